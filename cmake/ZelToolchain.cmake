@@ -1,0 +1,34 @@
+# Compiler, linker and cache settings shared by every target.
+
+find_program(ZEL_CCACHE ccache)
+if(ZEL_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZEL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZEL_CCACHE})
+endif()
+
+# mold links fastest; lld is the fallback.
+find_program(ZEL_MOLD mold)
+find_program(ZEL_LLD ld.lld)
+if(ZEL_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(ZEL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# -pthread everywhere, so that the shared precompiled header stays valid for
+# targets that link threads.
+add_compile_options(-pthread -Wall -Wextra -Wno-missing-field-initializers)
+add_link_options(-pthread)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  # Line tables are enough for backtraces and keep objects small.
+  add_compile_options(-g1 -O0)
+endif()
+
+if(ZEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Unity builds in batches; file-scope names must stay distinct across files.
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)

@@ -1,0 +1,31 @@
+#include "ns/Singleton.h"
+
+#include <vector>
+
+namespace ns {
+namespace {
+std::mutex& resetsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::function<void()>>& resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+}  // namespace
+
+void registerSingletonReset(std::function<void()> reset) {
+    std::lock_guard lock(resetsMutex());
+    resets().push_back(std::move(reset));
+}
+
+void resetSingletons() {
+    std::vector<std::function<void()>> copy;
+    {
+        std::lock_guard lock(resetsMutex());
+        copy = resets();
+    }
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it) (*it)();
+}
+
+}  // namespace ns

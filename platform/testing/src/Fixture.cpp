@@ -1,0 +1,55 @@
+#include "ns/testing/Fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "ns/Singleton.h"
+
+namespace ns::testing {
+namespace {
+
+std::string& homeSlot() {
+    static std::string h;
+    return h;
+}
+
+std::vector<std::function<void()>>& hooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+
+class FixtureListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        char tmpl[] = "/tmp/zelvane-test-XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        homeSlot() = dir ? dir : "/tmp";
+        setenv("ZELVANE_HOME", homeSlot().c_str(), 1);
+        resetSingletons();
+        for (auto& h : hooks()) h();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        resetSingletons();
+        if (!std::getenv("ZEL_KEEP_TEST_HOME") && homeSlot().rfind("/tmp/zelvane-test-", 0) == 0) {
+            std::error_code ec;
+            std::filesystem::remove_all(homeSlot(), ec);
+        }
+    }
+};
+
+}  // namespace
+
+const std::string& testHome() { return homeSlot(); }
+
+void addBeforeEachTest(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+
+std::string sourceDir() {
+    const char* s = std::getenv("ZELVANE_SOURCE_DIR");
+    return s ? s : ".";
+}
+
+void installFixture() { ::testing::UnitTest::GetInstance()->listeners().Append(new FixtureListener); }
+
+}  // namespace ns::testing
