@@ -1,0 +1,51 @@
+#include "ns/Sandbox.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace ns {
+namespace sandbox_detail {
+
+std::string ensure(std::string path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return path;
+}
+
+std::string computeHome() {
+    if (const char* h = std::getenv("ZELVANE_HOME"); h && *h) return h;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/zelvane";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/zelvane";
+}
+
+}  // namespace sandbox_detail
+
+std::string pathByAppending(std::string_view base, std::string_view component) {
+    std::string out(base);
+    while (!out.empty() && out.back() == '/' && out.size() > 1) out.pop_back();
+    while (!component.empty() && component.front() == '/') component.remove_prefix(1);
+    if (component.empty()) return out;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += component;
+    return out;
+}
+
+std::string homeDirectory() { return sandbox_detail::ensure(sandbox_detail::computeHome()); }
+std::string documentsDirectory() { return sandbox_detail::ensure(homeDirectory() + "/Documents"); }
+std::string libraryDirectory() { return sandbox_detail::ensure(homeDirectory() + "/Library"); }
+std::string cachesDirectory() { return sandbox_detail::ensure(homeDirectory() + "/Library/Caches"); }
+std::string preferencesDirectory() { return sandbox_detail::ensure(homeDirectory() + "/Library/Preferences"); }
+std::string temporaryDirectory() { return sandbox_detail::ensure(homeDirectory() + "/tmp"); }
+
+std::string appGroupDirectory(std::string_view groupId) {
+    std::string id(groupId);
+    // A group id is a plain reverse-DNS name; anything path-like is flattened.
+    for (char& c : id)
+        if (c == '/' || c == '\\') c = '_';
+    if (id.empty() || id == "." || id == "..") id = "_";
+    return sandbox_detail::ensure(homeDirectory() + "/AppGroups/" + id);
+}
+
+}  // namespace ns
