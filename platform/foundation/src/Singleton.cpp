@@ -3,7 +3,7 @@
 #include <vector>
 
 namespace ns {
-namespace {
+namespace singleton_detail {
 std::mutex& resetsMutex() {
     static std::mutex m;
     return m;
@@ -12,18 +12,18 @@ std::vector<std::function<void()>>& resets() {
     static std::vector<std::function<void()>> r;
     return r;
 }
-}  // namespace
+}  // namespace singleton_detail
 
 void registerSingletonReset(std::function<void()> reset) {
-    std::lock_guard lock(resetsMutex());
-    resets().push_back(std::move(reset));
+    std::lock_guard lock(singleton_detail::resetsMutex());
+    singleton_detail::resets().push_back(std::move(reset));
 }
 
 void resetSingletons() {
     std::vector<std::function<void()>> copy;
     {
-        std::lock_guard lock(resetsMutex());
-        copy = resets();
+        std::lock_guard lock(singleton_detail::resetsMutex());
+        copy = singleton_detail::resets();
     }
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) (*it)();
 }

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "ns/Clock.h"
+#include "ns/Dispatch.h"
+#include "ns/RunLoop.h"
 #include "ns/Singleton.h"
 
 namespace ns::testing {
@@ -28,9 +31,16 @@ class FixtureListener : public ::testing::EmptyTestEventListener {
         homeSlot() = dir ? dir : "/tmp";
         setenv("ZELVANE_HOME", homeSlot().c_str(), 1);
         resetSingletons();
+        ns::resetDispatch();
+        ns::RunLoop::resetMain();
+        // 2016-05-10 08:00:00 UTC
+        ns::Clock::useVirtualTime(ns::Date::dateWithTimeIntervalSince1970(1462867200));
         for (auto& h : hooks()) h();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // Workers and the main loop's timers first: they may still use singletons.
+        ns::resetDispatch();
+        ns::RunLoop::resetMain();
         resetSingletons();
         if (!std::getenv("ZEL_KEEP_TEST_HOME") && homeSlot().rfind("/tmp/zelvane-test-", 0) == 0) {
             std::error_code ec;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ns/Value.h"
 
@@ -12,6 +13,9 @@ class Error {
 public:
     Error() = default;
     Error(std::string domain, long code, std::string description = {});
+    // A literal would otherwise be ambiguous between the text and userInfo forms.
+    Error(std::string domain, long code, const char* description)
+        : Error(std::move(domain), code, std::string(description ? description : "")) {}
     Error(std::string domain, long code, Value userInfo);
 
     const std::string& domain() const { return domain_; }

@@ -21,15 +21,29 @@
 //       c.field("stops", &Flight::stops);
 //   })
 //
+// A class's runtime name is its C++ name; platform classes that the program
+// names by their Foundation/UIKit name use ZEL_DEFINE_CLASS_NAMED(View,
+// "UIView", ...). The root, ns::Object, is "NSObject".
+//
+// The property table is built on first use, so classes whose properties name
+// each other (a list of children, a parent record) need no ordering.
+//
 // Static registration objects are dropped by the linker from static
-// libraries, so every library has a registerClasses() that lists its classes.
+// libraries, so every library has a registerClasses() that lists its classes
+// (ns/Registration.h for this one); Class::named finds only those touched.
+//
+// Optional delegate operations are virtual functions with defaults; one that
+// returns something returns std::optional, nullopt meaning "does not answer".
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "ns/Value.h"
@@ -47,17 +61,23 @@ public:
 
     static const Class& classObject();
     virtual const Class& getClass() const { return classObject(); }
+    static std::shared_ptr<Object> create() {
+        auto o = std::make_shared<Object>();
+        o->init();
+        return o;
+    }
 
     // The designated initialiser; create() calls it after construction so that
     // it may use shared_from_this() and overridden operations.
     virtual void init() {}
 
     std::string className() const;
-    bool isKindOfClass(const Class& c) const;
-    bool isMemberOfClass(const Class& c) const;
+    bool isKindOfClass(const Class& c) const;    // c or a subclass of it
+    bool isMemberOfClass(const Class& c) const;  // exactly c
     template <class T>
     bool isKindOf() const { return isKindOfClass(T::classObject()); }
 
+    // "<ClassName: 0x...>" unless a class says more.
     virtual std::string description() const;
 
     // Key-value coding through the property tables. valueForKey gives absent
@@ -98,13 +118,28 @@ struct Property {
 
 // Foundation's key-value coercion of value into a property of the given kind:
 // the value to store, or nullopt when it must be skipped.
+//   scalars: a number, or a string read as intValue/floatValue/boolValue...
+//            ("abc" gives 0); nil or any other kind is skipped
+//   String: a string, or a number's stringValue; nil gives absent when
+//           nullable, "" when not; other kinds are skipped
+//   Data, Date, Dictionary: the same kind; nil gives absent when nullable,
+//           an empty one (Date: the reference date) when not
+//   Array: an array, keeping only objects of elementClass when it is set;
+//           nil as for Data
+//   Record: an object of recordClass or a subclass; nil gives absent
+//   Value: anything, as it is
 std::optional<Value> coerceForProperty(const Property& p, const Value& value);
+
+template <class T>
+class ClassBuilder;
 
 class Class {
 public:
     using Factory = std::function<std::shared_ptr<Object>()>;
+    // Fills the property table on first use (ZEL_DEFINE_CLASS makes it).
+    using Builder = std::function<void(Class&)>;
 
-    Class(std::string name, const Class* superclass, Factory factory);
+    Class(std::string name, const Class* superclass, Factory factory, Builder build = nullptr);
     Class(const Class&) = delete;
     Class& operator=(const Class&) = delete;
 
@@ -115,24 +150,38 @@ public:
     std::shared_ptr<Object> createInstance() const;
     bool canCreate() const { return static_cast<bool>(factory_); }
 
-    const std::vector<Property>& ownProperties() const { return properties_; }
-    // Every declared property of the chain, base classes first.
-    std::vector<const Property*> allProperties() const;
-    // Looks in this class, then up the chain.
+    // The properties this class declares, in declaration order.
+    const std::vector<Property>& ownProperties() const;
+    // Every declared property of the chain, base classes first. A subclass
+    // that redeclares a name replaces the base's entry in the base's place.
+    const std::vector<const Property*>& allProperties() const;
+    // The entry allProperties() holds for name, or nullptr.
     const Property* property(std::string_view name) const;
 
     // Registry: adds this class under its name (the first registration wins).
+    // A registered class lives for the process, as ZEL_DEFINE_CLASS's do.
     void registerClass() const;
     static const Class* named(std::string_view name);
+    // In registration order.
     static std::vector<const Class*> registeredClasses();
 
-    void addProperty(Property p);
-
 private:
+    template <class T>
+    friend class ClassBuilder;
+
+    // A second declaration of a name in one class replaces the first in place.
+    void addProperty(Property p);
+    void ensureBuilt() const;
+
     std::string name_;
     const Class* super_;
     Factory factory_;
-    std::vector<Property> properties_;
+    Builder build_;
+    // Written once, under built_.
+    mutable std::once_flag built_;
+    mutable std::vector<Property> properties_;
+    mutable std::vector<const Property*> all_;
+    mutable std::unordered_map<std::string_view, const Property*> byName_;
 };
 
 namespace detail {
@@ -172,6 +221,18 @@ ZEL_SCALAR_PROPERTY(ns::Data, Data, v.asData())
 ZEL_SCALAR_PROPERTY(ns::Date, Date, v.asDate())
 ZEL_SCALAR_PROPERTY(ns::Dictionary, Dictionary, v.asDictionary())
 #undef ZEL_SCALAR_PROPERTY
+
+// Enumerations are integer scalars, as NS_ENUM properties are.
+template <class T>
+struct PropertyType<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static constexpr PropertyKind kind =
+        sizeof(std::underlying_type_t<T>) > 4 ? PropertyKind::Int64 : PropertyKind::Int32;
+    static constexpr bool nullable = false;
+    static const Class* elementClass() { return nullptr; }
+    static const Class* recordClass() { return nullptr; }
+    static Value toValue(const T& v) { return Value(static_cast<long long>(v)); }
+    static T fromValue(const Value& v) { return static_cast<T>(v.longLongValue()); }
+};
 
 template <>
 struct PropertyType<Value> {
@@ -272,9 +333,10 @@ public:
         return add(std::move(p));
     }
 
-    // A plain data member of a record without accessors of its own.
-    template <class M>
-    ClassBuilder& field(std::string name, M T::*member) {
+    // A plain data member of a record without accessors of its own (a member
+    // of a base class may be listed too).
+    template <class M, class C, std::enable_if_t<std::is_base_of_v<C, T>, int> = 0>
+    ClassBuilder& field(std::string name, M C::*member) {
         using PT = detail::PropertyType<detail::Bare<M>>;
         Property p = make<PT>(std::move(name));
         p.get = [member](const Object& o) { return PT::toValue(static_cast<const T&>(o).*member); };
@@ -350,18 +412,23 @@ private:
 
 // In the source file: the class object with its property table. The second
 // argument is a callable taking ns::ClassBuilder<ClassName>&, or nothing.
-#define ZEL_DEFINE_CLASS(ClassName, ...)                                             \
-    const ::ns::Class& ClassName::classObject() {                                     \
-        static const ::ns::Class& cls = [] () -> const ::ns::Class& {                 \
-            static ::ns::Class c(#ClassName, &ClassName::Super::classObject(),       \
-                                 ::ns::detail::factoryFor<ClassName>());              \
-            ::ns::ClassBuilder<ClassName> builder(c);                                 \
-            ::ns::detail::applyBuilder(builder __VA_OPT__(,) __VA_ARGS__);            \
-            builder.finish();                                                         \
-            c.registerClass();                                                        \
-            return c;                                                                 \
-        }();                                                                          \
-        return cls;                                                                   \
+// The first call registers the class; the table is built on first use.
+#define ZEL_DEFINE_CLASS(ClassName, ...) ZEL_DEFINE_CLASS_NAMED(ClassName, #ClassName __VA_OPT__(, ) __VA_ARGS__)
+
+// The same, registered under another runtime name ("UIView" for ui::View).
+#define ZEL_DEFINE_CLASS_NAMED(ClassName, RuntimeName, ...)                                     \
+    const ::ns::Class& ClassName::classObject() {                                              \
+        static const ::ns::Class& cls = []() -> const ::ns::Class& {                           \
+            static ::ns::Class c(RuntimeName, &ClassName::Super::classObject(),                \
+                                 ::ns::detail::factoryFor<ClassName>(), [](::ns::Class& k) {  \
+                                     ::ns::ClassBuilder<ClassName> builder(k);                 \
+                                     ::ns::detail::applyBuilder(builder __VA_OPT__(, ) __VA_ARGS__); \
+                                     builder.finish();                                         \
+                                 });                                                           \
+            c.registerClass();                                                                 \
+            return c;                                                                          \
+        }();                                                                                   \
+        return cls;                                                                            \
     }
 
 namespace ns::detail {

@@ -11,6 +11,7 @@
 // digits, floatValue parses in single precision, boolValue reads Y/y/T/t or a
 // digit 1-9, stringValue prints numbers as NSNumber does. They never throw.
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -38,6 +39,9 @@ public:
 
     Dictionary();
     Dictionary(std::initializer_list<Entry> entries);
+    // A repeated key keeps its first place and takes its last value; a key
+    // whose last value is absent is left out.
+    explicit Dictionary(std::vector<Entry> entries);
     Dictionary(const Dictionary&);
     Dictionary(Dictionary&&) noexcept;
     Dictionary& operator=(const Dictionary&);
@@ -46,6 +50,7 @@ public:
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    // Values may be changed through the iterators; keys must not be.
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
     iterator begin() { return entries_.begin(); }
@@ -68,12 +73,19 @@ public:
     bool operator==(const Dictionary& o) const;
 
 private:
+    struct Index;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     std::size_t indexOf(std::string_view key) const;
-    void rebuildIndex() const;
+    const Index* index() const;
+    void indexAppended() const;
+    void dropIndex() noexcept;
 
     std::vector<Entry> entries_;
-    // Built lazily for larger dictionaries; maps key to index in entries_.
-    mutable std::shared_ptr<void> index_;
+    // Key to position in entries_, built on the first look-up of a larger
+    // dictionary. Atomic so that concurrent readers of a shared dictionary
+    // may build it without a race.
+    mutable std::atomic<Index*> index_{nullptr};
 };
 
 using Array = std::vector<Value>;
@@ -82,20 +94,30 @@ class Value {
 public:
     enum class Type : std::uint8_t { Absent, Null, Bool, Integer, Real, String, Data, Date, Array, Dictionary, Object };
 
-    Value() noexcept : type_(Type::Absent) { u_.i = 0; }
+    constexpr Value() noexcept : type_(Type::Absent), u_{} {}
     Value(bool b) noexcept : type_(Type::Bool) { u_.b = b; }
+    // Unsigned 64-bit values past INT64_MAX become reals, as JSON numbers do.
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>, int> = 0>
-    Value(T i) noexcept : type_(Type::Integer) { u_.i = static_cast<std::int64_t>(i); }
+    Value(T i) noexcept : type_(Type::Integer) {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+            if (i > static_cast<T>(INT64_MAX)) {
+                type_ = Type::Real;
+                u_.d = static_cast<double>(i);
+                return;
+            }
+        }
+        u_.i = static_cast<std::int64_t>(i);
+    }
     Value(double d) noexcept : type_(Type::Real) { u_.d = d; }
     Value(float f) noexcept : type_(Type::Real) { u_.d = static_cast<double>(f); }
-    Value(const char* s);
+    Value(const char* s);  // nullptr gives absent
     Value(std::string_view s);
     Value(std::string s);
     Value(ns::Data d);
     Value(ns::Date d) noexcept : type_(Type::Date) { u_.d = d.timeIntervalSinceReferenceDate(); }
     Value(ns::Array a);
     Value(ns::Dictionary d);
-    Value(std::shared_ptr<Object> o);
+    Value(std::shared_ptr<Object> o);  // nullptr gives absent
     template <class T, std::enable_if_t<std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>, int> = 0>
     Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<Object>(std::move(o))) {}
     Value(std::nullptr_t) = delete;  // say Value::null() or Value() explicitly
@@ -106,11 +128,27 @@ public:
     static Value emptyArray() { return Value(ns::Array{}); }
     static Value emptyDictionary() { return Value(ns::Dictionary{}); }
 
-    Value(const Value& o);
-    Value(Value&& o) noexcept;
-    Value& operator=(const Value& o);
-    Value& operator=(Value&& o) noexcept;
-    ~Value();
+    Value(const Value& o) noexcept : type_(o.type_), u_(o.u_) {
+        if (isBoxed()) u_.box->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Value(Value&& o) noexcept : type_(o.type_), u_(o.u_) { o.type_ = Type::Absent; }
+    Value& operator=(const Value& o) noexcept {
+        Value copy(o);
+        return *this = std::move(copy);
+    }
+    Value& operator=(Value&& o) noexcept {
+        // Take o first: it may live inside the storage released below.
+        const Type t = o.type_;
+        const auto u = o.u_;
+        o.type_ = Type::Absent;
+        if (isBoxed()) release();
+        type_ = t;
+        u_ = u;
+        return *this;
+    }
+    ~Value() {
+        if (isBoxed()) release();
+    }
 
     Type type() const noexcept { return type_; }
     bool isAbsent() const noexcept { return type_ == Type::Absent; }
@@ -159,7 +197,7 @@ public:
     const Value& operator[](const std::string& key) const { return (*this)[std::string_view(key)]; }
     const Value& operator[](std::size_t index) const;
     const Value& operator[](int index) const;
-    // Number of elements of an array or dictionary, the UTF-8 size of nothing else: 0.
+    // Number of elements of an array or dictionary; 0 for anything else.
     std::size_t count() const;
     bool contains(std::string_view key) const { return asDictionary().contains(key); }
     // Lenient key-value read: a dictionary's member; for an array, the array of
@@ -171,6 +209,7 @@ public:
     ns::Dictionary& mutableDictionary();
     ns::Array& mutableArray();
     std::string& mutableString();
+    // set and append return *this, for chaining.
     Value& set(std::string_view key, Value v);
     bool remove(std::string_view key);
     Value& append(Value v);
@@ -179,13 +218,31 @@ public:
     bool operator!=(const Value& o) const { return !(*this == o); }
 
 private:
-    struct Boxed;
+    // Shared storage of strings, data, collections and objects; the payload
+    // types derive from it in Value.cpp.
+    struct Boxed {
+        std::atomic<std::uint32_t> refs{1};
+    };
+    template <class T>
+    struct Box;
+
+    bool isBoxed() const noexcept {
+        constexpr unsigned kBoxed = 1u << unsigned(Type::String) | 1u << unsigned(Type::Data) |
+                                    1u << unsigned(Type::Array) | 1u << unsigned(Type::Dictionary) |
+                                    1u << unsigned(Type::Object);
+        return (kBoxed >> unsigned(type_)) & 1u;
+    }
     void release() noexcept;
+    template <class T>
+    const T& boxed() const noexcept;
+    // The payload of type t, made unshared first; replaces another kind.
+    template <class T>
+    T& detached(Type t);
 
     Type type_;
     union {
-        bool b;
         std::int64_t i;
+        bool b;
         double d;
         Boxed* box;  // String, Data, Array, Dictionary, Object: shared, copy-on-write
     } u_;

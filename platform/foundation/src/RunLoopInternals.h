@@ -1,0 +1,49 @@
+#pragma once
+// Shared between Clock.cpp, RunLoop.cpp, Timer.cpp and Dispatch.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+namespace ns {
+
+class RunLoop;
+class Timer;
+
+namespace clock_internal {
+
+// Nanoseconds on the clock's timeline: since the reference date in virtual
+// time, since the steady clock's epoch in real time. kNever is "no deadline".
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max() / 2;
+
+std::int64_t steadyNow();
+std::int64_t timelineNow();
+void setVirtualNow(std::int64_t t);
+// Seconds to nanoseconds, saturating at +-kNever (NaN is 0).
+std::int64_t toNanos(double seconds);
+std::int64_t addSaturating(std::int64_t a, std::int64_t b);
+
+}  // namespace clock_internal
+
+namespace dispatch_internal {
+// Blocks queued or running on a global or serial queue.
+bool workPending();
+}  // namespace dispatch_internal
+
+struct RunLoopInternals {
+    // Earliest deadline of a virtual-time timer active in mode, kNever if none.
+    static std::int64_t nextVirtualDeadline(RunLoop& loop, std::string_view mode);
+    // One turn without waiting, in mode.
+    static void runPass(RunLoop& loop, std::string_view mode);
+    // Keeps each virtual-time timer's remaining time across a clock switch.
+    static void rebaseTimers(RunLoop& loop, std::int64_t oldNow, std::int64_t newNow);
+    // Closed: posted blocks are dropped (now and until reopened), which
+    // releases anyone waiting for them.
+    static void setPostingClosed(RunLoop& loop, bool closed);
+    // Removes timer from its loop; returns the loop's reference to it.
+    static std::shared_ptr<Timer> takeTimer(RunLoop& loop, const Timer* timer);
+};
+
+}  // namespace ns

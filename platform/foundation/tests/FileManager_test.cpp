@@ -1,0 +1,118 @@
+#include "ns/FileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ns/Bundle.h"
+#include "ns/Sandbox.h"
+#include "ns/testing/Fixture.h"
+
+namespace filemanager_test {
+
+std::string inHome(const std::string& rel) { return ns::pathByAppending(ns::testing::testHome(), rel); }
+
+TEST(FileManager, CopyAndMoveRefuseAnExistingTarget) {
+    auto fm = ns::FileManager::defaultManager();
+    ASSERT_TRUE(fm->writeString("new", inHome("a.txt")));
+    ASSERT_TRUE(fm->writeString("old", inHome("b.txt")));
+
+    ns::Error error;
+    EXPECT_FALSE(fm->copyItemAtPath(inHome("a.txt"), inHome("b.txt"), &error));
+    EXPECT_EQ(error.code(), ns::kFileWriteFileExistsError);
+    EXPECT_EQ(error.userInfo()["NSFilePath"].asString(), inHome("b.txt"));
+    EXPECT_FALSE(fm->moveItemAtPath(inHome("a.txt"), inHome("b.txt")));
+    EXPECT_EQ(fm->readString(inHome("b.txt")), "old");
+    EXPECT_TRUE(fm->fileExistsAtPath(inHome("a.txt")));
+
+    EXPECT_TRUE(fm->copyItemAtPath(inHome("a.txt"), inHome("c.txt")));
+    EXPECT_EQ(fm->readString(inHome("c.txt")), "new");
+    EXPECT_TRUE(fm->moveItemAtPath(inHome("c.txt"), inHome("d.txt")));
+    EXPECT_FALSE(fm->fileExistsAtPath(inHome("c.txt")));
+    EXPECT_EQ(fm->readString(inHome("d.txt")), "new");
+
+    // Folders copy with their contents.
+    ASSERT_TRUE(fm->createDirectoryAtPath(inHome("tree/sub"), true));
+    ASSERT_TRUE(fm->writeString("leaf", inHome("tree/sub/leaf.txt")));
+    EXPECT_TRUE(fm->copyItemAtPath(inHome("tree"), inHome("tree2")));
+    EXPECT_EQ(fm->readString(inHome("tree2/sub/leaf.txt")), "leaf");
+    EXPECT_FALSE(fm->copyItemAtPath(inHome("missing"), inHome("x"), &error));
+    EXPECT_EQ(error.code(), ns::kFileNoSuchFileError);
+}
+
+TEST(FileManager, FoldersListingAttributesAndRemoval) {
+    auto fm = ns::FileManager::defaultManager();
+    ns::Error error;
+    EXPECT_FALSE(fm->createDirectoryAtPath(inHome("x/y/z"), false, &error));
+    EXPECT_TRUE(fm->createDirectoryAtPath(inHome("x/y/z"), true));
+    EXPECT_TRUE(fm->createDirectoryAtPath(inHome("x/y/z"), true));  // already there is fine
+    EXPECT_FALSE(fm->createDirectoryAtPath(inHome("x/y/z"), false, &error));
+    EXPECT_EQ(error.code(), ns::kFileWriteFileExistsError);
+
+    ASSERT_TRUE(fm->writeString("12345", inHome("x/b.txt")));
+    ASSERT_TRUE(fm->writeString("", inHome("x/a.txt")));
+    EXPECT_EQ(fm->contentsOfDirectoryAtPath(inHome("x")), (std::vector<std::string>{"a.txt", "b.txt", "y"}));
+    EXPECT_FALSE(fm->contentsOfDirectoryAtPath(inHome("nothing"), &error));
+    EXPECT_EQ(error.code(), ns::kFileNoSuchFileError);
+
+    bool isDir = false;
+    EXPECT_TRUE(fm->fileExistsAtPath(inHome("x/y"), &isDir));
+    EXPECT_TRUE(isDir);
+    EXPECT_TRUE(fm->fileExistsAtPath(inHome("x/b.txt"), &isDir));
+    EXPECT_FALSE(isDir);
+    auto attrs = fm->attributesOfItemAtPath(inHome("x/b.txt"));
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrs->size, 5u);
+    EXPECT_TRUE(attrs->isRegularFile);
+    EXPECT_GT(attrs->modificationDate.timeIntervalSince1970(), 1.6e9);
+
+    EXPECT_TRUE(fm->removeItemAtPath(inHome("x")));
+    EXPECT_FALSE(fm->fileExistsAtPath(inHome("x")));
+    EXPECT_FALSE(fm->removeItemAtPath(inHome("x")));
+}
+
+TEST(FileManager, AtomicWritesReplaceWholeAndLeaveNoTemporaryFile) {
+    auto fm = ns::FileManager::defaultManager();
+    std::string path = ns::pathByAppending(ns::cachesDirectory(), "userinfo.dat");
+    ASSERT_TRUE(fm->writeData(ns::dataFromString("first version, longer"), path));
+    ASSERT_TRUE(fm->writeData(ns::Data{0, 1, 2}, path));
+    EXPECT_EQ(fm->readData(path), (ns::Data{0, 1, 2}));
+    EXPECT_EQ(fm->contentsOfDirectoryAtPath(ns::cachesDirectory()), (std::vector<std::string>{"userinfo.dat"}));
+
+    ns::Error error;
+    EXPECT_FALSE(fm->readData(inHome("none.dat"), &error));
+    EXPECT_EQ(error.code(), ns::kFileNoSuchFileError);
+    EXPECT_FALSE(fm->writeString("x", inHome("no/such/folder/f.txt"), true, &error));
+    EXPECT_EQ(error.code(), ns::kFileNoSuchFileError);
+}
+
+TEST(Bundle, FindsShippedResourcesAndNothingElse) {
+    auto bundle = ns::Bundle::mainBundle();
+    auto settings = bundle->pathForResource("settings", "json");
+    ASSERT_TRUE(settings) << "resources at " << bundle->resourcePath();
+    EXPECT_EQ(*settings, bundle->resourcePath() + "/settings.json");
+    EXPECT_EQ(bundle->pathForResource("settings", ".json"), settings);
+    EXPECT_EQ(bundle->pathForResource("settings.json", ""), settings);
+    EXPECT_EQ(bundle->pathForResource("missing", "png"), std::nullopt);
+    EXPECT_EQ(bundle->pathForResource("settings", "json", "images"), std::nullopt);
+    EXPECT_EQ(bundle->pathForResource("../resources/settings", "json"), std::nullopt);
+
+    EXPECT_EQ(bundle->bundleIdentifier(), "com.zelvane.pro");
+    EXPECT_EQ(bundle->displayName(), "Zelvane");
+    EXPECT_EQ(bundle->shortVersionString(), "4.4.108");
+    EXPECT_EQ(bundle->bundleVersion(), "4.4.108.1");
+    EXPECT_EQ(bundle->objectForInfoDictionaryKey("CFBundleVersion").asString(), "4.4.108.1");
+    EXPECT_FALSE(bundle->objectForInfoDictionaryKey("NoSuchKey").exists());
+
+    auto fm = ns::FileManager::defaultManager();
+    ASSERT_TRUE(fm->createDirectoryAtPath(inHome("bundle/db"), true));
+    ASSERT_TRUE(fm->writeString("x", inHome("bundle/db/CacheDB.sqlite")));
+    auto other = ns::Bundle::createWithPath(inHome("bundle"));
+    EXPECT_EQ(other->pathForResource("CacheDB", "sqlite", "db"), inHome("bundle/db/CacheDB.sqlite"));
+    EXPECT_EQ(other->pathForResource("CacheDB", "sqlite"), std::nullopt);
+    EXPECT_TRUE(other->infoDictionary().isDictionary());
+    EXPECT_EQ(other->bundleIdentifier(), "");
+}
+
+}  // namespace filemanager_test

@@ -1,0 +1,114 @@
+#include "ns/Keychain.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ns/testing/Fixture.h"
+
+namespace keychain_test {
+
+unsigned modeOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, std::string_view content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+TEST(Keychain, SetGetRemoveByServiceAndAccount) {
+    EXPECT_EQ(ns::Keychain::get("login", "alice"), std::nullopt);
+    ASSERT_TRUE(ns::Keychain::set("login", "alice", "pa55"));
+    ASSERT_TRUE(ns::Keychain::set("login", "bob", "密码"));
+    ASSERT_TRUE(ns::Keychain::set("token", "alice", "t-1"));
+    ASSERT_TRUE(ns::Keychain::setData("login", "", ns::Data{0, 1, 2, 0}));
+    EXPECT_EQ(ns::Keychain::get("login", "alice"), "pa55");
+    EXPECT_EQ(ns::Keychain::get("login", "bob"), "密码");
+    EXPECT_EQ(ns::Keychain::getData("login", ""), (ns::Data{0, 1, 2, 0}));
+
+    ASSERT_TRUE(ns::Keychain::set("login", "alice", "new"));
+    EXPECT_EQ(ns::Keychain::get("login", "alice"), "new");
+
+    EXPECT_TRUE(ns::Keychain::remove("login", "alice"));
+    EXPECT_TRUE(ns::Keychain::remove("login", "nobody"));
+    EXPECT_EQ(ns::Keychain::get("login", "alice"), std::nullopt);
+    EXPECT_EQ(ns::Keychain::get("token", "alice"), "t-1");
+
+    EXPECT_TRUE(ns::Keychain::removeAll("login"));
+    EXPECT_EQ(ns::Keychain::get("login", "bob"), std::nullopt);
+    EXPECT_EQ(ns::Keychain::getData("login", ""), std::nullopt);
+    EXPECT_EQ(ns::Keychain::get("token", "alice"), "t-1");
+}
+
+TEST(Keychain, FileIsOwnerOnlyAndModeIsRepaired) {
+    ASSERT_TRUE(ns::Keychain::set("s", "a", "secret"));
+    const std::string path = ns::Keychain::filePath();
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(std::filesystem::path(path).parent_path()), 0700u);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ns::Keychain::get("s", "a"), "secret");
+    EXPECT_EQ(modeOf(path), 0600u);
+    // No temporary files are left next to it.
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        const std::string name = e.path().filename();
+        EXPECT_TRUE(name == "keychain.db" || name == "keychain.db.lock") << name;
+    }
+}
+
+TEST(Keychain, LivesInTheCurrentHomeAndSurvivesReopening) {
+    ASSERT_TRUE(ns::Keychain::set("s", "a", "one"));
+    const std::string home = ns::testing::testHome();
+    const std::string other = home + "/other-home";
+    std::filesystem::create_directories(other);
+    setenv("ZELVANE_HOME", other.c_str(), 1);
+    EXPECT_EQ(ns::Keychain::get("s", "a"), std::nullopt);
+    ASSERT_TRUE(ns::Keychain::set("s", "a", "two"));
+    setenv("ZELVANE_HOME", home.c_str(), 1);
+    EXPECT_EQ(ns::Keychain::get("s", "a"), "one");
+}
+
+TEST(Keychain, CorruptFileIsSetAside) {
+    ASSERT_TRUE(ns::Keychain::set("s", "a", "value"));
+    const std::string path = ns::Keychain::filePath();
+    const std::string good = readFile(path);
+    const std::string damaged[] = {
+        "garbage", good.substr(0, good.size() - 3),  // cut short
+        good.substr(0, 12) + "X" + good.substr(13),  // one byte changed
+    };
+    for (const std::string& bad : damaged) {
+        writeFile(path, bad);
+        EXPECT_EQ(ns::Keychain::get("s", "a"), std::nullopt);
+        EXPECT_EQ(readFile(path + ".corrupt"), bad);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_TRUE(ns::Keychain::set("s", "a", "value"));
+        EXPECT_EQ(ns::Keychain::get("s", "a"), "value");
+    }
+}
+
+TEST(Keychain, ConcurrentWritersLoseNothing) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 10; ++i)
+                ns::Keychain::set("svc", std::to_string(t) + "-" + std::to_string(i), std::to_string(t * 100 + i));
+        });
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(ns::Keychain::get("svc", std::to_string(t) + "-" + std::to_string(i)),
+                      std::to_string(t * 100 + i));
+}
+
+}  // namespace keychain_test
