@@ -4,23 +4,33 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "ns/UserDefaults.h"
 
 namespace {
 
-std::shared_ptr<ns::UserDefaults> freshSuite() {
-    static std::string home = [] {
+// A home of its own, removed at exit.
+struct BenchHome {
+    std::string path;
+    BenchHome() {
         char tmpl[] = "/tmp/zelvane-bench-XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        return std::string(dir ? dir : "/tmp");
-    }();
-    setenv("ZELVANE_HOME", home.c_str(), 1);
+        if (const char* dir = mkdtemp(tmpl)) path = dir;
+    }
+    ~BenchHome() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+std::shared_ptr<ns::UserDefaults> freshSuite() {
+    static BenchHome home;
+    setenv("ZELVANE_HOME", home.path.c_str(), 1);
     auto suite = ns::UserDefaults::createWithSuiteName("group.ZelvanePro");
     // A domain of the size the programs keep: a few dozen keys and one larger dictionary.
-    ns::Value home_info = ns::Value::emptyDictionary();
-    for (int i = 0; i < 50; ++i) home_info.set("field" + std::to_string(i), ns::Value("航班信息 " + std::to_string(i)));
-    suite->setObject(home_info, "HomePageInfo");
+    ns::Value homeInfo = ns::Value::emptyDictionary();
+    for (int i = 0; i < 50; ++i) homeInfo.set("field" + std::to_string(i), ns::Value("航班信息 " + std::to_string(i)));
+    suite->setObject(homeInfo, "HomePageInfo");
     for (int i = 0; i < 30; ++i) suite->setObject(ns::Value("value" + std::to_string(i)), "key" + std::to_string(i));
     return suite;
 }
@@ -28,7 +38,10 @@ std::shared_ptr<ns::UserDefaults> freshSuite() {
 void BM_SuiteWrite(benchmark::State& state) {
     auto suite = freshSuite();
     long n = 0;
-    for (auto _ : state) suite->setInteger(++n, "key" + std::to_string(n % 30));
+    for (auto _ : state) {
+        ++n;
+        suite->setInteger(n, "key" + std::to_string(n % 30));
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SuiteWrite)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -36,7 +49,10 @@ BENCHMARK(BM_SuiteWrite)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 void BM_SuiteRead(benchmark::State& state) {
     auto suite = freshSuite();
     long n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(suite->stringForKey("key" + std::to_string(++n % 30)));
+    for (auto _ : state) {
+        ++n;
+        benchmark::DoNotOptimize(suite->stringForKey("key" + std::to_string(n % 30)));
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SuiteRead)->Iterations(10000)->Unit(benchmark::kMicrosecond);

@@ -33,24 +33,32 @@ Error makeError(long code, std::string_view path, int err, std::string_view what
 long readCode(int err) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: return kFileNoSuchFileError;
+        case ENOTDIR:
+            return kFileNoSuchFileError;
         case EACCES:
-        case EPERM: return kFileReadNoPermissionError;
-        default: return kFileReadUnknownError;
+        case EPERM:
+            return kFileReadNoPermissionError;
+        default:
+            return kFileReadUnknownError;
     }
 }
 
 long writeCode(int err) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: return kFileNoSuchFileError;
+        case ENOTDIR:
+            return kFileNoSuchFileError;
         case EACCES:
         case EPERM:
-        case EROFS: return kFileWriteNoPermissionError;
-        case EEXIST: return kFileWriteFileExistsError;
+        case EROFS:
+            return kFileWriteNoPermissionError;
+        case EEXIST:
+            return kFileWriteFileExistsError;
         case ENOSPC:
-        case EDQUOT: return kFileWriteOutOfSpaceError;
-        default: return kFileWriteUnknownError;
+        case EDQUOT:
+            return kFileWriteOutOfSpaceError;
+        default:
+            return kFileWriteUnknownError;
     }
 }
 
@@ -232,7 +240,8 @@ bool FileManager::createDirectoryAtPath(std::string_view path, bool withIntermed
         int err = ec ? ec.value() : EEXIST;
         return fd::report(error, fd::writeCode(err), p, err, "Could not create the folder");
     }
-    if (::mkdir(p.c_str(), 0755) != 0) return fd::report(error, fd::writeCode(errno), p, errno, "Could not create the folder");
+    if (::mkdir(p.c_str(), 0755) != 0)
+        return fd::report(error, fd::writeCode(errno), p, errno, "Could not create the folder");
     return true;
 }
 
@@ -266,7 +275,7 @@ std::optional<FileAttributes> FileManager::attributesOfItemAtPath(std::string_vi
     FileAttributes a;
     a.size = static_cast<std::uint64_t>(st.st_size);
     a.modificationDate = Date::dateWithTimeIntervalSince1970(static_cast<double>(st.st_mtim.tv_sec) +
-                                                            static_cast<double>(st.st_mtim.tv_nsec) / 1e9);
+                                                             static_cast<double>(st.st_mtim.tv_nsec) / 1e9);
     a.isDirectory = S_ISDIR(st.st_mode);
     a.isRegularFile = S_ISREG(st.st_mode);
     return a;

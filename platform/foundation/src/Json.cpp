@@ -15,18 +15,20 @@ namespace ns::json_detail {
 constexpr const char* kDebugDescriptionKey = "NSDebugDescription";
 
 Error makeError(long code, const char* description, std::string detail) {
-    Value info = Value::dictionary({{kLocalizedDescriptionKey, description}, {kDebugDescriptionKey, std::move(detail)}});
+    Value info =
+        Value::dictionary({{kLocalizedDescriptionKey, description}, {kDebugDescriptionKey, std::move(detail)}});
     return Error(kCocoaErrorDomain, code, std::move(info));
 }
 
 Error readError(std::string detail) {
-    return makeError(json::kReadCorruptError, "The data couldn\u2019t be read because it isn\u2019t in the correct format.",
-                     std::move(detail));
+    return makeError(json::kReadCorruptError,
+                     "The data couldn\u2019t be read because it isn\u2019t in the correct format.", std::move(detail));
 }
 
 Error writeError(std::string detail) {
     return makeError(json::kWriteInvalidError,
-                     "The data couldn\u2019t be written because it isn\u2019t in the correct format.", std::move(detail));
+                     "The data couldn\u2019t be written because it isn\u2019t in the correct format.",
+                     std::move(detail));
 }
 
 // Builds Values straight from nlohmann's SAX events. Scalars and finished
@@ -137,13 +139,13 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(1) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {
         if (left < 3 || !cont(1) || !cont(2)) return 0;
-        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;  // overlong
+        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
         if (c == 0xED && b(i + 1) >= 0xA0) return 0;  // surrogate
         return 3;
     }
     if (c >= 0xF0 && c <= 0xF4) {
         if (left < 4 || !cont(1) || !cont(2) || !cont(3)) return 0;
-        if (c == 0xF0 && b(i + 1) < 0x90) return 0;  // overlong
+        if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
         if (c == 0xF4 && b(i + 1) >= 0x90) return 0;  // past U+10FFFF
         return 4;
     }
@@ -168,14 +170,30 @@ void appendString(std::string& out, std::string_view s) {
         }
         out.append(s.data() + run, i - run);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '/': out += "\\/"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '/':
+                out += "\\/";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     const char esc[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
@@ -193,13 +211,17 @@ void appendString(std::string& out, std::string_view s) {
 // About the length of v's text, so that the writer allocates once.
 std::size_t estimateSize(const Value& v, std::size_t depth, bool pretty) {
     switch (v.type()) {
-        case Value::Type::String: return v.asString().size() + 2;
-        case Value::Type::Integer: return 12;
-        case Value::Type::Real: return 24;
+        case Value::Type::String:
+            return v.asString().size() + 2;
+        case Value::Type::Integer:
+            return 12;
+        case Value::Type::Real:
+            return 24;
         case Value::Type::Array: {
             if (depth > json::kMaxDepth) return 0;
             std::size_t n = 2;
-            for (const Value& e : v.asArray()) n += estimateSize(e, depth + 1, pretty) + 1 + (pretty ? depth * 2 + 3 : 0);
+            for (const Value& e : v.asArray())
+                n += estimateSize(e, depth + 1, pretty) + 1 + (pretty ? depth * 2 + 3 : 0);
             return n;
         }
         case Value::Type::Dictionary: {
@@ -209,7 +231,8 @@ std::size_t estimateSize(const Value& v, std::size_t depth, bool pretty) {
                 n += key.size() + 4 + estimateSize(e, depth + 1, pretty) + (pretty ? depth * 2 + 5 : 0);
             return n;
         }
-        default: return 5;
+        default:
+            return 5;
     }
 }
 
@@ -219,22 +242,36 @@ public:
 
     bool write(const Value& v, std::size_t depth) {
         switch (v.type()) {
-            case Value::Type::Null: out_ += "null"; return true;
-            case Value::Type::Bool: out_ += v.boolValue() ? "true" : "false"; return true;
-            case Value::Type::Integer: number_text::appendInteger(out_, v.longLongValue()); return true;
+            case Value::Type::Null:
+                out_ += "null";
+                return true;
+            case Value::Type::Bool:
+                out_ += v.boolValue() ? "true" : "false";
+                return true;
+            case Value::Type::Integer:
+                number_text::appendInteger(out_, v.longLongValue());
+                return true;
             case Value::Type::Real: {
                 const double d = v.doubleValue();
                 if (!std::isfinite(d)) return fail("Invalid number value (" + v.stringValue() + ") in JSON write.");
                 number_text::appendReal(out_, d);
                 return true;
             }
-            case Value::Type::String: appendString(out_, v.asString()); return true;
-            case Value::Type::Array: return writeArray(v.asArray(), depth + 1);
-            case Value::Type::Dictionary: return writeDictionary(v.asDictionary(), depth + 1);
-            case Value::Type::Absent: return fail("No value to write.");
-            case Value::Type::Data: return fail("Invalid type in JSON write (data).");
-            case Value::Type::Date: return fail("Invalid type in JSON write (date).");
-            case Value::Type::Object: return fail("Invalid type in JSON write (" + v.asObject()->className() + ").");
+            case Value::Type::String:
+                appendString(out_, v.asString());
+                return true;
+            case Value::Type::Array:
+                return writeArray(v.asArray(), depth + 1);
+            case Value::Type::Dictionary:
+                return writeDictionary(v.asDictionary(), depth + 1);
+            case Value::Type::Absent:
+                return fail("No value to write.");
+            case Value::Type::Data:
+                return fail("Invalid type in JSON write (data).");
+            case Value::Type::Date:
+                return fail("Invalid type in JSON write (date).");
+            case Value::Type::Object:
+                return fail("Invalid type in JSON write (" + v.asObject()->className() + ").");
         }
         return fail("Invalid type in JSON write.");
     }

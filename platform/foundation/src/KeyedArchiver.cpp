@@ -26,8 +26,11 @@ std::optional<Value> encode(const Value& v, int depth, std::string& why) {
         return std::nullopt;
     }
     switch (v.type()) {
-        case Value::Type::Absent: why = "an absent value"; return std::nullopt;
-        case Value::Type::Null: return Value::dictionary({{kClassKey, Value(kNullClass)}});
+        case Value::Type::Absent:
+            why = "an absent value";
+            return std::nullopt;
+        case Value::Type::Null:
+            return Value::dictionary({{kClassKey, Value(kNullClass)}});
         case Value::Type::Object: {
             auto object = v.asObject();
             if (!object) return Value::dictionary({{kClassKey, Value(kNullClass)}});
@@ -64,7 +67,8 @@ std::optional<Value> encode(const Value& v, int depth, std::string& why) {
                 return Value::dictionary({{kClassKey, Value(kDictionaryClass)}, {"$value", Value(std::move(out))}});
             return Value(std::move(out));
         }
-        default: return v;
+        default:
+            return v;
     }
 }
 

@@ -10,7 +10,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ns/FileManager.h"
@@ -35,10 +34,14 @@ void fail(Error* error, long code, std::string text) {
 
 const char* kindName(Value::Type t) {
     switch (t) {
-        case Value::Type::Absent: return "an absent value";
-        case Value::Type::Null: return "null";
-        case Value::Type::Object: return "an object";
-        default: return "a value";
+        case Value::Type::Absent:
+            return "an absent value";
+        case Value::Type::Null:
+            return "null";
+        case Value::Type::Object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -51,9 +54,12 @@ plist_t toNode(const Value& v, int depth, std::string& why) {
         return nullptr;
     }
     switch (v.type()) {
-        case Value::Type::Bool: return plist_new_bool(v.boolValue() ? 1 : 0);
-        case Value::Type::Integer: return plist_new_uint(static_cast<std::uint64_t>(v.longLongValue()));
-        case Value::Type::Real: return plist_new_real(v.doubleValue());
+        case Value::Type::Bool:
+            return plist_new_bool(v.boolValue() ? 1 : 0);
+        case Value::Type::Integer:
+            return plist_new_uint(static_cast<std::uint64_t>(v.longLongValue()));
+        case Value::Type::Real:
+            return plist_new_real(v.doubleValue());
         case Value::Type::String: {
             const std::string& s = v.asString();
             // libplist takes C strings; a NUL would cut the text silently.
@@ -95,7 +101,9 @@ plist_t toNode(const Value& v, int depth, std::string& why) {
             }
             return dict.release();
         }
-        default: why = kindName(v.type()); return nullptr;
+        default:
+            why = kindName(v.type());
+            return nullptr;
     }
 }
 
@@ -123,166 +131,208 @@ bool splitDate(double t, std::int32_t& sec, std::int32_t& usec, std::string& why
 // quadratic time (each insert scans the keys), which makes a user-defaults
 // file of a few thousand keys cost milliseconds per write; this one is
 // linear. Reading stays with libplist.
+//
+// Objects are written children first, straight into the output; a first
+// pass counts them so that references get their final width. Equal strings
+// are not shared: readers do not need it, and a look-up per key would cost
+// more than the bytes it saves.
 class BinaryWriter {
 public:
-    // The index of the object written for v, or false with why set.
-    bool add(const Value& v, int depth, std::string& why, std::uint64_t& index) {
+    // Whether value is a property list; why tells what is not.
+    bool check(const Value& v, int depth, std::string& why) {
         if (depth > kPropertyListMaxDepth) {
             why = "nesting too deep";
             return false;
         }
+        ++count_;
         switch (v.type()) {
-            case Value::Type::Bool: index = scalar({static_cast<std::uint8_t>(v.boolValue() ? 0x09 : 0x08)}); return true;
-            case Value::Type::Integer: {
-                Bytes b;
-                putInt(b, v.longLongValue());
-                index = scalar(std::move(b));
+            case Value::Type::Bool:
+            case Value::Type::Integer:
+            case Value::Type::Real:
+            case Value::Type::Data:
                 return true;
-            }
-            case Value::Type::Real: index = scalar(real(0x23, v.doubleValue())); return true;
             case Value::Type::Date: {
                 std::int32_t sec = 0, usec = 0;
-                if (!splitDate(v.asDate().timeIntervalSinceReferenceDate(), sec, usec, why)) return false;
-                index = scalar(real(0x33, sec + usec / 1e6));
-                return true;
+                return splitDate(v.asDate().timeIntervalSinceReferenceDate(), sec, usec, why);
             }
-            case Value::Type::Data: {
-                const Data& d = v.asData();
-                Bytes b;
-                putLength(b, 0x40, d.size());
-                b.insert(b.end(), d.begin(), d.end());
-                index = scalar(std::move(b));
+            case Value::Type::String:
+                return checkString(v.asString(), why);
+            case Value::Type::Array:
+                for (const Value& item : v.asArray())
+                    if (!check(item, depth + 1, why)) return false;
                 return true;
-            }
-            case Value::Type::String: return addString(v.asString(), why, index);
-            case Value::Type::Array: {
-                index = objects_.size();
-                objects_.push_back({0xA0, {}, {}});
-                std::vector<std::uint64_t> refs;
-                refs.reserve(v.asArray().size());
-                for (const Value& item : v.asArray()) {
-                    std::uint64_t child = 0;
-                    if (!add(item, depth + 1, why, child)) return false;
-                    refs.push_back(child);
+            case Value::Type::Dictionary:
+                for (const auto& [key, item] : v.asDictionary()) {
+                    if (!checkString(key, why)) return false;
+                    ++count_;
+                    if (!check(item, depth + 1, why)) return false;
                 }
-                objects_[index].refs = std::move(refs);
                 return true;
-            }
-            case Value::Type::Dictionary: {
-                index = objects_.size();
-                objects_.push_back({0xD0, {}, {}});
-                const Dictionary& d = v.asDictionary();
-                std::vector<std::uint64_t> refs(2 * d.size());
-                std::size_t i = 0;
-                for (const auto& [key, item] : d) {
-                    if (!addString(key, why, refs[i])) return false;
-                    if (!add(item, depth + 1, why, refs[d.size() + i])) return false;
-                    ++i;
-                }
-                objects_[index].refs = std::move(refs);
-                return true;
-            }
-            default: why = kindName(v.type()); return false;
+            default:
+                why = kindName(v.type());
+                return false;
         }
     }
 
-    Data finish(std::uint64_t top) {
-        const std::uint64_t count = objects_.size();
-        const int refSize = bytesFor(count ? count - 1 : 0);
-        Data out = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-        std::vector<std::uint64_t> offsets;
-        offsets.reserve(count);
-        for (const Item& o : objects_) {
-            offsets.push_back(out.size());
-            if (!o.marker) {
-                out.insert(out.end(), o.bytes.begin(), o.bytes.end());
-                continue;
-            }
-            std::size_t n = o.marker == 0xD0 ? o.refs.size() / 2 : o.refs.size();
-            putLength(out, o.marker, n);
-            for (std::uint64_t r : o.refs) putBigEndian(out, r, refSize);
-        }
-        const std::uint64_t tableOffset = out.size();
+    // After a successful check of the same value.
+    Data write(const Value& v) {
+        refSize_ = bytesFor(count_ ? count_ - 1 : 0);
+        offsets_.reserve(count_);
+        out_.resize(64 + count_ * (12 + 2 * refSize_));
+        putBytes("bplist00", 8);
+        std::uint64_t top = emit(v);
+        const std::uint64_t tableOffset = used_;
         const int offsetSize = bytesFor(tableOffset);
-        for (std::uint64_t off : offsets) putBigEndian(out, off, offsetSize);
-        out.insert(out.end(), 6, 0);
-        out.push_back(static_cast<std::uint8_t>(offsetSize));
-        out.push_back(static_cast<std::uint8_t>(refSize));
-        putBigEndian(out, count, 8);
-        putBigEndian(out, top, 8);
-        putBigEndian(out, tableOffset, 8);
-        return out;
+        for (std::uint64_t off : offsets_) putBigEndian(off, offsetSize);
+        std::uint8_t* sizes = grow(8);
+        std::memset(sizes, 0, 6);
+        sizes[6] = static_cast<std::uint8_t>(offsetSize);
+        sizes[7] = static_cast<std::uint8_t>(refSize_);
+        putBigEndian(offsets_.size(), 8);
+        putBigEndian(top, 8);
+        putBigEndian(tableOffset, 8);
+        out_.resize(used_);
+        return std::move(out_);
     }
 
 private:
-    using Bytes = std::vector<std::uint8_t>;
-    struct Item {
-        std::uint8_t marker;  // 0 for a scalar held in bytes, else 0xA0 or 0xD0
-        Bytes bytes;
-        std::vector<std::uint64_t> refs;
-    };
+    static bool checkString(const std::string& s, std::string& why) {
+        if (s.find('\0') == std::string::npos) return true;
+        why = "a string with a NUL character";
+        return false;
+    }
 
     static int bytesFor(std::uint64_t v) { return v <= 0xff ? 1 : v <= 0xffff ? 2 : v <= 0xffffffffu ? 4 : 8; }
 
-    static void putBigEndian(Bytes& b, std::uint64_t v, int size) {
-        for (int i = size - 1; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    // Room for n more bytes (written through the pointer: byte-wise
+    // push_back is slow in unoptimised test builds).
+    std::uint8_t* grow(std::size_t n) {
+        if (used_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), used_ + n));
+        std::uint8_t* p = out_.data() + used_;
+        used_ += n;
+        return p;
+    }
+
+    void putBigEndian(std::uint64_t v, int size) {
+        std::uint8_t* p = grow(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
+    }
+
+    void putBytes(const void* data, std::size_t n) {
+        if (n) std::memcpy(grow(n), data, n);
     }
 
     // Non-negative values in 1, 2 or 4 bytes; the rest (and every negative
     // value) in 8, two's complement.
-    static void putInt(Bytes& b, long long v) {
+    void putInt(long long v) {
         auto u = static_cast<std::uint64_t>(v);
         int size = v < 0 ? 8 : bytesFor(u);
-        b.push_back(static_cast<std::uint8_t>(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3)));
-        putBigEndian(b, u, size);
+        *grow(1) = static_cast<std::uint8_t>(0x10 | (size == 1 ? 0 : size == 2 ? 1 : size == 4 ? 2 : 3));
+        putBigEndian(u, size);
     }
 
-    static void putLength(Bytes& b, std::uint8_t marker, std::uint64_t n) {
+    void putMarker(std::uint8_t marker, std::uint64_t n) {
         if (n < 15) {
-            b.push_back(static_cast<std::uint8_t>(marker | n));
+            *grow(1) = static_cast<std::uint8_t>(marker | n);
             return;
         }
-        b.push_back(static_cast<std::uint8_t>(marker | 0x0f));
-        putInt(b, static_cast<long long>(n));
+        *grow(1) = static_cast<std::uint8_t>(marker | 0x0f);
+        putInt(static_cast<long long>(n));
     }
 
-    static Bytes real(std::uint8_t marker, double d) {
+    void putReal(std::uint8_t marker, double d) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &d, sizeof bits);
-        Bytes b{marker};
-        putBigEndian(b, bits, 8);
-        return b;
+        *grow(1) = marker;
+        putBigEndian(bits, 8);
     }
 
-    std::uint64_t scalar(Bytes b) {
-        objects_.push_back({0, std::move(b), {}});
-        return objects_.size() - 1;
+    std::uint64_t begin() {
+        offsets_.push_back(used_);
+        return offsets_.size() - 1;
     }
 
-    // Strings are written once however often they occur (keys of a list of
-    // records). ASCII as bytes, anything else as UTF-16 big-endian.
-    bool addString(const std::string& s, std::string& why, std::uint64_t& index) {
-        if (s.find('\0') != std::string::npos) {
-            why = "a string with a NUL character";
-            return false;
-        }
-        if (auto it = strings_.find(s); it != strings_.end()) {
-            index = it->second;
-            return true;
-        }
-        Bytes b;
-        bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // ASCII as bytes, anything else as UTF-16 big-endian.
+    std::uint64_t emitString(std::string_view s) {
+        std::uint64_t index = begin();
+        bool ascii = true;
+        for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
         if (ascii) {
-            putLength(b, 0x50, s.size());
-            b.insert(b.end(), s.begin(), s.end());
-        } else {
-            std::vector<std::uint16_t> units = utf16(s);
-            putLength(b, 0x60, units.size());
-            for (std::uint16_t u : units) putBigEndian(b, u, 2);
+            putMarker(0x50, s.size());
+            putBytes(s.data(), s.size());
+            return index;
         }
-        index = scalar(std::move(b));
-        strings_.emplace(s, index);
-        return true;
+        std::vector<std::uint16_t> units = utf16(s);
+        putMarker(0x60, units.size());
+        std::uint8_t* p = grow(2 * units.size());
+        for (std::uint16_t u : units) *p++ = static_cast<std::uint8_t>(u >> 8), *p++ = static_cast<std::uint8_t>(u);
+        return index;
+    }
+
+    void putRefs(const std::vector<std::uint64_t>& refs) {
+        std::uint8_t* p = grow(refs.size() * static_cast<std::size_t>(refSize_));
+        for (std::uint64_t r : refs)
+            for (int i = 0; i < refSize_; ++i) *p++ = static_cast<std::uint8_t>(r >> (8 * (refSize_ - 1 - i)));
+    }
+
+    std::uint64_t emit(const Value& v) {
+        switch (v.type()) {
+            case Value::Type::Array: {
+                std::vector<std::uint64_t> refs;
+                refs.reserve(v.asArray().size());
+                for (const Value& item : v.asArray()) refs.push_back(emit(item));
+                std::uint64_t index = begin();
+                putMarker(0xA0, refs.size());
+                putRefs(refs);
+                return index;
+            }
+            case Value::Type::Dictionary: {
+                const Dictionary& d = v.asDictionary();
+                std::vector<std::uint64_t> refs(2 * d.size());
+                std::size_t i = 0;
+                for (const auto& [key, item] : d) {
+                    refs[i] = emitString(key);
+                    refs[d.size() + i] = emit(item);
+                    ++i;
+                }
+                std::uint64_t index = begin();
+                putMarker(0xD0, d.size());
+                putRefs(refs);
+                return index;
+            }
+            case Value::Type::String:
+                return emitString(v.asString());
+            case Value::Type::Data: {
+                std::uint64_t index = begin();
+                const Data& d = v.asData();
+                putMarker(0x40, d.size());
+                putBytes(d.data(), d.size());
+                return index;
+            }
+            case Value::Type::Date: {
+                std::uint64_t index = begin();
+                std::int32_t sec = 0, usec = 0;
+                std::string why;
+                splitDate(v.asDate().timeIntervalSinceReferenceDate(), sec, usec, why);
+                putReal(0x33, sec + usec / 1e6);
+                return index;
+            }
+            case Value::Type::Real: {
+                std::uint64_t index = begin();
+                putReal(0x23, v.doubleValue());
+                return index;
+            }
+            case Value::Type::Integer: {
+                std::uint64_t index = begin();
+                putInt(v.longLongValue());
+                return index;
+            }
+            default: {  // Bool; check() let nothing else through
+                std::uint64_t index = begin();
+                *grow(1) = v.boolValue() ? 0x09 : 0x08;
+                return index;
+            }
+        }
     }
 
     // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
@@ -322,8 +372,11 @@ private:
         return out;
     }
 
-    std::vector<Item> objects_;
-    std::unordered_map<std::string, std::uint64_t> strings_;
+    std::uint64_t count_ = 0;
+    int refSize_ = 1;
+    Data out_;  // its first used_ bytes are written
+    std::size_t used_ = 0;
+    std::vector<std::uint64_t> offsets_;
 };
 
 std::string takeString(char* s) {
@@ -415,7 +468,8 @@ std::optional<Value> fromNode(plist_t n, int depth) {
             }
             return Value(std::move(out));
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -423,13 +477,13 @@ std::optional<Value> fromNode(plist_t n, int depth) {
 
 bool isPropertyList(const Value& value) {
     std::string why;
-    std::uint64_t top = 0;
-    return plist_detail::BinaryWriter().add(value, 0, why, top);
+    return plist_detail::BinaryWriter().check(value, 0, why);
 }
 
 std::optional<Value> readPropertyList(const Data& data, Error* error, PropertyListFormat* format) {
     if (data.empty() || data.size() > std::numeric_limits<std::uint32_t>::max()) {
-        plist_detail::fail(error, kPropertyListReadCorruptError, "The data is empty or too large to be a property list.");
+        plist_detail::fail(error, kPropertyListReadCorruptError,
+                           "The data is empty or too large to be a property list.");
         return std::nullopt;
     }
     const char* bytes = reinterpret_cast<const char*>(data.data());
@@ -466,9 +520,8 @@ std::optional<Data> writePropertyList(const Value& value, PropertyListFormat for
     };
     if (format == PropertyListFormat::Binary) {
         plist_detail::BinaryWriter writer;
-        std::uint64_t top = 0;
-        if (!writer.add(value, 0, why, top)) return refuse();
-        return writer.finish(top);
+        if (!writer.check(value, 0, why)) return refuse();
+        return writer.write(value);
     }
     plist_detail::Node node(plist_detail::toNode(value, 0, why));
     if (!node) return refuse();

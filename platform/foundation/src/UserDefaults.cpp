@@ -1,8 +1,8 @@
 #include "ns/UserDefaults.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,7 +126,7 @@ std::string standardDomainName() {
 
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     ::gmtime_r(&now, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
@@ -275,8 +275,8 @@ struct UserDefaults::State {
         std::string target = base;
         for (int n = 2; n < 100; ++n) {
             if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                std::fprintf(stderr, "UserDefaults: %s is not a readable property list; moved it to %s\n",
-                             path.c_str(), target.c_str());
+                std::fprintf(stderr, "UserDefaults: %s is not a readable property list; moved it to %s\n", path.c_str(),
+                             target.c_str());
                 return;
             }
             if (errno != EEXIST) break;
@@ -305,11 +305,12 @@ struct UserDefaults::State {
         if (ok) {
             // Each version gets a later time than the one it replaces, so a
             // reader's (inode, time, size) never matches a newer version.
-            timespec now {};
+            timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);
             std::int64_t ns = ud::toNs(now);
             if (seen.exists && ns <= seen.mtimeNs) ns = seen.mtimeNs + 1;
-            timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)}};
+            timespec times[2] = {{0, UTIME_OMIT},
+                                 {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)}};
             ok = ud::writeAll(fd, data->data(), data->size()) && ::fchmod(fd, 0600) == 0 &&
                  ::futimens(fd, times) == 0 && ::fstat(fd, &st) == 0;
             err = errno;
@@ -334,8 +335,9 @@ UserDefaults::~UserDefaults() = default;
 
 namespace userdefaults_detail {
 
-std::shared_ptr<UserDefaults> makeDefaults(std::string suite, const std::string& folder, const std::string& name,
-                                           std::shared_ptr<UserDefaults> (*make)(std::unique_ptr<UserDefaults::State>)) {
+std::shared_ptr<UserDefaults> makeDefaults(
+    std::string suite, const std::string& folder, const std::string& name,
+    std::shared_ptr<UserDefaults> (*make)(std::unique_ptr<UserDefaults::State>)) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     auto state = std::make_unique<UserDefaults::State>();

@@ -163,12 +163,23 @@ void appendPlistString(std::string& out, std::string_view s) {
     out += '"';
     for (const char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     out += '"';
@@ -220,16 +231,24 @@ void appendDate(std::string& out, Date date) {
 
 void describe(const Value& v, std::string& out, int level, bool nested) {
     switch (v.type()) {
-        case Value::Type::Absent: out += "(null)"; break;
-        case Value::Type::Null: out += "<null>"; break;
+        case Value::Type::Absent:
+            out += "(null)";
+            break;
+        case Value::Type::Null:
+            out += "<null>";
+            break;
         case Value::Type::String:
             if (nested)
                 appendPlistString(out, v.asString());
             else
                 out += v.asString();
             break;
-        case Value::Type::Data: appendHex(out, v.asData()); break;
-        case Value::Type::Date: appendDate(out, v.asDate()); break;
+        case Value::Type::Data:
+            appendHex(out, v.asData());
+            break;
+        case Value::Type::Date:
+            appendDate(out, v.asDate());
+            break;
         case Value::Type::Array: {
             out += "(\n";
             bool first = true;
@@ -259,8 +278,12 @@ void describe(const Value& v, std::string& out, int level, bool nested) {
             out += '}';
             break;
         }
-        case Value::Type::Object: out += v.asObject()->description(); break;
-        default: out += v.stringValue(); break;
+        case Value::Type::Object:
+            out += v.asObject()->description();
+            break;
+        default:
+            out += v.stringValue();
+            break;
     }
 }
 
@@ -498,8 +521,8 @@ bool Dictionary::operator==(const Dictionary& o) const {
         const Entry& e = entries_[i];
         if (!e.second.exists()) continue;
         // Same order is the common case.
-        const Value* other = i < o.entries_.size() && o.entries_[i].first == e.first ? &o.entries_[i].second
-                                                                                      : o.find(e.first);
+        const Value* other =
+            i < o.entries_.size() && o.entries_[i].first == e.first ? &o.entries_[i].second : o.find(e.first);
         if (!other || !(*other == e.second)) return false;
     }
     return true;
@@ -527,12 +550,23 @@ T& Value::detached(Type t) {
 void Value::release() noexcept {
     if (u_.box->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     switch (type_) {
-        case Type::String: delete static_cast<Box<std::string>*>(u_.box); break;
-        case Type::Data: delete static_cast<Box<ns::Data>*>(u_.box); break;
-        case Type::Array: delete static_cast<Box<ns::Array>*>(u_.box); break;
-        case Type::Dictionary: delete static_cast<Box<ns::Dictionary>*>(u_.box); break;
-        case Type::Object: delete static_cast<Box<std::shared_ptr<Object>>*>(u_.box); break;
-        default: break;
+        case Type::String:
+            delete static_cast<Box<std::string>*>(u_.box);
+            break;
+        case Type::Data:
+            delete static_cast<Box<ns::Data>*>(u_.box);
+            break;
+        case Type::Array:
+            delete static_cast<Box<ns::Array>*>(u_.box);
+            break;
+        case Type::Dictionary:
+            delete static_cast<Box<ns::Dictionary>*>(u_.box);
+            break;
+        case Type::Object:
+            delete static_cast<Box<std::shared_ptr<Object>>*>(u_.box);
+            break;
+        default:
+            break;
     }
 }
 
@@ -566,13 +600,17 @@ const Value& absentValue() { return value_detail::kAbsent; }
 
 int Value::intValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b;
-        case Type::Integer: return static_cast<int>(u_.i);  // as NSNumber: keeps the low bits
-        case Type::Real: return value_detail::truncateReal<int>(u_.d);
+        case Type::Bool:
+            return u_.b;
+        case Type::Integer:
+            return static_cast<int>(u_.i);  // as NSNumber: keeps the low bits
+        case Type::Real:
+            return value_detail::truncateReal<int>(u_.d);
         case Type::String:
-            return static_cast<int>(std::clamp<std::int64_t>(value_detail::leadingInteger(boxed<std::string>()),
-                                                             INT_MIN, INT_MAX));
-        default: return 0;
+            return static_cast<int>(
+                std::clamp<std::int64_t>(value_detail::leadingInteger(boxed<std::string>()), INT_MIN, INT_MAX));
+        default:
+            return 0;
     }
 }
 
@@ -583,52 +621,79 @@ long Value::integerValue() const {
 
 long long Value::longLongValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b;
-        case Type::Integer: return u_.i;
-        case Type::Real: return value_detail::truncateReal<long long>(u_.d);
-        case Type::String: return value_detail::leadingInteger(boxed<std::string>());
-        default: return 0;
+        case Type::Bool:
+            return u_.b;
+        case Type::Integer:
+            return u_.i;
+        case Type::Real:
+            return value_detail::truncateReal<long long>(u_.d);
+        case Type::String:
+            return value_detail::leadingInteger(boxed<std::string>());
+        default:
+            return 0;
     }
 }
 
 float Value::floatValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b ? 1.0f : 0.0f;
-        case Type::Integer: return static_cast<float>(u_.i);
-        case Type::Real: return value_detail::narrowReal(u_.d);
-        case Type::String: return value_detail::leadingReal<float>(boxed<std::string>());
-        default: return 0;
+        case Type::Bool:
+            return u_.b ? 1.0f : 0.0f;
+        case Type::Integer:
+            return static_cast<float>(u_.i);
+        case Type::Real:
+            return value_detail::narrowReal(u_.d);
+        case Type::String:
+            return value_detail::leadingReal<float>(boxed<std::string>());
+        default:
+            return 0;
     }
 }
 
 double Value::doubleValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b ? 1.0 : 0.0;
-        case Type::Integer: return static_cast<double>(u_.i);
-        case Type::Real: return u_.d;
-        case Type::String: return value_detail::leadingReal<double>(boxed<std::string>());
-        default: return 0;
+        case Type::Bool:
+            return u_.b ? 1.0 : 0.0;
+        case Type::Integer:
+            return static_cast<double>(u_.i);
+        case Type::Real:
+            return u_.d;
+        case Type::String:
+            return value_detail::leadingReal<double>(boxed<std::string>());
+        default:
+            return 0;
     }
 }
 
 bool Value::boolValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b;
-        case Type::Integer: return u_.i != 0;
-        case Type::Real: return u_.d != 0;
-        case Type::String: return value_detail::stringBoolValue(boxed<std::string>());
-        default: return false;
+        case Type::Bool:
+            return u_.b;
+        case Type::Integer:
+            return u_.i != 0;
+        case Type::Real:
+            return u_.d != 0;
+        case Type::String:
+            return value_detail::stringBoolValue(boxed<std::string>());
+        default:
+            return false;
     }
 }
 
 std::string Value::stringValue() const {
     std::string out;
     switch (type_) {
-        case Type::String: return boxed<std::string>();
-        case Type::Bool: return u_.b ? "1" : "0";
-        case Type::Integer: number_text::appendInteger(out, u_.i); break;
-        case Type::Real: number_text::appendReal(out, u_.d); break;
-        default: break;
+        case Type::String:
+            return boxed<std::string>();
+        case Type::Bool:
+            return u_.b ? "1" : "0";
+        case Type::Integer:
+            number_text::appendInteger(out, u_.i);
+            break;
+        case Type::Real:
+            number_text::appendReal(out, u_.d);
+            break;
+        default:
+            break;
     }
     return out;
 }
@@ -689,8 +754,10 @@ std::size_t Value::count() const {
 
 Value Value::valueForKey(std::string_view key) const {
     switch (type_) {
-        case Type::Dictionary: return boxed<ns::Dictionary>().get(key);
-        case Type::Object: return boxed<std::shared_ptr<Object>>()->valueForKey(key);
+        case Type::Dictionary:
+            return boxed<ns::Dictionary>().get(key);
+        case Type::Object:
+            return boxed<std::shared_ptr<Object>>()->valueForKey(key);
         case Type::Array: {
             const auto& items = boxed<ns::Array>();
             ns::Array out;
@@ -701,7 +768,8 @@ Value Value::valueForKey(std::string_view key) const {
             }
             return Value(std::move(out));
         }
-        default: return Value();
+        default:
+            return Value();
     }
 }
 
@@ -734,13 +802,20 @@ bool Value::operator==(const Value& o) const {
     if (type_ != o.type_) return false;
     if (isBoxed() && u_.box == o.u_.box) return true;
     switch (type_) {
-        case Type::String: return boxed<std::string>() == o.boxed<std::string>();
-        case Type::Data: return boxed<ns::Data>() == o.boxed<ns::Data>();
-        case Type::Date: return u_.d == o.u_.d;
-        case Type::Array: return boxed<ns::Array>() == o.boxed<ns::Array>();
-        case Type::Dictionary: return boxed<ns::Dictionary>() == o.boxed<ns::Dictionary>();
-        case Type::Object: return boxed<std::shared_ptr<Object>>() == o.boxed<std::shared_ptr<Object>>();
-        default: return true;  // absent, null
+        case Type::String:
+            return boxed<std::string>() == o.boxed<std::string>();
+        case Type::Data:
+            return boxed<ns::Data>() == o.boxed<ns::Data>();
+        case Type::Date:
+            return u_.d == o.u_.d;
+        case Type::Array:
+            return boxed<ns::Array>() == o.boxed<ns::Array>();
+        case Type::Dictionary:
+            return boxed<ns::Dictionary>() == o.boxed<ns::Dictionary>();
+        case Type::Object:
+            return boxed<std::shared_ptr<Object>>() == o.boxed<std::shared_ptr<Object>>();
+        default:
+            return true;  // absent, null
     }
 }
 
@@ -796,8 +871,9 @@ void appendReal(std::string& out, double d) {
         out.append(std::size_t(-exponent - 1), '0');
         out.append(digits, std::size_t(count));
     } else if (exponent + 1 >= count) {
-        out.append(digits, std::size_t(count));
-        out.append(std::size_t(exponent + 1 - count), '0');
+        // A whole number below 1e17: its exact digits, not the shortest ones
+        // padded with zeros, which past 2^53 would read back as another integer.
+        appendInteger(out, static_cast<std::int64_t>(std::fabs(d)));
     } else {
         out.append(digits, std::size_t(exponent + 1));
         out += '.';

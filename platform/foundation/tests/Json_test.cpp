@@ -40,17 +40,17 @@ TEST(Json, RejectsMalformedTextWithAnError) {
         std::string("[1\0]", 4),
         std::string("[1]\0", 4),
         "[\"abc",
-        "[\"a\tb\"]",           // raw control character
-        "[\"\xff\"]",           // not UTF-8
-        "[\"\xc3\"]",           // cut-off sequence
-        "[\"\xc0\xaf\"]",       // overlong
-        "[\"\xed\xa0\x80\"]",   // encoded surrogate
-        "[\"\\ud83d\"]",        // lone high surrogate
-        "[\"\\ude00x\"]",       // lone low surrogate
+        "[\"a\tb\"]",          // raw control character
+        "[\"\xff\"]",          // not UTF-8
+        "[\"\xc3\"]",          // cut-off sequence
+        "[\"\xc0\xaf\"]",      // overlong
+        "[\"\xed\xa0\x80\"]",  // encoded surrogate
+        "[\"\\ud83d\"]",       // lone high surrogate
+        "[\"\\ude00x\"]",      // lone low surrogate
         "[\"\\u12\"]",
-        "[1e400]",              // out of double range
+        "[1e400]",  // out of double range
         "[-1e400]",
-        "42",                   // fragments need the option
+        "42",  // fragments need the option
         "\"text\"",
         "null",
     };
@@ -93,10 +93,14 @@ TEST(Json, Numbers) {
         double value;
     };
     const Expect expect[] = {
-        {ns::Value::Type::Integer, 9223372036854775807.0},  {ns::Value::Type::Integer, -9223372036854775808.0},
-        {ns::Value::Type::Real, 9223372036854775808.0},     {ns::Value::Type::Real, 18446744073709551616.0},
-        {ns::Value::Type::Real, 1.5},                       {ns::Value::Type::Integer, 0},
-        {ns::Value::Type::Real, 0.1},                       {ns::Value::Type::Real, 0},
+        {ns::Value::Type::Integer, 9223372036854775807.0},
+        {ns::Value::Type::Integer, -9223372036854775808.0},
+        {ns::Value::Type::Real, 9223372036854775808.0},
+        {ns::Value::Type::Real, 18446744073709551616.0},
+        {ns::Value::Type::Real, 1.5},
+        {ns::Value::Type::Integer, 0},
+        {ns::Value::Type::Real, 0.1},
+        {ns::Value::Type::Real, 0},
         {ns::Value::Type::Real, 1200},
     };
     ASSERT_EQ(v->count(), std::size(expect));
@@ -105,14 +109,14 @@ TEST(Json, Numbers) {
         EXPECT_EQ((*v)[i].type(), expect[i].type);
         EXPECT_EQ((*v)[i].doubleValue(), expect[i].value);
     }
-    EXPECT_EQ((*v)[std::size_t(0)].longLongValue(), INT64_MAX);
+    EXPECT_EQ((*v)[0].longLongValue(), INT64_MAX);
     EXPECT_EQ((*v)[1].longLongValue(), INT64_MIN);
 }
 
 TEST(Json, StringsEscapesAndSurrogatePairs) {
     const auto v = ns::json::parse(R"(["\ud83d\ude00", "\u00e9\u5317", "\n\t\"\\\/\b\f\r", "北京", "\u0000"])");
     ASSERT_TRUE(v);
-    EXPECT_EQ((*v)[std::size_t(0)].asString(), "\xF0\x9F\x98\x80");
+    EXPECT_EQ((*v)[0].asString(), "\xF0\x9F\x98\x80");
     EXPECT_EQ((*v)[1].asString(), "é北");
     EXPECT_EQ((*v)[2].asString(), "\n\t\"\\/\b\f\r");
     EXPECT_EQ((*v)[3].asString(), "北京");
@@ -149,10 +153,10 @@ TEST(Json, ReplyEnvelopeRoundTrip) {
     ns::Error error;
     const auto v = ns::json::parse(ns::dataFromString(text), &error);
     ASSERT_TRUE(v) << error.localizedDescription();
-    EXPECT_EQ((*v)["data"]["flights"][std::size_t(0)]["dep"]["name"].asString(), "北京首都");
-    EXPECT_TRUE((*v)["data"]["flights"][std::size_t(0)]["arr"]["terminal"].isNull());
+    EXPECT_EQ((*v)["data"]["flights"][0]["dep"]["name"].asString(), "北京首都");
+    EXPECT_TRUE((*v)["data"]["flights"][0]["arr"]["terminal"].isNull());
     EXPECT_EQ((*v)["data"]["flights"][1]["price"].intValue(), 980);
-    EXPECT_EQ((*v)["data"]["flights"][std::size_t(0)]["icon"].asString(), "https://img.example.test/mu.png");
+    EXPECT_EQ((*v)["data"]["flights"][0]["icon"].asString(), "https://img.example.test/mu.png");
     EXPECT_EQ((*v)["serverTime"].longLongValue(), 1462867200000);
     EXPECT_EQ(ns::json::write(*v), text);
     EXPECT_EQ(ns::json::parse(ns::json::write(*v)), v);
@@ -170,8 +174,7 @@ TEST(JsonWrite, Text) {
         {std::string("a\0b", 3), R"("a\u0000b")"},
         {"航班 ✈ 😀", "\"航班 ✈ 😀\""},
         {"bad \xff byte \xe5\x8c", "\"bad \xEF\xBF\xBD byte \xEF\xBF\xBD\xEF\xBF\xBD\""},
-        {ns::Value::array({0.1, 3.0, 1e21, -0.0, 1234.56f, 1e-7, 100}),
-         "[0.1,3,1e+21,-0,1234.56005859375,1e-07,100]"},
+        {ns::Value::array({0.1, 3.0, 1e21, -0.0, 1234.56f, 1e-7, 100}), "[0.1,3,1e+21,-0,1234.56005859375,1e-07,100]"},
         {ns::Value::array({INT64_MIN, true, false, ns::Value::null()}), "[-9223372036854775808,true,false,null]"},
         {ns::Value::array({1, ns::Value(), 2}), "[1,2]"},
         {ns::Value(withHole), R"({"a":1})"},
@@ -185,8 +188,8 @@ TEST(JsonWrite, Text) {
 }
 
 TEST(JsonWrite, Pretty) {
-    const ns::Value v = ns::Value::dictionary(
-        {{"a", 1}, {"b", ns::Value::array({1, "x"})}, {"c", ns::Value::emptyDictionary()}});
+    const ns::Value v =
+        ns::Value::dictionary({{"a", 1}, {"b", ns::Value::array({1, "x"})}, {"c", ns::Value::emptyDictionary()}});
     EXPECT_EQ(ns::json::write(v, true),
               "{\n"
               "  \"a\" : 1,\n"

@@ -95,7 +95,7 @@ TEST(Device, SystemVersionTestsCompareNumbersPerComponent) {
         const char* atLeast;
         bool expected;
     } cases[] = {
-        {"9.0", "7.0", true},  {"9.0", "9", true},     {"9.0", "9.0.1", false}, {"9.0", "10.0", false},
+        {"9.0", "7.0", true},    {"9.0", "9", true},       {"9.0", "9.0.1", false}, {"9.0", "10.0", false},
         {"10.3.1", "9.3", true}, {"10.0", "10.0.0", true}, {"6.1", "7.0", false},   {"8.4", "8.10", false},
     };
     for (const auto& c : cases) {

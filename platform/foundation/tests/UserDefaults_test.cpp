@@ -92,8 +92,8 @@ TEST(UserDefaults, FoundationConversionsOfStoredValues) {
     struct Case {
         const char* text;
         bool flag;
-    } cases[] = {{"YES", true}, {"yes", true}, {"true", true}, {"1", true},  {"2", true},
-                 {"NO", false}, {"false", false}, {"0", false}, {"abc", false}, {"", false}};
+    } cases[] = {{"YES", true}, {"yes", true},    {"true", true}, {"1", true},    {"2", true},
+                 {"NO", false}, {"false", false}, {"0", false},   {"abc", false}, {"", false}};
     for (const auto& c : cases) {
         d->setObject(ns::Value(c.text), "b");
         EXPECT_EQ(r->boolForKey("b"), c.flag) << '"' << c.text << '"';
@@ -129,8 +129,7 @@ TEST(UserDefaults, RemovalRegistrationAndValuesAPlistCannotHold) {
 
 TEST(UserDefaults, DomainsLiveWhereTheContainerKeepsThem) {
     const std::string home = ns::testing::testHome();
-    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->path(),
-              home + "/Library/Preferences/com.zelvane.pro.plist");
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->path(), home + "/Library/Preferences/com.zelvane.pro.plist");
     auto group = ns::UserDefaults::createWithSuiteName(kGroup);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->path(), home + "/AppGroups/group.ZelvanePro/Library/Preferences/group.ZelvanePro.plist");

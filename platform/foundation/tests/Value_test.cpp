@@ -71,6 +71,8 @@ TEST(Value, FoundationConversions) {
         {3.0, 3, 3, 3, 3, true, "3"},
         {1e21, INT_MAX, LLONG_MAX, 1e21f, 1e21, true, "1e+21"},
         {1e16, INT_MAX, 10000000000000000LL, 1e16f, 1e16, true, "10000000000000000"},
+        {18446744073709552.0, INT_MAX, 18446744073709552LL, 18446744073709552.0f, 18446744073709552.0, true,
+         "18446744073709552"},
         {1000000.0, 1000000, 1000000, 1e6f, 1e6, true, "1000000"},
         {0.0001, 0, 0, 0.0001f, 0.0001, true, "0.0001"},
         {0.00001, 0, 0, 0.00001f, 0.00001, true, "1e-05"},
@@ -146,10 +148,13 @@ TEST(Value, ChainedReadsAreSafe) {
         {"s", "text"},
     });
     EXPECT_EQ(v["a"]["b"][1]["c"].intValue(), 7);
-    EXPECT_EQ(v["a"]["b"][std::size_t(0)].intValue(), 1);
+    EXPECT_EQ(v["a"]["b"][0].intValue(), 1);
+    EXPECT_EQ(v["a"]["b"][1L]["c"].intValue(), 7);
+    EXPECT_EQ(v["a"]["b"][1u]["c"].intValue(), 7);
     // Every miss is the one absent value, returned by reference.
     const ns::Value* misses[] = {
-        &v["x"]["y"][3]["z"], &v["a"]["b"][2], &v["a"]["b"][-1], &v["s"]["k"], &v["s"][0], &v[0], &v["a"]["b"]["c"],
+        &v["x"]["y"][3]["z"], &v["a"]["b"][2], &v["a"]["b"][-1],  &v["a"]["b"][-1L], &v["a"]["b"][2u], &v["s"]["k"],
+        &v["s"][0],           &v[0],           &v["a"]["b"]["c"],
     };
     for (const ns::Value* m : misses) EXPECT_EQ(m, &ns::absentValue());
     EXPECT_EQ(v["x"]["y"].intValue(), 0);
@@ -372,7 +377,8 @@ TEST(Value, Description) {
     EXPECT_EQ(ns::Value(0.1).description(), "0.1");
     EXPECT_EQ(ns::Value::null().description(), "<null>");
     EXPECT_EQ(ns::Value(ns::Data{0x0a, 0x1b, 0x2c, 0x3d, 0x4e}).description(), "<0a1b2c3d 4e>");
-    EXPECT_EQ(ns::Value(ns::Date::dateWithTimeIntervalSince1970(1462867200)).description(), "2016-05-10 08:00:00 +0000");
+    EXPECT_EQ(ns::Value(ns::Date::dateWithTimeIntervalSince1970(1462867200)).description(),
+              "2016-05-10 08:00:00 +0000");
     EXPECT_EQ(ns::Value(ns::Date::dateWithTimeIntervalSince1970(-0.5)).description(), "1969-12-31 23:59:59 +0000");
     EXPECT_EQ(ns::Value(ns::Date(0)).description(), "2001-01-01 00:00:00 +0000");
 }

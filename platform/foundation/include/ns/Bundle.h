@@ -39,10 +39,10 @@ public:
     // the bundle is made.
     const Value& infoDictionary() const;
     Value objectForInfoDictionaryKey(std::string_view key) const;
-    std::string bundleIdentifier() const;            // CFBundleIdentifier
-    std::string displayName() const;                 // CFBundleDisplayName, else CFBundleName
-    std::string shortVersionString() const;          // CFBundleShortVersionString
-    std::string bundleVersion() const;               // CFBundleVersion
+    std::string bundleIdentifier() const;    // CFBundleIdentifier
+    std::string displayName() const;         // CFBundleDisplayName, else CFBundleName
+    std::string shortVersionString() const;  // CFBundleShortVersionString
+    std::string bundleVersion() const;       // CFBundleVersion
 
 private:
     std::string path_;

@@ -36,7 +36,7 @@ public:
     // stays the same across launches of every program of the home.
     std::string identifierForVendor() const;
 
-    ScreenMetrics screen() const;        // settings "screen.width", "screen.height", "screen.scale"
+    ScreenMetrics screen() const;          // settings "screen.width", "screen.height", "screen.scale"
     std::string localeIdentifier() const;  // setting "locale", "zh_CN"
     std::string timeZoneName() const;      // setting "timeZone", "Asia/Shanghai"
 };

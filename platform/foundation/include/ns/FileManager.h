@@ -49,8 +49,7 @@ public:
     // Renames (or copies and removes across file systems); fails when the destination exists.
     bool moveItemAtPath(std::string_view from, std::string_view to, Error* error = nullptr) const;
     // Without intermediates the parent must exist and the folder must not.
-    bool createDirectoryAtPath(std::string_view path, bool withIntermediateDirectories,
-                               Error* error = nullptr) const;
+    bool createDirectoryAtPath(std::string_view path, bool withIntermediateDirectories, Error* error = nullptr) const;
     // Entry names, sorted, without "." and "..".
     std::optional<std::vector<std::string>> contentsOfDirectoryAtPath(std::string_view path,
                                                                       Error* error = nullptr) const;

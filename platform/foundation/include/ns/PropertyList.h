@@ -5,9 +5,10 @@
 // A plist holds strings, integers, reals, bools, dates, data, arrays and
 // dictionaries with string keys. Writing anything else (null, an object, an
 // absent value, also inside a collection), a string with a NUL byte, or a date
-// outside the range the binary format keeps here (1933 to 2069: whole seconds
-// must fit 32 bits) fails with kPropertyListWriteInvalidError. Dictionaries
-// are written in insertion order and read in file order.
+// outside 1933-2069 (the reader, libplist 2.2, keeps 32-bit seconds) fails
+// with kPropertyListWriteInvalidError. Dictionaries are written in insertion
+// order and read in file order. Invalid UTF-8 is written as U+FFFD in binary
+// plists.
 //
 // Integers are 64-bit signed: an unsigned value above INT64_MAX in a foreign
 // file reads as its two's-complement (negative) value. Binary plists keep
@@ -32,8 +33,7 @@ inline constexpr long kPropertyListWriteInvalidError = 3852;
 inline constexpr int kPropertyListMaxDepth = 512;
 
 // The value of an XML or binary plist, or nullopt (error in kCocoaErrorDomain).
-std::optional<Value> readPropertyList(const Data& data, Error* error = nullptr,
-                                      PropertyListFormat* format = nullptr);
+std::optional<Value> readPropertyList(const Data& data, Error* error = nullptr, PropertyListFormat* format = nullptr);
 std::optional<Value> readPropertyListFromFile(std::string_view path, Error* error = nullptr);
 
 // The encoded plist, or nullopt when the value is not a property list.

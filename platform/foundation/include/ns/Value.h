@@ -29,6 +29,9 @@ namespace ns {
 class Object;
 class Value;
 
+// The absent value, for returning by reference.
+const Value& absentValue();
+
 // An ordered dictionary: iteration follows insertion; setting an existing key
 // keeps its place.
 class Dictionary {
@@ -197,6 +200,15 @@ public:
     const Value& operator[](const std::string& key) const { return (*this)[std::string_view(key)]; }
     const Value& operator[](std::size_t index) const;
     const Value& operator[](int index) const;
+    // Other integer types (long, unsigned, ...) would be ambiguous between the two above.
+    template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, int> &&
+                                            !std::is_same_v<I, std::size_t>,
+                                        int> = 0>
+    const Value& operator[](I index) const {
+        if constexpr (std::is_signed_v<I>)
+            if (index < 0) return absentValue();
+        return (*this)[static_cast<std::size_t>(index)];
+    }
     // Number of elements of an array or dictionary; 0 for anything else.
     std::size_t count() const;
     bool contains(std::string_view key) const { return asDictionary().contains(key); }
@@ -247,8 +259,5 @@ private:
         Boxed* box;  // String, Data, Array, Dictionary, Object: shared, copy-on-write
     } u_;
 };
-
-// The absent value, for returning by reference.
-const Value& absentValue();
 
 }  // namespace ns

@@ -1,0 +1,38 @@
+#pragma once
+// Base of the reply records: reads the error part of the reply envelope.
+// A non-zero "presp"."perrcode" becomes an error of the program's own
+// domain with the server's code and, when given, "perrmsg" as description.
+//
+// A reply class overrides initWithData (calling the base first, and reading
+// "pdata" only when error() is none) and is made with
+//   auto r = BaseResponse::createWithData<SearchFlightByNoResponse>(reply);
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ns/Error.h"
+#include "ns/Object.h"
+#include "ns/Value.h"
+
+class BaseResponse : public ns::Object {
+    ZEL_OBJECT(BaseResponse, ns::Object)
+public:
+    template <class Self_ = BaseResponse>
+    static std::shared_ptr<Self_> createWithData(const ns::Value& reply) {
+        auto o = std::make_shared<Self_>();
+        o->initWithData(reply);
+        return o;
+    }
+    virtual void initWithData(const ns::Value& reply);
+
+    const std::optional<ns::Error>& error() const { return error_; }
+    void setError(std::optional<ns::Error> e) { error_ = std::move(e); }
+
+    // The program's own error domain (the setting "errorDomain"), shared by
+    // every reply error.
+    static std::string errorDomain();
+
+private:
+    std::optional<ns::Error> error_;
+};

@@ -1,0 +1,3 @@
+#include "ZelCore/Utils/CoreDebugUtil.h"
+
+void CoreDebugUtil::printLog(std::string_view) {}

@@ -1,0 +1,111 @@
+#pragma once
+// Helpers of the envelope and service tests: the sample back end as a child
+// process on a free loopback port, a request whose transport can be watched,
+// a delegate that records what it hears, and the fixed settings the golden
+// envelopes are made with.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZelCore/Network/ZelService.h"
+#include "ZelCore/Network/ZelURLRequest.h"
+#include "ns/URLRequest.h"
+#include "ns/Value.h"
+
+namespace service_testing {
+
+// The sample back end, started on first use and stopped when the test
+// process ends. Its stderr log is on with ZEL_TEST_BACKEND_LOG=1.
+class SampleBackendProcess {
+public:
+    static SampleBackendProcess& shared();
+    ~SampleBackendProcess();
+
+    bool running() const { return port_ > 0; }
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT"
+    std::string origin() const;
+
+private:
+    SampleBackendProcess();
+    int pid_ = -1;
+    int port_ = -1;
+};
+
+// A program of this build tree, found from the test binary's place
+// ("tools/call/zelvane-call"); $ZEL_TOOLS_DIR overrides the tree's root.
+std::string buildTreeProgram(const std::string& relative);
+
+// Runs a program to its end; its exit status (-1 when it could not run).
+int runProgram(const std::string& path, const std::vector<std::string>& args, std::string* out,
+               double timeoutSeconds = 90);
+
+// A loopback port on which nothing listens.
+int closedPort();
+
+// Points the settings' API, community and image bases at origin for this test.
+void useServer(const std::string& origin);
+
+// The header values every program sets at start, the digest and body-key
+// settings of the golden envelopes, the default base URLs.
+void useGoldenSettings();
+
+// The body key of the settings, as the server deciphers with it.
+std::optional<std::string> bodyKey();
+
+// The envelope the request would post: its URL's "encrypt" flag and the
+// JSON of its body, deciphered when the flag is 1.
+struct PostedEnvelope {
+    std::string url;
+    int encrypt = -1;
+    std::string bodyText;  // as sent (Base64 lines when enciphered)
+    ns::Value envelope;    // parsed JSON, absent when it does not read
+};
+PostedEnvelope postedEnvelope(const ns::URLRequest& request);
+
+// A request that keeps what it would post; forward also sends it.
+class CapturingURLRequest : public ZelURLRequest {
+    ZEL_OBJECT(CapturingURLRequest, ZelURLRequest)
+public:
+    std::optional<ns::URLRequest> sent;
+    bool forward = false;
+
+protected:
+    std::shared_ptr<ns::URLConnection> openConnection(const ns::URLRequest& request) override;
+};
+
+// Records every callback in order: "start", "finish", "fail", "cancel".
+class RecordingDelegate : public ns::Object, public ZelServiceDelegate {
+    ZEL_OBJECT(RecordingDelegate, ns::Object)
+public:
+    void serviceDidStartLoad(const std::shared_ptr<ZelService>& service) override;
+    void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
+    void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) override;
+    void serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) override;
+
+    bool ended() const;
+    std::string joined() const;
+
+    std::vector<std::string> events;
+    ns::Value data;
+    ns::ErrorPtr error;
+    // Number of services in the registry while each callback ran.
+    std::vector<std::size_t> registrySizes;
+};
+
+// Descriptor {"API": number, "APIKey": name}.
+ns::Value descriptor(long number, const std::string& name);
+
+// Starts one call through a new service; the registry keeps the service.
+void startCall(const ns::Value& api, ns::Value& body, const std::shared_ptr<ZelURLRequest>& request,
+               const std::shared_ptr<RecordingDelegate>& delegate, long loadingType = 2);
+
+// Runs the main loop until the delegate has heard its last callback (or
+// realSeconds have passed); true when it has.
+bool runUntilEnded(const RecordingDelegate& delegate, double realSeconds = 10);
+
+std::size_t registrySize();
+
+}  // namespace service_testing

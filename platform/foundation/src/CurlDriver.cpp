@@ -1,0 +1,477 @@
+#include "CurlDriver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <mutex>
+
+#include "ns/Reachability.h"
+#include "ns/RunLoop.h"
+#include "ns/Settings.h"
+#include "ns/Singleton.h"
+#include "ns/Timer.h"
+#include "ns/URLConnection.h"
+
+namespace ns {
+namespace curl_detail {
+
+constexpr long kDefaultMaxBodyBytes = 32L * 1024 * 1024;
+constexpr long kMaxRedirects = 10;
+constexpr long kReceiveBuffer = 64 * 1024;
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The scheme of an absolute URL ("http"), lower case; "" when there is none.
+std::string schemeOf(std::string_view url) {
+    if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
+    for (std::size_t i = 1; i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c == ':') return lowerAscii(url.substr(0, i));
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+    }
+    return {};
+}
+
+const char* describe(long code) {
+    switch (code) {
+        case kURLErrorCancelled: return "已取消。";
+        case kURLErrorBadURL: return "网址无效。";
+        case kURLErrorTimedOut: return "请求超时。";
+        case kURLErrorUnsupportedURL: return "不支持的网址。";
+        case kURLErrorCannotFindHost: return "找不到指定的服务器。";
+        case kURLErrorCannotConnectToHost: return "无法连接服务器。";
+        case kURLErrorNetworkConnectionLost: return "网络连接已中断。";
+        case kURLErrorHTTPTooManyRedirects: return "重定向次数过多。";
+        case kURLErrorNotConnectedToInternet: return "网络未连接。";
+        case kURLErrorCannotDecodeContentData: return "无法解码返回的数据。";
+        case kURLErrorRequestBodyStreamExhausted: return "无法读取请求内容。";
+        case kURLErrorDataLengthExceedsMaximum: return "返回的数据超过允许的大小。";
+        case kURLErrorSecureConnectionFailed: return "无法建立安全连接。";
+        case kURLErrorServerCertificateUntrusted: return "服务器证书不可信。";
+        default: return "未知错误。";
+    }
+}
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+Error urlError(long code, const std::string& url) {
+    Value info = Value::dictionary({{kLocalizedDescriptionKey, describe(code)}});
+    if (!url.empty()) info.set(kURLErrorFailingURLStringErrorKey, url);
+    return Error(kURLErrorDomain, code, std::move(info));
+}
+
+// ---- Exchange ----
+
+Exchange::~Exchange() {
+    if (driver) driver->remove(this);
+    if (tracker) tracker->untrack(this);
+    if (easy_) curl_easy_cleanup(easy_);
+    if (headerList_) curl_slist_free_all(headerList_);
+}
+
+std::optional<Error> Exchange::prepare(const URLRequest& request) {
+    globalInit();
+    url_ = request.URL();
+    const std::string scheme = schemeOf(url_);
+    if (scheme.empty()) return urlError(kURLErrorBadURL, url_);
+    if (scheme != "http" && scheme != "https") return urlError(kURLErrorUnsupportedURL, url_);
+    {
+        CURLU* u = curl_url();
+        bool ok = u && curl_url_set(u, CURLUPART_URL, url_.c_str(), 0) == CURLUE_OK;
+        char* host = nullptr;
+        ok = ok && curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host;
+        curl_free(host);
+        curl_url_cleanup(u);
+        if (!ok) return urlError(kURLErrorBadURL, url_);
+    }
+    if (sc::Reachability::isNetworkForcedOff()) return urlError(kURLErrorNotConnectedToInternet, url_);
+
+    easy_ = curl_easy_init();
+    if (!easy_) return urlError(kURLErrorUnknown, url_);
+    auto settings = Settings::shared();
+    const long maxBody = settings->integer("network.maxBodyBytes", kDefaultMaxBodyBytes);
+    maxBytes_ = maxBody > 0 ? static_cast<std::size_t>(maxBody) : static_cast<std::size_t>(kDefaultMaxBodyBytes);
+
+    CURL* e = easy_;
+    curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Foundation always offers and decodes these.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Exchange::headerCallback);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Exchange::writeCallback);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+    if (const double t = request.timeoutInterval(); t > 0) {
+        // An idle time-out, as Foundation's: no progress for t seconds.
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(t, 1e6) * 1000));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::min(t, 1e6))));
+    }
+
+    const std::string& method = request.HTTPMethod();
+    const bool hasBody = request.HTTPBodyStream() != nullptr || !request.HTTPBody().empty();
+    auto setBody = [&] {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        if (request.HTTPBodyStream()) {
+            reader_ = request.HTTPBodyStream();
+            curl_easy_setopt(e, CURLOPT_READFUNCTION, &Exchange::readCallback);
+            curl_easy_setopt(e, CURLOPT_READDATA, this);
+            curl_off_t size = -1;  // chunked
+            if (auto length = request.valueForHTTPHeaderField("Content-Length")) {
+                char* end = nullptr;
+                const long long n = std::strtoll(length->c_str(), &end, 10);
+                if (end && *end == '\0' && n >= 0) size = n;
+            }
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, size);
+        } else {
+            body_ = request.HTTPBody();
+            static const char kEmpty[] = "";
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.empty() ? kEmpty : reinterpret_cast<const char*>(body_.data()));
+        }
+    };
+    if (method.empty() || method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (method == "POST") {
+        setBody();
+    } else {
+        if (hasBody) setBody();
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    bool expectSet = false;
+    for (const auto& [name, value] : request.allHTTPHeaderFields()) {
+        if (equalsIgnoringCase(name, "Expect")) expectSet = true;
+        // "Name;" is curl's way of sending a field with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        if (curl_slist* l = curl_slist_append(headerList_, line.c_str())) headerList_ = l;
+    }
+    // No 100-continue round trip for larger bodies; Foundation sends none.
+    if (!expectSet)
+        if (curl_slist* l = curl_slist_append(headerList_, "Expect:")) headerList_ = l;
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_);
+    return std::nullopt;
+}
+
+Error Exchange::errorFor(CURLcode code) const {
+    long c = kURLErrorUnknown;
+    if (tooLarge_) {
+        c = kURLErrorDataLengthExceedsMaximum;
+    } else if (readFailed_) {
+        c = kURLErrorRequestBodyStreamExhausted;
+    } else {
+        switch (code) {
+            case CURLE_FILESIZE_EXCEEDED: c = kURLErrorDataLengthExceedsMaximum; break;
+            case CURLE_READ_ERROR:
+            case CURLE_SEND_FAIL_REWIND: c = kURLErrorRequestBodyStreamExhausted; break;
+            case CURLE_UNSUPPORTED_PROTOCOL: c = kURLErrorUnsupportedURL; break;
+            case CURLE_URL_MALFORMAT: c = kURLErrorBadURL; break;
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY: c = kURLErrorCannotFindHost; break;
+            case CURLE_COULDNT_CONNECT: c = kURLErrorCannotConnectToHost; break;
+            case CURLE_OPERATION_TIMEDOUT: c = kURLErrorTimedOut; break;
+            case CURLE_TOO_MANY_REDIRECTS: c = kURLErrorHTTPTooManyRedirects; break;
+            case CURLE_PARTIAL_FILE:
+            case CURLE_RECV_ERROR:
+            case CURLE_SEND_ERROR:
+            case CURLE_GOT_NOTHING:
+            case CURLE_HTTP2:
+            case CURLE_HTTP2_STREAM: c = kURLErrorNetworkConnectionLost; break;
+            case CURLE_PEER_FAILED_VERIFICATION: c = kURLErrorServerCertificateUntrusted; break;
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_SSL_CERTPROBLEM:
+            case CURLE_SSL_CIPHER:
+            case CURLE_SSL_CACERT_BADFILE:
+            case CURLE_SSL_ISSUER_ERROR:
+            case CURLE_SSL_ENGINE_NOTFOUND:
+            case CURLE_SSL_ENGINE_SETFAILED:
+            case CURLE_SSL_ENGINE_INITFAILED:
+            case CURLE_SSL_CRL_BADFILE:
+            case CURLE_SSL_SHUTDOWN_FAILED:
+            case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            case CURLE_SSL_INVALIDCERTSTATUS:
+            case CURLE_USE_SSL_FAILED: c = kURLErrorSecureConnectionFailed; break;
+            case CURLE_BAD_CONTENT_ENCODING: c = kURLErrorCannotDecodeContentData; break;
+            case CURLE_ABORTED_BY_CALLBACK: c = kURLErrorCancelled; break;
+            default: break;
+        }
+    }
+    Error base = urlError(c, url_);
+    Value info = base.userInfo();
+    info.set("NSDebugDescription", curl_easy_strerror(code));
+    return Error(kURLErrorDomain, c, std::move(info));
+}
+
+bool Exchange::headerBlockIsFinal() const {
+    if (status_ >= 100 && status_ < 200) return false;
+    const bool redirect = status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308;
+    if (!redirect) return true;
+    // curl follows it and drops its body.
+    for (const auto& [name, value] : headers_)
+        if (equalsIgnoringCase(name, "Location") && !value.empty()) return false;
+    return true;
+}
+
+void Exchange::deliverResponseIfNeeded() {
+    if (responseDelivered_) return;
+    responseDelivered_ = true;
+    char* effective = nullptr;
+    if (easy_) curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
+    onResponse(URLResponse(effective ? std::string(effective) : url_, status_, headers_));
+}
+
+bool Exchange::headerLine(std::string_view line) {
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new header block: a redirect's or an interim one came before.
+        headers_.clear();
+        responseDelivered_ = false;
+        status_ = 0;
+        auto space = line.find(' ');
+        if (space != std::string_view::npos) {
+            long code = 0;
+            for (std::size_t i = space + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+                code = code * 10 + (line[i] - '0');
+            status_ = code;
+        }
+        return true;
+    }
+    std::string_view t = trim(line);
+    if (t.empty()) {
+        if (headerBlockIsFinal()) deliverResponseIfNeeded();
+        return true;
+    }
+    if (responseDelivered_) return true;  // trailers
+    if ((line.front() == ' ' || line.front() == '\t') && !headers_.empty()) {
+        headers_.back().second += ' ';
+        headers_.back().second += t;
+        return true;
+    }
+    auto colon = t.find(':');
+    if (colon == std::string_view::npos) return true;
+    headers_.emplace_back(std::string(trim(t.substr(0, colon))), std::string(trim(t.substr(colon + 1))));
+    return true;
+}
+
+std::size_t Exchange::headerCallback(char* buffer, std::size_t size, std::size_t count, void* self) {
+    auto* x = static_cast<Exchange*>(self);
+    const std::size_t n = size * count;
+    x->headerLine(std::string_view(buffer, n));
+    return n;
+}
+
+std::size_t Exchange::writeCallback(char* buffer, std::size_t size, std::size_t count, void* self) {
+    auto* x = static_cast<Exchange*>(self);
+    const std::size_t n = size * count;
+    x->deliverResponseIfNeeded();
+    if (n > x->maxBytes_ - std::min(x->received_, x->maxBytes_)) {
+        x->tooLarge_ = true;
+        return 0;  // curl stops with a write error
+    }
+    x->received_ += n;
+    x->onData(buffer, n);
+    return n;
+}
+
+std::size_t Exchange::readCallback(char* buffer, std::size_t size, std::size_t count, void* self) {
+    auto* x = static_cast<Exchange*>(self);
+    if (!x->reader_ || !*x->reader_) return 0;
+    const long n = (*x->reader_)(reinterpret_cast<std::uint8_t*>(buffer), size * count);
+    if (n < 0 || static_cast<std::size_t>(n) > size * count) {
+        x->readFailed_ = true;
+        return CURL_READFUNC_ABORT;
+    }
+    return static_cast<std::size_t>(n);
+}
+
+// ---- Driver ----
+
+std::shared_ptr<Driver> Driver::shared() {
+    return sharedInstance<Driver>([] { return std::make_shared<Driver>(); });
+}
+
+Driver::Driver() {
+    globalInit();
+    multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Driver::socketCallback);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Driver::timerCallback);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+}
+
+Driver::~Driver() {
+    // Nothing may call back into a driver that is going away.
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, nullptr);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, nullptr);
+    for (auto& entry : active_) {
+        curl_multi_remove_handle(multi_, entry.first->easy());
+        entry.first->driver = nullptr;
+    }
+    active_.clear();
+    after_.clear();
+    while (!tracked_.empty()) {
+        Exchange* x = *tracked_.begin();
+        tracked_.erase(tracked_.begin());
+        x->tracker = nullptr;
+        x->abandon();  // may destroy x
+    }
+    if (timer_) timer_->invalidate();
+    for (int fd : sockets_) RunLoop::main().removeFileDescriptor(fd);
+    curl_multi_cleanup(multi_);
+}
+
+bool Driver::add(Exchange* exchange, std::function<void(Exchange*, CURLcode)> done) {
+    if (curl_multi_add_handle(multi_, exchange->easy()) != CURLM_OK) return false;
+    exchange->driver = this;
+    active_.emplace_back(exchange, std::move(done));
+    return true;
+}
+
+void Driver::remove(Exchange* exchange) {
+    auto it = std::find_if(active_.begin(), active_.end(), [exchange](const auto& e) { return e.first == exchange; });
+    if (it == active_.end()) return;
+    active_.erase(it);
+    exchange->driver = nullptr;
+    curl_multi_remove_handle(multi_, exchange->easy());
+}
+
+void Driver::afterCurl(std::function<void()> work) { after_.push_back(std::move(work)); }
+
+void Driver::track(Exchange* exchange) {
+    tracked_.insert(exchange);
+    exchange->tracker = this;
+}
+
+void Driver::untrack(Exchange* exchange) {
+    tracked_.erase(exchange);
+    exchange->tracker = nullptr;
+}
+
+int Driver::socketCallback(CURL*, curl_socket_t s, int what, void* self, void*) {
+    auto* d = static_cast<Driver*>(self);
+    RunLoop& loop = RunLoop::main();
+    if (what == CURL_POLL_REMOVE) {
+        if (d->sockets_.erase(s)) loop.removeFileDescriptor(s);
+        return 0;
+    }
+    const unsigned events = ((what & CURL_POLL_IN) ? RunLoop::kRead : 0u) | ((what & CURL_POLL_OUT) ? RunLoop::kWrite : 0u);
+    if (d->sockets_.insert(s).second) {
+        std::weak_ptr<Driver> weak = d->weak_from_this();
+        loop.addFileDescriptor(
+            s, events,
+            [weak](int fd, unsigned ev) {
+                if (auto driver = weak.lock())
+                    driver->onSocket(fd, ev);
+                else
+                    RunLoop::main().removeFileDescriptor(fd);
+            },
+            RunLoop::kCommonModes);
+    } else {
+        loop.setFileDescriptorEvents(s, events);
+    }
+    return 0;
+}
+
+int Driver::timerCallback(CURLM*, long timeoutMs, void* self) {
+    auto* d = static_cast<Driver*>(self);
+    if (d->timer_) {
+        d->timer_->invalidate();
+        d->timer_.reset();
+    }
+    if (timeoutMs < 0) return 0;
+    std::weak_ptr<Driver> weak = d->weak_from_this();
+    // curl's own clock: never moves virtual time.
+    auto t = Timer::timerWithTimeInterval(static_cast<double>(timeoutMs) / 1000.0, false, [weak](Timer&) {
+        if (auto driver = weak.lock()) driver->onTimeout();
+    });
+    t->setUsesRealTime(true);
+    RunLoop::main().addTimer(t, RunLoop::kCommonModes);
+    d->timer_ = std::move(t);
+    return 0;
+}
+
+void Driver::onSocket(int fd, unsigned events) {
+    auto keep = shared_from_this();
+    int flags = 0;
+    if (events & RunLoop::kRead) flags |= CURL_CSELECT_IN;
+    if (events & RunLoop::kWrite) flags |= CURL_CSELECT_OUT;
+    if (events & RunLoop::kError) flags |= CURL_CSELECT_ERR;
+    int running = 0;
+    curl_multi_socket_action(multi_, fd, flags, &running);
+    collectDone();
+    drain();
+}
+
+void Driver::onTimeout() {
+    auto keep = shared_from_this();
+    timer_.reset();
+    int running = 0;
+    curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
+    collectDone();
+    drain();
+}
+
+void Driver::collectDone() {
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+        if (m->msg != CURLMSG_DONE) continue;
+        CURL* easy = m->easy_handle;
+        const CURLcode result = m->data.result;
+        auto it = std::find_if(active_.begin(), active_.end(), [easy](const auto& e) { return e.first->easy() == easy; });
+        if (it == active_.end()) {
+            curl_multi_remove_handle(multi_, easy);
+            continue;
+        }
+        Exchange* x = it->first;
+        auto done = std::move(it->second);
+        active_.erase(it);
+        x->driver = nullptr;
+        curl_multi_remove_handle(multi_, easy);
+        // Queues events only; delegates run in drain().
+        if (done) done(x, result);
+    }
+}
+
+void Driver::drain() {
+    // Nested runs of the loop (from a delegate) drain here too, in order.
+    while (!after_.empty()) {
+        auto work = std::move(after_.front());
+        after_.pop_front();
+        if (work) work();
+    }
+}
+
+}  // namespace curl_detail
+}  // namespace ns

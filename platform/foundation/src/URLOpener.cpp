@@ -1,0 +1,117 @@
+#include "ns/URLOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "IpcSocket.h"
+#include "ns/Settings.h"
+#include "ns/Singleton.h"
+
+extern char** environ;
+
+namespace ns {
+namespace opener_detail {
+
+constexpr const char* kDomain = "ZelURLOpenerErrorDomain";
+constexpr long kNotRunning = 1;
+
+struct Listener {
+    ipc_detail::FrameServer server;
+};
+
+std::shared_ptr<Listener> listener() {
+    return sharedInstance<Listener>([] { return std::make_shared<Listener>(); });
+}
+
+std::string programPath() {
+    if (const char* p = std::getenv("ZELVANE_PHONE_PROGRAM"); p && *p) return p;
+    return Settings::shared()->string("phoneProgram");
+}
+
+bool launch(const std::string& url) {
+    std::string program = programPath();
+    if (program.empty()) {
+        std::fprintf(stderr, "URLOpener: no phone program to start (ZELVANE_PHONE_PROGRAM or setting phoneProgram)\n");
+        return false;
+    }
+    std::string flag = URLOpener::kLaunchArgument;
+    std::string arg = url;
+    std::vector<char*> argv{program.data(), flag.data(), arg.data(), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        std::fprintf(stderr, "URLOpener: cannot start %s: %s\n", program.c_str(), std::strerror(rc));
+        return false;
+    }
+    // Reaped when it ends, so it never lingers as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace opener_detail
+
+void URLOpener::openURL(const std::string& url, std::function<void(bool success)> completion) {
+    ipc_detail::CallCodes codes{opener_detail::kDomain, opener_detail::kNotRunning, 2, 3};
+    ipc_detail::call(ipc_detail::abstractName("open-url"), Value::dictionary({{"url", url}}), codes,
+                     [url, completion = std::move(completion)](std::optional<Value> reply, const Error& error) {
+                         bool ok = reply.has_value() && (*reply)["ok"].boolValue();
+                         if (!reply && error.domain() == opener_detail::kDomain &&
+                             error.code() == opener_detail::kNotRunning)
+                             ok = opener_detail::launch(url);
+                         if (completion) completion(ok);
+                     });
+}
+
+bool URLOpener::startListening(std::function<void(const std::string& url)> handler, Error* error) {
+    auto l = opener_detail::listener();
+    auto shared = std::make_shared<std::function<void(const std::string&)>>(std::move(handler));
+    return l->server.listen(
+        ipc_detail::abstractName("open-url"),
+        [shared](Value request, ipc_detail::FrameServer::Reply reply) {
+            const std::string url = request["url"].stringValue();
+            reply(Value::dictionary({{"ok", !url.empty()}}));
+            if (!url.empty() && *shared) (*shared)(url);
+        },
+        error);
+}
+
+void URLOpener::stopListening() {
+    if (auto l = existingInstance<opener_detail::Listener>()) l->server.close();
+}
+
+std::optional<std::string> URLOpener::takeLaunchURL(int& argc, char** argv) {
+    std::optional<std::string> url;
+    const std::string_view flag = kLaunchArgument;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == flag && i + 1 < argc) {
+            url = argv[++i];
+            continue;
+        }
+        if (a.size() > flag.size() && a.substr(0, flag.size()) == flag && a[flag.size()] == '=') {
+            url = std::string(a.substr(flag.size() + 1));
+            continue;
+        }
+        argv[out++] = argv[i];
+    }
+    if (argc > 0) {
+        argc = out;
+        argv[argc] = nullptr;
+    }
+    return url;
+}
+
+}  // namespace ns

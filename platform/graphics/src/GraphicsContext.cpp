@@ -1,0 +1,84 @@
+#include "ui/GraphicsContext.h"
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "ContextInternal.h"
+#include "ImageInternal.h"
+
+namespace ui {
+
+namespace graphics_context_detail {
+
+std::atomic<double>& screenScale() {
+    static std::atomic<double> s{2.0};
+    return s;
+}
+
+struct Entry {
+    cg::Context* context;
+    std::unique_ptr<cg::Context> owned;  // set for image contexts
+    double scale = 1;
+};
+
+std::vector<Entry>& stack() {
+    thread_local std::vector<Entry> s;
+    return s;
+}
+
+}  // namespace graphics_context_detail
+
+double mainScreenScale() { return graphics_context_detail::screenScale().load(); }
+void setMainScreenScale(double scale) {
+    if (scale > 0) graphics_context_detail::screenScale().store(scale);
+}
+
+void GraphicsBeginImageContextWithOptions(cg::Size size, bool opaque, double scale) {
+    if (scale <= 0) scale = mainScreenScale();
+    // A hair below the next integer counts as that integer (sizes like 99.99999 from arithmetic).
+    auto px = [&](double points) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-6))); };
+    if (!(size.width > 0) || !(size.height > 0)) {
+        // UIKit refuses these; keep the push and pop balanced with a 1 x 1 context.
+        size = {1 / scale, 1 / scale};
+    }
+    int w = px(size.width), h = px(size.height);
+    cairo_surface_t* s = cg::createSurface(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+    auto ctx = cg::makeSurfaceContext(s, std::size_t(w), std::size_t(h), scale, true);
+    cairo_surface_destroy(s);
+    auto* raw = ctx.get();
+    graphics_context_detail::stack().push_back({raw, std::move(ctx), scale});
+}
+
+ImagePtr GraphicsGetImageFromCurrentImageContext() {
+    auto& st = graphics_context_detail::stack();
+    if (st.empty() || !st.back().owned) return nullptr;
+    auto img = st.back().context->createImage();
+    if (!img) return nullptr;
+    return Image::imageWithCGImage(std::move(img), st.back().scale, ImageOrientation::Up);
+}
+
+void GraphicsEndImageContext() {
+    auto& st = graphics_context_detail::stack();
+    if (!st.empty() && st.back().owned) st.pop_back();
+}
+
+cg::Context* GraphicsGetCurrentContext() {
+    auto& st = graphics_context_detail::stack();
+    return st.empty() ? nullptr : st.back().context;
+}
+
+void GraphicsPushContext(cg::Context* ctx) {
+    if (ctx) graphics_context_detail::stack().push_back({ctx, nullptr, 1});
+}
+
+void GraphicsPopContext() {
+    auto& st = graphics_context_detail::stack();
+    if (!st.empty() && !st.back().owned) st.pop_back();
+}
+
+void RectFill(const cg::Rect& r) {
+    if (auto* c = GraphicsGetCurrentContext()) c->fillRect(r);
+}
+
+}  // namespace ui

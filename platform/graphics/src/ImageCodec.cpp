@@ -1,0 +1,229 @@
+#include "ImageCodec.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "ImageInternal.h"
+
+namespace ui::codec {
+
+namespace codec_detail {
+
+struct Reader {
+    const std::uint8_t* p;
+    std::size_t left;
+};
+
+cairo_status_t readPNG(void* closure, unsigned char* out, unsigned int length) {
+    auto* r = static_cast<Reader*>(closure);
+    if (length > r->left) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->p, length);
+    r->p += length;
+    r->left -= length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writePNG(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<ns::Data*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Counts the frames of a GIF stream (gdk-pixbuf does not say how many there are).
+std::size_t gifFrameCount(const std::uint8_t* b, std::size_t n) {
+    if (n < 13) return 0;
+    std::size_t i = 13;
+    if (b[10] & 0x80) i += 3u * (1u << ((b[10] & 7) + 1));
+    auto skipBlocks = [&]() {
+        while (i < n) {
+            std::size_t len = b[i++];
+            if (len == 0) return true;
+            i += len;
+        }
+        return false;
+    };
+    std::size_t frames = 0;
+    while (i < n) {
+        std::uint8_t tag = b[i++];
+        if (tag == 0x3B) break;
+        if (tag == 0x21) {
+            if (i >= n) break;
+            ++i;  // label
+            if (!skipBlocks()) break;
+        } else if (tag == 0x2C) {
+            if (i + 9 > n) break;
+            std::uint8_t packed = b[i + 8];
+            i += 9;
+            if (packed & 0x80) i += 3u * (1u << ((packed & 7) + 1));
+            ++i;  // LZW code size
+            ++frames;
+            if (!skipBlocks()) break;
+        } else {
+            break;
+        }
+    }
+    return frames;
+}
+
+cg::ImageRef fromPixbuf(GdkPixbuf* pb) {
+    int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
+    int nch = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);
+    bool alpha = gdk_pixbuf_get_has_alpha(pb);
+    if (gdk_pixbuf_get_bits_per_sample(pb) != 8 || nch < 3) return nullptr;
+    const guchar* src = gdk_pixbuf_read_pixels(pb);
+    cairo_surface_t* s = cg::createSurface(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h, false);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return cg::ImageFactory::adopt(s);
+    unsigned char* d = cairo_image_surface_get_data(s);
+    int ds = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        const guchar* in = src + std::size_t(y) * stride;
+        auto* out = reinterpret_cast<std::uint32_t*>(d + std::size_t(y) * ds);
+        for (int x = 0; x < w; ++x, in += nch) {
+            std::uint32_t r = in[0], g = in[1], b = in[2], a = alpha ? in[3] : 255;
+            if (a != 255) {
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
+            }
+            out[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return cg::ImageFactory::adopt(s);
+}
+
+ImageOrientation fromExif(const char* value) {
+    if (!value || !value[0] || value[1]) return ImageOrientation::Up;
+    switch (value[0]) {
+        case '2':
+            return ImageOrientation::UpMirrored;
+        case '3':
+            return ImageOrientation::Down;
+        case '4':
+            return ImageOrientation::DownMirrored;
+        case '5':
+            return ImageOrientation::LeftMirrored;
+        case '6':
+            return ImageOrientation::Right;
+        case '7':
+            return ImageOrientation::RightMirrored;
+        case '8':
+            return ImageOrientation::Left;
+        default:
+            return ImageOrientation::Up;
+    }
+}
+
+std::optional<Decoded> decodeWithPixbuf(const std::uint8_t* bytes, std::size_t size) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GError* err = nullptr;
+    bool ok = gdk_pixbuf_loader_write(loader, bytes, size, &err);
+    if (err) g_clear_error(&err);
+    ok = gdk_pixbuf_loader_close(loader, &err) && ok;
+    if (err) g_clear_error(&err);
+    std::optional<Decoded> out;
+    GdkPixbufAnimation* anim = ok ? gdk_pixbuf_loader_get_animation(loader) : nullptr;
+    if (anim && !gdk_pixbuf_animation_is_static_image(anim)) {
+        std::size_t count = gifFrameCount(bytes, size);
+        if (count > 1) {
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            GTimeVal t{0, 0};
+            GdkPixbufAnimationIter* it = gdk_pixbuf_animation_get_iter(anim, &t);
+            Decoded d;
+            for (std::size_t i = 0; i < count && i < 1000; ++i) {
+                GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(it);
+                if (!frame) break;
+                auto img = fromPixbuf(frame);
+                if (!img) break;
+                int delay = gdk_pixbuf_animation_iter_get_delay_time(it);
+                d.frames.push_back(std::move(img));
+                d.delays.push_back(delay > 0 ? delay / 1000.0 : 0.1);
+                if (delay < 0) break;
+                t.tv_usec += static_cast<glong>(delay) * 1000;
+                t.tv_sec += t.tv_usec / 1000000;
+                t.tv_usec %= 1000000;
+                gdk_pixbuf_animation_iter_advance(it, &t);
+            }
+            g_object_unref(it);
+            G_GNUC_END_IGNORE_DEPRECATIONS
+            if (!d.frames.empty()) out = std::move(d);
+        }
+    }
+    if (!out && ok) {
+        if (GdkPixbuf* pb = gdk_pixbuf_loader_get_pixbuf(loader)) {
+            if (auto img = fromPixbuf(pb)) {
+                Decoded d;
+                d.frames.push_back(std::move(img));
+                d.orientation = fromExif(gdk_pixbuf_get_option(pb, "orientation"));
+                out = std::move(d);
+            }
+        }
+    }
+    g_object_unref(loader);
+    return out;
+}
+
+}  // namespace codec_detail
+
+std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size) {
+    if (!bytes || size < 8) return std::nullopt;
+    static const std::uint8_t kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(bytes, kPNG, 8) == 0) {
+        codec_detail::Reader r{bytes, size};
+        cairo_surface_t* s = cairo_image_surface_create_from_png_stream(codec_detail::readPNG, &r);
+        if (auto img = cg::ImageFactory::adopt(s)) {
+            Decoded d;
+            d.frames.push_back(std::move(img));
+            return d;
+        }
+        return std::nullopt;
+    }
+    return codec_detail::decodeWithPixbuf(bytes, size);
+}
+
+std::optional<ns::Data> encodePNG(const cg::Image& image) {
+    ns::Data out;
+    if (cairo_surface_write_to_png_stream(cg::imageSurface(image), codec_detail::writePNG, &out) !=
+        CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<ns::Data> encodeJPEG(const cg::Image& image, double quality) {
+    int w = int(image.width()), h = int(image.height());
+    GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
+    if (!pb) return std::nullopt;
+    cairo_surface_t* s = cg::imageSurface(image);
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    int ds = cairo_image_surface_get_stride(s), ps = gdk_pixbuf_get_rowstride(pb);
+    guchar* px = gdk_pixbuf_get_pixels(pb);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(d + std::size_t(y) * ds);
+        guchar* out = px + std::size_t(y) * ps;
+        for (int x = 0; x < w; ++x) {
+            out[3 * x] = (in[x] >> 16) & 0xFF;
+            out[3 * x + 1] = (in[x] >> 8) & 0xFF;
+            out[3 * x + 2] = in[x] & 0xFF;
+        }
+    }
+    int q = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    std::string qs = std::to_string(q);
+    char* keys[] = {const_cast<char*>("quality"), nullptr};
+    char* values[] = {qs.data(), nullptr};
+    gchar* buf = nullptr;
+    gsize len = 0;
+    GError* err = nullptr;
+    bool ok = gdk_pixbuf_save_to_bufferv(pb, &buf, &len, "jpeg", keys, values, &err);
+    if (err) g_clear_error(&err);
+    g_object_unref(pb);
+    if (!ok) return std::nullopt;
+    ns::Data out(reinterpret_cast<std::uint8_t*>(buf), reinterpret_cast<std::uint8_t*>(buf) + len);
+    g_free(buf);
+    return out;
+}
+
+}  // namespace ui::codec

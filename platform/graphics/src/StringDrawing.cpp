@@ -1,0 +1,232 @@
+#include "ui/StringDrawing.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "ContextInternal.h"
+#include "TextSystem.h"
+#include "ui/GraphicsContext.h"
+
+namespace ui {
+
+namespace string_drawing_detail {
+
+AttributedString withFont(std::string_view text, const Font& font, LineBreakMode mode, TextAlignment alignment) {
+    TextAttributes a;
+    a.font = font.fontWithSize(font.pointSize());
+    ParagraphStyle p;
+    p.lineBreakMode = mode;
+    p.alignment = alignment;
+    a.paragraphStyle = p;
+    return AttributedString(std::string(text), a);
+}
+
+inline double noLimit(double v) { return v > 0 && v < 1e7 ? v : 0; }
+inline cg::Size ceilSize(double w, double h) { return {std::ceil(w - 1e-9), std::ceil(h - 1e-9)}; }
+
+struct Measure {
+    double width = 0, height = 0;
+    int kept = 0;
+    bool truncated = false;
+};
+
+// Layout passes measure the same labels again and again; the result depends
+// only on the text, the attributes that shape it and the limits.
+void appendRaw(std::string& key, const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); }
+
+std::string measureKey(const AttributedString& s, const text::LayoutSpec& spec) {
+    std::string key = s.string();
+    key.push_back('\0');
+    for (const auto& run : s.runs()) {
+        const TextAttributes& a = run.attributes;
+        appendRaw(key, &run.range, sizeof run.range);
+        if (a.font) {
+            key += a.font->pangoFamily();
+            double f[2] = {a.font->pointSize(), a.font->weight()};
+            appendRaw(key, f, sizeof f);
+            key.push_back(char(a.font->isItalic() | a.font->hasMonospacedDigits() << 1));
+        }
+        double v[2] = {a.kern.value_or(0), a.baselineOffset.value_or(0)};
+        appendRaw(key, v, sizeof v);
+        if (a.paragraphStyle) {
+            const ParagraphStyle& p = *a.paragraphStyle;
+            double d[2] = {p.lineSpacing, p.firstLineHeadIndent};
+            appendRaw(key, d, sizeof d);
+            key.push_back(char(p.alignment));
+            key.push_back(char(p.lineBreakMode));
+        }
+        key.push_back('\1');
+    }
+    double limits[2] = {spec.width, spec.height};
+    appendRaw(key, limits, sizeof limits);
+    appendRaw(key, &spec.maxLines, sizeof spec.maxLines);
+    key.push_back(char(spec.singleLine | spec.paragraphsSingleLine << 1 | spec.useModeOf << 2));
+    key.push_back(char(spec.mode));
+    return key;
+}
+
+Measure measure(const AttributedString& s, const text::LayoutSpec& spec) {
+    static std::unordered_map<std::string, Measure> cache;  // guarded by the text lock
+    std::string key = measureKey(s, spec);
+    auto l = text::lock();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    text::Laid laid;
+    text::layOut(s, spec, laid);
+    Measure m{laid.width, laid.height, laid.keptLines, laid.truncated};
+    if (cache.size() >= 2048) cache.clear();
+    cache.emplace(std::move(key), m);
+    return m;
+}
+
+// Draws into ctx with the layout's top-left at the rectangle's origin.
+void draw(cg::Context& ctx, const AttributedString& s, const text::LayoutSpec& spec, cg::Point origin,
+          Measure* measured = nullptr) {
+    cg::DrawScope scope(ctx.internalState());
+    auto l = text::lock();
+    text::Laid laid;
+    text::layOut(s, spec, laid);
+    cairo_t* cr = cg::cairoContext(ctx);
+    cairo_save(cr);
+    // Text without a colour of its own is black.
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text::show(cr, laid, origin.x, origin.y, ctx.alpha(), spec.width);
+    cairo_restore(cr);
+    if (measured) *measured = {laid.width, laid.height, laid.keptLines, laid.truncated};
+}
+
+}  // namespace string_drawing_detail
+
+cg::Size sizeWithFont(std::string_view text, const Font& font) {
+    auto s = string_drawing_detail::withFont(text, font, LineBreakMode::ByWordWrapping, TextAlignment::Left);
+    auto m = string_drawing_detail::measure(s, {});
+    return string_drawing_detail::ceilSize(m.width, m.height);
+}
+
+cg::Size sizeWithFont(std::string_view text, const Font& font, cg::Size size, LineBreakMode mode) {
+    auto s = string_drawing_detail::withFont(text, font, mode, TextAlignment::Left);
+    text::LayoutSpec spec;
+    spec.width = string_drawing_detail::noLimit(size.width);
+    spec.height = string_drawing_detail::noLimit(size.height);
+    auto m = string_drawing_detail::measure(s, spec);
+    return string_drawing_detail::ceilSize(m.width, m.height);
+}
+
+cg::Size sizeWithAttributes(std::string_view text, const TextAttributes& attributes) {
+    return AttributedString(std::string(text), attributes).size();
+}
+
+cg::Rect boundingRectWithSize(std::string_view text, cg::Size size, unsigned options, const TextAttributes& a) {
+    return AttributedString(std::string(text), a).boundingRectWithSize(size, options);
+}
+
+cg::Size drawInRect(std::string_view text, const cg::Rect& rect, const Font& font, LineBreakMode mode,
+                    TextAlignment alignment) {
+    auto* ctx = GraphicsGetCurrentContext();
+    if (!ctx) return {};
+    auto s = string_drawing_detail::withFont(text, font, mode, alignment);
+    text::LayoutSpec spec;
+    spec.width = string_drawing_detail::noLimit(rect.width());
+    spec.height = string_drawing_detail::noLimit(rect.height());
+    string_drawing_detail::Measure m;
+    string_drawing_detail::draw(*ctx, s, spec, {rect.minX(), rect.minY()}, &m);
+    return string_drawing_detail::ceilSize(m.width, m.height);
+}
+
+cg::Size drawAtPoint(std::string_view text, cg::Point p, const Font& font) {
+    auto* ctx = GraphicsGetCurrentContext();
+    if (!ctx) return {};
+    auto s = string_drawing_detail::withFont(text, font, LineBreakMode::ByWordWrapping, TextAlignment::Left);
+    text::LayoutSpec spec;
+    spec.singleLine = true;
+    string_drawing_detail::Measure m;
+    string_drawing_detail::draw(*ctx, s, spec, p, &m);
+    return string_drawing_detail::ceilSize(m.width, m.height);
+}
+
+void drawInRect(std::string_view text, const cg::Rect& rect, const TextAttributes& attributes) {
+    AttributedString(std::string(text), attributes).drawInRect(rect);
+}
+
+void drawAtPoint(std::string_view text, cg::Point p, const TextAttributes& attributes) {
+    AttributedString(std::string(text), attributes).drawAtPoint(p);
+}
+
+TextBox measureText(const AttributedString& text, double width, double height, int maximumLines) {
+    text::LayoutSpec spec;
+    spec.width = string_drawing_detail::noLimit(width);
+    spec.height = string_drawing_detail::noLimit(height);
+    spec.maxLines = maximumLines;
+    auto m = string_drawing_detail::measure(text, spec);
+    return {{m.width, m.height}, m.kept, m.truncated};
+}
+
+void drawText(cg::Context& ctx, const AttributedString& text, const cg::Rect& rect, int maximumLines) {
+    text::LayoutSpec spec;
+    spec.width = string_drawing_detail::noLimit(rect.width());
+    spec.height = string_drawing_detail::noLimit(rect.height());
+    spec.maxLines = maximumLines;
+    string_drawing_detail::draw(ctx, text, spec, {rect.minX(), rect.minY()});
+}
+
+void drawText(const AttributedString& text, const cg::Rect& rect, int maximumLines) {
+    if (auto* ctx = GraphicsGetCurrentContext()) drawText(*ctx, text, rect, maximumLines);
+}
+
+// NSAttributedString's drawing additions.
+
+cg::Size AttributedString::size() const {
+    auto m = string_drawing_detail::measure(*this, {});
+    return {m.width, m.height};
+}
+
+namespace string_drawing_detail {
+text::LayoutSpec specFor(cg::Size size, unsigned options) {
+    text::LayoutSpec spec;
+    if (!(options & StringDrawingUsesLineFragmentOrigin)) {
+        spec.singleLine = true;
+        spec.width = string_drawing_detail::noLimit(size.width);
+        return spec;
+    }
+    spec.width = string_drawing_detail::noLimit(size.width);
+    spec.height = string_drawing_detail::noLimit(size.height);
+    spec.paragraphsSingleLine = !(options & StringDrawingTruncatesLastVisibleLine);
+    return spec;
+}
+}  // namespace string_drawing_detail
+
+cg::Rect AttributedString::boundingRectWithSize(cg::Size size, unsigned options) const {
+    auto spec = string_drawing_detail::specFor(size, options);
+    auto m = string_drawing_detail::measure(*this, spec);
+    double y = 0;
+    if (!(options & StringDrawingUsesLineFragmentOrigin)) {
+        // Measured from the first baseline.
+        FontPtr f = attributesAtIndex(0).font;
+        if (!f) f = Font::fontWithName("Helvetica", 12);
+        if (f) y = -f->ascender();
+    }
+    return cg::Rect(0, y, m.width, m.height);
+}
+
+void AttributedString::drawAtPoint(cg::Point p) const {
+    if (auto* ctx = GraphicsGetCurrentContext()) string_drawing_detail::draw(*ctx, *this, {}, p);
+}
+
+void AttributedString::drawInRect(const cg::Rect& rect) const {
+    drawWithRect(rect, StringDrawingUsesLineFragmentOrigin);
+}
+
+void AttributedString::drawWithRect(const cg::Rect& rect, unsigned options) const {
+    auto* ctx = GraphicsGetCurrentContext();
+    if (!ctx) return;
+    auto spec = string_drawing_detail::specFor(rect.size, options);
+    cg::Point origin{rect.minX(), rect.minY()};
+    if (!(options & StringDrawingUsesLineFragmentOrigin)) {
+        FontPtr f = attributesAtIndex(0).font;
+        if (!f) f = Font::fontWithName("Helvetica", 12);
+        if (f) origin.y -= f->ascender();  // the rectangle's origin is the baseline
+    }
+    string_drawing_detail::draw(*ctx, *this, spec, origin);
+}
+
+}  // namespace ui

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GraphicsTestSupport.h"
+#include "ui/AttributedString.h"
+#include "ui/Font.h"
+#include "ui/GraphicsContext.h"
+#include "ui/StringDrawing.h"
+
+namespace text_test {
+
+using ui::Font;
+
+TEST(Text, FontNamesResolveOrGiveNil) {
+    for (const char* name :
+         {"Impact", "DIN Alternate", "Helvetica", "Helvetica-Bold", "Courier New", "Courier-Bold", "Arial Unicode MS",
+          "STHeitiSC-Light", "HelveticaNeue", "DejaVu Sans", "Noto Sans CJK SC"}) {
+        auto f = Font::fontWithName(name, 14);
+        ASSERT_TRUE(f) << name;
+        EXPECT_EQ(f->fontName(), name);
+        EXPECT_EQ(f->pointSize(), 14);
+    }
+    EXPECT_EQ(Font::fontWithName("[z] Arista", 20), nullptr);
+    EXPECT_EQ(Font::fontWithName("NoSuchFace", 20), nullptr);
+    EXPECT_EQ(Font::fontWithName("", 20), nullptr);
+
+    auto sys = Font::systemFontOfSize(15);
+    EXPECT_GT(sys->ascender(), 0);
+    EXPECT_LT(sys->descender(), 0);
+    EXPECT_NEAR(sys->lineHeight(), sys->ascender() - sys->descender(), 1e-9);
+    // Metrics scale with the size, fractional sizes included.
+    EXPECT_NEAR(Font::systemFontOfSize(12.4)->lineHeight() / sys->lineHeight(), 12.4 / 15, 1e-3);
+
+    // The weights in the names and in the calls reach the faces.
+    std::string digits = "0123456789";
+    EXPECT_GT(ui::sizeWithFont(digits, *Font::fontWithName("Helvetica-Bold", 20)).width,
+              ui::sizeWithFont(digits, *Font::fontWithName("Helvetica", 20)).width);
+    EXPECT_GT(ui::sizeWithAttributes("Bold text", {Font::boldSystemFontOfSize(20)}).width,
+              ui::sizeWithAttributes("Bold text", {Font::systemFontOfSize(20)}).width);
+    // Monospaced digits: every digit as wide as every other.
+    auto mono = Font::monospacedDigitSystemFontOfSize(20);
+    EXPECT_NEAR(ui::sizeWithAttributes("1111", {mono}).width, ui::sizeWithAttributes("8888", {mono}).width, 1e-6);
+}
+
+TEST(Text, ChineseAndEnglishWrapByTheirRules) {
+    auto font = Font::systemFontOfSize(15);
+    ui::TextAttributes attrs{font};
+    // 30 ideographs, each one em wide: six fit in 100 points, so five lines.
+    std::string chinese = "航班动态查询服务为您提供准确及时的起飞到达信息请您提前两小时到达机场办理手续";
+    chinese = chinese.substr(0, 30 * 3);
+    ui::AttributedString zh(chinese, attrs);
+    auto oneLine = ui::measureText(zh, 0);
+    EXPECT_EQ(oneLine.lineCount, 1);
+    EXPECT_NEAR(oneLine.size.width, 30 * 15, 0.5);
+    auto wrapped = ui::measureText(zh, 100);
+    EXPECT_EQ(wrapped.lineCount, 5);
+    EXPECT_LE(wrapped.size.width, 100);
+    EXPECT_NEAR(wrapped.size.height, 5 * oneLine.size.height, 1e-6);
+    ui::ParagraphStyle charWrap;
+    charWrap.lineBreakMode = ui::LineBreakMode::ByCharWrapping;
+    ui::AttributedString zhChars(chinese, {font, {}, {}, {}, {}, {}, {}, {}, charWrap});
+    EXPECT_EQ(ui::measureText(zhChars, 100).lineCount, 5);
+    auto legacy = ui::sizeWithFont(chinese, *font, {100, 2000});
+    EXPECT_EQ(legacy.height, std::ceil(5 * oneLine.size.height - 1e-9));
+    // The height limit keeps whole lines.
+    EXPECT_EQ(ui::measureText(zh, 100, oneLine.size.height * 2.5).lineCount, 2);
+    EXPECT_EQ(ui::measureText(zh, 100, 0, 3).lineCount, 3);
+
+    // English breaks between words; a word too long for the line breaks inside.
+    double wordA = ui::sizeWithAttributes("aaa", attrs).width;
+    double wordB = ui::sizeWithAttributes("bbbbbbbbbbbb", attrs).width;
+    double both = ui::sizeWithAttributes("aaa bbbbbbbbbbbb", attrs).width;
+    ui::AttributedString en("aaa bbbbbbbbbbbb", attrs);
+    auto words = ui::measureText(en, both - 5);
+    EXPECT_EQ(words.lineCount, 2);
+    EXPECT_NEAR(words.size.width, std::max(wordA, wordB), 0.01);
+    ui::AttributedString enChars("aaa bbbbbbbbbbbb", {font, {}, {}, {}, {}, {}, {}, {}, charWrap});
+    auto chars = ui::measureText(enChars, both - 5);
+    EXPECT_EQ(chars.lineCount, 2);
+    EXPECT_GT(chars.size.width, wordB + 1);
+    EXPECT_GE(ui::measureText(ui::AttributedString("Supercalifragilisticexpialidocious", attrs), 100).lineCount, 2);
+    // Line spacing goes between lines.
+    ui::ParagraphStyle spaced;
+    spaced.lineSpacing = 6;
+    ui::AttributedString zhSpaced(chinese, {font, {}, {}, {}, {}, {}, {}, {}, spaced});
+    EXPECT_NEAR(ui::measureText(zhSpaced, 100).size.height, wrapped.size.height + 4 * 6, 1e-6);
+}
+
+TEST(Text, BoundingRectsAndTruncation) {
+    auto font = Font::systemFontOfSize(14);
+    std::string text = "整天忙忙碌碌，行程都去哪儿了? 登录就告诉你";
+    ui::TextAttributes attrs{font};
+    auto single = ui::boundingRectWithSize(text, {100, 1000}, 0, attrs);
+    EXPECT_GT(single.size.width, 100);  // one line: the width is not a limit
+    EXPECT_LT(single.origin.y, 0);      // measured from the baseline
+    auto multi = ui::boundingRectWithSize(text, {100, 1000}, ui::StringDrawingUsesLineFragmentOrigin, attrs);
+    EXPECT_LE(multi.size.width, 100);
+    EXPECT_GT(multi.size.height, 2 * font->lineHeight() - 1e-6);
+    EXPECT_EQ(multi.origin.y, 0);
+    // A truncating paragraph keeps each paragraph to one line.
+    ui::ParagraphStyle tail;
+    tail.lineBreakMode = ui::LineBreakMode::ByTruncatingTail;
+    ui::TextAttributes truncating{font, {}, {}, {}, {}, {}, {}, {}, tail};
+    auto cut = ui::boundingRectWithSize(text, {100, 1000}, ui::StringDrawingUsesLineFragmentOrigin, truncating);
+    EXPECT_LE(cut.size.width, 100);
+    EXPECT_NEAR(cut.size.height, single.size.height, 1e-6);
+    auto label = ui::measureText(ui::AttributedString(text, truncating), 100, 0, 2);
+    EXPECT_EQ(label.lineCount, 2);
+    EXPECT_TRUE(label.truncated);
+
+    // The legacy one-line size rounds up.
+    auto s = ui::sizeWithFont("Ab", *font);
+    EXPECT_EQ(s.width, std::ceil(s.width));
+    EXPECT_EQ(s.height, std::ceil(font->lineHeight() - 1e-9));
+}
+
+TEST(Text, AttributesApplyOverUtf16Ranges) {
+    ui::AttributedString s("𠀀AB", {Font::systemFontOfSize(30), ui::Color::blackColor()});
+    EXPECT_EQ(s.length(), 4u);  // the first character is a surrogate pair
+    s.addForegroundColor(ui::Color::redColor(), {2, 1});
+    ASSERT_EQ(s.runs().size(), 3u);
+    EXPECT_EQ(s.runs()[1].range, (ns::Range{2, 1}));
+    ns::Range eff;
+    EXPECT_EQ(s.attributesAtIndex(3, &eff).foregroundColor, ui::Color::blackColor());
+    EXPECT_EQ(eff, (ns::Range{3, 1}));
+
+    double wide = ui::AttributedString("𠀀", {Font::systemFontOfSize(30)}).size().width;
+    double withA = ui::AttributedString("𠀀A", {Font::systemFontOfSize(30)}).size().width;
+    cg::Size size = s.size();
+    ui::GraphicsBeginImageContextWithOptions(size, false, 1);
+    s.drawAtPoint({0, 0});
+    auto img = ui::GraphicsGetImageFromCurrentImageContext();
+    ui::GraphicsEndImageContext();
+    graphics_test_support::saveForLooking(img, "text-ranges");
+    // Red pixels only between the end of the first character and the end of "A".
+    int redMin = 1 << 30, redMax = -1, dark = 0;
+    const auto& px = *img->CGImage();
+    for (std::size_t y = 0; y < px.height(); ++y)
+        for (std::size_t x = 0; x < px.width(); ++x) {
+            auto p = px.pixelAt(x, y);
+            if (p.a > 200 && p.r > 200 && p.g < 60)
+                redMin = std::min(redMin, int(x)), redMax = std::max(redMax, int(x));
+            if (p.a > 200 && p.r < 60) ++dark;
+        }
+    EXPECT_GE(redMin, int(wide) - 1);
+    EXPECT_LE(redMax, int(std::ceil(withA)) + 1);
+    EXPECT_GT(dark, 0);
+
+    ui::AttributedString joined("航班", {Font::systemFontOfSize(12)});
+    joined.append("CA1501", {Font::boldSystemFontOfSize(12), ui::Color::redColor()});
+    EXPECT_EQ(joined.string(), "航班CA1501");
+    EXPECT_EQ(joined.runs().size(), 2u);
+    EXPECT_EQ(joined.runs()[1].range, (ns::Range{2, 6}));
+    joined.addAttributes({Font::boldSystemFontOfSize(12), ui::Color::redColor()}, {0, 2});
+    EXPECT_EQ(joined.runs().size(), 1u);  // equal neighbours merge
+}
+
+TEST(Text, DrawingAlignsWithinTheRectangle) {
+    auto font = Font::systemFontOfSize(20);
+    auto inkColumns = [&](ui::TextAlignment align) {
+        ui::GraphicsBeginImageContextWithOptions({200, 30}, false, 1);
+        ui::drawInRect("中", cg::Rect(0, 0, 200, 30), *font, ui::LineBreakMode::ByWordWrapping, align);
+        auto img = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        int lo = 1000, hi = -1;
+        const auto& px = *img->CGImage();
+        for (std::size_t y = 0; y < px.height(); ++y)
+            for (std::size_t x = 0; x < px.width(); ++x)
+                if (px.pixelAt(x, y).a > 128) lo = std::min(lo, int(x)), hi = std::max(hi, int(x));
+        return std::pair{lo, hi};
+    };
+    auto [l0, l1] = inkColumns(ui::TextAlignment::Left);
+    auto [c0, c1] = inkColumns(ui::TextAlignment::Center);
+    auto [r0, r1] = inkColumns(ui::TextAlignment::Right);
+    EXPECT_LT(l1, 25);
+    EXPECT_NEAR((c0 + c1) / 2.0, 100, 3);
+    EXPECT_GT(r0, 175);
+    EXPECT_LE(r1, 200);
+}
+
+}  // namespace text_test

@@ -1,0 +1,344 @@
+#include "SampleBackend.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "ZelCore/Utils/CryptUtil.h"
+#include "ns/Bundle.h"
+#include "ns/DateFormatter.h"
+#include "ns/Json.h"
+#include "ns/Locale.h"
+#include "ns/PropertyList.h"
+#include "ns/Settings.h"
+#include "ns/String.h"
+#include "ns/TimeZone.h"
+
+namespace sample_backend_detail {
+
+// The original Content-Type of an upload, kept aside (see the pre-routing handler).
+constexpr const char* kUploadTypeHeader = "X-Zelvane-Upload-Content-Type";
+// The server's own day, besides UTC, for the digest check.
+constexpr const char* kServerZone = "Asia/Shanghai";
+
+const char* const kRequiredMembers[] = {"rname", "rpid", "rpversion", "rparams",
+                                        "transactionID", "MD5digest", "rkey", "netType"};
+
+// "/zelvane" of "http://127.0.0.1:8600/zelvane"; "" without a path.
+std::string pathOfURL(const std::string& url) {
+    const auto scheme = url.find("://");
+    const auto start = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (start == std::string::npos) return "";
+    std::string path = url.substr(start);
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path;
+}
+
+ns::Value errorBlock(long code, const std::string& message, const std::string& pname) {
+    ns::Value perror = ns::Value::emptyDictionary();
+    perror.set("pcode", code);
+    perror.set("pmessage", message);
+    ns::Value reply = ns::Value::emptyDictionary();
+    reply.set("perror", perror);
+    reply.set("pname", pname);
+    return reply;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The member at a dotted path ("rparams.flightNo").
+const ns::Value& memberAt(const ns::Value& root, const std::string& keyPath) {
+    const ns::Value* v = &root;
+    for (const auto& part : ns::componentsSeparatedByString(keyPath, ".")) v = &(*v)[part];
+    return *v;
+}
+
+bool matches(const ns::Value& actual, const ns::Value& expected) {
+    if (expected.isDictionary() || expected.isArray()) return actual == expected;
+    if (!actual.exists()) return expected.isNull();
+    if (actual.isDictionary() || actual.isArray()) return false;
+    return actual.stringValue() == expected.stringValue();
+}
+
+ns::DateFormatter formatter(const char* pattern, const ns::TimeZone& zone) {
+    ns::DateFormatter f(pattern);
+    f.setTimeZone(zone);
+    f.setLocale(ns::Locale("en_US_POSIX"));
+    return f;
+}
+
+// A plain file name: no folder, no way out of the images folder.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
+    if (name.find("..") != std::string::npos || name.find('\0') != std::string::npos) return false;
+    return true;
+}
+
+std::string imageType(const std::string& name) {
+    const std::string lower = ns::lowercaseString(name);
+    if (ns::hasSuffix(lower, ".png")) return "image/png";
+    if (ns::hasSuffix(lower, ".jpg") || ns::hasSuffix(lower, ".jpeg")) return "image/jpeg";
+    if (ns::hasSuffix(lower, ".gif")) return "image/gif";
+    return "application/octet-stream";
+}
+
+}  // namespace sample_backend_detail
+
+SampleBackend::SampleBackend(Options options) : options_(std::move(options)) {}
+
+SampleBackend::~SampleBackend() = default;
+
+bool SampleBackend::load(std::string* error) {
+    namespace d = sample_backend_detail;
+    auto bundle = ns::Bundle::mainBundle();
+    if (options_.repliesDir.empty()) options_.repliesDir = bundle->resourcePath() + "/sample-replies";
+    const auto tablePath = bundle->pathForResource("ProtocolSTP", "plist");
+    const auto table = tablePath ? ns::readPropertyListFromFile(*tablePath) : std::nullopt;
+    if (!table || !table->isDictionary()) {
+        if (error) *error = "cannot read the API table ProtocolSTP.plist of the bundle " + bundle->resourcePath();
+        return false;
+    }
+    for (const auto& [name, entry] : table->asDictionary()) {
+        const std::string url = entry["url"].stringValue();
+        if (url.empty()) continue;
+        apis_.push_back({name, entry});
+        byPath_.emplace(url, apis_.size() - 1);  // the first API of a path answers it
+    }
+
+    auto settings = ns::Settings::shared();
+    for (const char* key : {"api.baseURL", "api.communityBaseURL", "api.imageServiceBaseURL"}) {
+        const std::string path = d::pathOfURL(settings->string(key));
+        if (std::find(basePaths_.begin(), basePaths_.end(), path) == basePaths_.end()) basePaths_.push_back(path);
+    }
+    if (std::find(basePaths_.begin(), basePaths_.end(), "") == basePaths_.end()) basePaths_.push_back("");
+    std::sort(basePaths_.begin(), basePaths_.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+
+    const std::string enciphered = settings->string("crypto.encipheredBodyKey");
+    if (!enciphered.empty()) {
+        auto key = CryptUtil::decrypt(ns::dataFromString(enciphered), settings->string("crypto.bodyKeyPassPhrase"));
+        if (key && !key->empty()) bodyKey_ = std::move(*key);
+    }
+    return true;
+}
+
+int SampleBackend::bind() {
+    namespace d = sample_backend_detail;
+    server_ = std::make_unique<httplib::Server>();
+    // The upload form names a multipart body whose content is the caller's
+    // stream; the server's own multipart parser would refuse a plain file,
+    // so the type is set aside before the body is read.
+    server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        const std::string type = req.get_header_value("Content-Type");
+        if (ns::hasPrefix(ns::lowercaseString(type), "multipart/form-data")) {
+            auto& headers = const_cast<httplib::Request&>(req).headers;
+            headers.erase("Content-Type");
+            headers.emplace("Content-Type", "application/octet-stream");
+            headers.emplace(d::kUploadTypeHeader, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_->set_payload_max_length(64u << 20);
+    server_->Get(R"((/.*)?/getImage)", [this](const httplib::Request& req, httplib::Response& res) {
+        handleImage(req, res);
+    });
+    server_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
+    if (options_.port == 0) return server_->bind_to_any_port("127.0.0.1");
+    return server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
+}
+
+bool SampleBackend::run() {
+    return server_ && server_->listen_after_bind();
+}
+
+void SampleBackend::stop() {
+    if (server_) server_->stop();
+}
+
+const SampleBackend::Api* SampleBackend::apiForPath(const std::string& path) const {
+    for (const auto& base : basePaths_) {
+        if (!base.empty() && !(path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
+                               path[base.size()] == '/'))
+            continue;
+        auto it = byPath_.find(path.substr(base.size()));
+        if (it != byPath_.end()) return &apis_[it->second];
+    }
+    return nullptr;
+}
+
+bool SampleBackend::digestMatches(const ns::Value& envelope) const {
+    namespace d = sample_backend_detail;
+    const std::string rkey = envelope["rkey"].stringValue();
+    const ns::TimeZone utc = ns::TimeZone::utc();
+    const auto instant = d::formatter("yyyy-MM-dd HH:mm:ss", utc).dateFromString(ns::utf16Substring(rkey, 0, 19));
+    if (!instant) return false;
+    // The client digests its own local day, whose zone the server cannot
+    // know: accept the days around UTC's and the server zone's.
+    std::vector<std::string> days;
+    const auto zone = ns::TimeZone::timeZoneWithName(d::kServerZone).value_or(utc);
+    for (const auto& z : {utc, zone})
+        for (double shift : {-86400.0, 0.0, 86400.0})
+            days.push_back(d::formatter("yyyy-MM-dd", z).stringFromDate(instant->dateByAddingTimeInterval(shift)));
+    const std::string digest = envelope["MD5digest"].stringValue();
+    for (const auto& day : days) {
+        const std::string expected =
+            CryptUtil::md5WithKeys({day, envelope["transactionID"].stringValue(), envelope["rcver"].stringValue(),
+                                    envelope["rpver"].stringValue(), envelope["rchannel"].stringValue()});
+        if (!expected.empty() && expected == digest) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelope, const Api& api) const {
+    namespace d = sample_backend_detail;
+    for (const char* member : d::kRequiredMembers)
+        if (!envelope[member].exists()) return std::string("the envelope has no \"") + member + "\"";
+    if (!envelope["rparams"].isDictionary()) return std::string("\"rparams\" is not an object");
+    if (envelope["rname"].stringValue() != api.entry["name"].stringValue())
+        return "\"rname\" " + envelope["rname"].stringValue() + " is not the name of " + api.entry["url"].stringValue();
+    if (envelope["rpid"].stringValue() != api.entry["pid"].stringValue())
+        return "\"rpid\" " + envelope["rpid"].stringValue() + " is not the product id of " + api.name;
+    if (envelope["rpversion"].stringValue() != api.entry["version"].stringValue())
+        return "\"rpversion\" " + envelope["rpversion"].stringValue() + " is not the version of " + api.name;
+    if (!digestMatches(envelope)) return std::string("\"MD5digest\" does not match");
+    return std::nullopt;
+}
+
+ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& envelope) const {
+    namespace d = sample_backend_detail;
+    const std::string server = api.entry["name"].stringValue();
+    const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
+    if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
+    ns::Error error;
+    auto file = ns::json::parse(*text, &error);
+    if (!file || !file->isDictionary())
+        return d::errorBlock(500, "the sample reply of " + api.name + " is not a JSON object", server);
+
+    ns::Value reply;
+    if (file->contains("cases")) {
+        for (const auto& c : (*file)["cases"].asArray()) {
+            bool all = true;
+            for (const auto& [keyPath, expected] : c["when"].asDictionary())
+                if (!d::matches(d::memberAt(envelope, keyPath), expected)) {
+                    all = false;
+                    break;
+                }
+            if (all) {
+                reply = c["reply"];
+                break;
+            }
+        }
+        if (!reply.isDictionary()) return d::errorBlock(500, "no sample case matches for " + api.name, server);
+    } else {
+        reply = *file;
+    }
+    if (!reply.contains("pname")) reply.set("pname", server);
+    return reply;
+}
+
+void SampleBackend::handlePost(const httplib::Request& req, httplib::Response& res) {
+    namespace d = sample_backend_detail;
+    const auto started = std::chrono::steady_clock::now();
+    const bool upload = req.has_header(d::kUploadTypeHeader);
+    const Api* api = apiForPath(req.path);
+
+    ns::Value envelope;
+    ns::Value reply;
+    std::string encrypt = upload ? "-" : req.get_param_value("encrypt");
+    if (!api) {
+        reply = d::errorBlock(404, "no API has the path " + req.path, "");
+    } else if (upload) {
+        // The upload form carries the envelope's text members in the query.
+        envelope = ns::Value::emptyDictionary();
+        for (const auto& [k, v] : req.params) envelope.set(k, v);
+        envelope.set("rparams", envelope);
+        if (envelope.contains("rname") && envelope["rname"].stringValue() != api->entry["name"].stringValue())
+            reply = d::errorBlock(400, "\"rname\" is not the name of " + api->entry["url"].stringValue(),
+                                  api->entry["name"].stringValue());
+        else
+            reply = replyFor(*api, envelope);
+    } else {
+        std::optional<std::string> text;
+        if (encrypt == "1") {
+            if (bodyKey_) text = CryptUtil::decrypt(ns::dataFromString(req.body), *bodyKey_);
+        } else {
+            text = req.body;
+        }
+        std::optional<ns::Value> parsed;
+        if (text) parsed = ns::json::parse(*text);
+        const std::string server = api->entry["name"].stringValue();
+        if (!text)
+            reply = d::errorBlock(400, bodyKey_ ? "the body does not decipher" : "no body key to decipher with", server);
+        else if (!parsed || !parsed->isDictionary())
+            reply = d::errorBlock(400, "the body is not a JSON object", server);
+        else if (auto fault = checkEnvelope(*parsed, *api))
+            reply = d::errorBlock(400, *fault, server);
+        else
+            reply = replyFor(*api, *parsed);
+        if (parsed) envelope = std::move(*parsed);
+    }
+
+    std::string fault = envelope["rparams"]["_sample"].stringValue();
+    if (fault.empty()) fault = options_.fault;
+    std::string outcome = reply.contains("perror") ? "perror " + reply["perror"]["pcode"].stringValue() : "reply";
+    int status = 200;
+    std::string body = ns::json::write(reply);
+
+    if (ns::hasPrefix(fault, "delay:")) {
+        const long ms = ns::Value(fault.substr(6)).integerValue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(ms, 0L, 600000L)));
+        outcome += " after " + std::to_string(ms) + " ms";
+    } else if (ns::hasPrefix(fault, "status:")) {
+        status = ns::Value(fault.substr(7)).intValue();
+        if (status < 100 || status > 599) status = 500;
+    } else if (fault == "malformed") {
+        body = body.substr(0, body.size() / 2);
+        outcome = "malformed";
+    }
+
+    if (options_.log) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        logLine("POST " + req.path + " " + (api ? api->name : std::string("?")) + " encrypt=" + encrypt + " -> " +
+                (fault == "drop" ? std::string("dropped") : outcome) + " (" + std::to_string(ms.count()) + " ms)");
+    }
+    if (fault == "drop") {
+        // Headers go out, then the connection closes before the body.
+        res.set_content_provider(body.size() + 1, "application/json",
+                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    res.status = status;
+    res.set_content(body, "application/json; charset=utf-8");
+}
+
+void SampleBackend::handleImage(const httplib::Request& req, httplib::Response& res) {
+    namespace d = sample_backend_detail;
+    const std::string key = req.get_param_value("filekey");
+    std::optional<std::string> bytes;
+    if (d::isPlainFileName(key)) bytes = d::readFile(options_.repliesDir + "/images/" + key);
+    if (options_.log) logLine("GET " + req.path + " filekey=" + key + " -> " + (bytes ? "image" : "404"));
+    if (!bytes) {
+        res.status = 404;
+        res.set_content("no such image\n", "text/plain");
+        return;
+    }
+    res.set_content(*bytes, d::imageType(key).c_str());
+}
+
+void SampleBackend::logLine(const std::string& line) const {
+    static std::mutex m;
+    std::lock_guard lock(m);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}

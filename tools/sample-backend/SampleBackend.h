@@ -1,0 +1,78 @@
+#pragma once
+// The local back end: an HTTP server on loopback that speaks the server
+// envelope and answers each API from the sample replies.
+//
+//   POST <base path><API path>?encrypt=0|1   one envelope (JSON, or the body
+//                                            cipher's Base64 text with 1)
+//   POST <base path><API path>?<fields>      the upload form (multipart body)
+//   GET  .../getImage?filekey=<name>         a picture of sample-replies/images
+//
+// The base paths are those of the settings' API, community and image service
+// URLs, and the API host root. An envelope is checked (required members, the
+// digest, the API's name for its path) before it is answered; a fault shows as
+// an error block {"perror": {"pcode", "pmessage"}, "pname"}.
+//
+// A reply file <API name>.json holds a reply, or {"cases": [{"when":
+// {"rparams.flightNo": "CA1501"}, "reply": {...}}, ..., {"reply": {...}}]}:
+// the first case whose members all match the request's wins, a case without
+// "when" matches any. Tests steer faults with the request member
+// rparams._sample (or --fault for every call): "delay:MS", "drop",
+// "malformed", "status:CODE".
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ns/Value.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+class SampleBackend {
+public:
+    struct Options {
+        int port = 0;
+        std::string repliesDir;  // "" for the bundle's sample-replies
+        bool log = false;
+        std::string fault;  // applied to every call, as rparams._sample
+    };
+
+    explicit SampleBackend(Options options);
+    ~SampleBackend();
+
+    // Reads the API table, the settings' base paths and the body key.
+    bool load(std::string* error);
+    // Binds 127.0.0.1 (a free port for 0); the port, or -1.
+    int bind();
+    // Serves until stop().
+    bool run();
+    void stop();
+
+private:
+    struct Api {
+        std::string name;  // API name
+        ns::Value entry;   // url, name, pid, version
+    };
+
+    void handlePost(const httplib::Request& req, httplib::Response& res);
+    void handleImage(const httplib::Request& req, httplib::Response& res);
+    const Api* apiForPath(const std::string& path) const;
+    // The envelope's fault, or nullopt when it is sound.
+    std::optional<std::string> checkEnvelope(const ns::Value& envelope, const Api& api) const;
+    bool digestMatches(const ns::Value& envelope) const;
+    ns::Value replyFor(const Api& api, const ns::Value& envelope) const;
+    void logLine(const std::string& line) const;
+
+    Options options_;
+    std::unique_ptr<httplib::Server> server_;
+    std::vector<Api> apis_;
+    std::unordered_map<std::string, std::size_t> byPath_;
+    std::vector<std::string> basePaths_;  // longest first; "" is the host root
+    std::optional<std::string> bodyKey_;
+};
