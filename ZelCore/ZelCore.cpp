@@ -16,11 +16,5 @@ std::shared_ptr<ZelCore> ZelCore::sharedInstance() {
 }
 
 void ZelCore::releaseInstance() {
-    // The slot is the one sharedInstance fills; the old instance dies outside its lock.
-    using Slot = ns::detail::SingletonSlot<ZelCore>;
-    std::shared_ptr<ZelCore> old;
-    {
-        std::lock_guard lock(Slot::mutex());
-        old.swap(Slot::instance());
-    }
+    ns::releaseSharedInstance<ZelCore>();
 }

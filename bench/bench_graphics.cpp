@@ -197,6 +197,18 @@ void BM_MeasureWrappedChinese(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureWrappedChinese)->Unit(benchmark::kMicrosecond);
 
+// The same with a new text every time, so that every call lays the text out.
+void BM_MeasureWrappedChineseUncached(benchmark::State& state) {
+    auto font = ui::Font::systemFontOfSize(14);
+    long n = 0;
+    for (auto _ : state) {
+        ui::AttributedString s("温馨提示：请您于航班起飞前两小时到达机场，办理乘机手续。" + std::to_string(n++),
+                               {font});
+        benchmark::DoNotOptimize(ui::measureText(s, 100));
+    }
+}
+BENCHMARK(BM_MeasureWrappedChineseUncached)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

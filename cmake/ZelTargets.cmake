@@ -15,18 +15,23 @@ endfunction()
 # zel_test(NAME [DEPS ...]): one test executable from every .cpp in tests/,
 # registered with CTest as a single entry.
 function(zel_test name)
+  zel_test_dir(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+endfunction()
+
+# zel_test_dir(NAME DIR [DEPS ...]): the same for the tests/ folder of DIR.
+function(zel_test_dir name dir)
   if(NOT ZEL_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testing)
   add_dependencies(${name} zel_resources)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${dir}/tests)
   zel_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

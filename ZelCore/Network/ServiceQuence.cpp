@@ -12,12 +12,7 @@ std::shared_ptr<ServiceQuence> ServiceQuence::getSharedInstance() {
 }
 
 void ServiceQuence::releaseInstance() {
-    using Slot = ns::detail::SingletonSlot<ServiceQuence>;
-    std::shared_ptr<ServiceQuence> old;
-    {
-        std::lock_guard lock(Slot::mutex());
-        old.swap(Slot::instance());
-    }
+    ns::releaseSharedInstance<ServiceQuence>();
 }
 
 void ServiceQuence::addService(const std::shared_ptr<ZelService>& service) {

@@ -11,12 +11,7 @@ std::shared_ptr<ServiceQueue> ServiceQueue::getIMDelegateInstance() {
 }
 
 void ServiceQueue::releaseInstance() {
-    using Slot = ns::detail::SingletonSlot<ServiceQueue>;
-    std::shared_ptr<ServiceQueue> old;
-    {
-        std::lock_guard lock(Slot::mutex());
-        old.swap(Slot::instance());
-    }
+    ns::releaseSharedInstance<ServiceQueue>();
 }
 
 ns::Value ServiceQueue::makeEntry(long zelAPI, std::string apiKey, ns::Value params,
@@ -30,9 +25,7 @@ ns::Value ServiceQueue::makeEntry(long zelAPI, std::string apiKey, ns::Value par
     return entry;
 }
 
-ns::Value ServiceQueue::getTopService() const {
-    return queue_.empty() ? ns::Value() : queue_.front();
-}
+ns::Value ServiceQueue::getTopService() const { return queue_.empty() ? ns::Value() : queue_.front(); }
 
 void ServiceQueue::addQueue(ns::Value entry) {
     if (entry.exists()) queue_.push_back(std::move(entry));
@@ -42,13 +35,9 @@ void ServiceQueue::removeQueue(const ns::Value& entry) {
     queue_.erase(std::remove(queue_.begin(), queue_.end(), entry), queue_.end());
 }
 
-void ServiceQueue::removeAllQueues() {
-    queue_.clear();
-}
+void ServiceQueue::removeAllQueues() { queue_.clear(); }
 
-void ServiceQueue::setInstalling(bool installing) {
-    state_ = installing ? State::Running : State::Idle;
-}
+void ServiceQueue::setInstalling(bool installing) { state_ = installing ? State::Running : State::Idle; }
 
 bool ServiceQueue::enqueueOrStartInstall(ns::Value entry, const std::function<void(long)>& startInstall) {
     long loadingType = 0;

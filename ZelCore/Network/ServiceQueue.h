@@ -38,8 +38,8 @@ public:
     static void releaseInstance();
 
     // A queued call as the request entries make it.
-    static ns::Value makeEntry(long zelAPI, std::string apiKey, ns::Value params,
-                               std::shared_ptr<ns::Object> delegate, long loadingType);
+    static ns::Value makeEntry(long zelAPI, std::string apiKey, ns::Value params, std::shared_ptr<ns::Object> delegate,
+                               long loadingType);
 
     // The lock of the instance (recursive, so a holder may call the policy
     // operations; their callbacks then run while the holder still has it).

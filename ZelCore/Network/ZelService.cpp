@@ -83,7 +83,7 @@ ns::Value ZelService::start(const ns::Value& api, std::shared_ptr<ZelURLRequest>
 }
 
 void ZelService::failWithoutEntry(std::string apiName) {
-    std::fprintf(stderr, "ZelService: the API table has no whole entry for \"%s\"\n", apiName.c_str());
+    std::fprintf(stderr, "ZelService: cannot send \"%s\": no request, or no whole API table entry\n", apiName.c_str());
     auto me = self<ZelService>();
     // The request is never sent, and a cancel must not end the call twice.
     if (zelURLRequest_) zelURLRequest_->setRequestDelegate({});
@@ -135,16 +135,15 @@ void ZelService::invoke(const std::string& path, const std::string& name, const 
     if (httpRequest) httpRequest->asynchronous(path, params, std::move(stream));
 }
 
-void ZelService::invoke(const std::string& path, const std::string& name, const std::string& pid,
-                        ns::Value& params, const std::shared_ptr<ZelURLRequest>& httpRequest) {
+void ZelService::invoke(const std::string& path, const std::string& name, const std::string& pid, ns::Value& params,
+                        const std::shared_ptr<ZelURLRequest>& httpRequest) {
     params.set("rname", name);
     params.set("rpid", pid);
     if (httpRequest) httpRequest->asynchronous(path, params);
 }
 
-void ZelService::invoke(const std::string& path, const std::string& name, const std::string& pid,
-                        ns::Value& params, const std::shared_ptr<ZelURLRequest>& httpRequest,
-                        ns::URLRequest::BodyReader stream) {
+void ZelService::invoke(const std::string& path, const std::string& name, const std::string& pid, ns::Value& params,
+                        const std::shared_ptr<ZelURLRequest>& httpRequest, ns::URLRequest::BodyReader stream) {
     params.set("rname", name);
     params.set("rpid", pid);
     if (httpRequest) httpRequest->asynchronous(path, params, std::move(stream));
@@ -205,8 +204,12 @@ void ZelService::addLocalKey(ns::Value& params) const {
     std::optional<std::string> key;
     switch (serviceType_) {
         case 0:
-        case 1: key = getLocalKeyForInstall(params); break;
-        case 58: key = getLocalKeyForSearchByFlightNoForSpin(params); break;
+        case 1:
+            key = getLocalKeyForInstall(params);
+            break;
+        case 58:
+            key = getLocalKeyForSearchByFlightNoForSpin(params);
+            break;
         case 59: {
             // A date given as eight digits goes out as "yyyy-MM-dd".
             const ns::Value& date = params["rparams"]["deptFlightDate"];
@@ -221,7 +224,9 @@ void ZelService::addLocalKey(ns::Value& params) const {
             key = d::joined(params, {"flightNo", "deptFlightDate"});
             break;
         }
-        case 60: key = getLocalKeyForGetPreFlightList(params); break;
+        case 60:
+            key = getLocalKeyForGetPreFlightList(params);
+            break;
         case 61: {
             key = getLocalKeyForSearchByFlightNoMakeUp(params);
             ns::Value& rparams = params.mutableDictionary()["rparams"];
@@ -231,7 +236,9 @@ void ZelService::addLocalKey(ns::Value& params) const {
             }
             break;
         }
-        case 63: key = getLocalKeyForSearchByFlightNoForHD(params); break;
+        case 63:
+            key = getLocalKeyForSearchByFlightNoForHD(params);
+            break;
         case 64: {
             const ns::Value& date = params["rparams"]["rdate"];
             if (date.exists())
@@ -240,21 +247,30 @@ void ZelService::addLocalKey(ns::Value& params) const {
             key = d::joined(params, {"rendcity", "rdate", "rstartcity"});
             break;
         }
-        case 65: key = getLocalKeyForSearchByAreaForHD(params); break;
-        case 72: key = getLocalKeyForGetPunctuality(params); break;
-        case 79: key = getLocalKeyForSearchTicket(params); break;
-        case 84: key = getLocalKeyForSearchTicketInter(params); break;
-        case 111: key = getLocalKeyForAirportScreen(params); break;
-        default: break;
+        case 65:
+            key = getLocalKeyForSearchByAreaForHD(params);
+            break;
+        case 72:
+            key = getLocalKeyForGetPunctuality(params);
+            break;
+        case 79:
+            key = getLocalKeyForSearchTicket(params);
+            break;
+        case 84:
+            key = getLocalKeyForSearchTicketInter(params);
+            break;
+        case 111:
+            key = getLocalKeyForAirportScreen(params);
+            break;
+        default:
+            break;
     }
     if (key) params.set("localKey", *key);
 }
 
 // ---- callbacks from the request ----
 
-void ZelService::finished() {
-    removeFromQuence(this);
-}
+void ZelService::finished() { removeFromQuence(this); }
 
 void ZelService::requestDidStartLoad(const std::shared_ptr<ZelURLRequest>&) {
     auto me = self<ZelService>();

@@ -141,9 +141,9 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params) {
     requestID_ = number;
     const long ms = d::millisecondsSince1970(now);
     const std::string rcuuid = d::textOf(params["rcuuid"]).value_or("");
-    const std::string transactionID = ns::utf16Length(rcuuid) >= 5
-                                          ? ns::stringWithFormat("%@%@%ld", ns::utf16Substring(rcuuid, 0, 5), number, ms)
-                                          : ns::stringWithFormat("00000%@%ld", number, ms);
+    const std::string transactionID =
+        ns::utf16Length(rcuuid) >= 5 ? ns::stringWithFormat("%@%@%ld", ns::utf16Substring(rcuuid, 0, 5), number, ms)
+                                     : ns::stringWithFormat("00000%@%ld", number, ms);
     params.set("transactionID", transactionID);
 
     saveRequestStartTime(path, transactionID);
@@ -171,7 +171,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params) {
         body = std::move(*sealed);
     }
 
-    ns::URLRequest request(ns::stringWithFormat("%@%@?encrypt=%d", serviceUrlWith(header->rpid()), path, encrypt ? 1 : 0));
+    ns::URLRequest request(
+        ns::stringWithFormat("%@%@?encrypt=%d", serviceUrlWith(header->rpid()), path, encrypt ? 1 : 0));
     request.setHTTPMethod("POST");
     request.setHTTPBody(std::move(body));
     startLoading(std::move(request));
@@ -196,7 +197,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params, ns:
     for (const auto& [name, value] : params.asDictionary()) {
         if (!value.isString() || name == "rpid") continue;
         if (!query.empty()) query += '&';
-        query += ns::stringWithFormat("%@=%@", name, ns::percentEncode(value.asString(), {}, ns::kURLReservedCharacters));
+        query +=
+            ns::stringWithFormat("%@=%@", name, ns::percentEncode(value.asString(), {}, ns::kURLReservedCharacters));
     }
 
     ns::URLRequest request(ns::stringWithFormat("%@%@?%@", serviceUrlWith(header->rpid()), path, query));
@@ -225,8 +227,7 @@ std::shared_ptr<ns::URLConnection> ZelURLRequest::openConnection(const ns::URLRe
 }
 
 void ZelURLRequest::failBeforeSending(ns::Error error) {
-    std::fprintf(stderr, "ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(),
-                 error.code());
+    std::fprintf(stderr, "ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(), error.code());
     auto keep = self<ZelURLRequest>();
     auto shared = std::make_shared<const ns::Error>(std::move(error));
     ns::dispatchAsync(ns::mainQueue(), [keep, shared] {

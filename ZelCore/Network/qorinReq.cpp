@@ -53,12 +53,7 @@ std::shared_ptr<qorinReq> qorinReq::getQorinReq() {
 }
 
 void qorinReq::releaseQorinReq() {
-    using Slot = ns::detail::SingletonSlot<qorinReq>;
-    std::shared_ptr<qorinReq> old;
-    {
-        std::lock_guard lock(Slot::mutex());
-        old.swap(Slot::instance());
-    }
+    ns::releaseSharedInstance<qorinReq>();
 }
 
 void qorinReq::upDate(const ns::Value& body) {

@@ -27,8 +27,8 @@ constexpr const char* kUploadTypeHeader = "X-Zelvane-Upload-Content-Type";
 // The server's own day, besides UTC, for the digest check.
 constexpr const char* kServerZone = "Asia/Shanghai";
 
-const char* const kRequiredMembers[] = {"rname", "rpid", "rpversion", "rparams",
-                                        "transactionID", "MD5digest", "rkey", "netType"};
+const char* const kRequiredMembers[] = {"rname",         "rpid",      "rpversion", "rparams",
+                                        "transactionID", "MD5digest", "rkey",      "netType"};
 
 // "/zelvane" of "http://127.0.0.1:8600/zelvane"; "" without a path.
 std::string pathOfURL(const std::string& url) {
@@ -150,17 +150,14 @@ int SampleBackend::bind() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server_->set_payload_max_length(64u << 20);
-    server_->Get(R"((/.*)?/getImage)", [this](const httplib::Request& req, httplib::Response& res) {
-        handleImage(req, res);
-    });
+    server_->Get(R"((/.*)?/getImage)",
+                 [this](const httplib::Request& req, httplib::Response& res) { handleImage(req, res); });
     server_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
     if (options_.port == 0) return server_->bind_to_any_port("127.0.0.1");
     return server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
 }
 
-bool SampleBackend::run() {
-    return server_ && server_->listen_after_bind();
-}
+bool SampleBackend::run() { return server_ && server_->listen_after_bind(); }
 
 void SampleBackend::stop() {
     if (server_) server_->stop();
@@ -168,8 +165,8 @@ void SampleBackend::stop() {
 
 const SampleBackend::Api* SampleBackend::apiForPath(const std::string& path) const {
     for (const auto& base : basePaths_) {
-        if (!base.empty() && !(path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
-                               path[base.size()] == '/'))
+        if (!base.empty() &&
+            !(path.size() > base.size() && path.compare(0, base.size(), base) == 0 && path[base.size()] == '/'))
             continue;
         auto it = byPath_.find(path.substr(base.size()));
         if (it != byPath_.end()) return &apis_[it->second];
@@ -279,7 +276,8 @@ void SampleBackend::handlePost(const httplib::Request& req, httplib::Response& r
         if (text) parsed = ns::json::parse(*text);
         const std::string server = api->entry["name"].stringValue();
         if (!text)
-            reply = d::errorBlock(400, bodyKey_ ? "the body does not decipher" : "no body key to decipher with", server);
+            reply =
+                d::errorBlock(400, bodyKey_ ? "the body does not decipher" : "no body key to decipher with", server);
         else if (!parsed || !parsed->isDictionary())
             reply = d::errorBlock(400, "the body is not a JSON object", server);
         else if (auto fault = checkEnvelope(*parsed, *api))
@@ -308,7 +306,8 @@ void SampleBackend::handlePost(const httplib::Request& req, httplib::Response& r
     }
 
     if (options_.log) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
         logLine("POST " + req.path + " " + (api ? api->name : std::string("?")) + " encrypt=" + encrypt + " -> " +
                 (fault == "drop" ? std::string("dropped") : outcome) + " (" + std::to_string(ms.count()) + " ms)");
     }

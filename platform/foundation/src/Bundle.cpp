@@ -77,7 +77,10 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
     if (name.empty()) return std::nullopt;
     if (!type.empty() && type.front() == '.') type.remove_prefix(1);
     std::string file(name);
-    if (!type.empty()) file += "." + std::string(type);
+    if (!type.empty()) {
+        file += '.';
+        file += type;
+    }
     if (!bundle_detail::isInside(file) || !bundle_detail::isInside(subdirectory)) return std::nullopt;
     std::string path = subdirectory.empty() ? pathByAppending(path_, file)
                                             : pathByAppending(pathByAppending(path_, subdirectory), file);

@@ -53,21 +53,36 @@ std::string schemeOf(std::string_view url) {
 
 const char* describe(long code) {
     switch (code) {
-        case kURLErrorCancelled: return "已取消。";
-        case kURLErrorBadURL: return "网址无效。";
-        case kURLErrorTimedOut: return "请求超时。";
-        case kURLErrorUnsupportedURL: return "不支持的网址。";
-        case kURLErrorCannotFindHost: return "找不到指定的服务器。";
-        case kURLErrorCannotConnectToHost: return "无法连接服务器。";
-        case kURLErrorNetworkConnectionLost: return "网络连接已中断。";
-        case kURLErrorHTTPTooManyRedirects: return "重定向次数过多。";
-        case kURLErrorNotConnectedToInternet: return "网络未连接。";
-        case kURLErrorCannotDecodeContentData: return "无法解码返回的数据。";
-        case kURLErrorRequestBodyStreamExhausted: return "无法读取请求内容。";
-        case kURLErrorDataLengthExceedsMaximum: return "返回的数据超过允许的大小。";
-        case kURLErrorSecureConnectionFailed: return "无法建立安全连接。";
-        case kURLErrorServerCertificateUntrusted: return "服务器证书不可信。";
-        default: return "未知错误。";
+        case kURLErrorCancelled:
+            return "已取消。";
+        case kURLErrorBadURL:
+            return "网址无效。";
+        case kURLErrorTimedOut:
+            return "请求超时。";
+        case kURLErrorUnsupportedURL:
+            return "不支持的网址。";
+        case kURLErrorCannotFindHost:
+            return "找不到指定的服务器。";
+        case kURLErrorCannotConnectToHost:
+            return "无法连接服务器。";
+        case kURLErrorNetworkConnectionLost:
+            return "网络连接已中断。";
+        case kURLErrorHTTPTooManyRedirects:
+            return "重定向次数过多。";
+        case kURLErrorNotConnectedToInternet:
+            return "网络未连接。";
+        case kURLErrorCannotDecodeContentData:
+            return "无法解码返回的数据。";
+        case kURLErrorRequestBodyStreamExhausted:
+            return "无法读取请求内容。";
+        case kURLErrorDataLengthExceedsMaximum:
+            return "返回的数据超过允许的大小。";
+        case kURLErrorSecureConnectionFailed:
+            return "无法建立安全连接。";
+        case kURLErrorServerCertificateUntrusted:
+            return "服务器证书不可信。";
+        default:
+            return "未知错误。";
     }
 }
 
@@ -158,7 +173,8 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
             body_ = request.HTTPBody();
             static const char kEmpty[] = "";
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, body_.empty() ? kEmpty : reinterpret_cast<const char*>(body_.data()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                             body_.empty() ? kEmpty : reinterpret_cast<const char*>(body_.data()));
         }
     };
     if (method.empty() || method == "GET") {
@@ -194,23 +210,43 @@ Error Exchange::errorFor(CURLcode code) const {
         c = kURLErrorRequestBodyStreamExhausted;
     } else {
         switch (code) {
-            case CURLE_FILESIZE_EXCEEDED: c = kURLErrorDataLengthExceedsMaximum; break;
+            case CURLE_FILESIZE_EXCEEDED:
+                c = kURLErrorDataLengthExceedsMaximum;
+                break;
             case CURLE_READ_ERROR:
-            case CURLE_SEND_FAIL_REWIND: c = kURLErrorRequestBodyStreamExhausted; break;
-            case CURLE_UNSUPPORTED_PROTOCOL: c = kURLErrorUnsupportedURL; break;
-            case CURLE_URL_MALFORMAT: c = kURLErrorBadURL; break;
+            case CURLE_SEND_FAIL_REWIND:
+                c = kURLErrorRequestBodyStreamExhausted;
+                break;
+            case CURLE_UNSUPPORTED_PROTOCOL:
+                c = kURLErrorUnsupportedURL;
+                break;
+            case CURLE_URL_MALFORMAT:
+                c = kURLErrorBadURL;
+                break;
             case CURLE_COULDNT_RESOLVE_HOST:
-            case CURLE_COULDNT_RESOLVE_PROXY: c = kURLErrorCannotFindHost; break;
-            case CURLE_COULDNT_CONNECT: c = kURLErrorCannotConnectToHost; break;
-            case CURLE_OPERATION_TIMEDOUT: c = kURLErrorTimedOut; break;
-            case CURLE_TOO_MANY_REDIRECTS: c = kURLErrorHTTPTooManyRedirects; break;
+            case CURLE_COULDNT_RESOLVE_PROXY:
+                c = kURLErrorCannotFindHost;
+                break;
+            case CURLE_COULDNT_CONNECT:
+                c = kURLErrorCannotConnectToHost;
+                break;
+            case CURLE_OPERATION_TIMEDOUT:
+                c = kURLErrorTimedOut;
+                break;
+            case CURLE_TOO_MANY_REDIRECTS:
+                c = kURLErrorHTTPTooManyRedirects;
+                break;
             case CURLE_PARTIAL_FILE:
             case CURLE_RECV_ERROR:
             case CURLE_SEND_ERROR:
             case CURLE_GOT_NOTHING:
             case CURLE_HTTP2:
-            case CURLE_HTTP2_STREAM: c = kURLErrorNetworkConnectionLost; break;
-            case CURLE_PEER_FAILED_VERIFICATION: c = kURLErrorServerCertificateUntrusted; break;
+            case CURLE_HTTP2_STREAM:
+                c = kURLErrorNetworkConnectionLost;
+                break;
+            case CURLE_PEER_FAILED_VERIFICATION:
+                c = kURLErrorServerCertificateUntrusted;
+                break;
             case CURLE_SSL_CONNECT_ERROR:
             case CURLE_SSL_CERTPROBLEM:
             case CURLE_SSL_CIPHER:
@@ -223,10 +259,17 @@ Error Exchange::errorFor(CURLcode code) const {
             case CURLE_SSL_SHUTDOWN_FAILED:
             case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
             case CURLE_SSL_INVALIDCERTSTATUS:
-            case CURLE_USE_SSL_FAILED: c = kURLErrorSecureConnectionFailed; break;
-            case CURLE_BAD_CONTENT_ENCODING: c = kURLErrorCannotDecodeContentData; break;
-            case CURLE_ABORTED_BY_CALLBACK: c = kURLErrorCancelled; break;
-            default: break;
+            case CURLE_USE_SSL_FAILED:
+                c = kURLErrorSecureConnectionFailed;
+                break;
+            case CURLE_BAD_CONTENT_ENCODING:
+                c = kURLErrorCannotDecodeContentData;
+                break;
+            case CURLE_ABORTED_BY_CALLBACK:
+                c = kURLErrorCancelled;
+                break;
+            default:
+                break;
         }
     }
     Error base = urlError(c, url_);
@@ -386,7 +429,8 @@ int Driver::socketCallback(CURL*, curl_socket_t s, int what, void* self, void*) 
         if (d->sockets_.erase(s)) loop.removeFileDescriptor(s);
         return 0;
     }
-    const unsigned events = ((what & CURL_POLL_IN) ? RunLoop::kRead : 0u) | ((what & CURL_POLL_OUT) ? RunLoop::kWrite : 0u);
+    const unsigned events =
+        ((what & CURL_POLL_IN) ? RunLoop::kRead : 0u) | ((what & CURL_POLL_OUT) ? RunLoop::kWrite : 0u);
     if (d->sockets_.insert(s).second) {
         std::weak_ptr<Driver> weak = d->weak_from_this();
         loop.addFileDescriptor(
@@ -449,7 +493,8 @@ void Driver::collectDone() {
         if (m->msg != CURLMSG_DONE) continue;
         CURL* easy = m->easy_handle;
         const CURLcode result = m->data.result;
-        auto it = std::find_if(active_.begin(), active_.end(), [easy](const auto& e) { return e.first->easy() == easy; });
+        auto it =
+            std::find_if(active_.begin(), active_.end(), [easy](const auto& e) { return e.first->easy() == easy; });
         if (it == active_.end()) {
             curl_multi_remove_handle(multi_, easy);
             continue;

@@ -56,8 +56,7 @@ struct DarwinNotificationCenter::State : std::enable_shared_from_this<DarwinNoti
         const std::string dir = darwin_detail::registryDirectory();
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        const std::string entry =
-            std::to_string(::getpid()) + "." + crypto::hexString(crypto::randomBytes(8));
+        const std::string entry = std::to_string(::getpid()) + "." + crypto::hexString(crypto::randomBytes(8));
         sockaddr_un addr;
         const unsigned len = ipc_detail::fillAddress(&addr, ipc_detail::abstractName("notify." + entry));
         const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

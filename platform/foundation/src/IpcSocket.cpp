@@ -17,9 +17,7 @@
 
 namespace ns::ipc_detail {
 
-std::string groupDirectory() {
-    return appGroupDirectory(Settings::shared()->string("appGroup", "group.ZelvanePro"));
-}
+std::string groupDirectory() { return appGroupDirectory(Settings::shared()->string("appGroup", "group.ZelvanePro")); }
 
 std::string abstractName(std::string_view kind) {
     const std::string dir = groupDirectory();
@@ -45,8 +43,8 @@ std::optional<Data> encodeFrame(const Value& value, Error* error) {
         return std::nullopt;
     }
     const auto n = static_cast<std::uint32_t>(body->size());
-    Data frame{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
-               static_cast<std::uint8_t>(n)};
+    Data frame{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+               static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
     frame.insert(frame.end(), body->begin(), body->end());
     return frame;
 }
@@ -143,8 +141,8 @@ struct IpcCall : std::enable_shared_from_this<IpcCall> {
             }
             if (!frame) continue;
             if (const Value& e = (*frame)["error"]; e.isDictionary()) {
-                finish(std::nullopt, Error(e["domain"].stringValue(), e["code"].integerValue(),
-                                           e["description"].stringValue()));
+                finish(std::nullopt,
+                       Error(e["domain"].stringValue(), e["code"].integerValue(), e["description"].stringValue()));
             } else {
                 finish((*frame)["reply"], Error());
             }
@@ -158,9 +156,7 @@ void call(const std::string& name, const Value& request, const CallCodes& codes,
     auto c = std::make_shared<IpcCall>();
     c->codes = codes;
     c->done = std::move(done);
-    auto failLater = [c](Error e) {
-        RunLoop::main().post([c, e] { c->finish(std::nullopt, e); });
-    };
+    auto failLater = [c](Error e) { RunLoop::main().post([c, e] { c->finish(std::nullopt, e); }); };
     Error encodeError;
     auto frame = encodeFrame(request, &encodeError);
     if (!frame) return failLater(c->error(codes.unsupported, "the message is not a property list"));
@@ -294,8 +290,7 @@ void FrameServer::Connection::handle(Value request) {
         });
     };
     auto handler = server ? server->handler_ : nullptr;
-    if (handler && *handler)
-        (*handler)(std::move(request), std::move(reply));
+    if (handler && *handler) (*handler)(std::move(request), std::move(reply));
 }
 
 FrameServer::~FrameServer() { close(); }

@@ -1,5 +1,7 @@
 #include "ns/Json.h"
 
+#include "ns/Object.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>

@@ -9,7 +9,7 @@
 
 namespace ns {
 
-ZEL_DEFINE_CLASS(NotificationCenter)
+ZEL_DEFINE_CLASS_NAMED(NotificationCenter, "NSNotificationCenter")
 
 namespace notification_detail {
 

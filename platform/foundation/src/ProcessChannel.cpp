@@ -76,7 +76,9 @@ bool ProcessChannel::registerHandler(MessageHandler handler, Error* error) {
 
 void ProcessChannel::unregisterHandler() { state_->server.close(); }
 
-void ProcessChannel::setDeliveryQueue(DispatchQueuePtr queue) { state_->queue = queue ? std::move(queue) : mainQueue(); }
+void ProcessChannel::setDeliveryQueue(DispatchQueuePtr queue) {
+    state_->queue = queue ? std::move(queue) : mainQueue();
+}
 
 void ProcessChannel::sendMessage(const Value& message, ReplyHandler replyHandler, ErrorHandler errorHandler) {
     ipc_detail::CallCodes codes{kProcessChannelErrorDomain, kProcessChannelErrorNotReachable,

@@ -98,7 +98,8 @@ ReachabilityFlags evaluate(bool loopbackTarget) {
     if (Reachability::isNetworkForcedOff()) return 0;
     const ct::RadioKind radio = ct::currentRadioKind();
     if (radio == ct::RadioKind::None) return 0;
-    if (loopbackTarget) return kReachabilityFlagsReachable | kReachabilityFlagsIsLocalAddress | kReachabilityFlagsIsDirect;
+    if (loopbackTarget)
+        return kReachabilityFlagsReachable | kReachabilityFlagsIsLocalAddress | kReachabilityFlagsIsDirect;
     const bool reachable = isLoopbackHost(apiHost()) || nonLoopbackInterfaceUp();
     if (!reachable) return 0;
     return kReachabilityFlagsReachable | (radio == ct::RadioKind::WiFi ? 0u : kReachabilityFlagsIsWWAN);

@@ -7,7 +7,7 @@
 
 namespace ns {
 
-ZEL_DEFINE_CLASS(Timer)
+ZEL_DEFINE_CLASS_NAMED(Timer, "NSTimer")
 
 namespace timer_detail {
 // NSTimer's floor for the interval of a repeating timer.

@@ -119,9 +119,8 @@ void URLConnection::start() {
     s.driver->track(s.transfer.get());
 
     std::optional<Error> failure = s.transfer->prepare(s.request);
-    if (!failure && !s.driver->add(s.transfer.get(), [this](curl_detail::Exchange*, CURLcode rc) {
-            state_->transfer->onDone(rc);
-        }))
+    if (!failure &&
+        !s.driver->add(s.transfer.get(), [this](curl_detail::Exchange*, CURLcode rc) { state_->transfer->onDone(rc); }))
         failure = curl_detail::urlError(kURLErrorUnknown, s.request.URL());
     if (failure) {
         // Reported at the next turn, never from inside start().

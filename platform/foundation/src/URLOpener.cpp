@@ -64,14 +64,14 @@ bool launch(const std::string& url) {
 
 void URLOpener::openURL(const std::string& url, std::function<void(bool success)> completion) {
     ipc_detail::CallCodes codes{opener_detail::kDomain, opener_detail::kNotRunning, 2, 3};
-    ipc_detail::call(ipc_detail::abstractName("open-url"), Value::dictionary({{"url", url}}), codes,
-                     [url, completion = std::move(completion)](std::optional<Value> reply, const Error& error) {
-                         bool ok = reply.has_value() && (*reply)["ok"].boolValue();
-                         if (!reply && error.domain() == opener_detail::kDomain &&
-                             error.code() == opener_detail::kNotRunning)
-                             ok = opener_detail::launch(url);
-                         if (completion) completion(ok);
-                     });
+    ipc_detail::call(
+        ipc_detail::abstractName("open-url"), Value::dictionary({{"url", url}}), codes,
+        [url, completion = std::move(completion)](std::optional<Value> reply, const Error& error) {
+            bool ok = reply.has_value() && (*reply)["ok"].boolValue();
+            if (!reply && error.domain() == opener_detail::kDomain && error.code() == opener_detail::kNotRunning)
+                ok = opener_detail::launch(url);
+            if (completion) completion(ok);
+        });
 }
 
 bool URLOpener::startListening(std::function<void(const std::string& url)> handler, Error* error) {

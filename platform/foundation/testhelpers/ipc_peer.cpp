@@ -66,8 +66,13 @@ int main(int argc, char** argv) {
                 reply(ns::Value::dictionary({{"ok", channel->updateApplicationContext(m["context"])}}));
             } else if (op == "ask") {
                 channel->sendMessage(
-                    m["message"], [reply](ns::Value r) { reply(ns::Value::dictionary({{"reply", r}})); },
-                    [reply](const ns::Error& e) { reply(ns::Value::dictionary({{"error", e.code()}})); });
+                    m["message"],
+                    [reply](ns::Value r) {
+                        reply(ns::Value::dictionary({{"reply", r}}));
+                    },
+                    [reply](const ns::Error& e) {
+                        reply(ns::Value::dictionary({{"error", e.code()}}));
+                    });
             } else if (op == "die") {
                 _exit(3);
             } else if (op == "quit") {

@@ -149,7 +149,7 @@ struct Access {
     static std::vector<AttachedAnimation>& animations(Layer& l) { return l.animations_; }
     static const std::vector<AttachedAnimation>& animations(const Layer& l) { return l.animations_; }
     static std::unique_ptr<RenderData, RenderDataDeleter>& render(Layer& l) { return l.render_; }
-    static RenderData* render(const Layer& l) { return l.render_.get(); }
+    static RenderData* renderData(const Layer& l) { return l.render_.get(); }
     static void changed(Layer& l) { l.changed(); }
     static void clearNeedsDisplay(Layer& l) { l.needsDisplay_ = false; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the graphics tests.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>

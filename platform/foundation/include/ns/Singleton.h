@@ -35,23 +35,31 @@ struct SingletonSlot {
 };
 }  // namespace detail
 
+template <class T>
+void releaseSharedInstance();
+
 template <class T, class Make>
 std::shared_ptr<T> sharedInstance(Make&& make) {
     using Slot = detail::SingletonSlot<T>;
     std::lock_guard lock(Slot::mutex());
     if (!Slot::registered()) {
         Slot::registered() = true;
-        registerSingletonReset([] {
-            std::shared_ptr<T> old;
-            {
-                std::lock_guard l(Slot::mutex());
-                old.swap(Slot::instance());
-            }
-            // old is released outside the lock: its destructor may reach other singletons.
-        });
+        registerSingletonReset([] { releaseSharedInstance<T>(); });
     }
     if (!Slot::instance()) Slot::instance() = make();
     return Slot::instance();
+}
+
+// Drops the instance; the next sharedInstance makes a new one. The old one is
+// released outside the lock, since its destructor may reach other singletons.
+template <class T>
+void releaseSharedInstance() {
+    using Slot = detail::SingletonSlot<T>;
+    std::shared_ptr<T> old;
+    {
+        std::lock_guard lock(Slot::mutex());
+        old.swap(Slot::instance());
+    }
 }
 
 // The instance if it exists, without making it.

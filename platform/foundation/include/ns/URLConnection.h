@@ -4,11 +4,14 @@
 //
 // Callbacks reach the delegate on the main run loop, in the modes the
 // connection is scheduled in (default mode unless scheduled otherwise):
-// connectionDidReceiveResponse (again after a multipart boundary: the buffer
-// starts afresh), connectionDidReceiveData in pieces, then exactly one of
-// connectionDidFinishLoading and connectionDidFailWithError. They run after
-// libcurl has returned, so a delegate may start or cancel connections freely.
-// After cancel() nothing more arrives, also when called from a callback.
+// connectionDidReceiveResponse for the final response (redirects are
+// followed quietly; a delegate treats it as "start the buffer afresh", as it
+// may come again), connectionDidReceiveData in pieces, then exactly one of
+// connectionDidFinishLoading and connectionDidFailWithError (HTTP error
+// statuses finish). They run after libcurl has returned, so a delegate may
+// start or cancel connections freely. After cancel() nothing more arrives,
+// also when called from a callback. The request's timeoutInterval is an idle
+// time-out in real time (curl's), so it never moves virtual time.
 //
 // A running connection keeps itself alive and lets go after its last
 // callback (or cancel). The delegate is held weakly; a connection whose
@@ -97,8 +100,7 @@ public:
     // Loads a whole URL on the calling thread (any thread; blocking), with
     // the same rules. The data on success (also for HTTP error statuses);
     // nullopt and *error otherwise.
-    static std::optional<Data> sendSynchronousRequest(const URLRequest& request, URLResponse* response,
-                                                      Error* error);
+    static std::optional<Data> sendSynchronousRequest(const URLRequest& request, URLResponse* response, Error* error);
 
     // The User-Agent text of the platform's web view (setting "userAgent").
     static std::string webViewUserAgent();

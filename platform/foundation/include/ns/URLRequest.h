@@ -22,7 +22,12 @@ namespace ns {
 
 class URLRequest {
 public:
-    enum class CachePolicy { UseProtocolCachePolicy, ReloadIgnoringLocalCacheData, ReturnCacheDataElseLoad, ReturnCacheDataDontLoad };
+    enum class CachePolicy {
+        UseProtocolCachePolicy,
+        ReloadIgnoringLocalCacheData,
+        ReturnCacheDataElseLoad,
+        ReturnCacheDataDontLoad
+    };
     using HeaderFields = std::vector<std::pair<std::string, std::string>>;
     // Fills up to size bytes; returns the count, 0 at the end, -1 on failure.
     // Called on the thread that runs the connection, while it sends.

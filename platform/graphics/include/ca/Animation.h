@@ -36,6 +36,7 @@ public:
     using Storage = std::variant<std::monostate, double, cg::Point, cg::Size, cg::Rect, Transform3D, ui::Color>;
 
     AnimationValue() = default;
+    AnimationValue(std::monostate) {}
     AnimationValue(double v) : v_(v) {}
     AnimationValue(float v) : v_(double(v)) {}
     AnimationValue(int v) : v_(double(v)) {}

@@ -271,7 +271,8 @@ public:
     // p in the layer's bounds coordinates.
     virtual bool containsPoint(cg::Point p) const;
 
-    // Animations. The animation is copied; an empty key makes a unique one.
+    // Animations. The animation is copied; one added with an empty key can be
+    // neither found nor removed by key (removeAllAnimations removes it).
     // Adding under a key in use stops the old animation (finished NO), as
     // removing does; the delegate hears it at the next turn of the main run loop.
     void addAnimation(const AnimationPtr& anim, std::string_view key = {});

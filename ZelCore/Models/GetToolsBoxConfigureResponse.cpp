@@ -1,0 +1,25 @@
+#include "ZelCore/Models/GetToolsBoxConfigureResponse.h"
+
+#include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ToolsBoxConfigureInfoModel.h"
+
+ZEL_DEFINE_CLASS(GetToolsBoxConfigureResponse, [](auto& c) {
+    c.property("toolsBoxConfigureInfoModel", &GetToolsBoxConfigureResponse::toolsBoxConfigureInfoModel,
+               &GetToolsBoxConfigureResponse::setToolsBoxConfigureInfoModel);
+})
+
+std::shared_ptr<GetToolsBoxConfigureResponse> GetToolsBoxConfigureResponse::createWithData(const ns::Value& reply) {
+    auto r = create();
+    r->initWithData(reply);
+    return r;
+}
+
+void GetToolsBoxConfigureResponse::initWithData(const ns::Value& reply) {
+    BaseResponse::initWithData(reply);
+    if (error()) return;
+    const ns::Value& pdata = reply_values::dataPart(reply);
+    if (pdata.exists())
+        setToolsBoxConfigureInfoModel(ToolsBoxConfigureInfoModel::createWithData(pdata));
+    else
+        setError(reply_values::missingDataError());
+}

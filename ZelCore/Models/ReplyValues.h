@@ -1,0 +1,29 @@
+#pragma once
+// Small readers shared by the reply records: how a reply member becomes a
+// field. A null member counts as missing everywhere, so that no field ends
+// up holding NSNull where the screens expect text.
+
+#include <string_view>
+
+#include "ns/Error.h"
+#include "ns/Value.h"
+
+namespace reply_values {
+
+// The member as it comes (a number stays a number); absent when missing or null.
+ns::Value asItComes(const ns::Value& member);
+// The member as it comes, or "" when missing or null.
+ns::Value textOrEmpty(const ns::Value& member);
+// The member as it comes, or the fallback text when missing or null.
+ns::Value valueOr(const ns::Value& member, std::string_view fallback);
+// Text that has characters: a non-empty string, or a number.
+bool hasCharacters(const ns::Value& v);
+
+// reply["presp"]["pdata"] when it is a dictionary; absent otherwise (a data
+// part of another kind cannot be read and counts as missing).
+const ns::Value& dataPart(const ns::Value& reply);
+// The error of a reply without its data part: code -999 of the program's
+// domain, without description.
+ns::Error missingDataError();
+
+}  // namespace reply_values

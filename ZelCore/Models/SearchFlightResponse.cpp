@@ -1,0 +1,29 @@
+#include "ZelCore/Models/SearchFlightResponse.h"
+
+#include "ZelCore/Models/ReplyValues.h"
+
+ZEL_DEFINE_CLASS(SearchFlightResponse, [](auto& c) {
+    c.property("flightArray", &SearchFlightResponse::flightArray, &SearchFlightResponse::setFlightArray);
+    c.property("page", &SearchFlightResponse::page, &SearchFlightResponse::setPage);
+    c.property("pageSize", &SearchFlightResponse::pageSize, &SearchFlightResponse::setPageSize);
+    c.property("flightParams", &SearchFlightResponse::flightParams, &SearchFlightResponse::setFlightParams);
+})
+
+std::shared_ptr<SearchFlightResponse> SearchFlightResponse::createWithData(const ns::Value& reply) {
+    auto r = create();
+    r->initWithData(reply);
+    return r;
+}
+
+void SearchFlightResponse::initWithData(const ns::Value& reply) {
+    BaseResponse::initWithData(reply);
+    if (error()) return;
+    const ns::Value& pdata = reply_values::dataPart(reply);
+    if (!pdata.exists()) {
+        setError(reply_values::missingDataError());
+        return;
+    }
+    flightArray_ = pdata["pcont"].asArray();
+    page_ = pdata["page"].integerValue();
+    pageSize_ = pdata["pageSize"].integerValue();
+}

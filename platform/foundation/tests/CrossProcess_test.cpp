@@ -1,0 +1,318 @@
+// Darwin-style notifications, request/reply and the application context
+// between this process and ipc_peer, and opening the phone program by URL.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ValuePrinter.h"
+#include "ns/Clock.h"
+#include "ns/DarwinNotificationCenter.h"
+#include "ns/FileManager.h"
+#include "ns/ProcessChannel.h"
+#include "ns/Sandbox.h"
+#include "ns/Settings.h"
+#include "ns/URLOpener.h"
+
+extern char** environ;
+
+namespace crossprocess_test {
+
+std::string peerPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ipc_peer").string(); }
+
+std::string groupDir() { return ns::appGroupDirectory(ns::Settings::shared()->string("appGroup")); }
+
+std::vector<std::string> listenerEntries() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(groupDir() + "/Library/Caches/NotifyListeners", ec))
+        out.push_back(e.path().filename().string());
+    return out;
+}
+
+// A running ipc_peer; killed (if still running) and reaped when it goes.
+class Peer {
+public:
+    explicit Peer(std::vector<std::string> args) {
+        std::string exe = peerPath();
+        args.insert(args.begin(), exe);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv.data(), environ), 0) << exe;
+    }
+    ~Peer() {
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        reap();
+    }
+    pid_t pid() const { return pid_; }
+    void kill9() {
+        kill(pid_, SIGKILL);
+        reap();
+    }
+    // The exit status, or -1.
+    int reap() {
+        if (pid_ <= 0) return status_;
+        int st = 0;
+        if (waitpid(pid_, &st, 0) == pid_) status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        pid_ = -1;
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// Observes a name, counting posts.
+struct Counter {
+    explicit Counter(const std::string& name) {
+        token = ns::DarwinNotificationCenter::defaultCenter()->addObserver(name, [this](const std::string&) { ++n; });
+    }
+    ~Counter() { ns::DarwinNotificationCenter::defaultCenter()->removeObserver(token); }
+    int n = 0;
+    ns::DarwinNotificationCenter::ObserverToken token;
+};
+
+struct Outcome {
+    bool done = false;
+    ns::Value reply;
+    std::optional<ns::Error> error;
+};
+
+Outcome request(const std::shared_ptr<ns::ProcessChannel>& channel, const ns::Value& message, double timeout = 20) {
+    auto out = std::make_shared<Outcome>();
+    channel->sendMessage(
+        message,
+        [out](ns::Value r) {
+            out->reply = std::move(r);
+            out->done = true;
+        },
+        [out](const ns::Error& e) {
+            out->error = e;
+            out->done = true;
+        });
+    EXPECT_TRUE(ns::Clock::runUntil([&] { return out->done; }, timeout)) << message.description();
+    return *out;
+}
+
+ns::Value op(const char* name) { return ns::Value::dictionary({{"op", name}}); }
+
+TEST(CrossProcess, DarwinNotificationsReachRunningObserversOnly) {
+    Counter ready("peer.ready"), pong("pong"), self("self.check");
+    auto center = ns::DarwinNotificationCenter::defaultCenter();
+    center->postNotification("ping");  // nobody runs yet: nothing may be kept for later
+
+    Peer peer({"phone", "watch"});
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return ready.n == 1; }, 20));
+    auto channel = ns::ProcessChannel::createWithRoles("watch", "phone");
+    EXPECT_EQ(request(channel, op("stats")).reply["pings"].intValue(), 0);
+
+    center->postNotification("ping");
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return pong.n == 1; }, 10));
+    EXPECT_EQ(request(channel, op("stats")).reply["pings"].intValue(), 1);
+    // The posting process hears its own names too.
+    center->postNotification("self.check");
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return self.n == 1; }, 5));
+
+    // A peer that dies leaves an entry behind only until the next post.
+    EXPECT_EQ(listenerEntries().size(), 2u);
+    peer.kill9();
+    center->postNotification("ping");
+    auto entries = listenerEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].rfind(std::to_string(getpid()) + ".", 0), 0u);
+    ns::Clock::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(pong.n, 1);
+}
+
+TEST(CrossProcess, DarwinObserversAreRemovedByTokenOrOwner) {
+    auto center = ns::DarwinNotificationCenter::defaultCenter();
+    int a = 0, b = 0, c = 0;
+    int owner = 0;
+    auto ta = center->addObserver("n", [&](const std::string&) { ++a; });
+    center->addObserver(
+        "n", [&](const std::string&) { ++b; }, &owner);
+    center->addObserver(
+        "other", [&](const std::string&) { ++c; }, &owner);
+    center->postNotification("n");
+    center->postNotification("other");
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return a == 1 && b == 1 && c == 1; }, 5));
+    center->removeObserver(&owner, "n");
+    center->postNotification("n");
+    center->postNotification("other");
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return a == 2 && c == 2; }, 5));
+    EXPECT_EQ(b, 1);
+    center->removeEveryObserver(&owner);
+    center->removeObserver(ta);
+    EXPECT_TRUE(listenerEntries().empty()) << "no observers, no listener";
+}
+
+TEST(CrossProcess, RequestsGetExactlyOneReplyOrAnError) {
+    Counter ready("peer.ready");
+    auto channel = ns::ProcessChannel::createWithRoles("watch", "phone");
+
+    // Nobody listens yet: an error at once.
+    auto start = std::chrono::steady_clock::now();
+    auto none = request(channel, op("echo"));
+    ASSERT_TRUE(none.error);
+    EXPECT_EQ(none.error->domain(), ns::kProcessChannelErrorDomain);
+    EXPECT_EQ(none.error->code(), ns::kProcessChannelErrorNotReachable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    Peer peer({"phone", "watch"});
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return ready.n == 1; }, 20));
+
+    // Data and dates survive the trip (binary plists).
+    ns::Value message = ns::Value::dictionary({{"op", "echo"},
+                                               {"ActionKey", "GetHomeInfo"},
+                                               {"Data", ns::Value::dictionary({{"userAuthenFlag", 1}})},
+                                               {"blob", ns::Value(ns::dataFromString(std::string("\0\1\2", 3)))},
+                                               {"when", ns::Value(ns::Date(500000000.25))}});
+    auto echo = request(channel, message);
+    ASSERT_FALSE(echo.error);
+    EXPECT_EQ(echo.reply["echo"], message);
+    EXPECT_EQ(echo.reply["pid"].intValue(), peer.pid());
+
+    // Not a property list: refused before anything is sent.
+    auto bad = request(channel, ns::Value::dictionary({{"op", "echo"}, {"x", ns::Value::null()}}));
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->code(), ns::kProcessChannelErrorPayloadUnsupportedTypes);
+
+    // The handler drops its reply: the requester still hears.
+    auto dropped = request(channel, op("drop"));
+    ASSERT_TRUE(dropped.error);
+    EXPECT_EQ(dropped.error->code(), ns::kProcessChannelErrorMessageReplyFailed);
+
+    // The other way round, answered on a worker thread here.
+    ASSERT_TRUE(channel->registerHandler([](ns::Value m, ns::ProcessChannel::ReplyHandler reply) {
+        reply(ns::Value::dictionary({{"doubled", m["n"].intValue() * 2}}));
+    }));
+    channel->setDeliveryQueue(ns::globalQueue());
+    auto asked =
+        request(channel, ns::Value::dictionary({{"op", "ask"}, {"message", ns::Value::dictionary({{"n", 21}})}}));
+    EXPECT_EQ(asked.reply["reply"]["doubled"].intValue(), 42) << asked.reply.description();
+    // A second listener for a role that a running process holds is refused.
+    ns::Error taken;
+    EXPECT_FALSE(ns::ProcessChannel::createWithRoles("phone", "watch")
+                     ->registerHandler([](ns::Value, ns::ProcessChannel::ReplyHandler) {}, &taken));
+    EXPECT_EQ(taken.code(), EADDRINUSE);
+
+    // The peer dies in the middle of a request: an error, not a hang.
+    auto died = request(channel, op("die"));
+    ASSERT_TRUE(died.error);
+    EXPECT_EQ(died.error->code(), ns::kProcessChannelErrorMessageReplyFailed);
+    EXPECT_EQ(peer.reap(), 3);
+    auto gone = request(channel, op("echo"));
+    ASSERT_TRUE(gone.error);
+    EXPECT_EQ(gone.error->code(), ns::kProcessChannelErrorNotReachable);
+}
+
+TEST(CrossProcess, ApplicationContextIsKeptForAPeerThatStartsLater) {
+    auto channel = ns::ProcessChannel::createWithRoles("watch", "phone");
+    EXPECT_EQ(channel->receivedApplicationContext(), ns::Value::emptyDictionary());
+    EXPECT_FALSE(channel->updateApplicationContext(ns::Value::array({1})));
+    ns::Value first = ns::Value::dictionary(
+        {{"ActionKey", "HomePageInfo"},
+         {"DataKey", ns::Value::dictionary({{"when", ns::Value(ns::Date(480000000.5))}, {"n", 7}})}});
+    ASSERT_TRUE(channel->updateApplicationContext(first));
+    EXPECT_EQ(channel->applicationContext(), first);
+
+    Counter ready("peer.ready");
+    Peer peer({"phone", "watch"});
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return ready.n == 1; }, 20));
+    EXPECT_EQ(request(channel, op("context")).reply["context"], first);
+
+    // While it runs, the peer hears every update.
+    ns::Value second = ns::Value::dictionary({{"ActionKey", "ClearInfo"}});
+    ASSERT_TRUE(channel->updateApplicationContext(second));
+    ns::Value stats;
+    ASSERT_TRUE(ns::Clock::runUntil(
+        [&] {
+            stats = request(channel, op("stats")).reply;
+            return stats["contexts"].intValue() >= 1;
+        },
+        10));
+    EXPECT_EQ(stats["lastContext"], second);
+
+    // And this side hears the peer's.
+    std::optional<ns::Value> heard;
+    channel->setApplicationContextHandler([&](ns::Value c) { heard = std::move(c); });
+    ns::Value fromPeer = ns::Value::dictionary({{"ActionKey", "historyflag"}, {"DataKey", "1"}});
+    EXPECT_TRUE(
+        request(channel, ns::Value::dictionary({{"op", "setContext"}, {"context", fromPeer}})).reply["ok"].boolValue());
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return heard.has_value(); }, 10));
+    EXPECT_EQ(*heard, fromPeer);
+    EXPECT_EQ(channel->receivedApplicationContext(), fromPeer);
+    request(channel, op("quit"));
+    EXPECT_EQ(peer.reap(), 0);
+}
+
+TEST(CrossProcess, OpeningThePhoneProgramByURL) {
+    const std::string launched = groupDir() + "/launched-url";
+    auto open = [](const std::string& url) {
+        std::optional<bool> result;
+        ns::URLOpener::openURL(url, [&](bool ok) { result = ok; });
+        EXPECT_TRUE(ns::Clock::runUntil([&] { return result.has_value(); }, 20));
+        return result.value_or(false);
+    };
+
+    // Not running, and nothing to start.
+    unsetenv("ZELVANE_PHONE_PROGRAM");
+    EXPECT_FALSE(open("ZelvaneProTodayWidget://MyTrip"));
+
+    // Not running: started with the URL as its launch argument.
+    setenv("ZELVANE_PHONE_PROGRAM", peerPath().c_str(), 1);
+    EXPECT_TRUE(open("ZelvaneProTodayWidget://CheckIn"));
+    ASSERT_TRUE(ns::Clock::runUntil(
+        [&] {
+            return ns::FileManager::defaultManager()->readString(launched).value_or("") ==
+                   "ZelvaneProTodayWidget://CheckIn";
+        },
+        20));
+    std::filesystem::remove(launched);
+
+    // Running: handed over, nothing started.
+    Counter ready("peer.ready");
+    Peer peer({"phone", "watch"});
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return ready.n == 1; }, 20));
+    EXPECT_TRUE(open("ZelvaneProTodayWidget://MyTripDetail?id=1"));
+    auto channel = ns::ProcessChannel::createWithRoles("watch", "phone");
+    EXPECT_EQ(request(channel, op("stats")).reply["urls"],
+              ns::Value::array({"ZelvaneProTodayWidget://MyTripDetail?id=1"}));
+    ns::Clock::runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(std::filesystem::exists(launched));
+    unsetenv("ZELVANE_PHONE_PROGRAM");
+    request(channel, op("quit"));
+    peer.reap();
+
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> url;
+        std::vector<std::string> rest;
+    } cases[] = {
+        {{"zelvane", "--open-url", "x://y", "--headless"}, "x://y", {"zelvane", "--headless"}},
+        {{"zelvane", "--open-url=x://z"}, "x://z", {"zelvane"}},
+        {{"zelvane", "--open-url"}, std::nullopt, {"zelvane", "--open-url"}},
+        {{"zelvane"}, std::nullopt, {"zelvane"}},
+    };
+    for (auto& c : cases) {
+        std::vector<char*> argv;
+        for (auto& a : c.args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(c.args.size());
+        EXPECT_EQ(ns::URLOpener::takeLaunchURL(argc, argv.data()), c.url);
+        std::vector<std::string> rest(argv.begin(), argv.begin() + argc);
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+}  // namespace crossprocess_test

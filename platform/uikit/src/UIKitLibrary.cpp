@@ -1,0 +1,2 @@
+// Placeholder until the first UIKit source lands.
+namespace ui { int uikitLibraryLinked = 1; }
