@@ -16,7 +16,7 @@ class BaseObject : public ns::Object {
     ZEL_OBJECT(BaseObject, ns::Object)
 public:
     // A record class is made with createWithDictionaryRepresentation<Topic>(dict).
-    template <class Self_ = BaseObject>
+    template <class Self_>
     static std::shared_ptr<Self_> createWithDictionaryRepresentation(const ns::Value& dictionary) {
         auto o = std::make_shared<Self_>();
         o->initWithDictionaryRepresentation(dictionary);

@@ -23,5 +23,5 @@ std::vector<std::string> BaseRequest::getAllProperties() const {
 }
 
 std::shared_ptr<BaseResponse> BaseRequest::getResponse(const ns::Value& reply) const {
-    return BaseResponse::createWithData(reply);
+    return BaseResponse::createWithData<BaseResponse>(reply);
 }

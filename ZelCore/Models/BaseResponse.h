@@ -18,7 +18,7 @@
 class BaseResponse : public ns::Object {
     ZEL_OBJECT(BaseResponse, ns::Object)
 public:
-    template <class Self_ = BaseResponse>
+    template <class Self_>
     static std::shared_ptr<Self_> createWithData(const ns::Value& reply) {
         auto o = std::make_shared<Self_>();
         o->initWithData(reply);

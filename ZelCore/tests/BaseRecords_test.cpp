@@ -98,7 +98,7 @@ TEST(BaseResponse, ErrorFromReplyCode) {
     ns::Settings::shared()->setOverride("errorDomain", ns::Value("test.zel.domain"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        auto r = BaseResponse::createWithData(json(c.reply));
+        auto r = BaseResponse::createWithData<BaseResponse>(json(c.reply));
         if (c.code == 0) {
             EXPECT_FALSE(r->error());
             continue;

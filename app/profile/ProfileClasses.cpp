@@ -1,0 +1,9 @@
+#include "app/profile/ProfileClasses.h"
+
+#include "app/profile/UserInfo.h"
+#include "app/profile/UserTwitterInfo.h"
+
+void appProfileRegisterClasses() {
+    UserInfo::classObject();
+    UserTwitterInfo::classObject();
+}

@@ -1,0 +1,93 @@
+#include "app/storage/UserInfoHelper.h"
+
+#include <cstdio>
+
+#include "app/storage/StorageArguments.h"
+
+namespace user_info_helper_detail {
+
+void log(const char* what) { std::fprintf(stderr, "UserInfoHelper: %s\n", what); }
+
+ns::Value dataArgument(const std::optional<ns::Data>& data) { return data ? ns::Value(*data) : ns::Value::null(); }
+
+}  // namespace user_info_helper_detail
+
+bool UserInfoHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
+    if (!openDataBase(kCacheDB)) {
+        user_info_helper_detail::log("cannot open the cache database");
+        return false;
+    }
+    bool ok = db()->executeUpdate(sql, arguments);
+    if (!ok) user_info_helper_detail::log("write failed");
+    closeDatabase();
+    return ok;
+}
+
+std::shared_ptr<UserInfo> UserInfoHelper::readUser(std::string_view sql, const std::vector<ns::Value>& arguments) {
+    auto user = UserInfo::create();
+    if (!openDataBase(kCacheDB)) {
+        user_info_helper_detail::log("cannot open the cache database");
+        return user;
+    }
+    {
+        StorageResultSet rs = db()->executeQuery(sql, arguments);
+        while (rs.next()) {
+            user->userName = rs.stringForColumn("USERNAME");
+            user->uid = rs.stringForColumn("UID").value_or("");
+            user->sid = rs.stringForColumn("SID");
+            user->cont_Data = rs.dataForColumn("CONT_DATA");
+            user->isActive = rs.boolForColumn("ISACTIVE");
+            user->loginTime = rs.longLongIntForColumn("LOGINTIME");
+        }
+    }
+    closeDatabase();
+    return user;
+}
+
+bool UserInfoHelper::insert(const UserInfo& user) {
+    return runWrite(
+        "INSERT INTO ZEL_USERINFO (USERNAME, LOGINTIME, CONT_DATA, SID, ISACTIVE, UID) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {textArgument(user.userName), ns::Value(user.loginTime), user_info_helper_detail::dataArgument(user.cont_Data),
+         textArgument(user.sid), ns::Value(user.isActive), ns::Value(user.uid)});
+}
+
+bool UserInfoHelper::isUserExist(const std::optional<std::string>& userName) {
+    if (!openDataBase(kCacheDB)) {
+        user_info_helper_detail::log("cannot open the cache database");
+        return false;
+    }
+    bool exists = false;
+    {
+        StorageResultSet rs =
+            db()->executeQuery("SELECT 1 FROM ZEL_USERINFO WHERE USERNAME = ? LIMIT 1", {textArgument(userName)});
+        exists = rs.next();
+    }
+    closeDatabase();
+    return exists;
+}
+
+std::shared_ptr<UserInfo> UserInfoHelper::queryByUsername(const std::optional<std::string>& userName) {
+    return readUser("SELECT * FROM ZEL_USERINFO WHERE USERNAME = ?", {textArgument(userName)});
+}
+
+std::shared_ptr<UserInfo> UserInfoHelper::queryActiveUser() {
+    return readUser("SELECT * FROM ZEL_USERINFO WHERE ISACTIVE = 1", {});
+}
+
+bool UserInfoHelper::update(const UserInfo& user) {
+    ns::Value contData = user_info_helper_detail::dataArgument(user.cont_Data);
+    if (!user.sid)
+        return runWrite(
+            "UPDATE ZEL_USERINFO SET LOGINTIME = ?, CONT_DATA = ?, ISACTIVE = ?, UID = ? WHERE USERNAME = ?",
+            {ns::Value(user.loginTime), contData, ns::Value(user.isActive), ns::Value(user.uid),
+             textArgument(user.userName)});
+    return runWrite(
+        "UPDATE ZEL_USERINFO SET LOGINTIME = ?, CONT_DATA = ?, SID = ?, ISACTIVE = ?, UID = ? WHERE USERNAME = ?",
+        {ns::Value(user.loginTime), contData, ns::Value(*user.sid), ns::Value(user.isActive), ns::Value(user.uid),
+         textArgument(user.userName)});
+}
+
+bool UserInfoHelper::deactiveUser() { return runWrite("UPDATE ZEL_USERINFO SET ISACTIVE = 0 WHERE ISACTIVE = 1", {}); }
+
+bool UserInfoHelper::deleteActiveUser() { return runWrite("DELETE FROM ZEL_USERINFO WHERE ISACTIVE = 1", {}); }

@@ -1,0 +1,271 @@
+#pragma once
+// UIApplication: the one application object, its delegate, its windows, the
+// state shown around the screen (badge, status bar, network indicator),
+// URL opening, and the entry of input: hosts and the test driver hand it
+// touches, motions, wheel turns and key input, which it routes to windows
+// and responders as UIKit does.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ca/Layer.h"
+#include "cg/Geometry.h"
+#include "ns/Data.h"
+#include "ns/Device.h"
+#include "ns/Error.h"
+#include "ns/RunLoop.h"
+#include "ns/Value.h"
+#include "ui/Event.h"
+#include "ui/Responder.h"
+#include "ui/Touch.h"
+
+namespace ui {
+
+class Application;
+class Window;
+class Host;
+class TextInput;
+class EventDispatcher;
+using WindowPtr = std::shared_ptr<Window>;
+
+// UIApplicationDelegate: every operation is optional.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+
+    virtual bool applicationDidFinishLaunchingWithOptions(Application& application, const ns::Value& launchOptions) {
+        (void)application;
+        (void)launchOptions;
+        return true;
+    }
+    virtual void applicationDidBecomeActive(Application& application) { (void)application; }
+    virtual void applicationWillResignActive(Application& application) { (void)application; }
+    virtual void applicationDidEnterBackground(Application& application) { (void)application; }
+    virtual void applicationWillEnterForeground(Application& application) { (void)application; }
+    virtual void applicationWillTerminate(Application& application) { (void)application; }
+    virtual void applicationDidReceiveMemoryWarning(Application& application) { (void)application; }
+
+    // application:openURL:sourceApplication:annotation:; nullopt: not answered.
+    virtual std::optional<bool> applicationOpenURL(Application& application, const std::string& url,
+                                                   const std::string& sourceApplication, const ns::Value& annotation) {
+        (void)application;
+        (void)url;
+        (void)sourceApplication;
+        (void)annotation;
+        return std::nullopt;
+    }
+    // application:handleOpenURL:, the older form.
+    virtual std::optional<bool> applicationHandleOpenURL(Application& application, const std::string& url) {
+        (void)application;
+        (void)url;
+        return std::nullopt;
+    }
+
+    virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application& application,
+                                                                             const ns::Data& deviceToken) {
+        (void)application;
+        (void)deviceToken;
+    }
+    virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(Application& application,
+                                                                             const ns::Error& error) {
+        (void)application;
+        (void)error;
+    }
+    virtual void applicationDidReceiveRemoteNotification(Application& application, const ns::Value& userInfo) {
+        (void)application;
+        (void)userInfo;
+    }
+};
+
+using ApplicationState = ns::ApplicationState;
+
+// UIKit's values.
+enum class StatusBarStyle : std::uint8_t { Default = 0, LightContent = 1 };
+enum class StatusBarAnimation : std::uint8_t { None = 0, Fade = 1, Slide = 2 };
+enum class InterfaceOrientation : std::uint8_t {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 4,
+    LandscapeRight = 3,
+};
+
+// UIUserNotificationType bits.
+using UserNotificationType = unsigned;
+inline constexpr UserNotificationType UserNotificationTypeNone = 0;
+inline constexpr UserNotificationType UserNotificationTypeBadge = 1u << 0;
+inline constexpr UserNotificationType UserNotificationTypeSound = 1u << 1;
+inline constexpr UserNotificationType UserNotificationTypeAlert = 1u << 2;
+
+// UIUserNotificationSettings: the kinds asked for and the action categories
+// (records of the push layer).
+struct UserNotificationSettings {
+    UserNotificationType types = UserNotificationTypeNone;
+    std::vector<ns::ObjectPtr> categories;
+};
+
+// Posted by the life-cycle transitions, with the application as object.
+inline constexpr const char* kApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
+inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+inline constexpr const char* kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char* kApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
+inline constexpr const char* kApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+// The launch option that holds the URL the program was started with.
+inline constexpr const char* kApplicationLaunchOptionsURLKey = "UIApplicationLaunchOptionsURLKey";
+
+class Application : public Responder {
+    ZEL_OBJECT(Application, Responder)
+public:
+    using URLHandler = std::function<bool(const std::string& url)>;
+
+    static std::shared_ptr<Application> sharedApplication();
+
+    Application();
+    ~Application() override;
+
+    // Held weakly (ApplicationMain keeps the one it makes).
+    std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The delegate, when it is a responder.
+    ResponderPtr nextResponder() override;
+
+    // Windows.
+    WindowPtr keyWindow() const;
+    // Every window, by level (lowest first), then in the order shown.
+    std::vector<WindowPtr> windows() const;
+    // What the screen shows: the visible windows' layers in that order, in
+    // a root layer of the screen's bounds. Hosts render it.
+    const ca::LayerPtr& screenLayer() const { return screenLayer_; }
+    // The first responder of the key window, as a text input when it is one.
+    ResponderPtr firstResponder() const;
+    std::shared_ptr<TextInput> textInput() const;
+
+    // URLs go to the handler of their scheme (compared without case).
+    void registerURLHandler(std::string_view scheme, URLHandler handler);
+    void removeURLHandler(std::string_view scheme);
+    // False when no handler takes the URL.
+    bool openURL(const std::string& url);
+    bool canOpenURL(const std::string& url) const;
+
+    long applicationIconBadgeNumber() const { return badge_; }
+    void setApplicationIconBadgeNumber(long n) { badge_ = n; }
+    StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyle(StatusBarStyle style, bool animated = false);
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool hidden, StatusBarAnimation animation = StatusBarAnimation::None);
+    InterfaceOrientation statusBarOrientation() const { return orientation_; }
+    void setStatusBarOrientation(InterfaceOrientation o) { orientation_ = o; }
+    // (0, 0, screen width, 20), or zero when hidden.
+    cg::Rect statusBarFrame() const;
+    bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+    void setNetworkActivityIndicatorVisible(bool on) { networkActivity_ = on; }
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool on) { idleTimerDisabled_ = on; }
+    // Kept by ns::ApplicationInfo.
+    ApplicationState applicationState() const;
+
+    // Push registration, kept as plain state.
+    void registerForRemoteNotifications() { remoteRegistered_ = true; }
+    void unregisterForRemoteNotifications() { remoteRegistered_ = false; }
+    bool isRegisteredForRemoteNotifications() const { return remoteRegistered_; }
+    void registerUserNotificationSettings(UserNotificationSettings settings) {
+        notificationSettings_ = std::move(settings);
+    }
+    const std::optional<UserNotificationSettings>& currentUserNotificationSettings() const {
+        return notificationSettings_;
+    }
+
+    // While ignoring (nested: counted), new touches are dropped.
+    void beginIgnoringInteractionEvents() { ++ignoring_; }
+    void endIgnoringInteractionEvents() {
+        if (ignoring_ > 0) --ignoring_;
+    }
+    bool isIgnoringInteractionEvents() const { return ignoring_ > 0; }
+
+    // The mode the main run loop turns in for the UI: the tracking mode while
+    // a scroll view is dragged (it pushes and pops it), else the default
+    // mode. Hosts and the test driver run their turns in it.
+    void pushRunLoopMode(std::string_view mode) { runLoopModes_.emplace_back(mode); }
+    void popRunLoopMode() {
+        if (!runLoopModes_.empty()) runLoopModes_.pop_back();
+    }
+    std::string currentRunLoopMode() const {
+        return runLoopModes_.empty() ? std::string(ns::RunLoop::kDefaultMode) : runLoopModes_.back();
+    }
+
+    // Input. Points are in screen points; timestamps come from the clock.
+    // A touch sequence is Began, any Moved, then Ended or Cancelled, under
+    // one identifier; the window at the point takes it (see Window::sendEvent).
+    // Returns the touch, or null when it was dropped (nothing there, events
+    // ignored, an exclusive or single-touch view busy).
+    TouchPtr handleTouch(int identifier, TouchPhase phase, cg::Point screenPoint);
+    // A shake: motionBegan then motionEnded to the key window's first
+    // responder, or the key window.
+    void handleShake();
+    // A wheel turn over the point: to the view under it, up its chain.
+    bool handleScrollWheel(cg::Point screenPoint, cg::Vector delta);
+    // Sends a motion or touch event to its responders.
+    void sendEvent(const EventPtr& event);
+
+    // The life cycle, driven by ApplicationMain and the hosts: each tells the
+    // delegate, posts its notification and updates applicationState.
+    bool finishLaunching(const ns::Value& launchOptions);
+    void becomeActive();
+    void resignActive();
+    void enterBackground();
+    void enterForeground();
+    // Tells the delegate and stops the main run loop.
+    void terminate();
+
+private:
+    friend class Window;
+    void windowCreated(const WindowPtr& window);
+    void windowVisibilityChanged(Window& window);
+    void windowLevelChanged(Window& window);
+    void windowWantsKey(Window& window);
+    void windowGone(Window* window);
+    void updateScreenLayer();
+
+    struct WindowEntry {
+        std::weak_ptr<Window> window;
+        Window* raw = nullptr;
+        std::uint64_t order = 0;
+        WindowPtr keep;  // while visible
+    };
+
+    std::weak_ptr<ApplicationDelegate> delegate_;
+    std::vector<WindowEntry> windows_;
+    std::uint64_t nextOrder_ = 1;
+    std::vector<std::weak_ptr<Window>> keyHistory_;  // the key window last
+    ca::LayerPtr screenLayer_;
+    std::unique_ptr<EventDispatcher> dispatcher_;
+    std::unordered_map<std::string, URLHandler> urlHandlers_;
+    long badge_ = 0;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+    bool statusBarHidden_ = false;
+    InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
+    bool networkActivity_ = false;
+    bool idleTimerDisabled_ = false;
+    bool remoteRegistered_ = false;
+    std::optional<UserNotificationSettings> notificationSettings_;
+    int ignoring_ = 0;
+    std::vector<std::string> runLoopModes_;
+};
+
+using ApplicationPtr = std::shared_ptr<Application>;
+using ApplicationDelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
+
+// UIApplicationMain: makes the delegate, launches (launch options from
+// "--open-url URL" in argv), starts the host, becomes active and runs the
+// main run loop until terminate(). Returns the exit status (1 when the host
+// cannot start).
+int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& makeDelegate, Host& host);
+
+}  // namespace ui

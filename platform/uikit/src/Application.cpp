@@ -1,0 +1,276 @@
+#include "ui/Application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "EventDispatcher.h"
+#include "ns/Clock.h"
+#include "ns/NotificationCenter.h"
+#include "ns/RunLoop.h"
+#include "ns/Singleton.h"
+#include "ns/URLOpener.h"
+#include "ui/Host.h"
+#include "ui/Screen.h"
+#include "ui/TextInput.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+ZEL_DEFINE_CLASS_NAMED(Application, "UIApplication")
+
+namespace application_detail {
+std::string lowercase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+// The scheme of a URL ("" when it has none).
+std::string schemeOf(std::string_view url) {
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    return lowercase(url.substr(0, colon));
+}
+}  // namespace application_detail
+
+std::shared_ptr<Application> Application::sharedApplication() {
+    return ns::sharedInstance<Application>([] { return Application::create(); });
+}
+
+Application::Application() : dispatcher_(std::make_unique<EventDispatcher>(*this)) {
+    screenLayer_ = ca::Layer::create();
+    screenLayer_->setFrame(Screen::mainScreen()->bounds());
+}
+
+Application::~Application() {
+    // Windows that outlive the application no longer have it to tell.
+    for (auto& e : windows_) e.keep.reset();
+}
+
+ResponderPtr Application::nextResponder() { return std::dynamic_pointer_cast<Responder>(delegate()); }
+
+// ---- Windows ------------------------------------------------------------------
+
+WindowPtr Application::keyWindow() const {
+    for (auto it = keyHistory_.rbegin(); it != keyHistory_.rend(); ++it)
+        if (auto w = it->lock()) return w;
+    return nullptr;
+}
+
+std::vector<WindowPtr> Application::windows() const {
+    std::vector<std::pair<const WindowEntry*, WindowPtr>> live;
+    for (const auto& e : windows_)
+        if (auto w = e.window.lock()) live.emplace_back(&e, std::move(w));
+    std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
+        if (a.second->windowLevel() != b.second->windowLevel())
+            return a.second->windowLevel() < b.second->windowLevel();
+        return a.first->order < b.first->order;
+    });
+    std::vector<WindowPtr> out;
+    out.reserve(live.size());
+    for (auto& p : live) out.push_back(std::move(p.second));
+    return out;
+}
+
+void Application::windowCreated(const WindowPtr& window) {
+    windows_.push_back({window, window.get(), nextOrder_++, nullptr});
+}
+
+void Application::windowGone(Window* window) {
+    std::erase_if(windows_, [&](const WindowEntry& e) { return e.raw == window; });
+    std::erase_if(keyHistory_, [](const std::weak_ptr<Window>& w) { return w.expired(); });
+}
+
+void Application::windowVisibilityChanged(Window& window) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const WindowEntry& e) { return e.raw == &window; });
+    if (it == windows_.end()) return;
+    const WindowPtr keep = window.self<Window>();
+    if (!window.isHidden()) {
+        // Shown on top of its level.
+        it->keep = keep;
+        it->order = nextOrder_++;
+    } else {
+        it->keep.reset();
+        if (keyWindow() == keep) {
+            // The key status goes back to the last key window still shown.
+            keyHistory_.pop_back();
+            while (!keyHistory_.empty()) {
+                auto w = keyHistory_.back().lock();
+                if (w && !w->isHidden()) break;
+                keyHistory_.pop_back();
+            }
+            window.resignKeyWindow();
+            if (auto next = keyWindow()) next->becomeKeyWindow();
+        }
+    }
+    updateScreenLayer();
+}
+
+void Application::windowLevelChanged(Window&) { updateScreenLayer(); }
+
+void Application::windowWantsKey(Window& window) {
+    auto old = keyWindow();
+    if (old.get() == &window) return;
+    std::erase_if(keyHistory_,
+                  [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock().get() == &window; });
+    keyHistory_.push_back(window.weakSelf<Window>());
+    if (old) old->resignKeyWindow();
+    window.becomeKeyWindow();
+}
+
+void Application::updateScreenLayer() {
+    screenLayer_->setFrame(Screen::mainScreen()->bounds());
+    std::vector<ca::LayerPtr> wanted;
+    for (const auto& w : windows())
+        if (!w->isHidden()) wanted.push_back(w->layer());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const auto& subs = screenLayer_->sublayers();
+        if (i >= subs.size() || subs[i] != wanted[i]) screenLayer_->insertSublayerAtIndex(wanted[i], i);
+    }
+    while (screenLayer_->sublayers().size() > wanted.size()) screenLayer_->sublayers().back()->removeFromSuperlayer();
+}
+
+ResponderPtr Application::firstResponder() const {
+    auto w = keyWindow();
+    return w ? w->firstResponder() : nullptr;
+}
+
+std::shared_ptr<TextInput> Application::textInput() const {
+    auto r = firstResponder();
+    auto* input = dynamic_cast<TextInput*>(r.get());
+    return input ? std::shared_ptr<TextInput>(r, input) : nullptr;
+}
+
+// ---- URLs ---------------------------------------------------------------------
+
+void Application::registerURLHandler(std::string_view scheme, URLHandler handler) {
+    urlHandlers_[application_detail::lowercase(scheme)] = std::move(handler);
+}
+
+void Application::removeURLHandler(std::string_view scheme) {
+    urlHandlers_.erase(application_detail::lowercase(scheme));
+}
+
+bool Application::openURL(const std::string& url) {
+    auto it = urlHandlers_.find(application_detail::schemeOf(url));
+    if (it == urlHandlers_.end() || !it->second) return false;
+    const URLHandler handler = it->second;  // it may unregister itself
+    return handler(url);
+}
+
+bool Application::canOpenURL(const std::string& url) const {
+    return urlHandlers_.count(application_detail::schemeOf(url)) > 0;
+}
+
+// ---- Bars and state -------------------------------------------------------------
+
+void Application::setStatusBarStyle(StatusBarStyle style, bool) { statusBarStyle_ = style; }
+
+void Application::setStatusBarHidden(bool hidden, StatusBarAnimation) { statusBarHidden_ = hidden; }
+
+cg::Rect Application::statusBarFrame() const {
+    if (statusBarHidden_) return cg::RectZero;
+    return {0, 0, Screen::mainScreen()->bounds().size.width, Screen::kStatusBarHeight};
+}
+
+ApplicationState Application::applicationState() const { return ns::ApplicationInfo::shared()->applicationState(); }
+
+// ---- Input --------------------------------------------------------------------
+
+TouchPtr Application::handleTouch(int identifier, TouchPhase phase, cg::Point screenPoint) {
+    const auto keep = self<Application>();
+    return dispatcher_->handleTouch(identifier, phase, screenPoint);
+}
+
+void Application::handleShake() {
+    const auto keep = self<Application>();
+    ResponderPtr target = firstResponder();
+    if (!target) target = keyWindow();
+    if (!target) return;
+    auto event = Event::createWithType(EventType::Motion, EventSubtype::MotionShake, ns::Clock::mediaTime());
+    target->motionBegan(EventSubtype::MotionShake, event);
+    target->motionEnded(EventSubtype::MotionShake, event);
+}
+
+bool Application::handleScrollWheel(cg::Point screenPoint, cg::Vector delta) {
+    const auto keep = self<Application>();
+    auto view = dispatcher_->viewAt(screenPoint, nullptr);
+    return view && view->scrollWheel(delta);
+}
+
+void Application::sendEvent(const EventPtr& event) {
+    if (!event || event->type() != EventType::Touches) return;
+    std::vector<WindowPtr> targets;
+    for (const auto& t : event->allTouches())
+        if (t->phase() != TouchPhase::Stationary && t->window() &&
+            std::find(targets.begin(), targets.end(), t->window()) == targets.end())
+            targets.push_back(t->window());
+    for (const auto& w : targets) w->sendEvent(event);
+}
+
+// ---- Life cycle ---------------------------------------------------------------
+
+namespace application_detail {
+void post(Application& app, const char* name) {
+    ns::NotificationCenter::defaultCenter()->postNotificationName(name, app.self<Application>());
+}
+}  // namespace application_detail
+
+bool Application::finishLaunching(const ns::Value& launchOptions) {
+    ns::ApplicationInfo::shared()->setApplicationState(ApplicationState::Inactive);
+    bool ok = true;
+    if (auto d = delegate()) ok = d->applicationDidFinishLaunchingWithOptions(*this, launchOptions);
+    application_detail::post(*this, kApplicationDidFinishLaunchingNotification);
+    return ok;
+}
+
+void Application::becomeActive() {
+    ns::ApplicationInfo::shared()->setApplicationState(ApplicationState::Active);
+    if (auto d = delegate()) d->applicationDidBecomeActive(*this);
+    application_detail::post(*this, kApplicationDidBecomeActiveNotification);
+}
+
+void Application::resignActive() {
+    ns::ApplicationInfo::shared()->setApplicationState(ApplicationState::Inactive);
+    if (auto d = delegate()) d->applicationWillResignActive(*this);
+    application_detail::post(*this, kApplicationWillResignActiveNotification);
+}
+
+void Application::enterBackground() {
+    ns::ApplicationInfo::shared()->setApplicationState(ApplicationState::Background);
+    if (auto d = delegate()) d->applicationDidEnterBackground(*this);
+    application_detail::post(*this, kApplicationDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+    ns::ApplicationInfo::shared()->setApplicationState(ApplicationState::Inactive);
+    if (auto d = delegate()) d->applicationWillEnterForeground(*this);
+    application_detail::post(*this, kApplicationWillEnterForegroundNotification);
+}
+
+void Application::terminate() {
+    if (auto d = delegate()) d->applicationWillTerminate(*this);
+    application_detail::post(*this, kApplicationWillTerminateNotification);
+    ns::RunLoop::main().stop();
+}
+
+int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& makeDelegate, Host& host) {
+    auto app = Application::sharedApplication();
+    ns::Value options;
+    if (auto url = ns::URLOpener::takeLaunchURL(argc, argv))
+        options = ns::Value::dictionary({{kApplicationLaunchOptionsURLKey, ns::Value(*url)}});
+    const std::shared_ptr<ApplicationDelegate> delegate = makeDelegate ? makeDelegate() : nullptr;
+    app->setDelegate(delegate);
+    app->finishLaunching(options);
+    ns::Error error;
+    if (!host.start(*app, &error)) {
+        std::fprintf(stderr, "cannot show the screen: %s\n", error.localizedDescription().c_str());
+        return 1;
+    }
+    app->becomeActive();
+    ns::RunLoop::main().run();
+    host.stop();
+    return 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,326 @@
+// Built outside the unity batches: the X11 headers that SDL_syswm.h brings
+// (included last, below) define macros such as None and Bool.
+#include "ui/SdlHost.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "ca/Renderer.h"
+#include "ca/Transaction.h"
+#include "ns/RunLoop.h"
+#include "ns/Timer.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "ui/TextInput.h"
+
+namespace ui {
+namespace sdl_host_detail {
+
+constexpr double kFrameInterval = 1.0 / 60;
+// Points a wheel notch scrolls.
+constexpr double kWheelStep = 40;
+// After the views' update cycle and the layer commit.
+constexpr int kPresentOrder = 3000000;
+constexpr int kMouseFinger = 1;
+
+// The display connection's descriptor, when SDL runs on X11 (defined at the end of this file).
+int displayConnection(SDL_Window* window);
+
+bool animates(const ca::Layer& layer) {
+    if (!layer.animationKeys().empty()) return true;
+    for (const auto& s : layer.sublayers())
+        if (animates(*s)) return true;
+    return false;
+}
+
+}  // namespace sdl_host_detail
+
+struct SdlHost::Impl {
+    SdlHostOptions options;
+    Application* app = nullptr;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<ca::Renderer> renderer;
+    int fd = -1;
+    std::shared_ptr<ns::Timer> frameTimer;  // while something animates
+    std::shared_ptr<ns::Timer> pollTimer;   // when there is no descriptor to watch
+    ns::RunLoop::ObserverId observer = 0;
+    std::uint64_t frames = 0;
+    bool mouseDown = false;
+    bool shown = false;
+    bool terminating = false;
+
+    cg::Point toPoints(int x, int y) const { return {x / options.scale, y / options.scale}; }
+
+    std::shared_ptr<ns::Timer> repeating(void (Impl::*step)()) {
+        auto t = ns::Timer::timerWithTimeInterval(sdl_host_detail::kFrameInterval, true,
+                                                  [this, step](ns::Timer&) { (this->*step)(); });
+        ns::RunLoop::main().addTimer(t, ns::RunLoop::kCommonModes);
+        return t;
+    }
+
+    void pump() {
+        SDL_Event e;
+        while (window && SDL_PollEvent(&e)) handle(e);
+        present();
+    }
+
+    void handle(const SDL_Event& e) {
+        using sdl_host_detail::kMouseFinger;
+        switch (e.type) {
+            case SDL_QUIT:
+                close();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        close();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (renderer) renderer->setNeedsFullRedraw();
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        shown = true;
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        shown = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    mouseDown = true;
+                    app->handleTouch(kMouseFinger, TouchPhase::Began, toPoints(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                    app->handleTouch(kMouseFinger, TouchPhase::Moved, toPoints(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    app->handleTouch(kMouseFinger, TouchPhase::Ended, toPoints(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+                // Turned away from the person (y > 0) shows what lies above.
+                app->handleScrollWheel(toPoints(x, y), {e.wheel.x * sdl_host_detail::kWheelStep * flip,
+                                                        -e.wheel.y * sdl_host_detail::kWheelStep * flip});
+                break;
+            }
+            case SDL_TEXTINPUT:
+                if (auto input = app->textInput()) input->insertText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                key(e.key.keysym);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void key(const SDL_Keysym& k) {
+        if (k.sym == SDLK_z && (k.mod & KMOD_CTRL)) {
+            app->handleShake();
+            return;
+        }
+        auto input = app->textInput();
+        if (!input) return;
+        switch (k.sym) {
+            case SDLK_BACKSPACE:
+                input->deleteBackward();
+                break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                input->returnKeyPressed();
+                break;
+            case SDLK_LEFT:
+                input->moveInsertionPoint(TextDirection::Left);
+                break;
+            case SDLK_RIGHT:
+                input->moveInsertionPoint(TextDirection::Right);
+                break;
+            case SDLK_UP:
+                input->moveInsertionPoint(TextDirection::Up);
+                break;
+            case SDLK_DOWN:
+                input->moveInsertionPoint(TextDirection::Down);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void close() {
+        if (terminating) return;
+        terminating = true;
+        app->terminate();
+    }
+
+    // Draws what changed and keeps the frame timer running while something animates.
+    void present() {
+        if (!window || !renderer) return;
+        ca::Transaction::flush();
+        ca::Layer& root = *app->screenLayer();
+        if (renderer->needsRender(root)) {
+            renderer->render(root);
+            blit();
+        }
+        const bool animating = shown && sdl_host_detail::animates(root);
+        if (animating && !frameTimer) {
+            frameTimer = repeating(&Impl::present);
+        } else if (!animating && frameTimer) {
+            frameTimer->invalidate();
+            frameTimer.reset();
+        }
+        // Drawing may have read input into the display library's queue, where
+        // the descriptor no longer shows it.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) ns::RunLoop::main().post([this] { pump(); });
+    }
+
+    void blit() {
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (!target) return;
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(renderer->pixels()), int(renderer->pixelWidth()), int(renderer->pixelHeight()),
+            32, int(renderer->bytesPerRow()), SDL_PIXELFORMAT_ARGB8888);
+        if (!frame) return;
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+        SDL_FreeSurface(frame);
+        SDL_UpdateWindowSurface(window);
+        ++frames;
+    }
+
+    bool start(Application& application, ns::Error* error) {
+        app = &application;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The window's own framebuffer (shared memory on X11), not one through GL: a
+        // frame is a plain copy, and no GL driver is loaded.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error) *error = ns::Error("ZelUIKitErrorDomain", 1, std::string(SDL_GetError()));
+            return false;
+        }
+        const cg::Size size = Screen::mainScreen()->bounds().size;
+        renderer = std::make_unique<ca::Renderer>(size, options.scale, Color::blackColor());
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  int(renderer->pixelWidth()), int(renderer->pixelHeight()), SDL_WINDOW_SHOWN);
+        if (!window) {
+            if (error) *error = ns::Error("ZelUIKitErrorDomain", 2, std::string(SDL_GetError()));
+            renderer.reset();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        shown = true;
+        SDL_StartTextInput();
+        fd = sdl_host_detail::displayConnection(window);
+        if (fd >= 0)
+            ns::RunLoop::main().addFileDescriptor(fd, ns::RunLoop::kRead, [this](int, unsigned) { pump(); });
+        else
+            pollTimer = repeating(&Impl::pump);
+        observer = ns::RunLoop::main().addObserver(
+            ns::RunLoop::BeforeWaiting, [this](ns::RunLoop::Activity) { present(); }, sdl_host_detail::kPresentOrder);
+        present();
+        return true;
+    }
+
+    void stop() {
+        if (!window) return;
+        if (fd >= 0) ns::RunLoop::main().removeFileDescriptor(fd);
+        fd = -1;
+        ns::RunLoop::main().removeObserver(observer);
+        for (auto* t : {&frameTimer, &pollTimer})
+            if (*t) {
+                (*t)->invalidate();
+                t->reset();
+            }
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        renderer.reset();
+        shown = false;
+        SDL_Quit();
+    }
+};
+
+SdlHost::SdlHost(SdlHostOptions options) : impl_(std::make_unique<Impl>()) {
+    if (options.scale != 2) options.scale = 1;
+    impl_->options = std::move(options);
+}
+
+SdlHost::~SdlHost() { impl_->stop(); }
+
+SdlHostOptions SdlHost::optionsFromCommandLine(int& argc, char** argv) {
+    SdlHostOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        std::string_view value;
+        int taken = 0;
+        if (a == "--scale" && i + 1 < argc) {
+            value = argv[i + 1];
+            taken = 2;
+        } else if (a.rfind("--scale=", 0) == 0) {
+            value = a.substr(8);
+            taken = 1;
+        } else {
+            continue;
+        }
+        o.scale = value == "2" ? 2 : 1;
+        for (int j = i; j + taken <= argc; ++j) argv[j] = argv[j + taken];
+        argc -= taken;
+        break;
+    }
+    return o;
+}
+
+bool SdlHost::start(Application& application, ns::Error* error) {
+    if (impl_->window) return true;
+    return impl_->start(application, error);
+}
+
+void SdlHost::stop() { impl_->stop(); }
+
+bool SdlHost::isShown() const { return impl_->window && impl_->shown; }
+
+void SdlHost::pumpEvents() {
+    if (impl_->window) impl_->pump();
+}
+
+std::uint32_t SdlHost::windowID() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
+std::uint64_t SdlHost::framesPresented() const { return impl_->frames; }
+
+}  // namespace ui
+
+// ---- X11 (last: its macros must not reach the code above) -------------------
+
+#include <SDL_syswm.h>
+
+namespace ui::sdl_host_detail {
+
+int displayConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+        return ConnectionNumber(info.info.x11.display);
+#else
+    (void)window;
+#endif
+    return -1;
+}
+
+}  // namespace ui::sdl_host_detail

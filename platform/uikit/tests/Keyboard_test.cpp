@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "UIKitTestSupport.h"
+#include "ns/NotificationCenter.h"
+#include "ui/Keyboard.h"
+#include "ui/Testing.h"
+#include "ui/TextField.h"
+
+namespace {
+
+using ui::testing::advance;
+
+struct KeyboardFixture : ::testing::Test {
+    ui::WindowPtr window = uikit_test::keyWindow();
+    std::shared_ptr<ui::TextField> first = ui::TextField::createWithFrame({10, 100, 300, 30});
+    std::shared_ptr<ui::TextField> second = ui::TextField::createWithFrame({10, 140, 300, 30});
+    std::vector<std::string> names;
+    std::vector<ns::Value> infos;
+    ns::NotificationCenter::ObserverToken token;
+
+    KeyboardFixture() {
+        ui::Keyboard::install();
+        window->addSubview(first);
+        window->addSubview(second);
+        token =
+            ns::NotificationCenter::defaultCenter()->addObserverForName("", nullptr, [this](const ns::Notification& n) {
+                if (n.name.rfind("UIKeyboard", 0) != 0) return;
+                names.push_back(n.name.substr(10));
+                infos.push_back(n.userInfo);
+            });
+    }
+    ~KeyboardFixture() override { ns::NotificationCenter::defaultCenter()->removeObserver(token); }
+
+    void clear() {
+        names.clear();
+        infos.clear();
+    }
+};
+
+TEST_F(KeyboardFixture, ShowsAndHidesWithNotificationsAndFrames) {
+    ASSERT_TRUE(first->becomeFirstResponder());
+    EXPECT_EQ(names, (std::vector<std::string>{"WillChangeFrameNotification", "WillShowNotification"}));
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[1][ui::kKeyboardFrameBeginUserInfoKey].stringValue(), "{{0, 568}, {320, 216}}");
+    EXPECT_EQ(infos[1][ui::kKeyboardFrameEndUserInfoKey].stringValue(), "{{0, 352}, {320, 216}}");
+    EXPECT_DOUBLE_EQ(infos[1][ui::kKeyboardAnimationDurationUserInfoKey].doubleValue(), 0.25);
+    advance(0.3);
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[3], "DidShowNotification");
+    EXPECT_TRUE(ui::Keyboard::shared()->isShown());
+    EXPECT_EQ(ui::Keyboard::shared()->window()->frame(), (cg::Rect{0, 352, 320, 216}));
+    EXPECT_TRUE(window->isKeyWindow());
+
+    // Moving to another field keeps the keyboard up, without notifications.
+    clear();
+    ASSERT_TRUE(second->becomeFirstResponder());
+    advance(0.3);
+    EXPECT_TRUE(names.empty());
+
+    window->endEditing(true);
+    ui::testing::runLoopTurn();
+    EXPECT_EQ(names.size(), 2u);
+    advance(0.3);
+    EXPECT_EQ(names, (std::vector<std::string>{"WillChangeFrameNotification", "WillHideNotification",
+                                               "DidChangeFrameNotification", "DidHideNotification"}));
+    EXPECT_EQ(infos[1][ui::kKeyboardFrameEndUserInfoKey].stringValue(), "{{0, 568}, {320, 216}}");
+    EXPECT_FALSE(ui::Keyboard::shared()->isShown());
+
+    // resignFirstResponder hides it too.
+    first->becomeFirstResponder();
+    advance(0.3);
+    clear();
+    first->resignFirstResponder();
+    ui::testing::runLoopTurn();
+    advance(0.3);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[3], "DidHideNotification");
+}
+
+TEST(KeyboardRects, StringsReadBackAndMalformedOnesAreRefused) {
+    cg::Rect r{0, 352.5, 320, 216};
+    EXPECT_EQ(ui::Keyboard::stringFromRect(r), "{{0, 352.5}, {320, 216}}");
+    EXPECT_EQ(ui::Keyboard::rectFromString(ui::Keyboard::stringFromRect(r)), r);
+    for (const char* bad : {"", "{{0, 1}, {2}}", "{{a, 1}, {2, 3}}", "{0, 1, 2, 3}"})
+        EXPECT_FALSE(ui::Keyboard::rectFromString(bad)) << bad;
+}
+
+}  // namespace

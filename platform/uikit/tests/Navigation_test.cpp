@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "ControllersTestSupport.h"
+#include "UIKitTestSupport.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/Testing.h"
+#include "ui/TestingControllers.h"
+#include "ui/Window.h"
+
+namespace {
+
+using controllers_test::Log;
+using controllers_test::logging;
+using ui::testing::advance;
+
+struct NavigationFixture : ::testing::Test {
+    ui::WindowPtr window = uikit_test::keyWindow();
+    Log log;
+    std::shared_ptr<controllers_test::LoggingController> a = logging("A", &log), b = logging("B", &log),
+                                                         c = logging("C", &log), d = logging("D", &log);
+    ui::NavigationControllerPtr nav = ui::NavigationController::createWithRootViewController(a);
+    NavigationFixture() { ui::setRootViewController(*window, nav); }
+
+    std::vector<ui::ViewControllerPtr> stack() const { return nav->viewControllers(); }
+};
+
+TEST_F(NavigationFixture, PopToAndSetViewControllersLeaveTheRightStack) {
+    nav->pushViewController(b, false);
+    nav->pushViewController(c, false);
+    nav->pushViewController(d, false);
+    nav->pushViewController(c, false);  // already there: nothing
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{a, b, c, d}));
+
+    log.clear();
+    auto popped = nav->popToViewController(b, false);
+    EXPECT_EQ(popped, (std::vector<ui::ViewControllerPtr>{c, d}));
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{a, b}));
+    // Only the shown screens hear about it.
+    EXPECT_EQ(log, (Log{"D willDisappear", "B willAppear", "D didDisappear", "B didAppear"}));
+    EXPECT_EQ(c->parentViewController(), nullptr);
+    EXPECT_TRUE(nav->popToViewController(d, false).empty());
+
+    nav->setViewControllers({c, a, d}, false);
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{c, a, d}));
+    EXPECT_EQ(nav->topViewController(), d);
+    EXPECT_EQ(d->navigationController(), nav.get());
+    EXPECT_EQ(b->navigationController(), nullptr);
+    EXPECT_EQ(b->viewIfLoaded()->superview(), nullptr);
+    ASSERT_EQ(nav->navigationBar()->items().size(), 3u);
+    EXPECT_EQ(nav->navigationBar()->backItem()->title(), "A");
+
+    EXPECT_EQ(nav->popToRootViewControllerAnimated(false), (std::vector<ui::ViewControllerPtr>{a, d}));
+    EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr);
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{c}));
+    EXPECT_TRUE(c->isVisible());
+}
+
+TEST_F(NavigationFixture, TheBackButtonPopsAndTheBarHidesItWhenAsked) {
+    nav->pushViewController(b, false);
+    auto back = nav->navigationBar()->backButton();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->visibleText(), "‹ A");
+    EXPECT_TRUE(ui::testing::tapBackButton(*nav));
+    advance(0.5);
+    EXPECT_EQ(ui::testing::navigationStackTitles(*nav), (std::vector<std::string>{"A"}));
+    EXPECT_FALSE(nav->navigationBar()->backButton());
+
+    c->navigationItem()->setHidesBackButton(true);
+    nav->pushViewController(c, false);
+    EXPECT_FALSE(nav->navigationBar()->backButton());
+}
+
+TEST_F(NavigationFixture, ContentSitsBelowAnOpaqueBarAndFillsWhenTheBarHides) {
+    b->setEdgesForExtendedLayout(ui::RectEdgeNone);
+    nav->pushViewController(b, false);
+    EXPECT_EQ(b->view()->frame().origin.y, 64);
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_EQ(b->view()->frame().origin.y, 0);
+    EXPECT_TRUE(nav->navigationBar()->isHidden());
+    // Extending under the translucent bar: the whole view.
+    nav->setNavigationBarHidden(false, false);
+    nav->pushViewController(c, false);
+    EXPECT_EQ(c->view()->frame(), window->bounds());
+}
+
+TEST_F(NavigationFixture, AnimatedPushSlidesInVirtualTime) {
+    nav->pushViewController(b, true);
+    EXPECT_TRUE(nav->isTransitioning());
+    advance(0.1);
+    double midX = b->view()->layer()->presentationLayer()->frame().origin.x;
+    EXPECT_GT(midX, 0);
+    EXPECT_LT(midX, 320);
+    advance(0.4);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(b->view()->frame().origin.x, 0);
+    EXPECT_EQ(a->viewIfLoaded()->superview(), nullptr);
+}
+
+// A delegate whose animation controller cross-fades and reports what it was given.
+struct FadeDelegate : ui::NavigationControllerDelegate, ui::ViewControllerAnimatedTransitioning {
+    Log* log = nullptr;
+    std::shared_ptr<ui::ViewControllerContextTransitioning> context;
+    bool answer = true;
+
+    void navigationControllerWillShowViewController(ui::NavigationController&, const ui::ViewControllerPtr& vc,
+                                                    bool) override {
+        log->push_back("willShow " + vc->title());
+    }
+    void navigationControllerDidShowViewController(ui::NavigationController&, const ui::ViewControllerPtr& vc,
+                                                   bool) override {
+        log->push_back("didShow " + vc->title());
+    }
+    std::shared_ptr<ui::ViewControllerAnimatedTransitioning> navigationControllerAnimationControllerForOperation(
+        ui::NavigationController&, ui::NavigationControllerOperation op, const ui::ViewControllerPtr&,
+        const ui::ViewControllerPtr&) override {
+        log->push_back(op == ui::NavigationControllerOperation::Push ? "push" : "pop");
+        return std::shared_ptr<ui::ViewControllerAnimatedTransitioning>(std::shared_ptr<void>(), this);
+    }
+    double transitionDuration(const std::shared_ptr<ui::ViewControllerContextTransitioning>&) override { return 0.2; }
+    void animateTransition(const std::shared_ptr<ui::ViewControllerContextTransitioning>& ctx) override {
+        context = ctx;
+        auto to = ctx->toView();
+        to->setAlpha(0);
+        ctx->containerView()->addSubview(to);
+        ui::View::animateWithDuration(
+            0.2, [to] { to->setAlpha(1); }, [ctx, this](bool) { ctx->completeTransition(answer); });
+    }
+};
+
+TEST_F(NavigationFixture, TheDelegatesAnimationControllerRunsTheTransition) {
+    auto delegate = std::make_shared<FadeDelegate>();
+    delegate->log = &log;
+    nav->setDelegate(delegate);
+    log.clear();
+    nav->pushViewController(b, true);
+    ASSERT_TRUE(delegate->context);
+    EXPECT_EQ(delegate->context->fromViewController(), a);
+    EXPECT_EQ(delegate->context->toViewController(), b);
+    EXPECT_EQ(delegate->context->containerView(), nav->view());
+    EXPECT_EQ(delegate->context->finalFrameForViewController(*b), nav->contentFrameFor(*b));
+    advance(0.3);
+    EXPECT_EQ(log, (Log{"B loadView", "B didLoad", "willShow B", "A willDisappear", "B willAppear", "push",
+                        "A didDisappear", "B didAppear", "didShow B"}));
+    EXPECT_EQ(nav->topViewController(), b);
+
+    // A transition that does not complete leaves the stack as it was.
+    delegate->answer = false;
+    log.clear();
+    nav->pushViewController(c, true);
+    advance(0.3);
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(c->viewIfLoaded()->superview(), nullptr);
+    nav->setDelegate({});
+}
+
+TEST_F(NavigationFixture, PushedScreenCanHideTheTabBar) {
+    auto tab = ui::TabBarController::create();
+    auto other = logging("O", &log);
+    tab->setViewControllers({nav, other});
+    ui::setRootViewController(*window, tab);
+    EXPECT_EQ(a->tabBarController(), tab.get());
+    b->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(b, false);
+    EXPECT_TRUE(tab->tabBar()->isHidden());
+    EXPECT_EQ(tab->contentView()->frame().size.height, window->bounds().size.height);
+    nav->popViewControllerAnimated(false);
+    EXPECT_FALSE(tab->tabBar()->isHidden());
+}
+
+}  // namespace
