@@ -1,5 +1,6 @@
 #include "app/storage/FollowedFlightMirror.h"
 
+#include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ns/Singleton.h"
 
 std::shared_ptr<FollowedFlightMirror> FollowedFlightMirror::sharedInstance() {
@@ -9,13 +10,15 @@ std::shared_ptr<FollowedFlightMirror> FollowedFlightMirror::sharedInstance() {
 void FollowedFlightMirror::setSink(Sink sink) {
     std::lock_guard lock(mutex_);
     sink_ = std::move(sink);
+    sinkSet_ = true;
 }
 
 void FollowedFlightMirror::saveSubFlightArray(const ns::Value& subFlightArray) {
     Sink sink;
     {
         std::lock_guard lock(mutex_);
-        sink = sink_;
+        if (!sinkSet_) sink = [](const ns::Value& array) { ExtensionDataManager::saveSubFlightArray(array); };
+        else sink = sink_;
     }
     if (sink) sink(subFlightArray);
 }

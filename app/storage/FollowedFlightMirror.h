@@ -1,8 +1,8 @@
 #pragma once
 // Where the followed-flight table sends its copy for the Today widget: the
 // list that the app group keeps under "SubFlightArray". The table hands the
-// list here after every change; the sink (the extension data manager's
-// saveSubFlightArray) is set at launch. Without a sink the list goes nowhere.
+// list here after every change; it goes to the extension data manager's
+// saveSubFlightArray unless a test sets another sink.
 
 #include <functional>
 #include <memory>
@@ -23,4 +23,5 @@ public:
 private:
     std::mutex mutex_;
     Sink sink_;
+    bool sinkSet_ = false;
 };

@@ -45,14 +45,19 @@ const std::vector<Letter>& cities() {
     static const std::vector<Letter> all = {
         {"热门", {{"北京", "PEK", "Beijing"}, {"上海", "SHA", "Shanghai"}, {"广州", "CAN", "Guangzhou"}}},
         {"A", {{"安庆", "AQG", "Anqing"}, {"鞍山", "AOG", "Anshan"}, {"澳门", "MFM", "Macau"}}},
-        {"B", {{"北京", "PEK", "Beijing"}, {"包头", "BAV", "Baotou"}, {"保山", "BSD", "Baoshan"}, {"北海", "BHY", "Beihai"}}},
+        {"B",
+         {{"北京", "PEK", "Beijing"},
+          {"包头", "BAV", "Baotou"},
+          {"保山", "BSD", "Baoshan"},
+          {"北海", "BHY", "Beihai"}}},
         {"C",
          {{"成都", "CTU", "Chengdu"},
           {"重庆", "CKG", "Chongqing"},
           {"长沙", "CSX", "Changsha"},
           {"长春", "CGQ", "Changchun"},
           {"常州", "CZX", "Changzhou"}}},
-        {"D", {{"大连", "DLC", "Dalian"}, {"丹东", "DDG", "Dandong"}, {"大理", "DLU", "Dali"}, {"敦煌", "DNH", "Dunhuang"}}},
+        {"D",
+         {{"大连", "DLC", "Dalian"}, {"丹东", "DDG", "Dandong"}, {"大理", "DLU", "Dali"}, {"敦煌", "DNH", "Dunhuang"}}},
         {"G", {{"广州", "CAN", "Guangzhou"}, {"桂林", "KWL", "Guilin"}, {"贵阳", "KWE", "Guiyang"}}},
         {"H",
          {{"杭州", "HGH", "Hangzhou"},
@@ -63,7 +68,11 @@ const std::vector<Letter>& cities() {
         {"K", {{"昆明", "KMG", "Kunming"}, {"喀什", "KHG", "Kashgar"}}},
         {"L", {{"拉萨", "LXA", "Lhasa"}, {"兰州", "LHW", "Lanzhou"}, {"丽江", "LJG", "Lijiang"}}},
         {"N", {{"南京", "NKG", "Nanjing"}, {"南宁", "NNG", "Nanning"}, {"宁波", "NGB", "Ningbo"}}},
-        {"S", {{"上海", "SHA", "Shanghai"}, {"深圳", "SZX", "Shenzhen"}, {"沈阳", "SHE", "Shenyang"}, {"三亚", "SYX", "Sanya"}}},
+        {"S",
+         {{"上海", "SHA", "Shanghai"},
+          {"深圳", "SZX", "Shenzhen"},
+          {"沈阳", "SHE", "Shenyang"},
+          {"三亚", "SYX", "Sanya"}}},
         {"W", {{"武汉", "WUH", "Wuhan"}, {"乌鲁木齐", "URC", "Urumqi"}}},
         {"X", {{"西安", "XIY", "Xi'an"}, {"厦门", "XMN", "Xiamen"}, {"西宁", "XNN", "Xining"}}},
         {"Z", {{"郑州", "CGO", "Zhengzhou"}, {"珠海", "ZUH", "Zhuhai"}}},
@@ -157,15 +166,15 @@ public:
     std::optional<bool> tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath& p) override {
         return p.section == 2;
     }
-    std::optional<std::string> tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(ui::TableView&,
-                                                                                          const ui::IndexPath&) override {
+    std::optional<std::string> tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(
+        ui::TableView&, const ui::IndexPath&) override {
         return std::string("取消关注");
     }
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& p) override {
         using ui::TableViewCellAccessoryType;
         const auto style = p.section == 0 && p.row == 2 ? ui::TableViewCellStyle::Value1
-                                                        : p.section == 2 ? ui::TableViewCellStyle::Subtitle
-                                                                         : ui::TableViewCellStyle::Default;
+                           : p.section == 2             ? ui::TableViewCellStyle::Subtitle
+                                                        : ui::TableViewCellStyle::Default;
         auto cell = ui::TableViewCell::createWithStyle(style, std::string());
         if (p.section == 0) {
             const char* titles[] = {"航班动态提醒", "值机提醒", "清除缓存"};
@@ -216,8 +225,8 @@ public:
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tv, const ui::IndexPath& p) override {
         auto cell = tv.dequeueReusableCellWithIdentifier("CellIdentifier");
         if (!cell) cell = ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Subtitle, "CellIdentifier");
-        const char* titles[] = {"航班动态", "值机提醒", "积分到账", "系统消息", "航班延误", "登机口变更",
-                                "行程提醒", "活动通知", "会员升级"};
+        const char* titles[] = {"航班动态",   "值机提醒", "积分到账", "系统消息", "航班延误",
+                                "登机口变更", "行程提醒", "活动通知", "会员升级"};
         cell->textLabel()->setText(titles[p.row]);
         cell->detailTextLabel()->setText("您关注的航班 CA1501 状态已更新，请及时查看。");
         cell->detailTextLabel()->setTextColor(ui::Color::fromRGB(0x858585));
@@ -260,7 +269,8 @@ public:
         if (!cell) return nullptr;
         const char* names[2][8] = {{"值机", "航班动态", "机场大屏", "行李", "退改签", "登机牌", "积分", "天气"},
                                    {"汇率", "时差", "签证", "租车", "酒店", "翻译", "", ""}};
-        const std::uint32_t colours[] = {0x76bc55, 0x4a90e2, 0xf5a623, 0xe26d5a, 0x9b59b6, 0x50c1c8, 0xf08c2c, 0x7a7f83};
+        const std::uint32_t colours[] = {0x76bc55, 0x4a90e2, 0xf5a623, 0xe26d5a,
+                                         0x9b59b6, 0x50c1c8, 0xf08c2c, 0x7a7f83};
         cell->contentView()->setBackgroundColor(ui::Color::whiteColor());
         cell->contentView()->layer()->setCornerRadius(6);
         ui::ViewPtr dot = cell->contentView()->viewWithTag(1);

@@ -4,6 +4,8 @@
 
 #include "StorageTestSupport.h"
 #include "app/storage/FollowedFlightMirror.h"
+#include "ZelCore/Utils/ExtensionDataManager.h"
+#include "ns/Singleton.h"
 #include "app/storage/SubFlightStatusHelper.h"
 
 namespace sub_flight_test {
@@ -130,6 +132,22 @@ TEST_F(SubFlightStatusHelperTest, UnopenableDatabaseLeavesTheMirrorAlone) {
     EXPECT_FALSE(helper.updateFlightStatus("到达", "CA1501", "2016-05-10", "PEK", "SHA"));
     EXPECT_EQ(helper.queryAll(), std::nullopt);
     EXPECT_EQ(helper.getNumberBySubType("1", "CA1501", "2016-05-10", "PEK", "SHA"), 0);
+    EXPECT_TRUE(mirrors.empty());
+}
+
+}  // namespace sub_flight_test
+
+namespace sub_flight_test {
+
+// Without a sink of its own the mirror lands in the app group, where the
+// Today widget reads the followed flights.
+TEST_F(SubFlightStatusHelperTest, MirrorReachesTheAppGroupByDefault) {
+    ns::releaseSharedInstance<FollowedFlightMirror>();
+    ExtensionDataManager::setGroups("group.ZelvanePro");
+    SubFlightStatusHelper helper;
+    ASSERT_TRUE(helper.insert(*followed("CA1501", "2016-05-10", "08:00", "1", 41)));
+    ns::Value shared = ExtensionDataManager::getSubFlightArray();
+    ASSERT_EQ(shared.count(), 1u);
     EXPECT_TRUE(mirrors.empty());
 }
 

@@ -16,13 +16,20 @@ Color systemBlue() { return Color::colorWithRed(0, 122 / 255.0, 1); }
 
 std::optional<std::string> systemTitle(BarButtonSystemItem item) {
     switch (item) {
-        case BarButtonSystemItem::Done: return "完成";
-        case BarButtonSystemItem::Cancel: return "取消";
-        case BarButtonSystemItem::Edit: return "编辑";
-        case BarButtonSystemItem::Save: return "存储";
-        case BarButtonSystemItem::Undo: return "撤销";
-        case BarButtonSystemItem::Redo: return "重做";
-        default: return std::nullopt;
+        case BarButtonSystemItem::Done:
+            return "完成";
+        case BarButtonSystemItem::Cancel:
+            return "取消";
+        case BarButtonSystemItem::Edit:
+            return "编辑";
+        case BarButtonSystemItem::Save:
+            return "存储";
+        case BarButtonSystemItem::Undo:
+            return "撤销";
+        case BarButtonSystemItem::Redo:
+            return "重做";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -85,7 +92,9 @@ ImagePtr systemGlyph(BarButtonSystemItem item, const Color& color) {
             line(11, 2, 11, 14);
             poly({{7, 6}, {11, 2}, {15, 6}}, false);
             break;
-        case BarButtonSystemItem::Organize: poly({{2, 6}, {8, 6}, {10, 8}, {20, 8}, {20, 18}, {2, 18}, {2, 6}}, false); break;
+        case BarButtonSystemItem::Organize:
+            poly({{2, 6}, {8, 6}, {10, 8}, {20, 8}, {20, 18}, {2, 18}, {2, 6}}, false);
+            break;
         case BarButtonSystemItem::Bookmarks:
             c->strokeRect({4, 3, 14, 17});
             line(8, 3, 8, 20);
@@ -114,7 +123,9 @@ ImagePtr systemGlyph(BarButtonSystemItem item, const Color& color) {
             poly({{8, 5}, {9, 2.5}, {13, 2.5}, {14, 5}}, false);
             poly({{5, 5}, {6, 20}, {16, 20}, {17, 5}}, false);
             break;
-        case BarButtonSystemItem::Play: poly({{6, 3}, {18, 11}, {6, 19}}, true); break;
+        case BarButtonSystemItem::Play:
+            poly({{6, 3}, {18, 11}, {6, 19}}, true);
+            break;
         case BarButtonSystemItem::Pause:
             c->fillRect({5, 3, 4, 16});
             c->fillRect({13, 3, 4, 16});
@@ -131,7 +142,8 @@ ImagePtr systemGlyph(BarButtonSystemItem item, const Color& color) {
             poly({{3, 3}, {19, 3}, {19, 13}, {13, 19}, {3, 19}, {3, 3}}, false);
             poly({{19, 13}, {13, 13}, {13, 19}}, false);
             break;
-        default: break;
+        default:
+            break;
     }
     ImagePtr image = GraphicsGetImageFromCurrentImageContext();
     GraphicsEndImageContext();

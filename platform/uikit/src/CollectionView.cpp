@@ -115,7 +115,8 @@ CollectionViewCellPtr CollectionView::dequeueReusableCellWithReuseIdentifier(con
     }
     auto it = registered_.find(key);
     if (it == registered_.end()) {
-        std::fprintf(stderr, "ui::CollectionView: no cell class registered for identifier \"%s\"\n", identifier.c_str());
+        std::fprintf(stderr, "ui::CollectionView: no cell class registered for identifier \"%s\"\n",
+                     identifier.c_str());
         return nullptr;
     }
     auto cell = std::dynamic_pointer_cast<CollectionViewCell>(it->second->createInstance());

@@ -76,7 +76,8 @@ void CollectionViewFlowLayout::prepareLayout() {
     // Work in (along, across): along the scrolling axis, across the lines.
     const double across = vertical ? bounds.width : bounds.height;
     auto rect = [vertical](double along, double acrossPos, double alongSize, double acrossSize) {
-        return vertical ? cg::Rect{acrossPos, along, acrossSize, alongSize} : cg::Rect{along, acrossPos, alongSize, acrossSize};
+        return vertical ? cg::Rect{acrossPos, along, acrossSize, alongSize}
+                        : cg::Rect{along, acrossPos, alongSize, acrossSize};
     };
     double pos = 0;
     const long n = cv->numberOfSections();
@@ -84,8 +85,8 @@ void CollectionViewFlowLayout::prepareLayout() {
         Section sec;
         const double start = pos;
         const long items = cv->numberOfItemsInSection(s);
-        const EdgeInsets inset =
-            (flow ? flow->collectionViewLayoutInsetForSectionAtIndex(*cv, *this, s) : std::nullopt).value_or(sectionInset_);
+        const EdgeInsets inset = (flow ? flow->collectionViewLayoutInsetForSectionAtIndex(*cv, *this, s) : std::nullopt)
+                                     .value_or(sectionInset_);
         const double lineSpacing =
             (flow ? flow->collectionViewLayoutMinimumLineSpacingForSectionAtIndex(*cv, *this, s) : std::nullopt)
                 .value_or(lineSpacing_);
@@ -168,8 +169,10 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
         const Section& sec = sections_[s];
         if (!sec.frame.intersects(rect) && !(sec.frame.isEmpty() && rect.contains(sec.frame.origin))) continue;
         if (sec.header && sec.header->intersects(rect))
-            out.push_back({{long(s), 0}, CollectionElementCategory::SupplementaryView,
-                           kCollectionElementKindSectionHeader, *sec.header});
+            out.push_back({{long(s), 0},
+                           CollectionElementCategory::SupplementaryView,
+                           kCollectionElementKindSectionHeader,
+                           *sec.header});
         for (std::size_t i = 0; i < sec.items.size(); ++i) {
             const cg::Rect& f = sec.items[i];
             // Empty items count where they sit, so that they are made as cells too.
@@ -177,8 +180,10 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
                 out.push_back({{long(s), long(i)}, CollectionElementCategory::Cell, std::string(), f});
         }
         if (sec.footer && sec.footer->intersects(rect))
-            out.push_back({{long(s), 0}, CollectionElementCategory::SupplementaryView,
-                           kCollectionElementKindSectionFooter, *sec.footer});
+            out.push_back({{long(s), 0},
+                           CollectionElementCategory::SupplementaryView,
+                           kCollectionElementKindSectionFooter,
+                           *sec.footer});
     }
     return out;
 }

@@ -338,9 +338,11 @@ void PickerView::layoutSubviews() {
     auto del = delegate();
     std::vector<double> widths(static_cast<std::size_t>(n));
     double total = 0;
-    const double even = n > 0 ? std::max(0.0, (b.width - 2 * kSideMargin - double(n - 1) * kComponentSpacing) / double(n)) : 0;
+    const double even =
+        n > 0 ? std::max(0.0, (b.width - 2 * kSideMargin - double(n - 1) * kComponentSpacing) / double(n)) : 0;
     for (long c = 0; c < n; ++c) {
-        widths[std::size_t(c)] = std::max(0.0, (del ? del->pickerViewWidthForComponent(*this, c) : std::nullopt).value_or(even));
+        widths[std::size_t(c)] =
+            std::max(0.0, (del ? del->pickerViewWidthForComponent(*this, c) : std::nullopt).value_or(even));
         total += widths[std::size_t(c)];
     }
     double x = std::round((b.width - total - double(std::max(0L, n - 1)) * kComponentSpacing) / 2);

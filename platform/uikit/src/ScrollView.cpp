@@ -137,7 +137,8 @@ struct ScrollViewMotion {
     static bool step(Axis& a, double now, double lo, double hi, bool bounces) {
         using namespace scroll_view_detail;
         switch (a.phase) {
-            case Axis::Phase::Idle: return false;
+            case Axis::Phase::Idle:
+                return false;
             case Axis::Phase::Decay: {
                 const double t = (now - a.t0) * 1000;
                 const double f = std::pow(a.rate, t);
@@ -301,7 +302,8 @@ void ScrollView::setContentInset(const EdgeInsets& inset) {
 }
 
 void ScrollView::adjustOffsetIfNeeded() {
-    if (tracking_ || dragging_ || decelerating_ || zooming_ || (motion_ && motion_->kind != ScrollViewMotion::Kind::None))
+    if (tracking_ || dragging_ || decelerating_ || zooming_ ||
+        (motion_ && motion_->kind != ScrollViewMotion::Kind::None))
         return;
     const cg::Point c = clampedOffset(contentOffset());
     if (!(c == contentOffset())) setContentOffset(c);
@@ -542,14 +544,18 @@ void ScrollView::touchesMoved(const TouchSet& touches, const EventPtr& event) {
     switch (mode_) {
         case TouchMode::None:
         case TouchMode::Swallowed:
-        case TouchMode::Pinching: return;
+        case TouchMode::Pinching:
+            return;
         case TouchMode::Custom:
             recordSample(p);
             customDragMoved(tr);
             return;
-        case TouchMode::Dragging: dragTo(p); return;
+        case TouchMode::Dragging:
+            dragTo(p);
+            return;
         case TouchMode::Pending:
-        case TouchMode::Content: break;
+        case TouchMode::Content:
+            break;
     }
     recordSample(p);
     if (std::hypot(tr.dx, tr.dy) > kDragSlop) {
@@ -676,8 +682,8 @@ void ScrollView::endDragging(bool cancelled) {
     };
     plan(m->x, offset.x, lo.x, hi.x, projected.x, target.x, target0.x);
     plan(m->y, offset.y, lo.y, hi.y, projected.y, target.y, target0.y);
-    const bool willDecelerate = m->x.phase != ScrollViewMotion::Axis::Phase::Idle ||
-                                m->y.phase != ScrollViewMotion::Axis::Phase::Idle;
+    const bool willDecelerate =
+        m->x.phase != ScrollViewMotion::Axis::Phase::Idle || m->y.phase != ScrollViewMotion::Axis::Phase::Idle;
 
     setTrackingMode(false);
     if (auto d = delegate()) d->scrollViewDidEndDragging(*this, willDecelerate);
@@ -708,8 +714,11 @@ void ScrollView::touchesEnded(const TouchSet& touches, const EventPtr& event) {
     const cg::Point p = touch_->locationInView(nullptr);
     switch (mode_) {
         case TouchMode::None:
-        case TouchMode::Swallowed: break;
-        case TouchMode::Pinching: endPinch(); break;
+        case TouchMode::Swallowed:
+            break;
+        case TouchMode::Pinching:
+            endPinch();
+            break;
         case TouchMode::Custom: {
             recordSample(p);
             const cg::Vector v = releaseVelocity();
@@ -749,10 +758,18 @@ void ScrollView::touchesCancelled(const TouchSet& touches, const EventPtr& event
     }
     if (!scroll_view_detail::containsTouch(touches, touch_)) return;
     switch (mode_) {
-        case TouchMode::Custom: customDragEnded({}, {}, true); break;
-        case TouchMode::Dragging: endDragging(true); break;
-        case TouchMode::Pinching: endPinch(); break;
-        default: cancelContentTouch(); break;
+        case TouchMode::Custom:
+            customDragEnded({}, {}, true);
+            break;
+        case TouchMode::Dragging:
+            endDragging(true);
+            break;
+        case TouchMode::Pinching:
+            endPinch();
+            break;
+        default:
+            cancelContentTouch();
+            break;
     }
     endSequence();
 }
@@ -977,9 +994,9 @@ void ScrollView::setScrollIndicatorInsets(const EdgeInsets& insets) {
 void ScrollView::setIndicatorStyle(ScrollViewIndicatorStyle style) {
     indicatorStyle_ = style;
     if (!horizontalIndicator_) return;
-    const Color c = style == ScrollViewIndicatorStyle::White ? Color::colorWithWhite(1, 0.5)
+    const Color c = style == ScrollViewIndicatorStyle::White   ? Color::colorWithWhite(1, 0.5)
                     : style == ScrollViewIndicatorStyle::Black ? Color::colorWithWhite(0, 0.5)
-                                                                : Color::colorWithWhite(0, 0.35);
+                                                               : Color::colorWithWhite(0, 0.35);
     horizontalIndicator_->setBackgroundColor(c);
     verticalIndicator_->setBackgroundColor(c);
 }
@@ -1063,8 +1080,9 @@ void ScrollView::layoutIndicators() {
         double pos = 0, length = 0;
         place(o.y, lo.y, hi.y, b.size.height, contentSize_.height + contentInset_.top + contentInset_.bottom, start,
               std::max(track, 0.0), pos, length);
-        verticalIndicator_->setFrame({o.x + b.size.width - indicatorInsets_.right - kIndicatorMargin - kIndicatorThickness,
-                                      pos, kIndicatorThickness, length});
+        verticalIndicator_->setFrame(
+            {o.x + b.size.width - indicatorInsets_.right - kIndicatorMargin - kIndicatorThickness, pos,
+             kIndicatorThickness, length});
     }
     {
         const double start = o.x + contentInset_.left + indicatorInsets_.left + kIndicatorMargin;
@@ -1073,10 +1091,9 @@ void ScrollView::layoutIndicators() {
         double pos = 0, length = 0;
         place(o.x, lo.x, hi.x, b.size.width, contentSize_.width + contentInset_.left + contentInset_.right, start,
               std::max(track, 0.0), pos, length);
-        horizontalIndicator_->setFrame({pos,
-                                        o.y + b.size.height - indicatorInsets_.bottom - kIndicatorMargin -
-                                            kIndicatorThickness,
-                                        length, kIndicatorThickness});
+        horizontalIndicator_->setFrame(
+            {pos, o.y + b.size.height - indicatorInsets_.bottom - kIndicatorMargin - kIndicatorThickness, length,
+             kIndicatorThickness});
     }
 }
 

@@ -155,7 +155,7 @@ void SearchBar::updateLook() {
     const Color bar = barTintColor_.value_or(search_bar_detail::defaultBarColor());
     const bool lightBar = bar.red() > 0.9 && bar.green() > 0.9 && bar.blue() > 0.9;
     field_->setBackgroundColor(style_ == SearchBarStyle::Minimal || lightBar ? search_bar_detail::lightField()
-                                                                              : Color::whiteColor());
+                                                                             : Color::whiteColor());
     setNeedsDisplay();
 }
 
@@ -174,7 +174,8 @@ void SearchBar::layoutSubviews() {
         cancelButton_->setFrame({b.width - kMargin - cw, 0, cw, b.height});
         right -= cw + kCancelGap;
     }
-    field_->setFrame({kMargin, std::round((b.height - kFieldHeight) / 2), std::max(0.0, right - kMargin), kFieldHeight});
+    field_->setFrame(
+        {kMargin, std::round((b.height - kFieldHeight) / 2), std::max(0.0, right - kMargin), kFieldHeight});
 }
 
 void SearchBar::drawRect(const cg::Rect&) {

@@ -30,7 +30,6 @@ Color tint() { return Color::colorWithRed(0, 122 / 255.0, 1); }
 
 FontPtr indexFont() { return Font::boldSystemFontOfSize(11); }
 
-
 // The view of a header or footer title.
 ViewPtr titleView(const cg::Rect& frame, const std::string& title, bool grouped, bool header) {
     auto v = View::createWithFrame(frame);
@@ -242,8 +241,9 @@ void TableView::computeGeometry() {
         std::optional<double> hh = del ? del->tableViewHeightForHeaderInSection(*this, s) : std::nullopt;
         std::optional<double> fh = del ? del->tableViewHeightForFooterInSection(*this, s) : std::nullopt;
         if (grouped) {
-            sec.headerHeight = hh.value_or(headerTitle ? kGroupedTitleHeight : s == 0 ? kGroupedFirstHeader
-                                                                                         : sectionHeaderHeight_);
+            sec.headerHeight = hh.value_or(headerTitle ? kGroupedTitleHeight
+                                           : s == 0    ? kGroupedFirstHeader
+                                                       : sectionHeaderHeight_);
             sec.footerHeight = fh.value_or(footerTitle ? kGroupedTitleHeight : sectionFooterHeight_);
         } else {
             sec.headerHeight = hh.value_or(headerTitle ? sectionHeaderHeight_ : 0);
@@ -255,7 +255,8 @@ void TableView::computeGeometry() {
         sec.rowTops.resize(std::size_t(rows) + 1);
         for (long r = 0; r < rows; ++r) {
             sec.rowTops[std::size_t(r)] = y;
-            const double h = del ? del->tableViewHeightForRowAtIndexPath(*this, {s, r}).value_or(rowHeight_) : rowHeight_;
+            const double h =
+                del ? del->tableViewHeightForRowAtIndexPath(*this, {s, r}).value_or(rowHeight_) : rowHeight_;
             y += std::max(0.0, h);
         }
         sec.rowTops[std::size_t(rows)] = y;
@@ -333,8 +334,8 @@ cg::Rect TableView::rectForRowAtIndexPath(const IndexPath& p) {
 
 long TableView::sectionAt(double y) const {
     // The last section whose top is at or above y.
-    auto it = std::upper_bound(sections_.begin(), sections_.end(), y,
-                               [](double v, const Section& s) { return v < s.top; });
+    auto it =
+        std::upper_bound(sections_.begin(), sections_.end(), y, [](double v, const Section& s) { return v < s.top; });
     if (it == sections_.begin()) return -1;
     return long(it - sections_.begin()) - 1;
 }
@@ -364,7 +365,8 @@ std::vector<IndexPath> TableView::indexPathsForRowsInRect(const cg::Rect& rect) 
         const long rows = sec.rows();
         long r0 = long(std::upper_bound(rt.begin(), rt.begin() + rows, top) - rt.begin()) - 1;
         for (long row = std::max(0L, r0); row < rows && rt[std::size_t(row)] < bottom; ++row)
-            if (rt[std::size_t(row) + 1] > top || (rt[std::size_t(row) + 1] == rt[std::size_t(row)] && rt[std::size_t(row)] >= top))
+            if (rt[std::size_t(row) + 1] > top ||
+                (rt[std::size_t(row) + 1] == rt[std::size_t(row)] && rt[std::size_t(row)] >= top))
                 out.push_back({s, row});
     }
     return out;
@@ -464,8 +466,7 @@ TableViewCellPtr TableView::makeCell(const IndexPath& path) {
 }
 
 void TableView::configureCell(TableViewCell& cell, const IndexPath& path) {
-    const bool last =
-        style_ == TableViewStyle::Grouped && path.row + 1 == sections_[std::size_t(path.section)].rows();
+    const bool last = style_ == TableViewStyle::Grouped && path.row + 1 == sections_[std::size_t(path.section)].rows();
     cell.applyTableSettings(separatorStyle_, separatorColor_, separatorInset_, trailingInset(), last);
     if (editing_) {
         const bool editable = rowIsEditable(path);
@@ -631,7 +632,8 @@ void TableView::scrollToSectionIndex(long index) {
     if (index < 0 || index >= long(indexTitles_.size())) return;
     auto ds = dataSource();
     long s = index;
-    if (ds) s = ds->tableViewSectionForSectionIndexTitle(*this, indexTitles_[std::size_t(index)], index).value_or(index);
+    if (ds)
+        s = ds->tableViewSectionForSectionIndexTitle(*this, indexTitles_[std::size_t(index)], index).value_or(index);
     if (s < 0 || s >= long(sections_.size())) return;
     const cg::Point lo = minimumContentOffset(), hi = maximumContentOffset();
     const double y = std::clamp(sections_[std::size_t(s)].top - contentInset().top, lo.y, hi.y);
@@ -700,9 +702,15 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& path, TableViewScrollPos
     auto top = [&] { return r.minY() - in.top - pinned; };
     auto bottom = [&] { return r.maxY() - b.height + in.bottom; };
     switch (position) {
-        case TableViewScrollPosition::Top: y = top(); break;
-        case TableViewScrollPosition::Middle: y = r.midY() - in.top - (b.height - in.top - in.bottom) / 2; break;
-        case TableViewScrollPosition::Bottom: y = bottom(); break;
+        case TableViewScrollPosition::Top:
+            y = top();
+            break;
+        case TableViewScrollPosition::Middle:
+            y = r.midY() - in.top - (b.height - in.top - in.bottom) / 2;
+            break;
+        case TableViewScrollPosition::Bottom:
+            y = bottom();
+            break;
         case TableViewScrollPosition::None:
             if (r.minY() < y0 + in.top + pinned)
                 y = top();
@@ -870,8 +878,8 @@ void TableView::contentTouchBegan(View* target, cg::Point) {
         if (v->isKindOf<Control>()) return;
     const auto path = indexPathForCell(*cell);
     if (!path) return;
-    const bool allowed = editing_ ? (allowsSelectionDuringEditing_ || allowsMultipleSelectionDuringEditing_)
-                                  : allowsSelection_;
+    const bool allowed =
+        editing_ ? (allowsSelectionDuringEditing_ || allowsMultipleSelectionDuringEditing_) : allowsSelection_;
     if (!allowed) return;
     pressedRow_ = path;
     cell->setHighlighted(true, false);
@@ -1043,13 +1051,14 @@ void TableView::applyUpdates() {
             const long ns = sectionMap[std::size_t(os)];
             if (ns < 0) continue;
             long deleted = 0, inserted = 0;
-            for (const auto& p : u.deletedRows) deleted += (p.section == os && p.row >= 0 && p.row < oldRows[std::size_t(os)]);
+            for (const auto& p : u.deletedRows)
+                deleted += (p.section == os && p.row >= 0 && p.row < oldRows[std::size_t(os)]);
             for (const auto& p : u.insertedRows) inserted += (p.section == ns && p.row >= 0);
             const long now = sections_[std::size_t(ns)].rows();
             if (now != oldRows[std::size_t(os)] - deleted + inserted) {
-                std::snprintf(buf, sizeof buf, "section %ld has %ld rows, not %ld (%ld before, %ld deleted, %ld inserted)",
-                              ns, now, oldRows[std::size_t(os)] - deleted + inserted, oldRows[std::size_t(os)], deleted,
-                              inserted);
+                std::snprintf(
+                    buf, sizeof buf, "section %ld has %ld rows, not %ld (%ld before, %ld deleted, %ld inserted)", ns,
+                    now, oldRows[std::size_t(os)] - deleted + inserted, oldRows[std::size_t(os)], deleted, inserted);
                 problem = buf;
                 break;
             }

@@ -45,11 +45,16 @@ public:
 
     static cg::Size sizeFor(TableViewCellAccessoryType t) {
         switch (t) {
-            case TableViewCellAccessoryType::None: return {0, 0};
-            case TableViewCellAccessoryType::DisclosureIndicator: return {8, 13};
-            case TableViewCellAccessoryType::Checkmark: return {14, 11};
-            case TableViewCellAccessoryType::DetailButton: return {22, 22};
-            case TableViewCellAccessoryType::DetailDisclosureButton: return {22 + kMargin + 8, 22};
+            case TableViewCellAccessoryType::None:
+                return {0, 0};
+            case TableViewCellAccessoryType::DisclosureIndicator:
+                return {8, 13};
+            case TableViewCellAccessoryType::Checkmark:
+                return {14, 11};
+            case TableViewCellAccessoryType::DetailButton:
+                return {22, 22};
+            case TableViewCellAccessoryType::DetailDisclosureButton:
+                return {22 + kMargin + 8, 22};
         }
         return {0, 0};
     }
@@ -80,8 +85,11 @@ public:
             ctx->fillRect({10, cy - 2.5, 2, 8});
         };
         switch (type) {
-            case TableViewCellAccessoryType::None: break;
-            case TableViewCellAccessoryType::DisclosureIndicator: chevron(0); break;
+            case TableViewCellAccessoryType::None:
+                break;
+            case TableViewCellAccessoryType::DisclosureIndicator:
+                chevron(0);
+                break;
             case TableViewCellAccessoryType::Checkmark:
                 ctx->setStrokeColor(tint());
                 ctx->beginPath();
@@ -90,7 +98,9 @@ public:
                 ctx->addLineToPoint(13, 1);
                 ctx->strokePath();
                 break;
-            case TableViewCellAccessoryType::DetailButton: detail(); break;
+            case TableViewCellAccessoryType::DetailButton:
+                detail();
+                break;
             case TableViewCellAccessoryType::DetailDisclosureButton:
                 detail();
                 chevron(22 + kMargin);
@@ -115,7 +125,8 @@ public:
         const double cx = circle.midX(), cy = circle.midY();
         ctx->setLineCap(cg::LineCap::Round);
         switch (kind) {
-            case TableViewCellEditingStyle::None: break;
+            case TableViewCellEditingStyle::None:
+                break;
             case TableViewCellEditingStyle::Delete:
             case TableViewCellEditingStyle::Insert:
                 ctx->setFillColor(kind == TableViewCellEditingStyle::Delete ? deleteRed() : insertGreen());
@@ -174,7 +185,8 @@ public:
 ZEL_DEFINE_CLASS_NAMED(TableViewCellContentView, "UITableViewCellContentView")
 ZEL_DEFINE_CLASS_NAMED(TableViewCell, "UITableViewCell")
 
-std::shared_ptr<TableViewCell> TableViewCell::createWithClass(const ns::Class& cellClass, const std::string& identifier) {
+std::shared_ptr<TableViewCell> TableViewCell::createWithClass(const ns::Class& cellClass,
+                                                              const std::string& identifier) {
     if (!cellClass.isSubclassOfClass(TableViewCell::classObject())) return nullptr;
     table_view_cell_detail::pendingIdentifier() = identifier;
     auto object = cellClass.createInstance();
@@ -239,13 +251,18 @@ const LabelPtr& TableViewCell::detailTextLabel() {
         detailTextLabel_ = Label::createWithFrame(cg::RectZero);
         detailTextLabel_->setBackgroundColor(std::nullopt);
         switch (style_) {
-            case TableViewCellStyle::Subtitle: detailTextLabel_->setFont(Font::systemFontOfSize(12)); break;
+            case TableViewCellStyle::Subtitle:
+                detailTextLabel_->setFont(Font::systemFontOfSize(12));
+                break;
             case TableViewCellStyle::Value1:
                 detailTextLabel_->setTextColor(table_view_cell_detail::detailGrey());
                 detailTextLabel_->setTextAlignment(TextAlignment::Right);
                 break;
-            case TableViewCellStyle::Value2: detailTextLabel_->setFont(Font::systemFontOfSize(15)); break;
-            case TableViewCellStyle::Default: break;
+            case TableViewCellStyle::Value2:
+                detailTextLabel_->setFont(Font::systemFontOfSize(15));
+                break;
+            case TableViewCellStyle::Default:
+                break;
         }
         contentView_->addSubview(detailTextLabel_);
         setNeedsLayout();
@@ -471,7 +488,8 @@ void TableViewCell::showDeleteConfirmation(const std::string& title, bool animat
         return;
     }
     const auto self = this->self<TableViewCell>();
-    View::animateWithDuration(table_view_cell_detail::kSwipeAnimation, [self, target] { self->setSwipeOffset(target); });
+    View::animateWithDuration(table_view_cell_detail::kSwipeAnimation,
+                              [self, target] { self->setSwipeOffset(target); });
 }
 
 void TableViewCell::hideDeleteConfirmation(bool animated) {
@@ -501,9 +519,9 @@ void TableViewCell::layoutSubviews() {
 
     // Accessory on the right (not while editing).
     double contentRight = w - trailingInset_;
-    View* accessory = accessoryView_ ? accessoryView_.get()
-                                     : (accessoryType_ != TableViewCellAccessoryType::None ? accessoryGlyph_.get()
-                                                                                           : nullptr);
+    View* accessory = accessoryView_
+                          ? accessoryView_.get()
+                          : (accessoryType_ != TableViewCellAccessoryType::None ? accessoryGlyph_.get() : nullptr);
     if (accessoryView_ && accessoryGlyph_) accessoryGlyph_->setHidden(true);
     if (accessory) {
         accessory->setHidden(editing_);
@@ -556,7 +574,8 @@ void TableViewCell::layoutSubviews() {
             if (detailTextLabel_ && !detailTextLabel_->text().empty())
                 dw = std::min(std::ceil(detailTextLabel_->sizeThatFits({textW, h}).width), textW);
             if (detailTextLabel_) detailTextLabel_->setFrame({cw - kMargin - dw, 0, dw, h});
-            if (textLabel_) textLabel_->setFrame({textX, 0, std::max(0.0, textW - (dw > 0 ? dw + kAccessoryGap : 0)), h});
+            if (textLabel_)
+                textLabel_->setFrame({textX, 0, std::max(0.0, textW - (dw > 0 ? dw + kAccessoryGap : 0)), h});
             break;
         }
         case TableViewCellStyle::Value2: {

@@ -145,7 +145,7 @@ void Toolbar::drawRect(const cg::Rect&) {
         return;
     }
     Color fill = barTintColor_.value_or(barStyle_ != BarStyle::Default ? Color::colorWithWhite(0.1)
-                                                                    : Color::colorWithWhite(0.97));
+                                                                       : Color::colorWithWhite(0.97));
     if (translucent_) fill = fill.colorWithAlphaComponent(std::min(fill.alpha(), 0.96));
     ctx->setFillColor(fill);
     ctx->fillRect(b);

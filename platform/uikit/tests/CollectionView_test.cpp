@@ -46,7 +46,8 @@ public:
 
     long collectionViewNumberOfItemsInSection(ui::CollectionView&, long s) override { return counts[std::size_t(s)]; }
     std::optional<long> numberOfSectionsInCollectionView(ui::CollectionView&) override { return long(counts.size()); }
-    ui::CollectionViewCellPtr collectionViewCellForItemAtIndexPath(ui::CollectionView& cv, const IndexPath& p) override {
+    ui::CollectionViewCellPtr collectionViewCellForItemAtIndexPath(ui::CollectionView& cv,
+                                                                   const IndexPath& p) override {
         auto cell = std::dynamic_pointer_cast<TileCell>(cv.dequeueReusableCellWithReuseIdentifier("tile", p));
         if (!cell) return nullptr;
         cell->label->setText(std::to_string(p.section) + "-" + std::to_string(p.row));
@@ -109,7 +110,7 @@ TEST_F(CollectionViewTest, TheFlowLayoutFillsLinesAndSpreadsThem) {
         cg::Rect frame;
     };
     const Case cases[] = {
-        {{0, 0}, {10, 40, 100, 50}},  {{0, 1}, {210, 40, 100, 50}}, {{0, 2}, {10, 100, 100, 50}},
+        {{0, 0}, {10, 40, 100, 50}},   {{0, 1}, {210, 40, 100, 50}},  {{0, 2}, {10, 100, 100, 50}},
         {{0, 3}, {210, 100, 100, 50}}, {{0, 4}, {110, 160, 100, 50}},
     };
     for (const auto& c : cases) EXPECT_EQ(frameOf(c.path), c.frame) << c.path.description();

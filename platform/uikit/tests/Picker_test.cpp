@@ -8,8 +8,11 @@
 #include "UIKitTestSupport.h"
 #include "ui/PickerView.h"
 #include "ui/ScrollView.h"
+#include "ui/SearchBar.h"
 #include "ui/Testing.h"
 #include "ui/TestingLists.h"
+#include "ui/Toolbar.h"
+#include "ui/UIKitClasses.h"
 
 namespace picker_test {
 
@@ -103,6 +106,101 @@ TEST_F(PickerTest, AFlickComesToRestOnARowAndTellsTheDelegateOnce) {
     advance(0.5);
     EXPECT_EQ(picker->selectedRowInComponent(1), row + 1);
     EXPECT_EQ(clock->log, (std::vector<std::string>{"1:" + std::to_string(row + 1)}));
+}
+
+// ---- Search bar and tool bar --------------------------------------------------
+
+class SearchLog : public ui::SearchBarDelegate {
+public:
+    std::vector<std::string> events;
+    bool allowEditing = false;
+    std::optional<bool> searchBarShouldBeginEditing(ui::SearchBar&) override {
+        events.push_back("shouldBegin");
+        return allowEditing;
+    }
+    void searchBarTextDidBeginEditing(ui::SearchBar&) override { events.push_back("didBegin"); }
+    void searchBarTextDidChange(ui::SearchBar&, const std::string& text) override {
+        events.push_back("change " + text);
+    }
+    void searchBarSearchButtonClicked(ui::SearchBar&) override { events.push_back("search"); }
+    void searchBarCancelButtonClicked(ui::SearchBar&) override { events.push_back("cancel"); }
+};
+
+TEST(SearchBarTest, TheFieldSpeaksToTheBarsDelegate) {
+    ui::registerClasses();
+    auto window = uikit_test::keyWindow();
+    auto bar = ui::SearchBar::createWithFrame({0, 20, 320, 0});
+    auto log = std::make_shared<SearchLog>();
+    bar->setDelegate(log);
+    bar->setPlaceholder("可输入城市名、英文名、三字码");
+    window->addSubview(bar);
+    EXPECT_EQ(bar->frame().size.height, ui::SearchBar::kHeight);
+    // The field is a subview a screen can find and restyle.
+    auto fields = ui::testing::findViewsOfClass("UITextField", bar.get());
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields.front(), bar->searchField());
+
+    ASSERT_TRUE(ui::testing::tap(*bar->searchField()));
+    EXPECT_FALSE(bar->isFirstResponder());  // refused
+    log->allowEditing = true;
+    ASSERT_TRUE(ui::testing::tap(*bar->searchField()));
+    EXPECT_TRUE(bar->isFirstResponder());
+    ASSERT_TRUE(ui::testing::typeText("北京"));
+    ASSERT_TRUE(ui::testing::pressReturn());
+    bar->setText("上海");  // the program's own change tells nobody
+    EXPECT_EQ(bar->text(), "上海");
+
+    bar->setShowsCancelButton(true);
+    bar->layoutIfNeeded();
+    EXPECT_LT(bar->searchField()->frame().maxX(), bar->cancelButton()->frame().minX());
+    ASSERT_TRUE(ui::testing::tap(*bar->cancelButton()));
+    EXPECT_EQ(log->events, (std::vector<std::string>{"shouldBegin", "shouldBegin", "didBegin", "change 北",
+                                                     "change 北京", "search", "cancel"}));
+}
+
+class BarOwner : public ns::Object {
+public:
+    int saved = 0;
+    void save(ui::BarButtonItem& item) {
+        ++saved;
+        EXPECT_EQ(item.title(), std::optional<std::string>("存储"));
+    }
+};
+
+TEST(ToolbarTest, ItemsSitAtTheEdgesAroundFlexibleSpaceAndCallTheirTargets) {
+    auto window = uikit_test::keyWindow();
+    auto bar = ui::Toolbar::createWithFrame({0, 524, 0, 0});
+    EXPECT_EQ(bar->frame().size, (cg::Size{320, 44}));
+    auto owner = std::make_shared<BarOwner>();
+    int cancelled = 0;
+    auto cancel = ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::Cancel,
+                                                                   [&](ui::BarButtonItem&) { ++cancelled; });
+    auto save = ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::Save, owner, &BarOwner::save);
+    auto fixed = ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::FixedSpace);
+    fixed->setWidth(20);
+    auto done = ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::Done);
+    auto flexible = ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::FlexibleSpace);
+    bar->setItems({cancel, flexible, save, fixed, done});
+    window->addSubview(bar);
+    bar->layoutIfNeeded();
+    EXPECT_EQ(cancel->title(), std::optional<std::string>("取消"));
+    EXPECT_EQ(cancel->itemView()->frame().minX(), ui::Toolbar::kEdgeMargin);
+    EXPECT_NEAR(done->itemView()->frame().maxX(), 320 - ui::Toolbar::kEdgeMargin, 1);
+    EXPECT_NEAR(done->itemView()->frame().minX() - save->itemView()->frame().maxX(), 20, 1);
+    EXPECT_EQ(flexible->itemView(), nullptr);
+
+    ASSERT_TRUE(ui::testing::tap(*cancel->itemView()));
+    ASSERT_TRUE(ui::testing::tap(*save->itemView()));
+    save->setEnabled(false);
+    ui::testing::tap(*save->itemView());
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(owner->saved, 1);
+    // The target is held weakly.
+    std::weak_ptr<BarOwner> gone = owner;
+    owner.reset();
+    EXPECT_TRUE(gone.expired());
+    save->setEnabled(true);
+    save->sendAction();
 }
 
 }  // namespace picker_test

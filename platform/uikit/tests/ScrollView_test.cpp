@@ -192,7 +192,7 @@ TEST_F(ScrollViewTest, AFlickIntoTheEndSpringsBackToTheLastOffset) {
     double deepest = 0;
     log->onScroll = [&](ui::ScrollView& s) { deepest = std::max(deepest, s.contentOffset().y); };
     advance(4);
-    EXPECT_GT(deepest, 5000 - 568);  // it overshot ...
+    EXPECT_GT(deepest, 5000 - 568);                    // it overshot ...
     EXPECT_EQ(scroll->contentOffset().y, 5000 - 568);  // ... and came back
 }
 
@@ -272,6 +272,13 @@ TEST_F(ScrollViewTest, ADragThatStartsOnContentScrollsAndTakesTheTouchFromIt) {
     ASSERT_TRUE(ui::testing::dragScrollView(*scroll, {0, -100}, 0.3));
     EXPECT_TRUE(touches.empty());
     EXPECT_NEAR(scroll->contentOffset().y, 100, 1e-9);
+
+    // So does one that starts on the button: the view scrolls, the button is not pressed.
+    scroll->setContentOffset({0, 0}, false);
+    ASSERT_TRUE(ui::testing::drag({120, 422}, {120, 322}, 0.3, 18));
+    EXPECT_GT(scroll->contentOffset().y, 90);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(pressed, 1);
 
     // A finger that rests first gives the content its touch; the drag then cancels it.
     scroll->setContentOffset({0, 0}, false);

@@ -55,7 +55,9 @@ public:
     std::vector<std::string> log;
     ui::TableView* table = nullptr;
 
-    long tableViewNumberOfRowsInSection(ui::TableView&, long s) override { return long(sections[std::size_t(s)].size()); }
+    long tableViewNumberOfRowsInSection(ui::TableView&, long s) override {
+        return long(sections[std::size_t(s)].size());
+    }
     std::optional<long> numberOfSectionsInTableView(ui::TableView&) override { return long(sections.size()); }
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tv, const IndexPath& p) override {
         ui::TableViewCellPtr cell;
@@ -370,7 +372,7 @@ TEST_F(TableViewTest, UpdatesCountTheRowsAgain) {
 
     // Deletions by the old index and insertions by the new one, together.
     table->selectRowAtIndexPath(IndexPath{0, 6}, false, ui::TableViewScrollPosition::None);  // "r4"
-    rows->sections[0].erase(rows->sections[0].begin());  // r0
+    rows->sections[0].erase(rows->sections[0].begin());                                      // r0
     rows->sections[0].push_back("end");
     rows->sections.insert(rows->sections.begin() + 1, {"t0"});
     table->beginUpdates();
@@ -384,7 +386,7 @@ TEST_F(TableViewTest, UpdatesCountTheRowsAgain) {
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 5}));  // the selection moved with its row
 
     table->deleteSections({1}, ui::TableViewRowAnimation::Fade);  // the data still has it: a mismatch
-    EXPECT_EQ(table->numberOfSections(), 3);  // read again from the data source
+    EXPECT_EQ(table->numberOfSections(), 3);                      // read again from the data source
     rows->sections.erase(rows->sections.begin() + 1);
     table->deleteSections({1}, ui::TableViewRowAnimation::Fade);
     EXPECT_EQ(table->numberOfSections(), 2);

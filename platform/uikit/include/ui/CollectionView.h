@@ -241,7 +241,7 @@ private:
     std::map<IndexPath, CollectionViewCellPtr> cells_;
     std::map<SupplementaryKey, CollectionReusableViewPtr> supplementary_;
     std::map<std::string, std::vector<CollectionReusableViewPtr>> reusePool_;  // by kind + "\n" + identifier
-    std::map<std::string, const ns::Class*> registered_;                     // the same keys
+    std::map<std::string, const ns::Class*> registered_;                       // the same keys
     std::set<IndexPath> selected_;
     std::optional<IndexPath> pressed_;
 

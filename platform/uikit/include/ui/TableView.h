@@ -416,7 +416,7 @@ private:
 
     // Touches.
     std::optional<IndexPath> pressedRow_;
-    std::optional<IndexPath> swipeRow_;         // being swiped
+    std::optional<IndexPath> swipeRow_;          // being swiped
     std::optional<IndexPath> deleteConfirmRow_;  // showing its delete button
 
     // The section index.

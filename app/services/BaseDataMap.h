@@ -1,0 +1,29 @@
+#pragma once
+// The changed airline and airport reference rows of the start-up reply,
+// with their lists' modification times (kept as the reply gave them).
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/storage/AirLine.h"
+#include "app/storage/City.h"
+#include "ns/Object.h"
+#include "ns/Value.h"
+
+class BaseDataMap : public ns::Object {
+    ZEL_OBJECT(BaseDataMap, ns::Object)
+public:
+    static std::shared_ptr<BaseDataMap> createWithData(const ns::Value& data) {
+        auto r = create();
+        r->initWithData(data);
+        return r;
+    }
+    virtual void initWithData(const ns::Value& data);
+
+    // Present (maybe empty) when the reply has the list's dictionary.
+    std::optional<std::vector<std::shared_ptr<City>>> airportArray;
+    std::optional<std::vector<std::shared_ptr<AirLine>>> aircorpArray;
+    ns::Value lastModifyTimeAirport;
+    ns::Value lastModifyTimeAircorp;
+};

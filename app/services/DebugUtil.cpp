@@ -1,0 +1,3 @@
+#include "app/services/DebugUtil.h"
+
+void DebugUtil::printLog(std::string_view) {}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "StartupBackend.h"
+#include "app/services/UncaughtExceptionHandler.h"
+#include "app/storage/LocalDataManager.h"
+#include "ns/FileManager.h"
+#include "ns/PropertyList.h"
+
+namespace crash_handler_test {
+
+// The sanitizer's own handlers would take the signal before ours.
+const std::vector<std::string> kChildEnv = {
+    "ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"};
+
+int crash(const char* how) {
+    return startup_backend::runProgram(startup_backend::buildTreeProgram("app/zel_crasher"), {how}, kChildEnv);
+}
+
+ns::Value log() {
+    auto v = ns::readPropertyListFromFile(UncaughtExceptionHandler::getLogPath());
+    return v ? *v : ns::Value();
+}
+
+bool logExists() { return ns::FileManager::defaultManager()->fileExistsAtPath(UncaughtExceptionHandler::getLogPath()); }
+
+class CrashHandler : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(startup_backend::installDatabases()); }
+};
+
+TEST_F(CrashHandler, SignalsEndTheChildAndLeaveOneRecordEach) {
+    struct Case {
+        const char* how;
+        int signal;
+        const char* name;
+    };
+    const Case cases[] = {{"segv", SIGSEGV, "SIGSEGV"}, {"term", SIGTERM, "SIGTERM"}, {"throw", SIGABRT, "SIGABRT"}};
+    ASSERT_TRUE(LocalDataManager::saveCUUID(std::string("CUUID-42")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        int status = crash(c.how);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);  // not swallowed
+        UncaughtExceptionHandler::collectPendingRecords();
+        ns::Value records = log();
+        ASSERT_TRUE(records.isArray());
+        const ns::Value& r = records[records.count() - 1];
+        EXPECT_EQ(r["exception_name"].stringValue(), UncaughtExceptionHandler::kSignalExceptionName);
+        EXPECT_EQ(r["exception_reason"].stringValue(), std::string("Signal ") + c.name + " was raised.");
+        EXPECT_EQ(r["CUUID"].stringValue(), "CUUID-42");
+        EXPECT_EQ(r["systemVersion"].stringValue(), "9.0");
+        EXPECT_FALSE(r["platform"].stringValue().empty());
+        EXPECT_EQ(r["TimeStamp"].stringValue().size(), 19u);
+        ASSERT_TRUE(r["symbols"].isArray());
+        EXPECT_GT(r["symbols"].count(), 1u);
+    }
+    // Each crash added one record, oldest first; the pending file was emptied.
+    EXPECT_EQ(log().count(), 3u);
+    UncaughtExceptionHandler::collectPendingRecords();
+    EXPECT_EQ(log().count(), 3u);
+}
+
+TEST_F(CrashHandler, NormalRunLeavesNothing) {
+    int status = crash("exit");
+    ASSERT_TRUE(WIFEXITED(status));
+    UncaughtExceptionHandler::collectPendingRecords();
+    EXPECT_FALSE(logExists());
+}
+
+TEST_F(CrashHandler, NextStartUploadsAndConfirmedReplyDeletes) {
+    ASSERT_TRUE(startup_backend::useBackend());
+    ASSERT_TRUE(WIFSIGNALED(crash("segv")));
+    UncaughtExceptionHandler::collectPendingRecords();
+    ASSERT_TRUE(logExists());
+    // The application delegate's part: delete on the server's confirmation.
+    auto delegate = std::make_shared<startup_backend::RecordingDelegate>();
+    delegate->onFinish = [](const std::shared_ptr<ZelService>& service) {
+        UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(service);
+    };
+    UncaughtExceptionHandler::uploadCrashLogData(delegate);
+    ASSERT_TRUE(startup_backend::runUntil([&] { return delegate->ended(); }));
+    ASSERT_EQ(delegate->finished.size(), 1u);
+    EXPECT_EQ(delegate->finished[0]->serviceType(), 132);
+    EXPECT_FALSE(logExists());
+}
+
+TEST_F(CrashHandler, OnlyAConfirmedReplyDeletes) {
+    ns::Value noStack = UncaughtExceptionHandler::signalException(SIGBUS, {});
+    noStack.mutableDictionary()["userInfo"].remove(UncaughtExceptionHandler::kAddressesKey);
+    UncaughtExceptionHandler::handleException(noStack);
+    ASSERT_TRUE(logExists());
+    EXPECT_FALSE(log()[0].contains("symbols"));
+    const ns::Value refused[] = {
+        ns::Value::dictionary(
+            {{"presp",
+              ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"resultCode", 1}})}})}}),
+        ns::Value::dictionary(
+            {{"presp",
+              ns::Value::dictionary({{"perrcode", 5}, {"pdata", ns::Value::dictionary({{"resultCode", 0}})}})}}),
+        ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}})}}),
+        ns::Value::emptyDictionary(),
+    };
+    for (const auto& reply : refused) {
+        EXPECT_FALSE(UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(reply));
+        EXPECT_TRUE(logExists());
+    }
+    EXPECT_TRUE(UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(ns::Value::dictionary(
+        {{"presp",
+          ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"resultCode", "0"}})}})}})));
+    EXPECT_FALSE(logExists());
+}
+
+TEST_F(CrashHandler, UnreadableLogIsDiscardedWithoutUpload) {
+    ASSERT_TRUE(ns::FileManager::defaultManager()->writeString("not a plist", UncaughtExceptionHandler::getLogPath()));
+    auto delegate = std::make_shared<startup_backend::RecordingDelegate>();
+    UncaughtExceptionHandler::uploadCrashLogData(delegate);
+    EXPECT_FALSE(logExists());
+    EXPECT_FALSE(delegate->ended());
+    // A new crash then starts a fresh log.
+    UncaughtExceptionHandler::handleException(UncaughtExceptionHandler::signalException(SIGILL, {"frame"}));
+    EXPECT_EQ(log().count(), 1u);
+}
+
+}  // namespace crash_handler_test

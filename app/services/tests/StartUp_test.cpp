@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "StartupBackend.h"
+#include "app/services/StartUpManager.h"
+#include "app/services/StartUpModel.h"
+#include "app/services/StartUpRequest.h"
+#include "app/storage/AirLineHelper.h"
+#include "app/storage/AirlineIconMap.h"
+#include "app/storage/CityHelper.h"
+#include "app/storage/DbHelper.h"
+#include "app/storage/StorageDatabase.h"
+#include "ns/RunLoop.h"
+#include "ns/Settings.h"
+#include "ns/UserDefaults.h"
+
+namespace start_up_test {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startup_backend::installDatabases());
+        ASSERT_TRUE(startup_backend::useBackend());
+        defaults = ns::UserDefaults::standardUserDefaults();
+    }
+    static void exec(std::string_view sql) {
+        DbHelper helper;
+        ASSERT_TRUE(helper.openDataBase(DbHelper::kPrimaryDB));
+        ASSERT_TRUE(helper.db()->executeStatements(sql)) << sql;
+        helper.closeDatabase();
+    }
+    static bool mapHas(const char* code) { return AirlineIconMap::sharedInstance()->urlForCode(code).has_value(); }
+    std::shared_ptr<ns::UserDefaults> defaults;
+};
+
+TEST_F(StartUpTest, ParametersFromTablesThenFromStoredStampsAndPosition) {
+    auto manager = StartUpManager::shareStartUpInstance();
+    ns::Value fresh = manager->startUpParameters();
+    ASSERT_TRUE(fresh["aircorpTimeStamp"].isString());
+    EXPECT_EQ(fresh["aircorpTimeStamp"].asString(), *AirLineHelper().queryLargestTimeStamp());
+    EXPECT_GE(fresh["aircorpTimeStamp"].longLongValue(), 1);
+    EXPECT_EQ(fresh["airportTimeStamp"].asString(), *CityHelper().queryMaximumModifyTime());
+    EXPECT_GE(fresh["airportTimeStamp"].longLongValue(), 1);
+    EXPECT_EQ(fresh["y"].asString(), " ");
+    EXPECT_EQ(fresh["x"].asString(), " ");
+
+    defaults->setObject(ns::Value(1480000000000LL), StartUpManager::kAircorpStampKey);
+    defaults->setObject(ns::Value("1470000000000"), StartUpManager::kAirportStampKey);
+    defaults->setObject(ns::Value("30.229500"), "latitude");
+    defaults->setObject(ns::Value("120.434000"), "longitude");
+    ns::Value stored = manager->startUpParameters();
+    EXPECT_TRUE(stored["aircorpTimeStamp"].isInteger());  // sent back in the reply's type
+    EXPECT_EQ(stored["aircorpTimeStamp"].longLongValue(), 1480000000000LL);
+    EXPECT_EQ(stored["airportTimeStamp"].asString(), "1470000000000");
+    EXPECT_EQ(stored["y"].asString(), "30.229500");
+    EXPECT_EQ(stored["x"].asString(), "120.434000");
+}
+
+TEST_F(StartUpTest, ReplyWritesRowsThenStoresStampsAndSwitches) {
+    auto manager = StartUpManager::shareStartUpInstance();
+    manager->startUp();
+    ASSERT_TRUE(startup_backend::runUntil([&] {
+        return !StartUpManager::getAircorpTimeStamp().isNil() && !StartUpManager::getAirportTimeStamp().isNil();
+    }));
+    EXPECT_EQ(StartUpManager::getAircorpTimeStamp(), ns::Value(1480000000000LL));
+    EXPECT_EQ(StartUpManager::getAirportTimeStamp(), ns::Value("1480000000001"));
+    EXPECT_EQ(AirLineHelper().queryByCode("ZV")->code, "ZV");
+    ASSERT_TRUE(CityHelper::getCityByCode("ZVA"));
+    EXPECT_EQ(CityHelper::getCityByCode("ZVA")->cityCode, "ZVA");
+    EXPECT_EQ(defaults->stringForKey("proFordSwitch"), "1");
+    EXPECT_EQ(defaults->stringForKey("zelFordSwitch"), "0");
+    ASSERT_TRUE(manager->startUpModel());
+    // The map caught up with the rows at the next rebuild; no logo, no entry.
+    manager->getAirlineIconUrl();
+    EXPECT_TRUE(mapHas("ZV"));
+    EXPECT_FALSE(mapHas("QX"));
+}
+
+TEST_F(StartUpTest, FailedAirlineWriteKeepsItsOldStampAndMapIsRebuilt) {
+    defaults->setObject(ns::Value("111"), StartUpManager::kAircorpStampKey);
+    defaults->setObject(ns::Value("222"), StartUpManager::kAirportStampKey);
+    exec(
+        "CREATE TRIGGER no_airline_insert BEFORE INSERT ON ZEL_AIRLINE BEGIN SELECT RAISE(ABORT, 'blocked'); END;"
+        "CREATE TRIGGER no_airline_update BEFORE UPDATE ON ZEL_AIRLINE BEGIN SELECT RAISE(ABORT, 'blocked'); END;");
+    AirlineIconMap::sharedInstance()->replace(ns::Value::dictionary({{"OLD", "http://old/logo.png"}}));
+    StartUpManager::shareStartUpInstance()->startUp();
+    ASSERT_TRUE(startup_backend::runUntil([&] { return StartUpManager::getAirportTimeStamp() != ns::Value("222"); }));
+    EXPECT_EQ(StartUpManager::getAirportTimeStamp(), ns::Value("1480000000001"));
+    EXPECT_FALSE(AirLineHelper().queryByCode("ZV")->code);
+    // Give the airline task time to have failed for sure.
+    ns::RunLoop::main().runUntil([] { return false; }, 1.0);
+    EXPECT_EQ(StartUpManager::getAircorpTimeStamp(), ns::Value("111"));
+    EXPECT_FALSE(mapHas("OLD"));
+}
+
+TEST_F(StartUpTest, FailedCallStoresNothingAndStillRebuildsTheMap) {
+    defaults->setObject(ns::Value("111"), StartUpManager::kAircorpStampKey);
+    ns::Settings::shared()->setOverride("api.baseURL", "http://127.0.0.1:1/zelvane");
+    AirlineIconMap::sharedInstance()->replace(ns::Value::dictionary({{"OLD", "http://old/logo.png"}}));
+    auto manager = StartUpManager::shareStartUpInstance();
+    manager->startUp();
+    ASSERT_TRUE(startup_backend::runUntil([] { return !mapHas("OLD"); }));
+    EXPECT_FALSE(manager->startUpModel());
+    EXPECT_EQ(StartUpManager::getAircorpTimeStamp(), ns::Value("111"));
+    EXPECT_TRUE(StartUpManager::getAirportTimeStamp().isNil());
+    EXPECT_TRUE(defaults->objectForKey("proFordSwitch").isNil());
+}
+
+TEST(StartUpRecords, EmptyAndPartialDataParts) {
+    auto empty = StartUpModel::createWithData(ns::Value::emptyDictionary());
+    ASSERT_TRUE(empty->configMap);
+    ASSERT_TRUE(empty->baseDataMap);
+    EXPECT_EQ(empty->configMap->arcFlag, 0);
+    EXPECT_TRUE(empty->configMap->zelvaneSlidingMenuInfoList.empty());
+    EXPECT_FALSE(empty->configMap->upgrade);
+    EXPECT_FALSE(empty->baseDataMap->aircorpArray);
+    EXPECT_TRUE(empty->configMap->proFordSwitch.isAbsent());
+
+    auto partial = StartUpModel::createWithData(ns::Value::dictionary(
+        {{"configMap", ns::Value::dictionary({{"arc_flag", "2"}, {"arcFlag", 5}, {"openFireIp", "172.16.3.4"}})},
+         {"baseDataMap", ns::Value::dictionary({{"aircorpArray", ns::Value::dictionary({{"lastModifyTime", 42}})}})}}));
+    EXPECT_EQ(partial->configMap->arcFlag, 2);
+    EXPECT_EQ(partial->configMap->openFireIp, 172);
+    ASSERT_TRUE(partial->baseDataMap->aircorpArray);
+    EXPECT_TRUE(partial->baseDataMap->aircorpArray->empty());
+    EXPECT_EQ(partial->baseDataMap->lastModifyTimeAircorp, ns::Value(42));
+    EXPECT_FALSE(partial->baseDataMap->airportArray);
+}
+
+TEST(StartUpRecords, ReplyWithoutDataPartIsAnError) {
+    auto request = StartUpRequest::create();
+    auto noData = std::dynamic_pointer_cast<StartUpResponse>(
+        request->getResponse(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}})}})));
+    ASSERT_TRUE(noData);
+    ASSERT_TRUE(noData->error());
+    EXPECT_EQ(noData->error()->code(), -999);
+    EXPECT_FALSE(noData->startUpModel);
+}
+
+}  // namespace start_up_test
