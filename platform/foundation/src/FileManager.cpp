@@ -1,5 +1,7 @@
 #include "ns/FileManager.h"
 
+#include "PosixIO.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 
 namespace ns {
 namespace filemanager_detail {
+
+using posix_io::writeAll;
 
 std::string str(std::string_view s) { return std::string(s); }
 
@@ -65,19 +69,6 @@ long writeCode(int err) {
 bool report(Error* error, long code, std::string_view path, int err, std::string_view what) {
     if (error) *error = makeError(code, path, err, what);
     return false;
-}
-
-bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 std::string parentOf(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "ns/Keychain.h"
 
+#include "PosixIO.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 
 namespace ns {
 namespace keychain_detail {
+
+using posix_io::writeAll;
 
 // File layout: "ZKC1", item count, then per item three length-prefixed byte
 // strings (service, account, value), then a CRC-32 of all that precedes it.
@@ -154,23 +158,13 @@ LoadResult load(const std::string& path, Items& items) {
     return LoadResult::Missing;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Temporary file, fsync, rename over the store, fsync the folder.
 bool save(const std::string& dir, const std::string& path, const Items& items) {
     std::string tmp = path + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());  // created 0600
     if (fd < 0) return false;
     const std::string content = encode(items);
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());

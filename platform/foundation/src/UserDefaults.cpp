@@ -1,5 +1,7 @@
 #include "ns/UserDefaults.h"
 
+#include "PosixIO.h"
+
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -25,6 +27,8 @@
 
 namespace ns {
 namespace userdefaults_detail {
+
+using posix_io::writeAll;
 
 // What tells one version of a file from another without reading it.
 struct FileIdentity {
@@ -131,19 +135,6 @@ std::string utcStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
     return buf;
-}
-
-bool writeAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
 }
 
 // Foundation's reading of a string default as a flag.

@@ -37,14 +37,27 @@ std::shared_ptr<Application> Application::sharedApplication() {
     return ns::sharedInstance<Application>([] { return Application::create(); });
 }
 
+namespace application_detail {
+// The application that windows may still tell about their end; cleared as
+// soon as it starts to go, since it may go at process exit, from the
+// singleton's own slot.
+Application* liveApplication = nullptr;
+}  // namespace application_detail
+
+Application* Application::live() { return application_detail::liveApplication; }
+
 Application::Application() : dispatcher_(std::make_unique<EventDispatcher>(*this)) {
+    application_detail::liveApplication = this;
     screenLayer_ = ca::Layer::create();
     screenLayer_->setFrame(Screen::mainScreen()->bounds());
 }
 
 Application::~Application() {
+    if (application_detail::liveApplication == this) application_detail::liveApplication = nullptr;
     // Windows that outlive the application no longer have it to tell.
-    for (auto& e : windows_) e.keep.reset();
+    auto entries = std::move(windows_);
+    windows_.clear();
+    entries.clear();
 }
 
 ResponderPtr Application::nextResponder() { return std::dynamic_pointer_cast<Responder>(delegate()); }

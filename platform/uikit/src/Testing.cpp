@@ -1,5 +1,7 @@
 #include "ui/Testing.h"
 
+#include "ns/Singleton.h"
+
 #include <cmath>
 
 #include "UpdateCycle.h"
@@ -74,7 +76,10 @@ std::vector<std::string> characters(std::string_view text) {
 
 void runLoopTurn() {
     auto& loop = ns::RunLoop::main();
+    // A scroll view being dragged asks for the tracking mode.
     std::string mode = loop.currentMode();
+    if (mode.empty())
+        if (auto app = ns::existingInstance<Application>()) mode = app->currentRunLoopMode();
     if (mode.empty()) mode = std::string(ns::RunLoop::kDefaultMode);
     loop.runInMode(mode, 0, false);
 }

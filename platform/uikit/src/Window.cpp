@@ -21,7 +21,7 @@ void Window::initWithFrame(const cg::Rect& frame) {
 }
 
 Window::~Window() {
-    if (auto app = ns::existingInstance<Application>()) app->windowGone(this);
+    if (auto* app = Application::live()) app->windowGone(this);
 }
 
 void Window::makeKeyAndVisible() {

@@ -129,6 +129,8 @@ public:
 
     Application();
     ~Application() override;
+    // The application while it exists and is not being destroyed, else null.
+    static Application* live();
 
     // Held weakly (ApplicationMain keeps the one it makes).
     std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_.lock(); }
