@@ -10,7 +10,7 @@ namespace format_detail {
 
 constexpr int kMaxField = 4096;  // keeps a hostile width from allocating much
 
-struct Spec {
+struct Conversion {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -108,12 +108,12 @@ std::string plainText(const FormatArg* a) {
 }
 
 // Precision cuts and width pads by UTF-16 units, as NSString counts.
-void appendText(std::string& out, const Spec& spec, std::string text) {
-    if (spec.precision >= 0) text = substringToIndex(text, static_cast<std::size_t>(spec.precision));
+void appendText(std::string& out, const Conversion& conv, std::string text) {
+    if (conv.precision >= 0) text = substringToIndex(text, static_cast<std::size_t>(conv.precision));
     const std::size_t length = utf16Length(text);
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t width = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
     const std::size_t pad = width > length ? width - length : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+    const bool left = conv.flags.find('-') != std::string::npos;
     if (!left) out.append(pad, ' ');
     out += text;
     if (left) out.append(pad, ' ');
@@ -122,11 +122,11 @@ void appendText(std::string& out, const Spec& spec, std::string text) {
 // Lets the C library do the numeric layout, from a format we assemble from
 // vetted pieces only.
 template <class T>
-void appendNumber(std::string& out, const Spec& spec, const char* lengthModifier, char conversion, T value) {
+void appendNumber(std::string& out, const Conversion& conv, const char* lengthModifier, char conversion, T value) {
     std::string f = "%";
-    f += spec.flags;
-    if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
+    f += conv.flags;
+    if (conv.width >= 0) f += std::to_string(conv.width);
+    if (conv.precision >= 0) f += "." + std::to_string(conv.precision);
     f += lengthModifier;
     f += conversion;
     char small[128];
@@ -171,7 +171,7 @@ std::string stringWithFormatArgs(std::string_view fmt, std::span<const FormatArg
         }
         out.append(fmt.substr(i, percent - i));
         std::size_t p = percent + 1;
-        format_detail::Spec spec;
+        format_detail::Conversion conv;
 
         // %n$ position
         int position = 0;
@@ -184,7 +184,7 @@ std::string stringWithFormatArgs(std::string_view fmt, std::span<const FormatArg
             }
         }
         while (p < fmt.size() && std::string_view("-+ #0'").find(fmt[p]) != std::string_view::npos) {
-            if (fmt[p] != '\'' && spec.flags.find(fmt[p]) == std::string::npos) spec.flags += fmt[p];
+            if (fmt[p] != '\'' && conv.flags.find(fmt[p]) == std::string::npos) conv.flags += fmt[p];
             ++p;
         }
         auto starArgument = [&](std::size_t& at) {
@@ -200,61 +200,61 @@ std::string stringWithFormatArgs(std::string_view fmt, std::span<const FormatArg
         };
         if (p < fmt.size() && fmt[p] == '*') {
             const std::int64_t w = starArgument(p);
-            if (w < 0 && spec.flags.find('-') == std::string::npos) spec.flags += '-';
-            spec.width = static_cast<int>(std::min<std::int64_t>(w < 0 ? -w : w, format_detail::kMaxField));
+            if (w < 0 && conv.flags.find('-') == std::string::npos) conv.flags += '-';
+            conv.width = static_cast<int>(std::min<std::int64_t>(w < 0 ? -w : w, format_detail::kMaxField));
         } else {
-            spec.width = format_detail::readNumber(fmt, p);
+            conv.width = format_detail::readNumber(fmt, p);
         }
         if (p < fmt.size() && fmt[p] == '.') {
             ++p;
             if (p < fmt.size() && fmt[p] == '*') {
                 const std::int64_t pr = starArgument(p);
-                spec.precision = pr < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(pr, format_detail::kMaxField));
+                conv.precision = pr < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(pr, format_detail::kMaxField));
             } else {
-                spec.precision = std::max(0, format_detail::readNumber(fmt, p));
+                conv.precision = std::max(0, format_detail::readNumber(fmt, p));
             }
         }
-        spec.width = std::min(spec.width, format_detail::kMaxField);
-        spec.precision = std::min(spec.precision, format_detail::kMaxField);
+        conv.width = std::min(conv.width, format_detail::kMaxField);
+        conv.precision = std::min(conv.precision, format_detail::kMaxField);
         while (p < fmt.size() && std::string_view("hlqLztj").find(fmt[p]) != std::string_view::npos) {
-            if (spec.length.size() < 2) spec.length += fmt[p];
+            if (conv.length.size() < 2) conv.length += fmt[p];
             ++p;
         }
         if (p >= fmt.size()) {
             out.append(fmt.substr(percent));
             break;
         }
-        spec.conversion = fmt[p];
+        conv.conversion = fmt[p];
         i = p + 1;
 
-        switch (spec.conversion) {
+        switch (conv.conversion) {
             case '%':
                 out += '%';
                 break;
             case '@':
-                format_detail::appendText(out, spec, format_detail::describe(args.take(position)));
+                format_detail::appendText(out, conv, format_detail::describe(args.take(position)));
                 break;
             case 's':
-                format_detail::appendText(out, spec, format_detail::plainText(args.take(position)));
+                format_detail::appendText(out, conv, format_detail::plainText(args.take(position)));
                 break;
             case 'c':
             case 'C': {
                 const std::int64_t c = format_detail::asSigned(args.take(position));
                 std::string text;
-                if (spec.conversion == 'c' && spec.length.empty()) {
+                if (conv.conversion == 'c' && conv.length.empty()) {
                     text.push_back(static_cast<char>(c));
                 } else {
                     appendUTF8(text, static_cast<char32_t>(c & 0x1FFFFF));
                 }
-                spec.precision = -1;
-                format_detail::appendText(out, spec, text);
+                conv.precision = -1;
+                format_detail::appendText(out, conv, text);
                 break;
             }
             case 'd':
             case 'i':
-                format_detail::appendNumber(out, spec, "ll", 'd',
+                format_detail::appendNumber(out, conv, "ll", 'd',
                                             static_cast<long long>(format_detail::cutSigned(
-                                                format_detail::asSigned(args.take(position)), spec.length)));
+                                                format_detail::asSigned(args.take(position)), conv.length)));
                 break;
             case 'u':
             case 'x':
@@ -262,8 +262,8 @@ std::string stringWithFormatArgs(std::string_view fmt, std::span<const FormatArg
             case 'o': {
                 const auto v = static_cast<std::uint64_t>(format_detail::asSigned(args.take(position)));
                 format_detail::appendNumber(
-                    out, spec, "ll", spec.conversion,
-                    static_cast<unsigned long long>(format_detail::cutUnsigned(v, spec.length)));
+                    out, conv, "ll", conv.conversion,
+                    static_cast<unsigned long long>(format_detail::cutUnsigned(v, conv.length)));
                 break;
             }
             case 'f':
@@ -274,7 +274,7 @@ std::string stringWithFormatArgs(std::string_view fmt, std::span<const FormatArg
             case 'G':
             case 'a':
             case 'A':
-                format_detail::appendNumber(out, spec, "", spec.conversion, format_detail::asReal(args.take(position)));
+                format_detail::appendNumber(out, conv, "", conv.conversion, format_detail::asReal(args.take(position)));
                 break;
             default:
                 // Not a conversion we know: keep the text as written.

@@ -35,7 +35,7 @@ struct Measure {
 // only on the text, the attributes that shape it and the limits.
 void appendRaw(std::string& key, const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); }
 
-std::string measureKey(const AttributedString& s, const text::LayoutSpec& spec) {
+std::string measureKey(const AttributedString& s, const text::LayoutRequest& request) {
     std::string key = s.string();
     key.push_back('\0');
     for (const auto& run : s.runs()) {
@@ -58,21 +58,21 @@ std::string measureKey(const AttributedString& s, const text::LayoutSpec& spec) 
         }
         key.push_back('\1');
     }
-    double limits[2] = {spec.width, spec.height};
+    double limits[2] = {request.width, request.height};
     appendRaw(key, limits, sizeof limits);
-    appendRaw(key, &spec.maxLines, sizeof spec.maxLines);
-    key.push_back(char(spec.singleLine | spec.paragraphsSingleLine << 1 | spec.useModeOf << 2));
-    key.push_back(char(spec.mode));
+    appendRaw(key, &request.maxLines, sizeof request.maxLines);
+    key.push_back(char(request.singleLine | request.paragraphsSingleLine << 1 | request.useModeOf << 2));
+    key.push_back(char(request.mode));
     return key;
 }
 
-Measure measure(const AttributedString& s, const text::LayoutSpec& spec) {
+Measure measure(const AttributedString& s, const text::LayoutRequest& request) {
     static std::unordered_map<std::string, Measure> cache;  // guarded by the text lock
-    std::string key = measureKey(s, spec);
+    std::string key = measureKey(s, request);
     auto l = text::lock();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     text::Laid laid;
-    text::layOut(s, spec, laid);
+    text::layOut(s, request, laid);
     Measure m{laid.width, laid.height, laid.keptLines, laid.truncated};
     if (cache.size() >= 2048) cache.clear();
     cache.emplace(std::move(key), m);
@@ -80,17 +80,17 @@ Measure measure(const AttributedString& s, const text::LayoutSpec& spec) {
 }
 
 // Draws into ctx with the layout's top-left at the rectangle's origin.
-void draw(cg::Context& ctx, const AttributedString& s, const text::LayoutSpec& spec, cg::Point origin,
+void draw(cg::Context& ctx, const AttributedString& s, const text::LayoutRequest& request, cg::Point origin,
           Measure* measured = nullptr) {
     cg::DrawScope scope(ctx.internalState());
     auto l = text::lock();
     text::Laid laid;
-    text::layOut(s, spec, laid);
+    text::layOut(s, request, laid);
     cairo_t* cr = cg::cairoContext(ctx);
     cairo_save(cr);
     // Text without a colour of its own is black.
     cairo_set_source_rgb(cr, 0, 0, 0);
-    text::show(cr, laid, origin.x, origin.y, ctx.alpha(), spec.width);
+    text::show(cr, laid, origin.x, origin.y, ctx.alpha(), request.width);
     cairo_restore(cr);
     if (measured) *measured = {laid.width, laid.height, laid.keptLines, laid.truncated};
 }
@@ -105,10 +105,10 @@ cg::Size sizeWithFont(std::string_view text, const Font& font) {
 
 cg::Size sizeWithFont(std::string_view text, const Font& font, cg::Size size, LineBreakMode mode) {
     auto s = string_drawing_detail::withFont(text, font, mode, TextAlignment::Left);
-    text::LayoutSpec spec;
-    spec.width = string_drawing_detail::noLimit(size.width);
-    spec.height = string_drawing_detail::noLimit(size.height);
-    auto m = string_drawing_detail::measure(s, spec);
+    text::LayoutRequest request;
+    request.width = string_drawing_detail::noLimit(size.width);
+    request.height = string_drawing_detail::noLimit(size.height);
+    auto m = string_drawing_detail::measure(s, request);
     return string_drawing_detail::ceilSize(m.width, m.height);
 }
 
@@ -125,11 +125,11 @@ cg::Size drawInRect(std::string_view text, const cg::Rect& rect, const Font& fon
     auto* ctx = GraphicsGetCurrentContext();
     if (!ctx) return {};
     auto s = string_drawing_detail::withFont(text, font, mode, alignment);
-    text::LayoutSpec spec;
-    spec.width = string_drawing_detail::noLimit(rect.width());
-    spec.height = string_drawing_detail::noLimit(rect.height());
+    text::LayoutRequest request;
+    request.width = string_drawing_detail::noLimit(rect.width());
+    request.height = string_drawing_detail::noLimit(rect.height());
     string_drawing_detail::Measure m;
-    string_drawing_detail::draw(*ctx, s, spec, {rect.minX(), rect.minY()}, &m);
+    string_drawing_detail::draw(*ctx, s, request, {rect.minX(), rect.minY()}, &m);
     return string_drawing_detail::ceilSize(m.width, m.height);
 }
 
@@ -137,10 +137,10 @@ cg::Size drawAtPoint(std::string_view text, cg::Point p, const Font& font) {
     auto* ctx = GraphicsGetCurrentContext();
     if (!ctx) return {};
     auto s = string_drawing_detail::withFont(text, font, LineBreakMode::ByWordWrapping, TextAlignment::Left);
-    text::LayoutSpec spec;
-    spec.singleLine = true;
+    text::LayoutRequest request;
+    request.singleLine = true;
     string_drawing_detail::Measure m;
-    string_drawing_detail::draw(*ctx, s, spec, p, &m);
+    string_drawing_detail::draw(*ctx, s, request, p, &m);
     return string_drawing_detail::ceilSize(m.width, m.height);
 }
 
@@ -153,20 +153,20 @@ void drawAtPoint(std::string_view text, cg::Point p, const TextAttributes& attri
 }
 
 TextBox measureText(const AttributedString& text, double width, double height, int maximumLines) {
-    text::LayoutSpec spec;
-    spec.width = string_drawing_detail::noLimit(width);
-    spec.height = string_drawing_detail::noLimit(height);
-    spec.maxLines = maximumLines;
-    auto m = string_drawing_detail::measure(text, spec);
+    text::LayoutRequest request;
+    request.width = string_drawing_detail::noLimit(width);
+    request.height = string_drawing_detail::noLimit(height);
+    request.maxLines = maximumLines;
+    auto m = string_drawing_detail::measure(text, request);
     return {{m.width, m.height}, m.kept, m.truncated};
 }
 
 void drawText(cg::Context& ctx, const AttributedString& text, const cg::Rect& rect, int maximumLines) {
-    text::LayoutSpec spec;
-    spec.width = string_drawing_detail::noLimit(rect.width());
-    spec.height = string_drawing_detail::noLimit(rect.height());
-    spec.maxLines = maximumLines;
-    string_drawing_detail::draw(ctx, text, spec, {rect.minX(), rect.minY()});
+    text::LayoutRequest request;
+    request.width = string_drawing_detail::noLimit(rect.width());
+    request.height = string_drawing_detail::noLimit(rect.height());
+    request.maxLines = maximumLines;
+    string_drawing_detail::draw(ctx, text, request, {rect.minX(), rect.minY()});
 }
 
 void drawText(const AttributedString& text, const cg::Rect& rect, int maximumLines) {
@@ -181,23 +181,23 @@ cg::Size AttributedString::size() const {
 }
 
 namespace string_drawing_detail {
-text::LayoutSpec specFor(cg::Size size, unsigned options) {
-    text::LayoutSpec spec;
+text::LayoutRequest specFor(cg::Size size, unsigned options) {
+    text::LayoutRequest request;
     if (!(options & StringDrawingUsesLineFragmentOrigin)) {
-        spec.singleLine = true;
-        spec.width = string_drawing_detail::noLimit(size.width);
-        return spec;
+        request.singleLine = true;
+        request.width = string_drawing_detail::noLimit(size.width);
+        return request;
     }
-    spec.width = string_drawing_detail::noLimit(size.width);
-    spec.height = string_drawing_detail::noLimit(size.height);
-    spec.paragraphsSingleLine = !(options & StringDrawingTruncatesLastVisibleLine);
-    return spec;
+    request.width = string_drawing_detail::noLimit(size.width);
+    request.height = string_drawing_detail::noLimit(size.height);
+    request.paragraphsSingleLine = !(options & StringDrawingTruncatesLastVisibleLine);
+    return request;
 }
 }  // namespace string_drawing_detail
 
 cg::Rect AttributedString::boundingRectWithSize(cg::Size size, unsigned options) const {
-    auto spec = string_drawing_detail::specFor(size, options);
-    auto m = string_drawing_detail::measure(*this, spec);
+    auto request = string_drawing_detail::specFor(size, options);
+    auto m = string_drawing_detail::measure(*this, request);
     double y = 0;
     if (!(options & StringDrawingUsesLineFragmentOrigin)) {
         // Measured from the first baseline.
@@ -219,14 +219,14 @@ void AttributedString::drawInRect(const cg::Rect& rect) const {
 void AttributedString::drawWithRect(const cg::Rect& rect, unsigned options) const {
     auto* ctx = GraphicsGetCurrentContext();
     if (!ctx) return;
-    auto spec = string_drawing_detail::specFor(rect.size, options);
+    auto request = string_drawing_detail::specFor(rect.size, options);
     cg::Point origin{rect.minX(), rect.minY()};
     if (!(options & StringDrawingUsesLineFragmentOrigin)) {
         FontPtr f = attributesAtIndex(0).font;
         if (!f) f = Font::fontWithName("Helvetica", 12);
         if (f) origin.y -= f->ascender();  // the rectangle's origin is the baseline
     }
-    string_drawing_detail::draw(*ctx, *this, spec, origin);
+    string_drawing_detail::draw(*ctx, *this, request, origin);
 }
 
 }  // namespace ui

@@ -179,7 +179,7 @@ Laid::~Laid() {
     if (layout) g_object_unref(layout);
 }
 
-void layOut(const AttributedString& text, const LayoutSpec& spec, Laid& out) {
+void layOut(const AttributedString& text, const LayoutRequest& request, Laid& out) {
     PangoLayout* layout = pango_layout_new(context());
     out.layout = layout;
     const std::string& s = text.string();
@@ -258,27 +258,27 @@ void layOut(const AttributedString& text, const LayoutSpec& spec, Laid& out) {
     if (para.firstLineHeadIndent != 0)
         pango_layout_set_indent(layout, int(std::lround(para.firstLineHeadIndent * PANGO_SCALE)));
 
-    LineBreakMode mode = spec.useModeOf ? para.lineBreakMode : spec.mode;
+    LineBreakMode mode = request.useModeOf ? para.lineBreakMode : request.mode;
     bool truncating = mode == LineBreakMode::ByTruncatingHead || mode == LineBreakMode::ByTruncatingMiddle ||
                       mode == LineBreakMode::ByTruncatingTail;
     out.clip = mode == LineBreakMode::ByClipping;
     pango_layout_set_wrap(layout, mode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-    if (spec.singleLine) pango_layout_set_single_paragraph_mode(layout, TRUE);
-    bool oneLinePerParagraph = spec.singleLine || (spec.paragraphsSingleLine && (truncating || out.clip));
-    if (spec.width > 0 && !(oneLinePerParagraph && !truncating))
-        pango_layout_set_width(layout, int(spec.width * PANGO_SCALE));
-    if (truncating && spec.width > 0) {
+    if (request.singleLine) pango_layout_set_single_paragraph_mode(layout, TRUE);
+    bool oneLinePerParagraph = request.singleLine || (request.paragraphsSingleLine && (truncating || out.clip));
+    if (request.width > 0 && !(oneLinePerParagraph && !truncating))
+        pango_layout_set_width(layout, int(request.width * PANGO_SCALE));
+    if (truncating && request.width > 0) {
         // Pango truncates to a height: that of the lines that fit both limits,
         // measured before ellipsizing (which alone keeps one line a paragraph).
         int height = -1;
-        if (!oneLinePerParagraph && (spec.maxLines > 0 || spec.height > 0)) {
+        if (!oneLinePerParagraph && (request.maxLines > 0 || request.height > 0)) {
             int fit = 0, bottom = 0, last = 0;
             PangoLayoutIter* probe = pango_layout_get_iter(layout);
             do {
                 PangoRectangle r;
                 pango_layout_iter_get_line_extents(probe, nullptr, &r);
-                bool ok = (spec.maxLines <= 0 || fit < spec.maxLines) &&
-                          (spec.height <= 0 || r.y + r.height <= int(spec.height * PANGO_SCALE) + 1 || fit == 0);
+                bool ok = (request.maxLines <= 0 || fit < request.maxLines) &&
+                          (request.height <= 0 || r.y + r.height <= int(request.height * PANGO_SCALE) + 1 || fit == 0);
                 if (!ok) break;
                 ++fit;
                 bottom = r.y + r.height;
@@ -311,8 +311,8 @@ void layOut(const AttributedString& text, const LayoutSpec& spec, Laid& out) {
         PangoRectangle lineLogical;
         pango_layout_line_get_extents(line, nullptr, &lineLogical);
         double lineBottom = double(logical.y + logical.height) / PANGO_SCALE;
-        bool fits = (spec.maxLines <= 0 || kept < spec.maxLines) &&
-                    (spec.height <= 0 || lineBottom <= spec.height + 1e-6 || kept == 0);
+        bool fits = (request.maxLines <= 0 || kept < request.maxLines) &&
+                    (request.height <= 0 || lineBottom <= request.height + 1e-6 || kept == 0);
         if (!fits) break;
         ++kept;
         bottom = lineBottom;
@@ -327,7 +327,7 @@ void layOut(const AttributedString& text, const LayoutSpec& spec, Laid& out) {
     out.keptLines = kept;
     out.width = maxW;
     out.height = s.empty() ? 0 : bottom;
-    if (out.clip && spec.width > 0) out.width = std::min(out.width, spec.width);
+    if (out.clip && request.width > 0) out.width = std::min(out.width, request.width);
 }
 
 void show(cairo_t* cr, const Laid& laid, double x, double y, double alpha, double clipWidth) {

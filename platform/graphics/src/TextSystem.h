@@ -25,7 +25,7 @@ bool isKnownFontName(std::string_view name);
 PangoFontDescription* describe(const Font& font);
 
 // How a layout wraps, cuts and truncates.
-struct LayoutSpec {
+struct LayoutRequest {
     double width = 0;                                    // <= 0: no wrapping width
     double height = 0;                                   // <= 0: no height limit
     int maxLines = 0;                                    // <= 0: no line limit
@@ -48,7 +48,7 @@ struct Laid {
 };
 
 // Lays out the text (call with lock() held).
-void layOut(const AttributedString& text, const LayoutSpec& spec, Laid& out);
+void layOut(const AttributedString& text, const LayoutRequest& request, Laid& out);
 // Draws a laid-out text with its top-left at (x, y) in the context's user
 // space (call with lock() held).
 void show(cairo_t* cr, const Laid& laid, double x, double y, double alpha, double clipWidth);
