@@ -1,4 +1,4 @@
-// uikit-gallery [--out DIR] [--page NAME] [--window [--scale 1|2]] [--settings FILE]
+// uikit-gallery [--out DIR] [--page NAME] [--window [--scale 1|2] [--quit-after SECONDS]] [--settings FILE]
 //
 // Without --window: builds each page in a window of the screen's size and
 // writes DIR/NAME.png (DIR defaults to "uikit-gallery"), in virtual time so
@@ -15,6 +15,8 @@
 #include "ns/Date.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
+#include "ns/Timer.h"
+#include "ns/Value.h"
 #include "ui/Application.h"
 #include "ui/HeadlessWindowHost.h"
 #include "ui/SdlHost.h"
@@ -129,6 +131,13 @@ int main(int argc, char** argv) {
     if (!page) {
         std::fprintf(stderr, "uikit-gallery: no page named %s\n", only.c_str());
         return 1;
+    }
+    // Ends the window run by itself, for tests under Xvfb.
+    std::string quitAfter;
+    std::shared_ptr<ns::Timer> quitTimer;
+    if (gallery::main_detail::takeArgument(argc, argv, "--quit-after", true, &quitAfter)) {
+        const double seconds = ns::Value(quitAfter).doubleValue();
+        quitTimer = ns::Timer::scheduledTimerWithTimeInterval(seconds, false, [](ns::Timer&) { ns::RunLoop::main().stop(); });
     }
     ui::SdlHost host(ui::SdlHost::optionsFromCommandLine(argc, argv));
     const gallery::Page chosen = *page;
