@@ -95,6 +95,9 @@ int writePages(const std::vector<Page>& all, const std::string& only, const std:
             return 1;
         }
         std::printf("%s\n", path.c_str());
+        // A field left editing would keep the keyboard up over the next page.
+        window->endEditing(true);
+        ns::RunLoop::main().runInMode(ns::RunLoop::kDefaultMode, 0, false);
         window->setHidden(true);
         ++written;
     }

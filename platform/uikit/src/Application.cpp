@@ -281,7 +281,12 @@ int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& mak
         return 1;
     }
     app->becomeActive();
-    ns::RunLoop::main().run();
+    // Each pass runs in the mode the application asks for (tracking while a
+    // scroll view is dragged) and returns after an input source, so a mode
+    // change made by a touch takes effect at once.
+    auto& loop = ns::RunLoop::main();
+    while (loop.runInMode(app->currentRunLoopMode(), 1e9, true) != ns::RunLoop::RunResult::Stopped) {
+    }
     host.stop();
     return 0;
 }
