@@ -92,8 +92,8 @@ void Keyboard::install() {
     if (kb->centre_ == centre.get()) return;
     kb->centre_ = centre.get();
     std::weak_ptr<Keyboard> weak = kb;
-    auto begin = [weak](const ns::Notification&) {
-        if (auto k = weak.lock()) k->inputDidBeginEditing();
+    auto begin = [weak](const ns::Notification& n) {
+        if (auto k = weak.lock()) k->inputDidBeginEditing(n.object);
     };
     auto end = [weak](const ns::Notification&) {
         if (auto k = weak.lock()) k->inputDidEndEditing();
@@ -106,12 +106,12 @@ void Keyboard::install() {
 
 cg::Rect Keyboard::rectShown() const {
     cg::Rect s = Screen::mainScreen()->bounds();
-    return {0, s.size.height - kHeight, s.size.width, kHeight};
+    return {0, s.size.height - height_, s.size.width, height_};
 }
 
 cg::Rect Keyboard::rectHidden() const {
     cg::Rect s = Screen::mainScreen()->bounds();
-    return {0, s.size.height, s.size.width, kHeight};
+    return {0, s.size.height, s.size.width, height_};
 }
 
 cg::Rect Keyboard::frame() const { return shown_ ? rectShown() : rectHidden(); }
@@ -148,12 +148,53 @@ void Keyboard::makeWindow() {
     window_ = Window::createWithFrame(rectHidden());
     window_->setWindowLevel(WindowLevelStatusBar - 1);
     keys_ = keyboard_detail::keysView(rectHidden().size.width);
-    window_->addSubview(keys_);
 }
 
-void Keyboard::inputDidBeginEditing() {
+bool Keyboard::takeContent(const ns::ObjectPtr& input) {
+    makeWindow();
+    ViewPtr inputView, accessory;
+    if (auto f = std::dynamic_pointer_cast<TextField>(input)) {
+        inputView = f->inputView();
+        accessory = f->inputAccessoryView();
+    } else if (auto v = std::dynamic_pointer_cast<TextView>(input)) {
+        inputView = v->inputView();
+        accessory = v->inputAccessoryView();
+    }
+    ViewPtr content = inputView ? inputView : keys_;
+    const double width = Screen::mainScreen()->bounds().size.width;
+    const double accessoryHeight = accessory ? accessory->frame().size.height : 0;
+    const double contentHeight = inputView ? inputView->frame().size.height : kHeight;
+    if (content_ != content) {
+        if (content_) content_->removeFromSuperview();
+        content_ = content;
+        window_->addSubview(content_);
+    }
+    if (accessory_ != accessory) {
+        if (accessory_) accessory_->removeFromSuperview();
+        accessory_ = accessory;
+        if (accessory_) window_->addSubview(accessory_);
+    }
+    if (accessory_) accessory_->setFrame({0, 0, width, accessoryHeight});
+    content_->setFrame({0, accessoryHeight, width, contentHeight});
+    const double height = accessoryHeight + contentHeight;
+    const bool changed = height != height_;
+    height_ = height;
+    return changed;
+}
+
+void Keyboard::inputDidBeginEditing(const ns::ObjectPtr& input) {
     hidePending_ = false;
-    if (!shown_) show();
+    const cg::Rect before = frame();
+    const bool changed = takeContent(input);
+    if (!shown_) {
+        show();
+    } else if (changed) {
+        // Another input took over with views of another height.
+        const cg::Rect to = rectShown();
+        post(kKeyboardWillChangeFrameNotification, before, to);
+        window_->setFrame(to);
+        post(kKeyboardDidChangeFrameNotification, before, to);
+    }
 }
 
 void Keyboard::inputDidEndEditing() {
@@ -173,6 +214,7 @@ void Keyboard::show() {
     makeWindow();
     shown_ = true;
     cg::Rect from = rectHidden(), to = rectShown();
+    window_->setFrame(from);  // the height may differ from the last showing
     post(kKeyboardWillChangeFrameNotification, from, to);
     post(kKeyboardWillShowNotification, from, to);
     // Showing a window would make it key; the text input's window stays key.

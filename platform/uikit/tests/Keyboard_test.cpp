@@ -77,6 +77,28 @@ TEST_F(KeyboardFixture, ShowsAndHidesWithNotificationsAndFrames) {
     EXPECT_EQ(names[3], "DidHideNotification");
 }
 
+// An input view takes the place of the keys at its own height, with the
+// accessory view above; moving to a plain field changes the frame back.
+TEST_F(KeyboardFixture, InputAndAccessoryViewsSetTheHeight) {
+    first->setInputView(ui::View::createWithFrame({0, 0, 320, 180}));
+    first->setInputAccessoryView(ui::View::createWithFrame({0, 0, 320, 44}));
+    ASSERT_TRUE(first->becomeFirstResponder());
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[1][ui::kKeyboardFrameEndUserInfoKey].stringValue(), "{{0, 344}, {320, 224}}");
+    advance(0.3);
+    EXPECT_EQ(ui::Keyboard::shared()->window()->frame(), (cg::Rect{0, 344, 320, 224}));
+    EXPECT_EQ(first->inputAccessoryView()->frame(), (cg::Rect{0, 0, 320, 44}));
+    EXPECT_EQ(first->inputView()->frame(), (cg::Rect{0, 44, 320, 180}));
+
+    clear();
+    ASSERT_TRUE(second->becomeFirstResponder());
+    ui::testing::runLoopTurn();
+    EXPECT_EQ(names, (std::vector<std::string>{"WillChangeFrameNotification", "DidChangeFrameNotification"}));
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[0][ui::kKeyboardFrameEndUserInfoKey].stringValue(), "{{0, 352}, {320, 216}}");
+    EXPECT_FALSE(first->inputView()->superview());
+}
+
 TEST(KeyboardRects, StringsReadBackAndMalformedOnesAreRefused) {
     cg::Rect r{0, 352.5, 320, 216};
     EXPECT_EQ(ui::Keyboard::stringFromRect(r), "{{0, 352.5}, {320, 216}}");

@@ -63,8 +63,10 @@ public:
     // The keys as the keyboard draws them, kHeight high (for pictures).
     static ViewPtr makeKeysView(double width);
 
-    // What the editing notifications call.
-    void inputDidBeginEditing();
+    // What the editing notifications call. A text input with an input view
+    // shows that view in place of the keys (at its own height), and its
+    // accessory view above it.
+    void inputDidBeginEditing(const ns::ObjectPtr& input = nullptr);
     void inputDidEndEditing();
 
 private:
@@ -74,8 +76,12 @@ private:
     cg::Rect rectShown() const;
     cg::Rect rectHidden() const;
     void makeWindow();
+    // Puts the input's views (or the keys) into the window; true when the height changed.
+    bool takeContent(const ns::ObjectPtr& input);
 
     bool shown_ = false;
+    double height_ = kHeight;
+    ViewPtr content_, accessory_;
     bool hidePending_ = false;
     WindowPtr window_;
     ViewPtr keys_;
