@@ -61,13 +61,7 @@ std::optional<ActivityHelper::ActivityList> ActivityHelper::queryActivities(std:
 }
 
 bool ActivityHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kActivityDB)) {
-        activity_helper_detail::log("open DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(sql, arguments);
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kActivityDB, sql, arguments, "open DB failure");
 }
 
 std::optional<ActivityHelper::ActivityList> ActivityHelper::queryAll() {

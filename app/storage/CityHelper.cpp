@@ -87,6 +87,30 @@ bool rowExists(StorageDatabase& db, const std::optional<std::string>& code) {
 
 ns::Value typeArgument(std::string_view type) { return intOfText(type); }
 
+// Opens PrimaryDB and writes rows in one exclusive transaction; a failure
+// is logged with the given text and answers NO.
+template <class Rows>
+bool inTransaction(DbHelper& helper, const char* failure, Rows&& rows) {
+    if (!helper.openDataBase(DbHelper::kPrimaryDB)) {
+        log("open DB failure");
+        return false;
+    }
+    StorageDatabase& database = *helper.db();
+    bool ok = database.beginExclusiveTransaction();
+    if (ok) {
+        rows(database);
+        ok = database.commit();
+        if (!ok) {
+            log(failure);
+            database.rollback();
+        }
+    } else {
+        log(failure);
+    }
+    helper.closeDatabase();
+    return ok;
+}
+
 }  // namespace city_helper_detail
 
 std::optional<CityHelper::CityList> CityHelper::queryCities(std::string_view sql,
@@ -187,24 +211,11 @@ bool CityHelper::insertAirport(const City& city) {
 }
 
 bool CityHelper::insertAirports(const CityList& cities) {
-    if (!openDataBase(kPrimaryDB)) {
-        city_helper_detail::log("open DB failure");
-        return false;
-    }
-    if (!db()->beginExclusiveTransaction()) {
-        city_helper_detail::log("Error while insert data to ZEL_CITY");
-        closeDatabase();
-        return false;
-    }
-    for (const auto& city : cities)
-        if (city) db()->executeUpdate(city_helper_detail::kInsert, city_helper_detail::insertArguments(*city));
-    bool ok = db()->commit();
-    if (!ok) {
-        city_helper_detail::log("Error while insert data to ZEL_CITY");
-        db()->rollback();
-    }
-    closeDatabase();
-    return ok;
+    using namespace city_helper_detail;
+    return inTransaction(*this, "Error while insert data to ZEL_CITY", [&](StorageDatabase& database) {
+        for (const auto& city : cities)
+            if (city) database.executeUpdate(kInsert, insertArguments(*city));
+    });
 }
 
 bool CityHelper::updateAirport(const City& city) {
@@ -219,35 +230,20 @@ bool CityHelper::updateAirport(const City& city) {
 
 bool CityHelper::updateAirports(const CityList& cities) {
     using namespace city_helper_detail;
-    if (!openDataBase(kPrimaryDB)) {
-        log("open DB failure");
-        return false;
-    }
-    StorageDatabase& database = *db();
-    if (!database.beginExclusiveTransaction()) {
-        log("Error while update data to ZEL_CITY");
-        closeDatabase();
-        return false;
-    }
-    for (const auto& city : cities) {
-        if (!city) continue;
-        bool exists = rowExists(database, city->cityCode);
-        if (city->isUse == 1) {
-            if (exists)
-                database.executeUpdate(kUpdate, updateArguments(*city));
-            else
-                database.executeUpdate(kInsert, insertArguments(*city));
-        } else {
-            database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?", {textArgument(city->cityCode)});
+    return inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
+        for (const auto& city : cities) {
+            if (!city) continue;
+            bool exists = rowExists(database, city->cityCode);
+            if (city->isUse == 1) {
+                if (exists)
+                    database.executeUpdate(kUpdate, updateArguments(*city));
+                else
+                    database.executeUpdate(kInsert, insertArguments(*city));
+            } else {
+                database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?", {textArgument(city->cityCode)});
+            }
         }
-    }
-    bool ok = database.commit();
-    if (!ok) {
-        log("Error while update data to ZEL_CITY");
-        database.rollback();
-    }
-    closeDatabase();
-    return ok;
+    });
 }
 
 bool CityHelper::updateAllAirport(const CityList&) { return false; }

@@ -164,6 +164,17 @@ void DbHelper::closeDatabase() {
     db_.reset();
 }
 
+bool DbHelper::executeUpdateIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
+                               const char* openFailure) {
+    if (!openDataBase(type)) {
+        if (openFailure) std::fprintf(stderr, "%s\n", openFailure);
+        return false;
+    }
+    bool ok = db_->executeUpdate(sql, arguments);
+    closeDatabase();
+    return ok;
+}
+
 bool DbHelper::copyCacheDB() {
     db_helper_detail::removeIfPresent(pathToDatabase(kLegacyCacheFileName));
     const DatabaseInfo& info = *databaseInfo(kCacheDB);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/storage/StorageDatabase.h"
 
@@ -54,6 +55,11 @@ public:
     // The same for the cache database.
     bool openDataBase();
     void closeDatabase();
+    // One statement in a connection of its own to the database of that type:
+    // opened, run and closed. openFailure, when given, is the console line for
+    // a database that does not open.
+    bool executeUpdateIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
+                         const char* openFailure = nullptr);
 
     const std::shared_ptr<StorageDatabase>& db() const { return db_; }
     void setDb(std::shared_ptr<StorageDatabase> db) { db_ = std::move(db); }

@@ -29,13 +29,7 @@ std::shared_ptr<FlightMessage> messageFromRow(const StorageResultSet& rs) {
 }  // namespace flight_message_detail
 
 bool FlightMessageHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kNewMessageDB)) {
-        flight_message_detail::log("open Message DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(sql, arguments);
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kNewMessageDB, sql, arguments, "open Message DB failure");
 }
 
 bool FlightMessageHelper::saveMessage(const FlightMessage& message) {

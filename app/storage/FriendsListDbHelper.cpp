@@ -42,10 +42,7 @@ std::optional<FriendsListDbHelper::Friends> FriendsListDbHelper::queryFriends(st
 }
 
 bool FriendsListDbHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kIMDB)) return false;
-    bool ok = db()->executeUpdate(sql, arguments);
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kIMDB, sql, arguments);
 }
 
 bool FriendsListDbHelper::saveFriendList(const FriendList& f) {

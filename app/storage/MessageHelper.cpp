@@ -43,13 +43,7 @@ std::optional<MessageHelper::MessageList> MessageHelper::queryMessages(std::stri
 }
 
 bool MessageHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kCacheDB)) {
-        message_helper_detail::log("open DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(sql, arguments);
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kCacheDB, sql, arguments, "open DB failure");
 }
 
 bool MessageHelper::insert(const Message& m) {

@@ -37,13 +37,7 @@ constexpr const char* kEntry = " WHERE SummaryId = ? AND Ispublic = ?";
 }  // namespace new_message_detail
 
 bool NewMessageHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kNewMessageDB)) {
-        new_message_detail::log("open DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(sql, arguments);
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kNewMessageDB, sql, arguments, "open DB failure");
 }
 
 bool NewMessageHelper::updateIsReaded(const NewMessage& m) {

@@ -40,10 +40,7 @@ std::optional<SessionListDbHelper::SessionLists> SessionListDbHelper::querySessi
 }
 
 bool SessionListDbHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kIMDB)) return false;
-    bool ok = db()->executeUpdate(sql, arguments);
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kIMDB, sql, arguments);
 }
 
 bool SessionListDbHelper::upDateFriendListWith(const SessionList& s) {

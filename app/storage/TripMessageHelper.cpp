@@ -26,13 +26,7 @@ std::shared_ptr<TripMessage> messageFromRow(const StorageResultSet& rs) {
 }  // namespace trip_message_detail
 
 bool TripMessageHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kNewMessageDB)) {
-        trip_message_detail::log("open Message DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(sql, arguments);
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kNewMessageDB, sql, arguments, "open Message DB failure");
 }
 
 bool TripMessageHelper::saveMessage(const TripMessage& message) {

@@ -13,13 +13,8 @@ ns::Value dataArgument(const std::optional<ns::Data>& data) { return data ? ns::
 }  // namespace user_info_helper_detail
 
 bool UserInfoHelper::runWrite(std::string_view sql, const std::vector<ns::Value>& arguments) {
-    if (!openDataBase(kCacheDB)) {
-        user_info_helper_detail::log("cannot open the cache database");
-        return false;
-    }
-    bool ok = db()->executeUpdate(sql, arguments);
+    bool ok = executeUpdateIn(kCacheDB, sql, arguments, "cannot open the cache database");
     if (!ok) user_info_helper_detail::log("write failed");
-    closeDatabase();
     return ok;
 }
 
