@@ -1,0 +1,4 @@
+#include "app/uifoundation/UIFoundationClasses.h"
+
+void appUIFoundationRegisterClasses() {
+}

@@ -1,0 +1,1 @@
+// The small UI library shared with the widget and the watch.

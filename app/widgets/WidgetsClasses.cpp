@@ -1,0 +1,4 @@
+#include "app/widgets/WidgetsClasses.h"
+
+void appWidgetsRegisterClasses() {
+}
