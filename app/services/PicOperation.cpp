@@ -119,10 +119,12 @@ void PicOperation::serviceDidStartLoad(const std::shared_ptr<ZelService>& servic
     ServiceUI::shared()->showLoading(service);
 }
 
-void PicOperation::serviceDidCancelLoad(const std::shared_ptr<ZelService>&) { ServiceUI::shared()->hideLoading(); }
+void PicOperation::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    ServiceUI::shared()->hideLoading(service);
+}
 
 void PicOperation::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
-    ServiceUI::shared()->hideLoading();
+    ServiceUI::shared()->hideLoading(service);
     switch (service ? service->serviceType() : 0) {
         case 31:
             std::cerr << "upload head Failure" << std::endl;
@@ -143,7 +145,7 @@ void PicOperation::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>
 }
 
 void PicOperation::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
-    ServiceUI::shared()->hideLoading();
+    ServiceUI::shared()->hideLoading(service);
     if (!service) return;
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {

@@ -34,7 +34,7 @@ void ServiceUI::setShared(std::shared_ptr<ServiceUI> ui) {
 
 void ServiceUI::showLoading(const std::shared_ptr<ZelService>&) {}
 
-void ServiceUI::hideLoading() {}
+void ServiceUI::hideLoading(const std::shared_ptr<ZelService>&) {}
 
 void ServiceUI::hideActivityIndicator() {}
 

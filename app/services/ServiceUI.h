@@ -29,8 +29,10 @@ public:
     // overlay with a close button (which cancels the call), 1 the overlay,
     // any other value only the network activity indicator.
     virtual void showLoading(const std::shared_ptr<ZelService>& service);
-    // Hides the overlay and turns the activity indicator off.
-    virtual void hideLoading();
+    // The end of a call that showLoading showed: the overlay goes once the
+    // last call it shows has ended (null: at once), and the activity
+    // indicator is turned off.
+    virtual void hideLoading(const std::shared_ptr<ZelService>& service);
     // Turns the activity indicator off (the end of a call of style 0).
     virtual void hideActivityIndicator();
 

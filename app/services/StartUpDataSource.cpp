@@ -25,7 +25,7 @@ void StartUpDataSource::handleRequestFailure(const std::shared_ptr<ZelService>&)
 
 void StartUpDataSource::hideLoading(const std::shared_ptr<ZelService>& service) {
     if (service && service->loadingStyle() != 0)
-        ServiceUI::shared()->hideLoading();
+        ServiceUI::shared()->hideLoading(service);
     else
         ServiceUI::shared()->hideActivityIndicator();
 }

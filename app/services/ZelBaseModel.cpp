@@ -45,7 +45,7 @@ void ZelBaseModel::setBlockWithReturnBlock(ReturnValueBlock returnBlock, ErrorCo
 
 void ZelBaseModel::hideLoading(const std::shared_ptr<ZelService>& service) {
     if (service->loadingStyle() != 0)
-        ServiceUI::shared()->hideLoading();
+        ServiceUI::shared()->hideLoading(service);
     else
         ServiceUI::shared()->hideActivityIndicator();
 }

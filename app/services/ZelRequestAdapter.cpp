@@ -108,7 +108,7 @@ void ZelRequestAdapter::serviceDidStartLoad(const std::shared_ptr<ZelService>& s
 void ZelRequestAdapter::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                     const ns::ErrorPtr& error) {
     namespace d = zel_request_adapter_detail;
-    if (d::isReInstall(service)) ServiceUI::shared()->hideLoading();
+    if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
     const ns::ErrorPtr reported = error ? error : request_entry::makeError(request_entry::kReplyWithoutDataErrorCode);
     if (delegate_) delegate_->serviceDidFailLoadWithError(service, reported);
     if (error && error->code() == 1) ServiceUI::shared()->showNotice(d::kTimeoutNotice);
@@ -116,7 +116,7 @@ void ZelRequestAdapter::serviceDidFailLoadWithError(const std::shared_ptr<ZelSer
 }
 
 void ZelRequestAdapter::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
-    if (zel_request_adapter_detail::isReInstall(service)) ServiceUI::shared()->hideLoading();
+    if (zel_request_adapter_detail::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
     if (delegate_) delegate_->serviceDidCancelLoad(service);
     endCall(service, false);
 }
@@ -125,7 +125,7 @@ void ZelRequestAdapter::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
     namespace d = zel_request_adapter_detail;
     auto keep = self<ZelRequestAdapter>();
     const ns::Value reply = service->data();
-    if (d::isReInstall(service)) ServiceUI::shared()->hideLoading();
+    if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
 
     if (!reply.exists()) {
         ServiceUI::shared()->showNotice(d::kNoDataNotice);

@@ -31,7 +31,7 @@ void RecordingUI::showLoading(const std::shared_ptr<ZelService>& service) {
     loadingServices.push_back(service);
 }
 
-void RecordingUI::hideLoading() { events.push_back("hide"); }
+void RecordingUI::hideLoading(const std::shared_ptr<ZelService>&) { events.push_back("hide"); }
 
 void RecordingUI::hideActivityIndicator() { events.push_back("indicatorOff"); }
 

@@ -28,7 +28,7 @@ public:
     };
 
     void showLoading(const std::shared_ptr<ZelService>& service) override;
-    void hideLoading() override;
+    void hideLoading(const std::shared_ptr<ZelService>& service) override;
     void hideActivityIndicator() override;
     void showNotice(const std::string& text) override;
     void showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
