@@ -5,6 +5,7 @@
 #include "app/storage/BankProv.h"
 #include "app/storage/BankProvCity.h"
 #include "app/storage/City.h"
+#include "app/storage/CitySelectDataSource.h"
 #include "app/storage/FlightMessage.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/SubFlightStatus.h"
@@ -13,6 +14,7 @@
 
 void appStorageRegisterClasses() {
     City::classObject();
+    CitySelectDataSource::classObject();
     AirLine::classObject();
     SubFlightStatus::classObject();
     BankProv::classObject();

@@ -251,6 +251,21 @@ ImagePtr Image::resizableImageWithCapInsets(const EdgeInsets& insets, ImageResiz
     img->capInsets_ = insets;
     img->resizingMode_ = mode;
     img->resizable_ = true;
+    img->renderingMode_ = renderingMode_;
+    return img;
+}
+
+ImagePtr Image::imageWithRenderingMode(ImageRenderingMode mode) const {
+    auto img = create();
+    img->cgImage_ = cgImage_;
+    img->scale_ = scale_;
+    img->orientation_ = orientation_;
+    img->capInsets_ = capInsets_;
+    img->resizingMode_ = resizingMode_;
+    img->resizable_ = resizable_;
+    img->images_ = images_;
+    img->duration_ = duration_;
+    img->renderingMode_ = mode;
     return img;
 }
 

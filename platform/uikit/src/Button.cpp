@@ -294,7 +294,12 @@ void Button::updateForState() {
     ImagePtr image = currentImage();
     if (image) ensureImageView();
     if (imageView_) {
-        imageView_->setImage(adjustedImage(image, s != ControlStateNormal && images_.count(s)));
+        ImagePtr shown = adjustedImage(image, s != ControlStateNormal && images_.count(s));
+        // A system button's image is a template unless it says original; the
+        // image view draws it in the tint it inherits from the button.
+        if (shown && type_ == ButtonType::System && shown->renderingMode() == ImageRenderingMode::Automatic)
+            shown = shown->imageWithRenderingMode(ImageRenderingMode::AlwaysTemplate);
+        imageView_->setImage(shown);
         const bool dim = type_ == ButtonType::System && (s & ControlStateHighlighted) && !images_.count(s);
         imageView_->setAlpha(dim ? button_detail::kSystemHighlightAlpha : 1);
         imageView_->setHidden(!image);

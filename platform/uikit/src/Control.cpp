@@ -55,16 +55,6 @@ void Control::setContentVerticalAlignment(ControlContentVerticalAlignment a) {
     setNeedsDisplay();
 }
 
-Color Control::tintColor() const {
-    // iOS 7's system blue.
-    return tint_ ? *tint_ : Color::colorWithRed(0, 122 / 255.0, 1);
-}
-
-void Control::setTintColor(std::optional<Color> color) {
-    tint_ = std::move(color);
-    tintColorDidChange();
-}
-
 void Control::tintColorDidChange() { setNeedsDisplay(); }
 
 // ---- Target-action ----------------------------------------------------------

@@ -9,6 +9,11 @@
 namespace ui {
 namespace event_dispatcher_detail {
 double distance(cg::Point a, cg::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+bool hasRecognizers(const View* v) {
+    for (; v; v = v->superview())
+        if (!v->gestureRecognizers().empty()) return true;
+    return false;
+}
 }  // namespace event_dispatcher_detail
 
 ViewPtr EventDispatcher::viewAt(cg::Point screenPoint, WindowPtr* window) {
@@ -58,10 +63,14 @@ TouchPtr EventDispatcher::begin(int identifier, cg::Point screenPoint, double no
     WindowPtr window;
     ViewPtr view = viewAt(screenPoint, &window);
     if (!view) return nullptr;
+    bool reachesView = true;
     for (const auto& [id, a] : active_) {
         View* other = a.touch->view().get();
         if (other == view.get()) {
-            if (!view->isMultipleTouchEnabled()) return nullptr;
+            if (view->isMultipleTouchEnabled()) continue;
+            // Recognisers above a single-touch view still see every finger.
+            if (!event_dispatcher_detail::hasRecognizers(view.get())) return nullptr;
+            reachesView = false;
         } else if (a.touch->window() == window && (other->isExclusiveTouch() || view->isExclusiveTouch())) {
             return nullptr;
         }
@@ -77,6 +86,7 @@ TouchPtr EventDispatcher::begin(int identifier, cg::Point screenPoint, double no
     touch->setInitialLocation(window->convertPointFromWindow(screenPoint, nullptr));
     touch->setPhase(TouchPhase::Began);
     touch->setTapCount(count);
+    touch->setReachesView(reachesView);
     active_[identifier] = {touch, screenPoint, true};
     deliver(touch, now);
     return touch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ns/Singleton.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -30,6 +31,76 @@ bool& delivering() {
     return d;
 }
 
+// A touch held back from its view by recognisers that may still recognise:
+// its touchesBegan (delaysTouchesBegan) and / or its end (delaysTouchesEnded).
+struct Held {
+    TouchPtr touch;
+    EventPtr event;
+    bool began = false;
+    bool ended = false;
+    std::vector<std::weak_ptr<GestureRecognizer>> holders;
+};
+
+std::vector<Held>& heldTouches() {
+    static std::vector<Held> list;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        ns::registerSingletonReset([] { heldTouches().clear(); });
+    }
+    return list;
+}
+
+Held* findHeld(const TouchPtr& t) {
+    for (auto& h : heldTouches())
+        if (h.touch == t) return &h;
+    return nullptr;
+}
+
+// The view the touch is delivered to; null for one its view does not take.
+View* viewOf(const TouchPtr& t) { return t->reachesView() ? t->view().get() : nullptr; }
+
+void sendEnd(const TouchPtr& t, const EventPtr& event) {
+    View* v = viewOf(t);
+    if (!v) return;
+    if (t->phase() == TouchPhase::Cancelled)
+        v->touchesCancelled({t}, event);
+    else
+        v->touchesEnded({t}, event);
+}
+
+// g no longer holds its touches back. taken: it recognised and cancels them,
+// so the view never hears a held beginning and hears a held end as cancelled;
+// otherwise a touch nobody else holds reaches the view now.
+void releaseHolds(GestureRecognizer* g, bool taken) {
+    auto& list = heldTouches();
+    std::vector<Held> due;
+    for (auto it = list.begin(); it != list.end();) {
+        bool mine = false;
+        std::erase_if(it->holders, [&](const std::weak_ptr<GestureRecognizer>& w) {
+            auto o = w.lock();
+            if (o.get() == g) mine = true;
+            return !o || o.get() == g;
+        });
+        if (mine && (taken || it->holders.empty())) {
+            due.push_back(std::move(*it));
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& h : due) {
+        View* v = viewOf(h.touch);
+        if (taken) {
+            if (!isCancelled(h.touch)) cancelledTouches().push_back(h.touch);
+            if (!h.began && h.ended && v) v->touchesCancelled({h.touch}, h.event);
+            continue;
+        }
+        if (h.began && v) v->touchesBegan({h.touch}, h.event);
+        if (h.ended) sendEnd(h.touch, h.event);
+    }
+}
+
 bool takes(GestureRecognizerState s) {
     return s == GestureRecognizerState::Began || s == GestureRecognizerState::Changed ||
            s == GestureRecognizerState::Ended;
@@ -51,12 +122,15 @@ void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& rec
     if (it == gestureRecognizers_.end()) return;
     (*it)->setView(nullptr);
     gestureRecognizers_.erase(it);
+    // What it held back is no longer its to hold.
+    gesture_detail::releaseHolds(recognizer.get(), false);
 }
 
 void GestureRecognizer::setEnabled(bool on) {
     enabled_ = on;
     if (!on && (state_ == GestureRecognizerState::Began || state_ == GestureRecognizerState::Changed))
         setState(GestureRecognizerState::Cancelled);
+    if (!on) gesture_detail::releaseHolds(this, false);
 }
 
 void GestureRecognizer::requireGestureRecognizerToFail(const GestureRecognizerPtr& other) {
@@ -145,12 +219,13 @@ void GestureRecognizer::setState(GestureRecognizerState s) {
                 o->setState(GestureRecognizerState::Failed);
             }
         // The views lose the touches the gesture took, before its actions run.
+        gesture_detail::releaseHolds(this, cancelsTouches_);
         if (cancelsTouches_)
             for (auto& t : TouchSet(touches_)) {
                 if (gesture_detail::isCancelled(t)) continue;
                 gesture_detail::cancelledTouches().push_back(t);
                 bool reachedView = t->phase() != TouchPhase::Began || !gesture_detail::delivering();
-                if (reachedView && t->view()) t->view()->touchesCancelled({t}, nullptr);
+                if (reachedView && gesture_detail::viewOf(t)) t->view()->touchesCancelled({t}, nullptr);
             }
         fire();
         finishIfOver();
@@ -160,6 +235,7 @@ void GestureRecognizer::setState(GestureRecognizerState s) {
         if (state_ != GestureRecognizerState::Possible) return;
         state_ = s;
         pending_.reset();
+        gesture_detail::releaseHolds(this, false);
         for (auto& w : waiting_)
             if (auto o = w.lock()) o->otherFailed();
         finishIfOver();
@@ -185,6 +261,7 @@ void GestureRecognizer::finishIfOver() {
 }
 
 void GestureRecognizer::resetAll() {
+    ++resets_;
     state_ = GestureRecognizerState::Possible;
     pending_.reset();
     touches_.clear();
@@ -202,6 +279,8 @@ std::vector<TouchPtr> GestureRecognizer::deliverTouches(Window& window, const Ev
         if (t->window().get() != &window || t->phase() == TouchPhase::Stationary) continue;
         auto recognizers = t->gestureRecognizers();
         bool taken = false;
+        // The recognisers that saw this touch, and their reset count then.
+        std::vector<std::pair<GestureRecognizer*, std::uint64_t>> saw;
         for (auto& g : recognizers) {
             if (!g->enabled_ || !g->view_) continue;
             bool tracked = std::find(g->touches_.begin(), g->touches_.end(), t) != g->touches_.end();
@@ -238,6 +317,7 @@ std::vector<TouchPtr> GestureRecognizer::deliverTouches(Window& window, const Ev
                     break;
             }
             bool holds = std::find(g->touches_.begin(), g->touches_.end(), t) != g->touches_.end();
+            if (holds) saw.emplace_back(g.get(), g->resets_);
             if (holds && g->cancelsTouches_ && gesture_detail::takes(g->state_)) taken = true;
             if (t->phase() == TouchPhase::Ended || t->phase() == TouchPhase::Cancelled) {
                 std::erase(g->touches_, t);
@@ -246,11 +326,50 @@ std::vector<TouchPtr> GestureRecognizer::deliverTouches(Window& window, const Ev
         }
         if (taken && !gesture_detail::isCancelled(t)) {
             gesture_detail::cancelledTouches().push_back(t);
-            if (t->phase() != TouchPhase::Began && t->view()) t->view()->touchesCancelled({t}, event);
+            auto* h = gesture_detail::findHeld(t);
+            bool reachedView = t->phase() != TouchPhase::Began && !(h && h->began);
+            if (h) std::erase_if(gesture_detail::heldTouches(), [&](const gesture_detail::Held& x) { return x.touch == t; });
+            if (reachedView && gesture_detail::viewOf(t)) t->view()->touchesCancelled({t}, event);
         }
-        if (gesture_detail::isCancelled(t)) withheld.push_back(t);
+        if (!gesture_detail::isCancelled(t)) holdBack(t, event, saw);
+        if (gesture_detail::isCancelled(t) || gesture_detail::findHeld(t)) withheld.push_back(t);
     }
     return withheld;
+}
+
+void GestureRecognizer::holdBack(const TouchPtr& t, const EventPtr& event,
+                                 const std::vector<std::pair<GestureRecognizer*, std::uint64_t>>& saw) {
+    // Only a recogniser that may still recognise holds a touch back.
+    auto undecided = [&](GestureRecognizer* g, bool setting) {
+        auto it = std::find_if(saw.begin(), saw.end(), [&](const auto& p) { return p.first == g; });
+        return setting && it != saw.end() && it->second == g->resets_ && g->state_ == GestureRecognizerState::Possible;
+    };
+    auto* h = gesture_detail::findHeld(t);
+    const TouchPhase phase = t->phase();
+    std::vector<std::weak_ptr<GestureRecognizer>> holders;
+    for (auto& [g, resets] : saw) {
+        (void)resets;
+        bool setting = phase == TouchPhase::Began ? g->delaysBegan_ : phase == TouchPhase::Ended && g->delaysEnded_;
+        if (undecided(g, setting)) holders.push_back(g->weakSelf<GestureRecognizer>());
+    }
+    if (phase == TouchPhase::Began) {
+        if (!holders.empty()) gesture_detail::heldTouches().push_back({t, event, true, false, std::move(holders)});
+        return;
+    }
+    if (phase != TouchPhase::Ended && phase != TouchPhase::Cancelled) return;
+    if (h) {
+        if (phase == TouchPhase::Cancelled && h->began) {
+            // The view never heard of it.
+            std::erase_if(gesture_detail::heldTouches(), [&](const gesture_detail::Held& x) { return x.touch == t; });
+            gesture_detail::cancelledTouches().push_back(t);
+            return;
+        }
+        h->ended = true;
+        h->event = event;
+        for (auto& w : holders) h->holders.push_back(w);
+        return;
+    }
+    if (!holders.empty()) gesture_detail::heldTouches().push_back({t, event, false, true, std::move(holders)});
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/ImageView.h"
 
+#include "TemplateImage.h"
+
 #include "ui/GraphicsContext.h"
 
 namespace ui {
@@ -67,12 +69,19 @@ void ImageView::updateContents() {
     showImage(highlighted_ && highlightedImage_ ? highlightedImage_ : image_);
 }
 
-void ImageView::showImage(const ImagePtr& image) {
-    shown_ = image;
-    if (!image || !image->CGImage()) {
+void ImageView::tintColorDidChange() {
+    if (shown_ && template_image::isTemplate(*shown_, false)) showImage(shown_);
+}
+
+void ImageView::showImage(const ImagePtr& source) {
+    shown_ = source;
+    if (!source || !source->CGImage()) {
         layer()->setContents(nullptr);
         return;
     }
+    ImagePtr image = source;
+    if (template_image::isTemplate(*source, false))
+        if (auto t = template_image::filled(*source, tintColor())) image = t;
     if (image->isResizable() && contentMode() != ViewContentMode::Center) {
         // Caps stay, the middle stretches: drawn at the bounds' size.
         const cg::Size size = bounds().size;

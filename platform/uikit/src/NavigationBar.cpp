@@ -15,6 +15,16 @@ constexpr double kBackWidthMax = 100;
 
 Color defaultTint() { return Color::colorWithRed(0, 122 / 255.0, 1); }
 
+NavigationBar::Drawer& drawer() {
+    static NavigationBar::Drawer d;
+    return d;
+}
+
+bool& keepsOwnTouches() {
+    static bool on = false;
+    return on;
+}
+
 // A colour from an attributes dictionary: a ui::Color object or "#RRGGBB".
 std::optional<Color> colorFrom(const ns::Value& v) {
     if (v.isString()) return Color::fromHexString(v.stringValue());
@@ -256,7 +266,27 @@ void NavigationBar::layoutSubviews() {
 
 cg::Size NavigationBar::sizeThatFits(cg::Size size) const { return {size.width, kHeight}; }
 
-void NavigationBar::drawRect(const cg::Rect&) {
+void NavigationBar::setDrawer(Drawer drawer) { navigation_bar_detail::drawer() = std::move(drawer); }
+
+void NavigationBar::setKeepsOwnTouches(bool on) { navigation_bar_detail::keepsOwnTouches() = on; }
+
+void NavigationBar::touchesBegan(const TouchSet& touches, const EventPtr& event) {
+    if (!navigation_bar_detail::keepsOwnTouches()) View::touchesBegan(touches, event);
+}
+
+void NavigationBar::touchesMoved(const TouchSet& touches, const EventPtr& event) {
+    if (!navigation_bar_detail::keepsOwnTouches()) View::touchesMoved(touches, event);
+}
+
+void NavigationBar::touchesEnded(const TouchSet& touches, const EventPtr& event) {
+    if (!navigation_bar_detail::keepsOwnTouches()) View::touchesEnded(touches, event);
+}
+
+void NavigationBar::drawRect(const cg::Rect& rect) {
+    if (auto& d = navigation_bar_detail::drawer()) {
+        d(*this, rect);
+        return;
+    }
     cg::Context* ctx = GraphicsGetCurrentContext();
     if (!ctx) return;
     cg::Rect b = bounds();

@@ -43,6 +43,20 @@ bool contains(const std::vector<ViewControllerPtr>& list, const ViewControllerPt
     return std::find(list.begin(), list.end(), vc) != list.end();
 }
 
+// The edge pan, asking the controller before the delegate whether a pop can begin.
+class PopGesture : public ScreenEdgePanGestureRecognizer {
+public:
+    NavigationController* nav = nullptr;
+    std::function<bool()> canBegin;
+    void touchesMoved(const TouchSet& touches, const EventPtr& event) override {
+        if (state() == GestureRecognizerState::Possible && canBegin && !canBegin()) {
+            setState(GestureRecognizerState::Failed);
+            return;
+        }
+        ScreenEdgePanGestureRecognizer::touchesMoved(touches, event);
+    }
+};
+
 }  // namespace navigation_controller_detail
 
 std::shared_ptr<NavigationController> NavigationController::createWithRootViewController(
@@ -73,6 +87,103 @@ void NavigationController::loadView() {
     setView(v);
     v->addSubview(navigationBar());
     bar_->setHidden(barHidden_);
+    v->addGestureRecognizer(interactivePopGestureRecognizer());
+}
+
+const std::shared_ptr<ScreenEdgePanGestureRecognizer>& NavigationController::interactivePopGestureRecognizer() {
+    if (!popGesture_) {
+        auto g = create<navigation_controller_detail::PopGesture>();
+        g->setEdges(RectEdgeLeft);
+        g->setMaximumNumberOfTouches(1);
+        std::weak_ptr<NavigationController> weak = self<NavigationController>();
+        g->canBegin = [weak] {
+            auto nav = weak.lock();
+            return nav && nav->canBeginInteractivePop();
+        };
+        g->addTarget([weak](GestureRecognizer& sender) {
+            if (auto nav = weak.lock()) nav->interactivePopMoved(static_cast<PanGestureRecognizer&>(sender));
+        });
+        popGesture_ = g;
+    }
+    return popGesture_;
+}
+
+bool NavigationController::isInteractivePopGestureEnabled() const { return !popGesture_ || popGesture_->isEnabled(); }
+
+void NavigationController::setInteractivePopGestureEnabled(bool on) { interactivePopGestureRecognizer()->setEnabled(on); }
+
+std::shared_ptr<GestureRecognizerDelegate> NavigationController::interactivePopGestureDelegate() const {
+    return popGesture_ ? popGesture_->delegate() : nullptr;
+}
+
+void NavigationController::setInteractivePopGestureDelegate(std::weak_ptr<GestureRecognizerDelegate> d) {
+    interactivePopGestureRecognizer()->setDelegate(std::move(d));
+}
+
+bool NavigationController::canBeginInteractivePop() const {
+    return childViewControllers().size() >= 2 && !transitioning_ && isViewLoaded() && isShowing() && !popFrom_;
+}
+
+void NavigationController::interactivePopMoved(PanGestureRecognizer& pan) {
+    const ViewPtr& container = view();
+    const double w = std::max(1.0, container->bounds().size.width);
+    const auto state = pan.state();
+    if (state == GestureRecognizerState::Began) {
+        auto& c = childViewControllers();
+        if (c.size() < 2 || transitioning_) return;
+        popFrom_ = c.back();
+        popTo_ = c[c.size() - 2];
+        transitioning_ = true;
+        popTo_->view()->setFrame(contentFrameFor(*popTo_));
+        if (popFrom_->viewIfLoaded() && popFrom_->viewIfLoaded()->superview() == container.get())
+            container->insertSubviewBelowSubview(popTo_->view(), popFrom_->viewIfLoaded().get());
+        else
+            container->insertSubviewBelowSubview(popTo_->view(), bar_.get());
+        popFrom_->beginAppearanceTransition(false, true);
+        popTo_->beginAppearanceTransition(true, true);
+    }
+    if (!popFrom_) return;
+    ViewPtr fromView = popFrom_->view(), toView = popTo_->view();
+    const cg::Rect fromHome = contentFrameFor(*popFrom_), toHome = contentFrameFor(*popTo_);
+    auto place = [fromView, toView, fromHome, toHome, w](double progress) {
+        cg::Rect f = fromHome, t = toHome;
+        f.origin.x += progress * w;
+        t.origin.x -= (1 - progress) * w / 3;
+        fromView->setFrame(f);
+        toView->setFrame(t);
+    };
+    const double progress = std::clamp(pan.translationInView(container.get()).x / w, 0.0, 1.0);
+    if (state == GestureRecognizerState::Began || state == GestureRecognizerState::Changed) {
+        place(progress);
+        return;
+    }
+    // Ended or cancelled: slide the rest of the way, one way or the other.
+    const double v = pan.velocityInView(container.get()).x;
+    const bool pop = state == GestureRecognizerState::Ended &&
+                     (v >= kPopFlickVelocity || (progress > 0.5 && v > -kPopFlickVelocity));
+    auto self = this->self<NavigationController>();
+    ViewControllerPtr from = std::move(popFrom_), to = std::move(popTo_);
+    popFrom_.reset();
+    popTo_.reset();
+    const double rest = pop ? 1 - progress : progress;
+    View::animateWithDuration(
+        std::max(0.05, kSlideDuration * rest), 0, ViewAnimationOptionCurveEaseOut,
+        [place, pop] { place(pop ? 1 : 0); },
+        [self, from, to, pop, fromHome, toHome, fromView, toView](bool) {
+            self->transitioning_ = false;
+            if (pop) {
+                // The appearance calls already began; the pop ends them.
+                if (self->topViewController() == from) self->popViewControllerAnimated(false);
+                return;
+            }
+            fromView->setFrame(fromHome);
+            toView->setFrame(toHome);
+            if (toView->superview() == self->view().get()) toView->removeFromSuperview();
+            to->beginAppearanceTransition(false, false);
+            from->beginAppearanceTransition(true, false);
+            to->endAppearanceTransition();
+            from->endAppearanceTransition();
+        });
 }
 
 void NavigationController::viewDidLoad() {

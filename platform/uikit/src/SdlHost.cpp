@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ca/Renderer.h"
 #include "ca/Transaction.h"
@@ -54,6 +56,21 @@ struct SdlHost::Impl {
     bool terminating = false;
 
     cg::Point toPoints(int x, int y) const { return {x / options.scale, y / options.scale}; }
+
+    // SDL's finger ids as touch identifiers, clear of the mouse's.
+    std::vector<std::pair<SDL_FingerID, int>> fingers;
+    int nextFinger = sdl_host_detail::kMouseFinger + 1;
+    int fingerIdentifier(SDL_FingerID id, TouchPhase phase) {
+        for (auto it = fingers.begin(); it != fingers.end(); ++it)
+            if (it->first == id) {
+                const int n = it->second;
+                if (phase == TouchPhase::Ended) fingers.erase(it);
+                return n;
+            }
+        const int n = nextFinger++;
+        if (phase == TouchPhase::Began) fingers.emplace_back(id, n);
+        return n;
+    }
 
     std::shared_ptr<ns::Timer> repeating(void (Impl::*step)()) {
         auto t = ns::Timer::timerWithTimeInterval(sdl_host_detail::kFrameInterval, true,
@@ -110,6 +127,21 @@ struct SdlHost::Impl {
                     app->handleTouch(kMouseFinger, TouchPhase::Ended, toPoints(e.button.x, e.button.y));
                 }
                 break;
+            // Touch screens: each finger is its own touch, so pinches and turns
+            // reach the recognisers as on the device (SDL's multigesture
+            // summary is not needed).
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                const cg::Point p{e.tfinger.x * w / options.scale, e.tfinger.y * h / options.scale};
+                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                app->handleTouch(fingerIdentifier(e.tfinger.fingerId, phase), phase, p);
+                break;
+            }
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);

@@ -1,5 +1,7 @@
 #include "ui/TabBar.h"
 
+#include "TemplateImage.h"
+
 #include <algorithm>
 
 #include "ui/BezierPath.h"
@@ -14,26 +16,7 @@ namespace ui {
 
 namespace tab_bar_detail {
 
-Color defaultTint() { return Color::colorWithRed(0, 122 / 255.0, 1); }
 Color unselectedGray() { return Color::colorWithWhite(0.57); }
-
-// The image's shape filled with the colour (template rendering).
-ImagePtr tinted(const Image& image, const Color& color) {
-    cg::Size s = image.size();
-    if (s.width <= 0 || s.height <= 0) return nullptr;
-    GraphicsBeginImageContextWithOptions(s, false, mainScreenScale());
-    cg::Context* ctx = GraphicsGetCurrentContext();
-    ImagePtr out;
-    if (ctx) {
-        image.drawInRect({0, 0, s.width, s.height});
-        ctx->setBlendMode(cg::BlendMode::SourceAtop);
-        ctx->setFillColor(color);
-        ctx->fillRect({0, 0, s.width, s.height});
-        out = GraphicsGetImageFromCurrentImageContext();
-    }
-    GraphicsEndImageContext();
-    return out;
-}
 
 }  // namespace tab_bar_detail
 
@@ -65,11 +48,7 @@ void TabBar::setSelectedItem(const TabBarItemPtr& item) {
     setNeedsDisplay();
 }
 
-Color TabBar::tintColor() const { return tintColor_.value_or(tab_bar_detail::defaultTint()); }
-void TabBar::setTintColor(std::optional<Color> color) {
-    tintColor_ = color;
-    setNeedsDisplay();
-}
+void TabBar::tintColorDidChange() { setNeedsDisplay(); }
 void TabBar::setBarTintColor(std::optional<Color> color) {
     barTintColor_ = color;
     setNeedsDisplay();
@@ -135,10 +114,11 @@ void TabBar::drawRect(const cg::Rect&) {
             s = {s.width * scale, s.height * scale};
             imageRect = {f.origin.x + (f.size.width - s.width) / 2, f.origin.y + 4 + (30 - s.height) / 2, s.width,
                          s.height};
-            bool original = item->drawsOriginalImages() || (selected && item->selectedImage());
+            // Templates by default: the shape in the item's colour.
+            bool original = item->drawsOriginalImages() || !template_image::isTemplate(*image, true);
             if (original) {
                 image->drawInRect(imageRect);
-            } else if (auto t = tab_bar_detail::tinted(*image, color)) {
+            } else if (auto t = template_image::filled(*image, color)) {
                 t->drawInRect(imageRect);
             }
             imageBottom = f.origin.y + 34;

@@ -151,6 +151,45 @@ TouchPtr swipe(const View& view, SwipeDirection direction, double distance) {
     return drag(from, to, 0.1, 4);
 }
 
+namespace testing_detail {
+
+// Fingers 1 and 2 at the ends of a segment through centre, half-length r at
+// angle a, from (r0, a0) to (r1, a1).
+TouchPtr twoFingers(const View& view, double r0, double r1, double a0, double a1, double duration, int steps) {
+    auto app = Application::sharedApplication();
+    steps = std::max(1, steps);
+    runLoopTurn();
+    cg::Point c;
+    if (!visibleCenter(view, c)) return nullptr;
+    auto at = [c](double r, double a, int sign) {
+        return cg::Point{c.x + sign * r * std::cos(a), c.y + sign * r * std::sin(a)};
+    };
+    app->handleTouch(kFinger, TouchPhase::Began, at(r0, a0, -1));
+    auto second = app->handleTouch(kFinger + 1, TouchPhase::Began, at(r0, a0, 1));
+    for (int i = 1; i <= steps; ++i) {
+        advance(duration / steps);
+        double f = double(i) / steps;
+        double r = r0 + (r1 - r0) * f, a = a0 + (a1 - a0) * f;
+        // Both fingers move in each step, one event each, as a host reports them.
+        app->handleTouch(kFinger, TouchPhase::Moved, at(r, a, -1));
+        app->handleTouch(kFinger + 1, TouchPhase::Moved, at(r, a, 1));
+    }
+    app->handleTouch(kFinger, TouchPhase::Ended, at(r1, a1, -1));
+    app->handleTouch(kFinger + 1, TouchPhase::Ended, at(r1, a1, 1));
+    runLoopTurn();
+    return second;
+}
+
+}  // namespace testing_detail
+
+TouchPtr pinch(const View& view, double fromDistance, double toDistance, double duration, int steps) {
+    return testing_detail::twoFingers(view, fromDistance / 2, toDistance / 2, 0, 0, duration, steps);
+}
+
+TouchPtr rotate(const View& view, double angle, double distance, double duration, int steps) {
+    return testing_detail::twoFingers(view, distance / 2, distance / 2, 0, angle, duration, steps);
+}
+
 void shake() {
     Application::sharedApplication()->handleShake();
     runLoopTurn();

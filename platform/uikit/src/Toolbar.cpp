@@ -136,7 +136,20 @@ void Toolbar::layoutSubviews() {
     }
 }
 
-void Toolbar::drawRect(const cg::Rect&) {
+namespace toolbar_detail {
+Toolbar::Drawer& drawer() {
+    static Toolbar::Drawer d;
+    return d;
+}
+}  // namespace toolbar_detail
+
+void Toolbar::setDrawer(Drawer drawer) { toolbar_detail::drawer() = std::move(drawer); }
+
+void Toolbar::drawRect(const cg::Rect& rect) {
+    if (auto& d = toolbar_detail::drawer()) {
+        d(*this, rect);
+        return;
+    }
     cg::Context* ctx = GraphicsGetCurrentContext();
     if (!ctx) return;
     const cg::Rect b = bounds();

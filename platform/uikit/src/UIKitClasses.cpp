@@ -17,6 +17,9 @@
 #include "ui/Keyboard.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
+#include "ui/PinchGestureRecognizer.h"
+#include "ui/RotationGestureRecognizer.h"
+#include "ui/ScreenEdgePanGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/NavigationBar.h"
@@ -86,6 +89,9 @@ void registerClasses() {
     TapGestureRecognizer::classObject();
     LongPressGestureRecognizer::classObject();
     PanGestureRecognizer::classObject();
+    PinchGestureRecognizer::classObject();
+    RotationGestureRecognizer::classObject();
+    ScreenEdgePanGestureRecognizer::classObject();
     SwipeGestureRecognizer::classObject();
     Keyboard::install();
     // Lists.

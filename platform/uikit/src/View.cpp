@@ -235,6 +235,7 @@ void View::attachSubview(const ViewPtr& viewRef, std::size_t index) {
     const ViewPtr view = viewRef;
     View* oldSuper = view->superview_;
     const bool moving = oldSuper != this;
+    const Color oldTint = view->tintColor();
     Window* oldWindow = view->window();
     Window* newWindow = window();
 
@@ -261,6 +262,7 @@ void View::attachSubview(const ViewPtr& viewRef, std::size_t index) {
     if (oldSuper) oldSuper->setNeedsLayout();
     if (oldWindow != newWindow) notifyDidMoveToWindow(*view);
     view->didMoveToSuperview();
+    if (!view->tint_ && !(view->tintColor() == oldTint)) view->tintChanged();
     didAddSubview(view.get());
     view->setNeedsLayout();
     setNeedsLayout();
@@ -338,6 +340,25 @@ void View::removeFromSuperview() {
 }
 
 void View::willMoveToSuperview(View*) {}
+Color View::tintColor() const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v->tint_) return *v->tint_;
+    // iOS 7's system blue.
+    return Color::colorWithRed(0, 122 / 255.0, 1);
+}
+
+void View::setTintColor(std::optional<Color> color) {
+    tint_ = std::move(color);
+    tintChanged();
+}
+
+void View::tintChanged() {
+    const auto keep = self<View>();
+    tintColorDidChange();
+    for (const auto& sub : std::vector<ViewPtr>(subviews_))
+        if (!sub->tint_) sub->tintChanged();
+}
+
 void View::didMoveToSuperview() {}
 void View::willMoveToWindow(Window*) {}
 void View::didMoveToWindow() {}

@@ -1,5 +1,10 @@
 #include "ui/ViewController.h"
 
+#include <algorithm>
+#include <numbers>
+
+#include "ca/Layer.h"
+
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -16,6 +21,72 @@ namespace ui {
 namespace view_controller_detail {
 
 constexpr double kPresentDuration = 0.3;
+constexpr double kFlipDuration = 0.6;
+
+// The presenter's view stays under these (on a phone, current context is the screen).
+bool keepsPresenter(ModalPresentationStyle s) {
+    return s == ModalPresentationStyle::OverFullScreen || s == ModalPresentationStyle::OverCurrentContext ||
+           s == ModalPresentationStyle::Custom;
+}
+
+// A half turn about the vertical axis, seen with some depth.
+ca::Transform3D turned(double angle) {
+    ca::Transform3D t = ca::Transform3D::makeRotation(angle, 0, 1, 0);
+    ca::Transform3D depth;
+    depth.m34 = -1.0 / 800;
+    return ca::concat(t, depth);
+}
+
+// The presented view comes in (or goes out) over the presenter's: up from
+// below, fading, or with the two turning over as the sides of one card.
+void animateTransition(ModalTransitionStyle style, bool in, const ViewPtr& presenter, const ViewPtr& v,
+                       const std::function<void(bool)>& done) {
+    const cg::Rect home = v->frame();
+    switch (style) {
+        case ModalTransitionStyle::CrossDissolve: {
+            const double alpha = v->alpha();
+            if (in) v->setAlpha(0);
+            View::animateWithDuration(
+                kPresentDuration, [v, in, alpha] { v->setAlpha(in ? alpha : 0); },
+                [v, in, alpha, done](bool finished) {
+                    if (!in) v->setAlpha(alpha);
+                    done(finished);
+                });
+            return;
+        }
+        case ModalTransitionStyle::FlipHorizontal: {
+            if (!presenter || !presenter->superview()) break;
+            const ViewPtr first = in ? presenter : v, second = in ? v : presenter;
+            const double sign = in ? 1 : -1;
+            second->setHidden(true);
+            View::animateWithDuration(
+                kFlipDuration / 2, 0, ViewAnimationOptionCurveEaseIn,
+                [first, sign] { first->layer()->setTransform(turned(sign * std::numbers::pi / 2)); },
+                [first, second, sign, done](bool) {
+                    first->setHidden(true);
+                    first->layer()->setTransform(ca::Transform3D());
+                    second->setHidden(false);
+                    second->layer()->setTransform(turned(-sign * std::numbers::pi / 2));
+                    View::animateWithDuration(
+                        kFlipDuration / 2, 0, ViewAnimationOptionCurveEaseOut,
+                        [second] { second->layer()->setTransform(ca::Transform3D()); },
+                        [first, done](bool finished) {
+                            first->setHidden(false);
+                            done(finished);
+                        });
+                });
+            return;
+        }
+        case ModalTransitionStyle::CoverVertical:
+        case ModalTransitionStyle::PartialCurl:
+            break;
+    }
+    cg::Rect below = home;
+    below.origin.y += v->superview() ? v->superview()->bounds().size.height : home.size.height;
+    if (in) v->setFrame(below);
+    View::animateWithDuration(
+        kPresentDuration, [v, in, home, below] { v->setFrame(in ? home : below); }, done);
+}
 
 ViewController* presentationHost(ViewController* vc) {
     while (vc->parentViewController()) vc = vc->parentViewController();
@@ -168,8 +239,9 @@ ViewController* ViewController::presentingViewController() const {
 }
 
 void ViewController::presentViewController(const ViewControllerPtr& controller, bool animated, Completion completion) {
+    using namespace view_controller_detail;
     if (!controller || controller->presenting_) return;
-    ViewController* host = view_controller_detail::presentationHost(this);
+    ViewController* host = presentationHost(this);
     Window* window = host->view_ ? host->view_->window() : nullptr;
     WindowPtr keep;
     if (!window) {
@@ -181,32 +253,48 @@ void ViewController::presentViewController(const ViewControllerPtr& controller, 
     host->presented_ = controller;
     controller->presenting_ = host;
     host->presentationWindow_ = window;
+    const bool over = keepsPresenter(controller->modalPresentationStyle_);
     const ViewPtr& v = controller->view();
-    cg::Rect finalFrame = window->bounds();
+    // Sheets take the whole screen on a phone, as full screen does.
+    v->setFrame(window->bounds());
     v->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
-    host->beginAppearanceTransition(false, animated);
+    if (!over) host->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
-    auto done = [hostPtr, controller, completion](bool) {
-        hostPtr->endAppearanceTransition();
+    auto done = [hostPtr, controller, completion, over](bool) {
+        // Under a full-screen presentation the presenter's view leaves the window.
+        if (!over && hostPtr->presented_ == controller) hostPtr->stashPresenterView();
+        if (!over) hostPtr->endAppearanceTransition();
         controller->endAppearanceTransition();
         if (completion) completion();
     };
-    if (animated) {
-        cg::Rect start = finalFrame;
-        start.origin.y += finalFrame.size.height;
-        v->setFrame(start);
-        window->addSubview(v);
-        View::animateWithDuration(
-            view_controller_detail::kPresentDuration, [v, finalFrame] { v->setFrame(finalFrame); }, done);
-    } else {
-        v->setFrame(finalFrame);
-        window->addSubview(v);
+    window->addSubview(v);
+    if (!animated) {
         v->layoutIfNeeded();
         done(true);
+        return;
     }
+    animateTransition(controller->modalTransitionStyle_, true, host->view_, v, done);
+}
+
+void ViewController::stashPresenterView() {
+    if (!view_ || !view_->superview()) return;
+    View* super = view_->superview();
+    const auto& subs = super->subviews();
+    presenterSuper_ = super->self<View>();
+    presenterIndex_ = std::size_t(std::find(subs.begin(), subs.end(), view_) - subs.begin());
+    view_->removeFromSuperview();
+}
+
+void ViewController::restorePresenterView() {
+    auto super = presenterSuper_.lock();
+    presenterSuper_.reset();
+    if (!super || !view_ || view_->superview()) return;
+    super->insertSubviewAtIndex(view_, presenterIndex_);
+    view_->layoutIfNeeded();
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, Completion completion) {
+    using namespace view_controller_detail;
     ViewController* host = presented_ ? this : presenting_;
     if (!host && parent_) {
         // A child of a presented container dismisses the container.
@@ -224,31 +312,31 @@ void ViewController::dismissViewControllerAnimated(bool animated, Completion com
     for (auto it = above.rbegin(); it != above.rend(); ++it) {
         auto& a = *it;
         a->beginAppearanceTransition(false, false);
+        if (a->presenting_) a->presenting_->restorePresenterView();
         if (a->view_) a->view_->removeFromSuperview();
         a->endAppearanceTransition();
         if (a->presenting_) a->presenting_->presented_ = nullptr;
         a->presenting_ = nullptr;
     }
+    const bool over = keepsPresenter(vc->modalPresentationStyle_);
+    host->restorePresenterView();
+    if (host->view_ && vc->view_ && host->view_->superview() == vc->view_->superview())
+        host->view_->superview()->insertSubviewBelowSubview(host->view_, vc->view_.get());
     vc->beginAppearanceTransition(false, animated);
-    hostPtr->beginAppearanceTransition(true, animated);
-    auto done = [hostPtr, vc, completion](bool) {
+    if (!over) hostPtr->beginAppearanceTransition(true, animated);
+    auto done = [hostPtr, vc, completion, over](bool) {
         if (vc->view_) vc->view_->removeFromSuperview();
         hostPtr->presented_ = nullptr;
         hostPtr->presentationWindow_ = nullptr;
         vc->presenting_ = nullptr;
         vc->endAppearanceTransition();
-        hostPtr->endAppearanceTransition();
+        if (!over) hostPtr->endAppearanceTransition();
         if (completion) completion();
     };
-    if (animated && vc->view_ && vc->view_->superview()) {
-        ViewPtr v = vc->view_;
-        cg::Rect end = v->frame();
-        end.origin.y += v->superview()->bounds().size.height;
-        View::animateWithDuration(
-            view_controller_detail::kPresentDuration, [v, end] { v->setFrame(end); }, done);
-    } else {
+    if (animated && vc->view_ && vc->view_->superview())
+        animateTransition(vc->modalTransitionStyle_, false, host->view_, vc->view_, done);
+    else
         done(true);
-    }
 }
 
 ResponderPtr ViewController::nextResponder() {

@@ -82,6 +82,7 @@ void Window::sendEvent(const EventPtr& event) {
             }
             t->setGestureRecognizers(std::move(recognizers));
         }
+        if (!t->reachesView()) continue;
         auto it = std::find_if(batches.begin(), batches.end(),
                                [&](const Batch& b) { return b.phase == t->phase() && b.view == t->view().get(); });
         if (it == batches.end())

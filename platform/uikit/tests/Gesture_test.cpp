@@ -3,6 +3,8 @@
 #include "UIKitTestSupport.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
+#include "ui/PinchGestureRecognizer.h"
+#include "ui/RotationGestureRecognizer.h"
 #include "ui/SwipeGestureRecognizer.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Testing.h"
@@ -33,18 +35,90 @@ TEST_F(GestureFixture, SingleTapWaitsForTheDoubleTapToFail) {
     dbl->setNumberOfTapsRequired(2);
     single->requireGestureRecognizerToFail(dbl);
 
+    // Both may still recognise after the lift, so its end is held; the
+    // single tap takes it once the double tap has failed.
     ui::testing::tap(*view);
-    EXPECT_EQ(log, (std::vector<std::string>{"v began", "v ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"v began"}));
     advance(0.4);
-    EXPECT_EQ(log.back(), "single 3");
+    EXPECT_EQ(log, (std::vector<std::string>{"v began", "v cancelled", "single 3"}));
 
     log.clear();
     ui::testing::tap(*view);
     advance(0.1);
     ui::testing::tap(*view);
     advance(0.5);
-    // The second lift is taken by the double tap: the view hears it cancelled first.
-    EXPECT_EQ(log, (std::vector<std::string>{"v began", "v ended", "v began", "v cancelled", "double 3"}));
+    // The double tap takes both touches: the held end and the second lift.
+    EXPECT_EQ(log, (std::vector<std::string>{"v began", "v began", "v cancelled", "v cancelled", "double 3"}));
+
+    // A held end reaches the view when nothing that holds it recognises.
+    view->removeGestureRecognizer(single);
+    log.clear();
+    ui::testing::tap(*view);
+    EXPECT_EQ(log, (std::vector<std::string>{"v began"}));
+    advance(0.4);
+    EXPECT_EQ(log, (std::vector<std::string>{"v began", "v ended"}));
+
+    // Without delaysTouchesEnded the end is not held.
+    dbl->setDelaysTouchesEnded(false);
+    log.clear();
+    ui::testing::tap(*view);
+    EXPECT_EQ(log, (std::vector<std::string>{"v began", "v ended"}));
+    advance(0.4);
+}
+
+TEST_F(GestureFixture, DelaysTouchesBeganHidesWhatTheRecognizerTakes) {
+    auto tap = add<ui::TapGestureRecognizer>("tap");
+    tap->setDelaysTouchesBegan(true);
+    ui::testing::tap(*view);
+    EXPECT_EQ(log, (std::vector<std::string>{"tap 3"}));
+
+    // Moving away fails the tap: the beginning arrives late, then the rest.
+    log.clear();
+    ui::testing::drag({160, 250}, {160, 290}, 0.2, 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"v began", "v moved", "v moved", "v moved", "v ended"}));
+}
+
+TEST_F(GestureFixture, PinchAndRotationFollowTwoFingers) {
+    auto pinch = add<ui::PinchGestureRecognizer>("pinch");
+    double scale = 0, velocity = 0;
+    int began = 0;
+    pinch->addTarget([&](ui::GestureRecognizer&) {
+        if (pinch->state() == ui::GestureRecognizerState::Began) ++began;
+        if (pinch->state() == ui::GestureRecognizerState::Changed) scale = pinch->scale(), velocity = pinch->velocity();
+    });
+    ui::testing::pinch(*view, 100, 200, 0.5, 10);
+    EXPECT_EQ(began, 1);
+    EXPECT_NEAR(scale, 2, 1e-6);
+    EXPECT_NEAR(velocity, 2, 0.1);  // one more scale in 0.5 s
+    EXPECT_EQ(log.back(), "pinch 3");
+    // The view takes one touch: it heard the first finger only, cancelled.
+    EXPECT_EQ(log.front(), "v began");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "v cancelled"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "v began"), 1);
+
+    ui::testing::pinch(*view, 200, 50, 0.3, 6);
+    EXPECT_NEAR(scale, 0.25, 1e-6);
+    EXPECT_LT(velocity, 0);
+    view->removeGestureRecognizer(pinch);
+
+    auto rotation = add<ui::RotationGestureRecognizer>("rotation");
+    double angle = 0, turnRate = 0;
+    rotation->addTarget([&](ui::GestureRecognizer&) {
+        if (rotation->state() == ui::GestureRecognizerState::Changed)
+            angle = rotation->rotation(), turnRate = rotation->velocity();
+    });
+    // Past half a turn the angle keeps counting.
+    for (double turn : {0.8, -0.5, 4.0}) {
+        angle = 0;
+        ui::testing::rotate(*view, turn, 120, 0.4, 20);
+        EXPECT_NEAR(angle, turn, 1e-6) << turn;
+        EXPECT_NEAR(turnRate, turn / 0.4, 0.05 * std::abs(turn / 0.4)) << turn;
+    }
+    // One finger never rotates.
+    log.clear();
+    ui::testing::drag({100, 250}, {200, 300});
+    EXPECT_EQ(std::count(log.begin(), log.end(), "rotation 1"), 0);
+    EXPECT_EQ(log.back(), "v ended");
 }
 
 TEST_F(GestureFixture, SwipeThatDoesNotCancelTouchesStillDeliversThem) {

@@ -170,4 +170,54 @@ TEST_F(NavigationFixture, PushedScreenCanHideTheTabBar) {
     EXPECT_FALSE(tab->tabBar()->isHidden());
 }
 
+struct RefusePop : ui::GestureRecognizerDelegate {
+    std::optional<bool> gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return false; }
+};
+
+TEST_F(NavigationFixture, EdgePanPopsPastHalfOrFlickedAndSpringsBackOtherwise) {
+    nav->pushViewController(b, false);
+    ui::testing::advance(0.1);
+    auto tryPop = [&](cg::Point from, double toX, double duration) {
+        log.clear();
+        ui::testing::drag(from, {toX, from.y}, duration, 10);
+        advance(0.5);
+    };
+    // Short and slow: B springs back and hears it appear again.
+    tryPop({5, 300}, 120, 1.0);
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{a, b}));
+    EXPECT_EQ(log, (Log{"B willDisappear", "A willAppear", "A willDisappear", "B willAppear", "A didDisappear",
+                        "B didAppear"}));
+    EXPECT_EQ(b->view()->frame().origin.x, 0);
+    EXPECT_EQ(a->viewIfLoaded()->superview(), nullptr);
+
+    // Not from the edge, refused by the delegate, or switched off: nothing moves.
+    auto refuse = std::make_shared<RefusePop>();
+    for (int c = 0; c < 3; ++c) {
+        if (c == 1) nav->setInteractivePopGestureDelegate(refuse);
+        if (c == 2) {
+            nav->setInteractivePopGestureDelegate({});
+            nav->setInteractivePopGestureEnabled(false);
+        }
+        tryPop({c == 0 ? 60.0 : 5.0, 300}, 300, 0.3);
+        EXPECT_EQ(stack().size(), 2u) << c;
+        EXPECT_TRUE(log.empty()) << c;
+    }
+    nav->setInteractivePopGestureEnabled(true);
+
+    // Past half the width: popped.
+    tryPop({5, 300}, 200, 1.0);
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{a}));
+    EXPECT_EQ(log, (Log{"B willDisappear", "A willAppear", "B didDisappear", "A didAppear"}));
+    EXPECT_EQ(b->viewIfLoaded()->superview(), nullptr);
+    EXPECT_EQ(a->view()->frame().origin.x, 0);
+
+    // A short flick pops too; with the root alone there is nothing to pop.
+    nav->pushViewController(b, false);
+    tryPop({5, 300}, 100, 0.1);
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{a}));
+    tryPop({5, 300}, 250, 0.3);
+    EXPECT_EQ(stack(), (std::vector<ui::ViewControllerPtr>{a}));
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace

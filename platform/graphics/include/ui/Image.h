@@ -31,6 +31,11 @@ enum class ImageOrientation : std::uint8_t {
     RightMirrored
 };
 enum class ImageResizingMode : std::uint8_t { Tile = 0, Stretch = 1 };
+// UIImageRenderingMode, UIKit's values. A template image is drawn as its
+// shape (alpha) filled with the tint colour by the views that tint
+// (image views, system buttons, tab and bar items); Automatic lets the view
+// choose, AlwaysOriginal keeps the colours.
+enum class ImageRenderingMode : std::uint8_t { Automatic = 0, AlwaysOriginal = 1, AlwaysTemplate = 2 };
 
 class Image;
 using ImagePtr = std::shared_ptr<Image>;
@@ -73,6 +78,10 @@ public:
     long topCapHeight() const { return static_cast<long>(capInsets_.top); }
     bool isResizable() const { return resizable_; }
 
+    ImageRenderingMode renderingMode() const { return renderingMode_; }
+    // The same picture with the mode (caps, frames and scale kept).
+    ImagePtr imageWithRenderingMode(ImageRenderingMode mode) const;
+
     // Frames of an animated image (empty for a still one) and its duration in seconds.
     const std::vector<ImagePtr>& images() const { return images_; }
     double duration() const { return duration_; }
@@ -110,6 +119,7 @@ private:
     EdgeInsets capInsets_{};
     ImageResizingMode resizingMode_ = ImageResizingMode::Stretch;
     bool resizable_ = false;
+    ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
     std::vector<ImagePtr> images_;
     double duration_ = 0;
 };

@@ -134,11 +134,9 @@ public:
     ControlContentVerticalAlignment contentVerticalAlignment() const { return vAlign_; }
     virtual void setContentVerticalAlignment(ControlContentVerticalAlignment a);
 
-    // The colour that system-style controls draw in; the system blue unless set.
-    Color tintColor() const;
-    void setTintColor(std::optional<Color> color);
-    // Told after the tint changed.
-    virtual void tintColorDidChange();
+    // tintColor (View's) is the colour that system-style controls draw in.
+    // Told after the tint changed: redraws.
+    void tintColorDidChange() override;
 
     // Target-action, callable forms: nothing, (sender) or (sender, event);
     // the sender parameter may be any pointer, reference or shared pointer
@@ -216,8 +214,6 @@ public:
 protected:
     // Told after enabled, highlighted or selected changed (redraws by default).
     virtual void controlStateDidChange();
-    // The tint set on this control, if any (for controls whose default is not the blue).
-    const std::optional<Color>& explicitTintColor() const { return tint_; }
 
 private:
     // Identifies a member action for removal: target pointer, member pointer
@@ -270,7 +266,6 @@ private:
 
     std::vector<Entry> actions_;
     ActionToken nextToken_ = 1;
-    std::optional<Color> tint_;
     ControlContentHorizontalAlignment hAlign_ = ControlContentHorizontalAlignment::Center;
     ControlContentVerticalAlignment vAlign_ = ControlContentVerticalAlignment::Center;
     bool enabled_ = true;

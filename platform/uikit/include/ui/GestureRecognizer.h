@@ -11,13 +11,20 @@
 // another to fail (requireGestureRecognizerToFail) holds its recognition
 // until the other fails, and is dropped when the other recognises.
 // A recognised gesture makes the others on the same touches fail, unless
-// the delegate lets them recognise simultaneously. delaysTouchesBegan and
-// delaysTouchesEnded are kept as settings; touches are not held back here.
+// the delegate lets them recognise simultaneously.
+//
+// While a recogniser may still recognise (Possible), it holds touches back
+// from the view: with delaysTouchesBegan a touch's touchesBegan (and what
+// follows) reaches the view only once the recogniser fails, and never when
+// it recognises; with delaysTouchesEnded (the default) a touch's end waits
+// the same way (a tap waiting for its second tap) and turns into
+// touchesCancelled when the recogniser recognises.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cg/Geometry.h"
@@ -133,6 +140,8 @@ private:
     void finishIfOver();
     void resetAll();
     bool simultaneousWith(GestureRecognizer& other);
+    static void holdBack(const TouchPtr& t, const EventPtr& event,
+                         const std::vector<std::pair<GestureRecognizer*, std::uint64_t>>& saw);
 
     GestureRecognizerState state_ = GestureRecognizerState::Possible;
     std::optional<GestureRecognizerState> pending_;
@@ -148,6 +157,7 @@ private:
     TouchSet touches_;
     cg::Point lastLocation_;
     Window* lastWindow_ = nullptr;
+    std::uint64_t resets_ = 0;
 };
 
 }  // namespace ui

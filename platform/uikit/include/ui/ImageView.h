@@ -53,6 +53,8 @@ public:
     cg::Size sizeThatFits(cg::Size size) const override;
     void setContentMode(ViewContentMode mode) override;
     void layoutSubviews() override;
+    // A template image (AlwaysTemplate) is drawn in the tint colour.
+    void tintColorDidChange() override;
 
 private:
     void updateContents();

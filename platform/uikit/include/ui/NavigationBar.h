@@ -6,6 +6,7 @@
 // at the bottom.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,9 +71,19 @@ public:
     // pops), else pops the top item.
     void setBackHandler(std::function<void()> handler) { onBack_ = std::move(handler); }
 
+    // A drawing step that replaces the bar's own for every navigation bar
+    // (the program's bar look; none by default).
+    using Drawer = std::function<void(NavigationBar& bar, const cg::Rect& rect)>;
+    static void setDrawer(Drawer drawer);
+    // On: touches that reach a bar itself (not its buttons) go no further.
+    static void setKeepsOwnTouches(bool on);
+
     void layoutSubviews() override;
     void drawRect(const cg::Rect& rect) override;
     cg::Size sizeThatFits(cg::Size size) const override;
+    void touchesBegan(const TouchSet& touches, const EventPtr& event) override;
+    void touchesMoved(const TouchSet& touches, const EventPtr& event) override;
+    void touchesEnded(const TouchSet& touches, const EventPtr& event) override;
 
     // The back button's title for the item below the top.
     static std::string backTitleFor(const NavigationItem& item);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/NavigationBar.h"
+#include "ui/ScreenEdgePanGestureRecognizer.h"
 #include "ui/ViewController.h"
 
 namespace ui {
@@ -100,12 +101,19 @@ public:
     void setDelegate(std::weak_ptr<NavigationControllerDelegate> d) { delegate_ = std::move(d); }
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
 
-    // The interactive pop by the left edge: whether it is on, and who it
-    // asks (a pan recogniser delegate, kept weakly, as an opaque object).
-    bool isInteractivePopGestureEnabled() const { return popGestureEnabled_; }
-    void setInteractivePopGestureEnabled(bool on) { popGestureEnabled_ = on; }
-    std::shared_ptr<ns::Object> interactivePopGestureDelegate() const { return popGestureDelegate_.lock(); }
-    void setInteractivePopGestureDelegate(std::weak_ptr<ns::Object> d) { popGestureDelegate_ = std::move(d); }
+    // The interactive pop: a pan from the left screen edge drags the top
+    // screen off; past half the width or flicked it pops (the slide ends on
+    // the run loop's clock), otherwise it springs back and the top screen
+    // hears viewWillAppear / viewDidAppear again. It begins only with two or
+    // more screens, no transition running, and the recogniser's delegate
+    // letting it (gestureRecognizerShouldBegin).
+    const std::shared_ptr<ScreenEdgePanGestureRecognizer>& interactivePopGestureRecognizer();
+    bool isInteractivePopGestureEnabled() const;
+    void setInteractivePopGestureEnabled(bool on);
+    std::shared_ptr<GestureRecognizerDelegate> interactivePopGestureDelegate() const;
+    void setInteractivePopGestureDelegate(std::weak_ptr<GestureRecognizerDelegate> d);
+    // A flick this fast (points per second) to the right pops whatever the distance.
+    static constexpr double kPopFlickVelocity = 500;
 
     // True while an animated push or pop runs.
     bool isTransitioning() const { return transitioning_; }
@@ -129,13 +137,16 @@ private:
     void show(const ViewControllerPtr& from, const ViewControllerPtr& to, NavigationControllerOperation op,
               bool animated, std::vector<ViewControllerPtr> released);
     void layoutBar();
+    bool canBeginInteractivePop() const;
+    void interactivePopMoved(PanGestureRecognizer& pan);
 
     NavigationBarPtr bar_;
     bool barHidden_ = false;
-    bool popGestureEnabled_ = true;
     bool transitioning_ = false;
     std::weak_ptr<NavigationControllerDelegate> delegate_;
-    std::weak_ptr<ns::Object> popGestureDelegate_;
+    std::shared_ptr<ScreenEdgePanGestureRecognizer> popGesture_;
+    // The screens of an interactive pop while the finger drags.
+    ViewControllerPtr popFrom_, popTo_;
 };
 
 using NavigationControllerPtr = std::shared_ptr<NavigationController>;

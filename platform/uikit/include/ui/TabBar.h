@@ -27,9 +27,8 @@ public:
     TabBarItemPtr selectedItem() const;
     void setSelectedItem(const TabBarItemPtr& item);
 
-    // The selected item's colour.
-    Color tintColor() const;
-    void setTintColor(std::optional<Color> color);
+    // The selected item's colour is the tint (View's tintColor).
+    void tintColorDidChange() override;
     std::optional<Color> barTintColor() const { return barTintColor_; }
     void setBarTintColor(std::optional<Color> color);
     bool isTranslucent() const { return translucent_; }
@@ -56,7 +55,7 @@ private:
 
     std::vector<TabBarItemPtr> items_;
     std::weak_ptr<TabBarItem> selected_;
-    std::optional<Color> tintColor_, barTintColor_;
+    std::optional<Color> barTintColor_;
     bool translucent_ = true;
     ImagePtr background_, selectionIndicator_, shadow_;
     std::function<void(std::size_t)> onSelect_;

@@ -21,7 +21,9 @@ public:
     void setTitle(std::string title);
     const ImagePtr& image() const { return image_; }
     void setImage(ImagePtr image);
-    // null: the image in the tint colour.
+    // Both images are drawn as templates (in the tint colour when selected,
+    // grey otherwise) unless their rendering mode is AlwaysOriginal.
+    // null: the image.
     const ImagePtr& selectedImage() const { return selectedImage_; }
     void setSelectedImage(ImagePtr image);
     // nullopt: no badge.
@@ -31,8 +33,7 @@ public:
     void setTag(long tag) { tag_ = tag; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on);
-    // Drawn without a template tint: true where the image's rendering mode
-    // is "always original" (set by the caller, as images carry no mode here).
+    // Both images drawn in their own colours, whatever their rendering mode.
     bool drawsOriginalImages() const { return original_; }
     void setDrawsOriginalImages(bool on);
 

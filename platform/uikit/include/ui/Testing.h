@@ -31,6 +31,12 @@ TouchPtr drag(cg::Point from, cg::Point to, double duration = 0.3, int steps = 1
 enum class SwipeDirection { Left, Right, Up, Down };
 // A quick drag (0.1 s) of distance points from the view's centre.
 TouchPtr swipe(const View& view, SwipeDirection direction, double distance = 120);
+// Two fingers (the second one 1 and 2) about the view's centre: a pinch
+// from fromDistance to toDistance points apart along the horizontal, or a
+// turn by angle radians (positive is clockwise) of fingers distance apart.
+// Returns the second finger's touch.
+TouchPtr pinch(const View& view, double fromDistance, double toDistance, double duration = 0.3, int steps = 10);
+TouchPtr rotate(const View& view, double angle, double distance = 100, double duration = 0.3, int steps = 10);
 // A shake of the device.
 void shake();
 

@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     cg::Size sizeThatFits(cg::Size size) const override;
     void layoutSubviews() override;
     void drawRect(const cg::Rect& rect) override;
+
+    // A drawing step that replaces the bar's own for every tool bar (the
+    // program's bar look; none by default).
+    using Drawer = std::function<void(Toolbar& bar, const cg::Rect& rect)>;
+    static void setDrawer(Drawer drawer);
 
 private:
     std::vector<BarButtonItemPtr> items_;

@@ -33,6 +33,9 @@ public:
     cg::Point previousLocationInView(const View* view) const;
     // The recognisers that see this touch (the view's and its ancestors').
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+    // False for a further finger on a view that takes one touch only: its
+    // recognisers see it (a pinch on such a view), the view does not.
+    bool reachesView() const { return reachesView_; }
 
     // For the event source (the application's dispatcher).
     void setPhase(TouchPhase p) { phase_ = p; }
@@ -48,6 +51,7 @@ public:
     // The first location: previous and current both.
     void setInitialLocation(cg::Point windowPoint) { previous_ = location_ = windowPoint; }
     void setGestureRecognizers(std::vector<std::shared_ptr<GestureRecognizer>> r) { recognizers_ = std::move(r); }
+    void setReachesView(bool on) { reachesView_ = on; }
 
 private:
     cg::Point convert(cg::Point windowPoint, const View* view) const;
@@ -55,6 +59,7 @@ private:
     TouchPhase phase_ = TouchPhase::Began;
     double timestamp_ = 0;
     unsigned tapCount_ = 1;
+    bool reachesView_ = true;
     std::shared_ptr<View> view_;
     std::shared_ptr<Window> window_;
     cg::Point location_, previous_;

@@ -165,6 +165,12 @@ public:
     virtual void setBackgroundColor(std::optional<Color> color);
     ViewContentMode contentMode() const { return contentMode_; }
     virtual void setContentMode(ViewContentMode mode);
+    // The colour tinted content is drawn in: the view's own, else its
+    // superview's, else the system blue. Setting it (or moving the view under
+    // another tint) tells the view and the descendants that inherit it.
+    Color tintColor() const;
+    void setTintColor(std::optional<Color> color);
+    virtual void tintColorDidChange() {}
 
     // Identity and interaction.
     long tag() const { return tag_; }
@@ -316,6 +322,9 @@ public:
         std::function<void(const std::string& animationID, bool finished, void* context)> fn);
 
 protected:
+    // The tint set on this view itself, if any.
+    const std::optional<Color>& explicitTintColor() const { return tint_; }
+
     // The layer class: a plain ca::Layer here.
     virtual ca::LayerPtr makeLayer();
 
@@ -331,6 +340,7 @@ private:
     bool drawsContent() const;
     void boundsSizeChanged(cg::Size oldSize);
     void attachSubview(const ViewPtr& view, std::size_t index);
+    void tintChanged();
     void layoutSubtree();
     void markAncestorsForLayout();
     static void notifyWillMoveToWindow(View& view, Window* newWindow, Window* oldWindow);
@@ -348,6 +358,7 @@ private:
     bool opaque_ = true;
     bool userInteractionEnabled_ = true;
     bool multipleTouchEnabled_ = false;
+    std::optional<Color> tint_;
     bool exclusiveTouch_ = false;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = false;

@@ -143,9 +143,16 @@ public:
     virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
 
     // Presentation. The presented controller's view covers the presenter's
-    // window (it slides up over 0.3 s when animated); completion runs after
-    // viewDidAppear. Presenting from a controller that already presents
-    // something presents from the top of that chain.
+    // window; completion runs after viewDidAppear. Presenting from a
+    // controller that already presents something presents from the top of
+    // that chain. Full screen (and, as on a phone, the sheets and current
+    // context) takes the presenter's view out of the window once shown and
+    // makes it disappear; over full screen, over current context and custom
+    // keep it under the presented view, with no appearance calls. Animated,
+    // the transition style runs on the run loop's clock: cover vertical
+    // slides up over 0.3 s, cross dissolve fades in over 0.3 s, flip
+    // horizontal turns the presenter over to show the presented view on its
+    // back over 0.6 s (partial curl covers vertically); dismissing reverses it.
     void presentViewController(const ViewControllerPtr& controller, bool animated, Completion completion = {});
     // Dismisses what this controller presents, or this controller when it
     // presents nothing and is presented.
@@ -179,6 +186,10 @@ protected:
 private:
     enum class Appearance : std::uint8_t { Disappeared, Appearing, Appeared, Disappearing };
 
+    // The presenter's view out of (and back into) its place.
+    void stashPresenterView();
+    void restorePresenterView();
+
     ViewPtr view_;
     bool loading_ = false;
     std::string title_;
@@ -190,6 +201,9 @@ private:
     ViewController* presenting_ = nullptr;
     // The window the presented view was put in.
     Window* presentationWindow_ = nullptr;
+    // Where this controller's view was before a full-screen presentation took it out.
+    std::weak_ptr<View> presenterSuper_;
+    std::size_t presenterIndex_ = 0;
     RectEdge edgesForExtendedLayout_ = RectEdgeAll;
     bool adjustsScrollViewInsets_ = true;
     bool hidesBottomBarWhenPushed_ = false;

@@ -1,0 +1,124 @@
+#include "LoadingTestSupport.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "ZelCore/Network/ApiNumbers.h"
+#include "ZelCore/Network/ServiceQuence.h"
+#include "ZelCore/Network/ZelURLRequest.h"
+#include "ZelCore/ZelCoreClasses.h"
+#include "app/services/ServicesClasses.h"
+#include "app/storage/StorageClasses.h"
+#include "app/uifoundation/LoadingView.h"
+#include "app/uifoundation/UIFoundationClasses.h"
+#include "ns/Clock.h"
+#include "ns/Registration.h"
+#include "ns/Settings.h"
+#include "ui/Application.h"
+#include "ui/Testing.h"
+#include "ui/UIKitClasses.h"
+
+ZEL_DEFINE_CLASS(loading_testing::ScreenDelegate)
+
+namespace loading_testing {
+
+SilentServer::SilentServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 16) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port_ = ntohs(addr.sin_port);
+}
+
+SilentServer::~SilentServer() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void ScreenDelegate::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {
+    events.push_back("start");
+    LoadingView::getInstance()->showLoadingWithService(service);
+}
+
+void ScreenDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
+    events.push_back("finish");
+    LoadingView::getInstance()->hiddenLoading(service);
+}
+
+void ScreenDelegate::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
+    events.push_back("fail");
+    LoadingView::getInstance()->hiddenLoading(service);
+}
+
+void ScreenDelegate::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    events.push_back("cancel");
+    LoadingView::getInstance()->hiddenLoading(service);
+}
+
+std::string ScreenDelegate::joined() const {
+    std::string s;
+    for (const auto& e : events) s += (s.empty() ? "" : " ") + e;
+    return s;
+}
+
+void LoadingTest::SetUp() {
+    ns::registerClasses();
+    ui::registerClasses();
+    zelCoreRegisterClasses();
+    appStorageRegisterClasses();
+    appServicesRegisterClasses();
+    appUIFoundationRegisterClasses();
+    window = ui::Window::create();
+    window->makeKeyAndVisible();
+}
+
+void LoadingTest::TearDown() {
+    // No call may outlive its test.
+    const auto running = ServiceQuence::getSharedInstance()->serviceArray();
+    for (const auto& service : running) service->cancelService();
+    EXPECT_TRUE(ServiceQuence::getSharedInstance()->serviceArray().empty());
+    LoadingView::getInstance()->removeFromSuperview();
+    window->setHidden(true);
+}
+
+void LoadingTest::useScreen(double width, double height) {
+    ns::Settings::shared()->setOverride("screen.width", ns::Value(width));
+    ns::Settings::shared()->setOverride("screen.height", ns::Value(height));
+}
+
+std::shared_ptr<ZelService> LoadingTest::idleCall(long style, long serviceType) {
+    auto service = ZelService::create();
+    service->setLoadingStyle(style);
+    service->setServiceType(serviceType);
+    return service;
+}
+
+std::shared_ptr<ZelService> LoadingTest::runningCall(long style, const std::shared_ptr<ZelServiceDelegate>& delegate,
+                                                     long apiNumber) {
+    if (!server) server = std::make_unique<SilentServer>();
+    EXPECT_GT(server->port(), 0);
+    const std::string origin = "http://127.0.0.1:" + std::to_string(server->port());
+    ns::Settings::shared()->setOverride("api.baseURL", ns::Value(origin + "/zelvane"));
+    ns::Settings::shared()->setOverride("api.communityBaseURL", ns::Value(origin + "/zelvane"));
+    ns::Value api = ns::Value::dictionary(
+        {{"API", apiNumber}, {"APIKey", std::string(ZelApi::nameForNumber(static_cast<int>(apiNumber)))}});
+    ns::Value body = ns::Value::dictionary({{"rparams", ns::Value::dictionary({{"flightNo", "CA1501"}})}});
+    auto service = ZelService::create();
+    service->invoke(api, body, ZelURLRequest::create(), delegate, style);
+    ns::Clock::runUntil([&] { return service->zelURLRequest() != nullptr; }, 1);
+    return service;
+}
+
+bool LoadingTest::networkIndicatorOn() {
+    return ui::Application::sharedApplication()->isNetworkActivityIndicatorVisible();
+}
+
+bool LoadingTest::onScreen(const ui::View& view) {
+    ui::testing::advance(0.6);
+    return view.window() == window.get();
+}
+
+}  // namespace loading_testing

@@ -1,0 +1,71 @@
+#pragma once
+// Shared by the notice, dialog and ServiceUI tests: the registered classes,
+// a key window on a chosen screen, what a view shows now, and instances of
+// classes that other folders own, found by their runtime names.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+#include "ZelCore/ZelCoreClasses.h"
+#include "app/services/ServicesClasses.h"
+#include "app/shell/ShellClasses.h"
+#include "app/storage/StorageClasses.h"
+#include "app/uifoundation/UIFoundationClasses.h"
+#include "app/widgets/WidgetsClasses.h"
+#include "ns/Object.h"
+#include "ns/Registration.h"
+#include "ns/Settings.h"
+#include "ui/UIKitClasses.h"
+#include "ui/Window.h"
+
+namespace notices_testing {
+
+inline void useScreen(double width, double height) {
+    ns::Settings::shared()->setOverride("screen.width", ns::Value(width));
+    ns::Settings::shared()->setOverride("screen.height", ns::Value(height));
+}
+
+// The opacity on screen now (running animations included).
+inline double shownOpacity(const ui::View& view) { return view.layer()->presentationLayer()->opacity(); }
+
+// An instance of the class registered under the name: the owner's class
+// when it is registered, else the stand-in (which registers under the name).
+template <class StandIn, class T>
+std::shared_ptr<T> instanceNamed(std::string_view name) {
+    if (!ns::Class::named(name)) StandIn::classObject();
+    const ns::Class* cls = ns::Class::named(name);
+    if (!cls) return nullptr;
+    return std::dynamic_pointer_cast<T>(cls->createInstance());
+}
+
+class NoticesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ns::registerClasses();
+        ui::registerClasses();
+        zelCoreRegisterClasses();
+        appStorageRegisterClasses();
+        appServicesRegisterClasses();
+        appShellRegisterClasses();
+        appUIFoundationRegisterClasses();
+        appWidgetsRegisterClasses();
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+    }
+    // A new key window on a screen of that size.
+    void onScreen(double width, double height) {
+        useScreen(width, height);
+        window->setHidden(true);
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        if (window) window->setHidden(true);
+    }
+
+    ui::WindowPtr window;
+};
+
+}  // namespace notices_testing

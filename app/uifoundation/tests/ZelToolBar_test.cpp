@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/uifoundation/ZelToolBar.h"
+#include "ui/Testing.h"
+#include "ui/Window.h"
+
+namespace zel_tool_bar_test {
+
+class Screen : public ns::Object {
+    ZEL_OBJECT(Screen, ns::Object)
+public:
+    std::vector<long> taps;
+    void itemTapped(const ns::Value& index) { taps.push_back(index.intValue()); }
+};
+ZEL_DEFINE_CLASS_NAMED(Screen, "ZelToolBarTestScreen")
+
+struct ToolBar : ::testing::Test {
+    ui::WindowPtr window = ui::Window::create();
+    std::shared_ptr<ZelToolBar> bar = ZelToolBar::createWithFrame({0, 519, 320, 49});
+    std::shared_ptr<Screen> screen = std::make_shared<Screen>();
+
+    void SetUp() override {
+        window->makeKeyAndVisible();
+        bar->setAryTitle({"准点分析", "飞行图", "更多"});
+        bar->setAryImage({"a.png", "b.png", "c.png"});
+        bar->setAryHighlightImage({"a_h.png", "b_h.png", "c_h.png"});
+        bar->setTarget(screen, &Screen::itemTapped);
+        window->addSubview(bar);
+        ui::testing::runLoopTurn();
+    }
+    // A point of the bar in screen coordinates.
+    static cg::Point at(double x, double y = 25) { return {x, 519 + y}; }
+};
+
+TEST_F(ToolBar, TapsReportTheItemOfEqualWidthCells) {
+    for (double x : {10.0, 105.0, 106.0, 300.0, 317.0}) ui::testing::tapAt(at(x));
+    ui::testing::tapAt(at(319));  // the last 2 points belong to no item
+    EXPECT_EQ(screen->taps, (std::vector<long>{0, 0, 1, 2, 2}));
+    EXPECT_EQ(bar->nIndexTouched(), -1);
+    EXPECT_TRUE(bar->aryUIImage().has_value());
+}
+
+TEST_F(ToolBar, SlidingOutsideTheSlopCancelsThePress) {
+    ui::testing::drag(at(50), at(50, -16));  // 16 points above the bar
+    EXPECT_TRUE(screen->taps.empty());
+    ui::testing::drag(at(50), at(120));  // 14 points past the cell's right edge
+    EXPECT_EQ(screen->taps, std::vector<long>{0});
+}
+
+TEST_F(ToolBar, DisabledItemsIgnoreTouchesUntilEnabled) {
+    EXPECT_TRUE(bar->isEnableAtIndex(4));
+    EXPECT_EQ(bar->aryEnable().size(), 5u);
+    bar->setEnable(false, 1);
+    ui::testing::tapAt(at(150));
+    EXPECT_TRUE(screen->taps.empty());
+    bar->setEnable(true, 1);
+    ui::testing::tapAt(at(150));
+    EXPECT_EQ(screen->taps, std::vector<long>{1});
+}
+
+TEST_F(ToolBar, IconsLoadOnlyWhenTheListsAgree) {
+    auto other = ZelToolBar::createWithFrame({0, 0, 320, 49});
+    other->setAryTitle({"a", "b"});
+    other->setAryImage({"a.png"});
+    other->setAryHighlightImage({"a.png"});
+    window->addSubview(other);
+    ui::testing::runLoopTurn();
+    EXPECT_FALSE(other->aryUIImage().has_value());
+    // Without an action the target is not called, and nothing fails.
+    other->setTarget(screen, ZelToolBar::ItemAction{});
+    ui::testing::tapAt({20, 25});
+    EXPECT_TRUE(screen->taps.empty());
+}
+
+}  // namespace zel_tool_bar_test

@@ -1,1 +1,0 @@
-// The small UI library shared with the widget and the watch.

@@ -1,0 +1,58 @@
+#include "app/widgets/UIImageView+ZelWebImageView.h"
+
+#include <cstdio>
+
+#include "ZelCore/Utils/CryptUtil.h"
+#include "app/services/CommonUtil.h"
+#include "app/widgets/URLImageFetcher.h"
+#include "ns/FileManager.h"
+#include "ns/Sandbox.h"
+
+namespace ZelWebImageView {
+
+bool isFileNameSafe(std::string_view digest) {
+    if (digest.empty()) return false;
+    for (char c : digest) {
+        const bool safe =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!safe) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> pictureFilePathForURL(std::string_view url) {
+    const std::string digest = CryptUtil::md5(url);
+    if (!isFileNameSafe(digest)) {
+        std::fprintf(stderr, "ZelWebImageView: the URL digest is no safe file name; the picture is not kept\n");
+        return std::nullopt;
+    }
+    return ns::pathByAppending(ns::documentsDirectory(), digest + ".png");
+}
+
+ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::string_view placeholderImage) {
+    if (CommonUtil::isNullOrEmptyString(url)) return nullptr;
+    auto view = ui::ImageView::createWithFrame(cg::RectZero);
+    const auto path = pictureFilePathForURL(*url);
+    auto files = ns::FileManager::defaultManager();
+    if (path && files->fileExistsAtPath(*path)) {
+        if (auto data = files->readData(*path)) view->setImage(ui::Image::imageWithData(*data));
+        return view;
+    }
+    view->setImage(ui::Image::imageNamed(placeholderImage));
+    URLImageFetcher::fetch(
+        *url, false,
+        [view, path](const ui::ImagePtr& image) {
+            view->setImage(image);
+            if (!path) return;
+            auto png = ui::ImagePNGRepresentation(image);
+            if (!png) return;
+            auto fm = ns::FileManager::defaultManager();
+            const std::string folder = ns::documentsDirectory();
+            if (!fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true);
+            fm->writeData(*png, *path, true);
+        },
+        [](const ns::Error&) { std::fprintf(stderr, "error!\n"); });
+    return view;
+}
+
+}  // namespace ZelWebImageView
