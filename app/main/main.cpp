@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/AppClasses.h"
 #include "app/services/ServiceUI.h"
 #include "app/uifoundation/ZelServiceUI.h"
 #include "ns/Bundle.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvane: --settings needs a readable JSON file\n");
         return 2;
     }
+    appRegisterClasses();
     // The request layer reaches the loading view, notices and alerts through it.
     ServiceUI::setShared(std::make_shared<ZelServiceUI>());
     const auto bundle = ns::Bundle::mainBundle();

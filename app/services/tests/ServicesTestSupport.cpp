@@ -8,18 +8,11 @@
 #include "ZelCore/Network/ServiceQuence.h"
 #include "ZelCore/Network/ServiceQueue.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
-#include "ZelCore/ZelCoreClasses.h"
-#include "app/community/CommunityClasses.h"
-#include "app/journey/JourneyClasses.h"
-#include "app/profile/ProfileClasses.h"
-#include "app/services/ServicesClasses.h"
+#include "app/AppClasses.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
-#include "app/shell/ShellClasses.h"
 #include "app/storage/DbHelper.h"
-#include "app/storage/StorageClasses.h"
 #include "ns/Clock.h"
-#include "ns/Registration.h"
 #include "ns/String.h"
 
 namespace services_testing {
@@ -104,14 +97,7 @@ const std::vector<std::pair<std::string, std::string>>& apiPaths() {
 using detail::apiPaths;
 
 void ServicesTest::SetUp() {
-    ns::registerClasses();
-    zelCoreRegisterClasses();
-    appStorageRegisterClasses();
-    appShellRegisterClasses();
-    appJourneyRegisterClasses();
-    appCommunityRegisterClasses();
-    appProfileRegisterClasses();
-    appServicesRegisterClasses();
+    appRegisterClasses();
     for (int type : {DbHelper::kCacheDB, DbHelper::kActivityDB, DbHelper::kMyJourneyDB, DbHelper::kNewMessageDB,
                      DbHelper::kPrimaryDB})
         ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;

@@ -6,22 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "ZelCore/ZelCoreClasses.h"
+#include "app/AppClasses.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/NavControllerDelegate.h"
-#include "app/shell/ShellClasses.h"
 #include "app/shell/UIMotionWindow.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelHomeButtonTransition.h"
 #include "app/shell/ZelTabBar.h"
 #include "app/shell/ZelTabController.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
-#include "app/uifoundation/UIFoundationClasses.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/Bundle.h"
 #include "ns/NotificationCenter.h"
-#include "ns/Registration.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
 #include "ns/testing/Fixture.h"
@@ -29,7 +26,6 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
-#include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
 namespace shell_navigation_test {
@@ -70,11 +66,7 @@ using ui::testing::advance;
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
-        zelCoreRegisterClasses();
-        appUIFoundationRegisterClasses();
-        appShellRegisterClasses();
+        appRegisterClasses();
         PageScreen::classObject();
         MemberPage::classObject();
         ns::Settings::shared()->setOverride("screen.width", ns::Value(320));

@@ -9,8 +9,7 @@
 
 #include "StorageTestSupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
-#include "ZelCore/ZelCoreClasses.h"
-#include "app/profile/ProfileClasses.h"
+#include "app/AppClasses.h"
 #include "app/profile/UserInfo.h"
 #include "app/storage/ZelCache.h"
 #include "ns/FileManager.h"
@@ -21,8 +20,7 @@ class FacadeTest : public StorageTest {
 protected:
     void SetUp() override {
         StorageTest::SetUp();
-        zelCoreRegisterClasses();
-        appProfileRegisterClasses();
+        appRegisterClasses();
         for (int type : {DbHelper::kCacheDB, DbHelper::kActivityDB, DbHelper::kMyJourneyDB, DbHelper::kNewMessageDB,
                          DbHelper::kPrimaryDB})
             install(type);

@@ -8,24 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "app/community/CommunityClasses.h"
-#include "app/journey/JourneyClasses.h"
-#include "app/shell/ShellClasses.h"
+#include "app/AppClasses.h"
 #include "app/storage/DbHelper.h"
-#include "app/storage/StorageClasses.h"
 #include "app/storage/StorageDatabase.h"
 #include "ns/FileManager.h"
-#include "ns/Registration.h"
 #include "ns/Value.h"
 
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ns::registerClasses();
-        appStorageRegisterClasses();
-        appShellRegisterClasses();
-        appJourneyRegisterClasses();
-        appCommunityRegisterClasses();
+        appRegisterClasses();
     }
 
     // The shipped database of the type, copied into the documents folder.

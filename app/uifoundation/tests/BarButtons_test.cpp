@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AppClasses.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
-#include "ns/Registration.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/StringDrawing.h"
 #include "ui/Testing.h"
-#include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
 namespace bar_buttons_test {
@@ -19,8 +18,7 @@ namespace bar_buttons_test {
 class BarButtonsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
+        appRegisterClasses();
         window = ui::Window::create();
         window->makeKeyAndVisible();
     }

@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "ZelCore/Network/ZelService.h"
-#include "ZelCore/ZelCoreClasses.h"
+#include "app/AppClasses.h"
 #include "app/shell/HomepageTabController.h"
-#include "app/shell/ShellClasses.h"
 #include "app/shell/ZelTabBar.h"
 #include "app/shell/ZelTabController.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
-#include "app/uifoundation/UIFoundationClasses.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelUIViewController.h"
-#include "ns/Registration.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
 #include "ui/BarButtonItem.h"
@@ -23,7 +21,6 @@
 #include "ui/NavigationItem.h"
 #include "ui/TabBarController.h"
 #include "ui/Testing.h"
-#include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
 namespace base_screen_test {
@@ -78,11 +75,7 @@ using ui::testing::advance;
 class BaseScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
-        zelCoreRegisterClasses();
-        appUIFoundationRegisterClasses();
-        appShellRegisterClasses();
+        appRegisterClasses();
         InputScreen::classObject();
         CityScreen::classObject();
         ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
@@ -351,8 +344,16 @@ TEST_F(BaseScreenTest, Screenshot) {
     nav->pushViewController(s, true);
     advance(1);
     const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    std::string path = (dir && *dir ? std::string(dir) : ns::testing::testHome()) + "/basescreen.png";
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, path));
+    const std::string shots = dir && *dir ? std::string(dir) : ns::testing::testHome();
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/basescreen.png"));
+
+    // The same screen while a call runs, with a notice over it.
+    LoadingView::getInstance()->showLoadingWithService(nullptr);
+    CustomAlertView::getInstance()->show("请检查网络设置");
+    advance(1.2);
+    EXPECT_EQ(LoadingView::getInstance()->window(), window.get());
+    EXPECT_TRUE(CustomAlertView::getInstance()->window());
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/basescreen-loading.png"));
 }
 
 }  // namespace base_screen_test

@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/ShellClasses.h"
+#include "app/AppClasses.h"
 #include "app/storage/DbHelper.h"
-#include "app/storage/StorageClasses.h"
 #include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/MyNavigationController.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
@@ -15,7 +14,6 @@
 #include "app/uifoundation/UITextField+qorinTextField.h"
 #include "app/uifoundation/UIUtils.h"
 #include "ns/Clock.h"
-#include "ns/Registration.h"
 #include "ns/Settings.h"
 #include "ui/TabBarItem.h"
 #include "ui/UIKitClasses.h"
@@ -85,9 +83,7 @@ TEST(FlightLogo, FirstTwoCharactersNameTheResource) {
 }
 
 TEST(FlightCityName, AirportNameWithTheFlightUnlessItIsMissing) {
-    ns::registerClasses();
-    appStorageRegisterClasses();
-    appShellRegisterClasses();
+    appRegisterClasses();
     ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kPrimaryDB));
     EXPECT_EQ(UIUtils::getFlightCityName("PEK", std::nullopt), "首都国际机场");
     EXPECT_EQ(UIUtils::getFlightCityName("PEK", "--"), "首都国际机场");

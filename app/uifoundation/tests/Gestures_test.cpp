@@ -5,19 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/AppClasses.h"
 #include "app/uifoundation/HideKeyboardGestureRecognizer.h"
 #include "app/uifoundation/LeftGestureRecognizer.h"
 #include "app/uifoundation/RightGestureRecognizer.h"
-#include "app/uifoundation/UIFoundationClasses.h"
 #include "app/uifoundation/UpGestureReognizer.h"
 #include "app/uifoundation/ZelGestureAction.h"
 #include "app/uifoundation/ZelTapGestureRecognizerWithUserInfo.h"
-#include "ns/Registration.h"
 #include "ui/Keyboard.h"
 #include "ui/PanGestureRecognizer.h"
 #include "ui/Testing.h"
 #include "ui/TextField.h"
-#include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
 namespace gestures_test {
@@ -58,9 +56,7 @@ struct Gestures : ::testing::Test {
     std::shared_ptr<TouchLog> view = ui::View::createWithFrame<TouchLog>({0, 100, 320, 300});
 
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
-        appUIFoundationRegisterClasses();
+        appRegisterClasses();
         window->makeKeyAndVisible();
         window->addSubview(view);
     }

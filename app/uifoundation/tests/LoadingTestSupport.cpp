@@ -7,17 +7,12 @@
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ZelCore/Network/ServiceQuence.h"
 #include "ZelCore/Network/ZelURLRequest.h"
-#include "ZelCore/ZelCoreClasses.h"
-#include "app/services/ServicesClasses.h"
-#include "app/storage/StorageClasses.h"
+#include "app/AppClasses.h"
 #include "app/uifoundation/LoadingView.h"
-#include "app/uifoundation/UIFoundationClasses.h"
 #include "ns/Clock.h"
-#include "ns/Registration.h"
 #include "ns/Settings.h"
 #include "ui/Application.h"
 #include "ui/Testing.h"
-#include "ui/UIKitClasses.h"
 
 ZEL_DEFINE_CLASS(loading_testing::ScreenDelegate)
 
@@ -65,12 +60,7 @@ std::string ScreenDelegate::joined() const {
 }
 
 void LoadingTest::SetUp() {
-    ns::registerClasses();
-    ui::registerClasses();
-    zelCoreRegisterClasses();
-    appStorageRegisterClasses();
-    appServicesRegisterClasses();
-    appUIFoundationRegisterClasses();
+    appRegisterClasses();
     window = ui::Window::create();
     window->makeKeyAndVisible();
 }

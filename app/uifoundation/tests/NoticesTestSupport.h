@@ -8,16 +8,9 @@
 #include <memory>
 #include <string_view>
 
-#include "ZelCore/ZelCoreClasses.h"
-#include "app/services/ServicesClasses.h"
-#include "app/shell/ShellClasses.h"
-#include "app/storage/StorageClasses.h"
-#include "app/uifoundation/UIFoundationClasses.h"
-#include "app/widgets/WidgetsClasses.h"
+#include "app/AppClasses.h"
 #include "ns/Object.h"
-#include "ns/Registration.h"
 #include "ns/Settings.h"
-#include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
 namespace notices_testing {
@@ -43,14 +36,7 @@ std::shared_ptr<T> instanceNamed(std::string_view name) {
 class NoticesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
-        zelCoreRegisterClasses();
-        appStorageRegisterClasses();
-        appServicesRegisterClasses();
-        appShellRegisterClasses();
-        appUIFoundationRegisterClasses();
-        appWidgetsRegisterClasses();
+        appRegisterClasses();
         window = ui::Window::create();
         window->makeKeyAndVisible();
     }

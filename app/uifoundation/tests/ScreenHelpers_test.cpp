@@ -6,22 +6,18 @@
 #include <vector>
 
 #include "ZelCore/Network/qorinReq.h"
-#include "ZelCore/ZelCoreClasses.h"
+#include "app/AppClasses.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/DbHelper.h"
-#include "app/storage/StorageClasses.h"
 #include "app/storage/ZelCache.h"
-#include "app/uifoundation/UIFoundationClasses.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "ns/Locale.h"
-#include "ns/Registration.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "ui/AlertView.h"
 #include "ui/TabBarController.h"
 #include "ui/Testing.h"
-#include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
 namespace screen_helpers_test {
@@ -30,11 +26,7 @@ namespace q = qorinUIViewController;
 
 struct ScreenHelpers : ::testing::Test {
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
-        zelCoreRegisterClasses();
-        appStorageRegisterClasses();
-        appUIFoundationRegisterClasses();
+        appRegisterClasses();
     }
 
     // The alerts on screen now.

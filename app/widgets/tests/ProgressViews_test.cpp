@@ -3,16 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "ZelCore/ZelCoreClasses.h"
+#include "app/AppClasses.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/GradientLineView.h"
 #include "app/widgets/ProgressBarView.h"
-#include "app/widgets/WidgetsClasses.h"
-#include "ns/Registration.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Testing.h"
-#include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
 namespace progress_views_test {
@@ -27,10 +24,7 @@ public:
 struct ProgressViews : ::testing::Test {
     ui::WindowPtr window;
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
-        zelCoreRegisterClasses();
-        appWidgetsRegisterClasses();
+        appRegisterClasses();
         window = ui::Window::create();
         window->makeKeyAndVisible();
     }

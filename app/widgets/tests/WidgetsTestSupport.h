@@ -20,13 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "ZelCore/ZelCoreClasses.h"
-#include "app/widgets/WidgetsClasses.h"
+#include "app/AppClasses.h"
 #include "cg/Image.h"
 #include "ns/Clock.h"
-#include "ns/Registration.h"
 #include "ui/Image.h"
-#include "ui/UIKitClasses.h"
 
 namespace widgets_testing {
 
@@ -125,10 +122,7 @@ private:
 class WidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ns::registerClasses();
-        ui::registerClasses();
-        zelCoreRegisterClasses();
-        appWidgetsRegisterClasses();
+        appRegisterClasses();
     }
     // Turns the main loop until pred holds (real seconds at most).
     static bool waitFor(const std::function<bool()>& pred, double seconds = 5) {

@@ -1,0 +1,27 @@
+#include "app/AppClasses.h"
+
+#include "ZelCore/ZelCoreClasses.h"
+#include "app/community/CommunityClasses.h"
+#include "app/journey/JourneyClasses.h"
+#include "app/profile/ProfileClasses.h"
+#include "app/services/ServicesClasses.h"
+#include "app/shell/ShellClasses.h"
+#include "app/storage/StorageClasses.h"
+#include "app/uifoundation/UIFoundationClasses.h"
+#include "app/widgets/WidgetsClasses.h"
+#include "ns/Registration.h"
+#include "ui/UIKitClasses.h"
+
+void appRegisterClasses() {
+    ns::registerClasses();
+    ui::registerClasses();
+    zelCoreRegisterClasses();
+    appStorageRegisterClasses();
+    appServicesRegisterClasses();
+    appUIFoundationRegisterClasses();
+    appWidgetsRegisterClasses();
+    appShellRegisterClasses();
+    appJourneyRegisterClasses();
+    appCommunityRegisterClasses();
+    appProfileRegisterClasses();
+}
