@@ -7,6 +7,7 @@
 #include "ZelCore/Network/qorinReq.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
 #include "ns/Object.h"
@@ -26,9 +27,8 @@ bool matches(const std::optional<std::string_view>& text, std::string_view patte
 }
 
 void showMessageBox(const std::string& message, long tag = 0) {
-    auto alert = ui::AlertView::createWithTitle("", message, {}, std::string("确定"));
-    if (tag) alert->setTag(tag);
-    alert->show();
+    auto alert = UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("确定"));
+    if (alert && tag) alert->setTag(tag);
 }
 
 // The tab bar controller's view holds the content view and the bar; the

@@ -129,13 +129,14 @@ ui::TextFieldPtr ZelFormViewController::textfieldWithPlacehoder(const std::strin
 }
 
 void ZelFormViewController::addLineWithFrame(const cg::Rect& rect) {
-    auto line = ui::View::createWithFrame({rect.origin.x, rect.origin.y, rect.size.width, zel_form_detail::kLineHeight});
+    auto line =
+        ui::View::createWithFrame({rect.origin.x, rect.origin.y, rect.size.width, zel_form_detail::kLineHeight});
     line->setBackgroundColor(zel_form_detail::lineColor());
     addSubView(line);
 }
 
 std::shared_ptr<RoundRectTitleButton> ZelFormViewController::addButtonAtTop(double top, ZelAction action,
-                                                                           const std::string& title) {
+                                                                            const std::string& title) {
     auto button = RoundRectTitleButton::createWithFrame(RoundRectTitleButton::defaultRectAtTop(top));
     zelAddAction(*button, std::move(action), ui::ControlEventTouchUpInside);
     button->setTitle(title, ui::ControlStateNormal);
@@ -271,7 +272,8 @@ void ZelFormViewController::keywordboardShow(const ns::Notification& notificatio
         doneInKeyboardButton_->setFrame({0, 0, 106, 53});
         doneInKeyboardButton_->setBackgroundColor(ui::Color::redColor());
         doneInKeyboardButton_->setTitle("完成", ui::ControlStateNormal);
-        zelAddAction(*doneInKeyboardButton_, zelAction(self<ZelFormViewController>(), &ZelFormViewController::finishAction));
+        zelAddAction(*doneInKeyboardButton_,
+                     zelAction(self<ZelFormViewController>(), &ZelFormViewController::finishAction));
     }
     if (!ui::Keyboard::shared()->window() || doneInKeyboardButton_->superview()) return;
 

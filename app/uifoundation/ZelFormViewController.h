@@ -58,8 +58,8 @@ public:
     ui::TextFieldPtr addTextFieldTop(float top, const std::string& title, const std::string& placeholder,
                                      const std::string& desc);
     // The same row width points wide, with smaller title and field fonts.
-    ui::TextFieldPtr addTextFieldTop(float top, float width, const std::string& title,
-                                     const std::string& placeholder, const std::string& desc);
+    ui::TextFieldPtr addTextFieldTop(float top, float width, const std::string& title, const std::string& placeholder,
+                                     const std::string& desc);
     // A clear row with an icon, a 17-point field and an underline, all inside
     // the row view.
     ui::TextFieldPtr addTextFieldTop(float top, const std::string& placeholder, const std::string& icon);

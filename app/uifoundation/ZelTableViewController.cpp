@@ -10,9 +10,7 @@ ZEL_DEFINE_CLASS(ZelTableViewController)
 
 namespace zel_table_screen_detail {
 
-double footerTop(ui::TableView& table) {
-    return std::max(table.contentSize().height, table.frame().size.height);
-}
+double footerTop(ui::TableView& table) { return std::max(table.contentSize().height, table.frame().size.height); }
 
 }  // namespace zel_table_screen_detail
 
@@ -135,16 +133,14 @@ void ZelTableViewController::getLaterData() {
     getNext(page);
 }
 
-bool ZelTableViewController::isRefreshHeaderView() const {
-    return tableView_ && tableView_->contentOffset().y < 0;
-}
+bool ZelTableViewController::isRefreshHeaderView() const { return tableView_ && tableView_->contentOffset().y < 0; }
 
 const ns::Class* ZelTableViewController::tableViewCellClassForObject(ui::TableView&, const ns::Value&) {
     return ZelTableViewModelCell::cellClass<ZelTableViewModelCell>();
 }
 
 ns::Value ZelTableViewController::tableViewObjectForRowAtIndexPath(ui::TableView&,
-                                                                  const ui::IndexPath& indexPath) const {
+                                                                   const ui::IndexPath& indexPath) const {
     if (!tableModel_) return ns::Value();
     const auto& sections = tableModel_->arySection();
     const long section = indexPath.section, row = indexPath.row;
@@ -155,10 +151,10 @@ ns::Value ZelTableViewController::tableViewObjectForRowAtIndexPath(ui::TableView
 }
 
 void ZelTableViewController::tableViewDidSelectRowAtIndexPathWithObject(ui::TableView&, const ui::IndexPath&,
-                                                                       const ns::Value&) {}
+                                                                        const ns::Value&) {}
 
 void ZelTableViewController::tableViewCellWillAppearAtIndexPath(ui::TableView&, ui::TableViewCell&,
-                                                               const ui::IndexPath&) {}
+                                                                const ui::IndexPath&) {}
 
 void ZelTableViewController::setCellAction(std::string name, std::function<void(const ns::Value&)> action) {
     if (action)
@@ -186,7 +182,7 @@ long ZelTableViewController::tableViewNumberOfRowsInSection(ui::TableView&, long
 }
 
 ui::TableViewCellPtr ZelTableViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
-                                                                           const ui::IndexPath& indexPath) {
+                                                                            const ui::IndexPath& indexPath) {
     const ns::Value object = tableViewObjectForRowAtIndexPath(tableView, indexPath);
     const ns::Class* cellClass = tableViewCellClassForObject(tableView, object);
     if (!cellClass) cellClass = &ZelTableViewModelCell::classObject();
@@ -206,7 +202,7 @@ ui::TableViewCellPtr ZelTableViewController::tableViewCellForRowAtIndexPath(ui::
 }
 
 std::optional<double> ZelTableViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
-                                                                              const ui::IndexPath& indexPath) {
+                                                                               const ui::IndexPath& indexPath) {
     const ns::Value object = tableViewObjectForRowAtIndexPath(tableView, indexPath);
     const ns::Class* cellClass = tableViewCellClassForObject(tableView, object);
     if (!cellClass) return ZelTableViewModelCell::tableViewRowHeightForObject(tableView, object);
@@ -214,7 +210,7 @@ std::optional<double> ZelTableViewController::tableViewHeightForRowAtIndexPath(u
 }
 
 void ZelTableViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) {
+                                                              const ui::IndexPath& indexPath) {
     tableViewDidSelectRowAtIndexPathWithObject(tableView, indexPath,
                                                tableViewObjectForRowAtIndexPath(tableView, indexPath));
     tableView.deselectRowAtIndexPath(indexPath, true);

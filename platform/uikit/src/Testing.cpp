@@ -244,7 +244,11 @@ ImagePtr renderImage(const View& view) {
     const double scale = Screen::mainScreen()->scale();
     if (Window* w = view.window()) {
         ca::Renderer renderer(Screen::mainScreen()->bounds().size, scale, Color::blackColor());
-        renderer.render(*w->layer());
+        // A shown window is drawn with the windows over it (alerts, the keyboard).
+        if (w->isHidden())
+            renderer.render(*w->layer());
+        else
+            renderer.render(*Application::sharedApplication()->screenLayer());
         auto shot = renderer.snapshot();
         if (&view == w || !shot) return shot;
         const cg::Rect r = w->convertRectToWindow(view.convertRectToView(view.bounds(), nullptr), nullptr);
