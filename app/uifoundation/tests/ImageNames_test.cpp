@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -281,8 +282,14 @@ TEST(ImageNames, EveryPictureTheProgramAsksForIsInTheBundle) {
     ASSERT_FALSE(root.empty()) << "source tree not found (set ZELVANE_SOURCE_DIR)";
     auto uses = imageNamesInSources(root);
 
-    // Airline logos are named at run time from the flight number.
-    for (const char* built : {"CA.png", "MU.png"}) uses[built].push_back("(airline logo)");
+    // Airline logos are named at run time from the flight number: every
+    // airline of the shipped reference data has one.
+    const std::string seed = readFile(root / "resources" / "db" / "PrimaryDB.sql");
+    const std::regex airline(R"(INSERT INTO ZEL_AIRLINE \([^)]*\) VALUES \('([A-Z0-9]{2})')");
+    int airlines = 0;
+    for (std::sregex_iterator it(seed.begin(), seed.end(), airline), end; it != end; ++it, ++airlines)
+        uses[(*it)[1].str() + ".png"].push_back("(airline logo)");
+    EXPECT_GT(airlines, 0) << "no airlines found in resources/db/PrimaryDB.sql";
 
     std::ostringstream missing;
     for (const auto& [name, files] : uses) {
