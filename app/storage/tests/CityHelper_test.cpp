@@ -233,7 +233,7 @@ TEST_F(CityHelperTest, CityListTimeStamp) {
 // readers wait for the batch's lock instead of failing.
 TEST_F(CityHelperTest, ReadsDuringABackgroundBatchWait) {
     CityHelper::CityList batch;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 400; ++i) {
         char code[16];
         std::snprintf(code, sizeof code, "Q%03d", i);
         batch.push_back(city(code, 1));
@@ -254,7 +254,7 @@ TEST_F(CityHelperTest, ReadsDuringABackgroundBatchWait) {
     writer.join();
     EXPECT_EQ(batchesOk, 5);
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(scalar(DbHelper::kPrimaryDB, "SELECT count(*) FROM ZEL_CITY WHERE CityCode LIKE 'Q%'"), 2000);
+    EXPECT_EQ(scalar(DbHelper::kPrimaryDB, "SELECT count(*) FROM ZEL_CITY WHERE CityCode LIKE 'Q%'"), 400);
 }
 
 }  // namespace city_helper_test

@@ -189,11 +189,14 @@ void Keyboard::inputDidBeginEditing(const ns::ObjectPtr& input) {
     if (!shown_) {
         show();
     } else if (changed) {
-        // Another input took over with views of another height.
+        // Another input took over with views of another height: the
+        // keyboard is announced again at its new frame.
         const cg::Rect to = rectShown();
         post(kKeyboardWillChangeFrameNotification, before, to);
+        post(kKeyboardWillShowNotification, before, to);
         window_->setFrame(to);
         post(kKeyboardDidChangeFrameNotification, before, to);
+        post(kKeyboardDidShowNotification, before, to);
     }
 }
 

@@ -93,9 +93,12 @@ TEST_F(KeyboardFixture, InputAndAccessoryViewsSetTheHeight) {
     clear();
     ASSERT_TRUE(second->becomeFirstResponder());
     ui::testing::runLoopTurn();
-    EXPECT_EQ(names, (std::vector<std::string>{"WillChangeFrameNotification", "DidChangeFrameNotification"}));
-    ASSERT_EQ(infos.size(), 2u);
-    EXPECT_EQ(infos[0][ui::kKeyboardFrameEndUserInfoKey].stringValue(), "{{0, 352}, {320, 216}}");
+    // Observers of will-show alone (the forms) hear of the new height too.
+    EXPECT_EQ(names, (std::vector<std::string>{"WillChangeFrameNotification", "WillShowNotification",
+                                               "DidChangeFrameNotification", "DidShowNotification"}));
+    ASSERT_EQ(infos.size(), 4u);
+    EXPECT_EQ(infos[1][ui::kKeyboardFrameBeginUserInfoKey].stringValue(), "{{0, 344}, {320, 224}}");
+    EXPECT_EQ(infos[1][ui::kKeyboardFrameEndUserInfoKey].stringValue(), "{{0, 352}, {320, 216}}");
     EXPECT_FALSE(first->inputView()->superview());
 }
 
