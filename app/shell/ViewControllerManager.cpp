@@ -4,6 +4,8 @@
 
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ZelTabController.h"
+#include "app/uifoundation/CustomUINavigationController.h"
+#include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
@@ -128,7 +130,7 @@ ui::ViewControllerPtr ViewControllerManager::showLoginViewControllerFrom(ui::Vie
     if (!cls) return nullptr;
     auto login = std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance());
     if (!login) return nullptr;
-    auto nav = ui::NavigationController::createWithRootViewController(login);
+    auto nav = UIUtils::createNavigationControllerWithViewController(login, std::string(), nullptr, kLoginBarTag);
     controller.presentViewController(nav, true);
     return login;
 }

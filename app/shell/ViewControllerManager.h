@@ -61,6 +61,8 @@ public:
 
     // The login screen's class name, found through the class registry.
     static constexpr const char* kLoginScreenClass = "JourneyLoginInViewController";
+    // The bar tag of the login screen's navigation controller.
+    static constexpr int kLoginBarTag = 1001;
     // The tab container that presents itself instead of being pushed.
     static constexpr const char* kAirportContainerClass = "AirPortTabController";
 

@@ -40,8 +40,9 @@ public:
     // latter draws white over the picture).
     static std::shared_ptr<CustomPullRefreshView> createWithFrame(const cg::Rect& frame, int type,
                                                                   ui::ImagePtr backgroundImage = nullptr);
-    using ui::View::initWithFrame;
     virtual void initWithFrame(const cg::Rect& frame, int type, ui::ImagePtr backgroundImage);
+    // Plain creation (also by class name) builds a plain header, so that every part exists.
+    void initWithFrame(const cg::Rect& frame) override { initWithFrame(frame, kHeader, nullptr); }
 
     int type() const { return type_; }
     void setType(int type) { type_ = type; }

@@ -36,9 +36,7 @@ void LoadingView::showLoadingWithService(const std::shared_ptr<ZelService>& serv
             loading_overlay::setNetworkActivity(true);
             return;
         }
-        const bool known = std::any_of(shown_.begin(), shown_.end(),
-                                       [&](const std::weak_ptr<ZelService>& w) { return w.lock() == service; });
-        if (!known) shown_.push_back(service);
+        if (findShown(service) == shown_.end()) shown_.push_back(service);
     } else {
         parts_.closeButton->setHidden(false);
     }
@@ -49,6 +47,11 @@ void LoadingView::showLoadingWithService(const std::shared_ptr<ZelService>& serv
     loading_overlay::present(self<LoadingView>());
 }
 
+std::vector<std::weak_ptr<ZelService>>::iterator LoadingView::findShown(const std::shared_ptr<ZelService>& service) {
+    return std::find_if(shown_.begin(), shown_.end(),
+                        [&](const std::weak_ptr<ZelService>& w) { return w.lock() == service; });
+}
+
 std::shared_ptr<ZelService> LoadingView::latestShown() {
     std::erase_if(shown_, [](const std::weak_ptr<ZelService>& w) { return w.expired(); });
     return shown_.empty() ? nullptr : shown_.back().lock();
@@ -56,9 +59,12 @@ std::shared_ptr<ZelService> LoadingView::latestShown() {
 
 void LoadingView::hiddenLoading(const std::shared_ptr<ZelService>& ended) {
     if (ended) {
-        auto it = std::find_if(shown_.begin(), shown_.end(),
-                               [&](const std::weak_ptr<ZelService>& w) { return w.lock() == ended; });
-        if (it == shown_.end()) return;
+        auto it = findShown(ended);
+        if (it == shown_.end()) {
+            // A call that only lit the indicator: its end puts that out too.
+            if (ended == service_) hiddenActivityIndicator();
+            return;
+        }
         shown_.erase(it);
         if (auto latest = latestShown()) {
             service_ = latest;
@@ -102,7 +108,9 @@ void LoadingView::close() {
     // The cancel reaches the call's delegate before cancelService returns;
     // the delegate hides the overlay there.
     target->cancelService();
-    if (target->serviceType() == 1) {
+    // The waiting calls go only when nobody on the cancel path took the
+    // re-install call down (the request adapter does, and then they stay).
+    if (findShown(target) != shown_.end() && target->serviceType() == 1) {
         auto queue = ServiceQueue::getIMDelegateInstance();
         std::lock_guard lock(queue->mutex());
         queue->removeAllQueues();

@@ -35,13 +35,15 @@ public:
     void showLoadingWithService(const std::shared_ptr<ZelService>& service);
     // The end of a call: it is no longer shown, and the overlay goes when no
     // shown call is left. A call that was never shown (style 0) hides
-    // nothing. nullptr hides the overlay whatever it shows.
+    // nothing; when it is the held call it ends as hiddenActivityIndicator.
+    // nullptr hides the overlay whatever it shows.
     void hiddenLoading(const std::shared_ptr<ZelService>& ended = nullptr);
     // The end of a call of another style: the indicator goes off (unless the
     // overlay still shows calls) and the call is forgotten.
     void hiddenActivityIndicator();
-    // The close button: cancels the latest shown call (and, for the
-    // re-install call, drops the calls waiting for it); with none, hides.
+    // The close button: cancels the latest shown call (and drops the calls
+    // waiting for the install when that was the re-install call and its
+    // cancel path left it shown); with none, hides.
     void close();
 
     ca::AnimationPtr opacityAnimation(float from, float to) const;
@@ -57,6 +59,7 @@ public:
     const ui::ButtonPtr& closeButton() const { return parts_.closeButton; }
 
 private:
+    std::vector<std::weak_ptr<ZelService>>::iterator findShown(const std::shared_ptr<ZelService>& service);
     // Drops ended and vanished calls; the latest call still shown, or null.
     std::shared_ptr<ZelService> latestShown();
     void hideOverlay();

@@ -45,6 +45,8 @@ std::shared_ptr<ZelModalPopup> ZelModalPopup::sharedInstance() {
 }
 
 ui::ViewPtr ZelModalPopup::makeVeil(const ui::ViewPtr& panel) {
+    // One dialog at a time: a veil left behind by a second show could never be closed.
+    closeAction();
     auto veil = ui::View::createWithFrame(
         AdaptiveRectMake(0, 0, ZelScreenMetrics::screenWidth(), ZelScreenMetrics::screenHeight()));
     veil->setBackgroundColor(ui::Color::colorWithWhite(0, 0.7));

@@ -16,7 +16,8 @@ public:
     // initWithFrame:andColorsImage:.
     static std::shared_ptr<GradientLineView> createWithFrame(const cg::Rect& frame, ui::ImagePtr colorsImage);
     virtual void initWithFrame(const cg::Rect& frame, ui::ImagePtr colorsImage);
-    using ui::View::initWithFrame;
+    // Plain creation (also by class name) still makes the content view, without a picture.
+    void initWithFrame(const cg::Rect& frame) override { initWithFrame(frame, nullptr); }
 
     const ui::ImagePtr& colorsImage() const { return colorsImage_; }
     void setColorsImage(ui::ImagePtr image) { colorsImage_ = std::move(image); }

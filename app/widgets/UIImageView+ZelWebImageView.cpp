@@ -35,8 +35,13 @@ ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::stri
     const auto path = pictureFilePathForURL(*url);
     auto files = ns::FileManager::defaultManager();
     if (path && files->fileExistsAtPath(*path)) {
-        if (auto data = files->readData(*path)) view->setImage(ui::Image::imageWithData(*data));
-        return view;
+        auto data = files->readData(*path);
+        if (auto image = data ? ui::Image::imageWithData(*data) : nullptr) {
+            view->setImage(image);
+            return view;
+        }
+        // A file that is no picture (cut short, or not ours) would blank the
+        // view for good: fetch again, and the new picture replaces it.
     }
     view->setImage(ui::Image::imageNamed(placeholderImage));
     URLImageFetcher::fetch(

@@ -93,8 +93,11 @@ void URLImageFetcher::fetch(const std::string& url, bool store, Success success,
             deliver(std::move(handlers), std::move(image), std::nullopt);
             return;
         }
-        // The cache is written on the main queue, before the handler.
-        ns::dispatchAsync(ns::mainQueue(), [handlers, image, data = std::move(*data), url] {
+        // The cache is written on the main queue, before the handler. Moved,
+        // not copied: the handlers (and the views they hold) must be let go
+        // on the main queue, never here.
+        ns::dispatchAsync(ns::mainQueue(), [handlers = std::move(handlers), image = std::move(image),
+                                            data = std::move(*data), url = std::move(url)] {
             URLImageCache::sharedImageCache()->storeData(data, url);
             if (handlers->success) handlers->success(image);
         });

@@ -15,6 +15,7 @@
 #include "app/shell/ZelHomeButtonTransition.h"
 #include "app/shell/ZelTabBar.h"
 #include "app/shell/ZelTabController.h"
+#include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/Bundle.h"
@@ -51,8 +52,14 @@ public:
     }
 };
 
+// Stands in for the login screen, which the router finds by name.
+class LoginStandIn : public ui::ViewController {
+    ZEL_OBJECT(LoginStandIn, ui::ViewController)
+};
+
 }  // namespace shell_navigation_test
 
+ZEL_DEFINE_CLASS_NAMED(shell_navigation_test::LoginStandIn, "JourneyLoginInViewController")
 ZEL_DEFINE_CLASS_NAMED(shell_navigation_test::PageScreen, "ShellTestPageScreen", [](auto& c) {
     using S = shell_navigation_test::PageScreen;
     c.property("flightNo", &S::flightNo, &S::setFlightNo).input();
@@ -69,6 +76,7 @@ protected:
         appRegisterClasses();
         PageScreen::classObject();
         MemberPage::classObject();
+        LoginStandIn::classObject();
         ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
         ns::Settings::shared()->setOverride("screen.height", ns::Value(568));
         window = UIMotionWindow::create();
@@ -302,6 +310,13 @@ TEST_F(ShellTest, OpeningAPageGivesItItsInputAndPushesItOrHoldsItForALogin) {
     advance(0.5);
     EXPECT_EQ(nav->topViewController(), page);
     ASSERT_TRUE(std::dynamic_pointer_cast<MemberPage>(router->viewController()));
+    // The login screen comes in the program's own navigation controller, bar tag 1001.
+    auto loginNav = std::dynamic_pointer_cast<CustomUINavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(loginNav);
+    EXPECT_EQ(loginNav->navigationBar()->tag(), 1001);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginStandIn>(loginNav->topViewController()));
+    nav->dismissViewControllerAnimated(false);
+    advance(0.5);
     router->loginDidSuccess(0);
     advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<MemberPage>(nav->topViewController()));

@@ -101,6 +101,21 @@ TEST_F(Dialog, ConfirmButtonsSubmitAndClose) {
     EXPECT_TRUE(screen->view()->subviews().empty());
 }
 
+TEST_F(Dialog, ASecondDialogReplacesTheFirst) {
+    // A double tap on the screen's button shows the dialog twice; one close
+    // must still free the screen.
+    showScreen();
+    showConfirm();
+    auto panel = ui::View::createWithFrame({0, 0, 290, 130});
+    popup->showContentView(panel, screen);
+    popup->showContentView(panel, screen);
+    ASSERT_EQ(screen->view()->subviews().size(), 1u);
+    EXPECT_EQ(screen->view()->subviews().front(), popup->contentView());
+    popup->closeAction();
+    EXPECT_TRUE(screen->view()->subviews().empty());
+    ui::testing::advance(0.5);
+}
+
 TEST_F(Dialog, DialogDoesNotKeepTheScreenAlive) {
     screen = ConfirmScreen::create();
     window->addSubview(screen->view());

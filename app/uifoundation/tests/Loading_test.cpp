@@ -38,9 +38,11 @@ TEST_F(LoadingTest, WhatEachLoadingStyleShows) {
         std::optional<long> style;  // none: no call
         bool overlay;
         bool closeButton;
+        bool endedByHiddenLoading = false;  // a call that only lit the indicator, ended the overlay's way
     };
     const Case cases[] = {
-        {0, false, false}, {1, true, false}, {2, true, true}, {3, false, false}, {std::nullopt, true, true},
+        {0, false, false},          {1, true, false},        {2, true, true},         {3, false, false},
+        {std::nullopt, true, true}, {0, false, false, true}, {3, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style ? std::to_string(*c.style) : "nil");
@@ -61,7 +63,7 @@ TEST_F(LoadingTest, WhatEachLoadingStyleShows) {
         }
 
         // The end of the call, as the data sources end it.
-        if (call && !c.overlay)
+        if (call && !c.overlay && !c.endedByHiddenLoading)
             loading->hiddenActivityIndicator();
         else
             loading->hiddenLoading(call);
@@ -165,20 +167,44 @@ TEST_F(LoadingTest, CloseCancelsTheLatestShownCall) {
     EXPECT_EQ(secondDelegate->joined(), "start cancel");
 }
 
-TEST_F(LoadingTest, CloseOnTheReinstallCallDropsTheWaitingCalls) {
+TEST_F(LoadingTest, CloseDropsTheWaitingCallsOnlyForAReinstallCallItStillHolds) {
+    struct Case {
+        const char* name;
+        bool running;  // running: the delegate hides on its cancel, as the request adapter does
+        long serviceType;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"re-install, hidden by its cancel", true, 1, false},
+        {"re-install, still held after close", false, 1, true},
+        {"other call, still held after close", false, 59, false},
+    };
     auto queue = ServiceQueue::getIMDelegateInstance();
-    {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(queue->mutex());
+            queue->removeAllQueues();
+            queue->addQueue(ServiceQueue::makeEntry(59, "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO",
+                                                    ns::Value::emptyDictionary(), nullptr, 2));
+        }
+        auto delegate = ScreenDelegate::create();
+        std::shared_ptr<ZelService> call;
+        if (c.running) {
+            call = runningCall(2, delegate, c.serviceType);
+        } else {
+            call = idleCall(2, c.serviceType);
+            LoadingView::getInstance()->showLoadingWithService(call);
+        }
+        ASSERT_EQ(call->serviceType(), c.serviceType);
+        ui::testing::tap(*LoadingView::getInstance()->closeButton());
+        EXPECT_FALSE(onScreen(*LoadingView::getInstance()));
+        if (c.running) {
+            EXPECT_EQ(delegate->joined(), "start cancel");
+        }
         std::lock_guard lock(queue->mutex());
-        queue->addQueue(ServiceQueue::makeEntry(59, "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO",
-                                                ns::Value::emptyDictionary(), nullptr, 2));
+        EXPECT_EQ(queue->queue().empty(), c.dropped);
     }
-    auto delegate = ScreenDelegate::create();
-    auto reinstall = runningCall(2, delegate, 1);
-    ASSERT_EQ(reinstall->serviceType(), 1);
-    ui::testing::tap(*LoadingView::getInstance()->closeButton());
-    EXPECT_EQ(delegate->joined(), "start cancel");
-    std::lock_guard lock(queue->mutex());
-    EXPECT_TRUE(queue->queue().empty());
 }
 
 TEST_F(LoadingTest, CloseNeverLeavesTheVeilUpForACallThatIsNotRunning) {

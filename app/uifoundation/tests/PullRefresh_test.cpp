@@ -2,6 +2,7 @@
 
 #include "app/uifoundation/CustomPullRefreshView.h"
 #include "app/uifoundation/PullUpToRefreshTableView.h"
+#include "ns/Object.h"
 #include "ns/Settings.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
@@ -63,6 +64,24 @@ TEST_F(PullRefresh, HeaderLayoutKeepsToItsLowest40Points) {
     auto wide = CustomPullRefreshView::createWithFrame({0, 0, 375, 60}, CustomPullRefreshView::kHeader);
     EXPECT_DOUBLE_EQ(wide->statusLabel()->frame().origin.x, 161.71875);
     EXPECT_DOUBLE_EQ(wide->arrowLayer()->frame().origin.x, 140.625);
+}
+
+TEST_F(PullRefresh, PlainCreationGivesAWorkingHeader) {
+    // As the class registry or a plain create makes it: every part exists.
+    CustomPullRefreshView::classObject();
+    const ns::Class* cls = ns::Class::named("CustomPullRefreshView");
+    ASSERT_TRUE(cls);
+    auto byName = std::dynamic_pointer_cast<CustomPullRefreshView>(cls->createInstance());
+    for (const auto& strip : {byName, CustomPullRefreshView::createWithFrame<>({0, -160, 320, 160})}) {
+        ASSERT_TRUE(strip);
+        ASSERT_TRUE(strip->statusLabel() && strip->arrowLayer() && strip->activityView());
+        EXPECT_EQ(strip->type(), CustomPullRefreshView::kHeader);
+        EXPECT_EQ(strip->refreshState(), CustomPullRefreshView::kNormal);
+        strip->setHasMore(false);
+        strip->refreshScrollViewDidScroll(*list);
+        strip->refreshScrollViewDataSourceDidFinishedLoading(*list);
+        EXPECT_EQ(strip->statusLabel()->text(), "下拉即可刷新...");
+    }
 }
 
 TEST_F(PullRefresh, HeaderPullReleaseLoadFinish) {

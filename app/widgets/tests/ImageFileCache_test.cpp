@@ -104,6 +104,24 @@ TEST_F(ImageFileCache, FetchedOnceThenReadFromItsFile) {
     EXPECT_EQ(server.totalHits(), 1);
 }
 
+// A kept file that does not decode is fetched again and replaced.
+TEST_F(ImageFileCache, AnUndecodableFileIsFetchedAgain) {
+    const std::string url = server.pic(26);
+    const std::string path = fileFor(url);
+    ns::FileManager::defaultManager()->createDirectoryAtPath(ns::documentsDirectory(), true);
+    for (const std::string& junk : {std::string(), std::string("\x89PNG\r\n\x1a\n cut short")}) {
+        ASSERT_TRUE(ns::FileManager::defaultManager()->writeData(ns::dataFromString(junk), path));
+        auto view = ZelWebImageView::loadPicFromURL(url, "CA");
+        EXPECT_EQ(view->image(), ui::Image::imageNamed("CA"));
+        ASSERT_TRUE(waitFor([&] { return widthOf(view->image()) == 26; }));
+        settle();
+        auto bytes = ns::FileManager::defaultManager()->readData(path);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(widthOf(ui::Image::imageWithData(*bytes)), 26u);
+    }
+    EXPECT_EQ(server.totalHits(), 2);
+}
+
 TEST_F(ImageFileCache, EmptyURLsGiveNoView) {
     for (const auto& url : std::vector<std::optional<std::string>>{std::nullopt, "", "null", "(null)"})
         EXPECT_FALSE(ZelWebImageView::loadPicFromURL(url, "CA")) << url.value_or("nil");

@@ -174,6 +174,23 @@ TEST_F(ProgressViews, GradientSectionsSplitTheBar) {
     }
 }
 
+TEST_F(ProgressViews, GradientWithoutAPictureStillBuildsItsSections) {
+    // Plain creation and creation by class name make the content view too.
+    const ns::Class* cls = ns::Class::named("GradientLineView");
+    ASSERT_TRUE(cls);
+    auto byName = std::dynamic_pointer_cast<GradientLineView>(cls->createInstance());
+    ASSERT_TRUE(byName);
+    byName->setFrame({0, 0, 200, 10});
+    for (const auto& line : {byName, GradientLineView::createWithFrame<>({0, 0, 200, 10})}) {
+        ASSERT_TRUE(line->contentView()) << (line == byName ? "by name" : "plain");
+        line->setSections({0.5});
+        EXPECT_EQ(line->contentView()->subviews().size(), 2u);
+        EXPECT_FALSE(line->getImageAtSection(0));
+        line->setProgress(0.5, false);
+        EXPECT_TRUE(line->contentView()->layer()->mask());
+    }
+}
+
 TEST_F(ProgressViews, GradientSliceIsCutAtDoubleScale) {
     auto line = GradientLineView::createWithFrame({0, 0, 200, 10}, twoColourPicture());
     line->setSections({0.3, 0.6});

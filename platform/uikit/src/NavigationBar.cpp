@@ -13,8 +13,6 @@ namespace navigation_bar_detail {
 constexpr double kSideMargin = 8;
 constexpr double kBackWidthMax = 100;
 
-Color defaultTint() { return Color::colorWithRed(0, 122 / 255.0, 1); }
-
 NavigationBar::Drawer& drawer() {
     static NavigationBar::Drawer d;
     return d;
@@ -95,10 +93,9 @@ void NavigationBar::setBarTintColor(std::optional<Color> color) {
     setNeedsLayout();
     setNeedsDisplay();
 }
-Color NavigationBar::tintColor() const { return tintColor_.value_or(navigation_bar_detail::defaultTint()); }
-void NavigationBar::setTintColor(std::optional<Color> color) {
-    tintColor_ = color;
-    refresh();
+void NavigationBar::tintColorDidChange() {
+    // Told before initWithFrame has made the title when set that early.
+    if (titleLabel_) refresh();
 }
 void NavigationBar::setTitleTextAttributes(ns::Value attributes) {
     titleTextAttributes_ = std::move(attributes);

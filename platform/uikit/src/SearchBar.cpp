@@ -129,12 +129,6 @@ void SearchBar::setShowsCancelButton(bool show, bool animated) {
     }
 }
 
-void SearchBar::setTintColor(std::optional<Color> color) {
-    tintColor_ = color;
-    cancelButton_->setTintColor(color);
-    field_->setTintColor(color);
-}
-
 void SearchBar::setBarTintColor(std::optional<Color> color) {
     barTintColor_ = color;
     updateLook();

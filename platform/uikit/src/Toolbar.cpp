@@ -24,7 +24,7 @@ void Toolbar::initWithFrame(const cg::Rect& frame) {
 void Toolbar::setItems(std::vector<BarButtonItemPtr> items, bool animated) {
     std::vector<ViewPtr> views;
     for (auto& item : items) {
-        item->setBarTintColor(tintColor_);
+        item->setBarTintColor(tintColor());
         if (auto v = item->itemView()) views.push_back(v);
     }
     for (auto& v : shown_)
@@ -52,9 +52,8 @@ void Toolbar::setBarStyle(BarStyle style) {
     setNeedsDisplay();
 }
 
-void Toolbar::setTintColor(std::optional<Color> color) {
-    tintColor_ = color;
-    for (auto& item : items_) item->setBarTintColor(color);
+void Toolbar::tintColorDidChange() {
+    for (auto& item : items_) item->setBarTintColor(tintColor());
 }
 
 void Toolbar::setBarTintColor(std::optional<Color> color) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/GraphicsContext.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
+#include "ui/SearchBar.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarItem.h"
+#include "ui/Toolbar.h"
 
 namespace template_image_test {
 
@@ -98,6 +103,54 @@ TEST_F(WindowFixture, TabBarItemsDrawBothImagesAsTemplatesUnlessOriginal) {
             expectColour(p, want, "item " + std::to_string(i) + (isSelected ? " selected" : ""));
         }
     }
+}
+
+// The bars take the tint from above like any view: a window's tint reaches
+// the back button, the bar items and the search bar's cancel button, and a
+// bar's own tint wins over it.
+TEST_F(WindowFixture, BarsInheritTheTintFromAbove) {
+    auto holder = add(ui::View::createWithFrame({0, 0, 320, 300}));
+    auto nav = ui::NavigationBar::createWithFrame({0, 20, 320, 44});
+    auto done = ui::BarButtonItem::createWithTitle(std::string("完成"), ui::BarButtonItemStyle::Done);
+    auto below = ui::NavigationItem::createWithTitle("首页");
+    auto top = ui::NavigationItem::createWithTitle("设置");
+    top->setRightBarButtonItem(done);
+    nav->setItems({below, top});
+    auto tool = ui::Toolbar::createWithFrame({0, 100, 320, 44});
+    auto trash = ui::BarButtonItem::createWithTitle(std::string("删除"), ui::BarButtonItemStyle::Plain);
+    tool->setItems({trash});
+    auto search = ui::SearchBar::createWithFrame({0, 150, 320, 44});
+    search->setShowsCancelButton(true);
+    for (const ui::ViewPtr& bar : {ui::ViewPtr(nav), ui::ViewPtr(tool), ui::ViewPtr(search)}) holder->addSubview(bar);
+
+    auto itemButton = [](const ui::BarButtonItemPtr& item) {
+        return std::dynamic_pointer_cast<ui::Button>(item->itemView());
+    };
+    auto backButton = [&] {
+        for (const auto& v : nav->subviews())
+            if (auto b = std::dynamic_pointer_cast<ui::Button>(v);
+                b && b->titleForState(ui::ControlStateNormal) != "完成")
+                return b;
+        return ui::ButtonPtr();
+    };
+    auto expectAll = [&](const ui::Color& c, const std::string& what) {
+        ASSERT_TRUE(backButton()) << what;
+        EXPECT_EQ(backButton()->currentTitleColor(), c) << what;
+        EXPECT_EQ(itemButton(done)->currentTitleColor(), c) << what;
+        EXPECT_EQ(itemButton(trash)->currentTitleColor(), c) << what;
+        EXPECT_EQ(search->cancelButton()->currentTitleColor(), c) << what;
+        EXPECT_EQ(search->searchField()->tintColor(), c) << what;
+    };
+    expectAll(ui::Color::colorWithRed(0, 122 / 255.0, 1), "system blue");
+    holder->setTintColor(ui::Color::redColor());
+    expectAll(ui::Color::redColor(), "inherited");
+    for (const ui::ViewPtr& bar : {ui::ViewPtr(nav), ui::ViewPtr(tool), ui::ViewPtr(search)})
+        bar->setTintColor(ui::Color::greenColor());
+    holder->setTintColor(ui::Color::blueColor());
+    expectAll(ui::Color::greenColor(), "own");
+    for (const ui::ViewPtr& bar : {ui::ViewPtr(nav), ui::ViewPtr(tool), ui::ViewPtr(search)})
+        bar->setTintColor(std::nullopt);
+    expectAll(ui::Color::blueColor(), "inherited again");
 }
 
 }  // namespace template_image_test

@@ -50,9 +50,9 @@ public:
     void setTranslucent(bool on);
     std::optional<Color> barTintColor() const { return barTintColor_; }
     void setBarTintColor(std::optional<Color> color);
-    // The colour of the bar button items and the back button.
-    Color tintColor() const;
-    void setTintColor(std::optional<Color> color);
+    // The colour of the bar button items and the back button is the tint
+    // (View's tintColor, inherited from above unless set on the bar).
+    void tintColorDidChange() override;
     // Keys "NSForegroundColorAttributeName" (a "#RRGGBB" string) and
     // "NSFontAttributeName" (a ui::Font object or a point size).
     const ns::Value& titleTextAttributes() const { return titleTextAttributes_; }
@@ -98,7 +98,6 @@ private:
     BarStyle barStyle_ = BarStyle::Default;
     bool translucent_ = true;
     std::optional<Color> barTintColor_;
-    std::optional<Color> tintColor_;
     ns::Value titleTextAttributes_;
     ImagePtr background_, backgroundCompact_, shadowImage_;
     ButtonPtr backButton_;

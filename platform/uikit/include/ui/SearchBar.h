@@ -72,9 +72,8 @@ public:
     void setShowsCancelButton(bool show) { setShowsCancelButton(show, false); }
     void setShowsCancelButton(bool show, bool animated);
 
-    // The cancel button's and caret's colour; nullopt: the system blue.
-    const std::optional<Color>& tintColor() const { return tintColor_; }
-    void setTintColor(std::optional<Color> color);
+    // The cancel button's and caret's colour is the tint (View's tintColor),
+    // which they inherit from the bar.
     // The bar's colour; nullopt: the platform's grey.
     const std::optional<Color>& barTintColor() const { return barTintColor_; }
     void setBarTintColor(std::optional<Color> color);
@@ -115,7 +114,7 @@ private:
     TextFieldPtr field_;
     ButtonPtr cancelButton_;
     bool showsCancelButton_ = false;
-    std::optional<Color> tintColor_, barTintColor_;
+    std::optional<Color> barTintColor_;
     ImagePtr backgroundImage_;
     SearchBarStyle style_ = SearchBarStyle::Default;
 };

@@ -42,9 +42,9 @@ public:
 
     BarStyle barStyle() const { return barStyle_; }
     void setBarStyle(BarStyle style);
-    // The items' colour; nullopt: the system blue.
-    const std::optional<Color>& tintColor() const { return tintColor_; }
-    void setTintColor(std::optional<Color> color);
+    // The items' colour is the tint (View's tintColor, inherited from above
+    // unless set on the bar).
+    void tintColorDidChange() override;
     const std::optional<Color>& barTintColor() const { return barTintColor_; }
     void setBarTintColor(std::optional<Color> color);
     bool isTranslucent() const { return translucent_; }
@@ -65,7 +65,7 @@ private:
     std::vector<BarButtonItemPtr> items_;
     std::vector<ViewPtr> shown_;  // the item views this bar added
     BarStyle barStyle_ = BarStyle::Default;
-    std::optional<Color> tintColor_, barTintColor_;
+    std::optional<Color> barTintColor_;
     bool translucent_ = true;
     ImagePtr backgroundImage_;
 };
