@@ -1,19 +1,15 @@
 #pragma once
 // An upward swipe.
-// It never lets the touches of a recognised swipe be cancelled in its view,
-// no other recogniser can hold it back, and it may hold back any other.
 
 #include <memory>
 
-#include "ui/SwipeGestureRecognizer.h"
+#include "app/uifoundation/ZelSwipeGestureRecognizer.h"
 
-class UpGestureReognizer : public ui::SwipeGestureRecognizer {
-    ZEL_OBJECT(UpGestureReognizer, ui::SwipeGestureRecognizer)
+class UpGestureReognizer : public ZelSwipeGestureRecognizer {
+    ZEL_OBJECT(UpGestureReognizer, ZelSwipeGestureRecognizer)
 public:
     // initWithTarget:action: (see ZelGestureAction.h for a weakly held target).
-    static std::shared_ptr<UpGestureReognizer> createWithTarget(Action action);
+    static std::shared_ptr<UpGestureReognizer> createWithTarget(Action action) { return createSwipe<UpGestureReognizer>(std::move(action)); }
 
-    void init() override;
-    bool canBePreventedByGestureRecognizer(const ui::GestureRecognizer& other) const override;
-    bool canPreventGestureRecognizer(const ui::GestureRecognizer& other) const override;
+    void init() override { initWithDirection(ui::SwipeGestureRecognizerDirectionUp); }
 };
