@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/uifoundation/UIImage+grayscale.h"
 #include "app/widgets/URLImageCache.h"
 #include "app/widgets/URLImageFetcher.h"
 
@@ -20,7 +21,7 @@ void log(const char* line) { std::fprintf(stderr, "%s\n", line); }
 ui::ImagePtr cachedImage(const std::string& url) { return URLImageCache::sharedImageCache()->imageForURL(url); }
 
 // The grey copy of past entries.
-ui::ImagePtr grey(const ui::ImagePtr& image) { return image ? image->grayscaleCopy() : nullptr; }
+ui::ImagePtr grey(const ui::ImagePtr& image) { return image ? grayscale::convertToGrayscale(*image) : nullptr; }
 
 }  // namespace tt_table_image_item_detail
 
@@ -71,42 +72,22 @@ TTTableImageItemPtr TTTableImageItem::itemWithFrame(const cg::Rect& frame, const
 TTTableImageItem::~TTTableImageItem() { stopAnimating(); }
 
 void TTTableImageItem::loadURL(const URLText& url, ui::ImagePtr defaultImage) {
-    using namespace tt_table_image_item_detail;
-    if (!hasURL(url)) {
-        URL_.clear();
-        setImage(std::move(defaultImage));
-        return;
-    }
-    URL_ = *url;
-    if (auto image = cachedImage(*url)) {
-        setImage(image);
-        return;
-    }
-    log("缓存图片");
-    setImage(std::move(defaultImage));
-    auto self = this->self<TTTableImageItem>();
-    URLImageFetcher::fetch(
-        *url, true,
-        [self, u = *url](const ui::ImagePtr& image) {
-            if (self->wants(u)) self->setImage(image);
-        },
-        [](const ns::Error&) { log("error!"); });
+    loadURL(url, std::move(defaultImage), false);
 }
 
 void TTTableImageItem::loadURL(const URLText& url, ui::ImagePtr defaultImage, bool isHistory) {
     using namespace tt_table_image_item_detail;
-    if (!isHistory) {
-        loadURL(url, std::move(defaultImage));
-        return;
-    }
+    // History rows show their pictures in grey (the placeholder of a pending
+    // fetch keeps its colours).
+    auto shown = [isHistory](const ui::ImagePtr& image) { return isHistory ? grey(image) : image; };
     if (!hasURL(url)) {
         URL_.clear();
-        setImage(grey(defaultImage));
+        setImage(shown(defaultImage));
         return;
     }
     URL_ = *url;
     if (auto image = cachedImage(*url)) {
-        setImage(grey(image));
+        setImage(shown(image));
         return;
     }
     log("缓存图片");
@@ -114,8 +95,8 @@ void TTTableImageItem::loadURL(const URLText& url, ui::ImagePtr defaultImage, bo
     auto self = this->self<TTTableImageItem>();
     URLImageFetcher::fetch(
         *url, true,
-        [self, u = *url](const ui::ImagePtr& image) {
-            if (self->wants(u)) self->setImage(grey(image));
+        [self, u = *url, shown](const ui::ImagePtr& image) {
+            if (self->wants(u)) self->setImage(shown(image));
         },
         [](const ns::Error&) { log("error!"); });
 }
