@@ -8,7 +8,7 @@
 
 #include "ns/UserDefaults.h"
 
-namespace {
+namespace bench_defaults_detail {
 
 // A home of its own, removed at exit.
 struct BenchHome {
@@ -71,6 +71,6 @@ void BM_SuiteReadAfterOtherWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SuiteReadAfterOtherWrite)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace bench_defaults_detail
 
 BENCHMARK_MAIN();

@@ -16,7 +16,7 @@
 #include "ui/Image.h"
 #include "ui/StringDrawing.h"
 
-namespace {
+namespace bench_graphics_detail {
 
 constexpr int kCards = 6;
 
@@ -209,6 +209,6 @@ void BM_MeasureWrappedChineseUncached(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureWrappedChineseUncached)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}  // namespace bench_graphics_detail
 
 BENCHMARK_MAIN();

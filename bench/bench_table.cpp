@@ -21,7 +21,7 @@
 #include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
-namespace {
+namespace bench_table_detail {
 
 class Flights : public ui::TableViewDataSource {
 public:
@@ -75,6 +75,6 @@ void BM_ScrollTableFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollTableFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-}  // namespace
+}  // namespace bench_table_detail
 
 BENCHMARK_MAIN();

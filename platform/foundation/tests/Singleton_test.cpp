@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace foundation_singleton_test {
 struct Counter {
     int value = 0;
 };
-}  // namespace
 
 TEST(Singleton, MadeOnceAndResetBetweenTests) {
     int made = 0;
@@ -21,3 +20,5 @@ TEST(Singleton, MadeOnceAndResetBetweenTests) {
     EXPECT_EQ(c->value, 0);
     EXPECT_EQ(made, 2);
 }
+
+}  // namespace foundation_singleton_test

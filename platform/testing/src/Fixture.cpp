@@ -12,7 +12,7 @@
 #include "ns/Singleton.h"
 
 namespace ns::testing {
-namespace {
+namespace fixture_detail {
 
 std::string& homeSlot() {
     static std::string h;
@@ -49,17 +49,17 @@ class FixtureListener : public ::testing::EmptyTestEventListener {
     }
 };
 
-}  // namespace
+}  // namespace fixture_detail
 
-const std::string& testHome() { return homeSlot(); }
+const std::string& testHome() { return fixture_detail::homeSlot(); }
 
-void addBeforeEachTest(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+void addBeforeEachTest(std::function<void()> hook) { fixture_detail::hooks().push_back(std::move(hook)); }
 
 std::string sourceDir() {
     const char* s = std::getenv("ZELVANE_SOURCE_DIR");
     return s ? s : ".";
 }
 
-void installFixture() { ::testing::UnitTest::GetInstance()->listeners().Append(new FixtureListener); }
+void installFixture() { ::testing::UnitTest::GetInstance()->listeners().Append(new fixture_detail::FixtureListener); }
 
 }  // namespace ns::testing

@@ -7,7 +7,7 @@
 #include "ui/Testing.h"
 #include "ui/TestingControllers.h"
 
-namespace {
+namespace uikit_alert_test {
 
 struct Recorder : ui::AlertViewDelegate, ui::ActionSheetDelegate {
     std::vector<std::string> log;
@@ -100,4 +100,4 @@ TEST_F(AlertFixture, ActionSheetIndicesAndTapsOutsideCancel) {
     EXPECT_EQ(delegate->log, (std::vector<std::string>{"sheet clicked 3 取消", "sheet didDismiss 3"}));
 }
 
-}  // namespace
+}  // namespace uikit_alert_test

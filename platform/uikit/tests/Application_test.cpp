@@ -14,7 +14,7 @@
 #include "ui/Screen.h"
 #include "ui/Testing.h"
 
-namespace {
+namespace uikit_application_test {
 
 using uikit_test::viewAt;
 
@@ -203,4 +203,4 @@ TEST(HeadlessHost, RendersTheVisibleWindowsByLevel) {
     EXPECT_EQ(ui::testing::renderImage(*box)->pixelSize(), cg::Size(200, 200));
 }
 
-}  // namespace
+}  // namespace uikit_application_test

@@ -33,7 +33,7 @@ ZEL_DEFINE_CLASS(collection_view_test::TileCell)
 ZEL_DEFINE_CLASS(collection_view_test::HeaderView)
 
 namespace collection_view_test {
-namespace {
+namespace uikit_collectionview_test {
 
 using ui::IndexPath;
 
@@ -188,5 +188,6 @@ TEST_F(CollectionViewTest, ATapSelectsTheItemAndHeadersAreSupplementaryViews) {
     EXPECT_EQ(cv->indexPathForItemAtPoint(frameOf({1, 3}).origin), (IndexPath{1, 3}));
 }
 
-}  // namespace
 }  // namespace collection_view_test
+
+}  // namespace uikit_collectionview_test

@@ -9,7 +9,7 @@
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Testing.h"
 
-namespace {
+namespace uikit_gesture_test {
 
 using ui::testing::advance;
 
@@ -178,4 +178,4 @@ TEST_F(GestureFixture, DelegateCanStopItAndLongPressBeginsAfterItsDuration) {
     EXPECT_EQ(log, (std::vector<std::string>{"v began", "v cancelled", "press 1", "press 3"}));
 }
 
-}  // namespace
+}  // namespace uikit_gesture_test

@@ -6,7 +6,7 @@
 #include "ui/Testing.h"
 #include "ui/TextField.h"
 
-namespace {
+namespace uikit_keyboard_test {
 
 using ui::testing::advance;
 
@@ -110,4 +110,4 @@ TEST(KeyboardRects, StringsReadBackAndMalformedOnesAreRefused) {
         EXPECT_FALSE(ui::Keyboard::rectFromString(bad)) << bad;
 }
 
-}  // namespace
+}  // namespace uikit_keyboard_test

@@ -8,7 +8,7 @@
 #include "ui/TestingControllers.h"
 #include "ui/Window.h"
 
-namespace {
+namespace uikit_navigation_test {
 
 using controllers_test::Log;
 using controllers_test::logging;
@@ -220,4 +220,4 @@ TEST_F(NavigationFixture, EdgePanPopsPastHalfOrFlickedAndSpringsBackOtherwise) {
     EXPECT_TRUE(log.empty());
 }
 
-}  // namespace
+}  // namespace uikit_navigation_test

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace {
+namespace uikit_sdlhost_test {
 
 using uikit_test_display::TestDisplay;
 
@@ -106,4 +106,4 @@ TEST(SdlHostWindow, TakesTheScaleFromTheCommandLine) {
     EXPECT_EQ(argv[2], nullptr);
 }
 
-}  // namespace
+}  // namespace uikit_sdlhost_test

@@ -35,7 +35,7 @@ public:
 ZEL_DEFINE_CLASS(table_view_test::CountingCell)
 
 namespace table_view_test {
-namespace {
+namespace uikit_tableview_test {
 
 using ui::IndexPath;
 using ui::testing::advance;
@@ -394,5 +394,6 @@ TEST_F(TableViewTest, UpdatesCountTheRowsAgain) {
     EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"new1", "r1", "new3", "r2", "r3", "r4", "end", "s0", "s1"}));
 }
 
-}  // namespace
 }  // namespace table_view_test
+
+}  // namespace uikit_tableview_test

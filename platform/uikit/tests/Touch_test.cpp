@@ -8,7 +8,7 @@
 #include "ui/TextInput.h"
 #include "ui/UIKitClasses.h"
 
-namespace {
+namespace uikit_touch_test {
 
 using uikit_test::recordingView;
 using uikit_test::viewAt;
@@ -202,4 +202,4 @@ TEST(FindViews, ByTagAndClassInTheWindows) {
     EXPECT_TRUE(ui::testing::findViewsOfClass("NoSuchClass").empty());
 }
 
-}  // namespace
+}  // namespace uikit_touch_test

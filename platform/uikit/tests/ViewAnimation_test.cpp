@@ -5,7 +5,7 @@
 #include "UIKitTestSupport.h"
 #include "ui/Testing.h"
 
-namespace {
+namespace uikit_viewanimation_test {
 
 using ui::testing::advance;
 using uikit_test::viewAt;
@@ -195,4 +195,4 @@ TEST_F(AnimationFixture, TransitionReplacesTheViewAndCompletes) {
     EXPECT_EQ(finished, true);
 }
 
-}  // namespace
+}  // namespace uikit_viewanimation_test

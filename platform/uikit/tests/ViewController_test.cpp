@@ -9,7 +9,7 @@
 #include "ui/UIKitClasses.h"
 #include "ui/Window.h"
 
-namespace {
+namespace uikit_viewcontroller_test {
 
 using controllers_test::Log;
 using controllers_test::logging;
@@ -154,4 +154,4 @@ TEST_F(LifeCycleFixture, ScreensAreMadeByTheirRegisteredName) {
     }
 }
 
-}  // namespace
+}  // namespace uikit_viewcontroller_test

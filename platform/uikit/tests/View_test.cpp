@@ -8,7 +8,7 @@
 #include "ui/Testing.h"
 #include "ui/UIKitClasses.h"
 
-namespace {
+namespace uikit_view_test {
 
 using uikit_test::viewAt;
 
@@ -368,4 +368,4 @@ TEST(ViewClasses, AreRegisteredUnderUIKitNames) {
     EXPECT_EQ(v->tag(), 7);
 }
 
-}  // namespace
+}  // namespace uikit_view_test
