@@ -45,6 +45,21 @@ int runProgram(const std::string& path, const std::vector<std::string>& args, st
 // A loopback port on which nothing listens.
 int closedPort();
 
+// A loopback port that takes connections and never answers.
+class SilentServer {
+public:
+    SilentServer();
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    int port() const { return port_; }
+    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = -1;
+};
+
 // Points the settings' API, community and image bases at origin for this test.
 void useServer(const std::string& origin);
 

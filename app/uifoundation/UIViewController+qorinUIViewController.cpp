@@ -7,6 +7,7 @@
 #include "ZelCore/Network/qorinReq.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
@@ -167,10 +168,7 @@ std::optional<std::string> weekFromDate(std::string_view date) {
     return name;
 }
 
-ui::ImagePtr getFlightIncWithName(std::string_view name) {
-    if (ns::utf16Length(name) < 2) return nullptr;
-    return ui::Image::imageNamed(ns::utf16Substring(name, 0, 2) + ".png");
-}
+ui::ImagePtr getFlightIncWithName(std::string_view name) { return UIUtils::getFlightIncWithName(std::string(name)); }
 
 ui::ImagePtr imageName(std::string_view name, std::string_view type) {
     auto bundle = ns::Bundle::main();

@@ -60,20 +60,7 @@ struct Posted {
     ns::Value envelope;   // the JSON envelope; for an upload, the query members
 };
 
-// A loopback port that takes connections and never answers.
-class SilentServer {
-public:
-    SilentServer();
-    ~SilentServer();
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-    int port() const { return port_; }
-    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = -1;
-};
+using SilentServer = service_testing::SilentServer;
 
 class ServicesTest : public ::testing::Test {
 public:

@@ -1,9 +1,5 @@
 #include "LoadingTestSupport.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ZelCore/Network/ServiceQuence.h"
 #include "ZelCore/Network/ZelURLRequest.h"
@@ -17,21 +13,6 @@
 ZEL_DEFINE_CLASS(loading_testing::ScreenDelegate)
 
 namespace loading_testing {
-
-SilentServer::SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd_, 16) == 0 &&
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port_ = ntohs(addr.sin_port);
-}
-
-SilentServer::~SilentServer() {
-    if (fd_ >= 0) close(fd_);
-}
 
 void ScreenDelegate::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {
     events.push_back("start");

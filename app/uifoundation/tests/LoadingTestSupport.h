@@ -11,24 +11,13 @@
 #include <vector>
 
 #include "ZelCore/Network/ZelService.h"
+#include "ZelCore/tests/ServiceTesting.h"
 #include "ns/Object.h"
 #include "ui/Window.h"
 
 namespace loading_testing {
 
-// A loopback port that accepts connections and never answers.
-class SilentServer {
-public:
-    SilentServer();
-    ~SilentServer();
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = -1;
-};
+using SilentServer = service_testing::SilentServer;
 
 // A screen's share of a call: shows the overlay at the start and hides it at
 // each end, as the base screen does; records "start", "finish", "fail",
