@@ -106,7 +106,12 @@ void failUnsentCall(const ns::Value& api, long loadingType, const std::shared_pt
     service->setServiceType(api["API"].integerValue());
     service->setServiceTypeString(api["APIKey"].stringValue());
     service->setLoadingStyle(loadingType);
-    delegate->serviceDidFailLoadWithError(service, error);
+    // As a sent call is told: the start now, the one ending on a later turn,
+    // so a delegate that shows loading at the start hides only what it showed.
+    delegate->serviceDidStartLoad(service);
+    ns::dispatchAsync(ns::mainQueue(), [delegate, service, error = std::move(error)] {
+        delegate->serviceDidFailLoadWithError(service, error);
+    });
 }
 
 void failQueuedCall(const ns::Value& queuedCall) {

@@ -55,11 +55,12 @@ ns::Value queuedDescriptor(const ns::Value& queuedCall);
 ns::Value makeQueuedCall(long zelAPI, const std::string& apiKey, const ns::Value& params,
                          const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType);
 std::shared_ptr<ZelServiceDelegate> queuedDelegate(const ns::Value& queuedCall);
-// The queued call's one ending when its install failed: its delegate hears
-// serviceDidFailLoadWithError (kInstallFailedErrorCode) with a service object
-// that names the call but was never started.
+// The queued call's ending when its install failed: with a service object
+// that names the call but was never sent, its delegate hears
+// serviceDidStartLoad at once and serviceDidFailLoadWithError
+// (kInstallFailedErrorCode) on a later turn of the main run loop.
 void failQueuedCall(const ns::Value& queuedCall);
-// The same ending with another error, for a call that was never sent.
+// The same, with another error, for a call that is refused unsent.
 void failUnsentCall(const ns::Value& api, long loadingType, const std::shared_ptr<ZelServiceDelegate>& delegate,
                     ns::ErrorPtr error);
 

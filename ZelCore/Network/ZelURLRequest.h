@@ -48,6 +48,8 @@ public:
     // The time-out's error.
     static constexpr const char* kTimeoutErrorDomain = "error";
     static constexpr long kTimeoutErrorCode = 1;
+    // Same domain: the digest settings are unusable, so nothing is sent.
+    static constexpr long kDigestUnusableErrorCode = 6;
     // The Content-Type of the upload form.
     static constexpr const char* kUploadContentType = "multipart/form-data; boundary=------------0x0x0x0x0x0x0x0x";
 

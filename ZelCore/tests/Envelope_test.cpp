@@ -147,6 +147,22 @@ TEST_F(EnvelopeTest, MakeUpSearchStoresBackMissingCities) {
     EXPECT_FALSE(e.contains("lang"));
 }
 
+TEST_F(EnvelopeTest, UnusableDigestSettingsFailTheCallBeforeSending) {
+    ns::Settings::shared()->setOverride("crypto.digestAlphabet", "ABC");
+    request = CapturingURLRequest::create();
+    delegate = RecordingDelegate::create();
+    ns::Value body = ns::Value::dictionary({{"rparams", ns::Value::dictionary({{"flightNo", "MU5100"}})}});
+    service_testing::startCall(service_testing::descriptor(59, "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO"), body, request,
+                               delegate);
+    EXPECT_FALSE(request->sent.has_value());
+    ASSERT_TRUE(service_testing::runUntilEnded(*delegate));
+    EXPECT_EQ(delegate->joined(), "start fail");
+    ASSERT_TRUE(delegate->error);
+    EXPECT_EQ(delegate->error->domain(), ZelURLRequest::kTimeoutErrorDomain);
+    EXPECT_EQ(delegate->error->code(), ZelURLRequest::kDigestUnusableErrorCode);
+    EXPECT_FALSE(delegate->error->userInfo()[ns::kLocalizedDescriptionKey].stringValue().empty());
+}
+
 TEST_F(EnvelopeTest, WithoutBodyKeyTheBodyIsPlainJson) {
     ns::Settings::shared()->setOverride("crypto.encipheredBodyKey", "");
     ns::Value body = ns::Value::dictionary({{"rparams", ns::Value::dictionary({{"flightNo", "MU5100"}})}});

@@ -109,7 +109,7 @@ TEST_F(ExtensionRequestTest, WithoutAClientIdAfterTheReInstallEachCallFailsOnceA
     ASSERT_TRUE(settled(delegates));
     EXPECT_EQ(envelopes().size(), 1u);  // the re-install only
     for (const auto& d : delegates) {
-        EXPECT_EQ(d->joined(), "fail");
+        EXPECT_EQ(d->joined(), "start fail");
         ASSERT_TRUE(d->error);
         EXPECT_EQ(d->error->code(), request_entry::kInstallFailedErrorCode);
     }
@@ -121,7 +121,22 @@ TEST_F(ExtensionRequestTest, WithoutAClientIdAfterTheReInstallEachCallFailsOnceA
     ASSERT_TRUE(settled({next}));
     EXPECT_EQ(envelopes().size(), 2u);
     EXPECT_EQ(envelopes()[1]["rname"].stringValue(), serverName(1));
-    EXPECT_EQ(next->joined(), "fail");
+    EXPECT_EQ(next->joined(), "start fail");
+}
+
+TEST_F(ExtensionRequestTest, ASecondInstallIsRefusedOnALaterTurn) {
+    auto first = RecordingDelegate::create();
+    auto second = RecordingDelegate::create();
+    ExtensionRequestManager::invoke(api(0), ns::Value::emptyDictionary(), first, 0);
+    ExtensionRequestManager::invoke(api(1), ns::Value::emptyDictionary(), second, 0);
+    EXPECT_EQ(second->joined(), "start");
+    ASSERT_TRUE(settled({first, second}));
+    EXPECT_EQ(first->joined(), "start finish");
+    EXPECT_EQ(second->joined(), "start fail");
+    ASSERT_TRUE(second->error);
+    EXPECT_EQ(second->error->code(), request_entry::kInstallRunningErrorCode);
+    EXPECT_EQ(envelopes().size(), 1u);
+    EXPECT_TRUE(queueIdle());
 }
 
 TEST_F(ExtensionRequestTest, WithoutNetworkNothingHappensAtAll) {

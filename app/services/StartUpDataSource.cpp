@@ -1,6 +1,5 @@
 #include "app/services/StartUpDataSource.h"
 
-#include "app/services/ServiceUI.h"
 #include "app/services/ZelRequestHandler.h"
 
 ZEL_DEFINE_CLASS(StartUpDataSource)
@@ -16,35 +15,10 @@ void StartUpDataSource::getStartUpInfo(const std::shared_ptr<BaseRequest>& reque
 void StartUpDataSource::getStartUPSuccess(const ns::Value& reply) {
     responseModel = requestModel ? requestModel->getResponse(reply) : nullptr;
     error = responseModel ? responseModel->error() : std::nullopt;
-    if (callBackBlock) callBackBlock(responseModel, error);
-}
-
-void StartUpDataSource::handleRequestFailure(const std::shared_ptr<ZelService>&) {
-    if (callBackBlock) callBackBlock(responseModel, error);
-}
-
-void StartUpDataSource::hideLoading(const std::shared_ptr<ZelService>& service) {
-    if (service && service->loadingStyle() != 0)
-        ServiceUI::shared()->hideLoading(service);
-    else
-        ServiceUI::shared()->hideActivityIndicator();
-}
-
-void StartUpDataSource::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {
-    ServiceUI::shared()->showLoading(service);
+    if (auto block = callBackBlock) block(responseModel, error);
 }
 
 void StartUpDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     if (service && service->serviceType() == 364) getStartUPSuccess(service->data());
-    hideLoading(service);
-}
-
-void StartUpDataSource::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
-    hideLoading(service);
-    handleRequestFailure(service);
-}
-
-void StartUpDataSource::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
-    hideLoading(service);
-    handleRequestFailure(service);
+    hideLoadingForService(service);
 }

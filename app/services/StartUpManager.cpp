@@ -17,13 +17,20 @@ ns::Value stored(const char* key) {
     return v.isNil() ? ns::Value() : v;
 }
 
-// Stores the stamp on the main thread once its table's rows are in.
-void storeStampAfterWrite(bool written, const ns::Value& stamp, const char* key) {
-    if (!written || stamp.isNil()) return;
-    ns::dispatchAsync(ns::mainQueue(), [stamp, key] {
-        auto defaults = ns::UserDefaults::standardUserDefaults();
-        defaults->setObject(stamp, key);
-        defaults->synchronize();
+// Writes one table's rows on the global queue, from the task's own copy of
+// the reply's list, and stores the list's stamp on the main thread once
+// every row is in (an empty list included).
+template <class List, class Write>
+void writeRowsThenStamp(List rows, ns::Value stamp, const char* key, Write write) {
+    ns::dispatchAsync(ns::globalQueue(), [rows = std::move(rows), stamp = std::move(stamp), key, write] {
+        bool allWritten = false;
+        write(rows, &allWritten);
+        if (!allWritten || stamp.isNil()) return;
+        ns::dispatchAsync(ns::mainQueue(), [stamp, key] {
+            auto defaults = ns::UserDefaults::standardUserDefaults();
+            defaults->setObject(stamp, key);
+            defaults->synchronize();
+        });
     });
 }
 
@@ -73,31 +80,19 @@ void StartUpManager::handleStartUp(const std::shared_ptr<BaseResponse>& response
     startUpModel_ = startUpResponse_ ? startUpResponse_->startUpModel : nullptr;
     if (startUpModel_ && startUpModel_->baseDataMap) {
         const auto& base = *startUpModel_->baseDataMap;
-        std::weak_ptr<StartUpManager> weak = self<StartUpManager>();
         auto defaults = ns::UserDefaults::standardUserDefaults();
         // A stamp without its list has nothing to wait for.
         if (!base.aircorpArray && !base.lastModifyTimeAircorp.isNil())
             defaults->setObject(base.lastModifyTimeAircorp, kAircorpStampKey);
         if (!base.airportArray && !base.lastModifyTimeAirport.isNil())
             defaults->setObject(base.lastModifyTimeAirport, kAirportStampKey);
-        if (base.aircorpArray) {
-            ns::dispatchAsync(ns::globalQueue(), [weak] {
-                auto manager = weak.lock();
-                auto model = manager ? manager->startUpModel() : nullptr;
-                if (!model || !model->baseDataMap || !model->baseDataMap->aircorpArray) return;
-                bool ok = AirLineHelper().updateAirlineArray(*model->baseDataMap->aircorpArray);
-                d::storeStampAfterWrite(ok, model->baseDataMap->lastModifyTimeAircorp, kAircorpStampKey);
-            });
-        }
-        if (base.airportArray) {
-            ns::dispatchAsync(ns::globalQueue(), [weak] {
-                auto manager = weak.lock();
-                auto model = manager ? manager->startUpModel() : nullptr;
-                if (!model || !model->baseDataMap || !model->baseDataMap->airportArray) return;
-                bool ok = CityHelper().updateAirports(*model->baseDataMap->airportArray);
-                d::storeStampAfterWrite(ok, model->baseDataMap->lastModifyTimeAirport, kAirportStampKey);
-            });
-        }
+        // Each task gets its own copy: a later reply replaces the model.
+        if (base.aircorpArray)
+            d::writeRowsThenStamp(*base.aircorpArray, base.lastModifyTimeAircorp, kAircorpStampKey,
+                                  [](const auto& rows, bool* all) { AirLineHelper().updateAirlineArray(rows, all); });
+        if (base.airportArray)
+            d::writeRowsThenStamp(*base.airportArray, base.lastModifyTimeAirport, kAirportStampKey,
+                                  [](const auto& rows, bool* all) { CityHelper().updateAirports(rows, all); });
         if (const auto& config = startUpModel_->configMap) {
             if (!config->zelFordSwitch.isNil()) {
                 defaults->setObject(config->zelFordSwitch, "zelFordSwitch");

@@ -2,8 +2,9 @@
 // The start-up call that the home page sends each time it loads: asks for
 // the online configuration and the airline and airport rows changed since
 // the stored time stamps. The rows are written on the global queue, one task
-// per table; a table's new stamp is stored only once its rows are committed,
-// so a failed write asks again from the same point next time. The in-car
+// per table, each from its own copy of the reply's list; a table's new stamp
+// is stored only once every row of its list is written (an empty list
+// included), so a failed write asks again from the same point next time. The in-car
 // switches are stored at once, and the airline logo map is rebuilt after
 // every reply or failure. Main thread, but for the row writes.
 

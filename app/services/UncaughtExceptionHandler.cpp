@@ -285,9 +285,13 @@ void UncaughtExceptionHandler::collectPendingRecords() {
     if (!records.empty()) {
         ns::Value log = d::readLog();
         if (!log.isArray()) log = ns::Value::emptyArray();
-        for (const auto& r : records) {
+        // The handler's device lines are made at install, before the first
+        // run's install call brings the device id: it is known by now.
+        const std::optional<std::string> cuuid = LocalDataManager::getCUUID();
+        for (auto& r : records) {
             ns::Value exception = signalException(r.signal, r.symbols);
             if (r.symbols.empty()) exception.mutableDictionary()["userInfo"].remove(kAddressesKey);
+            if (cuuid && !r.fields["CUUID"].isString()) r.fields.set("CUUID", *cuuid);
             log.append(d::recordFromException(exception, r.fields, ns::Date::dateWithTimeIntervalSince1970(r.time)));
         }
         if (!d::writeLog(log)) {

@@ -4,7 +4,8 @@
 // action is then restored and the signal raised again, so the process still
 // ends as it would have (SIGTERM included). An uncaught C++ exception is
 // counted and ends in abort(), whose SIGABRT is recorded. At the next launch
-// the records become entries of the crash log, an XML property list
+// the records become entries of the crash log (a record written before the
+// device id was known takes the stored one then), an XML property list
 // "zelvane_crash_log.txt" in Documents, which is uploaded (API 132); the
 // application delegate deletes it when the server confirms
 // (removeCrashLogFileIfConfirmed). At most ten events of a process are

@@ -115,8 +115,9 @@ bool AirLineHelper::insert(const AirLine& airline) {
     return ok;
 }
 
-bool AirLineHelper::updateAirlineArray(const AirLineList& airlines) {
+bool AirLineHelper::updateAirlineArray(const AirLineList& airlines, bool* allWritten) {
     using namespace airline_helper_detail;
+    if (allWritten) *allWritten = false;
     if (!openDataBase(kPrimaryDB)) {
         log("open DB failure");
         return false;
@@ -128,6 +129,7 @@ bool AirLineHelper::updateAirlineArray(const AirLineList& airlines) {
         return false;
     }
     bool last = false;
+    bool every = true;
     for (const auto& airline : airlines) {
         if (!airline) continue;
         StoredAirline s = storedForm(*airline);
@@ -146,14 +148,18 @@ bool AirLineHelper::updateAirlineArray(const AirLineList& airlines) {
                  textArgument(airline->code)});
         } else if (airline->isUse == 0) {
             last = database.executeUpdate("DELETE FROM ZEL_AIRLINE WHERE Code = ?", {textArgument(airline->code)});
+        } else {
+            continue;  // nothing to write for it
         }
+        every = every && last;
     }
     if (!database.commit()) {
         log("Error while insert data to ZEL_AIRLINE");
         database.rollback();
-        last = false;
+        last = every = false;
     }
     closeDatabase();
+    if (allWritten) *allWritten = every;
     return last;
 }
 

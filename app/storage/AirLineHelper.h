@@ -32,8 +32,10 @@ public:
     bool insert(const AirLine& airline);
     // In one transaction: a known code is updated (isUse 1) or deleted
     // (isUse 0), an unknown one inserted whatever its isUse. The outcome of
-    // the last statement; false for an empty list.
-    bool updateAirlineArray(const AirLineList& airlines);
+    // the last statement; false for an empty list. allWritten, when given,
+    // tells whether the batch committed with every statement succeeding
+    // (true for an empty list that committed).
+    bool updateAirlineArray(const AirLineList& airlines, bool* allWritten = nullptr);
     // The largest ModifyTime as decimal text, at least "1".
     std::optional<std::string> queryLargestTimeStamp();
 

@@ -228,22 +228,27 @@ bool CityHelper::updateAirport(const City& city) {
     return ok;
 }
 
-bool CityHelper::updateAirports(const CityList& cities) {
+bool CityHelper::updateAirports(const CityList& cities, bool* allWritten) {
     using namespace city_helper_detail;
-    return inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
+    bool every = true;
+    const bool committed = inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
         for (const auto& city : cities) {
             if (!city) continue;
             bool exists = rowExists(database, city->cityCode);
+            bool ok;
             if (city->isUse == 1) {
                 if (exists)
-                    database.executeUpdate(kUpdate, updateArguments(*city));
+                    ok = database.executeUpdate(kUpdate, updateArguments(*city));
                 else
-                    database.executeUpdate(kInsert, insertArguments(*city));
+                    ok = database.executeUpdate(kInsert, insertArguments(*city));
             } else {
-                database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?", {textArgument(city->cityCode)});
+                ok = database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?", {textArgument(city->cityCode)});
             }
+            every = every && ok;
         }
     });
+    if (allWritten) *allWritten = committed && every;
+    return committed;
 }
 
 bool CityHelper::updateAllAirport(const CityList&) { return false; }

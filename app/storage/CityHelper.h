@@ -55,8 +55,10 @@ public:
     // The 14 other columns of the record's code.
     bool updateAirport(const City& city);
     // The start-up reply's writer, in one transaction: a record in use is
-    // updated or inserted, any other deletes its code.
-    bool updateAirports(const CityList& cities);
+    // updated or inserted, any other deletes its code. The commit's outcome;
+    // allWritten, when given, tells whether every row's statement succeeded
+    // too (true for an empty list that committed).
+    bool updateAirports(const CityList& cities, bool* allWritten = nullptr);
     // Does nothing.
     bool updateAllAirport(const CityList& cities);
     // The largest ModifyTime as decimal text, at least "1"; nullopt when the

@@ -125,14 +125,11 @@ std::shared_ptr<UserInfo> userFromNewerDictionary(const ns::Value& dict) {
     return user;
 }
 
-// Writes the user's row (update when its name exists, else insert) and, on
-// success, caches the record, which saves its file.
+// Writes the user's row as the one active row (update when its name exists,
+// else insert) and, on success, caches the record, which saves its file.
 bool storeUser(const std::shared_ptr<UserInfo>& user) {
-    UserInfoHelper helper;
-    bool exists = helper.isUserExist(user->userName);
     user->isActive = true;
-    bool ok = exists ? helper.update(*user) : helper.insert(*user);
-    if (!ok) return false;
+    if (!UserInfoHelper().saveActiveUser(*user)) return false;
     ZelCache::sharedCache()->setValue(ns::Value(user), ZelCache::kUserInfo, false);
     return true;
 }

@@ -7,8 +7,10 @@
 #include "StartupBackend.h"
 #include "app/services/UncaughtExceptionHandler.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/storage/ZelCache.h"
 #include "ns/FileManager.h"
 #include "ns/PropertyList.h"
+#include "ns/Singleton.h"
 
 namespace crash_handler_test {
 
@@ -62,6 +64,18 @@ TEST_F(CrashHandler, SignalsEndTheChildAndLeaveOneRecordEach) {
     EXPECT_EQ(log().count(), 3u);
     UncaughtExceptionHandler::collectPendingRecords();
     EXPECT_EQ(log().count(), 3u);
+}
+
+TEST_F(CrashHandler, FirstRunCrashCarriesTheDeviceIdThatCameAfterInstall) {
+    int status = crash("first-run-segv");
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    // The next start reads the stored identifiers afresh.
+    ns::releaseSharedInstance<ZelCache>();
+    UncaughtExceptionHandler::collectPendingRecords();
+    ns::Value records = log();
+    ASSERT_TRUE(records.isArray());
+    ASSERT_EQ(records.count(), 1u);
+    EXPECT_EQ(records[0]["CUUID"].stringValue(), "CUUID-FIRST");
 }
 
 TEST_F(CrashHandler, NormalRunLeavesNothing) {

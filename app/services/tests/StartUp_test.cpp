@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "StartupBackend.h"
+#include "app/services/StartUpDataSource.h"
 #include "app/services/StartUpManager.h"
 #include "app/services/StartUpModel.h"
 #include "app/services/StartUpRequest.h"
@@ -9,6 +13,9 @@
 #include "app/storage/CityHelper.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/StorageDatabase.h"
+#include "app/uifoundation/BaseViewDataSource.h"
+#include "ns/Dispatch.h"
+#include "ns/Json.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
@@ -29,7 +36,47 @@ protected:
         helper.closeDatabase();
     }
     static bool mapHas(const char* code) { return AirlineIconMap::sharedInstance()->urlForCode(code).has_value(); }
+    // Hands the manager a reply whose data part is the JSON text.
+    static void reply(const std::string& pdata) {
+        auto data = ns::json::parse(pdata);
+        ASSERT_TRUE(data) << pdata;
+        auto response = StartUpRequest::create()->getResponse(
+            ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", *data}})}}));
+        StartUpManager::shareStartUpInstance()->handleStartUp(response);
+    }
+    static bool runFor(const std::function<bool()>& done, double seconds) {
+        return ns::RunLoop::main().runUntil(done, seconds);
+    }
     std::shared_ptr<ns::UserDefaults> defaults;
+};
+
+// Keeps every worker of the global queues busy until released, so that tasks
+// queued meanwhile at default priority wait.
+class PoolBlocker {
+public:
+    PoolBlocker() {
+        for (int i = 0; i < 8; ++i)
+            ns::dispatchAsync(ns::globalQueue(ns::QueuePriority::High), [gate = gate_] {
+                std::unique_lock lock(gate->mutex);
+                gate->cv.wait(lock, [&] { return gate->open; });
+            });
+    }
+    ~PoolBlocker() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(gate_->mutex);
+            gate_->open = true;
+        }
+        gate_->cv.notify_all();
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool open = false;
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
 };
 
 TEST_F(StartUpTest, ParametersFromTablesThenFromStoredStampsAndPosition) {
@@ -103,6 +150,70 @@ TEST_F(StartUpTest, FailedCallStoresNothingAndStillRebuildsTheMap) {
     EXPECT_EQ(StartUpManager::getAircorpTimeStamp(), ns::Value("111"));
     EXPECT_TRUE(StartUpManager::getAirportTimeStamp().isNil());
     EXPECT_TRUE(defaults->objectForKey("proFordSwitch").isNil());
+}
+
+TEST_F(StartUpTest, StampIsStoredOnlyWhenEveryRowOfItsListWasWritten) {
+    defaults->setObject(ns::Value("111"), StartUpManager::kAircorpStampKey);
+    defaults->setObject(ns::Value("222"), StartUpManager::kAirportStampKey);
+
+    // Empty lists: nothing to write, so both stamps advance.
+    reply(R"({"baseDataMap": {"aircorpArray": {"lastModifyTime": 333, "resultList": []},
+                               "airportArray": {"lastModifyTime": "444", "resultList": []}}})");
+    EXPECT_TRUE(runFor(
+        [] {
+            return StartUpManager::getAircorpTimeStamp() == ns::Value(333) &&
+                   StartUpManager::getAirportTimeStamp() == ns::Value("444");
+        },
+        5));
+
+    // The first row of each list is refused, the last one written: the
+    // stamps stay, so the next call asks for the refused rows again.
+    exec(
+        "CREATE TRIGGER no_aa BEFORE INSERT ON ZEL_AIRLINE WHEN NEW.Code = 'AA' BEGIN SELECT RAISE(ABORT, 'no'); END;"
+        "CREATE TRIGGER no_xxa BEFORE INSERT ON ZEL_CITY WHEN NEW.CityCode = 'XXA' "
+        "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    reply(R"({"baseDataMap": {
+        "aircorpArray": {"lastModifyTime": 555, "resultList": [
+            {"airCode": "AA", "aircorpName": "甲", "modifyTime": 555, "isUse": 1},
+            {"airCode": "BB", "aircorpName": "乙", "modifyTime": 555, "isUse": 1}]},
+        "airportArray": {"lastModifyTime": "666", "resultList": [
+            {"cityCode": "XXA", "cityName": "甲", "isUse": 1, "modifyTime": "666"},
+            {"cityCode": "XXB", "cityName": "乙", "isUse": 1, "modifyTime": "666"}]}}})");
+    ASSERT_TRUE(runFor([] { return AirLineHelper().queryByCode("BB")->code && CityHelper::getCityByCode("XXB"); }, 5));
+    runFor([] { return false; }, 0.3);  // a stamp stored after the write would be in by now
+    EXPECT_EQ(StartUpManager::getAircorpTimeStamp(), ns::Value(333));
+    EXPECT_EQ(StartUpManager::getAirportTimeStamp(), ns::Value("444"));
+}
+
+TEST_F(StartUpTest, EachWriteTaskKeepsTheListsOfItsOwnReply) {
+    {
+        PoolBlocker blocker;
+        reply(R"({"baseDataMap": {"aircorpArray": {"lastModifyTime": 777, "resultList": [
+            {"airCode": "AC", "aircorpName": "丙", "modifyTime": 777, "isUse": 1}]}}})");
+        // A second reply replaces the manager's model before the first one's task runs.
+        StartUpManager::shareStartUpInstance()->handleStartUp(nullptr);
+        EXPECT_FALSE(StartUpManager::shareStartUpInstance()->startUpModel());
+    }
+    EXPECT_TRUE(runFor([] { return StartUpManager::getAircorpTimeStamp() == ns::Value(777); }, 5));
+    EXPECT_EQ(AirLineHelper().queryByCode("AC")->code, "AC");
+}
+
+TEST_F(StartUpTest, FailedCallReachesTheBlockWithItsErrorThroughTheDataSourceBase) {
+    ns::Settings::shared()->setOverride("api.baseURL", "http://127.0.0.1:1/zelvane");
+    auto dataSource = StartUpDataSource::create();
+    EXPECT_TRUE(std::dynamic_pointer_cast<BaseViewDataSource>(dataSource));
+    bool called = false;
+    std::shared_ptr<BaseResponse> heardResponse;
+    std::optional<ns::Error> heardError;
+    dataSource->getStartUpInfo(StartUpRequest::create(),
+                               [&](const std::shared_ptr<BaseResponse>& response, const std::optional<ns::Error>& error) {
+                                   called = true;
+                                   heardResponse = response;
+                                   heardError = error;
+                               });
+    ASSERT_TRUE(startup_backend::runUntil([&] { return called; }));
+    EXPECT_FALSE(heardResponse);
+    EXPECT_TRUE(heardError);
 }
 
 TEST(StartUpRecords, EmptyAndPartialDataParts) {

@@ -114,7 +114,7 @@ TEST_P(ReInstallFailure, FailsEachWaitingCallOnceAndTheNextCallInstallsAgain) {
     EXPECT_EQ(posted("API_SYSTEM_REINSTALL").size(), 1u);
     EXPECT_TRUE(posted("API_SYSTEM_UPDEVICETOKEN").empty());
     for (const auto& d : delegates) {
-        EXPECT_EQ(d->joined(), "fail");
+        EXPECT_EQ(d->joined(), "start fail");
         ASSERT_TRUE(d->error);
         EXPECT_EQ(d->error->domain(), "error");
         EXPECT_EQ(d->error->code(), request_entry::kInstallFailedErrorCode);
@@ -189,10 +189,12 @@ TEST_F(ServicesTest, InstallCallsAreSentOneAtATime) {
     auto second = RecordingDelegate::create();
     ZelRequestHandler::invoke(api(0), ns::Value::emptyDictionary(), first, 0);
     ZelRequestHandler::invoke(api(1), ns::Value::emptyDictionary(), second, 0);
-    EXPECT_EQ(second->joined(), "fail");
+    // Refused, but told as any call is: the start now, the ending later.
+    EXPECT_EQ(second->joined(), "start");
+    ASSERT_TRUE(runUntilSettled({first, second}));
+    EXPECT_EQ(second->joined(), "start fail");
     ASSERT_TRUE(second->error);
     EXPECT_EQ(second->error->code(), request_entry::kInstallRunningErrorCode);
-    ASSERT_TRUE(runUntilSettled({first}));
     EXPECT_EQ(first->joined(), "start finish");
     EXPECT_EQ(postedApis(), (std::vector<std::string>{"API_SYSTEM_INSTALL"}));
     EXPECT_TRUE(queueIdle());

@@ -294,6 +294,28 @@ TEST_F(LocalDataManagerTest, LoginAnswerVariants) {
     EXPECT_EQ(LocalDataManager::getSID(), "SID-new");
 }
 
+TEST_F(LocalDataManagerTest, NeverMoreThanOneActiveRow) {
+    using local_data_test::count;
+    // A login answer without a user name, saved twice, is one row.
+    ns::Value nameless = ns::Value::dictionary({{"puuid", "SID-0001"}, {"pid", 7}});
+    ASSERT_TRUE(LocalDataManager::saveUserInfo(nameless));
+    ASSERT_TRUE(LocalDataManager::saveUserInfo(nameless));
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM ZEL_USERINFO"), 1);
+    EXPECT_EQ(UserInfoHelper().queryActiveUser()->uid, "7");
+
+    // Another user saved without a logout between: only the new row is active.
+    ASSERT_TRUE(LocalDataManager::saveUserInfo(ns::Value::dictionary({{"pnickname", "Zhou"}, {"pid", 10086}})));
+    ASSERT_TRUE(LocalDataManager::saveUserInfoWithModel([] {
+        auto user = UserInfo::create();
+        user->userName = "Li";
+        user->uid = "10087";
+        return user;
+    }()));
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM ZEL_USERINFO WHERE ISACTIVE = 1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM ZEL_USERINFO"), 3);
+    EXPECT_EQ(UserInfoHelper().queryActiveUser()->uid, "10087");
+}
+
 TEST_F(LocalDataManagerTest, BindInfoReplacesTheAccountsInTheRow) {
     LocalDataManager::logout();
     EXPECT_FALSE(LocalDataManager::saveUserBindInfo(ns::Value::emptyDictionary()));  // no user cached
