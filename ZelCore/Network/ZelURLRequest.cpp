@@ -149,9 +149,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params) {
     // The digest's date is the device's day, while "rkey" is UTC: near
     // midnight they name different days, and the server accepts either.
     const std::string localDate = d::formatWith(now, "yyyy-MM-dd", ns::TimeZone::defaultTimeZone());
-    const std::string digest = CryptUtil::md5WithKeys(
-        {localDate, transactionID, header->rcver().value_or(""), header->rpver().value_or(""),
-         header->rchannel().value_or("")});
+    const std::string digest = CryptUtil::md5WithKeys({localDate, transactionID, header->rcver().value_or(""),
+                                                       header->rpver().value_or(""), header->rchannel().value_or("")});
     if (digest.empty()) {
         // The server refuses an envelope without its digest.
         failBeforeSending(ns::Error(kTimeoutErrorDomain, kDigestUnusableErrorCode, "请求签名无法生成，请求未发送"));

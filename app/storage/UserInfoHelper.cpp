@@ -21,10 +21,10 @@ bool UserInfoHelper::runWrite(const Statement& statement) {
 }
 
 UserInfoHelper::Statement UserInfoHelper::insertStatement(const UserInfo& user) {
-    return {"INSERT INTO ZEL_USERINFO (USERNAME, LOGINTIME, CONT_DATA, SID, ISACTIVE, UID) VALUES (?, ?, ?, ?, ?, ?)",
-            {textArgument(user.userName), ns::Value(user.loginTime),
-             user_info_helper_detail::dataArgument(user.cont_Data), textArgument(user.sid), ns::Value(user.isActive),
-             ns::Value(user.uid)}};
+    return {
+        "INSERT INTO ZEL_USERINFO (USERNAME, LOGINTIME, CONT_DATA, SID, ISACTIVE, UID) VALUES (?, ?, ?, ?, ?, ?)",
+        {textArgument(user.userName), ns::Value(user.loginTime), user_info_helper_detail::dataArgument(user.cont_Data),
+         textArgument(user.sid), ns::Value(user.isActive), ns::Value(user.uid)}};
 }
 
 UserInfoHelper::Statement UserInfoHelper::updateStatement(const UserInfo& user) {
@@ -68,8 +68,7 @@ bool UserInfoHelper::isUserExist(const std::optional<std::string>& userName) {
     }
     bool exists = false;
     {
-        StorageResultSet rs =
-            db()->executeQuery(user_info_helper_detail::kExists, {textArgument(userName)});
+        StorageResultSet rs = db()->executeQuery(user_info_helper_detail::kExists, {textArgument(userName)});
         exists = rs.next();
     }
     closeDatabase();
@@ -112,6 +111,8 @@ bool UserInfoHelper::saveActiveUser(const UserInfo& user) {
     return ok;
 }
 
-bool UserInfoHelper::deactiveUser() { return runWrite({"UPDATE ZEL_USERINFO SET ISACTIVE = 0 WHERE ISACTIVE = 1", {}}); }
+bool UserInfoHelper::deactiveUser() {
+    return runWrite({"UPDATE ZEL_USERINFO SET ISACTIVE = 0 WHERE ISACTIVE = 1", {}});
+}
 
 bool UserInfoHelper::deleteActiveUser() { return runWrite({"DELETE FROM ZEL_USERINFO WHERE ISACTIVE = 1", {}}); }

@@ -205,12 +205,12 @@ TEST_F(StartUpTest, FailedCallReachesTheBlockWithItsErrorThroughTheDataSourceBas
     bool called = false;
     std::shared_ptr<BaseResponse> heardResponse;
     std::optional<ns::Error> heardError;
-    dataSource->getStartUpInfo(StartUpRequest::create(),
-                               [&](const std::shared_ptr<BaseResponse>& response, const std::optional<ns::Error>& error) {
-                                   called = true;
-                                   heardResponse = response;
-                                   heardError = error;
-                               });
+    dataSource->getStartUpInfo(StartUpRequest::create(), [&](const std::shared_ptr<BaseResponse>& response,
+                                                             const std::optional<ns::Error>& error) {
+        called = true;
+        heardResponse = response;
+        heardError = error;
+    });
     ASSERT_TRUE(startup_backend::runUntil([&] { return called; }));
     EXPECT_FALSE(heardResponse);
     EXPECT_TRUE(heardError);
