@@ -71,9 +71,8 @@ void push(const ui::ViewControllerPtr& screen) {
 void selectFlightStatusTab() { HomepageTabController::sharedHomepage()->setSelectedIndex(1); }
 
 void presentAirport() {
-    auto container = std::dynamic_pointer_cast<ZelTabController>(
-        ns::Class::named("AirPortTabController") ? ns::Class::named("AirPortTabController")->createInstance()
-                                                 : nullptr);
+    const ns::Class* cls = ns::Class::named("AirPortTabController");
+    auto container = std::dynamic_pointer_cast<ZelTabController>(cls ? cls->createInstance() : nullptr);
     if (!container) {
         std::fprintf(stderr, "function router: no screen class AirPortTabController\n");
         return;

@@ -16,6 +16,7 @@
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/shell/UsageStatistics.h"
 #include "app/shell/ViewControllerManager.h"
+#include "app/shell/ZelTabController.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/shell/ZelvaneRater.h"
 #include "app/storage/DbHelper.h"
@@ -163,6 +164,44 @@ TEST_F(LaunchTest, TheSplashGoesStraightHomeForAnInstalledClientAndAsksTheInstal
     EXPECT_EQ(SplishViewController::installParameters()["rcuuid"], params["rcuuid"]);
 }
 
+// A screen that answers to the class name it was made for, for the screens of
+// subsystems that are not in this build (a real one, once registered, is used instead).
+class StandInScreen : public ZelUIViewController {
+public:
+    const ns::Class* named = nullptr;
+    const ns::Class& getClass() const override { return named ? *named : ZelUIViewController::getClass(); }
+};
+
+// The same for the airport's tab container.
+class StandInContainer : public ZelTabController {
+public:
+    void init() override {
+        ZelTabController::init();
+        setAryViewControllers({ZelUIViewController::create()});
+    }
+    const ns::Class* named = nullptr;
+    const ns::Class& getClass() const override { return named ? *named : ZelTabController::getClass(); }
+};
+
+template <class StandIn>
+void ensureClass(const std::string& name, const ns::Class& superclass) {
+    if (ns::Class::named(name)) return;
+    auto slot = std::make_shared<const ns::Class*>(nullptr);
+    // Registered classes live for the process.
+    auto* cls = new ns::Class(name, &superclass, [slot] {
+        auto object = std::make_shared<StandIn>();
+        object->named = *slot;
+        object->init();
+        return std::static_pointer_cast<ns::Object>(object);
+    });
+    *slot = cls;
+    cls->registerClass();
+}
+
+void ensureScreenClass(const std::string& name) {
+    ensureClass<StandInScreen>(name, ZelUIViewController::classObject());
+}
+
 class GuideStub : public GuideViewDelegate {
 public:
     void finishGuideView(GuideView&) override { ++finished; }
@@ -236,7 +275,7 @@ TEST_F(LaunchTest, FunctionCodesOpenTheirScreensOrNothing) {
     home->setSelectedIndex(0);
     FunctionProxy::showWithOption(1007, ns::Value());
     EXPECT_EQ(home->selectedIndex(), 1u);
-    for (long code : {1002L, 1010L, 1017L, 1029L, 9999L}) FunctionProxy::show(code);
+    for (long code : {1007L, 1010L, 1017L, 1029L, 9999L}) FunctionProxy::show(code);
     advance(0.5);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     FunctionProxy::show(1022);
@@ -246,6 +285,62 @@ TEST_F(LaunchTest, FunctionCodesOpenTheirScreensOrNothing) {
     advance(0.5);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(home->selectedIndex(), 0u);
+
+    // Every code that pushes a screen pushes the screen its table names.
+    const std::pair<long, const char*> pushes[] = {
+        {1002, "MyJourneyViewController"},       {1003, "SettingsViewController"},
+        {1004, "CheckinNoticeController"},       {1005, "AnnualSummaryViewController"},
+        {1008, "SearchTicketViewController"},    {1009, "ScanOneDViewController"},
+        {1012, "AirlinesViewController"},        {1014, "ActivitiesWebViewController"},
+        {1018, "AttendWeiXinViewController"},    {1019, "ScanDownloadController"},
+        {1020, "AboutViewController"},           {1022, "ZelAccountCenterViewController"},
+        {1023, "MyFlightDetailController"},      {1024, "BaggageViewController"},
+        {1025, "AttentionHisViewController"},    {1027, "PickUpScreenController"},
+        {1028, "SummaryViewController"},         {1032, "FfpCardViewController"},
+        {1033, "VerifierJourneyController"},     {1035, "AirPortBriefInfoViewController"},
+        {1036, "BetDetailViewController"},       {1037, "ZelBeanDetailController"},
+        {1040, "TaxRebateHomeController"},       {1041, "TaxRebateHistoryController"},
+    };
+    for (const auto& [code, name] : pushes) {
+        SCOPED_TRACE(code);
+        ensureScreenClass(name);
+        FunctionProxy::show(code);
+        advance(0.5);
+        ASSERT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named(name)));
+        nav->popToRootViewControllerAnimated(false);
+        advance(0.1);
+    }
+    const std::pair<long, const char*> withOption[] = {{1005, "AnnualSummaryViewController"},
+                                                       {1029, "CertTypeListViewController"},
+                                                       {1030, "MyIdentificationController"},
+                                                       {1038, "ExchangeCenterViewController"},
+                                                       {1039, "ExchangeCenterViewController"}};
+    for (const auto& [code, name] : withOption) {
+        SCOPED_TRACE(code);
+        ensureScreenClass(name);
+        FunctionProxy::showWithOption(code, ns::Value::dictionary({}));
+        advance(0.5);
+        ASSERT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named(name)));
+        nav->popToRootViewControllerAnimated(false);
+        advance(0.1);
+    }
+    // The feedback page and the followed flights opened twice.
+    FunctionProxy::show(1014);
+    advance(0.5);
+    EXPECT_EQ(nav->topViewController()->title(), "意见反馈");
+    nav->popToRootViewControllerAnimated(false);
+    FunctionProxy::show(1025);
+    advance(0.5);
+    auto followed = nav->topViewController();
+    nav->pushViewController(ZelUIViewController::create(), false);
+    FunctionProxy::show(1025);
+    advance(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->topViewController(), followed);
+    nav->popToRootViewControllerAnimated(false);
+    advance(0.1);
 
     const std::string url = FunctionProxy::popularUrl("https://h5.zelvane.com/p?u=#u#&c=#c#&again=#u#", "小周&x=1", "k");
     EXPECT_EQ(url, "https://h5.zelvane.com/p?u=%E5%B0%8F%E5%91%A8%26x%3D1&c=" +
@@ -313,6 +408,40 @@ TEST_F(LaunchTest, ARouterHoldingAScreenForALoginLivesUntilTheLoginEnds) {
         nav->popToRootViewControllerAnimated(false);
     }
     ViewControllerManager::setLoginGate(nullptr);
+}
+
+TEST_F(LaunchTest, MessagePagesOpenTheMessageCentreTheWebPageOrTheAirport) {
+    installedBefore();
+    launch();
+    auto* nav = FunctionProxy::rootStack();
+    ASSERT_TRUE(nav);
+    ensureScreenClass("SummaryViewController");
+    ensureScreenClass("ActivitiesWebViewController");
+    ensureClass<StandInContainer>("AirPortTabController", ZelTabController::classObject());
+    auto router = ViewControllerManager::shareManager();
+
+    router->openViewControllerJumpTypeNotificationParam("", 0, ns::Value::dictionary({{"pm", "x"}}));
+    advance(0.5);
+    EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named("SummaryViewController")));
+    router->openViewControllerJumpTypeMessage("200200", 0, nullptr);
+    advance(0.5);
+    EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named("ActivitiesWebViewController")));
+    EXPECT_EQ(nav->topViewController()->title(), "");
+    nav->popToRootViewControllerAnimated(false);
+    advance(0.1);
+    // An id of the airport container: it shows itself with its first member.
+    router->openViewController("103000", ns::Value::dictionary({{"title", "x"}}));
+    advance(0.5);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto member = std::dynamic_pointer_cast<ZelUIViewController>(nav->topViewController());
+    ASSERT_TRUE(member && member->zelTabBarController());
+    EXPECT_TRUE(member->zelTabBarController()->isKindOfClass(*ns::Class::named("AirPortTabController")));
+    nav->popToRootViewControllerAnimated(false);
+    advance(0.1);
+    // A missing id opens nothing.
+    router->openViewController("999999");
+    advance(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 }  // namespace shell_launch_test
