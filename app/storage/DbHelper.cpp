@@ -179,7 +179,9 @@ bool DbHelper::copyCacheDB() {
     db_helper_detail::removeIfPresent(pathToDatabase(kLegacyCacheFileName));
     const DatabaseInfo& info = *databaseInfo(kCacheDB);
     std::string target = pathToDatabase(info.fileName);
-    if (ns::FileManager::defaultManager()->fileExistsAtPath(target)) {
+    // An empty file is no user's data: a read before the launch's copy left it.
+    auto existing = ns::FileManager::defaultManager()->attributesOfItemAtPath(target);
+    if (existing && existing->size > 0) {
         std::fprintf(stderr, "DbHelper: %s already exists and is kept\n", info.fileName);
         return false;
     }
