@@ -81,6 +81,12 @@ TEST(ToolCommandLine, GalleryHelpWritesNothingAndAWindowNeedsADisplay) {
                             {.timeoutSeconds = 20, .unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
     EXPECT_EQ(window.status, 1);
     EXPECT_NE(window.err.find("no display"), std::string::npos) << window.err;
+    // A display named but not there: a failure too, not an invisible window.
+    const auto absent = run(program(kGallery), {"--window"},
+                            {.timeoutSeconds = 20,
+                             .unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                             .setEnvironment = {"DISPLAY=:7391"}});
+    EXPECT_EQ(absent.status, 1) << absent.err;
 }
 
 TEST(ToolCommandLine, BackendRefusesAPortInUse) {

@@ -60,7 +60,10 @@ Child spawn(const std::string& path, const std::vector<std::string>& args, const
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    auto env = environmentWithout(options.unsetEnvironment);
+    std::vector<std::string> leftOut = options.unsetEnvironment;
+    for (const auto& e : options.setEnvironment) leftOut.push_back(e.substr(0, e.find('=')));
+    auto env = environmentWithout(leftOut);
+    env.insert(env.end(), options.setEnvironment.begin(), options.setEnvironment.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -19,6 +19,7 @@ struct Run {
 struct RunOptions {
     double timeoutSeconds = 30;
     std::vector<std::string> unsetEnvironment;  // names left out of the child's environment
+    std::vector<std::string> setEnvironment;    // "NAME=value", added
     std::string directory;                      // working folder ("" for ours)
 };
 

@@ -203,6 +203,9 @@ int main(int argc, char** argv) {
                      "without --window the pages are written as PNG files\n");
         return 1;
     }
+    // Only a real display: SDL's fallback drivers would open an invisible
+    // window and run for ever when the display named is not there.
+    setenv("SDL_VIDEODRIVER", "x11,wayland", 0);
     // Ends the window run by itself, for tests under Xvfb.
     std::shared_ptr<ns::Timer> quitTimer;
     if (options.quitAfter > 0)
