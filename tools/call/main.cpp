@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -37,8 +40,8 @@ const tool_cli::Program kProgram = {
     "                   is added to a URL without a path); default: the settings' addresses\n"
     "  --settings FILE  the settings file (default $ZELVANE_SETTINGS, else the shipped one,\n"
     "                   which points at http://127.0.0.1:8600)\n"
-    "  --list           the API names with their numbers and whether the sample back end\n"
-    "                   has a reply for them\n"
+    "  --list           the API names with their numbers, whether the sample back end has\n"
+    "                   a reply for them and the parameters its cases choose by\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0 for a reply whose \"perrcode\" is 0, 1 for another reply, 2 when\n"
@@ -70,15 +73,35 @@ ns::Value apiTable() {
     return table && table->isDictionary() ? std::move(*table) : ns::Value::emptyDictionary();
 }
 
+// The request members a sample reply's cases choose by ("flightNo"), for a
+// person who wants to know what to send.
+std::string caseKeys(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto file = ns::json::parse(text);
+    std::vector<std::string> keys;
+    if (file)
+        for (const auto& c : (*file)["cases"].asArray())
+            for (const auto& [key, value] : c["when"].asDictionary()) {
+                const std::string name = key.rfind("rparams.", 0) == 0 ? key.substr(8) : key;
+                if (std::find(keys.begin(), keys.end(), name) == keys.end()) keys.push_back(name);
+            }
+    std::string joined;
+    for (const auto& k : keys) joined += (joined.empty() ? "" : ", ") + k;
+    return joined;
+}
+
 int list() {
     const std::string replies = ns::Bundle::mainBundle()->resourcePath() + "/sample-replies/";
-    std::printf("%-6s %-45s %s\n", "number", "API name", "sample reply");
+    std::printf("%-6s %-45s %-6s %s\n", "number", "API name", "reply", "its cases choose by");
     int withReply = 0;
     for (const auto& api : ZelApi::kNumbers) {
+        const std::string path = replies + std::string(api.name) + ".json";
         std::error_code ec;
-        const bool has = std::filesystem::exists(replies + std::string(api.name) + ".json", ec);
+        const bool has = std::filesystem::exists(path, ec);
         withReply += has;
-        std::printf("%-6d %-45.*s %s\n", api.number, int(api.name.size()), api.name.data(), has ? "yes" : "-");
+        std::printf("%-6d %-45.*s %-6s %s\n", api.number, int(api.name.size()), api.name.data(), has ? "yes" : "-",
+                    has ? caseKeys(path).c_str() : "");
     }
     std::printf("%zu APIs, %d with a sample reply\n", std::size(ZelApi::kNumbers), withReply);
     return 0;

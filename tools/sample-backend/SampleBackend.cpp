@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <thread>
 
 #include "HttpServer.h"
 #include "ReplyTemplate.h"
@@ -244,7 +243,10 @@ ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& envelope) con
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
     ns::Error error;
     auto parsed = ns::json::parse(*text, &error);
-    if (!parsed || !parsed->isDictionary())
+    if (!parsed)
+        return d::errorBlock(500, "the sample reply of " + api.name + " is not JSON: " +
+                                      error.userInfo()["NSDebugDescription"].stringValue(), server);
+    if (!parsed->isDictionary())
         return d::errorBlock(500, "the sample reply of " + api.name + " is not a JSON object", server);
     std::string problem;
     const auto file = reply_template::render(*parsed, {ns::Date::now(), base_, envelope["rparams"]}, &problem);

@@ -19,7 +19,6 @@
 // rparams._sample (or --fault for every call): "delay:MS", "drop",
 // "malformed", "status:CODE". Replies are templates (ReplyTemplate.h).
 
-#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
