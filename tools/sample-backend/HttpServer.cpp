@@ -603,15 +603,18 @@ void Server::run() {
             if (c.state != Impl::State::Handling && c.deadline <= later) expired.push_back(id);
         for (auto id : expired) s.close(id);
     }
-    s.stopping = true;
-    s.jobsReady.notify_all();
+    stop();
     for (auto& t : s.workers)
         if (t.joinable()) t.join();
     s.workers.clear();
 }
 
 void Server::stop() {
-    impl_->stopping = true;
+    {
+        // Under the lock, so that a worker between its check and its wait still hears it.
+        std::lock_guard lock(impl_->m);
+        impl_->stopping = true;
+    }
     impl_->jobsReady.notify_all();
     if (impl_->wakeFd >= 0) impl_->wake();
 }

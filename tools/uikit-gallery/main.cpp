@@ -156,7 +156,7 @@ int writePages(const std::vector<Page>& all, const std::string& only, const std:
         ++written;
     }
     if (written == 0) {
-        std::fprintf(stderr, "uikit-gallery: no page named %s\n", only.c_str());
+        std::fprintf(stderr, "uikit-gallery: no page named %s (--list shows them)\n", only.c_str());
         return 1;
     }
     return 0;
