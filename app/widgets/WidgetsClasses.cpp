@@ -2,14 +2,19 @@
 
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
+#include "app/widgets/CustomSegmentView.h"
 #include "app/widgets/GradientLineView.h"
+#include "app/widgets/HYSegmentedControl.h"
 #include "app/widgets/IconTitleButton.h"
+#include "app/widgets/KVSegmentControl.h"
 #include "app/widgets/MultipleTitleButton.h"
 #include "app/widgets/ProgressBarView.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "app/widgets/SingleInputView.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/ViewerImageLoader.h"
+#include "app/widgets/ZelInputView.h"
 
 void appWidgetsRegisterClasses() {
     TTTableImageItem::classObject();
@@ -22,4 +27,10 @@ void appWidgetsRegisterClasses() {
     TopImageBottomTextButton::classObject();
     CountButton::classObject();
     IconTitleButton::classObject();
+    ZelInputView::classObject();
+    SingleInputView::classObject();
+    KVSegmentCell::classObject();
+    KVSegmentControl::classObject();
+    HYSegmentedControl::classObject();
+    CustomSegmentView::classObject();
 }
