@@ -3,6 +3,7 @@
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
 #include "app/widgets/CustomSegmentView.h"
+#include "app/widgets/CustomizeSegmentControl.h"
 #include "app/widgets/GradientLineView.h"
 #include "app/widgets/HYSegmentedControl.h"
 #include "app/widgets/IconTitleButton.h"
@@ -11,10 +12,14 @@
 #include "app/widgets/ProgressBarView.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
+#include "app/widgets/SingleSelectBar.h"
+#include "app/widgets/SingleSelectBarPlain.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "app/widgets/TopImageBottomTextButton.h"
+#include "app/widgets/UICustomSwitch.h"
 #include "app/widgets/ViewerImageLoader.h"
 #include "app/widgets/ZelInputView.h"
+#include "app/widgets/ZelSwitch.h"
 
 void appWidgetsRegisterClasses() {
     TTTableImageItem::classObject();
@@ -33,4 +38,12 @@ void appWidgetsRegisterClasses() {
     KVSegmentControl::classObject();
     HYSegmentedControl::classObject();
     CustomSegmentView::classObject();
+    SingleSelectBar::classObject();
+    RefineSingleSelectBar::classObject();
+    SingleSelectBarPlain::classObject();
+    TabSwitchBar::classObject();
+    ZelSwitch::classObject();
+    UICustomSwitch::classObject();
+    CustomizeSegmentControl::classObject();
+    CustomizePlainSegmentControl::classObject();
 }
