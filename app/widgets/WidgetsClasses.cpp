@@ -1,14 +1,18 @@
 #include "app/widgets/WidgetsClasses.h"
 
+#include "app/widgets/ASScroll.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
 #include "app/widgets/CustomSegmentView.h"
 #include "app/widgets/CustomizeSegmentControl.h"
 #include "app/widgets/GradientLineView.h"
 #include "app/widgets/HYSegmentedControl.h"
+#include "app/widgets/HorizontalScroller.h"
 #include "app/widgets/IconTitleButton.h"
 #include "app/widgets/KVSegmentControl.h"
 #include "app/widgets/MultipleTitleButton.h"
+#include "app/widgets/PageIndicators.h"
+#include "app/widgets/PagingCardView.h"
 #include "app/widgets/ProgressBarView.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
@@ -46,4 +50,11 @@ void appWidgetsRegisterClasses() {
     UICustomSwitch::classObject();
     CustomizeSegmentControl::classObject();
     CustomizePlainSegmentControl::classObject();
+    ASScroll::classObject();
+    HorizontalScroller::classObject();
+    ZelPageIndexView::classObject();
+    KVPageControl::classObject();
+    PagingCardPage::classObject();
+    PagingCardView::classObject();
+    MyPageView::classObject();
 }
