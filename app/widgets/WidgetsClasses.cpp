@@ -9,12 +9,17 @@
 #include "app/widgets/HYSegmentedControl.h"
 #include "app/widgets/HorizontalScroller.h"
 #include "app/widgets/IconTitleButton.h"
+#include "app/widgets/ImageScrollView.h"
+#include "app/widgets/ImageTextLabel.h"
+#include "app/widgets/JHStatusTextView.h"
 #include "app/widgets/KVSegmentControl.h"
 #include "app/widgets/MultipleTitleButton.h"
 #include "app/widgets/PageIndicators.h"
 #include "app/widgets/PagingCardView.h"
+#include "app/widgets/PopView.h"
 #include "app/widgets/ProgressBarView.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "app/widgets/ScrollImageView.h"
 #include "app/widgets/SingleInputView.h"
 #include "app/widgets/SingleSelectBar.h"
 #include "app/widgets/SingleSelectBarPlain.h"
@@ -22,7 +27,9 @@
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/UICustomSwitch.h"
 #include "app/widgets/ViewerImageLoader.h"
+#include "app/widgets/ZWVerticalAlignLabel.h"
 #include "app/widgets/ZelInputView.h"
+#include "app/widgets/ZelLabel.h"
 #include "app/widgets/ZelSwitch.h"
 
 void appWidgetsRegisterClasses() {
@@ -57,4 +64,17 @@ void appWidgetsRegisterClasses() {
     PagingCardPage::classObject();
     PagingCardView::classObject();
     MyPageView::classObject();
+    ZWMaker::classObject();
+    ZWVerticalAlignLabel::classObject();
+    ImageTextLabel::classObject();
+    ZelLabel::classObject();
+    TouchLabel::classObject();
+    AnimationLabel::classObject();
+    JHStatusTextView::classObject();
+    PopView::classObject();
+    PopViewControl::classObject();
+    ScrollImageView::classObject();
+    ScrollImageViewController::classObject();
+    EditImageView::classObject();
+    ImageScrollView::classObject();
 }
