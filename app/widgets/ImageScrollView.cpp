@@ -80,10 +80,11 @@ void ImageScrollView::layoutSubviews() {
     ui::ScrollView::layoutSubviews();
     if (!imageView_) return;
     const cg::Size b = bounds().size;
-    cg::Rect f = imageView_->frame();
-    f.origin.x = f.width() < b.width ? (b.width - f.width()) / 2 : 0;
-    f.origin.y = f.height() < b.height ? (b.height - f.height()) / 2 : 0;
-    imageView_->setFrame(f);
+    const cg::Rect f = imageView_->frame();
+    const double x = f.width() < b.width ? (b.width - f.width()) / 2 : 0;
+    const double y = f.height() < b.height ? (b.height - f.height()) / 2 : 0;
+    // Through the centre: the zoomed view's bounds and transform stay.
+    imageView_->setCenter({x + f.width() / 2, y + f.height() / 2});
 }
 
 ui::ViewPtr ImageScrollView::viewForZoomingInScrollView(ui::ScrollView&) { return imageView_; }
