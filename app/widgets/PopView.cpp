@@ -19,8 +19,16 @@ void PopView::initWithFrame(const cg::Rect& panel) {
     contentView_->layer()->setCornerRadius(ZelScreenMetrics::length320(4));
     contentView_->setBackgroundColor(ui::Color::clearColor());
     addSubview(contentView_);
-    addGestureRecognizer(ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
-        zelGestureAction(self<PopView>(), &PopView::hidePopView)));
+    auto tap = ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
+        zelGestureAction(self<PopView>(), &PopView::hidePopView));
+    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self<PopView>()));
+    addGestureRecognizer(tap);
+}
+
+std::optional<bool> PopView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+    for (ui::View* v = touch.view().get(); v && v != this; v = v->superview())
+        if (dynamic_cast<ui::Control*>(v)) return false;
+    return std::nullopt;
 }
 
 void PopView::setArrowPosition(cg::Point p) {

@@ -7,10 +7,11 @@
 
 #include "ca/ShapeLayer.h"
 #include "ui/Control.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/ImageView.h"
 #include "ui/View.h"
 
-class PopView : public ui::View {
+class PopView : public ui::View, public ui::GestureRecognizerDelegate {
     ZEL_VIEW(PopView, ui::View)
 public:
     // The panel's frame; the pop-over itself covers the screen.
@@ -27,6 +28,9 @@ public:
     void showPopView();
     // Fades out over 0.3 s, then leaves the window.
     void hidePopView();
+
+    // The panel's controls keep their own taps, as on the platform.
+    std::optional<bool> gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& g, const ui::Touch& touch) override;
 
 private:
     ui::ViewPtr contentView_;

@@ -44,7 +44,18 @@ TEST_F(PopViews, PopOverShowsWithArrowAndClosesOnAnyTap) {
     EXPECT_EQ(window->subviews().back(), pop);
     ui::testing::advance(0.4);
 
-    ui::testing::tapAt({200, 110});  // on the panel, where no control takes it
+    // A control on the panel keeps its tap (its owner closes the pop-over).
+    int picked = 0;
+    auto entry = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    entry->setFrame({0, 50, 150, 40});
+    entry->addTarget([&] { ++picked; }, ui::ControlEventTouchUpInside);
+    pop->contentView()->addSubview(entry);
+    ui::testing::tapAt({200, 140});
+    ui::testing::advance(0.4);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(pop->window(), window.get());
+
+    ui::testing::tapAt({200, 90});  // on the panel, where no control takes it
     ui::testing::advance(0.4);
     EXPECT_EQ(pop->window(), nullptr);
     pop->showPopView();
