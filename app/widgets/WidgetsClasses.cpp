@@ -1,15 +1,36 @@
 #include "app/widgets/WidgetsClasses.h"
 
+#include "app/widgets/ASScroll.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
+#include "app/widgets/CustomSegmentView.h"
+#include "app/widgets/CustomizeSegmentControl.h"
 #include "app/widgets/GradientLineView.h"
+#include "app/widgets/HYSegmentedControl.h"
+#include "app/widgets/HorizontalScroller.h"
 #include "app/widgets/IconTitleButton.h"
+#include "app/widgets/ImageScrollView.h"
+#include "app/widgets/ImageTextLabel.h"
+#include "app/widgets/JHStatusTextView.h"
+#include "app/widgets/KVSegmentControl.h"
 #include "app/widgets/MultipleTitleButton.h"
+#include "app/widgets/PageIndicators.h"
+#include "app/widgets/PagingCardView.h"
+#include "app/widgets/PopView.h"
 #include "app/widgets/ProgressBarView.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "app/widgets/ScrollImageView.h"
+#include "app/widgets/SingleInputView.h"
+#include "app/widgets/SingleSelectBar.h"
+#include "app/widgets/SingleSelectBarPlain.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "app/widgets/TopImageBottomTextButton.h"
+#include "app/widgets/UICustomSwitch.h"
 #include "app/widgets/ViewerImageLoader.h"
+#include "app/widgets/ZWVerticalAlignLabel.h"
+#include "app/widgets/ZelInputView.h"
+#include "app/widgets/ZelLabel.h"
+#include "app/widgets/ZelSwitch.h"
 
 void appWidgetsRegisterClasses() {
     TTTableImageItem::classObject();
@@ -22,4 +43,38 @@ void appWidgetsRegisterClasses() {
     TopImageBottomTextButton::classObject();
     CountButton::classObject();
     IconTitleButton::classObject();
+    ZelInputView::classObject();
+    SingleInputView::classObject();
+    KVSegmentCell::classObject();
+    KVSegmentControl::classObject();
+    HYSegmentedControl::classObject();
+    CustomSegmentView::classObject();
+    SingleSelectBar::classObject();
+    RefineSingleSelectBar::classObject();
+    SingleSelectBarPlain::classObject();
+    TabSwitchBar::classObject();
+    ZelSwitch::classObject();
+    UICustomSwitch::classObject();
+    CustomizeSegmentControl::classObject();
+    CustomizePlainSegmentControl::classObject();
+    ASScroll::classObject();
+    HorizontalScroller::classObject();
+    ZelPageIndexView::classObject();
+    KVPageControl::classObject();
+    PagingCardPage::classObject();
+    PagingCardView::classObject();
+    MyPageView::classObject();
+    ZWMaker::classObject();
+    ZWVerticalAlignLabel::classObject();
+    ImageTextLabel::classObject();
+    ZelLabel::classObject();
+    TouchLabel::classObject();
+    AnimationLabel::classObject();
+    JHStatusTextView::classObject();
+    PopView::classObject();
+    PopViewControl::classObject();
+    ScrollImageView::classObject();
+    ScrollImageViewController::classObject();
+    EditImageView::classObject();
+    ImageScrollView::classObject();
 }
