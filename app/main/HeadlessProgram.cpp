@@ -58,7 +58,8 @@ bool HeadlessProgram::start(ui::Application& application, ns::Error* error) {
         // After the launch and the first activation, at the loop's first turn.
         ns::dispatchAsync(ns::mainQueue(), [this, &application] {
             const std::string dir = shotsDir_.value_or(std::string());
-            if (auto failure = drive::run(*steps_, dir, [this](const std::string& path) { return writeScreen(path); })) {
+            if (auto failure =
+                    drive::run(*steps_, dir, [this](const std::string& path) { return writeScreen(path); })) {
                 std::fprintf(stderr, "zelvane: drive %s\n", failure->c_str());
                 exitStatus_ = 1;
             }
