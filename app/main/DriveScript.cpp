@@ -163,6 +163,8 @@ Script parse(std::string_view text) {
     return script;
 }
 
+bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }
+
 void settle(double maxSeconds) {
     const double limit = ns::Clock::mediaTime() + maxSeconds;
     ui::testing::runLoopTurn();
