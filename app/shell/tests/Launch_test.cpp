@@ -201,6 +201,33 @@ void ensureScreenClass(const std::string& name) {
     ensureClass<StandInScreen>(name, ZelUIViewController::classObject());
 }
 
+// Records what readiness replays.
+class ReplayDelegate : public ZelvaneAppDelegate {
+public:
+    void handleUrl(const std::string& url) override { replayed.push_back("url:" + url); }
+    void processMessage(const ns::Value& userInfo) override {
+        replayed.push_back("push:" + userInfo["msgId"].stringValue());
+    }
+    std::vector<std::string> replayed;
+};
+
+TEST(Readiness, TheHomeBeingReadyReplaysTheKeptUrlFirstAndOnlyOnce) {
+    auto d = std::make_shared<ReplayDelegate>();
+    d->setNotificationUserInfo(ns::Value::dictionary({{"msgId", "7"}}));
+    d->setOpenUrl(std::string("zelvane://open?type=trip"));
+    d->homePageIsValid();
+    d->homePageIsValid();
+    EXPECT_EQ(d->replayed, std::vector<std::string>{"url:zelvane://open?type=trip"});
+    EXPECT_FALSE(d->openUrl());
+    EXPECT_TRUE(d->notificationUserInfo().isNil());
+
+    auto p = std::make_shared<ReplayDelegate>();
+    p->setNotificationUserInfo(ns::Value::dictionary({{"msgId", "7"}}));
+    p->homePageIsValid();
+    EXPECT_EQ(p->replayed, std::vector<std::string>{"push:7"});
+    EXPECT_TRUE(p->isHomePageValid());
+}
+
 class GuideStub : public GuideViewDelegate {
 public:
     void finishGuideView(GuideView&) override { ++finished; }
