@@ -11,9 +11,18 @@ ZEL_DEFINE_CLASS(WaveView)
 
 WaveView::~WaveView() { stopTimer(); }
 
+void WaveView::initWithFrame(const cg::Rect& frame) {
+    ui::View::initWithFrame(frame);
+    round();
+}
+
 void WaveView::setFrame(const cg::Rect& frame) {
     ui::View::setFrame(frame);
-    layer()->setCornerRadius(frame.size.width / 2);
+    round();
+}
+
+void WaveView::round() {
+    layer()->setCornerRadius(frame().size.width / 2);
     setClipsToBounds(true);
 }
 

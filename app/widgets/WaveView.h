@@ -25,6 +25,7 @@ class WaveView : public ui::View {
     ZEL_VIEW(WaveView, ui::View)
 public:
     ~WaveView() override;
+    void initWithFrame(const cg::Rect& frame) override;
 
     // Rounds the corners to half the width, clipping: a square view is a circle.
     void setFrame(const cg::Rect& frame) override;
@@ -55,6 +56,7 @@ public:
     void didMoveToWindow() override;
 
 private:
+    void round();
     void startTimer();
     void stopTimer();
 
