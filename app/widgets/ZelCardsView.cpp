@@ -1,4 +1,5 @@
 #include "app/widgets/ZelCardsView.h"
+#include "app/widgets/ZelCardScrollView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@ ZEL_DEFINE_CLASS(ZelCardsView)
 
 void ZelCardsView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);
-    scrollView_ = ui::ScrollView::createWithFrame(cg::Rect({0, 0}, frame.size));
+    scrollView_ = ZelCardScrollView::createWithFrame(cg::Rect({0, 0}, frame.size));
     scrollView_->setAlwaysBounceVertical(true);
     scrollView_->setClipsToBounds(true);
     scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self<ZelCardsView>()));
