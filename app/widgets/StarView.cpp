@@ -1,5 +1,7 @@
 #include "app/widgets/StarView.h"
 
+#include <cstdio>
+
 #include "app/uifoundation/ZelImageCanvas.h"
 #include "ui/GraphicsContext.h"
 
@@ -8,8 +10,13 @@ ZEL_DEFINE_CLASS(StarView)
 std::shared_ptr<StarView> StarView::createWithFrame(const cg::Rect& frame, const std::optional<std::string>& prefix) {
     auto v = ui::View::createWithFrame<StarView>(frame);
     if (prefix) {
-        v->starHighLightImage_ = ui::Image::imageNamed(*prefix + "_yes.png");
-        v->starNormalImage_ = ui::Image::imageNamed(*prefix + "_no.png");
+        auto named = [&](const char* format) {
+            char name[256];
+            std::snprintf(name, sizeof name, format, prefix->c_str());
+            return ui::Image::imageNamed(name);
+        };
+        v->starHighLightImage_ = named("%s_yes.png");
+        v->starNormalImage_ = named("%s_no.png");
     }
     return v;
 }
