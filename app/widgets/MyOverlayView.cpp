@@ -15,7 +15,7 @@ void MyOverlayView::layoutSubviews() {
     if (top) top->setCenter({w / 2, h / 2 - 30});
     if (auto below = viewWithTag(kBelowTag); below && top) {
         const cg::Point c = top->center();
-        below->setCenter({std::floor(c.x),
-                          std::floor(c.y + top->bounds().size.height / 2 + below->bounds().size.height / 2 + 5)});
+        below->setCenter(
+            {std::floor(c.x), std::floor(c.y + top->bounds().size.height / 2 + below->bounds().size.height / 2 + 5)});
     }
 }

@@ -47,10 +47,10 @@ void ZelBlurView::show(ui::View& container, const cg::Rect& rect, const ui::View
     const cg::Rect inSource = source.convertRectFromView(rect, &container);
     const cg::Rect cut(inSource.origin.x - source.bounds().origin.x, inSource.origin.y - source.bounds().origin.y,
                        inSource.size.width, inSource.size.height);
-    auto region = shot ? shot->imageCroppedToPixelRect(
-                             cg::Rect(cut.origin.x * shot->scale(), cut.origin.y * shot->scale(),
-                                      cut.size.width * shot->scale(), cut.size.height * shot->scale()))
-                       : nullptr;
+    auto region =
+        shot ? shot->imageCroppedToPixelRect(cg::Rect(cut.origin.x * shot->scale(), cut.origin.y * shot->scale(),
+                                                      cut.size.width * shot->scale(), cut.size.height * shot->scale()))
+             : nullptr;
     auto blurred = region ? ui::applyBlurWithRadius(*region, blurRadius_, tint_, saturationDeltaFactor_) : nullptr;
     if (insert) container.insertSubviewAtIndex(self<ZelBlurView>(), 5);
     imageView_ = ui::ImageView::createWithImage(blurred);
@@ -65,12 +65,15 @@ void ZelBlurView::show(ui::View& container, const cg::Rect& rect, const ui::View
     imageView_->setFrame(cg::Rect(start.picture, picture));
     if (animation == None) return;
     std::weak_ptr<ZelBlurView> weak = self<ZelBlurView>();
-    ui::View::animateWithDuration(animateWithDuration_, 0, 0, [weak, rect, picture] {
-        if (auto s = weak.lock()) {
-            s->setFrame(rect);
-            s->imageView_->setFrame(cg::Rect({0, 0}, picture));
-        }
-    }, nullptr);
+    ui::View::animateWithDuration(
+        animateWithDuration_, 0, 0,
+        [weak, rect, picture] {
+            if (auto s = weak.lock()) {
+                s->setFrame(rect);
+                s->imageView_->setFrame(cg::Rect({0, 0}, picture));
+            }
+        },
+        nullptr);
 }
 
 void ZelBlurView::hideViewAndRemoved(bool removed) {

@@ -150,8 +150,11 @@ void ZelCard::bounceWithDistance(double distance) {
         },
         [weak](bool) {
             // Back in place it is wholly opaque again.
-            ui::View::animateWithDuration(0.1, 0, ui::ViewAnimationOptionCurveEaseIn, [weak] {
-                if (auto s = weak.lock()) s->moveToX(s->orignX_);
-            }, nullptr);
+            ui::View::animateWithDuration(
+                0.1, 0, ui::ViewAnimationOptionCurveEaseIn,
+                [weak] {
+                    if (auto s = weak.lock()) s->moveToX(s->orignX_);
+                },
+                nullptr);
         });
 }

@@ -10,5 +10,10 @@
 class ZelCardScrollView : public ui::ScrollView {
     ZEL_VIEW(ZelCardScrollView, ui::ScrollView)
 public:
+    // The list of a card container: filling owner, always bouncing
+    // vertically, clipping, with the delegate; owner clips too.
+    static std::shared_ptr<ZelCardScrollView> createFilling(ui::View& owner,
+                                                            std::weak_ptr<ui::ScrollViewDelegate> delegate);
+
     ui::ViewPtr hitTest(cg::Point point, const ui::EventPtr& event) override;
 };

@@ -1,19 +1,15 @@
 #include "app/widgets/ZelCardsView.h"
-#include "app/widgets/ZelCardScrollView.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "app/widgets/ZelCardScrollView.h"
 
 ZEL_DEFINE_CLASS(ZelCardsView)
 
 void ZelCardsView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);
-    scrollView_ = ZelCardScrollView::createWithFrame(cg::Rect({0, 0}, frame.size));
-    scrollView_->setAlwaysBounceVertical(true);
-    scrollView_->setClipsToBounds(true);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self<ZelCardsView>()));
-    addSubview(scrollView_);
-    setClipsToBounds(true);
+    scrollView_ = ZelCardScrollView::createFilling(*this, std::weak_ptr<ui::ScrollViewDelegate>(self<ZelCardsView>()));
     arySections_.reserve(5);
 }
 
@@ -133,39 +129,48 @@ double ZelCardsView::gatherTop() const { return bounds().size.height - 60 + scro
 void ZelCardsView::popCardWithDuratuin(ZelCard& card, double duration) {
     std::weak_ptr<ZelCard> weak = card.self<ZelCard>();
     const double y = scrollView_->contentOffset().y + 20;
-    ui::View::animateWithDuration(duration, 0, ui::ViewAnimationOptionCurveEaseOut, [weak, y] {
-        if (auto c = weak.lock()) {
-            cg::Rect f = c->frame();
-            f.origin.y = y;
-            c->setFrame(f);
-        }
-    }, nullptr);
+    ui::View::animateWithDuration(
+        duration, 0, ui::ViewAnimationOptionCurveEaseOut,
+        [weak, y] {
+            if (auto c = weak.lock()) {
+                cg::Rect f = c->frame();
+                f.origin.y = y;
+                c->setFrame(f);
+            }
+        },
+        nullptr);
 }
 
 void ZelCardsView::overlayCardWithout(const ZelCard& card) {
     const auto cards = allCards();
     const double m = double(std::min<std::size_t>(cards.size(), 12));
     const double top = gatherTop();
-    ui::View::animateWithDuration(0.4, 0, ui::ViewAnimationOptionCurveEaseOut, [&] {
-        int f = 0;
-        for (const auto& c : cards) {
-            if (c.get() == &card) continue;
-            cg::Rect r = c->frame();
-            r.origin.x += (m - f) / 2;
-            r.size.width -= m - f;
-            r.origin.y = top + 5 * f;
-            c->setFrame(r);
-            ++f;
-        }
-    }, nullptr);
+    ui::View::animateWithDuration(
+        0.4, 0, ui::ViewAnimationOptionCurveEaseOut,
+        [&] {
+            int f = 0;
+            for (const auto& c : cards) {
+                if (c.get() == &card) continue;
+                cg::Rect r = c->frame();
+                r.origin.x += (m - f) / 2;
+                r.size.width -= m - f;
+                r.origin.y = top + 5 * f;
+                c->setFrame(r);
+                ++f;
+            }
+        },
+        nullptr);
 }
 
 void ZelCardsView::didTapOnCard(ZelCard& card) {
     if (cardIsPoped_) {
         std::weak_ptr<ZelCardsView> weak = self<ZelCardsView>();
-        ui::View::animateWithDuration(0.4, 0, ui::ViewAnimationOptionCurveEaseOut, [weak] {
-            if (auto s = weak.lock()) s->listLayoutCards();
-        }, nullptr);
+        ui::View::animateWithDuration(
+            0.4, 0, ui::ViewAnimationOptionCurveEaseOut,
+            [weak] {
+                if (auto s = weak.lock()) s->listLayoutCards();
+            },
+            nullptr);
         cardIsPoped_ = false;
         scrollView_->setScrollEnabled(true);
         card.setPanGestureEnabled(false);
@@ -216,7 +221,10 @@ void ZelCardsView::didRemoveFromSuperview(ZelCard& card) {
         break;
     }
     std::weak_ptr<ZelCardsView> weak = self<ZelCardsView>();
-    ui::View::animateWithDuration(0.4, 0, ui::ViewAnimationOptionCurveEaseOut, [weak] {
-        if (auto s = weak.lock()) s->listLayoutCards();
-    }, nullptr);
+    ui::View::animateWithDuration(
+        0.4, 0, ui::ViewAnimationOptionCurveEaseOut,
+        [weak] {
+            if (auto s = weak.lock()) s->listLayoutCards();
+        },
+        nullptr);
 }

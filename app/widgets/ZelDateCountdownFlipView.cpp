@@ -48,8 +48,9 @@ std::shared_ptr<ZelDateCountdownFlipView> ZelDateCountdownFlipView::createWithTa
     return v;
 }
 
-std::shared_ptr<ZelDateCountdownFlipView> ZelDateCountdownFlipView::createWithTargetDate(
-    const ns::Date& date, const cg::Rect& frame, const ui::Color& numberColor) {
+std::shared_ptr<ZelDateCountdownFlipView> ZelDateCountdownFlipView::createWithTargetDate(const ns::Date& date,
+                                                                                         const cg::Rect& frame,
+                                                                                         const ui::Color& numberColor) {
     auto v = createWithTargetStaticNum(0, frame, numberColor);
     v->setTargetDate(date);
     return v;
@@ -128,10 +129,10 @@ void ZelDateCountdownFlipView::makeClockGroups() {
 void ZelDateCountdownFlipView::showClock(std::uint64_t h, std::uint64_t m, std::uint64_t s) {
     if (day_) day_->stopAnimation();
     makeClockGroups();
-    for (const auto& v : {std::static_pointer_cast<ui::View>(hour_), std::static_pointer_cast<ui::View>(minute_),
-                          std::static_pointer_cast<ui::View>(second_),
-                          std::static_pointer_cast<ui::View>(leftSpaceLabel_),
-                          std::static_pointer_cast<ui::View>(rightSpaceLabel_)})
+    for (const auto& v :
+         {std::static_pointer_cast<ui::View>(hour_), std::static_pointer_cast<ui::View>(minute_),
+          std::static_pointer_cast<ui::View>(second_), std::static_pointer_cast<ui::View>(leftSpaceLabel_),
+          std::static_pointer_cast<ui::View>(rightSpaceLabel_)})
         v->setHidden(false);
     if (day_) {
         day_->removeFromSuperview();
@@ -272,8 +273,8 @@ void ZelDateCountdownFlipView::checkDrift() {
         if (!s) return;
         s->driftCheckQueued_ = false;
         if (!s->second_ || s->second_->isHidden()) return;
-        const auto shown = std::int64_t(s->hour_->intValue() * 3600 + s->minute_->intValue() * 60 +
-                                        s->second_->intValue());
+        const auto shown =
+            std::int64_t(s->hour_->intValue() * 3600 + s->minute_->intValue() * 60 + s->second_->intValue());
         // Steps come on whole seconds of the span, a little late at most.
         const std::int64_t expected = std::llround(s->currentSpan() / 1000);
         const std::int64_t afterStep = shown + (s->countingUp_ ? 1 : -1);
@@ -285,8 +286,8 @@ void ZelDateCountdownFlipView::checkDrift() {
     });
 }
 
-void ZelDateCountdownFlipView::groupedFlipNumberViewDidChangeValue(ZelGroupedFlipNumberView& view,
-                                                                   std::uint64_t value, bool animated) {
+void ZelDateCountdownFlipView::groupedFlipNumberViewDidChangeValue(ZelGroupedFlipNumberView& view, std::uint64_t value,
+                                                                   bool animated) {
     if (value == 58 && showsZero(hour_) && showsZero(minute_))
         if (auto d = delegate()) d->groupedFlipNumberViewDidChangeValue(view, 58, animated);
 }

@@ -124,9 +124,7 @@ std::uint64_t ZelFlipNumberView::validValueFromInt(std::int64_t value) const {
 
 std::uint64_t ZelFlipNumberView::nextValue() const { return validValueFromInt(std::int64_t(mCurrentValue) + 1); }
 
-std::uint64_t ZelFlipNumberView::previousValue() const {
-    return validValueFromInt(std::int64_t(mCurrentValue) - 1);
-}
+std::uint64_t ZelFlipNumberView::previousValue() const { return validValueFromInt(std::int64_t(mCurrentValue) - 1); }
 
 void ZelFlipNumberView::setIntValue(std::uint64_t value) {
     auto keep = self<ZelFlipNumberView>();
@@ -144,9 +142,7 @@ void ZelFlipNumberView::setIntValue(std::uint64_t value) {
     if (auto d = delegate()) d->flipNumberViewDidChangeValue(*this, mCurrentValue, false);
 }
 
-double ZelFlipNumberView::defaultAnimationDuration() const {
-    return mTimer ? mTimer->timeInterval() / 3 : 0.15;
-}
+double ZelFlipNumberView::defaultAnimationDuration() const { return mTimer ? mTimer->timeInterval() / 3 : 0.15; }
 
 void ZelFlipNumberView::animateToNextNumber() { animateToNextNumberWithDuration(defaultAnimationDuration()); }
 

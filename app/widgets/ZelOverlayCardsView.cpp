@@ -1,21 +1,17 @@
 #include "app/widgets/ZelOverlayCardsView.h"
-#include "app/widgets/ZelCardScrollView.h"
 
 #include <algorithm>
 #include <iostream>
 
+#include "app/widgets/ZelCardScrollView.h"
 #include "ns/Dispatch.h"
 
 ZEL_DEFINE_CLASS(ZelOverlayCardsView)
 
 void ZelOverlayCardsView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);
-    scrollView_ = ZelCardScrollView::createWithFrame(cg::Rect({0, 0}, frame.size));
-    scrollView_->setAlwaysBounceVertical(true);
-    scrollView_->setClipsToBounds(true);
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self<ZelOverlayCardsView>()));
-    addSubview(scrollView_);
-    setClipsToBounds(true);
+    scrollView_ =
+        ZelCardScrollView::createFilling(*this, std::weak_ptr<ui::ScrollViewDelegate>(self<ZelOverlayCardsView>()));
     aryCards_.reserve(10);
 }
 
@@ -118,7 +114,10 @@ void ZelOverlayCardsView::didRemoveFromSuperview(ZelCard& card) {
     aryCards_.erase(std::remove(aryCards_.begin(), aryCards_.end(), keep), aryCards_.end());
     keep->removeFromSuperview();
     std::weak_ptr<ZelOverlayCardsView> weak = self<ZelOverlayCardsView>();
-    ui::View::animateWithDuration(0.3, 0, ui::ViewAnimationOptionCurveEaseOut, [weak] {
-        if (auto s = weak.lock()) s->layoutCards();
-    }, nullptr);
+    ui::View::animateWithDuration(
+        0.3, 0, ui::ViewAnimationOptionCurveEaseOut,
+        [weak] {
+            if (auto s = weak.lock()) s->layoutCards();
+        },
+        nullptr);
 }

@@ -18,15 +18,8 @@ struct ColourLog : WaveViewDelegate {
     void waveColorChanged(const ui::Color& c) override { heard.push_back(c); }
 };
 
-struct AnimatedViews : widgets_testing::WidgetsTest {
-    ui::WindowPtr window;
+struct AnimatedViews : widgets_testing::WindowTest {
     const ui::Color base = ui::Color::fromRGB(0x76bc55), high = ui::Color::fromRGB(0xf35050);
-    void SetUp() override {
-        WidgetsTest::SetUp();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { window->setHidden(true); }
     std::shared_ptr<WaveView> wave() {
         auto w = WaveView::createWithFrame(cg::Rect(20, 20, 60, 60));
         w->setBaseColor(base);

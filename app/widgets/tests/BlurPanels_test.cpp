@@ -23,18 +23,15 @@ void expectRectNear(const cg::Rect& got, const cg::Rect& want) {
     EXPECT_NEAR(got.size.height, want.size.height, 1e-3);
 }
 
-struct BlurPanels : widgets_testing::WidgetsTest {
-    ui::WindowPtr window;
+struct BlurPanels : widgets_testing::WindowTest {
     ui::ViewPtr content;
     void SetUp() override {
-        WidgetsTest::SetUp();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
+        WindowTest::SetUp();
         // A list-like page: coloured rows with text, seven subviews in all.
         content = ui::View::createWithFrame(cg::Rect(0, 0, 320, 568));
         content->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
         const char* rows[] = {"CA1501 北京-上海", "MU5101 上海-北京", "CZ3101 广州-北京", "HU7601 北京-杭州",
-                              "MU5183 经停", "CA1831 备降", "行程统计"};
+                              "MU5183 经停",      "CA1831 备降",      "行程统计"};
         for (int i = 0; i < 7; ++i) {
             auto row = ui::Label::createWithFrame(cg::Rect(10, 20 + i * 75, 300, 60));
             row->setBackgroundColor(i % 2 ? qorinColor::hexColor("#53ab3a") : ui::Color::whiteColor());
@@ -45,7 +42,6 @@ struct BlurPanels : widgets_testing::WidgetsTest {
         }
         window->addSubview(content);
     }
-    void TearDown() override { window->setHidden(true); }
 };
 
 TEST_F(BlurPanels, BlurShowsAtOnceOverItsRect) {

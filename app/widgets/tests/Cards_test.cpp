@@ -25,14 +25,7 @@ struct CardLog : ZelCardViewDelegate {
     std::optional<bool> isCardPoped() override { return poped; }
 };
 
-struct Cards : widgets_testing::WidgetsTest {
-    ui::WindowPtr window;
-    void SetUp() override {
-        WidgetsTest::SetUp();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { window->setHidden(true); }
+struct Cards : widgets_testing::WindowTest {
     ZelCardPtr card(const std::shared_ptr<CardLog>& log, double x = 10) {
         auto c = ZelCard::createWithFrame(cg::Rect(x, 100, 300, 120));
         c->setBackgroundColor(ui::Color::whiteColor());
@@ -147,8 +140,12 @@ struct Rows : ZelOverlayCardsViewDataSource, ZelOverlayCardsViewDelegate {
         auto c = ZelCard::createWithFrame(cg::Rect(10, 0, 300, 120));
         c->setBackgroundColor(i % 2 ? qorinColor::hexColor("#53ab3a") : qorinColor::hexColor("#39a5f1"));
         c->layer()->setCornerRadius(6);
-        const char* flights[] = {"CA1501 北京首都 → 上海虹桥", "MU5101 上海虹桥 → 北京首都", "CZ3101 广州 → 北京",
-                                 "HU7601 北京 → 杭州", "MU5183 经停", "CA1831 备降"};
+        const char* flights[] = {"CA1501 北京首都 → 上海虹桥",
+                                 "MU5101 上海虹桥 → 北京首都",
+                                 "CZ3101 广州 → 北京",
+                                 "HU7601 北京 → 杭州",
+                                 "MU5183 经停",
+                                 "CA1831 备降"};
         auto label = ui::Label::createWithFrame(cg::Rect(15, 0, 270, 20));
         label->setText(flights[i % 6]);
         label->setTextColor(ui::Color::whiteColor());

@@ -34,15 +34,7 @@ struct GroupLog : ZelGroupedFlipNumberViewDelegate {
     }
 };
 
-struct FlipNumbers : widgets_testing::WidgetsTest {
-    ui::WindowPtr window;
-    void SetUp() override {
-        WidgetsTest::SetUp();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { window->setHidden(true); }
-};
+struct FlipNumbers : widgets_testing::WindowTest {};
 
 TEST_F(FlipNumbers, DigitCutsItsPicturesAndWraps) {
     auto d = ZelFlipNumberView::createWithIntValue(12, "blueNumber");

@@ -20,14 +20,12 @@ struct Flow : ZELWaterFlowViewDelegate, ui::ScrollViewDelegate {
     bool withButton = false;
     int numberOfColumnsInFlowView(ZELWaterFlowView&) override { return columns; }
     std::int64_t numberOfCellInFlowView(ZELWaterFlowView&) override { return std::int64_t(heights.size()); }
-    double flowViewHeightForCellAtIndex(ZELWaterFlowView&, std::int64_t i) override {
-        return heights[std::size_t(i)];
-    }
+    double flowViewHeightForCellAtIndex(ZELWaterFlowView&, std::int64_t i) override { return heights[std::size_t(i)]; }
     ZELWaterFlowCellPtr flowViewCellAtDataIndex(ZELWaterFlowView& v, std::int64_t) override {
         if (auto cell = v.dequeueReusableCellWithIdentifier("topic")) return cell;
         ++made;
-        auto cell = ZELWaterFlowCell::createWithIdentifier("topic", std::weak_ptr<ZELWaterFlowCellDelegate>(
-                                                                         v.self<ZELWaterFlowView>()));
+        auto cell = ZELWaterFlowCell::createWithIdentifier(
+            "topic", std::weak_ptr<ZELWaterFlowCellDelegate>(v.self<ZELWaterFlowView>()));
         if (withButton) cell->addSubview(ui::Button::buttonWithType(ui::ButtonType::Custom));
         return cell;
     }
@@ -37,15 +35,8 @@ struct Flow : ZELWaterFlowViewDelegate, ui::ScrollViewDelegate {
     void scrollViewDidScroll(ui::ScrollView&) override { ++scrolls; }
 };
 
-struct WaterFlow : widgets_testing::WidgetsTest {
-    ui::WindowPtr window;
+struct WaterFlow : widgets_testing::WindowTest {
     std::shared_ptr<Flow> flow = std::make_shared<Flow>();
-    void SetUp() override {
-        WidgetsTest::SetUp();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override { window->setHidden(true); }
     std::shared_ptr<ZELWaterFlowView> make(double height = 400) {
         auto v = ZELWaterFlowView::createWithFrame(cg::Rect(0, 0, 320, height));
         window->addSubview(v);

@@ -71,7 +71,8 @@ void transpose(const std::uint8_t* src, int sstride, std::uint8_t* dst, int dstr
             const int y1 = std::min(h, y0 + kTile), x1 = std::min(w, x0 + kTile);
             for (int x = x0; x < x1; ++x) {
                 const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(x) * sstride);
-                for (int y = y0; y < y1; ++y) reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dstride)[x] = s[y];
+                for (int y = y0; y < y1; ++y)
+                    reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dstride)[x] = s[y];
             }
         }
 }

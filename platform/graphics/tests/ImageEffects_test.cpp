@@ -53,8 +53,8 @@ TEST(ImageEffects, SaturationAndTint) {
     };
     const Case cases[] = {
         {1, std::nullopt, {255, 0, 0, 255}, 0},
-        {0, std::nullopt, {54, 54, 54, 255}, 1},       // grey of the luminance
-        {1.8, std::nullopt, {255, 0, 0, 255}, 0},      // clamped
+        {0, std::nullopt, {54, 54, 54, 255}, 1},   // grey of the luminance
+        {1.8, std::nullopt, {255, 0, 0, 255}, 0},  // clamped
         {1, ui::Color::colorWithWhite(1, 0.5), {255, 128, 128, 255}, 1},
         {0, ui::Color::colorWithWhite(0, 0), {54, 54, 54, 255}, 1},  // a clear tint does nothing
     };
@@ -82,7 +82,7 @@ TEST(ImageEffects, MaskLimitsTheEffectAndScaleTurnsPointsIntoPixels) {
     ASSERT_TRUE(out);
     const auto& px = *out->CGImage();
     EXPECT_EQ(px.pixelAt(19, 35), (cg::Image::RGBA{0, 0, 0, 255}));  // below: untouched
-    EXPECT_GT(px.pixelAt(19, 5).r, 100);                               // above: blurred and tinted
+    EXPECT_GT(px.pixelAt(19, 5).r, 100);                             // above: blurred and tinted
     EXPECT_LT(px.pixelAt(19, 5).g, px.pixelAt(19, 5).r);
 
     // The same picture at scale 2 blurs twice as many pixels for the same radius.
