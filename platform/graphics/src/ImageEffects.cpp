@@ -77,24 +77,27 @@ void transpose(const std::uint8_t* src, int sstride, std::uint8_t* dst, int dstr
         }
 }
 
-// The saturation matrix on premultiplied pixels (Rec. 709 luminance), in
-// fixed point; colours stay within 0 and their alpha.
-void saturate(unsigned char* pixels, int w, int h, int stride, double s) {
-    const double lr = 0.2126, lg = 0.7152, lb = 0.0722;
-    const double m[3][3] = {{lr + (1 - lr) * s, lg - lg * s, lb - lb * s},
-                            {lr - lr * s, lg + (1 - lg) * s, lb - lb * s},
-                            {lr - lr * s, lg - lg * s, lb + (1 - lb) * s}};
-    int f[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) f[i][j] = int(std::lround(m[i][j] * 256));
+// The saturation matrix (Rec. 709 luminance) on premultiplied pixels, colours
+// kept within 0 and their alpha, and then a premultiplied tint laid over
+// them (a clear tint leaves them). Floats, so that the loop vectorises.
+void saturateAndTint(unsigned char* pixels, int w, int h, int stride, double saturation, const float tint[4]) {
+    const float lr = 0.2126f, lg = 0.7152f, lb = 0.0722f, s = float(saturation);
+    const float m00 = lr + (1 - lr) * s, m01 = lg - lg * s, m02 = lb - lb * s;
+    const float m10 = lr - lr * s, m11 = lg + (1 - lg) * s, m12 = lb - lb * s;
+    const float m20 = lr - lr * s, m21 = lg - lg * s, m22 = lb + (1 - lb) * s;
+    const float keep = 1 - tint[3], tr = tint[0] * 255, tg = tint[1] * 255, tb = tint[2] * 255, ta = tint[3] * 255;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * stride);
         for (int x = 0; x < w; ++x) {
             const std::uint32_t px = row[x];
-            const int a = int(px >> 24), r = int((px >> 16) & 0xFF), g = int((px >> 8) & 0xFF), b = int(px & 0xFF);
-            auto one = [&](const int* k) { return std::clamp((k[0] * r + k[1] * g + k[2] * b + 128) >> 8, 0, a); };
-            row[x] = std::uint32_t(a) << 24 | std::uint32_t(one(f[0])) << 16 | std::uint32_t(one(f[1])) << 8 |
-                     std::uint32_t(one(f[2]));
+            const float a = float(px >> 24), r = float((px >> 16) & 0xFF), g = float((px >> 8) & 0xFF),
+                        b = float(px & 0xFF);
+            const float nr = std::min(std::max(m00 * r + m01 * g + m02 * b, 0.0f), a);
+            const float ng = std::min(std::max(m10 * r + m11 * g + m12 * b, 0.0f), a);
+            const float nb = std::min(std::max(m20 * r + m21 * g + m22 * b, 0.0f), a);
+            const auto out = [](float v) { return std::uint32_t(int(v + 0.5f)); };
+            row[x] =
+                out(a * keep + ta) << 24 | out(nr * keep + tr) << 16 | out(ng * keep + tg) << 8 | out(nb * keep + tb);
         }
     }
 }
@@ -155,8 +158,6 @@ ImagePtr applyBlurWithRadius(const Image& image, double radius, const std::optio
         const int box = int(std::floor(pixels * 3 * std::sqrt(2 * std::numbers::pi) / 4 + 0.5));
         boxBlurPixels(px, w, h, stride, box);
     }
-    if (std::fabs(saturationDeltaFactor - 1) > 1e-6) saturate(px, w, h, stride, saturationDeltaFactor);
-    cairo_surface_mark_dirty(effect);
 
     cairo_pattern_t* mask = nullptr;
     if (maskImage && maskImage->CGImage()) {
@@ -168,26 +169,35 @@ ImagePtr applyBlurWithRadius(const Image& image, double radius, const std::optio
         cairo_pattern_set_matrix(mask, &m);
     }
 
+    const bool tinted = tintColor && !tintColor->isPattern() && tintColor->alpha() > 0;
+    // Without a mask the tint goes into the same pass as the saturation.
+    float tint[4] = {0, 0, 0, 0};
+    if (tinted && !mask) {
+        const float a = float(tintColor->alpha());
+        tint[0] = float(tintColor->red()) * a, tint[1] = float(tintColor->green()) * a;
+        tint[2] = float(tintColor->blue()) * a, tint[3] = a;
+    }
+    if (std::fabs(saturationDeltaFactor - 1) > 1e-6 || tint[3] > 0)
+        saturateAndTint(px, w, h, stride, saturationDeltaFactor, tint);
+    cairo_surface_mark_dirty(effect);
+
     cairo_surface_t* out = effect;
     if (mask) {
+        // Outside the mask the picture stays as it was.
         out = argbCopy(original);
         cairo_t* c = cairo_create(out);
         cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(c, effect, 0, 0);
         cairo_mask(c, mask);
+        if (tinted) {
+            cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgba(c, tintColor->red(), tintColor->green(), tintColor->blue(), tintColor->alpha());
+            cairo_mask(c, mask);
+        }
         cairo_destroy(c);
         cairo_surface_destroy(effect);
+        cairo_pattern_destroy(mask);
     }
-    if (tintColor && !tintColor->isPattern() && tintColor->alpha() > 0) {
-        cairo_t* c = cairo_create(out);
-        cairo_set_source_rgba(c, tintColor->red(), tintColor->green(), tintColor->blue(), tintColor->alpha());
-        if (mask)
-            cairo_mask(c, mask);
-        else
-            cairo_paint(c);
-        cairo_destroy(c);
-    }
-    if (mask) cairo_pattern_destroy(mask);
     cairo_surface_flush(out);
     return Image::imageWithCGImage(cg::ImageFactory::adopt(out), src.scale());
 }
