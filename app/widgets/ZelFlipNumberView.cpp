@@ -129,6 +129,7 @@ std::uint64_t ZelFlipNumberView::previousValue() const { return validValueFromIn
 void ZelFlipNumberView::setIntValue(std::uint64_t value) {
     auto keep = self<ZelFlipNumberView>();
     mCurrentValue = value % modulus();
+    if (mTopImages.empty()) return;  // made without pictures (by class name): nothing to show
     const std::size_t v = mCurrentValue % 10, above = nextValue() % 10;
     mImageViewTop->setImage(mTopImages[v]);
     mImageViewBottom->setImage(mBottomImages[v]);
@@ -172,8 +173,10 @@ void ZelFlipNumberView::startStepTimer(double interval, bool up) {
 }
 
 void ZelFlipNumberView::stopAnimation() {
-    mImageViewFlip->layer()->removeAllAnimations();
-    mImageViewFlip->setHidden(true);
+    if (mImageViewFlip) {
+        mImageViewFlip->layer()->removeAllAnimations();
+        mImageViewFlip->setHidden(true);
+    }
     if (mTimer) {
         mTimer->invalidate();
         mTimer.reset();
@@ -237,7 +240,7 @@ void ZelFlipNumberView::animateIntoCurrentDirectionWithDuration(double duration)
     auto keep = self<ZelFlipNumberView>();
     mCurrentAnimationDuration = duration;
     const std::uint64_t target = mCurrentDirection == Down ? previousValue() : nextValue();
-    if (duration < 0.05) {
+    if (duration < 0.05 || mTopImages.empty()) {
         if (auto d = delegate()) d->flipNumberViewWillChangeToValue(*this, target);
         std::weak_ptr<ZelFlipNumberView> weak = self<ZelFlipNumberView>();
         ns::Timer::scheduledTimerWithTimeInterval(duration, false, [weak](ns::Timer&) {
@@ -277,7 +280,7 @@ void ZelFlipNumberView::nextValueWithoutAnimation() {
 }
 
 void ZelFlipNumberView::animationDidStop(const ca::AnimationPtr&, bool finished) {
-    if (!finished) return;
+    if (!finished || mTopImages.empty()) return;
     auto keep = self<ZelFlipNumberView>();
     if (mCurrentState == 0) {
         mCurrentState = 1;

@@ -103,28 +103,29 @@ void ZelGroupedFlipNumberView::setZDistance(std::uint64_t distance) {
 void ZelGroupedFlipNumberView::animateToNextNumber() {
     stopAnimation();
     mCurrentDirection = ZelFlipNumberView::Up;
-    mFlipNumberViews.back()->animateToNextNumber();
+    if (!mFlipNumberViews.empty()) mFlipNumberViews.back()->animateToNextNumber();
 }
 
 void ZelGroupedFlipNumberView::animateToPreviousNumber() {
     stopAnimation();
     mCurrentDirection = ZelFlipNumberView::Down;
-    mFlipNumberViews.back()->animateToPreviousNumber();
+    if (!mFlipNumberViews.empty()) mFlipNumberViews.back()->animateToPreviousNumber();
 }
 
 void ZelGroupedFlipNumberView::animateUpWithTimeInterval(double interval) {
     stopAnimation();
     mCurrentDirection = ZelFlipNumberView::Up;
-    mFlipNumberViews.back()->animateUpWithTimeInterval(interval);
+    if (!mFlipNumberViews.empty()) mFlipNumberViews.back()->animateUpWithTimeInterval(interval);
 }
 
 void ZelGroupedFlipNumberView::animateDownWithTimeInterval(double interval) {
     stopAnimation();
     mCurrentDirection = ZelFlipNumberView::Down;
-    mFlipNumberViews.back()->animateDownWithTimeInterval(interval);
+    if (!mFlipNumberViews.empty()) mFlipNumberViews.back()->animateDownWithTimeInterval(interval);
 }
 
 std::optional<ns::Error> ZelGroupedFlipNumberView::animateToValue(std::int64_t target, double duration) {
+    if (mFlipNumberViews.empty()) return std::nullopt;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%30ld", long(target));
     const std::string text(buf);
@@ -155,7 +156,7 @@ std::optional<ns::Error> ZelGroupedFlipNumberView::animateToValue(std::int64_t t
 
 void ZelGroupedFlipNumberView::stopAnimation() {
     mTargetMode = false;
-    mFlipNumberViews.back()->stopAnimation();
+    if (!mFlipNumberViews.empty()) mFlipNumberViews.back()->stopAnimation();
 }
 
 void ZelGroupedFlipNumberView::setFrame(const cg::Rect& frame) {

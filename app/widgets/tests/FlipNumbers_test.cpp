@@ -205,6 +205,19 @@ TEST_F(FlipNumbers, MissingPicturesShowDigitsAsText) {
     EXPECT_TRUE(g->flipNumberViews()[2]->topView()->image());
 }
 
+TEST_F(FlipNumbers, MadeByClassNameWithoutPicturesTheyStayQuiet) {
+    auto d = ZelFlipNumberView::create();
+    d->setIntValue(3);
+    d->animateToNextNumber();
+    ui::testing::advance(0.5);
+    EXPECT_EQ(d->intValue(), 4u);  // stepped without motion
+    auto g = ZelGroupedFlipNumberView::create();
+    g->animateUpWithTimeInterval(1);
+    g->stopAnimation();
+    EXPECT_FALSE(g->animateToValue(4, 1));
+    EXPECT_EQ(g->intValue(), 0u);
+}
+
 TEST_F(FlipNumbers, DigitPicturesOfTheThreeColours) {
     for (const char* prefix : {"blueNumber", "orangeNumber", "d"})
         for (int i = 0; i < 10; ++i)
