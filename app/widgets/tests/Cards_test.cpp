@@ -58,7 +58,7 @@ TEST_F(Cards, SwipeRemovesPastHalfAndBouncesBackOtherwise) {
         double dx;
         bool removed;
     };
-    for (auto cs : {Case{-190, true}, Case{-130, false}, Case{110, false}, Case{230, false}}) {
+    for (auto cs : {Case{-180, true}, Case{-120, false}, Case{120, false}, Case{240, false}}) {  // -0.6, -0.4, 0.4, 0.8
         SCOPED_TRACE(cs.dx);
         auto log = std::make_shared<CardLog>();
         auto c = card(log, 0);
