@@ -126,9 +126,8 @@ void ZelCardsView::deleteAllCards() {
 
 double ZelCardsView::gatherTop() const { return bounds().size.height - 60 + scrollView_->contentOffset().y; }
 
-void ZelCardsView::popCardWithDuratuin(ZelCard& card, double duration) {
+void ZelCardsView::moveCard(ZelCard& card, double y, double duration, ui::View::Completion completion) {
     std::weak_ptr<ZelCard> weak = card.self<ZelCard>();
-    const double y = scrollView_->contentOffset().y + 20;
     ui::View::animateWithDuration(
         duration, 0, ui::ViewAnimationOptionCurveEaseOut,
         [weak, y] {
@@ -138,7 +137,21 @@ void ZelCardsView::popCardWithDuratuin(ZelCard& card, double duration) {
                 c->setFrame(f);
             }
         },
+        std::move(completion));
+}
+
+void ZelCardsView::animateListLayout() {
+    std::weak_ptr<ZelCardsView> weak = self<ZelCardsView>();
+    ui::View::animateWithDuration(
+        0.4, 0, ui::ViewAnimationOptionCurveEaseOut,
+        [weak] {
+            if (auto s = weak.lock()) s->listLayoutCards();
+        },
         nullptr);
+}
+
+void ZelCardsView::popCardWithDuratuin(ZelCard& card, double duration) {
+    moveCard(card, scrollView_->contentOffset().y + 20, duration, nullptr);
 }
 
 void ZelCardsView::overlayCardWithout(const ZelCard& card) {
@@ -164,13 +177,7 @@ void ZelCardsView::overlayCardWithout(const ZelCard& card) {
 
 void ZelCardsView::didTapOnCard(ZelCard& card) {
     if (cardIsPoped_) {
-        std::weak_ptr<ZelCardsView> weak = self<ZelCardsView>();
-        ui::View::animateWithDuration(
-            0.4, 0, ui::ViewAnimationOptionCurveEaseOut,
-            [weak] {
-                if (auto s = weak.lock()) s->listLayoutCards();
-            },
-            nullptr);
+        animateListLayout();
         cardIsPoped_ = false;
         scrollView_->setScrollEnabled(true);
         card.setPanGestureEnabled(false);
@@ -191,21 +198,12 @@ void ZelCardsView::didDropCardWithVelocity(ZelCard& card, cg::Point) {
     }
     std::weak_ptr<ZelCardsView> weak = self<ZelCardsView>();
     std::weak_ptr<ZelCard> weakCard = card.self<ZelCard>();
-    const double y = gatherTop() + 5 * double(indexForCard(card)) + 5;
-    ui::View::animateWithDuration(
-        0.2, 0, ui::ViewAnimationOptionCurveEaseOut,
-        [weakCard, y] {
-            if (auto c = weakCard.lock()) {
-                cg::Rect f = c->frame();
-                f.origin.y = y;
-                c->setFrame(f);
-            }
-        },
-        [weak, weakCard](bool) {
-            auto s = weak.lock();
-            auto c = weakCard.lock();
-            if (s && c) s->didTapOnCard(*c);
-        });
+    // Dropped low enough: it goes back into the gathered stack, and the list opens again.
+    moveCard(card, gatherTop() + 5 * double(indexForCard(card)) + 5, 0.2, [weak, weakCard](bool) {
+        auto s = weak.lock();
+        auto c = weakCard.lock();
+        if (s && c) s->didTapOnCard(*c);
+    });
 }
 
 void ZelCardsView::didRemoveFromSuperview(ZelCard& card) {
@@ -220,11 +218,5 @@ void ZelCardsView::didRemoveFromSuperview(ZelCard& card) {
         }
         break;
     }
-    std::weak_ptr<ZelCardsView> weak = self<ZelCardsView>();
-    ui::View::animateWithDuration(
-        0.4, 0, ui::ViewAnimationOptionCurveEaseOut,
-        [weak] {
-            if (auto s = weak.lock()) s->listLayoutCards();
-        },
-        nullptr);
+    animateListLayout();
 }

@@ -98,6 +98,8 @@ private:
     std::vector<double> listPlaces(double& endY) const;
     std::vector<ZelCardPtr> allCards() const;
     double gatherTop() const;
+    static void moveCard(ZelCard& card, double y, double duration, ui::View::Completion completion);
+    void animateListLayout();
 
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::vector<std::vector<ZelCardPtr>> arySections_;

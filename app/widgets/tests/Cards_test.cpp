@@ -316,10 +316,18 @@ TEST_F(Cards, SectionedStackListsPopsAndGathers) {
     EXPECT_EQ(last->frame().origin.y, 20);
     EXPECT_EQ(v->arySections()[0][0]->frame().origin.y, 480 - 60);
 
-    v->didTapOnCard(*last);
-    ui::testing::advance(0.5);
+    // A short drop pops it back; a long one sends it down and opens the list again.
+    last->setFrame(cg::Rect(0, 50, 320, 200));
+    v->didDropCardWithVelocity(*last, {0, 0});
+    ui::testing::advance(0.4);
+    EXPECT_EQ(last->frame().origin.y, 20);
+    EXPECT_TRUE(v->cardIsPoped());
+    last->setFrame(cg::Rect(0, 300, 320, 200));
+    v->didDropCardWithVelocity(*last, {0, 0});
+    ui::testing::advance(0.7);
     EXPECT_FALSE(v->cardIsPoped());
     EXPECT_EQ(last->frame().origin.y, 195);
+    EXPECT_FALSE(last->panGestureEnabled());
 }
 
 }  // namespace cards_test
