@@ -1,6 +1,7 @@
 #include "app/widgets/WidgetsClasses.h"
 
 #include "app/widgets/ASScroll.h"
+#include "app/widgets/CircleView.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
 #include "app/widgets/CustomSegmentView.h"
@@ -17,12 +18,16 @@
 #include "app/widgets/PageIndicators.h"
 #include "app/widgets/PagingCardView.h"
 #include "app/widgets/PopView.h"
+#include "app/widgets/MaskView.h"
+#include "app/widgets/MyOverlayView.h"
 #include "app/widgets/ProgressBarView.h"
+#include "app/widgets/ResultView.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/ScrollImageView.h"
 #include "app/widgets/SingleInputView.h"
 #include "app/widgets/SingleSelectBar.h"
 #include "app/widgets/SingleSelectBarPlain.h"
+#include "app/widgets/StarView.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/UICustomSwitch.h"
@@ -31,6 +36,15 @@
 #include "app/widgets/ZelInputView.h"
 #include "app/widgets/ZelLabel.h"
 #include "app/widgets/ZelSwitch.h"
+#include "app/widgets/WaveView.h"
+#include "app/widgets/ZELWaterFlowView.h"
+#include "app/widgets/ZelBlurView.h"
+#include "app/widgets/ZelCard.h"
+#include "app/widgets/ZelCardsView.h"
+#include "app/widgets/ZelDateCountdownFlipView.h"
+#include "app/widgets/ZelFlipNumberView.h"
+#include "app/widgets/ZelGroupedFlipNumberView.h"
+#include "app/widgets/ZelOverlayCardsView.h"
 
 void appWidgetsRegisterClasses() {
     TTTableImageItem::classObject();
@@ -77,4 +91,19 @@ void appWidgetsRegisterClasses() {
     ScrollImageViewController::classObject();
     EditImageView::classObject();
     ImageScrollView::classObject();
+    ZelFlipNumberView::classObject();
+    ZelGroupedFlipNumberView::classObject();
+    ZelDateCountdownFlipView::classObject();
+    WaveView::classObject();
+    StarView::classObject();
+    CircleView::classObject();
+    ZelBlurView::classObject();
+    MaskView::classObject();
+    ResultView::classObject();
+    MyOverlayView::classObject();
+    ZelCard::classObject();
+    ZelCardsView::classObject();
+    ZelOverlayCardsView::classObject();
+    ZELWaterFlowCell::classObject();
+    ZELWaterFlowView::classObject();
 }
