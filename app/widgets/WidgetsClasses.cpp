@@ -1,5 +1,9 @@
 #include "app/widgets/WidgetsClasses.h"
 
+#include "app/widgets/CalendarLogic.h"
+#include "app/widgets/CalendarMonth.h"
+#include "app/widgets/CalendarViewCache.h"
+#include "app/widgets/CalendarViewController.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
 #include "app/widgets/GradientLineView.h"
@@ -22,4 +26,8 @@ void appWidgetsRegisterClasses() {
     TopImageBottomTextButton::classObject();
     CountButton::classObject();
     IconTitleButton::classObject();
+    CalendarLogic::classObject();
+    CalendarMonth::classObject();
+    CalendarViewCache::classObject();
+    CalendarViewController::classObject();
 }

@@ -88,9 +88,19 @@ void draw(cg::Context& ctx, const AttributedString& s, const text::LayoutRequest
     text::layOut(s, request, laid);
     cairo_t* cr = cg::cairoContext(ctx);
     cairo_save(cr);
-    // Text without a colour of its own is black.
+    // Text without a colour of its own is black; a pattern colour (which the
+    // runs cannot carry) tiles the glyphs from the context's origin.
     cairo_set_source_rgb(cr, 0, 0, 0);
-    text::show(cr, laid, origin.x, origin.y, ctx.alpha(), request.width);
+    double patternAlpha = 1;
+    for (const auto& run : s.runs()) {
+        if (run.attributes.foregroundColor && run.attributes.foregroundColor->isPattern()) {
+            cairo_pattern_t* p = cg::createColorPattern(*run.attributes.foregroundColor, &patternAlpha);
+            cairo_set_source(cr, p);
+            cairo_pattern_destroy(p);
+            break;
+        }
+    }
+    text::show(cr, laid, origin.x, origin.y, ctx.alpha() * patternAlpha, request.width);
     cairo_restore(cr);
     if (measured) *measured = {laid.width, laid.height, laid.keptLines, laid.truncated};
 }
