@@ -11,6 +11,7 @@
 #include "app/widgets/MultipleTitleButton.h"
 #include "app/widgets/ProgressBarView.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "app/widgets/SelectCityViewController.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/ViewerImageLoader.h"
@@ -30,4 +31,5 @@ void appWidgetsRegisterClasses() {
     CalendarMonth::classObject();
     CalendarViewCache::classObject();
     CalendarViewController::classObject();
+    SelectCityViewController::classObject();
 }
