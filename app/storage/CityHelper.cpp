@@ -171,12 +171,12 @@ std::optional<CityHelper::CityList> CityHelper::findCitySectionGroupBykeyword(st
 }
 
 std::optional<CityHelper::CityList> CityHelper::findCityBykeyword(std::string_view text, std::string_view type) {
-    // The decoded English name is tested last, so rows that match on a plain
-    // column skip the decoding.
+    // Cheaper tests first (short codes before the longer names); the decoded
+    // English name last, so rows that match on a plain column skip the decoding.
     return queryCities(std::string(city_helper_detail::kSelect) +
                            "WHERE IsUse = 1 AND Iscivil = ?2 AND (Summary LIKE ?1 || '%' "
-                           "OR CNbabla LIKE '%' || ?1 || '%' OR CityName LIKE '%' || ?1 || '%' "
-                           "OR CityCode LIKE '%' || ?1 || '%' OR decoded_text(Enname) LIKE '%' || ?1 || '%')",
+                           "OR CityCode LIKE '%' || ?1 || '%' OR CityName LIKE '%' || ?1 || '%' "
+                           "OR CNbabla LIKE '%' || ?1 || '%' OR decoded_text(Enname) LIKE '%' || ?1 || '%')",
                        {ns::Value(text), city_helper_detail::typeArgument(type)});
 }
 

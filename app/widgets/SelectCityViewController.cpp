@@ -66,6 +66,14 @@ SelectCityViewController::~SelectCityViewController() {
     delegate_.reset();
 }
 
+CityHelper& SelectCityViewController::cities() {
+    if (!cityHelper_) {
+        cityHelper_ = std::make_shared<CityHelper>();
+        cityHelper_->setKeepsDatabaseOpen(true);
+    }
+    return *cityHelper_;
+}
+
 void SelectCityViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     auto me = self<SelectCityViewController>();
@@ -177,12 +185,13 @@ void SelectCityViewController::setTabButtons(int chosenTag) {
     struct Tab {
         long tag;
         const char* image;
+        const char* chosenImage;
     };
-    for (const Tab& t : {Tab{kDomesticButtonTag, "seachtickets_go"}, Tab{kInternationalButtonTag, "seachtickets_back"}}) {
+    for (const Tab& t : {Tab{kDomesticButtonTag, "seachtickets_go.png", "seachtickets_go_down.png"},
+                         Tab{kInternationalButtonTag, "seachtickets_back.png", "seachtickets_back_down.png"}}) {
         auto button = std::dynamic_pointer_cast<ui::Button>(title->viewWithTag(t.tag));
         if (!button) continue;
-        const std::string name = std::string(t.image) + (t.tag == chosenTag ? "_down" : "") + ".png";
-        if (auto image = ui::Image::imageNamed(name))
+        if (auto image = ui::Image::imageNamed(t.tag == chosenTag ? t.chosenImage : t.image))
             button->setBackgroundImage(resizableImage::customizeResizeableImageWithCapInsets(*image, {15, 25, 15, 25}),
                                        ui::ControlStateNormal);
     }
@@ -203,7 +212,7 @@ void SelectCityViewController::internalCity() {
 void SelectCityViewController::updateTable(int type) {
     cityGroupList_.clear();
     std::vector<std::string> titles;
-    CityHelper helper;
+    CityHelper& helper = cities();
     auto keep = [&](const std::string& title, std::vector<std::shared_ptr<City>> rows) {
         if (rows.empty()) return;
         titles.push_back(title);
@@ -239,19 +248,21 @@ void SelectCityViewController::initTitleView(int type) {
         const char* title;
         cg::Rect frame;
         const char* image;
+        const char* chosenImage;
         long tag;
         void (SelectCityViewController::*action)();
     };
-    for (const Tab& t : {Tab{"国内", {0, 0, 65, 30}, "seachtickets_go", kDomesticButtonTag, &SelectCityViewController::civilCity},
-                         Tab{"国际及港澳台", {65, 0, 110, 30}, "seachtickets_back", kInternationalButtonTag,
-                             &SelectCityViewController::internalCity}}) {
+    for (const Tab& t : {Tab{"国内", {0, 0, 65, 30}, "seachtickets_go.png", "seachtickets_go_down.png",
+                             kDomesticButtonTag, &SelectCityViewController::civilCity},
+                         Tab{"国际及港澳台", {65, 0, 110, 30}, "seachtickets_back.png", "seachtickets_back_down.png",
+                             kInternationalButtonTag, &SelectCityViewController::internalCity}}) {
         auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
         b->setFrame(t.frame);
         b->setTag(t.tag);
         b->setTitle(std::string(t.title), ui::ControlStateNormal);
         b->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-        b->setBackgroundImage(ui::Image::imageNamed(std::string(t.image) + ".png"), ui::ControlStateNormal);
-        b->setBackgroundImage(ui::Image::imageNamed(std::string(t.image) + "_down.png"), ui::ControlStateSelected);
+        b->setBackgroundImage(ui::Image::imageNamed(t.image), ui::ControlStateNormal);
+        b->setBackgroundImage(ui::Image::imageNamed(t.chosenImage), ui::ControlStateSelected);
         zelAddAction(*b, zelAction(me, t.action));
         holder->addSubview(b);
     }
@@ -393,7 +404,7 @@ void SelectCityViewController::searchBarTextDidChange(ui::SearchBar&, const std:
         isSearchStutas_ = false;
     } else {
         isSearchStutas_ = true;
-        auto found = CityHelper().findCityBykeyword(text, std::to_string(isCivil_));
+        auto found = cities().findCityBykeyword(text, std::to_string(isCivil_));
         searchResultArray_ = found ? std::move(*found) : std::vector<std::shared_ptr<City>>{};
     }
     if (cityTableView_) cityTableView_->reloadData();
@@ -432,7 +443,7 @@ void SelectCityViewController::locationManagerDidFailWithError(cl::LocationManag
 }
 
 void SelectCityViewController::setLatestAirport(cl::LocationCoordinate2D here) {
-    CityHelper helper;
+    CityHelper& helper = cities();
     auto cities = helper.findCityByType("1");
     if (!cities || cities->empty()) return;
     std::shared_ptr<City> nearest;

@@ -23,6 +23,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/TableView.h"
 
+class CityHelper;
 class HideKeyboardGestureRecognizer;
 
 class SelectCityDelegate {
@@ -120,6 +121,8 @@ private:
     void hideKeyboardRecognized();
     void setTabButtons(int chosenTag);
     const std::vector<std::shared_ptr<City>>& rowsOfSection(long section) const;
+    // The screen's one connection to the city table, kept open while it lives.
+    CityHelper& cities();
 
     std::weak_ptr<SelectCityDelegate> delegate_;
     int showType_ = 0;
@@ -137,6 +140,7 @@ private:
     cl::LocationManagerPtr locationManager_;
     std::shared_ptr<CitySelectDataSource> citySelectDataSource_;
     std::shared_ptr<HideKeyboardGestureRecognizer> hideKeyboard_;
+    std::shared_ptr<CityHelper> cityHelper_;
     bool fullScreen_ = false;
     long functionTag_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/widgets/CalendarMonth.h"
 #include "app/widgets/CalendarViewCache.h"
 #include "app/widgets/CalendarViewController.h"
+#include "app/widgets/ChooseAirLineViewController.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
 #include "app/widgets/GradientLineView.h"
@@ -32,4 +33,5 @@ void appWidgetsRegisterClasses() {
     CalendarViewCache::classObject();
     CalendarViewController::classObject();
     SelectCityViewController::classObject();
+    ChooseAirLineViewController::classObject();
 }
