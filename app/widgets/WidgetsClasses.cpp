@@ -16,6 +16,12 @@
 #include "app/widgets/TTTableImageItem.h"
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/ViewerImageLoader.h"
+#include "app/widgets/JCKeyBoardNum.h"
+#include "app/widgets/SelectCityTableViewCell.h"
+#include "app/widgets/StartEndCitySelectView.h"
+#include "app/widgets/TevraActionSheet.h"
+#include "app/widgets/UITimeRangeControl.h"
+#include "app/widgets/ZelPickerView.h"
 
 void appWidgetsRegisterClasses() {
     TTTableImageItem::classObject();
@@ -34,4 +40,11 @@ void appWidgetsRegisterClasses() {
     CalendarViewController::classObject();
     SelectCityViewController::classObject();
     ChooseAirLineViewController::classObject();
+    JCKeyBoardNum::classObject();
+    SelectCityTableViewCell::classObject();
+    StartEndCitySelectView::classObject();
+    TevraActionSheet::classObject();
+    TimeRangeButton::classObject();
+    UITimeRangeControl::classObject();
+    ZelPickerView::classObject();
 }
