@@ -203,7 +203,6 @@ bool CalendarViewController::shouldAutorotateToInterfaceOrientation(int orientat
 void CalendarViewController::calendarLogicDateSelected(CalendarLogic& logic, std::optional<ns::Date> date) {
     selectedDate_ = date;
     if (calendarView_ && logic.distanceOfDateFromCurrentMonth(date) == 0) calendarView_->selectButtonForDate(date);
-    auto me = self<CalendarViewController>();
     if (auto d = calendarViewControllerDelegate(); d && date) d->calendarViewControllerDateDidChange(*this, *date);
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }

@@ -167,8 +167,12 @@ void SelectCityViewController::viewWillAppear(bool animated) {
 void SelectCityViewController::viewWillDisappear(bool animated) {
     ZelUIViewController::viewWillDisappear(animated);
     qorinUIViewController::showTabbar(*this);
+}
+
+void SelectCityViewController::didMoveToParentViewController(ui::ViewController* parent) {
+    ZelUIViewController::didMoveToParentViewController(parent);
     // A screen that leaves the stack no longer hears of the city table.
-    if (citySelectDataSource_ && !navigationController())
+    if (!parent && citySelectDataSource_)
         citySelectDataSource_->removeMessageListener(self<SelectCityViewController>());
 }
 

@@ -55,6 +55,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void didMoveToParentViewController(ui::ViewController* parent) override;
 
     void refreshUI(const ns::Value& data) override;
     void civilCity();

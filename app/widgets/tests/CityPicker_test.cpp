@@ -89,6 +89,7 @@ TEST_F(CityPickerTest, TheNearestCityForAFixedPosition) {
     EXPECT_EQ(s->currentCity()->cityCode, "SHA");
     EXPECT_EQ(firstSections(*s, 2), (std::vector<std::string>{"当前城市", "热门"}));
     EXPECT_FALSE(s->locationManager()->isUpdatingLocation());
+    EXPECT_EQ(CitySelectDataSource::getSharedInstance()->listenerArray().size(), 1u);
     s->internalCity();
     EXPECT_EQ(firstSections(*s, 2), (std::vector<std::string>{"当前城市", "A"}));
     EXPECT_EQ(codes(s->cityGroupList().at("当前城市")), std::vector<std::string>{"SHA"});
@@ -101,6 +102,7 @@ TEST_F(CityPickerTest, TheNearestCityForAFixedPosition) {
     EXPECT_EQ(recorder->cities[0]->cityCode, "SHA");
     advance(0.5);
     EXPECT_FALSE(isShown(s));
+    EXPECT_TRUE(CitySelectDataSource::getSharedInstance()->listenerArray().empty());
 }
 
 TEST_F(CityPickerTest, RefusedLocationGivesNoCurrentCity) {
