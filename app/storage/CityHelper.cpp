@@ -156,8 +156,7 @@ constexpr long long kNoType = -0x7fffffffffffffffLL;
 
 struct SearchRow {
     long long iscivil = kNoType;
-    std::shared_ptr<City> city;                // as read, English name decoded
-    std::optional<std::string> storedEnglish;  // the column as stored
+    std::shared_ptr<City> city;  // as read; an English name that does not decode is none, as in the query
 };
 
 struct SearchCache {
@@ -234,7 +233,6 @@ std::optional<CityHelper::CityList> CityHelper::searchInMemory(std::string_view 
                 SearchRow row;
                 // Only an integer equals the type in the query.
                 row.iscivil = rs.intForColumn("ZelCivilIsInteger") ? rs.longLongIntForColumn("Iscivil") : kNoType;
-                row.storedEnglish = rs.stringForColumn("Enname");
                 row.city = cityFromRow(rs);
                 rows.push_back(std::move(row));
             }
@@ -253,7 +251,7 @@ std::optional<CityHelper::CityList> CityHelper::searchInMemory(std::string_view 
         if (row.iscivil != type) continue;
         const City& c = *row.city;
         const bool match = beginsWith(c.summary, text) || contains(c.cityCode, text) || contains(c.cityName, text) ||
-                           contains(c.cNbabla, text) || (row.storedEnglish && contains(c.enname, text));
+                           contains(c.cNbabla, text) || contains(c.enname, text);
         if (match) out.push_back(copyOf(c));
     }
     return out;

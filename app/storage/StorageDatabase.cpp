@@ -1,10 +1,5 @@
 #include "app/storage/StorageDatabase.h"
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <unordered_map>
-
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -22,26 +17,12 @@ void decodedTextFunction(sqlite3_context* context, int argc, sqlite3_value** arg
     const unsigned char* text = sqlite3_value_text(argv[0]);
     int size = sqlite3_value_bytes(argv[0]);
     std::string_view stored(text ? reinterpret_cast<const char*>(text) : "", text ? static_cast<std::size_t>(size) : 0);
-    // A search decodes every row it scans, and the same rows again at the
-    // next keystroke: the decoded texts are kept per thread.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
-    };
-    thread_local std::unordered_map<std::string, std::optional<std::string>, Hash, std::equal_to<>> memo;
-    auto it = memo.find(stored);
-    if (it == memo.end()) {
-        if (memo.size() >= 50000) memo.clear();
-        std::string out;
-        std::optional<std::string> value;
-        if (utf16Base64DecodeInto(stored, out)) value = std::move(out);
-        it = memo.emplace(std::string(stored), std::move(value)).first;
-    }
-    if (!it->second) {
+    // One buffer per thread: a search decodes every row it scans.
+    thread_local std::string decoded;
+    if (!utf16Base64DecodeInto(stored, decoded)) {
         sqlite3_result_null(context);
         return;
     }
-    const std::string& decoded = *it->second;
     sqlite3_result_text(context, decoded.data(), static_cast<int>(decoded.size()), SQLITE_TRANSIENT);
 }
 
