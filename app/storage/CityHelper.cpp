@@ -1,7 +1,7 @@
 #include "app/storage/CityHelper.h"
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -139,7 +139,8 @@ std::optional<FileStamp> stampOf(const std::string& path) {
     if (fd < 0) return std::nullopt;
     struct stat st {};
     unsigned char header[4] = {0, 0, 0, 0};
-    const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 24) == static_cast<ssize_t>(sizeof header);
+    const bool ok =
+        ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 24) == static_cast<ssize_t>(sizeof header);
     ::close(fd);
     if (!ok) return std::nullopt;
     FileStamp stamp;
@@ -181,7 +182,8 @@ bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }
 
 bool beginsWith(const std::optional<std::string>& text, std::string_view prefix) {
-    return text && text->size() >= prefix.size() && sameIgnoringAsciiCase(std::string_view(*text).substr(0, prefix.size()), prefix);
+    return text && text->size() >= prefix.size() &&
+           sameIgnoringAsciiCase(std::string_view(*text).substr(0, prefix.size()), prefix);
 }
 
 bool contains(const std::optional<std::string>& text, std::string_view needle) {
@@ -256,7 +258,6 @@ std::optional<CityHelper::CityList> CityHelper::searchInMemory(std::string_view 
     }
     return out;
 }
-
 
 std::optional<CityHelper::CityList> CityHelper::queryCities(std::string_view sql,
                                                             const std::vector<ns::Value>& arguments) {

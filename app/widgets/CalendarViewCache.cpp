@@ -21,7 +21,9 @@ void CalendarViewCache::cacheCalendarView(CalendarMonthPtr view, int year, int m
     if (view) views_[dictionaryKeyForYear(year, month)] = std::move(view);
 }
 
-void CalendarViewCache::clearCalendarViewForYear(int year, int month) { views_.erase(dictionaryKeyForYear(year, month)); }
+void CalendarViewCache::clearCalendarViewForYear(int year, int month) {
+    views_.erase(dictionaryKeyForYear(year, month));
+}
 
 CalendarMonthPtr CalendarViewCache::calendarViewForYear(int year, int month) const {
     auto it = views_.find(dictionaryKeyForYear(year, month));

@@ -18,8 +18,8 @@
 #include "ns/Bundle.h"
 #include "ns/Calendar.h"
 #include "ns/Device.h"
-#include "ns/Sandbox.h"
 #include "ns/PropertyList.h"
+#include "ns/Sandbox.h"
 #include "ui/Application.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -167,8 +167,8 @@ void CalendarViewController::viewDidLoad() {
     holidayTableView_->setDataSource(me);
     root->addSubview(holidayTableView_);
 
-    upGestureRecognizer_ = RightGestureRecognizer::createWithTarget(
-        zelGestureAction(logic, &CalendarLogic::selectPreviousMonth));
+    upGestureRecognizer_ =
+        RightGestureRecognizer::createWithTarget(zelGestureAction(logic, &CalendarLogic::selectPreviousMonth));
     downGestureRecognizer_ =
         LeftGestureRecognizer::createWithTarget(zelGestureAction(logic, &CalendarLogic::selectNextMonth));
     gestureView_->addGestureRecognizer(upGestureRecognizer_);
@@ -425,11 +425,11 @@ void CalendarViewController::buildChooser() {
         box->addSubview(b);
         return b;
     };
-    auto cancel = makeButton("取消", picker_->frame().origin.x, zelAction(me, &CalendarViewController::selectCancleBtn));
+    auto cancel =
+        makeButton("取消", picker_->frame().origin.x, zelAction(me, &CalendarViewController::selectCancleBtn));
     makeButton("确定", 146 * kk, zelAction(me, &CalendarViewController::selectOtherMonth));
 
-    auto line = ui::View::createWithFrame(
-        {0, picker_->frame().size.height - 1, picker_->frame().size.width, 0.5 * kk});
+    auto line = ui::View::createWithFrame({0, picker_->frame().size.height - 1, picker_->frame().size.width, 0.5 * kk});
     line->setBackgroundColor(qorinColor::hexColor("ededed"));
     picker_->addSubview(line);
     auto divider = ui::View::createWithFrame({146 * kk, 0, 0.5 * kk, 47 * kk});
@@ -483,12 +483,13 @@ void CalendarViewController::closeChooser(std::function<void()> then) {
     if (!bgView_) return;
     bgView_->setAlpha(1);
     ui::ViewPtr bg = bgView_;
-    ui::View::animateWithDuration(0.3, [bg] { bg->setAlpha(0); },
-                                  [bg, then = std::move(then)](bool) {
-                                      bg->setHidden(true);
-                                      bg->removeFromSuperview();
-                                      if (then) then();
-                                  });
+    ui::View::animateWithDuration(
+        0.3, [bg] { bg->setAlpha(0); },
+        [bg, then = std::move(then)](bool) {
+            bg->setHidden(true);
+            bg->removeFromSuperview();
+            if (then) then();
+        });
 }
 
 void CalendarViewController::figureOutMonthsWithYear(int y, int m) {
@@ -530,7 +531,7 @@ ui::ViewPtr CalendarViewController::pickerViewViewForRow(ui::PickerView&, long r
     label->setTextColor(qorinColor::hexColor("5e5e5e"));
     if (component == 0)
         label->setText(row >= 0 && row < static_cast<long>(yearAry_.size()) ? yearAry_[static_cast<std::size_t>(row)]
-                                                                          : std::string());
+                                                                            : std::string());
     else
         label->setText(std::to_string(monthForRow(row)) + "月");
     return label;

@@ -51,7 +51,9 @@ public:
     bool isFromTicket() const { return isFromTicket_; }
     void setIsFromTicket(bool on) { isFromTicket_ = on; }
     std::shared_ptr<CalendarViewControllerDelegate> calendarViewControllerDelegate() const { return delegate_.lock(); }
-    void setCalendarViewControllerDelegate(std::weak_ptr<CalendarViewControllerDelegate> d) { delegate_ = std::move(d); }
+    void setCalendarViewControllerDelegate(std::weak_ptr<CalendarViewControllerDelegate> d) {
+        delegate_ = std::move(d);
+    }
 
     void viewDidLoad() override;
     void viewDidUnload() override;

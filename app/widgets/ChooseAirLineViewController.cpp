@@ -111,7 +111,7 @@ ui::TableViewCellPtr ChooseAirLineViewController::tableViewCellForRowAtIndexPath
     if (logo) logo->setImage(ui::Image::imageNamed(logoNameForAirline(airline)));
     if (name) name->setText(airline.name.value_or(""));
     cell->setAccessoryType(name && name->text() == selectIndexpath_ ? ui::TableViewCellAccessoryType::Checkmark
-                                                                     : ui::TableViewCellAccessoryType::None);
+                                                                    : ui::TableViewCellAccessoryType::None);
     return cell;
 }
 

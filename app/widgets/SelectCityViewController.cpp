@@ -29,7 +29,8 @@ ZEL_DEFINE_CLASS(SelectCityViewController)
 namespace select_city_detail {
 
 const char* const kHot[] = {"PEK", "CAN", "PVG", "SHA", "SZX", "CTU", "KMG", "XIY", "HGH", "CKG"};
-const char* const kTravel[] = {"URC", "SYX", "HAK", "LJG", "DYG", "DNH", "WUS", "TXN", "JHG", "KWL", "DIG", "JZH", "LXA"};
+const char* const kTravel[] = {"URC", "SYX", "HAK", "LJG", "DYG", "DNH", "WUS",
+                               "TXN", "JHG", "KWL", "DIG", "JZH", "LXA"};
 constexpr long kDomesticButtonTag = 100001;
 constexpr long kInternationalButtonTag = 100002;
 constexpr double kFloatHideDelay = 1.5;
@@ -256,10 +257,18 @@ void SelectCityViewController::initTitleView(int type) {
         long tag;
         void (SelectCityViewController::*action)();
     };
-    for (const Tab& t : {Tab{"国内", {0, 0, 65, 30}, "seachtickets_go.png", "seachtickets_go_down.png",
-                             kDomesticButtonTag, &SelectCityViewController::civilCity},
-                         Tab{"国际及港澳台", {65, 0, 110, 30}, "seachtickets_back.png", "seachtickets_back_down.png",
-                             kInternationalButtonTag, &SelectCityViewController::internalCity}}) {
+    for (const Tab& t : {Tab{"国内",
+                             {0, 0, 65, 30},
+                             "seachtickets_go.png",
+                             "seachtickets_go_down.png",
+                             kDomesticButtonTag,
+                             &SelectCityViewController::civilCity},
+                         Tab{"国际及港澳台",
+                             {65, 0, 110, 30},
+                             "seachtickets_back.png",
+                             "seachtickets_back_down.png",
+                             kInternationalButtonTag,
+                             &SelectCityViewController::internalCity}}) {
         auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
         b->setFrame(t.frame);
         b->setTag(t.tag);
@@ -322,7 +331,7 @@ std::optional<std::vector<std::string>> SelectCityViewController::sectionIndexTi
 }
 
 std::optional<long> SelectCityViewController::tableViewSectionForSectionIndexTitle(ui::TableView&, const std::string&,
-                                                                                  long index) {
+                                                                                   long index) {
     return index;
 }
 
@@ -373,8 +382,8 @@ void SelectCityViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
 
 void SelectCityViewController::saveSelectedAirpot(const City& city) {
     auto defaults = ns::UserDefaults::standardUserDefaults();
-    defaults->setObject(ns::Value::dictionary({{"savetype", ns::Value("1")},
-                                               {"selectedairport", ns::Value(city.cityCode.value_or(""))}}),
+    defaults->setObject(ns::Value::dictionary(
+                            {{"savetype", ns::Value("1")}, {"selectedairport", ns::Value(city.cityCode.value_or(""))}}),
                         kSaveAirportKey);
     defaults->synchronize();
 }

@@ -44,7 +44,7 @@ public:
     static constexpr const char* kSaveAirportKey = "saveAirport";
 
     static std::shared_ptr<SelectCityViewController> createWithCityType(int type,
-                                                                       std::weak_ptr<SelectCityDelegate> delegate) {
+                                                                        std::weak_ptr<SelectCityDelegate> delegate) {
         auto s = create();
         s->initWithCityType(type, std::move(delegate));
         return s;

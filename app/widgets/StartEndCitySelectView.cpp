@@ -32,8 +32,8 @@ void StartEndCitySelectView::initSubView() {
     std::weak_ptr<StartEndCitySelectView> weak = self<StartEndCitySelectView>();
     auto area = [&](long which) {
         auto v = ui::View::createWithFrame(cg::RectZero);
-        v->addGestureRecognizer(ui::TapGestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
-            [weak, which](ui::GestureRecognizer&) {
+        v->addGestureRecognizer(
+            ui::TapGestureRecognizer::createWithAction<ui::TapGestureRecognizer>([weak, which](ui::GestureRecognizer&) {
                 if (auto s = weak.lock()) s->clicked(which);
             }));
         addSubview(v);

@@ -24,9 +24,12 @@ void TevraActionSheet::initWithHeight(float height, const std::string&, std::sha
     toolBar_->setBackgroundColor(green);
     toolBar_->setTintColor(green);
     toolBar_->setBarTintColor(green);
-    auto flexible = [] { return ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::FlexibleSpace); };
-    toolBar_->setItems({flexible(), flexible(), flexible(),
-                        qorinBarButton::defaultBarButtonItem("确定", zelAction(self<TevraActionSheet>(), &TevraActionSheet::done))});
+    auto flexible = [] {
+        return ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::FlexibleSpace);
+    };
+    toolBar_->setItems(
+        {flexible(), flexible(), flexible(),
+         qorinBarButton::defaultBarButtonItem("确定", zelAction(self<TevraActionSheet>(), &TevraActionSheet::done))});
     view_->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     table_ = std::move(table);
     if (table_) contentSet_ = table_->contentOffset();
@@ -37,9 +40,10 @@ void TevraActionSheet::initWithHeight(float height, const std::string&, std::sha
     ui::View::initWithFrame(cg::RectZero);
     buildContent(height);
     std::weak_ptr<TevraActionSheet> weak = self<TevraActionSheet>();
-    toolBar_->setItems({ui::BarButtonItem::createWithTitle("确定", ui::BarButtonItemStyle::Done, [weak](ui::BarButtonItem&) {
-        if (auto s = weak.lock()) s->done();
-    })});
+    toolBar_->setItems(
+        {ui::BarButtonItem::createWithTitle("确定", ui::BarButtonItemStyle::Done, [weak](ui::BarButtonItem&) {
+            if (auto s = weak.lock()) s->done();
+        })});
     table_ = std::move(table);
     if (table_) contentSet_ = table_->contentOffset();
     viewControl_ = std::move(viewController);

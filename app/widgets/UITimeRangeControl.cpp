@@ -93,14 +93,16 @@ void UITimeRangeControl::buttonWillMove(TimeRangeButton& button, double dx) {
     if (&button == startButton_.get()) {
         if (p >= 8 && p + 15 < endButton_->center().x) {
             button.setCenter({p, button.center().y});
-            const float width = static_cast<float>(f.size.width) - (static_cast<float>(p) - static_cast<float>(f.origin.x));
+            const float width =
+                static_cast<float>(f.size.width) - (static_cast<float>(p) - static_cast<float>(f.origin.x));
             forgroundView_->setFrame({p, f.origin.y, width, f.size.height});
         }
     } else if (&button == endButton_.get()) {
         if (p - 15 > startButton_->center().x && p <= W - 8) {
             button.setCenter({p, button.center().y});
-            const float width = static_cast<float>(f.size.width) +
-                                (static_cast<float>(p) - (static_cast<float>(f.origin.x) + static_cast<float>(f.size.width)));
+            const float width =
+                static_cast<float>(f.size.width) +
+                (static_cast<float>(p) - (static_cast<float>(f.origin.x) + static_cast<float>(f.size.width)));
             forgroundView_->setFrame({f.origin.x, f.origin.y, width, f.size.height});
         }
     }

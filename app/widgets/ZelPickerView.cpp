@@ -18,7 +18,8 @@ void ZelPickerView::initWithFrame(const cg::Rect& F) {
     maskView_ = ui::View::createWithFrame(bounds());
     maskView_->setBackgroundColor(ui::Color::blackColor());
     maskView_->setAlpha(0);
-    maskView_->addGestureRecognizer(ui::TapGestureRecognizer::createWithAction<ui::TapGestureRecognizer>(zelGestureAction(me, &ZelPickerView::hidenView)));
+    maskView_->addGestureRecognizer(ui::TapGestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
+        zelGestureAction(me, &ZelPickerView::hidenView)));
     addSubview(maskView_);
 
     contentView_ = ui::View::createWithFrame(F);

@@ -44,8 +44,9 @@ TEST_F(CitySearchMemoryTest, SameRowsAsTheQuery) {
          "('ZZ3', '别处', '别处机场', 'x', 1, 'beibei', NULL),"
          "('ZZ4', 'Ä城', 'ä机场', 1, '1', 'aecheng', NULL),"
          "('ZZ5', '停用', '停用机场', 1, 0, 'beijing', NULL)");
-    const char* texts[] = {"bei", "BEI", "Bei", "pek", "PEK", "an", "上海", "机场", "xi'an", "", " ", "ä", "Ä",
-                           "beijing", "z", "ZZ", "shanghai", "New", "Tokyo", "\\", "[b]", "国际", "e"};
+    const char* texts[] = {"bei",      "BEI", "Bei",   "pek", "PEK", "an",      "上海", "机场",
+                           "xi'an",    "",    " ",     "ä",   "Ä",   "beijing", "z",    "ZZ",
+                           "shanghai", "New", "Tokyo", "\\",  "[b]", "国际",    "e"};
     for (int type : {1, 0, 2}) {
         for (const char* text : texts) {
             SCOPED_TRACE(std::string(text) + " type " + std::to_string(type));

@@ -14,8 +14,8 @@
 #include "app/storage/UserOperationRecorder.h"
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
-#include "ns/KeyedArchiver.h"
 #include "ns/Keychain.h"
+#include "ns/KeyedArchiver.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Sandbox.h"
 

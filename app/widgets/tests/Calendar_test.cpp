@@ -7,8 +7,8 @@
 
 #include "PickersTestSupport.h"
 #include "app/uifoundation/LeftGestureRecognizer.h"
-#include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/RightGestureRecognizer.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/CalendarLogic.h"
 #include "app/widgets/CalendarMonth.h"
 #include "app/widgets/CalendarViewController.h"
@@ -53,12 +53,9 @@ TEST(CalendarLogicTest, GridCellsRowsAndIndexes) {
     };
     const Case cases[] = {
         {"2015-02-10", "2015-02-01", 5},  // 28 days from a Sunday: four full weeks still give five rows
-        {"2016-05-10", "2016-05-01", 5},
-        {"2016-10-10", "2016-09-25", 6},  // 31 days from a Saturday
-        {"2016-01-10", "2015-12-27", 6},
-        {"2028-12-10", "2028-11-26", 6},
-        {"2021-01-10", "2020-12-27", 6},
-        {"2016-02-10", "2016-01-31", 5},
+        {"2016-05-10", "2016-05-01", 5}, {"2016-10-10", "2016-09-25", 6},  // 31 days from a Saturday
+        {"2016-01-10", "2015-12-27", 6}, {"2028-12-10", "2028-11-26", 6},
+        {"2021-01-10", "2020-12-27", 6}, {"2016-02-10", "2016-01-31", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);
@@ -130,7 +127,8 @@ TEST(CalendarMonthTest, WeekdayNamesFollowTheRegion) {
         auto month = CalendarMonth::createWithFrame({0, 0, 320, 311}, logic, ns::Value(), false);
         std::vector<std::string> out;
         for (const auto& v : month->subviews())
-            if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && std::abs(v->frame().origin.y - 55 * 320.0 / 375) < 1e-6)
+            if (auto l = std::dynamic_pointer_cast<ui::Label>(v);
+                l && std::abs(v->frame().origin.y - 55 * 320.0 / 375) < 1e-6)
                 out.push_back(l->text());
         return out;
     };
@@ -144,8 +142,8 @@ TEST(CalendarMonthTest, WeekdayNamesFollowTheRegion) {
 TEST(CalendarMonthTest, DayMarks) {
     pickers_testing::useScreen(320, 568);
     const ns::Value holidays = ns::Value::array({ns::Value::dictionary({{"2016-05-01", ns::Value("劳动节")}}),
-                                                ns::Value::dictionary({{"2016-05-10", ns::Value("假日")}}),
-                                                ns::Value::dictionary({{"2016-05-20", ns::Value("某节")}})});
+                                                 ns::Value::dictionary({{"2016-05-10", ns::Value("假日")}}),
+                                                 ns::Value::dictionary({{"2016-05-20", ns::Value("某节")}})});
     auto logic = CalendarLogic::createWithDelegate({}, day("2016-05-10"));
     for (bool ticket : {false, true}) {
         SCOPED_TRACE(ticket ? "ticket" : "plain");
@@ -180,7 +178,8 @@ TEST(CalendarMonthTest, ReselectingKeepsTheBuiltFrames) {
     pickers_testing::useScreen(320, 568);
     auto logic = CalendarLogic::createWithDelegate({}, day("2016-05-10"));
     auto month = CalendarMonth::createWithFrame({0, 0, 320, 311}, logic, ns::Value(), false);
-    const auto& b = month->buttonsIndex()[static_cast<std::size_t>(CalendarLogic::indexOfCalendarDate(day("2016-05-18")))];
+    const auto& b =
+        month->buttonsIndex()[static_cast<std::size_t>(CalendarLogic::indexOfCalendarDate(day("2016-05-18")))];
     const cg::Rect built = b->frame();
     for (int i = 0; i < 3; ++i) {
         month->selectButtonForDate(day("2016-05-18"));
@@ -231,14 +230,14 @@ TEST(CalendarHolidays, TablesAndLunarDays) {
         const char* date;
         const char* text;
     };
-    for (const Lunar& l : {Lunar{"2016-02-08", "正月初一"}, Lunar{"2016-02-07", "腊月廿九"},
-                           Lunar{"2028-05-24", "五月初一"},
-                           Lunar{"2028-06-23", "五月初一"},  // the leap fifth month of 2028
-                           Lunar{"2028-07-07", "五月十五"}, Lunar{"2026-03-18", "正月三十"},
-                           Lunar{"2026-02-16", "腊月廿九"}, Lunar{"2026-02-17", "正月初一"},
-                           Lunar{"2026-09-25", "八月十五"}, Lunar{"2028-01-25", "腊月廿九"}}) {
+    for (const Lunar& l :
+         {Lunar{"2016-02-08", "正月初一"}, Lunar{"2016-02-07", "腊月廿九"}, Lunar{"2028-05-24", "五月初一"},
+          Lunar{"2028-06-23", "五月初一"},  // the leap fifth month of 2028
+          Lunar{"2028-07-07", "五月十五"}, Lunar{"2026-03-18", "正月三十"}, Lunar{"2026-02-16", "腊月廿九"},
+          Lunar{"2026-02-17", "正月初一"}, Lunar{"2026-09-25", "八月十五"}, Lunar{"2028-01-25", "腊月廿九"}}) {
         SCOPED_TRACE(l.date);
-        EXPECT_EQ(CalendarViewController::getChineseCalendarWithDate(day(l.date).dateByAddingTimeInterval(3600 * 12)), l.text);
+        EXPECT_EQ(CalendarViewController::getChineseCalendarWithDate(day(l.date).dateByAddingTimeInterval(3600 * 12)),
+                  l.text);
     }
 }
 
@@ -297,8 +296,8 @@ TEST_F(CalendarScreenTest, APresetDayIsMarkedNotPicked) {
     EXPECT_EQ(c->lunarLabel()->text(), "正月初一");
     EXPECT_TRUE(dayButton(*c, "2026-02-17")->isSelected());
     EXPECT_TRUE(dayButton(*c, "2026-02-17")->titleColorForState(ui::ControlStateNormal) == CalendarMonth::holidayRed());
-    EXPECT_EQ(holidayRows(*c), (std::vector<std::string>{"  2026-02-14  情人节", "  2026-02-16  除夕",
-                                                         "  2026-02-17  春节"}));
+    EXPECT_EQ(holidayRows(*c),
+              (std::vector<std::string>{"  2026-02-14  情人节", "  2026-02-16  除夕", "  2026-02-17  春节"}));
 
     // Setting a date on the open screen moves the mark and reports nothing.
     c->setSelectedDate(day("2026-02-20"));

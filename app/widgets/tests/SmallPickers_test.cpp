@@ -42,7 +42,8 @@ TEST_F(SmallPickersTest, KeypadReportsTitlesAndNumbers) {
     key(1)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     pad->setCompleteBlock([&](const std::string& title, long n) { pressed.emplace_back(title, n); });
     for (long n : {0, 8, 9, 10, 11}) key(n)->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    EXPECT_EQ(pressed, (std::vector<std::pair<std::string, long>>{{"1", 0}, {"9", 8}, {"完成", 9}, {"0", 10}, {"删除", 11}}));
+    EXPECT_EQ(pressed,
+              (std::vector<std::pair<std::string, long>>{{"1", 0}, {"9", 8}, {"完成", 9}, {"0", 10}, {"删除", 11}}));
     EXPECT_NEAR(key(4)->frame().origin.x, 320.0 / 3, 1e-9);
     EXPECT_NEAR(key(4)->frame().size.width, 320.0 / 3, 1e-9);
     EXPECT_EQ(key(4)->frame().origin.y, 62.5);

@@ -85,8 +85,7 @@ void LocationManager::listen() {
     auto self = std::static_pointer_cast<LocationManager>(shared_from_this());
     auto& list = state().managers;
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.expired(); }), list.end());
-    if (std::none_of(list.begin(), list.end(), [&](const auto& w) { return w.lock() == self; }))
-        list.push_back(self);
+    if (std::none_of(list.begin(), list.end(), [&](const auto& w) { return w.lock() == self; })) list.push_back(self);
 }
 
 void LocationManager::request() {
@@ -197,9 +196,10 @@ void LocationManager::deliver(const RoutePoint& point) {
 void LocationManager::fail(long code) {
     if (auto d = delegate())
         d->locationManagerDidFailWithError(
-            *this, ns::Error(kErrorDomain, code,
-                             code == kCLErrorDenied ? "The operation couldn't be completed. (kCLErrorDomain error 1.)"
-                                                    : "The operation couldn't be completed. (kCLErrorDomain error 0.)"));
+            *this,
+            ns::Error(kErrorDomain, code,
+                      code == kCLErrorDenied ? "The operation couldn't be completed. (kCLErrorDomain error 1.)"
+                                             : "The operation couldn't be completed. (kCLErrorDomain error 0.)"));
 }
 
 void LocationManager::setRoute(std::optional<std::vector<RoutePoint>> route) { state().route = std::move(route); }

@@ -48,7 +48,8 @@ double vincenty(double lat1, double lon1, double lat2, double lon2) {
 double sphere(double lat1, double lon1, double lat2, double lon2) {
     const double rad = std::numbers::pi / 180, r = 6371008.8;
     const double dlat = (lat2 - lat1) * rad, dlon = (lon2 - lon1) * rad;
-    const double h = std::pow(std::sin(dlat / 2), 2) + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::pow(std::sin(dlon / 2), 2);
+    const double h =
+        std::pow(std::sin(dlat / 2), 2) + std::cos(lat1 * rad) * std::cos(lat2 * rad) * std::pow(std::sin(dlon / 2), 2);
     return 2 * r * std::asin(std::sqrt(h));
 }
 
@@ -100,7 +101,9 @@ public:
     void locationManagerDidUpdateLocations(cl::LocationManager&, const std::vector<cl::Location>& l) override {
         for (const auto& x : l) fixes.push_back(x);
     }
-    void locationManagerDidFailWithError(cl::LocationManager&, const ns::Error& e) override { errors.push_back(e.code()); }
+    void locationManagerDidFailWithError(cl::LocationManager&, const ns::Error& e) override {
+        errors.push_back(e.code());
+    }
     void locationManagerDidChangeAuthorizationStatus(cl::LocationManager&, cl::AuthorizationStatus s) override {
         statuses.push_back(s);
     }
