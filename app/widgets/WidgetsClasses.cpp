@@ -2,6 +2,11 @@
 
 #include "app/widgets/ASScroll.h"
 #include "app/widgets/CircleView.h"
+#include "app/widgets/CalendarLogic.h"
+#include "app/widgets/CalendarMonth.h"
+#include "app/widgets/CalendarViewCache.h"
+#include "app/widgets/CalendarViewController.h"
+#include "app/widgets/ChooseAirLineViewController.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
 #include "app/widgets/CustomSegmentView.h"
@@ -14,6 +19,7 @@
 #include "app/widgets/ImageTextLabel.h"
 #include "app/widgets/JHStatusTextView.h"
 #include "app/widgets/KVSegmentControl.h"
+#include "app/widgets/JCKeyBoardNum.h"
 #include "app/widgets/MultipleTitleButton.h"
 #include "app/widgets/PageIndicators.h"
 #include "app/widgets/PagingCardView.h"
@@ -28,7 +34,11 @@
 #include "app/widgets/SingleSelectBar.h"
 #include "app/widgets/SingleSelectBarPlain.h"
 #include "app/widgets/StarView.h"
+#include "app/widgets/SelectCityTableViewCell.h"
+#include "app/widgets/SelectCityViewController.h"
+#include "app/widgets/StartEndCitySelectView.h"
 #include "app/widgets/TTTableImageItem.h"
+#include "app/widgets/TevraActionSheet.h"
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/UICustomSwitch.h"
 #include "app/widgets/ViewerImageLoader.h"
@@ -45,6 +55,8 @@
 #include "app/widgets/ZelFlipNumberView.h"
 #include "app/widgets/ZelGroupedFlipNumberView.h"
 #include "app/widgets/ZelOverlayCardsView.h"
+#include "app/widgets/UITimeRangeControl.h"
+#include "app/widgets/ZelPickerView.h"
 
 void appWidgetsRegisterClasses() {
     TTTableImageItem::classObject();
@@ -106,4 +118,17 @@ void appWidgetsRegisterClasses() {
     ZelOverlayCardsView::classObject();
     ZELWaterFlowCell::classObject();
     ZELWaterFlowView::classObject();
+    CalendarLogic::classObject();
+    CalendarMonth::classObject();
+    CalendarViewCache::classObject();
+    CalendarViewController::classObject();
+    SelectCityViewController::classObject();
+    ChooseAirLineViewController::classObject();
+    JCKeyBoardNum::classObject();
+    SelectCityTableViewCell::classObject();
+    StartEndCitySelectView::classObject();
+    TevraActionSheet::classObject();
+    TimeRangeButton::classObject();
+    UITimeRangeControl::classObject();
+    ZelPickerView::classObject();
 }
