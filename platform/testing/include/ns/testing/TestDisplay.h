@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace uikit_test_display {
+namespace ns::testing {
 
 // A display for the test: DISPLAY as it is, or a private Xvfb.
 class TestDisplay {
@@ -83,4 +83,4 @@ private:
     std::string why_;
 };
 
-}  // namespace uikit_test_display
+}  // namespace ns::testing
