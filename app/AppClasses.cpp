@@ -7,6 +7,7 @@
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
+#include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
 #include "ns/Registration.h"
@@ -24,4 +25,5 @@ void appRegisterClasses() {
     appJourneyRegisterClasses();
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
+    appToolsRegisterClasses();
 }

@@ -9,6 +9,7 @@
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "app/widgets/TopImageBottomTextButton.h"
+#include "app/widgets/UIWebViewCal.h"
 #include "app/widgets/ViewerImageLoader.h"
 
 void appWidgetsRegisterClasses() {
@@ -22,4 +23,5 @@ void appWidgetsRegisterClasses() {
     TopImageBottomTextButton::classObject();
     CountButton::classObject();
     IconTitleButton::classObject();
+    UIWebViewCal::classObject();
 }

@@ -152,6 +152,8 @@ int SampleBackend::bind() {
     server_->set_payload_max_length(64u << 20);
     server_->Get(R"((/.*)?/getImage)",
                  [this](const httplib::Request& req, httplib::Response& res) { handleImage(req, res); });
+    server_->Get(R"(/web/([^/]+))",
+                 [this](const httplib::Request& req, httplib::Response& res) { handleWebPage(req, res); });
     server_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
     if (options_.port == 0) return server_->bind_to_any_port("127.0.0.1");
     return server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
@@ -333,6 +335,23 @@ void SampleBackend::handleImage(const httplib::Request& req, httplib::Response& 
         return;
     }
     res.set_content(*bytes, d::imageType(key).c_str());
+}
+
+// The sample web pages: static files of sample-replies/web.
+void SampleBackend::handleWebPage(const httplib::Request& req, httplib::Response& res) {
+    namespace d = sample_backend_detail;
+    const std::string name = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
+    std::optional<std::string> bytes;
+    if (d::isPlainFileName(name)) bytes = d::readFile(options_.repliesDir + "/web/" + name);
+    if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
+    if (!bytes) {
+        res.status = 404;
+        res.set_content("no such page\n", "text/plain");
+        return;
+    }
+    const std::string lower = ns::lowercaseString(name);
+    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm");
+    res.set_content(*bytes, html ? "text/html; charset=utf-8" : d::imageType(name).c_str());
 }
 
 void SampleBackend::logLine(const std::string& line) const {

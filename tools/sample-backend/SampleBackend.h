@@ -6,6 +6,7 @@
 //                                            cipher's Base64 text with 1)
 //   POST <base path><API path>?<fields>      the upload form (multipart body)
 //   GET  .../getImage?filekey=<name>         a picture of sample-replies/images
+//   GET  /web/<name>                         a page of sample-replies/web
 //
 // The base paths are those of the settings' API, community and image service
 // URLs, and the API host root. An envelope is checked (required members, the
@@ -62,6 +63,7 @@ private:
 
     void handlePost(const httplib::Request& req, httplib::Response& res);
     void handleImage(const httplib::Request& req, httplib::Response& res);
+    void handleWebPage(const httplib::Request& req, httplib::Response& res);
     const Api* apiForPath(const std::string& path) const;
     // The envelope's fault, or nullopt when it is sound.
     std::optional<std::string> checkEnvelope(const ns::Value& envelope, const Api& api) const;

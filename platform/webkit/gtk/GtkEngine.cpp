@@ -141,14 +141,13 @@ wk::NavigationType navigationTypeOf(WebKitNavigationType t) {
     }
 }
 
-// A Cairo surface (premultiplied native-endian ARGB) as a bitmap.
-cg::ImageRef imageOf(cairo_surface_t* source, int width, int height) {
+// A Cairo surface (premultiplied native-endian ARGB) as a bitmap of
+// width x height pixels, scale pixels per point of the surface.
+cg::ImageRef imageOf(cairo_surface_t* source, int width, int height, double scale) {
     if (!source || width <= 0 || height <= 0) return nullptr;
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(copy);
-    double sx = 1, sy = 1;
-    cairo_surface_get_device_scale(source, &sx, &sy);
-    cairo_scale(cr, sx, sy);
+    cairo_scale(cr, scale, scale);
     cairo_set_source_surface(cr, source, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
@@ -335,9 +334,11 @@ public:
         waitForSize();
         struct State {
             bool done = false;
+            int pointWidth = 0;
             cg::ImageRef image;
         };
         auto state = std::make_shared<State>();
+        state->pointWidth = width_;
         auto* holder = new std::shared_ptr<State>(state);
         webkit_web_view_get_snapshot(
             view_, WEBKIT_SNAPSHOT_REGION_FULL_DOCUMENT, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
@@ -348,9 +349,10 @@ public:
                     double sx = 1, sy = 1;
                     cairo_surface_get_device_scale(s, &sx, &sy);
                     const int w = cairo_image_surface_get_width(s), hgt = cairo_image_surface_get_height(s);
-                    // One pixel per point.
-                    cairo_surface_set_device_scale(s, 1 / sx, 1 / sy);
-                    (*h)->image = imageOf(s, int(std::lround(w / sx)), int(std::lround(hgt / sy)));
+                    // One pixel per point: the surface is in device pixels,
+                    // with or without its device scale set.
+                    const double px = sx > 1 ? sx : std::max(1.0, double(w) / std::max(1, (*h)->pointWidth));
+                    (*h)->image = imageOf(s, int(std::lround(w / px)), int(std::lround(hgt / px)), sx > 1 ? 1 : 1 / px);
                     cairo_surface_destroy(s);
                 }
                 (*h)->done = true;
@@ -525,7 +527,7 @@ private:
         contentsPending_ = false;
         cairo_surface_t* s = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window_));
         const double scale = shared()->scale;
-        if (auto image = imageOf(s, int(width_ * scale), int(height_ * scale))) events_.contents(image, scale);
+        if (auto image = imageOf(s, int(width_ * scale), int(height_ * scale), scale)) events_.contents(image, scale);
     }
 
 public:

@@ -131,7 +131,7 @@ private:
     void failWithoutEngine();
 
     std::weak_ptr<WebViewDelegate> delegate_;
-    std::unique_ptr<Page> page_;
+    std::shared_ptr<Page> page_;  // shared: its type is the engine's
     bool pageTried_ = false;
     std::shared_ptr<ScriptContext> scriptContext_;
     ns::URLRequest request_;
