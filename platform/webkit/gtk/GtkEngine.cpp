@@ -108,8 +108,13 @@ Shared* shared() {
         // Pixels per point as the screen has them; GTK reads this once.
         double scale = std::max(1.0, std::round(ui::Screen::mainScreen()->scale()));
         if (!std::getenv("GDK_SCALE")) setenv("GDK_SCALE", std::to_string(int(scale)).c_str(), 1);
+        // A headless program keeps DISPLAY unset (it decides the window
+        // host); its web pages get the display named for them.
+        const char* display = std::getenv("DISPLAY");
+        const char* webDisplay = std::getenv("ZELVANE_WEB_DISPLAY");
+        if ((!display || !*display) && webDisplay && *webDisplay) setenv("DISPLAY", webDisplay, 1);
         if (!gtk_init_check(nullptr, nullptr)) {
-            std::fprintf(stderr, "web view: no display for the web engine (DISPLAY or GDK_BACKEND)\n");
+            std::fprintf(stderr, "web view: no display for the web engine (DISPLAY, ZELVANE_WEB_DISPLAY or GDK_BACKEND)\n");
             return nullptr;
         }
         auto* sh = new Shared;  // for the process

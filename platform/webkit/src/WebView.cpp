@@ -1,5 +1,6 @@
 #include "wk/WebView.h"
 
+#include <array>
 #include <cmath>
 
 #include "ca/Layer.h"
@@ -22,6 +23,14 @@ PageFactory& engine() {
 
 // Points a finger moves before a touch scrolls the page instead of clicking.
 constexpr double kDragSlop = 8;
+
+// [scrollWidth, scrollHeight, scrollX, scrollY] of the page, in CSS pixels.
+constexpr const char* kGeometryScript =
+    "JSON.stringify([document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
+    " window.scrollX, window.scrollY])";
+
+// The page's text, for the test driver's look-ups by text.
+constexpr const char* kTextScript = "document.body ? document.body.innerText : ''";
 
 }  // namespace webview_detail
 
@@ -122,8 +131,23 @@ void WebView::goForward() {
 std::string WebView::currentURL() const { return page_ ? page_->currentURL() : std::string(); }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
-    if (!page_) return {};
-    return page_->evaluate(script).value_or(std::string());
+    return evaluate(script).value_or(std::string());
+}
+
+std::optional<std::string> WebView::evaluate(const std::string& script) const {
+    // The wait runs the loop, which may drop this view (a page that closes
+    // its screen): both stay alive until the answer.
+    auto keep = std::const_pointer_cast<WebView>(self<WebView>());
+    auto page = const_cast<WebView*>(this)->page() ? page_ : nullptr;
+    if (!page) return std::nullopt;
+    return page->evaluate(script);
+}
+
+std::optional<std::array<double, 4>> WebView::geometry() const {
+    const auto v = ns::json::parse(evaluate(webview_detail::kGeometryScript).value_or("[]"));
+    if (!v || !v->isArray() || v->count() < 4) return std::nullopt;
+    return std::array<double, 4>{(*v)[std::size_t{0}].doubleValue(), (*v)[std::size_t{1}].doubleValue(),
+                                 (*v)[std::size_t{2}].doubleValue(), (*v)[std::size_t{3}].doubleValue()};
 }
 
 std::shared_ptr<ScriptContext> WebView::mainFrameScriptContext() {
@@ -152,45 +176,33 @@ std::string ScriptContext::evaluateScript(const std::string& script) {
 
 void WebView::setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
 
-namespace webview_detail {
-
-// [scrollWidth, scrollHeight, scrollX, scrollY] of the page, in CSS pixels.
-constexpr const char* kGeometryScript =
-    "JSON.stringify([document.documentElement.scrollWidth, document.documentElement.scrollHeight,"
-    " window.scrollX, window.scrollY])";
-
-}  // namespace webview_detail
-
 cg::Size WebView::contentSize() {
     const cg::Size own = bounds().size;
-    if (!page()) return own;
-    const auto v = ns::json::parse(page_->evaluate(webview_detail::kGeometryScript).value_or("[]"));
-    if (!v || !v->isArray() || v->count() < 2) return own;
-    return {std::max(own.width, (*v)[std::size_t{0}].doubleValue()), std::max(own.height, (*v)[std::size_t{1}].doubleValue())};
+    const auto g = geometry();
+    if (!g) return own;
+    return {std::max(own.width, (*g)[0]), std::max(own.height, (*g)[1])};
 }
 
 cg::Point WebView::contentOffset() {
-    if (!page()) return {};
-    const auto v = ns::json::parse(page_->evaluate(webview_detail::kGeometryScript).value_or("[]"));
-    if (!v || !v->isArray() || v->count() < 4) return {};
-    return {(*v)[std::size_t{2}].doubleValue(), (*v)[std::size_t{3}].doubleValue()};
+    const auto g = geometry();
+    return g ? cg::Point{(*g)[2], (*g)[3]} : cg::Point{};
 }
 
 void WebView::setContentOffset(cg::Point offset) {
-    if (!page()) return;
-    page_->evaluate("window.scrollTo(" + std::to_string(offset.x) + "," + std::to_string(offset.y) + ");0");
+    evaluate("window.scrollTo(" + std::to_string(offset.x) + "," + std::to_string(offset.y) + ");0");
 }
 
 cg::Size WebView::sizeThatFits(cg::Size) const {
-    auto* self = const_cast<WebView*>(this);
     const cg::Size own = bounds().size;
-    if (!self->page()) return own;
-    const auto v = ns::json::parse(page_->evaluate(webview_detail::kGeometryScript).value_or("[]"));
-    if (!v || !v->isArray() || v->count() < 2) return own;
-    return {own.width, (*v)[std::size_t{1}].doubleValue()};
+    const auto g = geometry();
+    return g ? cg::Size{own.width, (*g)[1]} : own;
 }
 
-cg::ImageRef WebView::fullPageSnapshot() { return page() ? page_->snapshot() : nullptr; }
+cg::ImageRef WebView::fullPageSnapshot() {
+    auto keep = self<WebView>();
+    auto page = this->page() ? page_ : nullptr;
+    return page ? page->snapshot() : nullptr;
+}
 
 void WebView::setFrame(const cg::Rect& frame) {
     ui::View::setFrame(frame);
@@ -238,10 +250,11 @@ bool WebView::scrollWheel(cg::Vector delta) {
     return true;
 }
 
-std::string WebView::visibleText() const {
-    if (!page_) return {};
-    return page_->evaluate("document.body ? document.body.innerText : ''").value_or(std::string());
-}
+// Read when the page has loaded and after each page function, never during
+// a walk of the view tree (a read runs the loop).
+std::string WebView::visibleText() const { return pageText_; }
+
+void WebView::readPageText() { pageText_ = evaluate(webview_detail::kTextScript).value_or(std::string()); }
 
 void WebView::pageDecide(const std::string& url, NavigationType type, std::function<void(bool)> answer) {
     bool load = true;
@@ -261,6 +274,7 @@ void WebView::pageFinished() {
         const double w = bounds().size.width;
         if (content.width > w && w > 0) page_->setZoom(w / content.width);
     }
+    readPageText();
     if (auto d = delegate()) d->webViewDidFinishLoad(*this);
 }
 
@@ -276,6 +290,7 @@ void WebView::pageScriptCall(const std::string& name, const std::vector<std::str
     for (const auto& [n, f] : scriptContext_->functions_)
         if (n == name) fn = f;
     if (fn) fn(args);
+    readPageText();
 }
 
 void WebView::pageContents(cg::ImageRef image, double scale) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "WebTesting.h"
@@ -171,3 +176,38 @@ TEST_F(WebViewTest, ContentHeightFollowsTheWidth) {
 
 }  // namespace webview_test
 
+
+namespace webview_test {
+
+// The web processes this test program started (the name as /proc cuts it).
+std::vector<int> webProcesses() {
+    std::vector<int> pids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const int pid = std::atoi(entry.path().filename().c_str());
+        if (pid <= 0) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == getpid() && line.substr(open + 1, close - open - 1).find("WebKitWebProces") != std::string::npos)
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+TEST_F(WebViewTest, APageWhoseWebProcessDiesIsLoadedAgain) {
+    view->loadRequest(ns::URLRequest(server.url("/page")));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished == 1; }));
+    const auto pids = webProcesses();
+    ASSERT_FALSE(pids.empty());
+    for (int pid : pids) kill(pid, SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished == 2; }));
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+}
+
+}  // namespace webview_test

@@ -7,6 +7,7 @@
 // the main run loop, never from inside the engine, so a delegate may close
 // the screen that holds the view or evaluate scripts synchronously.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,7 +99,8 @@ public:
     cg::Point contentOffset();
     void setContentOffset(cg::Point offset);
 
-    // The width stays; the height becomes the page's content height.
+    // The width stays; the height becomes the page's content height. Like
+    // the scripts above, it waits for the page (running the main loop).
     cg::Size sizeThatFits(cg::Size size) const override;
 
     // The whole page at one pixel per point (null without a page).
@@ -112,6 +114,7 @@ public:
     void touchesEnded(const ui::TouchSet& touches, const ui::EventPtr& event) override;
     void touchesCancelled(const ui::TouchSet& touches, const ui::EventPtr& event) override;
     bool scrollWheel(cg::Vector delta) override;
+    // The page's text as of its last load or page function.
     std::string visibleText() const override;
 
     // The engine's side (wk/WebEngine.h).
@@ -129,6 +132,9 @@ private:
     void pageScriptCall(const std::string& name, const std::vector<std::string>& args);
     void pageContents(cg::ImageRef image, double scale);
     void failWithoutEngine();
+    std::optional<std::string> evaluate(const std::string& script) const;
+    std::optional<std::array<double, 4>> geometry() const;
+    void readPageText();
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<Page> page_;  // shared: its type is the engine's
@@ -141,6 +147,7 @@ private:
     cg::Point touchStart_{};
     cg::Point touchLast_{};
     bool touchScrolls_ = false;
+    std::string pageText_;
 };
 
 using WebViewPtr = std::shared_ptr<WebView>;
