@@ -1,5 +1,6 @@
 #include "app/tools/ActivitiesWebViewController.h"
 
+#include "app/services/ProductHosts.h"
 #include "app/sharing/ShareManager.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/ZelAction.h"
@@ -81,8 +82,10 @@ void ActivitiesWebViewController::turnToWebView(const std::string&) {}
 
 void ActivitiesWebViewController::turnToDefaultWebView(const std::string& url) {
     auto command = InvokedUrlCommand::newFromUrl(url);
-    auto page = CommonWebview::createWithUrl<ActivitiesWebViewController>(command->option("targetURL").value_or(""),
-                                                                          command->option("title").value_or(""));
+    const std::string target = command->option("targetURL").value_or("");
+    // An address from a page opens only if it is one of the product's own.
+    if (!productHosts::isAllowedWebURL(target)) return;
+    auto page = CommonWebview::createWithUrl<ActivitiesWebViewController>(target, command->option("title").value_or(""));
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
 }
 
@@ -145,6 +148,9 @@ ui::ImagePtr ActivitiesWebViewController::sharePicture() {
         auto shot = webView_->fullPageSnapshot();
         return shot ? ui::Image::imageWithCGImage(shot) : nullptr;
     }
+    // A picture from the web only: a page must not share the program's files.
+    const std::string scheme = ns::lowercaseString(icon.substr(0, icon.find(':')));
+    if (scheme != "http" && scheme != "https") return nullptr;
     ns::URLResponse response;
     ns::Error error;
     const auto bytes = ns::URLConnection::sendSynchronousRequest(ns::URLRequest(icon), &response, &error);

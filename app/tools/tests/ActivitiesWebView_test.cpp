@@ -76,6 +76,8 @@ TEST_F(ActivitiesWebViewTest, PageFunctionsReachTheBarAndTheScreen) {
     // A tap on it calls the page's openTrvIntro().
     ui::testing::tap(*s->navigationItem()->rightBarButtonItem()->customView());
     EXPECT_EQ(status(s), "已显示活动说明");
+    ns::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, shotsDir() + "/activity-page-buttons.png"));
 
     // The page vetoes leaving: neither left button leaves.
     s->webView()->stringByEvaluatingJavaScriptFromString("document.getElementById('veto').checked = true");
@@ -119,6 +121,12 @@ TEST_F(ActivitiesWebViewTest, TheShareCommandSetsTheButtonAndShares) {
     ASSERT_TRUE(shot && shot->CGImage());
     EXPECT_EQ(shot->CGImage()->width(), 320u);
     EXPECT_GT(shot->CGImage()->height(), 480u);
+
+    // A picture address that is not on the web gives no picture.
+    s->webView()->stringByEvaluatingJavaScriptFromString(
+        "location.href='zelvane://share?shareIcon=' + encodeURIComponent('file:///etc/hostname')");
+    ASSERT_TRUE(waitUntil([&] { return s->shareIcon() == std::optional<std::string>("file:///etc/hostname"); }, 5));
+    EXPECT_FALSE(s->sharePicture());
 
     // Any other command removes the right button; turnToNativeView closes.
     click(s, "turnWeb");

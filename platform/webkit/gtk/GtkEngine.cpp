@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -87,19 +88,8 @@ void joinCommandScheme(Shared* sh) {
     g_bytes_unref(bytes);
     g_object_unref(store);
     // The compiled rule lives in memory from here on.
-    if (GFile* d = g_file_new_for_path(dir)) {
-        if (GFileEnumerator* en = g_file_enumerate_children(d, G_FILE_ATTRIBUTE_STANDARD_NAME, G_FILE_QUERY_INFO_NONE, nullptr, nullptr)) {
-            while (GFileInfo* info = g_file_enumerator_next_file(en, nullptr, nullptr)) {
-                GFile* child = g_file_get_child(d, g_file_info_get_name(info));
-                g_file_delete(child, nullptr, nullptr);
-                g_object_unref(child);
-                g_object_unref(info);
-            }
-            g_object_unref(en);
-        }
-        g_file_delete(d, nullptr, nullptr);
-        g_object_unref(d);
-    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     sh->frameFilter = result->filter;
 }
 
@@ -118,8 +108,8 @@ Shared* shared() {
             return nullptr;
         }
         auto* sh = new Shared;  // for the process
-        sh->scale = gdk_monitor_get_scale_factor(gdk_display_get_monitor(gdk_display_get_default(), 0));
-        if (sh->scale < 1) sh->scale = 1;
+        GdkMonitor* monitor = gdk_display_get_monitor(gdk_display_get_default(), 0);
+        sh->scale = monitor ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
         // Font sizes as on the phone, whatever the X server says.
         g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", 96 * 1024, nullptr);
         sh->context = webkit_web_context_new_ephemeral();
@@ -439,20 +429,21 @@ private:
             }
             return TRUE;
         }
-        g_object_ref(decision);
-        // Decided from the run loop: the delegate may close the page.
-        self->post([decision, url, navType, newWindow](GtkPage& page) {
-            page.events_.decide(url, navType, [&page, decision, url, newWindow](bool load) {
+        // Decided from the run loop: the delegate may close the page. Held
+        // until then (released unanswered when the page is gone first).
+        std::shared_ptr<WebKitPolicyDecision> held(WEBKIT_POLICY_DECISION(g_object_ref(decision)),
+                                                   [](WebKitPolicyDecision* d) { g_object_unref(d); });
+        self->post([held, url, navType, newWindow](GtkPage& page) {
+            page.events_.decide(url, navType, [&page, held, url, newWindow](bool load) {
                 // A page has one window: a new-window link opens in place.
                 if (load && newWindow) {
-                    webkit_policy_decision_ignore(decision);
+                    webkit_policy_decision_ignore(held.get());
                     webkit_web_view_load_uri(page.view_, url.c_str());
                 } else if (load) {
-                    webkit_policy_decision_use(decision);
+                    webkit_policy_decision_use(held.get());
                 } else {
-                    webkit_policy_decision_ignore(decision);
+                    webkit_policy_decision_ignore(held.get());
                 }
-                g_object_unref(decision);
             });
         });
         return TRUE;

@@ -32,17 +32,14 @@ constexpr const char* kGeometryScript =
 // The page's text, for the test driver's look-ups by text.
 constexpr const char* kTextScript = "document.body ? document.body.innerText : ''";
 
-}  // namespace webview_detail
-
-void setEngine(PageFactory factory) { webview_detail::engine() = std::move(factory); }
-
-namespace webview_detail {
 std::string& scheme() {
     static std::string s;
     return s;
 }
+
 }  // namespace webview_detail
 
+void setEngine(PageFactory factory) { webview_detail::engine() = std::move(factory); }
 void WebView::setCommandScheme(const std::string& scheme) { webview_detail::scheme() = scheme; }
 const std::string& commandScheme() { return webview_detail::scheme(); }
 bool hasEngine() { return static_cast<bool>(webview_detail::engine()); }
@@ -217,8 +214,6 @@ void WebView::setBounds(const cg::Rect& bounds) {
 void WebView::sizeChanged() {
     if (page_) page_->setSize(bounds().size);
 }
-
-void WebView::didMoveToWindow() { ui::View::didMoveToWindow(); }
 
 void WebView::touchesBegan(const ui::TouchSet& touches, const ui::EventPtr&) {
     if (touches.empty() || !page()) return;

@@ -108,7 +108,6 @@ public:
 
     void setFrame(const cg::Rect& frame) override;
     void setBounds(const cg::Rect& bounds) override;
-    void didMoveToWindow() override;
     void touchesBegan(const ui::TouchSet& touches, const ui::EventPtr& event) override;
     void touchesMoved(const ui::TouchSet& touches, const ui::EventPtr& event) override;
     void touchesEnded(const ui::TouchSet& touches, const ui::EventPtr& event) override;
