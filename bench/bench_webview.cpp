@@ -1,10 +1,12 @@
 // The web view on WebKitGTK: the time from creating a view to the end of its
 // first load of a small Chinese page, and the memory with one page open: the
 // program's own and that of the web engine's helper processes (proportional
-// set sizes, MiB). Starts a private Xvfb when there is no display.
+// set sizes, MiB) and the program's CPU while that page is idle. Starts a
+// private Xvfb when there is no display.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -95,6 +97,16 @@ void BM_CreationToFirstLoad(benchmark::State& state) {
     state.counters["first_page_ms"] = secondsSince(t0) * 1000;
     state.counters["program_MiB"] = rssMiB(getpid());
     state.counters["engine_MiB"] = childrenMiB();
+    // The program's own CPU while the page sits idle for two seconds.
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto idle = std::chrono::steady_clock::now();
+    ns::RunLoop::main().runUntil([] { return false; }, 2);
+    getrusage(RUSAGE_SELF, &after);
+    auto cpu = [](const rusage& r) {
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    state.counters["idle_cpu_percent"] = 100 * (cpu(after) - cpu(before)) / secondsSince(idle);
     for (auto _ : state) {
         const auto t1 = std::chrono::steady_clock::now();
         auto view = wk::WebView::createWithFrame({0, 0, 320, 480});
