@@ -59,8 +59,10 @@ std::optional<bool> ActivitiesWebViewController::webViewShouldStartLoadWithReque
 }
 
 void ActivitiesWebViewController::handleRightNavButton(const InvokedUrlCommandPtr& command) {
-    if (command && activities_web::sameWord(command->command(), "share")) handleShareButon(command);
-    else navigationItem()->setRightBarButtonItem(nullptr);
+    if (command && activities_web::sameWord(command->command(), "share"))
+        handleShareButon(command);
+    else
+        navigationItem()->setRightBarButtonItem(nullptr);
 }
 
 void ActivitiesWebViewController::handleShareButon(const InvokedUrlCommandPtr& command) {
@@ -69,13 +71,16 @@ void ActivitiesWebViewController::handleShareButon(const InvokedUrlCommandPtr& c
     shareTitle_ = command->option("shareTitle").value_or("");
     shareIcon_ = command->option("shareIcon").value_or("");
     shareUrl_ = command->option("shareUrl").value_or(url_);
-    navigationItem()->setRightBarButtonItem(
-        qorinBarButton::defaultBarButtonItem("分享", zelAction(self<ActivitiesWebViewController>(), &ActivitiesWebViewController::share)));
+    navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
+        "分享", zelAction(self<ActivitiesWebViewController>(), &ActivitiesWebViewController::share)));
 }
 
-void ActivitiesWebViewController::turntoWebViewOrNativeView(const InvokedUrlCommandPtr& command, const std::string& url) {
-    if (activities_web::sameWord(command->command(), "turnToWebView")) turnToWebView(url);
-    else if (activities_web::sameWord(command->command(), "turnToNativeView")) turnToNativeView(url);
+void ActivitiesWebViewController::turntoWebViewOrNativeView(const InvokedUrlCommandPtr& command,
+                                                            const std::string& url) {
+    if (activities_web::sameWord(command->command(), "turnToWebView"))
+        turnToWebView(url);
+    else if (activities_web::sameWord(command->command(), "turnToNativeView"))
+        turnToNativeView(url);
 }
 
 void ActivitiesWebViewController::turnToWebView(const std::string&) {}
@@ -85,7 +90,8 @@ void ActivitiesWebViewController::turnToDefaultWebView(const std::string& url) {
     const std::string target = command->option("targetURL").value_or("");
     // An address from a page opens only if it is one of the product's own.
     if (!productHosts::isAllowedWebURL(target)) return;
-    auto page = CommonWebview::createWithUrl<ActivitiesWebViewController>(target, command->option("title").value_or(""));
+    auto page =
+        CommonWebview::createWithUrl<ActivitiesWebViewController>(target, command->option("title").value_or(""));
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
 }
 
@@ -101,9 +107,12 @@ void ActivitiesWebViewController::webViewDidFinishLoad(wk::WebView&) {
 }
 
 void ActivitiesWebViewController::back() {
-    if (isBackHome_) closeCurrentHtmlWindow();
-    else if (webView_ && webView_->canGoBack()) webView_->goBack();
-    else closeCurrentHtmlWindow();
+    if (isBackHome_)
+        closeCurrentHtmlWindow();
+    else if (webView_ && webView_->canGoBack())
+        webView_->goBack();
+    else
+        closeCurrentHtmlWindow();
 }
 
 void ActivitiesWebViewController::backButtonWithTextAlertWithJavaScript() {
@@ -119,8 +128,10 @@ void ActivitiesWebViewController::closeButtonOperationOnNavigationBar() {
 
 void ActivitiesWebViewController::closeCurrentHtmlWindow() {
     auto* nav = navigationController();
-    if (presentingViewController() || (nav && nav->presentingViewController())) dismissViewControllerAnimated(true);
-    else if (nav) nav->popViewControllerAnimated(true);
+    if (presentingViewController() || (nav && nav->presentingViewController()))
+        dismissViewControllerAnimated(true);
+    else if (nav)
+        nav->popViewControllerAnimated(true);
 }
 
 void ActivitiesWebViewController::addCloseButtonOnNavigationBar() {
@@ -134,7 +145,8 @@ void ActivitiesWebViewController::addCloseButtonOnNavigationBar() {
 
 void ActivitiesWebViewController::addRightButtonOnNavigationBar(const std::string& title) {
     navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
-        title, zelAction(self<ActivitiesWebViewController>(), &ActivitiesWebViewController::rightButtonFunctionComeFromJS)));
+        title,
+        zelAction(self<ActivitiesWebViewController>(), &ActivitiesWebViewController::rightButtonFunctionComeFromJS)));
 }
 
 void ActivitiesWebViewController::rightButtonFunctionComeFromJS() {
@@ -159,6 +171,7 @@ ui::ImagePtr ActivitiesWebViewController::sharePicture() {
 
 void ActivitiesWebViewController::share() {
     ShareManager::shareImage(sharePicture(), shareUrl_.value_or(""), shareTitle_.value_or(""),
-                             shareContent_.value_or(""), shareContent_.value_or(""), self<ActivitiesWebViewController>(),
-                             false, {"新浪微博分享", "QQ空间", "微信分享", "微信朋友圈分享"});
+                             shareContent_.value_or(""), shareContent_.value_or(""),
+                             self<ActivitiesWebViewController>(), false,
+                             {"新浪微博分享", "QQ空间", "微信分享", "微信朋友圈分享"});
 }

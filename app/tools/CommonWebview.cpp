@@ -17,7 +17,8 @@ void CommonWebview::initWithUrl(const std::string& url, const std::string& title
 void CommonWebview::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     auto me = self<CommonWebview>();
-    navigationItem()->setLeftBarButtonItem(qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &CommonWebview::back)));
+    navigationItem()->setLeftBarButtonItem(
+        qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &CommonWebview::back)));
 
     // Once for the process: the program's scheme never loads, in any frame.
     wk::WebView::setCommandScheme(kCommandScheme);
@@ -45,9 +46,7 @@ bool CommonWebview::isCommandURL(const std::string& url) {
     return colon != std::string::npos && ns::lowercaseString(url.substr(0, colon)) == kCommandScheme;
 }
 
-bool CommonWebview::pageIsProductPage() const {
-    return webView_ && productHosts::isProductURL(webView_->currentURL());
-}
+bool CommonWebview::pageIsProductPage() const { return webView_ && productHosts::isProductURL(webView_->currentURL()); }
 
 std::optional<bool> CommonWebview::webViewShouldStartLoadWithRequest(wk::WebView&, const ns::URLRequest& request,
                                                                      wk::NavigationType) {

@@ -62,7 +62,8 @@ std::shared_ptr<InvokedUrlCommand> InvokedUrlCommand::newFromUrl(std::string_vie
         length = total - start;
         if (!url.empty() && url.back() == '/' && length > 0) --length;
     }
-    const std::string path = length < 0 ? std::string() : ns::utf16Substring(url, std::size_t(start), std::size_t(length));
+    const std::string path =
+        length < 0 ? std::string() : ns::utf16Substring(url, std::size_t(start), std::size_t(length));
     std::vector<std::string> arguments;
     for (const auto& piece : d::split(path, '/')) arguments.push_back(d::unescape(piece));
     cmd->setArguments(std::move(arguments));

@@ -69,7 +69,8 @@ TEST_F(ActivitiesWebViewTest, PageFunctionsReachTheBarAndTheScreen) {
     auto s = openActivity(page("activity.html"));
     click(s, "addClose");
     ASSERT_TRUE(waitUntil([&] { return s->navigationItem()->leftBarButtonItems().size() == 2; }, 5));
-    EXPECT_NE(s->navigationItem()->leftBarButtonItems()[1]->customView()->visibleText().find("关闭"), std::string::npos);
+    EXPECT_NE(s->navigationItem()->leftBarButtonItems()[1]->customView()->visibleText().find("关闭"),
+              std::string::npos);
 
     click(s, "addRight");
     ASSERT_TRUE(waitUntil([&] { return rightTitle(s) == "活动说明"; }, 5));

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/webkit/tests/WebTesting.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "app/AppClasses.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
+#include "platform/webkit/tests/WebTesting.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ns/testing/TestDisplay.h"
 #include "UIKitTestSupport.h"
 #include "ns/Dispatch.h"
+#include "ns/testing/TestDisplay.h"
 #include "ui/Application.h"
 #include "ui/SdlHost.h"
 

@@ -112,8 +112,10 @@ void joinGLibToRunLoop() {
         std::uint64_t n;
         (void)!read(fd, &n, sizeof n);
     });
-    loop.addObserver(ns::RunLoop::BeforeWaiting, [token](ns::RunLoop::Activity) { bridge->beforeWaiting(); }, 1000);
-    loop.addObserver(ns::RunLoop::AfterWaiting, [token](ns::RunLoop::Activity) { bridge->afterWaiting(); }, -1000);
+    loop.addObserver(
+        ns::RunLoop::BeforeWaiting, [token](ns::RunLoop::Activity) { bridge->beforeWaiting(); }, 1000);
+    loop.addObserver(
+        ns::RunLoop::AfterWaiting, [token](ns::RunLoop::Activity) { bridge->afterWaiting(); }, -1000);
 }
 
 }  // namespace wk_gtk

@@ -94,7 +94,7 @@ void joinCommandScheme(Shared* sh) {
 }
 
 Shared* shared() {
-    static Shared* s = [] () -> Shared* {
+    static Shared* s = []() -> Shared* {
         // Pixels per point as the screen has them; GTK reads this once.
         double scale = std::max(1.0, std::round(ui::Screen::mainScreen()->scale()));
         if (!std::getenv("GDK_SCALE")) setenv("GDK_SCALE", std::to_string(int(scale)).c_str(), 1);
@@ -104,7 +104,8 @@ Shared* shared() {
         const char* webDisplay = std::getenv("ZELVANE_WEB_DISPLAY");
         if ((!display || !*display) && webDisplay && *webDisplay) setenv("DISPLAY", webDisplay, 1);
         if (!gtk_init_check(nullptr, nullptr)) {
-            std::fprintf(stderr, "web view: no display for the web engine (DISPLAY, ZELVANE_WEB_DISPLAY or GDK_BACKEND)\n");
+            std::fprintf(stderr,
+                         "web view: no display for the web engine (DISPLAY, ZELVANE_WEB_DISPLAY or GDK_BACKEND)\n");
             return nullptr;
         }
         auto* sh = new Shared;  // for the process
@@ -127,12 +128,18 @@ std::string jsString(const std::string& s) { return ns::json::write(ns::Value(s)
 
 wk::NavigationType navigationTypeOf(WebKitNavigationType t) {
     switch (t) {
-        case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return wk::NavigationType::LinkClicked;
-        case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return wk::NavigationType::FormSubmitted;
-        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return wk::NavigationType::BackForward;
-        case WEBKIT_NAVIGATION_TYPE_RELOAD: return wk::NavigationType::Reload;
-        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return wk::NavigationType::FormResubmitted;
-        default: return wk::NavigationType::Other;
+        case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+            return wk::NavigationType::LinkClicked;
+        case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+            return wk::NavigationType::FormSubmitted;
+        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+            return wk::NavigationType::BackForward;
+        case WEBKIT_NAVIGATION_TYPE_RELOAD:
+            return wk::NavigationType::Reload;
+        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+            return wk::NavigationType::FormResubmitted;
+        default:
+            return wk::NavigationType::Other;
     }
 }
 
@@ -164,7 +171,8 @@ cg::ImageRef imageOf(cairo_surface_t* source, int width, int height, double scal
         }
     }
     cairo_surface_destroy(copy);
-    return cg::Image::createWithRGBA(std::size_t(width), std::size_t(height), rgba.data(), std::size_t(width) * 4, true);
+    return cg::Image::createWithRGBA(std::size_t(width), std::size_t(height), rgba.data(), std::size_t(width) * 4,
+                                     true);
 }
 
 // Runs the main loop until done() or the real-time limit.
@@ -284,7 +292,9 @@ public:
     void pointer(int phase, cg::Point point) override {
         GdkWindow* win = gtk_widget_get_window(GTK_WIDGET(view_));
         if (!win) return;
-        GdkEvent* e = gdk_event_new(phase == 0 ? GDK_BUTTON_PRESS : phase == 2 ? GDK_BUTTON_RELEASE : GDK_MOTION_NOTIFY);
+        GdkEvent* e = gdk_event_new(phase == 0   ? GDK_BUTTON_PRESS
+                                    : phase == 2 ? GDK_BUTTON_RELEASE
+                                                 : GDK_MOTION_NOTIFY);
         GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(win));
         gdk_event_set_device(e, gdk_seat_get_pointer(seat));
         if (phase == 1) {

@@ -64,8 +64,10 @@ Page* WebView::page() {
     std::weak_ptr<WebView> weak = self<WebView>();
     PageEvents events;
     events.decide = [weak](const std::string& url, NavigationType type, std::function<void(bool)> answer) {
-        if (auto v = weak.lock()) v->pageDecide(url, type, std::move(answer));
-        else answer(false);
+        if (auto v = weak.lock())
+            v->pageDecide(url, type, std::move(answer));
+        else
+            answer(false);
     };
     events.started = [weak] {
         if (auto v = weak.lock()) v->pageStarted();
@@ -102,13 +104,17 @@ void WebView::failWithoutEngine() {
 
 void WebView::loadRequest(const ns::URLRequest& request) {
     request_ = request;
-    if (auto* p = page()) p->loadURL(request.URL());
-    else failWithoutEngine();
+    if (auto* p = page())
+        p->loadURL(request.URL());
+    else
+        failWithoutEngine();
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
-    if (auto* p = page()) p->loadHTML(html, baseURL);
-    else failWithoutEngine();
+    if (auto* p = page())
+        p->loadHTML(html, baseURL);
+    else
+        failWithoutEngine();
 }
 
 void WebView::stopLoading() {
@@ -253,7 +259,8 @@ void WebView::readPageText() { pageText_ = evaluate(webview_detail::kTextScript)
 
 void WebView::pageDecide(const std::string& url, NavigationType type, std::function<void(bool)> answer) {
     bool load = true;
-    if (auto d = delegate()) load = d->webViewShouldStartLoadWithRequest(*this, ns::URLRequest(url), type).value_or(true);
+    if (auto d = delegate())
+        load = d->webViewShouldStartLoadWithRequest(*this, ns::URLRequest(url), type).value_or(true);
     answer(load);
 }
 

@@ -25,8 +25,8 @@ inline ns::testing::TestDisplay& display() {
     return d;
 }
 
-#define ZEL_REQUIRE_WEB_DISPLAY()                                                     \
-    do {                                                                              \
+#define ZEL_REQUIRE_WEB_DISPLAY()                                                            \
+    do {                                                                                     \
         if (!::wk_testing::display().ready()) GTEST_SKIP() << ::wk_testing::display().why(); \
     } while (0)
 

@@ -25,20 +25,24 @@ class PageServer {
 public:
     PageServer() {
         server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<html><head><title>第一页</title></head><body style='background:#ff0000'>"
-                            "<p>页面</p></body></html>",
-                            "text/html; charset=utf-8");
+            res.set_content(
+                "<html><head><title>第一页</title></head><body style='background:#ff0000'>"
+                "<p>页面</p></body></html>",
+                "text/html; charset=utf-8");
         });
         server_.Get("/frame", [](const httplib::Request& req, httplib::Response& res) {
             // A frame that tries the page functions and the command scheme.
             const std::string what = req.has_param("go") ? req.get_param_value("go") : "";
-            res.set_content("<html><body><script>"
-                            "try{window.parent.addCloseButton('frame');}catch(e){}"
-                            "try{window.webkit.messageHandlers.zelvaneBridge.postMessage("
-                            "JSON.stringify({t:'guess',f:'addCloseButton',a:['forged']}));}catch(e){}"
-                            "if('" + what + "'==='nav')location.href='zelvane://share?from=frame';"
-                            "</script></body></html>",
-                            "text/html");
+            res.set_content(
+                "<html><body><script>"
+                "try{window.parent.addCloseButton('frame');}catch(e){}"
+                "try{window.webkit.messageHandlers.zelvaneBridge.postMessage("
+                "JSON.stringify({t:'guess',f:'addCloseButton',a:['forged']}));}catch(e){}"
+                "if('" +
+                    what +
+                    "'==='nav')location.href='zelvane://share?from=frame';"
+                    "</script></body></html>",
+                "text/html");
         });
         // No kept-alive connections: stopping the server would wait for them.
         server_.set_keep_alive_max_count(1);
@@ -106,9 +110,10 @@ TEST_F(WebViewTest, LoadsStartsAndFinishesThenFailsOnAClosedPort) {
 }
 
 TEST_F(WebViewTest, ACommandOfTheMainFrameIsAskedAndNeverLoaded) {
-    view->loadHTMLString("<a id=a href='zelvane://share?x=1'>分享</a><a id=b href='ZELVANE://x'>x</a>"
-                         "<img src='zelvane://picture'>",
-                         server.url("/"));
+    view->loadHTMLString(
+        "<a id=a href='zelvane://share?x=1'>分享</a><a id=b href='ZELVANE://x'>x</a>"
+        "<img src='zelvane://picture'>",
+        server.url("/"));
     ASSERT_TRUE(waitUntil([&] { return delegate->finished > 0; }));
     const std::size_t before = delegate->log.size();
     view->stringByEvaluatingJavaScriptFromString("document.getElementById('a').click()");
@@ -125,14 +130,13 @@ TEST_F(WebViewTest, ACommandOfTheMainFrameIsAskedAndNeverLoaded) {
 TEST_F(WebViewTest, AFrameOfAnotherSiteCanNeitherCallNorCommand) {
     auto context = view->mainFrameScriptContext();
     std::vector<std::string> calls;
-    context->setFunction("addCloseButton", [&](const std::vector<std::string>& args) {
-        calls.push_back(args.empty() ? "()" : args[0]);
-    });
+    context->setFunction("addCloseButton",
+                         [&](const std::vector<std::string>& args) { calls.push_back(args.empty() ? "()" : args[0]); });
     // The page calls it at once; a frame of another origin tries it, forges
     // a message and navigates itself to a command.
-    view->loadHTMLString("<script>addCloseButton('页', 2)</script><iframe src='" +
-                             server.otherOrigin("/frame?go=nav") + "'></iframe>",
-                         server.url("/"));
+    view->loadHTMLString(
+        "<script>addCloseButton('页', 2)</script><iframe src='" + server.otherOrigin("/frame?go=nav") + "'></iframe>",
+        server.url("/"));
     ASSERT_TRUE(waitUntil([&] { return delegate->finished > 0; }));
     ns::RunLoop::main().runUntil([] { return false; }, 0.5);
     ASSERT_EQ(calls.size(), 1u);
@@ -148,9 +152,10 @@ TEST_F(WebViewTest, ATapOnAPageButtonChangesThePage) {
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
     window->addSubview(view);
-    view->loadHTMLString("<body style='margin:0'><button id=b style='position:absolute;left:20px;top:40px;"
-                         "width:200px;height:60px' onclick=\"document.title='按过'\">按</button></body>",
-                         server.url("/"));
+    view->loadHTMLString(
+        "<body style='margin:0'><button id=b style='position:absolute;left:20px;top:40px;"
+        "width:200px;height:60px' onclick=\"document.title='按过'\">按</button></body>",
+        server.url("/"));
     ASSERT_TRUE(waitUntil([&] { return delegate->finished > 0; }));
     ui::testing::tapAt({100, 70});
     EXPECT_TRUE(waitUntil([&] { return view->stringByEvaluatingJavaScriptFromString("document.title") == "按过"; }, 5));
@@ -175,7 +180,6 @@ TEST_F(WebViewTest, ContentHeightFollowsTheWidth) {
 }
 
 }  // namespace webview_test
-
 
 namespace webview_test {
 

@@ -27,7 +27,14 @@ class ScriptContext;
 class WebView;
 
 // UIWebViewNavigationType, UIKit's values.
-enum class NavigationType { LinkClicked = 0, FormSubmitted = 1, BackForward = 2, Reload = 3, FormResubmitted = 4, Other = 5 };
+enum class NavigationType {
+    LinkClicked = 0,
+    FormSubmitted = 1,
+    BackForward = 2,
+    Reload = 3,
+    FormResubmitted = 4,
+    Other = 5
+};
 
 // Error domain and codes of the view's own failures.
 inline constexpr const char* kWebViewErrorDomain = "WebKitErrorDomain";
