@@ -398,12 +398,13 @@ private:
     }
 
     // A script that reads the layout runs only once the page has the size
-    // last asked for.
+    // last asked for (or kResizeTimeout has passed).
     void waitForSize() {
         if (!resizePending_) return;
         resizePending_ = false;
         const std::string want = std::to_string(width_) + " " + std::to_string(height_);
-        for (int i = 0; i < 200; ++i) {
+        const gint64 deadline = g_get_monotonic_time() + gint64(kResizeTimeout * G_USEC_PER_SEC);
+        while (g_get_monotonic_time() < deadline) {
             if (evaluateNow("window.innerWidth+' '+window.innerHeight", kResizeTimeout).value_or("") == want) return;
             bool tick = false;
             ns::RunLoop::main().post([&tick] { tick = true; });
