@@ -185,3 +185,22 @@ TEST_F(ActivitiesWebViewTest, BackGoesThroughThePageHistoryUnlessTheTitleSaysHom
 }
 
 }  // namespace activities_web_view_test
+
+namespace activities_web_view_test {
+
+TEST_F(ActivitiesWebViewTest, TheIndicatorSitsWhereTheScreenSizeSays) {
+    struct Case {
+        double width, height;
+        cg::Point centre;
+    };
+    for (const Case& c : {Case{320, 568, {160, 190}}, Case{375, 667, {187.5, 222.65625}}}) {
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(c.width));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(c.height));
+        // No address: nothing loads.
+        auto s = CommonWebview::createWithUrl<ActivitiesWebViewController>("", "");
+        s->view();
+        EXPECT_EQ(s->indicatorView()->center(), c.centre) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace activities_web_view_test
