@@ -178,6 +178,8 @@ void SampleBackend::delay(long ms) {
 void SampleBackend::handle(const sample_http::Request& req, sample_http::Response& res) {
     if (req.method == "GET" && (req.path == "/getImage" || ns::hasSuffix(req.path, "/getImage"))) {
         handleImage(req, res);
+    } else if (req.method == "GET" && ns::hasPrefix(req.path, "/web/")) {
+        handleWebPage(req, res);
     } else if (req.method == "POST") {
         handlePost(req, res);
     } else {
@@ -361,6 +363,24 @@ void SampleBackend::handleImage(const sample_http::Request& req, sample_http::Re
         return;
     }
     res.contentType = d::imageType(key);
+    res.body = std::move(*bytes);
+}
+
+// The sample web pages: static files of sample-replies/web.
+void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::Response& res) {
+    namespace d = sample_backend_detail;
+    const std::string name = req.path.substr(std::string("/web/").size());
+    std::optional<std::string> bytes;
+    if (d::isPlainFileName(name)) bytes = d::readFile(options_.repliesDir + "/web/" + name);
+    if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
+    if (!bytes) {
+        res.status = 404;
+        res.body = "no such page\n";
+        return;
+    }
+    const std::string lower = ns::lowercaseString(name);
+    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm");
+    res.contentType = html ? "text/html; charset=utf-8" : d::imageType(name);
     res.body = std::move(*bytes);
 }
 

@@ -6,6 +6,7 @@
 //                                            cipher's Base64 text with 1)
 //   POST <base path><API path>?<fields>      the upload form (multipart body)
 //   GET  .../getImage?filekey=<name>         a picture of sample-replies/images
+//   GET  /web/<name>                         a page of sample-replies/web
 //
 // The base paths are those of the settings' API, community and image service
 // URLs, and the API host root. An envelope is checked (required members, the
@@ -70,6 +71,8 @@ private:
     void handle(const sample_http::Request& req, sample_http::Response& res);
     void handlePost(const sample_http::Request& req, sample_http::Response& res);
     void handleImage(const sample_http::Request& req, sample_http::Response& res);
+    // The sample web pages: static files of sample-replies/web.
+    void handleWebPage(const sample_http::Request& req, sample_http::Response& res);
     // Sleeps, unless stop() comes first.
     void delay(long ms);
     const Api* apiForPath(const std::string& path) const;
