@@ -314,7 +314,7 @@ TEST_F(ShellTest, OpeningAPageGivesItItsInputAndPushesItOrHoldsItForALogin) {
     auto loginNav = std::dynamic_pointer_cast<CustomUINavigationController>(nav->presentedViewController());
     ASSERT_TRUE(loginNav);
     EXPECT_EQ(loginNav->navigationBar()->tag(), 1001);
-    EXPECT_TRUE(std::dynamic_pointer_cast<LoginStandIn>(loginNav->topViewController()));
+    EXPECT_EQ(loginNav->topViewController()->className(), "JourneyLoginInViewController");
     nav->dismissViewControllerAnimated(false);
     advance(0.5);
     router->loginDidSuccess(0);
