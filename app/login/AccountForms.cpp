@@ -3,7 +3,6 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/CustomAlertView.h"
-#include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
@@ -71,7 +70,7 @@ void ChangePasswordController::replyArrived(long serviceNumber, const ns::Value&
         LocalDataManager::saveLoginCredential(stored->loginName, newField_->text());
 }
 
-void ChangePasswordController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, long) {
+void ChangePasswordController::alertViewDidDismissWithButtonIndex(ui::AlertView& alertView, long) {
     if (alertView.tag() != account_forms_detail::kChangedAlertTag) return;
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }
@@ -127,12 +126,12 @@ void MobileInputController::initUI() {
     auto me = self<MobileInputController>();
     double top = 20;
     if (!isRegister_) {
-        auto current = row(top, "当前手机号", "");
+        auto current = row(top, "当前手机号", "", ui::KeyboardType::NumberPad, true);
         current->setText(mobileStr_);
         current->setEnabled(false);
         top += 44;
     }
-    mobile_ = row(top, "新 手 机 号", "请输入新手机号", ui::KeyboardType::NumberPad);
+    mobile_ = row(top, "新 手 机 号", "请输入新手机号", ui::KeyboardType::NumberPad, true);
     validateCode_ = codeRow(top + 44, "验   证   码", "请输入验证码", zelAction(me, &MobileInputController::getValidateCode));
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetry);
     for (const auto& f : {mobile_, validateCode_})
@@ -143,9 +142,7 @@ void MobileInputController::initUI() {
 }
 
 void MobileInputController::fieldsChanged() {
-    const bool both = !loginSupport::trimmed(mobile_).empty() && !loginSupport::trimmed(validateCode_).empty();
-    submit_->setEnabled(both);
-    submit_->setBgColor(qorinColor::hexColor(both ? "#53ab3a" : "#cdcdce"));
+    enableWhenBothFilled(*submit_, mobile_, validateCode_);
 }
 
 void MobileInputController::getValidateCode() {

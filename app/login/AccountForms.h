@@ -12,7 +12,7 @@ class ChangePasswordController : public LoginFormScreen, public ui::AlertViewDel
 public:
     void initUI() override;
     void chagePwd();
-    void alertViewClickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) override;
+    void alertViewDidDismissWithButtonIndex(ui::AlertView& alertView, long buttonIndex) override;
     const ui::TextFieldPtr& theOldPasswordTextField() const { return oldField_; }
     const ui::TextFieldPtr& theNewPasswordTextField() const { return newField_; }
 

@@ -1,7 +1,6 @@
 #include "app/login/JourneyReGetPwdViewController.h"
 
 #include "app/login/JourneyResetPwdViewController.h"
-#include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "ns/String.h"
@@ -22,9 +21,9 @@ void JourneyReGetPwdViewController::initUI() {
 }
 
 void JourneyReGetPwdViewController::fieldsChanged() {
-    const bool both = !loginSupport::trimField(mobileTextField_).empty() && !loginSupport::trimField(codeTextField_).empty();
-    getPwdButton_->setEnabled(both);
-    getPwdButton_->setBgColor(qorinColor::hexColor(both ? "#53ab3a" : "#cdcdce"));
+    loginSupport::trimField(mobileTextField_);
+    loginSupport::trimField(codeTextField_);
+    enableWhenBothFilled(*getPwdButton_, mobileTextField_, codeTextField_);
 }
 
 void JourneyReGetPwdViewController::getAvailableCode() {

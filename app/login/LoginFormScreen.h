@@ -22,9 +22,10 @@ public:
     std::optional<bool> textFieldShouldReturn(ui::TextField& textField) override;
 
 protected:
-    // A full-width row at top (320-point design), its field the screen's.
+    // A full-width row at top (320-point design), its field the screen's;
+    // wideTitle: the form's row with the smaller fonts, for longer titles.
     ui::TextFieldPtr row(double top, const std::string& title, const std::string& placeholder,
-                         ui::KeyboardType keyboard = ui::KeyboardType::ASCIICapable);
+                         ui::KeyboardType keyboard = ui::KeyboardType::ASCIICapable, bool wideTitle = false);
     // A shorter row with the code button "获取验证码" at its right end.
     ui::TextFieldPtr codeRow(double top, const std::string& title, const std::string& placeholder,
                              ZelAction action);
@@ -36,6 +37,9 @@ protected:
     // navigation controller is dismissed; on a stack of the program's own,
     // back to its root.
     void closeLoginFlow();
+    // The button enabled, green, exactly when both fields hold text (trimmed),
+    // else disabled and grey.
+    static void enableWhenBothFilled(RoundRectTitleButton& button, const ui::TextFieldPtr& a, const ui::TextFieldPtr& b);
     // The code request of the registration screens (API 43, "rmob"): the
     // number field is checked, the countdown starts and the code is asked for.
     void askForRegistrationCode(const ui::TextFieldPtr& mobileField);
