@@ -2,6 +2,7 @@
 
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/LoginSupport.h"
+#include "app/login/NearbyDeviceSession.h"
 #include "app/login/VerifyPhoneForLoginViewController.h"
 #include "app/login/VerifyPhoneForRegisterViewController.h"
 #include "app/services/ZelRequestHandler.h"
@@ -300,6 +301,10 @@ void JourneyLoginInViewController::handleNearbyLoginReply(const ns::Value& reply
     if (!LocalDataManager::saveAllInfo(loginSupport::withoutPassword(pdata, "puserinfo"))) return;
     loginSupport::saveCompanyAndChatFlag(pdata, pdata["puserinfo"]);
     LocalDataManager::saveLoginCredential(accountField()->text(), passwordField()->text());
+    auto user = LocalDataManager::getActiveUser();
+    if (!user) return;
+    const std::string name = !user->nickName.empty() ? user->nickName : user->userName.value_or("");
+    if (!name.empty()) NearbyDeviceSession::shared()->startWithDisplayName(name);
 }
 
 void JourneyLoginInViewController::handleBindReply(const ns::Value& reply) {

@@ -6,6 +6,7 @@
 #include "app/login/JourneyRegisterViewController.h"
 #include "app/login/JourneyResetPwdViewController.h"
 #include "app/login/LoginFormScreen.h"
+#include "app/login/NearbyDeviceSession.h"
 #include "app/login/RegisterSecondStepViewController.h"
 #include "app/login/VerifyPhoneForLoginViewController.h"
 #include "app/login/VerifyPhoneForRegisterViewController.h"
@@ -26,6 +27,7 @@ void appLoginRegisterClasses() {
     UserNameInputController::classObject();
     MobileInputController::classObject();
     WeiboLoginHelper::classObject();
+    NearbyDeviceSession::classObject();
     // The router holds a screen that needs a login and resumes it through
     // the login screen's delegate.
     ViewControllerManager::setLoginGate([](const std::shared_ptr<ViewControllerManager>& router) {

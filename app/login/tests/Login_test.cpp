@@ -1,6 +1,7 @@
 #include "LoginTestSupport.h"
 
 #include "app/login/JourneyLoginInViewController.h"
+#include "app/login/NearbyDeviceSession.h"
 #include "app/login/VerifyPhoneForLoginViewController.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/HomepageTabController.h"
@@ -144,6 +145,31 @@ TEST_F(LoginScreen, ALoginThatAsksForThePhoneStepCompletesThere) {
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_TRUE(ZelUtil::checkUserLogin());
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->stringForKey("lastUsername").value_or(""), "13900139000");
+}
+
+TEST_F(LoginScreen, TheNearbyModeStartsTheNearbySessionUnderTheUsersName) {
+    auto login = show();
+    // Input data cannot switch the mode on.
+    login->setInputData(ns::Value::dictionary({{"loginType", JourneyLoginInViewController::kNearbyLoginType}}));
+    EXPECT_EQ(login->loginType(), "");
+    login->setLoginType(JourneyLoginInViewController::kNearbyLoginType);
+    logIn(*login, "xiaozhou", "zel123456");
+    EXPECT_TRUE(ZelUtil::checkUserLogin());
+    EXPECT_TRUE(delegate->events.empty());
+    EXPECT_NE(root->presentedViewController(), nullptr);
+    EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey("lastUsername").exists());
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->stringForKey("COMPANY").value_or(""), "ZV");
+    auto nearby = NearbyDeviceSession::shared();
+    ASSERT_TRUE(nearby->session());
+    EXPECT_EQ(nearby->session()->myPeerID()->displayName(), "旅客小周");
+    EXPECT_EQ(mc::Browser::advertisers("zelvane"), std::vector<std::string>{nearby->advertiser()->socketName()});
+
+    // A second login replaces the session.
+    const std::string first = nearby->advertiser()->socketName();
+    logIn(*login, "xiaozhou", "zel123456");
+    EXPECT_NE(nearby->advertiser()->socketName(), first);
+    EXPECT_EQ(mc::Browser::advertisers("zelvane").size(), 1u);
+    nearby->stop();
 }
 
 TEST_F(LoginScreen, TheTypesChooseTheirButtonsAndTheirEnd) {
