@@ -58,8 +58,8 @@ void ChangePasswordController::chagePwd() {
 void ChangePasswordController::replyArrived(long serviceNumber, const ns::Value& reply) {
     namespace d = account_forms_detail;
     if (serviceNumber != 18) return;
-    const bool changed = loginSupport::presp(reply)["perrcode"].exists() &&
-                         loginSupport::presp(reply)["perrcode"].intValue() == 0;
+    const bool changed =
+        loginSupport::presp(reply)["perrcode"].exists() && loginSupport::presp(reply)["perrcode"].intValue() == 0;
     auto alert = UIAlertViewUtil::showAlertViewWithTitle(
         std::string("修改密码"), std::string(changed ? "修改成功" : "修改失败"),
         std::weak_ptr<ui::AlertViewDelegate>(self<ChangePasswordController>()), std::string("确定"));
@@ -80,8 +80,8 @@ void ChangePasswordController::alertViewDidDismissWithButtonIndex(ui::AlertView&
 void UserNameInputController::initUI() {
     LoginFormScreen::initUI();
     setTitle("登录名");
-    username_ = addTextFieldTop(static_cast<float>(ZelScreenMetrics::length320(40)), "登录名", "请输入数字、字母或下划线",
-                                "登陆名用于登录云翼行记，设置后不可修改");
+    username_ = addTextFieldTop(static_cast<float>(ZelScreenMetrics::length320(40)), "登录名",
+                                "请输入数字、字母或下划线", "登陆名用于登录云翼行记，设置后不可修改");
     password_ = addTextFieldTop(static_cast<float>(ZelScreenMetrics::length320(90)), "设置密码",
                                 "请输入6-20位英文字母或数字", "密码用于使用登陆名和手机号登录云翼行记");
     password_->setSecureTextEntry(true);
@@ -132,7 +132,8 @@ void MobileInputController::initUI() {
         top += 44;
     }
     mobile_ = row(top, "新 手 机 号", "请输入新手机号", ui::KeyboardType::NumberPad, true);
-    validateCode_ = codeRow(top + 44, "验   证   码", "请输入验证码", zelAction(me, &MobileInputController::getValidateCode));
+    validateCode_ =
+        codeRow(top + 44, "验   证   码", "请输入验证码", zelAction(me, &MobileInputController::getValidateCode));
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetry);
     for (const auto& f : {mobile_, validateCode_})
         zelAddAction(*f, zelAction(me, &MobileInputController::fieldsChanged),
@@ -141,9 +142,7 @@ void MobileInputController::initUI() {
     fieldsChanged();
 }
 
-void MobileInputController::fieldsChanged() {
-    enableWhenBothFilled(*submit_, mobile_, validateCode_);
-}
+void MobileInputController::fieldsChanged() { enableWhenBothFilled(*submit_, mobile_, validateCode_); }
 
 void MobileInputController::getValidateCode() {
     const std::string mobile = loginSupport::trimmed(mobile_);

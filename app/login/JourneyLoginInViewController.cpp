@@ -5,15 +5,16 @@
 #include "app/login/NearbyDeviceSession.h"
 #include "app/login/VerifyPhoneForLoginViewController.h"
 #include "app/login/VerifyPhoneForRegisterViewController.h"
+#include "app/login/WeiboLoginHelper.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
+#include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/HideKeyboardGestureRecognizer.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
-#include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -74,6 +75,8 @@ std::shared_ptr<JourneyLoginInViewController> JourneyLoginInViewController::show
     return journey_login_detail::presentLogin(*root, std::move(delegate));
 }
 
+JourneyLoginInViewController::~JourneyLoginInViewController() { WeiboLoginHelper::sharedInstance()->cancelLogin(); }
+
 void JourneyLoginInViewController::initWithFullScreen(bool fullScreen, std::int32_t tag) {
     bFullScreen_ = fullScreen ? 1 : 0;
     functionTag_ = tag;
@@ -125,8 +128,8 @@ void JourneyLoginInViewController::viewDidLoad() {
         setTitle("登录");
         mainButton_->setTitle(std::string("登  录"), ui::ControlStateNormal);
         zelAddAction(*mainButton_, zelAction(me, &JourneyLoginInViewController::loginZelvane));
-        navigationItem()->setRightBarButtonItem(
-            qorinBarButton::defaultBarButtonItem("注册", zelAction(me, &JourneyLoginInViewController::registerAccount)));
+        navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
+            "注册", zelAction(me, &JourneyLoginInViewController::registerAccount)));
     }
     view()->addSubview(mainButton_);
 
@@ -240,7 +243,7 @@ void JourneyLoginInViewController::serviceDidFinishLoad(const std::shared_ptr<Ze
 }
 
 void JourneyLoginInViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
-                                                              const ns::ErrorPtr& error) {
+                                                               const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (service && service->serviceType() == journey_login_detail::kLoginApi) std::fprintf(stderr, "login failture\n");
 }
@@ -315,8 +318,9 @@ void JourneyLoginInViewController::handleBindReply(const ns::Value& reply) {
     }
     const ns::Value& pdata = presp["pdata"];
     if (!LocalDataManager::saveAllInfoNew(loginSupport::withoutPassword(pdata, "s2cUserinfo"))) return;
-    const std::string name = pdata["s2cUserinfo"]["pnickname"].exists() ? pdata["s2cUserinfo"]["pnickname"].stringValue()
-                                                                        : accountField()->text();
+    const std::string name = pdata["s2cUserinfo"]["pnickname"].exists()
+                                 ? pdata["s2cUserinfo"]["pnickname"].stringValue()
+                                 : accountField()->text();
     LocalDataManager::saveLoginCredential(name, passwordField()->text());
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

@@ -50,6 +50,8 @@ public:
         s->initWithType(type);
         return s;
     }
+    // Cancels a social-service authorisation still running.
+    ~JourneyLoginInViewController() override;
     void initWithFullScreen(bool fullScreen, std::int32_t tag);
     void initWithType(std::int32_t type);
 

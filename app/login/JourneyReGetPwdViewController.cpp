@@ -12,7 +12,8 @@ void JourneyReGetPwdViewController::initUI() {
     setTitle("重置密码");
     auto me = self<JourneyReGetPwdViewController>();
     mobileTextField_ = row(20, "手机号", "请输入手机号", ui::KeyboardType::NumberPad);
-    codeTextField_ = codeRow(64, "验证码", "请输入验证码", zelAction(me, &JourneyReGetPwdViewController::getAvailableCode));
+    codeTextField_ =
+        codeRow(64, "验证码", "请输入验证码", zelAction(me, &JourneyReGetPwdViewController::getAvailableCode));
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetryCode);
     for (const auto& f : {mobileTextField_, codeTextField_})
         zelAddAction(*f, zelAction(me, &JourneyReGetPwdViewController::fieldsChanged), ui::ControlEventEditingChanged);
@@ -46,8 +47,8 @@ void JourneyReGetPwdViewController::getAvailableCode() {
 void JourneyReGetPwdViewController::varMobValidCode() {
     loginSupport::trimField(mobileTextField_);
     loginSupport::trimField(codeTextField_);
-    send(47, ns::Value::dictionary(
-                 {{"mobile", mobileTextField_->text()}, {"mobileValidateCode", codeTextField_->text()}}));
+    send(47,
+         ns::Value::dictionary({{"mobile", mobileTextField_->text()}, {"mobileValidateCode", codeTextField_->text()}}));
 }
 
 void JourneyReGetPwdViewController::replyArrived(long serviceNumber, const ns::Value& reply) {

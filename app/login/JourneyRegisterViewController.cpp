@@ -18,10 +18,6 @@ namespace journey_register_detail {
 inline double L(double v) { return ZelScreenMetrics::length320(v); }
 }  // namespace journey_register_detail
 
-JourneyRegisterViewController::~JourneyRegisterViewController() {
-    if (countdown_) countdown_->stop();
-}
-
 void JourneyRegisterViewController::initUI() {
     using journey_register_detail::L;
     LoginFormScreen::initUI();
@@ -53,7 +49,8 @@ void JourneyRegisterViewController::initUI() {
     statusPair(10, userNameStatusLabel_, userNameStatusImageView_);
     statusPair(54, pwdStatusLabel_, pwdStatusImageView_);
     telText_ = row(top += 44, "手机号", "11位数字", ui::KeyboardType::NumberPad);
-    validateText_ = codeRow(top += 44, "验证码", "6位数字", zelAction(me, &JourneyRegisterViewController::getValidateCode));
+    validateText_ =
+        codeRow(top += 44, "验证码", "6位数字", zelAction(me, &JourneyRegisterViewController::getValidateCode));
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetry);
     inviteText_ = row(top += 44, "邀请码", "如无邀请码可为空", ui::KeyboardType::Default);
 
@@ -95,6 +92,17 @@ void JourneyRegisterViewController::textFieldDidBeginEditing(ui::TextField& text
 void JourneyRegisterViewController::textFieldDidEndEditing(ui::TextField& textField) {
     if (&textField == accountText_.get()) checkUserNameRequest();
     if (&textField == passwordText_.get()) checkPassword();
+}
+
+std::optional<bool> JourneyRegisterViewController::textFieldShouldReturn(ui::TextField& textField) {
+    const ui::TextFieldPtr order[] = {accountText_, passwordText_, telText_, validateText_, nameText_, certNumberText_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        if (order[i].get() != &textField) continue;
+        order[i + 1]->becomeFirstResponder();
+        return true;
+    }
+    textField.resignFirstResponder();
+    return true;
 }
 
 void JourneyRegisterViewController::showStatus(const ui::LabelPtr& label, const ui::ImageViewPtr& mark,

@@ -21,7 +21,6 @@ public:
         s->functionTag_ = tag;
         return s;
     }
-    ~JourneyRegisterViewController() override;
     void initUI() override;
 
     void registerNext();
@@ -33,6 +32,9 @@ public:
     void back();
     void textFieldDidBeginEditing(ui::TextField& textField) override;
     void textFieldDidEndEditing(ui::TextField& textField) override;
+    // Done moves on: login name, password, mobile, code, name, identity
+    // number; the invitation code and the identity number close the keyboard.
+    std::optional<bool> textFieldShouldReturn(ui::TextField& textField) override;
 
     std::shared_ptr<LoginDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<LoginDelegate> d) { delegate_ = std::move(d); }

@@ -31,6 +31,7 @@ void appLoginRegisterClasses() {
     // The router holds a screen that needs a login and resumes it through
     // the login screen's delegate.
     ViewControllerManager::setLoginGate([](const std::shared_ptr<ViewControllerManager>& router) {
-        return std::static_pointer_cast<ui::ViewController>(JourneyLoginInViewController::showLoginWithDelegate(router));
+        return std::static_pointer_cast<ui::ViewController>(
+            JourneyLoginInViewController::showLoginWithDelegate(router));
     });
 }

@@ -3,8 +3,6 @@
 // successful login, or that the user closed the login screen. Every opener
 // answers both.
 
-#include <cstdint>
-
 class LoginDelegate {
 public:
     virtual ~LoginDelegate() = default;

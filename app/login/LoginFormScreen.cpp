@@ -16,8 +16,9 @@ ZEL_DEFINE_CLASS(LoginFormScreen)
 ui::TextFieldPtr LoginFormScreen::row(double top, const std::string& title, const std::string& placeholder,
                                       ui::KeyboardType keyboard, bool wideTitle) {
     const auto t = static_cast<float>(ZelScreenMetrics::length320(top));
-    auto field = wideTitle ? addTextFieldTop(t, static_cast<float>(ZelScreenMetrics::screenWidth()), title, placeholder, "")
-                           : addTextFieldTop(t, title, placeholder, "");
+    auto field = wideTitle
+                     ? addTextFieldTop(t, static_cast<float>(ZelScreenMetrics::screenWidth()), title, placeholder, "")
+                     : addTextFieldTop(t, title, placeholder, "");
     field->setKeyboardType(keyboard);
     field->setReturnKeyType(ui::ReturnKeyType::Done);
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self<LoginFormScreen>()));

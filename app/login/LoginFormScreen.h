@@ -27,8 +27,7 @@ protected:
     ui::TextFieldPtr row(double top, const std::string& title, const std::string& placeholder,
                          ui::KeyboardType keyboard = ui::KeyboardType::ASCIICapable, bool wideTitle = false);
     // A shorter row with the code button "获取验证码" at its right end.
-    ui::TextFieldPtr codeRow(double top, const std::string& title, const std::string& placeholder,
-                             ZelAction action);
+    ui::TextFieldPtr codeRow(double top, const std::string& title, const std::string& placeholder, ZelAction action);
     // The reply of a finished call, by service number.
     virtual void replyArrived(long serviceNumber, const ns::Value& reply) = 0;
     void send(int apiNumber, const ns::Value& params);
@@ -39,7 +38,8 @@ protected:
     void closeLoginFlow();
     // The button enabled, green, exactly when both fields hold text (trimmed),
     // else disabled and grey.
-    static void enableWhenBothFilled(RoundRectTitleButton& button, const ui::TextFieldPtr& a, const ui::TextFieldPtr& b);
+    static void enableWhenBothFilled(RoundRectTitleButton& button, const ui::TextFieldPtr& a,
+                                     const ui::TextFieldPtr& b);
     // The code request of the registration screens (API 43, "rmob"): the
     // number field is checked, the countdown starts and the code is asked for.
     void askForRegistrationCode(const ui::TextFieldPtr& mobileField);

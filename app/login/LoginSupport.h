@@ -31,7 +31,9 @@ ns::Value api(int number);
 
 // The reply's "presp" block.
 inline const ns::Value& presp(const ns::Value& reply) { return reply["presp"]; }
-inline bool hasPdata(const ns::Value& reply) { return reply["presp"]["pdata"].exists() && !reply["presp"]["pdata"].isNull(); }
+inline bool hasPdata(const ns::Value& reply) {
+    return reply["presp"]["pdata"].exists() && !reply["presp"]["pdata"].isNull();
+}
 
 // The user record of a login answer without the password some replies carry:
 // the record goes to the database and the cache, which keep no password.

@@ -10,8 +10,8 @@ std::shared_ptr<NearbyDeviceSession> NearbyDeviceSession::shared() {
 
 bool NearbyDeviceSession::startWithDisplayName(const std::string& displayName) {
     stop();
-    auto session = mc::Session::createWithPeer(mc::PeerID::createWithDisplayName(displayName),
-                                               mc::EncryptionPreference::Required);
+    auto session =
+        mc::Session::createWithPeer(mc::PeerID::createWithDisplayName(displayName), mc::EncryptionPreference::Required);
     auto advertiser = mc::AdvertiserAssistant::createWithServiceType(kServiceType, session);
     if (!advertiser->start()) return false;
     session_ = std::move(session);

@@ -11,9 +11,9 @@ void RegisterSecondStepViewController::initUI() {
     passwordField_->setSecureTextEntry(true);
     repeatField_ = row(64, "重复密码", "再次输入密码");
     repeatField_->setSecureTextEntry(true);
-    addButtonAtTop(130,
-                   zelAction(self<RegisterSecondStepViewController>(), &RegisterSecondStepViewController::registerAccount),
-                   "注 册");
+    addButtonAtTop(
+        130, zelAction(self<RegisterSecondStepViewController>(), &RegisterSecondStepViewController::registerAccount),
+        "注 册");
 }
 
 void RegisterSecondStepViewController::registerAccount() {

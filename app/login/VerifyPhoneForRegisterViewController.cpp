@@ -15,7 +15,8 @@ void VerifyPhoneForRegisterViewController::initUI() {
     setTitle("注册");
     auto me = self<VerifyPhoneForRegisterViewController>();
     phoneField_ = row(20, "手机号", "11位数字", ui::KeyboardType::PhonePad);
-    codeField_ = codeRow(64, "验证码", "6位数字", zelAction(me, &VerifyPhoneForRegisterViewController::getValidateCode));
+    codeField_ =
+        codeRow(64, "验证码", "6位数字", zelAction(me, &VerifyPhoneForRegisterViewController::getValidateCode));
     codeField_->setKeyboardType(ui::KeyboardType::PhonePad);
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetry);
     addButtonAtTop(130, zelAction(me, &VerifyPhoneForRegisterViewController::buttonClick), "下一步");

@@ -42,8 +42,10 @@ void SampleUsers::annotate(const std::string& api, ns::Value& envelope) {
 
     if (api == "API_ACCOUNT_LOGIN") {
         User* u = find(text("userName"));
-        if (!u) mark(params, "nouser", nullptr);
-        else if (u->password != text("passWord")) mark(params, "badpassword", nullptr);
+        if (!u)
+            mark(params, "nouser", nullptr);
+        else if (u->password != text("passWord"))
+            mark(params, "badpassword", nullptr);
         else if (params.contains("rvalidateCode") && !codeFits(u->mobile, text("rvalidateCode")))
             mark(params, "badcode", nullptr);
         else

@@ -35,8 +35,8 @@ private:
     static void mark(ns::Value& params, const std::string& state, const User* user);
 
     std::mutex mutex_;
-    std::map<std::string, User> users_;               // by uid
-    std::map<std::string, std::string> codes_;        // mobile -> code sent
-    std::map<std::string, std::string> verified_;     // mobile -> code verified for a reset
+    std::map<std::string, User> users_;            // by uid
+    std::map<std::string, std::string> codes_;     // mobile -> code sent
+    std::map<std::string, std::string> verified_;  // mobile -> code verified for a reset
     long nextUid_ = 20001;
 };

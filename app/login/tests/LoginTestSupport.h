@@ -107,7 +107,8 @@ protected:
         if (!dir || !*dir) return;
         std::filesystem::create_directories(dir);
         auto* w = screen.view()->window();
-        ui::testing::renderToPNG(w ? static_cast<const ui::View&>(*w) : *screen.view(), std::string(dir) + "/" + name + ".png");
+        ui::testing::renderToPNG(w ? static_cast<const ui::View&>(*w) : *screen.view(),
+                                 std::string(dir) + "/" + name + ".png");
     }
 
     // Files of the sandbox that hold the text, the keychain store left out

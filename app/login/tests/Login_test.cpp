@@ -110,6 +110,12 @@ TEST_F(LoginScreen, ARefusedLoginShowsTheServersMessageAndKeepsNothing) {
     EXPECT_EQ(filesHolding("wrong12345", true), std::vector<std::string>{});
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey("lastUsername").exists());
 
+    // A success without a user record is no login.
+    logIn(*login, "noRecord", "zel123456");
+    EXPECT_EQ(takeAlert(), "返回数据异常");
+    EXPECT_TRUE(delegate->events.empty());
+    EXPECT_FALSE(ZelUtil::checkUserLogin());
+
     // Closing tells the opener.
     login->navDismissClicked();
     ui::testing::advance(1);

@@ -162,8 +162,10 @@ TEST_F(Registration, TheFormChecksItsFieldsAndRegisters) {
         std::string name, pwd, mob, code, cert, message;
     };
     const Case cases[] = {
-        {"abc", "newpass88", mobile, "123456", "", "登录名格式不正确，请输入4-16位以字母开头,允许数字和下滑线组成的登录名"},
-        {"1abcd", "newpass88", mobile, "123456", "", "登录名格式不正确，请输入4-16位以字母开头,允许数字和下滑线组成的登录名"},
+        {"abc", "newpass88", mobile, "123456", "",
+         "登录名格式不正确，请输入4-16位以字母开头,允许数字和下滑线组成的登录名"},
+        {"1abcd", "newpass88", mobile, "123456", "",
+         "登录名格式不正确，请输入4-16位以字母开头,允许数字和下滑线组成的登录名"},
         {"abcd", "pass", mobile, "123456", "", "密码格式不正确，请输入6-20位字符(英文字母、数字)"},
         {"abcd", "newpass88", "1370000", "123456", "", "手机号格式不正确，请输入11位数字"},
         {"abcd", "newpass88", mobile, "12345", "", "验证码格式不正确，请输入六位数字验证码"},
@@ -235,7 +237,8 @@ TEST_F(Registration, AResetNeedsTheVerifiedCodeAndTheNewPasswordLogsIn) {
     ui::testing::advance(1);
     login->forgetPassword();
     ui::testing::advance(1);
-    auto reget = std::dynamic_pointer_cast<JourneyReGetPwdViewController>(login->navigationController()->topViewController());
+    auto reget =
+        std::dynamic_pointer_cast<JourneyReGetPwdViewController>(login->navigationController()->topViewController());
     ASSERT_TRUE(reget);
     shot(*reget, "reset-password");
     EXPECT_FALSE(reget->getPwdButton()->isEnabled());
@@ -286,7 +289,8 @@ TEST_F(Registration, AResetNeedsTheVerifiedCodeAndTheNewPasswordLogsIn) {
     reget->codeTextField()->setText("123456");
     reget->varMobValidCode();
     ASSERT_TRUE(settle());
-    auto reset = std::dynamic_pointer_cast<JourneyResetPwdViewController>(login->navigationController()->topViewController());
+    auto reset =
+        std::dynamic_pointer_cast<JourneyResetPwdViewController>(login->navigationController()->topViewController());
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->phoneNumber(), mobile);
     reset->passwordField()->setText("newpass22");

@@ -32,9 +32,7 @@ constexpr const char kGreeting[] = "MC1";
 constexpr std::size_t kGreetingSize = 3;
 constexpr const char* kErrorDomain = "MCErrorDomain";
 
-ns::Error error(long code, const std::string& message) {
-    return ns::Error(kErrorDomain, code, message);
-}
+ns::Error error(long code, const std::string& message) { return ns::Error(kErrorDomain, code, message); }
 
 unsigned fillAddress(sockaddr_un& a, const std::string& name) {
     std::memset(&a, 0, sizeof a);
@@ -200,7 +198,8 @@ bool Session::connectToAdvertiser(const std::string& socketName, ns::Error* erro
     sockaddr_un address;
     const unsigned len = mc_detail::fillAddress(address, socketName);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0 || len == 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), len) != 0 || !mc_detail::sameUser(fd)) {
+    if (fd < 0 || len == 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), len) != 0 ||
+        !mc_detail::sameUser(fd)) {
         if (fd >= 0) ::close(fd);
         if (error) *error = mc_detail::error(1, "the advertiser cannot be reached");
         return false;
@@ -278,8 +277,8 @@ void Session::readable(int fd) {
             ns::Data a(keys->begin(), keys->begin() + d::kKeySize), b(keys->begin() + d::kKeySize, keys->end());
             c.sendKey = first ? a : b;
             c.receiveKey = first ? b : a;
-            c.peer = PeerID::createWithDisplayName(
-                std::string(frame.begin() + d::kGreetingSize + d::kKeySize, frame.end()));
+            c.peer =
+                PeerID::createWithDisplayName(std::string(frame.begin() + d::kGreetingSize + d::kKeySize, frame.end()));
             if (auto del = delegate()) del->sessionPeerDidChangeState(*this, c.peer, SessionState::Connected);
             continue;
         }

@@ -34,7 +34,8 @@ int rawConnect(const std::string& name) {
     a.sun_family = AF_UNIX;
     std::memcpy(a.sun_path + 1, name.data(), name.size());
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a),
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0) {
         close(fd);
         return -1;
     }
@@ -51,7 +52,8 @@ void sendFrame(int fd, const ns::Data& payload) {
 class Multipeer : public ::testing::Test {
 protected:
     void SetUp() override {
-        host = mc::Session::createWithPeer(mc::PeerID::createWithDisplayName("旅客小周"), mc::EncryptionPreference::Optional);
+        host = mc::Session::createWithPeer(mc::PeerID::createWithDisplayName("旅客小周"),
+                                           mc::EncryptionPreference::Optional);
         host->setDelegate(hostEvents);
         advertiser = mc::AdvertiserAssistant::createWithServiceType("zelvane", host);
         ASSERT_TRUE(advertiser->start());
@@ -69,7 +71,8 @@ TEST_F(Multipeer, AdvertisedSessionsAreFoundJoinedAndCarryDataBothWays) {
     ASSERT_EQ(found, std::vector<std::string>{advertiser->socketName()});
     EXPECT_TRUE(mc::Browser::advertisers("other").empty());
 
-    auto guest = mc::Session::createWithPeer(mc::PeerID::createWithDisplayName("guest"), mc::EncryptionPreference::Required);
+    auto guest =
+        mc::Session::createWithPeer(mc::PeerID::createWithDisplayName("guest"), mc::EncryptionPreference::Required);
     auto guestEvents = std::make_shared<Recorder>();
     guest->setDelegate(guestEvents);
     ASSERT_TRUE(guest->connectToAdvertiser(found.front()));
