@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ZelCore/Network/ZelService.h"
 #include "ZelCore/Network/ZelURLRequest.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
             }
             std::printf("%s\n", ns::json::write(delegate->reply, true).c_str());
             const ns::Value& code = delegate->reply["presp"]["perrcode"];
-            return code.exists() && code.intValue() == 0 ? 0 : 1;
+            return code.exists() && BaseResponse::perrcodeOf(code) == 0 ? 0 : 1;
         }
         case c::CallDelegate::Outcome::Failed:
             if (delegate->error)
