@@ -328,8 +328,8 @@ bool Exchange::redirectAllowed() {
     auto to = originOf(current ? std::string(current) : url_, location);
     if (from && to && *from == *to) return true;
     const std::string scheme = to ? to->scheme : schemeOf(location);
-    redirectRefused_ = !scheme.empty() && scheme != "http" && scheme != "https" ? kURLErrorUnsupportedURL
-                                                                              : kURLErrorBadServerResponse;
+    redirectRefused_ =
+        !scheme.empty() && scheme != "http" && scheme != "https" ? kURLErrorUnsupportedURL : kURLErrorBadServerResponse;
     return false;
 }
 

@@ -53,8 +53,7 @@ std::optional<Data> encodeFrame(const Value& value, Error* error) {
 bool peerIsSameUser(int fd) {
     ucred cred{};
     socklen_t len = sizeof cred;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-           cred.uid == ::geteuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred && cred.uid == ::geteuid();
 }
 
 void logRefusedPeer(int fd, const char* what) {

@@ -150,8 +150,8 @@ std::optional<std::string> formatXmlDate(double t) {
     unsigned m, d;
     civilFromDays(days + kReferenceDays, y, m, d);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(y), m, d, int(rem / 3600),
-                  int(rem / 60 % 60), int(rem % 60));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(y), m, d, int(rem / 3600), int(rem / 60 % 60),
+                  int(rem % 60));
     return std::string(buf);
 }
 
@@ -340,8 +340,7 @@ public:
         const std::uint64_t count = be(t + 8, 8), top = be(t + 16, 8), table = be(t + 24, 8);
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return std::nullopt;
         const std::uint64_t tableEnd = d_.size() - 32;
-        if (count == 0 || top >= count || table < 9 || table > tableEnd ||
-            count > (tableEnd - table) / offsetSize_)
+        if (count == 0 || top >= count || table < 9 || table > tableEnd || count > (tableEnd - table) / offsetSize_)
             return std::nullopt;
         objectsEnd_ = table;
         table_ = table;

@@ -1,20 +1,20 @@
 // Darwin-style notifications, request/reply and the application context
 // between this process and ipc_peer, and opening the phone program by URL.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <grp.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
-#include <cstring>
-#include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -245,8 +245,8 @@ sockaddr_un abstractAddress(const std::string& name, socklen_t& len) {
 int inChild(const std::function<int()>& body, bool sameUser = false) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!sameUser && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                          setresuid(65534, 65534, 65534) != 0))
+        if (!sameUser &&
+            (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
             _exit(99);
         _exit(body());
     }

@@ -59,6 +59,17 @@ void operator delete(void* p) noexcept { jsonmemory_test::release(p); }
 void operator delete[](void* p) noexcept { jsonmemory_test::release(p); }
 void operator delete(void* p, std::size_t) noexcept { jsonmemory_test::release(p); }
 void operator delete[](void* p, std::size_t) noexcept { jsonmemory_test::release(p); }
+// The library's own nothrow forms would pair another allocator with these.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return jsonmemory_test::allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { jsonmemory_test::release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { jsonmemory_test::release(p); }
 
 TEST(JsonMemory, ARepliesValuesStayWithinASmallMultipleOfItsSize) {
     using namespace jsonmemory_test;

@@ -213,7 +213,8 @@ ns::Data binaryPlist(const std::vector<std::string>& objects) {
 
 TEST(PropertyList, HostileBinaryFilesAreDamagedNotFatal) {
     // Python's plistlib.dumps({'k': '\u00e9\x00'}, fmt=FMT_BINARY): U+0000 in a UTF-16 string.
-    const ns::Data nulInUtf16 = *ns::base64Decode("YnBsaXN0MDDRAQJRa2IA6QAACAsNAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAABI=");
+    const ns::Data nulInUtf16 =
+        *ns::base64Decode("YnBsaXN0MDDRAQJRa2IA6QAACAsNAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAABI=");
     const ns::Data damaged[] = {
         nulInUtf16,
         binaryPlist({"\xd1\x01\x02", std::string("\x52k\0", 3), "\x10\x01"}),  // NUL in a key
@@ -223,14 +224,15 @@ TEST(PropertyList, HostileBinaryFilesAreDamagedNotFatal) {
         binaryPlist({"\xa1\x00"}),                                             // an array holding itself
         binaryPlist({"\xa1\x01", "\xa1\x00"}),                                 // a longer cycle
         binaryPlist({"\xa1\x05"}),                                             // a reference past the table
-        binaryPlist({"\xd2\x01\x01\x02\x02", "\x51k", "\x10\x01"}),                // one key object twice
+        binaryPlist({"\xd2\x01\x01\x02\x02", "\x51k", "\x10\x01"}),            // one key object twice
         binaryPlist({"\xd1\x01\x01", "\x10\x01"}),                             // a key that is not a string
-        binaryPlist({"\x5f\x10\xff" "abc"}),                                   // a length past the end
-        binaryPlist({"\x4f\x13\x7f\xff\xff\xff\xff\xff\xff\xff"}),             // a huge length
-        binaryPlist({"\x33\x7f\xf0\x00\x00\x00\x00\x00\x00"}),                 // an infinite date
-        binaryPlist({"\x00"}),                                                 // null
-        binaryPlist({"\xc1\x00"}),                                             // a set
-        binaryPlist({"\x19"}),                                                 // an unknown marker
+        binaryPlist({"\x5f\x10\xff"
+                     "abc"}),                                       // a length past the end
+        binaryPlist({"\x4f\x13\x7f\xff\xff\xff\xff\xff\xff\xff"}),  // a huge length
+        binaryPlist({"\x33\x7f\xf0\x00\x00\x00\x00\x00\x00"}),      // an infinite date
+        binaryPlist({"\x00"}),                                      // null
+        binaryPlist({"\xc1\x00"}),                                  // a set
+        binaryPlist({"\x19"}),                                      // an unknown marker
     };
     for (const auto& d : damaged) {
         ns::Error error;
@@ -247,9 +249,10 @@ TEST(PropertyList, HostileBinaryFilesAreDamagedNotFatal) {
     EXPECT_EQ((*wide)[0][1][0][1]["nope"], ns::Value());
     // A foreign file: plistlib's dictionary with a 16-byte integer (2^64-1
     // keeps its bits), a date, data, UTF-16 text and a real.
-    auto foreign = ns::readPropertyList(*ns::base64Decode(
-        "YnBsaXN0MDDVAQIDBAUGDA0OD1FhU2JpZ1FkUXJRdaMHCAkQARAC0QoLUWJCeHkUAAAAAAAAAAD//////////zNBwd7KkoAAACM/+AAAAAAAAGoA3ABuAO8"
-        "AYwBvAGQAZQAg2D3eAAgTFRkbHR8jJScqLC9ASVIAAAAAAAABAQAAAAAAAAAQAAAAAAAAAAAAAAAAAAAAZw=="));
+    auto foreign = ns::readPropertyList(
+        *ns::base64Decode("YnBsaXN0MDDVAQIDBAUGDA0OD1FhU2JpZ1FkUXJRdaMHCAkQARAC0QoLUWJCeHkUAAAAAAAAAAD//////////"
+                          "zNBwd7KkoAAACM/+AAAAAAAAGoA3ABuAO8"
+                          "AYwBvAGQAZQAg2D3eAAgTFRkbHR8jJScqLC9ASVIAAAAAAAABAQAAAAAAAAAQAAAAAAAAAAAAAAAAAAAAZw=="));
     ASSERT_TRUE(foreign);
     EXPECT_EQ(*foreign, ns::Value::dictionary({
                             {"a", ns::Value::array({1, 2, ns::Value::dictionary({{"b", ns::Value(bytes("xy"))}})})},
@@ -261,7 +264,9 @@ TEST(PropertyList, HostileBinaryFilesAreDamagedNotFatal) {
 }
 
 TEST(PropertyList, HostileXmlIsDamagedNotFatal) {
-    auto doc = [](std::string body) { return bytes("<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>"); };
+    auto doc = [](std::string body) {
+        return bytes("<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>");
+    };
     const std::string refused[] = {
         "<date>2000-13-01T00:00:00Z</date>",
         "<date>2001-02-29T00:00:00Z</date>",
@@ -289,8 +294,9 @@ TEST(PropertyList, HostileXmlIsDamagedNotFatal) {
         EXPECT_EQ(error.code(), ns::kPropertyListReadCorruptError);
     }
     // Entities declared by the document are refused (no expansion bombs).
-    EXPECT_FALSE(ns::readPropertyList(bytes("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaa\">]>"
-                                            "<plist><string>&a;&a;</string></plist>")));
+    EXPECT_FALSE(
+        ns::readPropertyList(bytes("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaa\">]>"
+                                   "<plist><string>&a;&a;</string></plist>")));
     // What XML can and cannot carry of a string.
     auto text = ns::readPropertyList(doc("<string>&lt;&amp;&#x4e2d;\r\n</string>"));
     ASSERT_TRUE(text);

@@ -356,8 +356,9 @@ TEST_F(URLConnectionTest, RedirectsAreFollowedWithinLimits) {
     r = post("http://127.0.0.1:" + std::to_string(server.port) + "/echo");
     EXPECT_TRUE(r->finished);
     const std::string port = std::to_string(elsewhere.port);
-    for (const std::string& to : {"http://127.0.0.1:" + port + "/echo", "http://localhost:" + std::to_string(server.port) + "/echo",
-                                  "https://127.0.0.1:" + std::to_string(server.port) + "/echo"}) {
+    for (const std::string& to :
+         {"http://127.0.0.1:" + port + "/echo", "http://localhost:" + std::to_string(server.port) + "/echo",
+          "https://127.0.0.1:" + std::to_string(server.port) + "/echo"}) {
         r = post(to);
         ASSERT_TRUE(r->error) << to;
         EXPECT_EQ(r->error->code(), ns::kURLErrorBadServerResponse) << to;
