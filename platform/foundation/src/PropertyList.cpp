@@ -40,8 +40,6 @@ const char* kindName(Value::Type t) {
     }
 }
 
-bool isPlistText(std::string_view s) { return isPropertyListText(s); }
-
 // Whether value is a property list; why tells what is not. count gets the
 // number of objects a binary writer emits.
 bool check(const Value& v, int depth, std::string& why, std::uint64_t& count) {
@@ -51,7 +49,7 @@ bool check(const Value& v, int depth, std::string& why, std::uint64_t& count) {
     }
     ++count;
     auto text = [&](const std::string& s) {
-        if (isPlistText(s)) return true;
+        if (isPropertyListText(s)) return true;
         why = "a string with a NUL character or invalid UTF-8";
         return false;
     };
@@ -412,7 +410,7 @@ private:
             if (kind == 0x5 && std::any_of(out.begin(), out.end(), [](char c) { return (unsigned char)c >= 0x80; }))
                 return std::nullopt;
         }
-        if (!isPlistText(out)) return std::nullopt;
+        if (!isPropertyListText(out)) return std::nullopt;
         return out;
     }
 
@@ -727,7 +725,7 @@ private:
         if (leaf_) {
             leaf_.reset();
             if (tag == "key") {
-                if (!isPlistText(text_)) return stop();
+                if (!isPropertyListText(text_)) return stop();
                 frames_.back().key = std::move(text_);
                 return;
             }
@@ -759,7 +757,7 @@ private:
 
     static std::optional<Value> leafValue(std::string_view tag, std::string_view s) {
         if (tag == "string") {
-            if (!isPlistText(s)) return std::nullopt;
+            if (!isPropertyListText(s)) return std::nullopt;
             return Value(std::string(s));
         }
         if (tag == "true" || tag == "false") {
