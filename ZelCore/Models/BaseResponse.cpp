@@ -12,8 +12,8 @@ long BaseResponse::perrcodeOf(const ns::Value& v) {
     if (v.isAbsent() || v.isInteger()) return v.integerValue();
     if (v.isReal()) {
         const double d = v.doubleValue();
-        const bool integral = std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18;
-        return integral && d != 0 ? v.integerValue() : integral ? 0 : kMalformedCode;
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) return kMalformedCode;
+        return static_cast<long>(d);
     }
     // Text keeps the code it reads as; "0" or "abc" is no success.
     const long code = v.isString() ? v.integerValue() : 0;

@@ -42,7 +42,7 @@ std::optional<Data> encodeFrame(const Value& value, Error* error);
 // Whether the process at the other end of a connected socket runs as our
 // user. Abstract sockets have no file permissions, so this is their check.
 bool peerIsSameUser(int fd);
-// The process of another user that a refused peer ran as, for the log line.
+// Logs the user and process of a refused peer.
 void logRefusedPeer(int fd, const char* what);
 
 // The reply or error carried by a reply frame.
