@@ -328,15 +328,16 @@ struct UserDefaults::State {
         const std::filesystem::path file(path);
         const std::string prefix = file.filename().string() + ".tmp-";
         std::error_code ec;
+        std::vector<std::filesystem::path> stale;
         std::filesystem::directory_iterator it(file.parent_path(), ec), end;
-        if (ec) return;
+        for (; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0) stale.push_back(it->path());
+        }
+        if (stale.empty()) return;
         FileLock lock(*this);
         if (!lock.held()) return;
-        for (; it != end; it.increment(ec)) {
-            if (ec) break;
-            const std::string name = it->path().filename().string();
-            if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0) ::unlink(it->path().c_str());
-        }
+        for (const auto& p : stale) ::unlink(p.c_str());
     }
 };
 
