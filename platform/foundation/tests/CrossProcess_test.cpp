@@ -328,17 +328,24 @@ TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
         char b;
         _exit(recv(c, &b, 1, 0) > 0 ? 1 : 0);
     }
-    char r;
-    ASSERT_EQ(read(ready[0], &r, 1), 1);
-    close(ready[0]), close(ready[1]);
-    ::testing::internal::CaptureStderr();
-    auto refused = request(ns::ProcessChannel::createWithRoles("x", "squat"), op("echo"));
-    ::testing::internal::GetCapturedStderr();
+    close(ready[1]);
+    char r = 0;
+    const bool listening = read(ready[0], &r, 1) == 1;
+    close(ready[0]);
+    Outcome refused;
+    if (listening) {
+        ::testing::internal::CaptureStderr();
+        refused = request(ns::ProcessChannel::createWithRoles("x", "squat"), op("echo"));
+        ::testing::internal::GetCapturedStderr();
+    }
+    int status = 0;
+    bool reaped = false;
+    ns::Clock::runUntil([&] { return reaped = waitpid(squatter, &status, WNOHANG) == squatter; }, 5);
+    if (!reaped) kill(squatter, SIGKILL), waitpid(squatter, &status, 0);
+    ASSERT_TRUE(listening);
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code(), ns::kProcessChannelErrorNotReachable);
-    int status = 0;
-    ASSERT_EQ(waitpid(squatter, &status, 0), squatter);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the squatter read our request";
+    EXPECT_TRUE(reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the squatter read our request";
 }
 
 TEST(CrossProcess, ApplicationContextIsKeptForAPeerThatStartsLater) {
