@@ -1,5 +1,6 @@
 #include "app/login/AccountForms.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/CustomAlertView.h"
@@ -58,8 +59,8 @@ void ChangePasswordController::chagePwd() {
 void ChangePasswordController::replyArrived(long serviceNumber, const ns::Value& reply) {
     namespace d = account_forms_detail;
     if (serviceNumber != 18) return;
-    const bool changed =
-        loginSupport::presp(reply)["perrcode"].exists() && loginSupport::presp(reply)["perrcode"].intValue() == 0;
+    const bool changed = loginSupport::presp(reply)["perrcode"].exists() &&
+                         BaseResponse::perrcodeOf(loginSupport::presp(reply)["perrcode"]) == 0;
     auto alert = UIAlertViewUtil::showAlertViewWithTitle(
         std::string("修改密码"), std::string(changed ? "修改成功" : "修改失败"),
         std::weak_ptr<ui::AlertViewDelegate>(self<ChangePasswordController>()), std::string("确定"));
@@ -107,7 +108,7 @@ void UserNameInputController::save() {
 void UserNameInputController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 238) return;
     const ns::Value& presp = loginSupport::presp(reply);
-    if (presp["perrcode"].intValue() != 0) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
     if (presp["pdata"]["status"].intValue() != 1) return loginSupport::alert("未能设置用户名和密码");
     // The record keeps the name; the password is not kept on the device.
     if (auto user = LocalDataManager::getActiveUser()) {
@@ -163,12 +164,13 @@ void MobileInputController::updateUserMobile() {
 void MobileInputController::replyArrived(long serviceNumber, const ns::Value& reply) {
     const ns::Value& presp = loginSupport::presp(reply);
     if (serviceNumber == 43) {
-        if (presp["perrcode"].intValue() != 0) return loginSupport::alert(presp["perrmsg"].stringValue());
+        if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+            return loginSupport::alert(presp["perrmsg"].stringValue());
         if (!presp["pdata"]["result"].exists() || presp["pdata"]["result"].intValue() != 0) return;
         loginSupport::alert("验证码已成功发送到你手机,请准确输入!");
         countdown_->start(std::string("60秒后重新获取"));
     } else if (serviceNumber == 240) {
-        if (presp["perrcode"].intValue() != 0) return;
+        if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
         if (presp["pdata"]["status"].intValue() != 1) return loginSupport::alert("未能设置手机号");
         std::string masked = mobile_->text();
         if (masked.size() >= 7) masked.replace(3, 4, "****");

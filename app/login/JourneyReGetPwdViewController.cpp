@@ -1,5 +1,6 @@
 #include "app/login/JourneyReGetPwdViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/login/JourneyResetPwdViewController.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/widgets/RoundRectTitleButton.h"
@@ -54,7 +55,7 @@ void JourneyReGetPwdViewController::varMobValidCode() {
 void JourneyReGetPwdViewController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 46 && serviceNumber != 47) return;
     const ns::Value& presp = loginSupport::presp(reply);
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         loginSupport::alert(presp["perrmsg"].stringValue());
         return;
     }

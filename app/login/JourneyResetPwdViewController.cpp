@@ -1,5 +1,6 @@
 #include "app/login/JourneyResetPwdViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "ui/NavigationController.h"
 
@@ -32,7 +33,7 @@ void JourneyResetPwdViewController::resetPassword() {
 void JourneyResetPwdViewController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 45) return;
     const ns::Value& presp = loginSupport::presp(reply);
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         loginSupport::alert(presp["perrmsg"].stringValue());
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
@@ -91,7 +92,7 @@ void LoginFormScreen::askForRegistrationCode(const ui::TextFieldPtr& mobileField
 
 bool LoginFormScreen::registrationCodeSent(const ns::Value& reply) {
     const ns::Value& presp = loginSupport::presp(reply);
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         loginSupport::alert(presp["perrmsg"].stringValue());
         return false;
     }

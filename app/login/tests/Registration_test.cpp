@@ -5,12 +5,14 @@
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/JourneyRegisterViewController.h"
 #include "app/login/JourneyResetPwdViewController.h"
+#include "app/login/LoginFormScreen.h"
 #include "app/login/RegisterSecondStepViewController.h"
 #include "app/login/VerifyPhoneForRegisterViewController.h"
 #include "app/services/ZelUtil.h"
 #include "app/uifoundation/ZelFormDelegate.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
+#include "ns/Json.h"
 #include "ns/UserDefaults.h"
 
 namespace registration_test {
@@ -385,6 +387,23 @@ TEST_F(Registration, ALoggedInUserChangesPasswordLoginNameAndMobile) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(LocalDataManager::getActiveUser()->mobile, number.substr(0, 3) + "****" + number.substr(7));
     EXPECT_EQ(form->codes, (std::vector<std::int64_t>{0, 0}));
+}
+
+}  // namespace registration_test
+
+namespace registration_test {
+
+struct CodeReplyProbe : LoginFormScreen {
+    using LoginFormScreen::registrationCodeSent;
+};
+
+// A code that is not an integer number is a refusal, not the sent code.
+TEST_F(Registration, OnlyTheNumberZeroCountsAsACodeSent) {
+    const ns::Value codes[] = {ns::Value("ok"), ns::Value(0.5), ns::Value::null(), ns::Value(1)};
+    for (const auto& code : codes)
+        EXPECT_FALSE(CodeReplyProbe::registrationCodeSent(
+            ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", code}, {"perrmsg", "x"}})}})))
+            << ns::json::write(code);
 }
 
 }  // namespace registration_test
