@@ -25,6 +25,7 @@
 #include "ns/FileManager.h"
 #include "ns/Json.h"
 #include "ns/PropertyList.h"
+#include "ns/String.h"
 #include "ns/Sandbox.h"
 
 namespace uncaught_exception_detail {
@@ -161,8 +162,27 @@ ns::Value readLog() {
     return *log;
 }
 
+// The log is XML, which holds neither invalid UTF-8 nor control characters
+// other than tab and line ends: a crash text carrying them keeps U+FFFD in
+// their place rather than losing the whole record.
+ns::Value xmlSafe(const ns::Value& value) {
+    if (value.isString()) {
+        std::u16string text = ns::toUTF16(value.stringValue());
+        for (auto& c : text)
+            if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') c = 0xFFFD;
+        return ns::Value(ns::fromUTF16(text));
+    }
+    ns::Value copy = value;
+    if (copy.isArray())
+        for (auto& item : copy.mutableArray()) item = xmlSafe(item);
+    else if (copy.isDictionary())
+        for (auto& entry : copy.mutableDictionary()) entry.second = xmlSafe(entry.second);
+    return copy;
+}
+
 bool writeLog(const ns::Value& log) {
-    return ns::writePropertyListToFile(log, UncaughtExceptionHandler::getLogPath(), ns::PropertyListFormat::XML);
+    return ns::writePropertyListToFile(xmlSafe(log), UncaughtExceptionHandler::getLogPath(),
+                                       ns::PropertyListFormat::XML);
 }
 
 std::string timeStamp(ns::Date date) { return ns::DateFormatter("yyyy-MM-dd hh:mm:ss").stringFromDate(date); }

@@ -102,6 +102,15 @@ TEST_F(CrashHandler, NextStartUploadsAndConfirmedReplyDeletes) {
     EXPECT_FALSE(logExists());
 }
 
+// The log is XML: a reason with control characters or broken UTF-8 is kept,
+// with U+FFFD in place of what XML cannot hold.
+TEST_F(CrashHandler, AReasonXmlCannotHoldIsKeptWithReplacements) {
+    UncaughtExceptionHandler::handleException(
+        ns::Value::dictionary({{"name", "NSRangeException"}, {"reason", std::string("bad\x01index\xff\tend", 14)}}));
+    ASSERT_TRUE(logExists());
+    EXPECT_EQ(log()[0]["exception_reason"].stringValue(), "bad\uFFFDindex\uFFFD\tend");
+}
+
 TEST_F(CrashHandler, OnlyAConfirmedReplyDeletes) {
     ns::Value noStack = UncaughtExceptionHandler::signalException(SIGBUS, {});
     noStack.mutableDictionary()["userInfo"].remove(UncaughtExceptionHandler::kAddressesKey);
