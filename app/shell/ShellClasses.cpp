@@ -8,11 +8,13 @@
 #include "app/shell/NewMessage.h"
 #include "app/shell/ScrollPageBase.h"
 #include "app/shell/SplishViewController.h"
+#include "app/shell/SummaryViewController.h"
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/shell/UIMotionWindow.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelHomeButtonTransition.h"
 #include "app/shell/ZelTabBar.h"
+#include "app/shell/ZelMessageTableViewCell.h"
 #include "app/shell/ZelTabController.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/shell/ZelvaneRater.h"
@@ -38,4 +40,6 @@ void appShellRegisterClasses() {
     ZelvaneRater::classObject();
     CustomStatusBar::classObject();
     TabPlaceholderViewController::classObject();
+    SummaryViewController::classObject();
+    ZelMessageTableViewCell::classObject();
 }
