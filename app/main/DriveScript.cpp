@@ -235,6 +235,8 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                         return lineError(step.line, quoted(step.text) + " did not appear within " +
                                                         ns::Value(step.seconds).stringValue() + " s");
                     runFor(0.1);
+                    // Also a little real time, for what comes from other programs (a push).
+                    ns::RunLoop::main().runUntil([&] { return pointForText(step.text).has_value(); }, 0.01);
                 }
                 settle();
                 break;
