@@ -16,6 +16,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Dispatch.h"
 #include "ns/Settings.h"
 #include "ns/StringFormat.h"
 #include "ui/BarButtonItem.h"

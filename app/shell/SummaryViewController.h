@@ -16,6 +16,7 @@
 #include "app/uifoundation/CustomPullRefreshView.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ui/AlertView.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/TableView.h"
 

@@ -24,6 +24,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/DateFormatter.h"
 #include "ns/Device.h"
+#include "ns/Dispatch.h"
 #include "ns/FileManager.h"
 #include "ns/Json.h"
 #include "ns/NotificationCenter.h"
