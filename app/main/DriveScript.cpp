@@ -1,5 +1,8 @@
 #include "DriveScript.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -236,7 +239,7 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                                                         ns::Value(step.seconds).stringValue() + " s");
                     runFor(0.1);
                     // Also a little real time, for what comes from other programs (a push).
-                    ns::RunLoop::main().runUntil([&] { return pointForText(step.text).has_value(); }, 0.01);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
                 settle();
                 break;

@@ -78,6 +78,16 @@ void SummaryViewController::init() {
     tabBarItem()->setSelectedImage(ui::Image::imageNamed("tab_message_selected"));
 }
 
+cg::Rect SummaryViewController::visibleClientRect() {
+    // Below the status and navigation bars, above the tab bar, in this view's
+    // coordinates: a tab's view starts under the root stack's bar.
+    const double w = ZelScreenMetrics::screenWidth(), h = ZelScreenMetrics::screenHeight();
+    const double top = kStatusBarHeight + kNavigationBarHeight;
+    const double bottom = tabBarController() ? kTabBarHeight : 0;
+    const cg::Rect onScreen{0, top, w, h - top - bottom};
+    return view()->window() ? view()->convertRectFromView(onScreen, nullptr) : ZelExtend::clientRect(*this);
+}
+
 std::shared_ptr<ui::NavigationItem> SummaryViewController::barItem() {
     if (auto* tab = tabBarController()) return tab->navigationItem();
     return navigationItem();
@@ -90,8 +100,7 @@ void SummaryViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     setTitle("消息");
     const cg::Rect client = ZelExtend::clientRect(*this);
-    tableView_ =
-        ui::TableView::createWithFrame({0, 0, client.size.width, client.size.height}, ui::TableViewStyle::Plain);
+    tableView_ = ui::TableView::createWithFrame(client, ui::TableViewStyle::Plain);
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setBackgroundColor(view()->backgroundColor());
     tableView_->setBackgroundView(nullptr);
@@ -133,6 +142,7 @@ void SummaryViewController::viewWillAppear(bool animated) {
 void SummaryViewController::viewDidAppear(bool animated) {
     using namespace summary_detail;
     ZelUIViewController::viewDidAppear(animated);
+    if (tableView_ && !bottomView_) tableView_->setFrame(visibleClientRect());
     editItem_ = qorinBarButton::defaultBarButtonItem(
         kEdit, zelAction(self<SummaryViewController>(), &SummaryViewController::editAction));
     editButton_ = std::dynamic_pointer_cast<ui::Button>(editItem_->customView());
@@ -337,11 +347,14 @@ void SummaryViewController::showBottomView() {
         tab->tabBar()->setHidden(true);
         tab->tabBar()->removeFromSuperview();
     }
-    const double clientHeight = ZelExtend::clientRect(*this).size.height;
+    const cg::Rect client = visibleClientRect();
+    // Along the bottom of the client area, inside this view so that it takes touches.
+    const double barHeight = AdaptiveRectMake(0, 0, 0, 49).size.height;
+    const double barTop = client.origin.y + client.size.height - barHeight;
     const double w = ZelScreenMetrics::screenWidth();
     if (!bottomView_) {
         const cg::Rect r = AdaptiveRectMake(0, 0, 0, 45);
-        bottomView_ = ui::View::createWithFrame({0, clientHeight + 4, w, r.size.height});
+        bottomView_ = ui::View::createWithFrame({0, barTop + 4, w, r.size.height});
         bottomView_->setBackgroundColor(ui::Color::whiteColor());
         bottomView_->setClipsToBounds(true);
         const cg::Rect del = AdaptiveRectMake(0, 0, 89, 45);
@@ -364,10 +377,7 @@ void SummaryViewController::showBottomView() {
     bottomView_->setHidden(false);
     isSelectedAll_ = false;
     auto bar = bottomView_;
-    const double barHeight = AdaptiveRectMake(0, 0, 0, 49).size.height;
-    ui::View::animateWithDuration(0.3, [bar, clientHeight, w, barHeight] {
-        bar->setFrame({0, clientHeight - barHeight, w, barHeight});
-    });
+    ui::View::animateWithDuration(0.3, [bar, barTop, w, barHeight] { bar->setFrame({0, barTop, w, barHeight}); });
     view()->bringSubviewToFront(tableView_.get());
     view()->bringSubviewToFront(bottomView_.get());
 }

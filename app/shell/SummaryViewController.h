@@ -108,6 +108,7 @@ private:
 
     // The bar items live on the tab bar controller while this is a tab.
     std::shared_ptr<ui::NavigationItem> barItem();
+    cg::Rect visibleClientRect();
     void send(CallKind kind, long api, const char* apiKey, ns::Value params, long loadingType,
               std::vector<std::shared_ptr<NewMessage>> records = {});
     void sendStateCall(CallKind kind, const std::vector<std::shared_ptr<NewMessage>>& records, int action,
