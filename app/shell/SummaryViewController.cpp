@@ -18,7 +18,6 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Dispatch.h"
 #include "ns/Settings.h"
-#include "ns/StringFormat.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
