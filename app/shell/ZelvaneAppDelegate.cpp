@@ -419,7 +419,7 @@ void ZelvaneAppDelegate::processMessage(const ns::Value& userInfo) {
                 break;
             }
     }
-    if (userInfo.contains("msgId")) {
+    if (userInfo.isDictionary() && userInfo.contains("msgId")) {
         ns::Value ids = ns::Value::array({});
         ids.append(std::to_string(userInfo["msgId"].longLongValue()));
         ZelRequestHandler::invoke(
