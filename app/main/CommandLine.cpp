@@ -38,7 +38,8 @@ std::optional<int> positive(const std::string& s) {
 
 const char* CommandLine::usage() {
     return "usage: zelvane [--headless] [--screen WxH] [--system-version V] [--server URL]\n"
-           "               [--settings FILE] [--open-url URL] [--shots DIR] [--drive FILE]\n"
+           "               [--settings FILE] [--open-url URL] [--push JSON] [--shots DIR]\n"
+           "               [--drive FILE]\n"
            "               [--scale 1|2] [--help] [--version]\n"
            "\n"
            "  --headless          run without a window\n"
@@ -47,6 +48,7 @@ const char* CommandLine::usage() {
            "  --server URL        the back end, e.g. http://127.0.0.1:8600\n"
            "  --settings FILE     settings merged over the shipped ones\n"
            "  --open-url URL      start as if opened by that address\n"
+           "  --push JSON         start as if opened from that push message (zelvane-push)\n"
            "  --shots DIR         headless: a PNG of each screen once it has settled\n"
            "  --drive FILE        headless: walk the program by the steps in FILE\n"
            "                      (tap TEXT, tap-at X Y, type TEXT, swipe DIR [TEXT], back,\n"
@@ -85,6 +87,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.settingsFile = value;
         } else if (option(args, i, "--open-url", value, cl.error)) {
             cl.openUrl = value;
+        } else if (option(args, i, "--push", value, cl.error)) {
+            cl.push = value;
         } else if (option(args, i, "--shots", value, cl.error)) {
             if (cl.error.empty() && value.empty()) cl.error = "--shots needs a folder";
             cl.shotsDir = value;

@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<std::string> server;  // "http://host:port", no trailing "/"
     std::optional<std::string> settingsFile;
     std::optional<std::string> openUrl;
+    std::optional<std::string> push;  // a push message's payload (JSON) to start with
     std::optional<std::string> shotsDir;
     std::optional<std::string> driveFile;
     std::optional<int> scale;  // window pixels per point

@@ -1,5 +1,8 @@
 #include "DriveScript.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -235,6 +238,8 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                         return lineError(step.line, quoted(step.text) + " did not appear within " +
                                                         ns::Value(step.seconds).stringValue() + " s");
                     runFor(0.1);
+                    // Also a little real time, for what comes from other programs (a push).
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 }
                 settle();
                 break;

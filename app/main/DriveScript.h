@@ -19,7 +19,9 @@
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
 // the line. After each tap, type, swipe and back the program runs until its
 // animations have ended. Times are the program's own clock, which runs
-// virtually while driven: waiting costs no real time beyond the server's.
+// virtually while driven: waiting costs no real time beyond the server's,
+// except that wait-text lets 10 ms of real time pass per 0.1 s it waits, so
+// a push from zelvane-push can arrive meanwhile.
 // A step that cannot be done ends the program with a message naming the
 // line and exit status 1.
 

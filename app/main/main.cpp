@@ -28,6 +28,7 @@
 #include "ns/Settings.h"
 #include "ns/URLOpener.h"
 #include "ui/Application.h"
+#include "ui/RemoteNotifications.h"
 #include "ui/SdlHost.h"
 
 namespace zelvane_main {
@@ -96,6 +97,10 @@ int main(int argc, char** argv) {
     if (cl.openUrl) {
         args.emplace_back(ns::URLOpener::kLaunchArgument);
         args.push_back(*cl.openUrl);
+    }
+    if (cl.push) {
+        args.emplace_back(ui::RemoteNotifications::kLaunchArgument);
+        args.push_back(*cl.push);
     }
     std::vector<char*> argvOut;
     for (auto& a : args) argvOut.push_back(a.data());

@@ -36,6 +36,7 @@ ZEL_DEFINE_CLASS(UserInfo, [](auto& c) {
     c.field("isMsgOpen", &UserInfo::isMsgOpen);
     c.field("noticeLevel", &UserInfo::noticeLevel);
     c.field("isReceiveMessage", &UserInfo::isReceiveMessage);
+    c.field("ifSendAtNight", &UserInfo::ifSendAtNight);
     c.field("isActive", &UserInfo::isActive);
     c.field("cont_Data", &UserInfo::cont_Data);
     c.field("userTwitters", &UserInfo::userTwitters);
@@ -107,6 +108,7 @@ bool UserInfo::writeFile() const {
     plist.set("isMsgOpen", isMsgOpen);
     plist.set("noticeLevel", noticeLevel);
     plist.set("isReceiveMessage", isReceiveMessage);
+    plist.set("ifSendAtNight", ifSendAtNight);
     plist.set("isActive", isActive);
     if (cont_Data) plist.set("cont_Data", *cont_Data);
     plist.set("userTwitters", user_info_detail::twittersValue(userTwitters));
@@ -156,6 +158,7 @@ void UserInfo::loadFromFile() {
     isMsgOpen = plist["isMsgOpen"].longLongValue();
     noticeLevel = plist["noticeLevel"].longLongValue();
     isReceiveMessage = plist.contains("isReceiveMessage") ? plist["isReceiveMessage"].longLongValue() : 1;
+    ifSendAtNight = plist.contains("ifSendAtNight") ? plist["ifSendAtNight"].longLongValue() : 1;
     isActive = plist["isActive"].boolValue();
     cont_Data = plist["cont_Data"].isData() ? std::optional<ns::Data>(plist["cont_Data"].asData()) : std::nullopt;
     userTwitters.clear();

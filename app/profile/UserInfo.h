@@ -39,6 +39,7 @@ public:
     long long isMsgOpen = 0;
     long long noticeLevel = 0;
     long long isReceiveMessage = 0;
+    long long ifSendAtNight = 0;  // 1 notices at night too, 0 only 6:30 to 23:00
     bool isActive = false;
     std::optional<ns::Data> cont_Data;
     std::vector<std::shared_ptr<UserTwitterInfo>> userTwitters;
@@ -50,7 +51,7 @@ public:
     // sets the data version to 1.
     void saveToFile();
     // Reads the file into the record; a missing file or member gives empty
-    // texts and 0 ("isReceiveMessage" 1). A file left by an earlier release
+    // texts and 0 ("isReceiveMessage" and "ifSendAtNight" 1). A file left by an earlier release
     // that still holds a password is written again without it.
     void loadFromFile();
 

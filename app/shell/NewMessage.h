@@ -2,10 +2,12 @@
 // An entry of the message centre. A new record holds 0 and no text; the
 // fields after jumpValue are not kept in the summary table.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "ns/Object.h"
+#include "ns/Value.h"
 
 class NewMessage : public ns::Object {
     ZEL_OBJECT(NewMessage, ns::Object)
@@ -31,8 +33,11 @@ public:
     std::optional<std::string> jumpValue;
 
     std::optional<std::string> startCity;
-    std::optional<std::string> clickStatus;
+    int clickStatus = 0;  // 1 not yet opened (the cell's dot), 3 once reported opened
     std::optional<std::string> cabin;
     std::optional<std::string> passengerName;
-    std::optional<std::string> resource;
+    int resource = 0;  // the trip's source code, handed on to check-in
+
+    // One item of the server's "msgList", with its "jumpParams" JSON text.
+    static std::shared_ptr<NewMessage> messageWithListItem(const ns::Value& item);
 };

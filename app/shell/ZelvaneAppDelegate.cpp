@@ -5,24 +5,35 @@
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "ZelCore/ZelCore.h"
+#include "app/services/CommonUtil.h"
 #include "app/services/UncaughtExceptionHandler.h"
+#include "app/services/ZelRequestHandler.h"
 #include "app/shell/CustomStatusBar.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/shell/HomepageTabController.h"
+#include "app/shell/Message.h"
 #include "app/shell/SplishViewController.h"
 #include "app/shell/UIMotionWindow.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneRater.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/storage/MessageHelper.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/ZelUIStyles.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/DateFormatter.h"
 #include "ns/Device.h"
+#include "ns/Dispatch.h"
 #include "ns/FileManager.h"
+#include "ns/Json.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "services/SmartDeviceLink.h"
 #include "services/WXApi.h"
 #include "ui/NavigationBar.h"
+#include "ui/RemoteNotifications.h"
 #include "ui/Screen.h"
 
 ZEL_DEFINE_CLASS(ZelvaneAppDelegate)
@@ -32,6 +43,18 @@ namespace zelvane_app_delegate_detail {
 constexpr const char* kRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
 constexpr long kDeviceTokenApi = 8;
 constexpr long kCrashLogApi = 132;
+constexpr long kReadStateApi = 13;
+constexpr int kReadStateOpened = 2;
+constexpr long kShowButton = 1;
+
+// The alert text of a payload ("" when there is none).
+std::string alertText(const ns::Value& userInfo) {
+    const ns::Value& alert = userInfo["aps"]["alert"];
+    return alert.isString() ? alert.stringValue() : std::string();
+}
+
+// Car head-unit pages: flight status and journey detail.
+bool isCarPage(const std::string& page) { return page == "106002" || page == "101101"; }
 
 bool hasFirstRunMarker() {
     return !ns::UserDefaults::standardUserDefaults()->objectForKey(ZelvaneAppDelegate::kFirstRunMarker).isNil();
@@ -179,11 +202,139 @@ void ZelvaneAppDelegate::chooseFirstScreen() {
 }
 
 void ZelvaneAppDelegate::registerForPush(ui::Application& application) {
+    // The settings form came with system 8; before it the types go straight to the registration.
+    if (ns::Device::current()->isSystemVersionAtLeast("8"))
+        registerSettingsAndCategories(application);
+    else
+        application.registerForRemoteNotifications();
+}
+
+void ZelvaneAppDelegate::registerSettingsAndCategories(ui::Application& application) {
     constexpr ui::UserNotificationType kAll =
         ui::UserNotificationTypeBadge | ui::UserNotificationTypeSound | ui::UserNotificationTypeAlert;
-    // The settings form came with system 8; the categories come with the push entries.
-    if (ns::Device::current()->isSystemVersionAtLeast("8")) application.registerUserNotificationSettings({kAll, {}});
+    auto checkin = ui::UserNotificationAction::create();
+    checkin->identifier = "checkin";
+    checkin->title = "值机";
+    checkin->activationMode = ui::UserNotificationActivationMode::Foreground;
+    checkin->authenticationRequired = false;
+    std::vector<ns::ObjectPtr> categories;
+    for (const char* id : {"OpenCki", "Issue", "Arrive", "CheckinSucc", "Delay"}) {
+        auto category = ui::UserNotificationCategory::create();
+        category->identifier = id;
+        if (category->identifier == "OpenCki")
+            category->setActions({checkin}, ui::UserNotificationActionContext::Default);
+        categories.push_back(category);
+    }
+    application.registerUserNotificationSettings({kAll, std::move(categories)});
+}
+
+void ZelvaneAppDelegate::applicationDidRegisterUserNotificationSettings(ui::Application& application,
+                                                                        const ui::UserNotificationSettings&) {
     application.registerForRemoteNotifications();
+}
+
+void ZelvaneAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
+                                                                                     const ns::Data& deviceToken) {
+    using namespace zelvane_app_delegate_detail;
+    std::string token = ui::RemoteNotifications::description(deviceToken);
+    while (!token.empty() && (token.front() == '<' || token.front() == '>')) token.erase(0, 1);
+    while (!token.empty() && (token.back() == '<' || token.back() == '>')) token.pop_back();
+    std::erase(token, ' ');
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    defaults->setObject(ns::Value(token), kDeviceTokenKey);
+    defaults->synchronize();
+    const auto clientId = LocalDataManager::getClientID();
+    if (clientId && clientId->size() > 1) {
+        ZelRequestHandler::invoke(
+            ns::Value::dictionary({{"API", kDeviceTokenApi}, {"APIKey", "API_SYSTEM_UPDEVICETOKEN"}}),
+            ns::Value::dictionary(
+                {{"deviceToken", token}, {"isIosNotificationOpened", CommonUtil::pushIsOpen() ? 1 : 0}}),
+            self<ZelvaneAppDelegate>(), 0);
+    }
+}
+
+void ZelvaneAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application&,
+                                                                                     const ns::Error& error) {
+    std::fprintf(stderr, "push registration failed: %s\n", error.localizedDescription().c_str());
+}
+
+void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForRemoteNotification(
+    ui::Application&, const std::string&, const ns::Value&, std::function<void()> completionHandler) {
+    // The "checkin" action only brings the program to the front.
+    if (completionHandler) completionHandler();
+}
+
+void ZelvaneAppDelegate::applicationDidReceiveRemoteNotification(ui::Application& application,
+                                                                 const ns::Value& userInfo) {
+    using namespace zelvane_app_delegate_detail;
+    application.setApplicationIconBadgeNumber(0);
+    const std::string text = alertText(userInfo);
+    if (application.applicationState() != ui::ApplicationState::Active) {
+        processMessage(userInfo);
+    } else if (userInfoDic_.isNil()) {
+        showMessageAlert(userInfo);
+    } else {
+        // Another alert is open: this one waits its turn instead of being lost.
+        waitingMessages_.push_back(userInfo);
+    }
+    const std::string page = userInfo["jumpValue"].stringValue();
+    if (isCarPage(page) && !text.empty() &&
+        ns::UserDefaults::standardUserDefaults()->stringForKey(kCarSwitchKey) == std::optional<std::string>("1"))
+        sdl::Proxy::shared()->showAlertWithString(text, "", "");
+}
+
+void ZelvaneAppDelegate::showMessageAlert(const ns::Value& userInfo) {
+    using namespace zelvane_app_delegate_detail;
+    userInfoDic_ = userInfo;
+    const ns::Value& title = userInfo["title"];
+    auto alert = UIAlertViewUtil::showAlertViewWithTitle(title.isString() ? title.stringValue() : std::string("通知"),
+                                                         alertText(userInfo), self<ZelvaneAppDelegate>(),
+                                                         std::string("取消"), {"显示"});
+    if (alert) alert->setTag(kMessageAlertTag);
+}
+
+void ZelvaneAppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) {
+    using namespace zelvane_app_delegate_detail;
+    if (alert.tag() != kMessageAlertTag) return;
+    ns::Value message = std::move(userInfoDic_);
+    userInfoDic_ = ns::Value();
+    if (index == kShowButton)
+        processMessage(message);
+    else
+        saveMessage(message);
+    if (!waitingMessages_.empty() && userInfoDic_.isNil()) {
+        ns::Value next = std::move(waitingMessages_.front());
+        waitingMessages_.erase(waitingMessages_.begin());
+        // After this alert has gone.
+        std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
+        ns::dispatchAsync(ns::mainQueue(), [weak, next] {
+            if (auto me = weak.lock()) me->showMessageAlert(next);
+        });
+    }
+}
+
+std::string ZelvaneAppDelegate::savedMessageTime(const ns::Date& date) {
+    const int hour = ns::Value(ns::DateFormatter("HH").stringFromDate(date)).intValue();
+    return ns::DateFormatter(hour < 12 ? "yyyy年MM月dd日上午HH:mm" : "yyyy年MM月dd日下午HH:mm").stringFromDate(date);
+}
+
+bool ZelvaneAppDelegate::saveMessage(const ns::Value& userInfo) {
+    auto message = Message::create();
+    message->createTime = savedMessageTime(ns::Date::now());
+    message->message = zelvane_app_delegate_detail::alertText(userInfo);
+    message->isRead = 1;
+    const bool saved = MessageHelper().insert(*message);
+    if (auto* app = ui::Application::live()) app->setApplicationIconBadgeNumber(0);
+    if (saved && LocalDataManager::isIdentifierPresent(LocalDataManager::getClientID())) {
+        MessageHelper helper;
+        const auto sid = LocalDataManager::getSID();
+        const auto unread = sid && sid->size() > 1 ? helper.queryAll(false) : helper.query(1, false);
+        const std::size_t count = unread ? unread->size() : 0;
+        // A notification's object is an object here, so the count text rides in the user info.
+        ns::NotificationCenter::defaultCenter()->postNotificationName(
+            kBadgeNotification, nullptr, ns::Value::dictionary({{"count", std::to_string(count)}}));
+    }
+    return saved;
 }
 
 void ZelvaneAppDelegate::styleBars(ui::Application& application) {
@@ -250,7 +401,33 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     std::fprintf(stderr, "url not routed: %s\n", url.c_str());
 }
 
-void ZelvaneAppDelegate::processMessage(const ns::Value&) { std::fprintf(stderr, "push message not handled\n"); }
+void ZelvaneAppDelegate::processMessage(const ns::Value& userInfo) {
+    using namespace zelvane_app_delegate_detail;
+    // The side menu slides the root stack, never the paging home's own
+    // stack, so there is no open menu to close here.
+    const long jumpType = userInfo["jumpType"].intValue();
+    const std::string page = userInfo["jumpValue"].stringValue();
+    ns::Value params;
+    if (const ns::Value& pm = userInfo["pm"]; pm.isString())
+        if (auto parsed = ns::json::parse(pm.stringValue()); parsed && (parsed->isDictionary() || parsed->isArray()))
+            params = *parsed;
+    if (page == "110000") {
+        const ns::Class* account = ns::Class::named("ZelAccountCenterViewController");
+        for (const auto& vc : HomepageTabController::sharedHomepage()->viewControllers())
+            if (account && vc->isKindOfClass(*account)) {
+                vc->viewWillAppear(true);
+                break;
+            }
+    }
+    if (userInfo.isDictionary() && userInfo.contains("msgId")) {
+        ns::Value ids = ns::Value::array({});
+        ids.append(std::to_string(userInfo["msgId"].longLongValue()));
+        ZelRequestHandler::invoke(
+            ns::Value::dictionary({{"API", kReadStateApi}, {"APIKey", "API_SYSTEM_UPDATE_MSGREADSTATE"}}),
+            ns::Value::dictionary({{"idList", ids}, {"action", kReadStateOpened}}), self<ZelvaneAppDelegate>(), 0);
+    }
+    ViewControllerManager::shareManager()->openViewControllerJumpTypeNotificationParam(page, jumpType, params);
+}
 
 void ZelvaneAppDelegate::showStatusMessage(const std::string& message) {
     if (customStatusBar_) customStatusBar_->showStatusMessage(message);

@@ -15,6 +15,7 @@
 #include "ZelCore/Network/ZelService.h"
 #include "ns/Value.h"
 #include "services/MySpinServerSDK.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Responder.h"
 #include "ui/ViewController.h"
@@ -27,7 +28,8 @@ class ZelvaneAppDelegate : public ui::Responder,
                            public ui::ApplicationDelegate,
                            public ZelServiceDelegate,
                            public wc::SessionDelegate,
-                           public myspin::ServerSDKDelegate {
+                           public myspin::ServerSDKDelegate,
+                           public ui::AlertViewDelegate {
     ZEL_OBJECT(ZelvaneAppDelegate, ui::Responder)
 public:
     // Values the core library puts into every request header.
@@ -42,6 +44,9 @@ public:
     static constexpr const char* kResumeAnimations = "resume_animatons";
     // The unpacked indoor-map data, dropped on a first run.
     static constexpr const char* kMapDataFolder = "mapdatalomar";
+    static constexpr const char* kDeviceTokenKey = "device_token";
+    static constexpr long kMessageAlertTag = 2000;
+    static constexpr const char* kBadgeNotification = "setbaritemBadge";
 
     // The shared application's delegate, when it is one of these.
     static std::shared_ptr<ZelvaneAppDelegate> sharedAppDelegate();
@@ -52,6 +57,29 @@ public:
     void applicationDidBecomeActive(ui::Application& application) override;
     void applicationWillResignActive(ui::Application& application) override;
     void applicationWillTerminate(ui::Application& application) override;
+
+    // Push messages.
+    void applicationDidRegisterUserNotificationSettings(ui::Application& application,
+                                                        const ui::UserNotificationSettings& settings) override;
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application,
+                                                                     const ns::Data& deviceToken) override;
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application& application,
+                                                                     const ns::Error& error) override;
+    void applicationDidReceiveRemoteNotification(ui::Application& application, const ns::Value& userInfo) override;
+    void applicationHandleActionWithIdentifierForRemoteNotification(ui::Application& application,
+                                                                    const std::string& identifier,
+                                                                    const ns::Value& userInfo,
+                                                                    std::function<void()> completionHandler) override;
+    // The five categories, with badge, sound and alert.
+    void registerSettingsAndCategories(ui::Application& application);
+    // The message alert's buttons: "显示" opens the message, "取消" saves it.
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) override;
+    // Keeps a dismissed message in the message table, read, with its 上午/下午 time.
+    bool saveMessage(const ns::Value& userInfo);
+    // The message table's time text of the moment.
+    static std::string savedMessageTime(const ns::Date& date);
+    // Messages that came while the alert of another was open, shown after it.
+    const std::vector<ns::Value>& waitingMessages() const { return waitingMessages_; }
 
     // ZelServiceDelegate: the calls the delegate sends itself (device token,
     // crash log; the extensions' data come with their entries).
@@ -98,6 +126,7 @@ private:
     void chooseFirstScreen();
     void registerForPush(ui::Application& application);
     void styleBars(ui::Application& application);
+    void showMessageAlert(const ns::Value& userInfo);
 
     ui::WindowPtr window_;
     std::shared_ptr<CustomStatusBar> customStatusBar_;
@@ -106,6 +135,7 @@ private:
     std::function<void()> shareCallbackBlock_;
     ns::Value userInfoDic_;
     ns::Value notificationUserInfo_;
+    std::vector<ns::Value> waitingMessages_;
     std::optional<std::string> openUrl_;
     std::vector<std::string> launchSteps_;
 };

@@ -51,6 +51,14 @@ void URLImageCache::clearMemory() {
     memoryBytes_ = 0;
 }
 
+void URLImageCache::clearAll() {
+    clearMemory();
+    std::lock_guard lock(mutex_);
+    auto files = ns::FileManager::defaultManager();
+    const std::string folder = diskFolder();
+    if (files->fileExistsAtPath(folder)) files->removeItemAtPath(folder);
+}
+
 // Called with the lock held.
 void URLImageCache::keepInMemory(const std::string& key, const ns::Data& data) const {
     if (auto it = memory_.find(key); it != memory_.end()) {

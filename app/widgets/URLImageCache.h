@@ -39,6 +39,8 @@ public:
 
     // Forgets the memory part (the disk part stays).
     void clearMemory();
+    // Forgets everything: the memory part and the disk files.
+    void clearAll();
     // The folder of the disk part (in the current home).
     static std::string diskFolder();
     static std::string diskPathForKey(std::string_view key);

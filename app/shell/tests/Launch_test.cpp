@@ -158,7 +158,10 @@ TEST_F(LaunchTest, TheSplashGoesStraightHomeForAnInstalledClientAndAsksTheInstal
     EXPECT_EQ(params["screenHeight"].stringValue(), "568.000000");
     ASSERT_TRUE(defaults->stringForKey("LOCALUUID"));
     EXPECT_EQ(params["rcuuid"].stringValue(), *defaults->stringForKey("LOCALUUID"));
-    EXPECT_TRUE(params["rdevicetoken"].isNil());
+    // The launch registered for push messages: the device token went into the defaults.
+    ASSERT_TRUE(defaults->stringForKey("device_token"));
+    EXPECT_EQ(defaults->stringForKey("device_token")->size(), 64u);
+    EXPECT_EQ(params["rdevicetoken"].stringValue(), *defaults->stringForKey("device_token"));
     // The same local id is sent again while there is no client id.
     EXPECT_EQ(SplishViewController::installParameters()["rcuuid"], params["rcuuid"]);
 }

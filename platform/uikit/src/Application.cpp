@@ -1,11 +1,14 @@
 #include "ui/Application.h"
 
+#include "ui/RemoteNotifications.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "EventDispatcher.h"
 #include "ns/Clock.h"
+#include "ns/Dispatch.h"
 #include "ns/NotificationCenter.h"
 #include "ns/RunLoop.h"
 #include "ns/Singleton.h"
@@ -267,11 +270,50 @@ void Application::terminate() {
     ns::RunLoop::main().stop();
 }
 
+void Application::registerForRemoteNotifications() {
+    remoteRegistered_ = true;
+    ns::Error error;
+    if (!RemoteNotifications::startListening(*this, &error))
+        std::fprintf(stderr, "push messages cannot reach this program: %s\n", error.localizedDescription().c_str());
+    std::weak_ptr<Application> weak = std::static_pointer_cast<Application>(shared_from_this());
+    ns::dispatchAsync(ns::mainQueue(), [weak] {
+        auto app = weak.lock();
+        if (!app || !app->remoteRegistered_) return;
+        auto d = app->delegate();
+        if (!d) return;
+        if (auto token = RemoteNotifications::deviceToken())
+            d->applicationDidRegisterForRemoteNotificationsWithDeviceToken(*app, *token);
+        else
+            d->applicationDidFailToRegisterForRemoteNotificationsWithError(
+                *app, ns::Error("NSCocoaErrorDomain", 3000, "no valid aps-environment for this program"));
+    });
+}
+
+void Application::unregisterForRemoteNotifications() {
+    remoteRegistered_ = false;
+    RemoteNotifications::stopListening();
+}
+
+void Application::registerUserNotificationSettings(UserNotificationSettings settings) {
+    notificationSettings_ = std::move(settings);
+    std::weak_ptr<Application> weak = std::static_pointer_cast<Application>(shared_from_this());
+    ns::dispatchAsync(ns::mainQueue(), [weak] {
+        auto app = weak.lock();
+        if (!app || !app->notificationSettings_) return;
+        if (auto d = app->delegate())
+            d->applicationDidRegisterUserNotificationSettings(*app, *app->notificationSettings_);
+    });
+}
+
 int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& makeDelegate, Host& host) {
     auto app = Application::sharedApplication();
     ns::Value options;
     if (auto url = ns::URLOpener::takeLaunchURL(argc, argv))
         options = ns::Value::dictionary({{kApplicationLaunchOptionsURLKey, ns::Value(*url)}});
+    if (auto push = RemoteNotifications::takeLaunchPush(argc, argv)) {
+        if (!options.isDictionary()) options = ns::Value::dictionary({});
+        options.set(kApplicationLaunchOptionsRemoteNotificationKey, *push);
+    }
     const std::shared_ptr<ApplicationDelegate> delegate = makeDelegate ? makeDelegate() : nullptr;
     app->setDelegate(delegate);
     app->finishLaunching(options);

@@ -3,6 +3,7 @@
 #include "cg/Registration.h"
 #include "ns/Registration.h"
 #include "ui/Application.h"
+#include "ui/RemoteNotifications.h"
 #include "ui/Event.h"
 #include "ui/ImageView.h"
 #include "ui/Responder.h"
@@ -61,6 +62,8 @@ void registerClasses() {
     ImageView::classObject();
     Screen::classObject();
     Application::classObject();
+    UserNotificationAction::classObject();
+    UserNotificationCategory::classObject();
     Touch::classObject();
     Event::classObject();
     // Controls.

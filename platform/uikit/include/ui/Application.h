@@ -28,6 +28,7 @@ namespace ui {
 
 class Application;
 class Window;
+struct UserNotificationSettings;
 class Host;
 class TextInput;
 class EventDispatcher;
@@ -79,6 +80,22 @@ public:
     virtual void applicationDidReceiveRemoteNotification(Application& application, const ns::Value& userInfo) {
         (void)application;
         (void)userInfo;
+    }
+    // application:didRegisterUserNotificationSettings:.
+    virtual void applicationDidRegisterUserNotificationSettings(Application& application,
+                                                                const UserNotificationSettings& settings) {
+        (void)application;
+        (void)settings;
+    }
+    // application:handleActionWithIdentifier:forRemoteNotification:completionHandler:.
+    virtual void applicationHandleActionWithIdentifierForRemoteNotification(Application& application,
+                                                                            const std::string& identifier,
+                                                                            const ns::Value& userInfo,
+                                                                            std::function<void()> completionHandler) {
+        (void)application;
+        (void)identifier;
+        (void)userInfo;
+        if (completionHandler) completionHandler();
     }
 };
 
@@ -186,13 +203,14 @@ public:
     // Kept by ns::ApplicationInfo.
     ApplicationState applicationState() const;
 
-    // Push registration, kept as plain state.
-    void registerForRemoteNotifications() { remoteRegistered_ = true; }
-    void unregisterForRemoteNotifications() { remoteRegistered_ = false; }
+    // Push registration (see ui/RemoteNotifications.h): starts the delivery
+    // listener and hands the device token to the delegate at the next turn
+    // of the run loop (or the failure).
+    void registerForRemoteNotifications();
+    void unregisterForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const { return remoteRegistered_; }
-    void registerUserNotificationSettings(UserNotificationSettings settings) {
-        notificationSettings_ = std::move(settings);
-    }
+    // Kept; the delegate hears of it at the next turn of the run loop.
+    void registerUserNotificationSettings(UserNotificationSettings settings);
     const std::optional<UserNotificationSettings>& currentUserNotificationSettings() const {
         return notificationSettings_;
     }
