@@ -36,11 +36,10 @@ namespace flight_list {
 double tallScaled(double v) {
     return ZelScreenMetrics::screenHeight() >= 667 ? v * ZelScreenMetrics::screenWidth() / 320 : v;
 }
-std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
 }  // namespace flight_list
 
-using flight_list::str;
 using flight_list::tallScaled;
+using flightsearch::str;
 
 std::vector<ui::PreviewAction> PreviewViewController::previewActionItems() {
     std::vector<ui::PreviewAction> actions;
@@ -275,8 +274,7 @@ ui::TableViewCellPtr FlightListViewController::tableViewCellForRowAtIndexPath(ui
                                                                               const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<FlightListCell>(table.dequeueReusableCellWithIdentifier("Cell"));
     if (!cell) {
-        cell = FlightListCell::create();
-        cell->initWithStyle(ui::TableViewCellStyle::Default, "Cell");
+        cell = ui::TableViewCell::createWithStyle<FlightListCell>(ui::TableViewCellStyle::Default, "Cell");
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     }
     if (ns::Device::current()->systemVersionFloat() >= 9)

@@ -48,6 +48,8 @@ std::string trimmed(const std::string& text) {
     return text.substr(b, e - b);
 }
 
+std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
+
 std::string upper(std::string text) {
     for (auto& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -33,6 +33,8 @@ std::string hyphenatedDate(const std::string& text);
 // The text trimmed of white space and line ends.
 std::string trimmed(const std::string& text);
 std::string upper(std::string text);
+// The value as text; "" for none or null.
+std::string str(const ns::Value& v);
 
 }  // namespace flightsearch
 

@@ -1,8 +1,12 @@
 #include "app/flightsearch/FlightSearchClasses.h"
 
+#include "app/flightsearch/ChooseFlightViewController.h"
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightListViewController.h"
+#include "app/flightsearch/MultistageFlightListViewController.h"
+#include "app/flightsearch/RouteCityRow.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
+#include "app/flightsearch/SearchFlightNewsViewController.h"
 
 void appFlightSearchRegisterClasses() {
     SearchFlightDataSource::classObject();
@@ -10,4 +14,9 @@ void appFlightSearchRegisterClasses() {
     FlightReturnTableViewCell::classObject();
     FlightListViewController::classObject();
     PreviewViewController::classObject();
+    ChooseFlightViewController::classObject();
+    MultistageFlightListTableViewCell::classObject();
+    MultistageFlightListViewController::classObject();
+    RouteCityRow::classObject();
+    SearchFlightNewsViewController::classObject();
 }

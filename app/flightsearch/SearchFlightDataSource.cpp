@@ -18,7 +18,7 @@ ns::Error inputError(const char* message) {
     return ns::Error(BaseResponse::errorDomain(), SearchFlightDataSource::kInputErrorCode, message);
 }
 bool hasCode(const std::shared_ptr<City>& city) { return city && city->cityCode && !city->cityCode->empty(); }
-std::string text(const std::optional<std::string>& s) { return s.value_or(""); }
+std::string orEmpty(const std::optional<std::string>& s) { return s.value_or(""); }
 }  // namespace
 
 std::optional<ns::Error> SearchFlightDataSource::checkInputData(const std::shared_ptr<City>& dept,
@@ -53,12 +53,12 @@ void SearchFlightDataSource::searchFlight(const std::shared_ptr<City>& dept, con
         if (block) block(nullptr, e);
         return;
     }
-    saveHistoryByPlace(ns::Value::dictionary({{"startCity", text(dept->cityName)},
-                                              {"endCity", text(dest->cityName)},
-                                              {"statrtCnbabla", text(dept->cNbabla)},
-                                              {"startCode", text(dept->cityCode)},
-                                              {"endCode", text(dest->cityCode)},
-                                              {"endCnbabla", text(dest->cNbabla)}}));
+    saveHistoryByPlace(ns::Value::dictionary({{"startCity", orEmpty(dept->cityName)},
+                                              {"endCity", orEmpty(dest->cityName)},
+                                              {"statrtCnbabla", orEmpty(dept->cNbabla)},
+                                              {"startCode", orEmpty(dept->cityCode)},
+                                              {"endCode", orEmpty(dest->cityCode)},
+                                              {"endCnbabla", orEmpty(dest->cNbabla)}}));
     auto request = SearchFlightRequest::create();
     request->setFlightDate(private_::stringWithDate(*date, "yyyyMMdd"));
     request->setDeptCityCode(dept->cityCode);

@@ -173,8 +173,7 @@ TEST_F(FlightListTest, CellsColourTheStatusAndAFollowedFlight) {
         {"到达", false, qorinColor::hexColor("#ffffff"), qorinColor::hexColor("#ffffff")},
         {"延误", true, ui::Color::redColor(), qorinColor::hexColor("ffc800")},
     };
-    auto cell = FlightListCell::create();
-    cell->initWithStyle(ui::TableViewCellStyle::Default, "Cell");
+    auto cell = ui::TableViewCell::createWithStyle<FlightListCell>(ui::TableViewCellStyle::Default, "Cell");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         cell->isSub = c.sub;
