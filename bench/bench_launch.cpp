@@ -34,7 +34,8 @@ void ColdStartToFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir / "home");
         setenv("ZELVANE_HOME", (dir / "home").c_str(), 1);
-        std::vector<std::string> args = {path, "--drive", (dir / "first.txt").string(), "--shots", (dir / "shots").string()};
+        std::vector<std::string> args = {path, "--drive", (dir / "first.txt").string(), "--shots",
+                                         (dir / "shots").string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -50,9 +50,7 @@ bool scrolling() {
     return false;
 }
 
-void runFor(double seconds) {
-    ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds));
-}
+void runFor(double seconds) { ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds)); }
 
 // Shown as a person sees it: every ancestor shown and not transparent, in a
 // shown window, its centre on the screen.
@@ -165,12 +163,14 @@ Script parse(std::string_view text) {
     return script;
 }
 
+bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }
+
 void settle(double maxSeconds) {
     const double limit = ns::Clock::mediaTime() + maxSeconds;
     ui::testing::runLoopTurn();
     auto app = ui::Application::sharedApplication();
-    while ((drive_detail::animates(*app->screenLayer()) || drive_detail::scrolling()) &&
-           ns::Clock::mediaTime() < limit) drive_detail::runFor(0.05);
+    while ((drive_detail::animates(*app->screenLayer()) || drive_detail::scrolling()) && ns::Clock::mediaTime() < limit)
+        drive_detail::runFor(0.05);
     drive_detail::runFor(0.05);
 }
 
@@ -183,7 +183,8 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
             case StepKind::Tap: {
                 auto p = pointForText(step.text);
                 if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
-                if (!ui::testing::tapAt(*p)) return lineError(step.line, "nothing took the tap on " + quoted(step.text));
+                if (!ui::testing::tapAt(*p))
+                    return lineError(step.line, "nothing took the tap on " + quoted(step.text));
                 settle();
                 break;
             }

@@ -56,5 +56,7 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
 
 // The program's animations have ended (or maxSeconds passed on its clock).
 void settle(double maxSeconds = 3);
+// Something on the screen animates.
+bool isAnimating();
 
 }  // namespace drive

@@ -16,13 +16,6 @@ namespace headless_program_detail {
 
 constexpr double kSettleTime = 0.3;
 
-bool animates(const ca::Layer& layer) {
-    if (!layer.animationKeys().empty()) return true;
-    for (const auto& s : layer.sublayers())
-        if (animates(*s)) return true;
-    return false;
-}
-
 // The screen a person looks at: down the presented, navigation and tab chains.
 ui::ViewControllerPtr frontmost(ui::ViewControllerPtr vc) {
     for (int depth = 0; vc && depth < 32; ++depth) {
@@ -58,7 +51,8 @@ bool HeadlessProgram::start(ui::Application& application, ns::Error* error) {
         // After the launch and the first activation, at the loop's first turn.
         ns::dispatchAsync(ns::mainQueue(), [this, &application] {
             const std::string dir = shotsDir_.value_or(std::string());
-            if (auto failure = drive::run(*steps_, dir, [this](const std::string& path) { return writeScreen(path); })) {
+            if (auto failure =
+                    drive::run(*steps_, dir, [this](const std::string& path) { return writeScreen(path); })) {
                 std::fprintf(stderr, "zelvane: drive %s\n", failure->c_str());
                 exitStatus_ = 1;
             }
@@ -127,7 +121,7 @@ void HeadlessProgram::screenMayHaveChanged() {
 void HeadlessProgram::checkSettled() {
     settleTimer_.reset();
     auto app = ui::Application::sharedApplication();
-    if (headless_program_detail::animates(*app->screenLayer())) {
+    if (drive::isAnimating()) {
         settleTimer_ = ns::Timer::scheduledTimerWithTimeInterval(0.1, false, [this](ns::Timer&) { checkSettled(); });
         return;
     }

@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
     for (auto& a : args) argvOut.push_back(a.data());
     argvOut.push_back(nullptr);
     int argcOut = static_cast<int>(args.size());
-    const auto makeDelegate = [] { return std::static_pointer_cast<ui::ApplicationDelegate>(ZelvaneAppDelegate::create()); };
+    const auto makeDelegate = [] {
+        return std::static_pointer_cast<ui::ApplicationDelegate>(ZelvaneAppDelegate::create());
+    };
 
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), []() -> std::shared_ptr<ui::Window> {

@@ -46,8 +46,7 @@ void ZelAccountCenterViewController::viewDidLoad() {
     view()->addSubview(loginButton_);
     settingsButton_ = qorinButton::buttonWithTitle(
         "设置", qorinColor::hexColor("#7a7f83"),
-        [](ui::Control&) { FunctionProxy::show(account_centre_detail::kSettingsCode); },
-        ui::ControlEventTouchUpInside);
+        [](ui::Control&) { FunctionProxy::show(account_centre_detail::kSettingsCode); }, ui::ControlEventTouchUpInside);
     settingsButton_->setFrame({20, 185, width - 40, 40});
     view()->addSubview(settingsButton_);
 }

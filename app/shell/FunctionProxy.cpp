@@ -132,9 +132,8 @@ void FunctionProxy::show(long code) {
             auto user = LocalDataManager::getActiveUser();
             std::optional<std::string> uid;
             if (user) uid = user->uid;
-            const std::string address =
-                feedbackUrl(CommonUtil::isNotValidString(uid) ? std::string() : *uid,
-                            LocalDataManager::getCUUID().value_or(std::string()));
+            const std::string address = feedbackUrl(CommonUtil::isNotValidString(uid) ? std::string() : *uid,
+                                                    LocalDataManager::getCUUID().value_or(std::string()));
             if (!CommonUtil::isNotValidString(address)) push(makeWebPage(address, "意见反馈"));
             break;
         }
@@ -192,7 +191,9 @@ void FunctionProxy::showWithOption(long code, const ns::Value& option) {
     }
 }
 
-void FunctionProxy::showWithController(const ui::ViewControllerPtr& controller) { function_proxy_detail::push(controller); }
+void FunctionProxy::showWithController(const ui::ViewControllerPtr& controller) {
+    function_proxy_detail::push(controller);
+}
 
 void FunctionProxy::backToHome(bool login) {
     auto home = HomepageTabController::sharedHomepage();
@@ -245,7 +246,8 @@ void FunctionProxy::openHomepage(const ns::Value&) {
     auto window = ui::Application::sharedApplication()->keyWindow();
     if (!window) return;
     if (const ns::Class* menu = ns::Class::named("HomeTableMenusView"))
-        if (auto view = std::dynamic_pointer_cast<ui::View>(menu->createInstance())) window->insertSubviewAtIndex(view, 0);
+        if (auto view = std::dynamic_pointer_cast<ui::View>(menu->createInstance()))
+            window->insertSubviewAtIndex(view, 0);
     ui::setRootViewController(*window, function_proxy_detail::rootNavigation());
 }
 
@@ -255,8 +257,8 @@ void FunctionProxy::showLoginViewController() {
     if (!window || !login) return;
     // Type 2: the root login screen, which opens the home after its login.
     login->setValueForKey("type", ns::Value(2));
-    ui::setRootViewController(*window, UIUtils::createNavigationControllerWithViewController(login, std::string(),
-                                                                                          nullptr, 0));
+    ui::setRootViewController(*window,
+                              UIUtils::createNavigationControllerWithViewController(login, std::string(), nullptr, 0));
 }
 
 std::string FunctionProxy::md5HexDigest(const std::string& text) { return md5HexDigest::md5HexDigest(text); }

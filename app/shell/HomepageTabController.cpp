@@ -66,6 +66,6 @@ ui::ViewControllerPtr HomepageTabController::getControllerAtIndex(std::size_t in
 }
 
 void HomepageTabController::tabBarControllerDidSelectViewController(ui::TabBarController&,
-                                                                   const ui::ViewControllerPtr& vc) {
+                                                                    const ui::ViewControllerPtr& vc) {
     if (vc) navigationItem()->setTitle(vc->navigationItem()->title());
 }

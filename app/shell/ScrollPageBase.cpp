@@ -20,7 +20,9 @@ void ScrollPageBase::initWithFrame(const cg::Rect& frame) {
     addSubview(backgroundImageView_);
 }
 
-void ScrollPageBase::setPicture(const std::string& name) { backgroundImageView_->setImage(ui::Image::imageNamed(name)); }
+void ScrollPageBase::setPicture(const std::string& name) {
+    backgroundImageView_->setImage(ui::Image::imageNamed(name));
+}
 
 void ScrollPageOne::initWithFrame(const cg::Rect& frame) {
     ScrollPageBase::initWithFrame(frame);
@@ -75,7 +77,8 @@ void ScrollPageFive::showPageFiveAnimation() {
     setIsNeedResetUI(true);
     auto button = startButton_;
     const cg::Rect target = shownFrame();
-    ui::View::animateWithDuration(kShowDuration, kShowDelay, 0, [button, target] { button->setFrame(target); }, nullptr);
+    ui::View::animateWithDuration(
+        kShowDuration, kShowDelay, 0, [button, target] { button->setFrame(target); }, nullptr);
 }
 
 void ScrollPageFive::buttonClick(ui::Button& button) {

@@ -65,8 +65,8 @@ void SplishViewController::decide() {
         openHome();
         return;
     }
-    ZelRequestHandler::invoke(splish_detail::api(splish_detail::kInstallApi, "API_SYSTEM_INSTALL"),
-                              installParameters(), self<SplishViewController>(), 2);
+    ZelRequestHandler::invoke(splish_detail::api(splish_detail::kInstallApi, "API_SYSTEM_INSTALL"), installParameters(),
+                              self<SplishViewController>(), 2);
 }
 
 ns::Value SplishViewController::installParameters() {

@@ -32,7 +32,9 @@ void UsageStatistics::beginLogPageView(std::string_view page) {
     usage_statistics_detail::add("begin:" + std::string(page));
 }
 
-void UsageStatistics::endLogPageView(std::string_view page) { usage_statistics_detail::add("end:" + std::string(page)); }
+void UsageStatistics::endLogPageView(std::string_view page) {
+    usage_statistics_detail::add("end:" + std::string(page));
+}
 
 std::vector<std::string> UsageStatistics::recorded() {
     auto l = usage_statistics_detail::log();

@@ -8,8 +8,9 @@
 #include "app/services/ProductHosts.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomepageTabController.h"
-#include "app/storage/LocalDataManager.h"
 #include "app/shell/ZelTabController.h"
+#include "app/shell/ZelvaneAppDelegate.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/ZelUIViewController.h"
@@ -209,7 +210,8 @@ void ViewControllerManager::openViewControllerJumpTypeMessage(const std::string&
                                                               const ns::ObjectPtr& message) {
     using namespace view_controller_manager_detail;
     auto screen = messagePage(pageId, [&message](ZelUIViewController& page) {
-        if (message && answers(page, "summaryMessageData")) page.setValueForKey("summaryMessageData", ns::Value(message));
+        if (message && answers(page, "summaryMessageData"))
+            page.setValueForKey("summaryMessageData", ns::Value(message));
     });
     if (!screen) return;
     if (screen->needLogin()) {
@@ -268,9 +270,11 @@ ui::ViewControllerPtr ViewControllerManager::showLoginViewControllerFrom(ui::Vie
     if (!cls) return nullptr;
     auto login = std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance());
     if (!login) return nullptr;
-    // The full-screen form, tag 0.
+    // The full-screen form, tag 0, with the application delegate for its authorisations.
     login->setValueForKey("fullScreen", ns::Value(true));
     login->setValueForKey("tag", ns::Value(0));
+    if (auto app = ZelvaneAppDelegate::sharedAppDelegate())
+        login->setValueForKey("authDelegate", ns::Value(std::static_pointer_cast<ns::Object>(app)));
     auto nav = UIUtils::createNavigationControllerWithViewController(login, std::string(), nullptr, kLoginBarTag);
     controller.presentViewController(nav, true);
     return login;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "ZelCore/ZelCore.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Utils/FileUtil.h"
+#include "ZelCore/ZelCore.h"
 #include "app/services/UncaughtExceptionHandler.h"
 #include "app/shell/CustomStatusBar.h"
 #include "app/shell/FunctionProxy.h"
@@ -101,8 +101,7 @@ bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Applicatio
     window_ = UIMotionWindow::createWithFrame(ui::Screen::mainScreen()->bounds());
     window_->setBackgroundColor(ui::Color::clearColor());
     if (!customStatusBar_)
-        customStatusBar_ =
-            CustomStatusBar::createWithFrame({0, 0, ui::Screen::mainScreen()->bounds().size.width, 20});
+        customStatusBar_ = CustomStatusBar::createWithFrame({0, 0, ui::Screen::mainScreen()->bounds().size.width, 20});
     step("window");
 
     if (launchOptions.isDictionary()) {
@@ -194,8 +193,8 @@ void ZelvaneAppDelegate::styleBars(ui::Application& application) {
             {ZelUIStyles::navBarTitColor(), ns::Value::dictionary({{"NSForegroundColorAttributeName", "#ffffff"}})});
     } else {
         ui::NavigationBar::setAppearance(
-            {std::nullopt, ns::Value::dictionary({{"NSForegroundColorAttributeName", "#ffffff"},
-                                                  {"NSFontAttributeName", 18}})});
+            {std::nullopt,
+             ns::Value::dictionary({{"NSForegroundColorAttributeName", "#ffffff"}, {"NSFontAttributeName", 18}})});
     }
 }
 
@@ -218,15 +217,15 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
     using namespace zelvane_app_delegate_detail;
     if (service && service->serviceType() == kDeviceTokenApi) {
         const ns::Value& code = service->data()["presp"]["pdata"]["resCode"];
-        std::fprintf(stderr, "device token upload %s\n", !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
+        std::fprintf(stderr, "device token upload %s\n",
+                     !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
     } else if (service && service->serviceType() == kCrashLogApi) {
         UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(service);
     }
     hideLoading(service);
 }
 
-void ZelvaneAppDelegate::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
-                                                     const ns::ErrorPtr&) {
+void ZelvaneAppDelegate::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     zelvane_app_delegate_detail::hideLoading(service);
 }
 
@@ -247,7 +246,9 @@ void ZelvaneAppDelegate::homePageIsValid() {
         processMessage(push);
 }
 
-void ZelvaneAppDelegate::handleUrl(const std::string& url) { std::fprintf(stderr, "url not routed: %s\n", url.c_str()); }
+void ZelvaneAppDelegate::handleUrl(const std::string& url) {
+    std::fprintf(stderr, "url not routed: %s\n", url.c_str());
+}
 
 void ZelvaneAppDelegate::processMessage(const ns::Value&) { std::fprintf(stderr, "push message not handled\n"); }
 

@@ -30,6 +30,10 @@ void CustomSegmentView::drawRect(const cg::Rect& rect) {
     ui::View::drawRect(rect);
     for (const auto& v : segmentViewArray_) v->removeFromSuperview();
     segmentViewArray_.clear();
+    // A view handed back again must not collect a second recogniser.
+    for (const auto& [view, tap] : taps_)
+        if (auto v = view.lock()) v->removeGestureRecognizer(tap);
+    taps_.clear();
     auto d = delegate();
     if (!d) return;
     const std::int64_t n = d->numberOfOptionsInSegmentControl();
@@ -44,10 +48,10 @@ void CustomSegmentView::drawRect(const cg::Rect& rect) {
         x += f.width();
         v->setUserInteractionEnabled(true);
         v->setTag(long(i));
-        // A view handed back again must not collect a second recogniser.
-        for (const auto& g : v->gestureRecognizers()) v->removeGestureRecognizer(g);
-        v->addGestureRecognizer(ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
-            zelGestureAction(me, &CustomSegmentView::tapView)));
+        auto tap = ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
+            zelGestureAction(me, &CustomSegmentView::tapView));
+        v->addGestureRecognizer(tap);
+        taps_.emplace_back(v, tap);
         addSubview(v);
         segmentViewArray_.push_back(v);
         if (i == currentIndex_) {

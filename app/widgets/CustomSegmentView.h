@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/TapGestureRecognizer.h"
@@ -45,6 +46,8 @@ private:
     std::vector<ui::ViewPtr> segmentViewArray_;
     ui::ViewPtr indexView_;
     std::weak_ptr<CustomSegmentViewDelegate> delegate_;
+    // The recognisers this view put on the option views.
+    std::vector<std::pair<std::weak_ptr<ui::View>, std::shared_ptr<ui::TapGestureRecognizer>>> taps_;
 };
 
 using CustomSegmentViewPtr = std::shared_ptr<CustomSegmentView>;

@@ -34,13 +34,25 @@ public:
 
     // Positions and look take effect at the next layout.
     bool isBaggageView() const { return isBaggageView_; }
-    void setIsBaggageView(bool on) { isBaggageView_ = on, setNeedsLayout(); }
+    void setIsBaggageView(bool on) {
+        isBaggageView_ = on;
+        setNeedsLayout();
+    }
     int iconX() const { return iconX_; }
-    void setIconX(int x) { iconX_ = x, setNeedsLayout(); }
+    void setIconX(int x) {
+        iconX_ = x;
+        setNeedsLayout();
+    }
     int titleX() const { return titleX_; }
-    void setTitleX(int x) { titleX_ = x, setNeedsLayout(); }
+    void setTitleX(int x) {
+        titleX_ = x;
+        setNeedsLayout();
+    }
     int contentX() const { return contentX_; }
-    void setContentX(int x) { contentX_ = x, setNeedsLayout(); }
+    void setContentX(int x) {
+        contentX_ = x;
+        setNeedsLayout();
+    }
 
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }

@@ -1,6 +1,12 @@
 #include "app/widgets/WidgetsClasses.h"
 
 #include "app/widgets/ASScroll.h"
+#include "app/widgets/CircleView.h"
+#include "app/widgets/CalendarLogic.h"
+#include "app/widgets/CalendarMonth.h"
+#include "app/widgets/CalendarViewCache.h"
+#include "app/widgets/CalendarViewController.h"
+#include "app/widgets/ChooseAirLineViewController.h"
 #include "app/widgets/CircularProgressView.h"
 #include "app/widgets/CountButton.h"
 #include "app/widgets/CustomSegmentView.h"
@@ -13,17 +19,26 @@
 #include "app/widgets/ImageTextLabel.h"
 #include "app/widgets/JHStatusTextView.h"
 #include "app/widgets/KVSegmentControl.h"
+#include "app/widgets/JCKeyBoardNum.h"
 #include "app/widgets/MultipleTitleButton.h"
 #include "app/widgets/PageIndicators.h"
 #include "app/widgets/PagingCardView.h"
 #include "app/widgets/PopView.h"
+#include "app/widgets/MaskView.h"
+#include "app/widgets/MyOverlayView.h"
 #include "app/widgets/ProgressBarView.h"
+#include "app/widgets/ResultView.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/ScrollImageView.h"
 #include "app/widgets/SingleInputView.h"
 #include "app/widgets/SingleSelectBar.h"
 #include "app/widgets/SingleSelectBarPlain.h"
+#include "app/widgets/StarView.h"
+#include "app/widgets/SelectCityTableViewCell.h"
+#include "app/widgets/SelectCityViewController.h"
+#include "app/widgets/StartEndCitySelectView.h"
 #include "app/widgets/TTTableImageItem.h"
+#include "app/widgets/TevraActionSheet.h"
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/UICustomSwitch.h"
 #include "app/widgets/ViewerImageLoader.h"
@@ -31,6 +46,17 @@
 #include "app/widgets/ZelInputView.h"
 #include "app/widgets/ZelLabel.h"
 #include "app/widgets/ZelSwitch.h"
+#include "app/widgets/WaveView.h"
+#include "app/widgets/ZELWaterFlowView.h"
+#include "app/widgets/ZelBlurView.h"
+#include "app/widgets/ZelCard.h"
+#include "app/widgets/ZelCardsView.h"
+#include "app/widgets/ZelDateCountdownFlipView.h"
+#include "app/widgets/ZelFlipNumberView.h"
+#include "app/widgets/ZelGroupedFlipNumberView.h"
+#include "app/widgets/ZelOverlayCardsView.h"
+#include "app/widgets/UITimeRangeControl.h"
+#include "app/widgets/ZelPickerView.h"
 
 void appWidgetsRegisterClasses() {
     TTTableImageItem::classObject();
@@ -77,4 +103,32 @@ void appWidgetsRegisterClasses() {
     ScrollImageViewController::classObject();
     EditImageView::classObject();
     ImageScrollView::classObject();
+    ZelFlipNumberView::classObject();
+    ZelGroupedFlipNumberView::classObject();
+    ZelDateCountdownFlipView::classObject();
+    WaveView::classObject();
+    StarView::classObject();
+    CircleView::classObject();
+    ZelBlurView::classObject();
+    MaskView::classObject();
+    ResultView::classObject();
+    MyOverlayView::classObject();
+    ZelCard::classObject();
+    ZelCardsView::classObject();
+    ZelOverlayCardsView::classObject();
+    ZELWaterFlowCell::classObject();
+    ZELWaterFlowView::classObject();
+    CalendarLogic::classObject();
+    CalendarMonth::classObject();
+    CalendarViewCache::classObject();
+    CalendarViewController::classObject();
+    SelectCityViewController::classObject();
+    ChooseAirLineViewController::classObject();
+    JCKeyBoardNum::classObject();
+    SelectCityTableViewCell::classObject();
+    StartEndCitySelectView::classObject();
+    TevraActionSheet::classObject();
+    TimeRangeButton::classObject();
+    UITimeRangeControl::classObject();
+    ZelPickerView::classObject();
 }

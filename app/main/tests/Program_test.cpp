@@ -31,9 +31,13 @@ TEST(CommandLine, OptionsAreReadAndBadOnesRefused) {
     // A script or pictures need no display.
     EXPECT_TRUE(parse({"--drive", "walk.txt"}).headless);
 
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--frobnicate"}, {"--screen", "375"}, {"--screen", "0x10"}, {"--server", "ftp://x"},
-          {"--screen"}, {"--scale", "3"}, {"stray"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--frobnicate"},
+                                                {"--screen", "375"},
+                                                {"--screen", "0x10"},
+                                                {"--server", "ftp://x"},
+                                                {"--screen"},
+                                                {"--scale", "3"},
+                                                {"stray"}}) {
         SCOPED_TRACE(bad.front());
         EXPECT_FALSE(parse(bad).error.empty());
     }

@@ -74,19 +74,18 @@ TEST_F(LaunchTest, AFirstRunCleansUpAndShowsTheSplashInTheLaunchOrder) {
     defaults->setObject(ns::Value("1.0.2"), "PrimaryDB");
     launch();
 
-    const std::vector<std::string> order = {"brightness", "quickActions", "appGroup", "watchSession", "core",
-                                            "weChat", "crashHandler", "databases", "mapData", "window",
-                                            "splash", "mySpin", "visible", "push", "bars", "rater"};
+    const std::vector<std::string> order = {
+        "brightness", "quickActions", "appGroup", "watchSession", "core",    "weChat", "crashHandler", "databases",
+        "mapData",    "window",       "splash",   "mySpin",       "visible", "push",   "bars",         "rater"};
     EXPECT_EQ(delegate->launchSteps(), order);
     EXPECT_FALSE(files->fileExistsAtPath(FileUtil::documentPath("mapdatalomar")));
     EXPECT_FALSE(files->fileExistsAtPath(FileUtil::documentPath("searchFlightByCode.txt")));
     EXPECT_TRUE(std::dynamic_pointer_cast<SplishViewController>(ui::rootViewController(*delegate->window())));
     EXPECT_EQ(sdl::Proxy::shared()->startCount(), 0);
     // The database markers, the app group and the quick actions.
-    const std::pair<const char*, const char*> markers[] = {{"DBv1.0", "1"},         {"PrimaryDB", "1.0.3"},
-                                                           {"IMDB", "1.2"},         {"NewMessageDB", "4.0"},
-                                                           {"ActivityDB", "1.2"},   {"MyJourneyDB", "1.1"},
-                                                           {"bankprovcity", "1.0"}};
+    const std::pair<const char*, const char*> markers[] = {
+        {"DBv1.0", "1"},       {"PrimaryDB", "1.0.3"}, {"IMDB", "1.2"},        {"NewMessageDB", "4.0"},
+        {"ActivityDB", "1.2"}, {"MyJourneyDB", "1.1"}, {"bankprovcity", "1.0"}};
     for (const auto& [key, value] : markers) EXPECT_EQ(defaults->stringForKey(key), value) << key;
     EXPECT_EQ(defaults->stringForKey("GROUPSNAME"), "group.ZelvanePro");
     ASSERT_EQ(app->shortcutItems().size(), 2u);
@@ -202,6 +201,33 @@ void ensureScreenClass(const std::string& name) {
     ensureClass<StandInScreen>(name, ZelUIViewController::classObject());
 }
 
+// Records what readiness replays.
+class ReplayDelegate : public ZelvaneAppDelegate {
+public:
+    void handleUrl(const std::string& url) override { replayed.push_back("url:" + url); }
+    void processMessage(const ns::Value& userInfo) override {
+        replayed.push_back("push:" + userInfo["msgId"].stringValue());
+    }
+    std::vector<std::string> replayed;
+};
+
+TEST(Readiness, TheHomeBeingReadyReplaysTheKeptUrlFirstAndOnlyOnce) {
+    auto d = std::make_shared<ReplayDelegate>();
+    d->setNotificationUserInfo(ns::Value::dictionary({{"msgId", "7"}}));
+    d->setOpenUrl(std::string("zelvane://open?type=trip"));
+    d->homePageIsValid();
+    d->homePageIsValid();
+    EXPECT_EQ(d->replayed, std::vector<std::string>{"url:zelvane://open?type=trip"});
+    EXPECT_FALSE(d->openUrl());
+    EXPECT_TRUE(d->notificationUserInfo().isNil());
+
+    auto p = std::make_shared<ReplayDelegate>();
+    p->setNotificationUserInfo(ns::Value::dictionary({{"msgId", "7"}}));
+    p->homePageIsValid();
+    EXPECT_EQ(p->replayed, std::vector<std::string>{"push:7"});
+    EXPECT_TRUE(p->isHomePageValid());
+}
+
 class GuideStub : public GuideViewDelegate {
 public:
     void finishGuideView(GuideView&) override { ++finished; }
@@ -288,18 +314,18 @@ TEST_F(LaunchTest, FunctionCodesOpenTheirScreensOrNothing) {
 
     // Every code that pushes a screen pushes the screen its table names.
     const std::pair<long, const char*> pushes[] = {
-        {1002, "MyJourneyViewController"},       {1003, "SettingsViewController"},
-        {1004, "CheckinNoticeController"},       {1005, "AnnualSummaryViewController"},
-        {1008, "SearchTicketViewController"},    {1009, "ScanOneDViewController"},
-        {1012, "AirlinesViewController"},        {1014, "ActivitiesWebViewController"},
-        {1018, "AttendWeiXinViewController"},    {1019, "ScanDownloadController"},
-        {1020, "AboutViewController"},           {1022, "ZelAccountCenterViewController"},
-        {1023, "MyFlightDetailController"},      {1024, "BaggageViewController"},
-        {1025, "AttentionHisViewController"},    {1027, "PickUpScreenController"},
-        {1028, "SummaryViewController"},         {1032, "FfpCardViewController"},
-        {1033, "VerifierJourneyController"},     {1035, "AirPortBriefInfoViewController"},
-        {1036, "BetDetailViewController"},       {1037, "ZelBeanDetailController"},
-        {1040, "TaxRebateHomeController"},       {1041, "TaxRebateHistoryController"},
+        {1002, "MyJourneyViewController"},    {1003, "SettingsViewController"},
+        {1004, "CheckinNoticeController"},    {1005, "AnnualSummaryViewController"},
+        {1008, "SearchTicketViewController"}, {1009, "ScanOneDViewController"},
+        {1012, "AirlinesViewController"},     {1014, "ActivitiesWebViewController"},
+        {1018, "AttendWeiXinViewController"}, {1019, "ScanDownloadController"},
+        {1020, "AboutViewController"},        {1022, "ZelAccountCenterViewController"},
+        {1023, "MyFlightDetailController"},   {1024, "BaggageViewController"},
+        {1025, "AttentionHisViewController"}, {1027, "PickUpScreenController"},
+        {1028, "SummaryViewController"},      {1032, "FfpCardViewController"},
+        {1033, "VerifierJourneyController"},  {1035, "AirPortBriefInfoViewController"},
+        {1036, "BetDetailViewController"},    {1037, "ZelBeanDetailController"},
+        {1040, "TaxRebateHomeController"},    {1041, "TaxRebateHistoryController"},
     };
     for (const auto& [code, name] : pushes) {
         SCOPED_TRACE(code);
@@ -342,7 +368,8 @@ TEST_F(LaunchTest, FunctionCodesOpenTheirScreensOrNothing) {
     nav->popToRootViewControllerAnimated(false);
     advance(0.1);
 
-    const std::string url = FunctionProxy::popularUrl("https://h5.zelvane.com/p?u=#u#&c=#c#&again=#u#", "小周&x=1", "k");
+    const std::string url =
+        FunctionProxy::popularUrl("https://h5.zelvane.com/p?u=#u#&c=#c#&again=#u#", "小周&x=1", "k");
     EXPECT_EQ(url, "https://h5.zelvane.com/p?u=%E5%B0%8F%E5%91%A8%26x%3D1&c=" +
                        FunctionProxy::md5HexDigest("小周&x=1k") + "&again=%E5%B0%8F%E5%91%A8%26x%3D1");
     EXPECT_EQ(FunctionProxy::md5HexDigest("").size(), 32u);

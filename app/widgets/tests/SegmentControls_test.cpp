@@ -31,8 +31,12 @@ struct Owner : KVSegmentControlDelegate, HYSegmentedControlDelegate, CustomSegme
     }
     void segmentControlClickedAtIndex(std::int64_t index) override { clicks.push_back(index); }
     void hySegmentedControlSelectAtIndex(std::int64_t index) override { clicks.push_back(index); }
+    // The same views on every pass, as owners that keep theirs do.
+    std::vector<ui::ViewPtr> options;
     ui::ViewPtr segmentControlAtIndex(CustomSegmentView&, std::int64_t index) override {
-        return ui::View::createWithFrame({0, 0, 100.0 + 10 * double(index), 40});
+        while (options.size() <= std::size_t(index))
+            options.push_back(ui::View::createWithFrame({0, 0, 100.0 + 10 * double(options.size()), 40}));
+        return options[std::size_t(index)];
     }
     void segmentControlClickedAtIndex(CustomSegmentView&, ui::View&, std::int64_t index) override {
         clicks.push_back(index);
@@ -142,6 +146,7 @@ TEST_F(SegmentControls, SuppliedViewsWithABarUnderTheSelectedOne) {
     v->setNeedsDisplay();
     ui::testing::runLoopTurn();
     EXPECT_EQ(v->subviews().size(), 4u);
+    for (const auto& option : owner->options) EXPECT_EQ(option->gestureRecognizers().size(), 1u);
 
     ui::testing::tap(*v->segmentViewArray()[2]);
     ui::testing::advance(0.4);

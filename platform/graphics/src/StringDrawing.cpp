@@ -92,17 +92,25 @@ void draw(cg::Context& ctx, const AttributedString& s, const text::LayoutRequest
     text::layOut(s, request, laid);
     cairo_t* cr = cg::cairoContext(ctx);
     cairo_save(cr);
-    double alpha = ctx.alpha();
-    if (ink == Ink::ContextFill) {
-        double patternAlpha = 1;
-        cairo_pattern_t* source = cg::createColorPattern(ctx.fillColor(), &patternAlpha);
+    // Text without a colour of its own takes the context's fill colour or is
+    // black; a pattern colour (which the runs cannot carry) tiles the glyphs
+    // from the context's origin.
+    double patternAlpha = 1;
+    const cg::Color* pattern = nullptr;
+    for (const auto& run : s.runs()) {
+        if (run.attributes.foregroundColor && run.attributes.foregroundColor->isPattern()) {
+            pattern = &*run.attributes.foregroundColor;
+            break;
+        }
+    }
+    if (pattern || ink == Ink::ContextFill) {
+        cairo_pattern_t* source = cg::createColorPattern(pattern ? *pattern : ctx.fillColor(), &patternAlpha);
         cairo_set_source(cr, source);
         cairo_pattern_destroy(source);
-        alpha *= patternAlpha;
     } else {
         cairo_set_source_rgb(cr, 0, 0, 0);
     }
-    text::show(cr, laid, origin.x, origin.y, alpha, request.width);
+    text::show(cr, laid, origin.x, origin.y, ctx.alpha() * patternAlpha, request.width);
     cairo_restore(cr);
     if (measured) *measured = {laid.width, laid.height, laid.keptLines, laid.truncated};
 }
