@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "HttpServer.h"
+#include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
@@ -236,8 +237,9 @@ std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelop
     return std::nullopt;
 }
 
-ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& envelope) const {
+ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& sent) const {
     namespace d = sample_backend_detail;
+    const ns::Value envelope = sample_dates::withHyphenatedSearchDate(api.name, sent);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
