@@ -2,6 +2,7 @@
 
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
+#include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -17,7 +18,8 @@ void ChooseFlightViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(
         qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &ChooseFlightViewController::back)));
     tableView = ui::TableView::create();
-    tableView->initWithFrame({0, 0, ZelScreenMetrics::screenWidth(), ZelScreenMetrics::screenHeight() - 64},
+    tableView->initWithFrame({0, ZelExtend::clientRect(*this).origin.y, ZelScreenMetrics::screenWidth(),
+                              ZelScreenMetrics::screenHeight() - 64},
                              ui::TableViewStyle::Plain);
     tableView->setBackgroundColor(ui::Color::clearColor());
     tableView->setBackgroundView(nullptr);

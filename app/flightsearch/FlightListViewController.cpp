@@ -15,6 +15,7 @@
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIUtils.h"
+#include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Device.h"
@@ -85,7 +86,9 @@ void FlightListViewController::viewDidLoad() {
 
     const double w = ZelScreenMetrics::screenWidth();
     tableView_ = ui::TableView::create();
-    tableView_->initWithFrame({0, 0, w, ZelScreenMetrics::screenHeight() - 64}, ui::TableViewStyle::Plain);
+    // Below the bars when the view extends under them.
+    const double top = ZelExtend::clientRect(*this).origin.y;
+    tableView_->initWithFrame({0, top, w, ZelScreenMetrics::screenHeight() - 64}, ui::TableViewStyle::Plain);
     tableView_->setDelegate(me);
     tableView_->setDataSource(me);
     tableView_->setSeparatorColor(ui::Color::clearColor());
@@ -276,11 +279,12 @@ ui::TableViewCellPtr FlightListViewController::tableViewCellForRowAtIndexPath(ui
     if (!cell) {
         cell = ui::TableViewCell::createWithStyle<FlightListCell>(ui::TableViewCellStyle::Default, "Cell");
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->setBackgroundColor(ui::Color::clearColor());
     }
     if (ns::Device::current()->systemVersionFloat() >= 9)
         ui::registerForPreviewingWithDelegate(*this, self<FlightListViewController>(), cell);
-    auto bg = ui::Image::imageNamed(ip.row % 2 == 0 ? "flightStatus_tableCell_background1"
-                                                    : "flightStatus_tableCell_background2");
+    auto bg = ip.row % 2 == 0 ? ui::Image::imageNamed("flightStatus_tableCell_background1")
+                              : ui::Image::imageNamed("flightStatus_tableCell_background2");
     if (bg)
         cell->contentView()->setBackgroundColor(
             ui::Color::colorWithPatternImage(bg->resizableImageWithCapInsets({10, 0, 10, 0})));

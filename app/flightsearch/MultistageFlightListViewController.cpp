@@ -120,7 +120,7 @@ void MultistageFlightListViewController::viewDidLoad() {
     auto me = self<MultistageFlightListViewController>();
     const auto client = ZelExtend::clientRect(*this);
     tableView = ui::TableView::create();
-    tableView->initWithFrame({0, 0, multistage::W(), client.size.height}, ui::TableViewStyle::Plain);
+    tableView->initWithFrame({0, client.origin.y, multistage::W(), client.size.height}, ui::TableViewStyle::Plain);
     tableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView->setSeparatorColor(ui::Color::clearColor());
     tableView->setBackgroundColor(qorinColor::hexColor("#eeeeef"));

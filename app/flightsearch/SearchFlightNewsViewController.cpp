@@ -113,6 +113,9 @@ void SearchFlightNewsViewController::viewDidLoad() {
     if (flightNum_) flightNo->setText(*flightNum_);
 
     ZelUIViewController::viewDidLoad();
+    // The layout starts below the bars when the view extends under them.
+    top_ = ZelExtend::clientRect(*this).origin.y;
+    segment->setFrame(segment->frame().offsetBy(0, top_));
     view()->addSubview(segment);
 
     historyByCodeArray = searchHistory::read(searchHistory::kByCodeFile);
@@ -200,7 +203,7 @@ void SearchFlightNewsViewController::viewDidLoad() {
     view()->insertSubviewAtIndex(numberPanel, 0);
 
     historyTable = ui::TableView::create();
-    historyTable->initWithFrame({0, tall(226), W, tall(193)}, ui::TableViewStyle::Plain);
+    historyTable->initWithFrame({0, top_ + tall(226), W, tall(193)}, ui::TableViewStyle::Plain);
     historyTable->setBackgroundColor(view()->backgroundColor());
     historyTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     historyTable->setDataSource(me);
@@ -247,12 +250,12 @@ void SearchFlightNewsViewController::segmentAction(long index) {
     if (index == 0) {
         routePanel->removeFromSuperview();
         view()->insertSubviewAtIndex(numberPanel, 0);
-        historyTable->setFrame({0, tall(226), W, tall(193)});
+        historyTable->setFrame({0, top_ + tall(226), W, tall(193)});
         KVSegmentTag = 0;
     } else if (index == 1) {
         numberPanel->removeFromSuperview();
         view()->insertSubviewAtIndex(routePanel, 0);
-        historyTable->setFrame({0, tall(266), W, tall(193)});
+        historyTable->setFrame({0, top_ + tall(266), W, tall(193)});
         KVSegmentTag = 1;
     }
     showHistory();
