@@ -1,5 +1,6 @@
 #include "app/flightsearch/FlightSearchClasses.h"
 
+#include "app/flightsearch/AddFlightDrawerView.h"
 #include "app/flightsearch/ChooseFlightViewController.h"
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightListViewController.h"
@@ -18,5 +19,6 @@ void appFlightSearchRegisterClasses() {
     MultistageFlightListTableViewCell::classObject();
     MultistageFlightListViewController::classObject();
     RouteCityRow::classObject();
+    AddFlightDrawerView::classObject();
     SearchFlightNewsViewController::classObject();
 }

@@ -114,7 +114,7 @@ private:
     bool autoSearch_ = false;
     bool needGotoAttenHistoryView_ = false;
     std::optional<std::string> flightNum_, flightDate_;
-    double top_ = 0;  // where the content starts below the bars
+    double top_ = 0;              // where the content starts below the bars
     std::string sentNumberDate_;  // the "deptFlightDate" of the last number search
     std::shared_ptr<HideKeyboardGestureRecognizer> hideKeyboard_;
 };

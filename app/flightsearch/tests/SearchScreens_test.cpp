@@ -317,3 +317,71 @@ TEST_F(FlightSearchTest, PickerTellsItsDelegateAfterLeavingAndTheBackButtonTells
 }  // namespace flightsearch_screens_test
 
 ZEL_DEFINE_CLASS_NAMED(flightsearch_screens_test::Chooser, "FlightSearchTestChooser")
+
+#include "app/flightsearch/AddFlightDrawerView.h"
+#include "app/widgets/SingleSelectBarPlain.h"
+
+namespace flightsearch_drawer_test {
+
+using flightsearch_testing::FlightSearchTest;
+
+class Host : public ns::Object, public IAddFlightDrawerDelegate {
+    ZEL_OBJECT(Host, ns::Object)
+public:
+    void cellDidSelected(long which) override { heard.push_back(which); }
+    void commitHttpservice(long kind) override { heard.push_back(100 + kind); }
+    std::vector<long> heard;
+};
+
+TEST_F(FlightSearchTest, DrawerChecksItsFormReportsTapsAndKeepsTheRouteOnceAtTheEnd) {
+    auto host = Host::create();
+    auto drawer = AddFlightDrawerView::createWithFrame({0, 0, 320, 240}, host);
+    window->addSubview(drawer);
+    EXPECT_EQ(drawer->startPlace->text(), "北京首都");
+    EXPECT_EQ(drawer->endCode, "SHA");
+    EXPECT_EQ(drawer->date1Str.size(), 8u);
+
+    drawer->flightNo->setText("  ");
+    drawer->searchByFlyNo();
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"请输入航班号"}));
+    drawer->flightNo->setText("ca1501");
+    drawer->searchByFlyNo();
+    drawer->dateSelect(*drawer->dateSlecetBar2);
+    drawer->dateSelect(*drawer->dateSlecetBar);
+    drawer->cityClicked(1);
+    EXPECT_EQ(host->heard, (std::vector<long>{101, 33, 22, 1}));
+    EXPECT_EQ(drawer->chooseCell, 1);
+
+    drawer->changeCity();
+    EXPECT_EQ(drawer->startCode, "SHA");
+    EXPECT_EQ(drawer->citySelectView->startCity(), "上海虹桥");
+    drawer->changeCity();
+    EXPECT_EQ(drawer->startCode, "PEK");
+
+    host->heard.clear();
+    drawer->searchByFlyPlace();
+    drawer->searchByFlyPlace();
+    EXPECT_EQ(host->heard, (std::vector<long>{102, 102}));
+    auto records = searchHistory::read(searchHistory::kByPlaceFile);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["startCode"].stringValue(), "PEK");
+
+    drawer->endPlace->setText("北京首都");
+    drawer->searchByFlyPlace();
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"出发地和目的地不能相同"}));
+    EXPECT_EQ(host->heard.size(), 2u);
+
+    // A new drawer starts with the last route searched.
+    searchHistory::appendNewest(
+        searchHistory::kByPlaceFile,
+        ns::Value::dictionary(
+            {{"startPlace", "广州白云"}, {"endPlace", "北京首都"}, {"startCode", "CAN"}, {"endCode", "PEK"}}));
+    auto next = AddFlightDrawerView::createWithFrame({0, 0, 320, 240}, host);
+    EXPECT_EQ(next->startCode, "CAN");
+    EXPECT_EQ(AddFlightDrawerView::weekFromDate("2016-02-29"), "星期一");
+    drawer->removeFromSuperview();
+}
+
+}  // namespace flightsearch_drawer_test
+
+ZEL_DEFINE_CLASS_NAMED(flightsearch_drawer_test::Host, "FlightSearchTestDrawerHost")
