@@ -8,6 +8,7 @@
 #include "app/flightsearch/RouteCityRow.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
 #include "app/flightsearch/SearchFlightNewsViewController.h"
+#include "app/flightsearch/SearchFlightViewController.h"
 
 void appFlightSearchRegisterClasses() {
     SearchFlightDataSource::classObject();
@@ -21,4 +22,5 @@ void appFlightSearchRegisterClasses() {
     RouteCityRow::classObject();
     AddFlightDrawerView::classObject();
     SearchFlightNewsViewController::classObject();
+    SearchFlightViewController::classObject();
 }

@@ -385,3 +385,56 @@ TEST_F(FlightSearchTest, DrawerChecksItsFormReportsTapsAndKeepsTheRouteOnceAtThe
 }  // namespace flightsearch_drawer_test
 
 ZEL_DEFINE_CLASS_NAMED(flightsearch_drawer_test::Host, "FlightSearchTestDrawerHost")
+
+#include "app/flightsearch/SearchFlightViewController.h"
+
+namespace flightsearch_search_screen_test {
+
+using flightsearch_testing::FlightSearchTest;
+
+TEST_F(FlightSearchTest, SearchScreenSearchesAutomaticallyAlertsOnlyWhatItMustAndListsHistoryNewestFirst) {
+    searchHistory::write(searchHistory::kByCodeFile, {ns::Value::dictionary({{"flightNo", "MU5101"}}),
+                                                      ns::Value::dictionary({{"flightNo", "CA1501"}})});
+    auto s = SearchFlightViewController::create();
+    s->setAutoSearch(true, "ca1501", "20261217");
+    show(s);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].api, 59);
+    EXPECT_EQ(calls[0].params["flightNo"].stringValue(), "ca1501");
+    EXPECT_EQ(calls[0].params["deptFlightDate"].stringValue(), "20261217");
+    ASSERT_EQ(s->historyByCodeArray.size(), 2u);
+    EXPECT_EQ(s->historyByCodeArray[0]["flightNo"].stringValue(), "CA1501");
+    // The route history is emptied once per installation.
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey("removeHistory").integerValue(), 1);
+
+    // A failed call says nothing of its own; a server error does.
+    fail();
+    EXPECT_TRUE(takeAlerts().empty());
+    s->searchFlight();
+    answer(envelope(ns::Value(), 7, "查询人数过多"));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"查询人数过多"}));
+    EXPECT_EQ(top(), s);
+
+    // The same city at both ends.
+    s->segmentAction(1);
+    s->destCity = s->deptCity;
+    s->searchFlight();
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"出发地和目的地不能相同"}));
+
+    s->changeCityClicked();
+    s->destCity = City::create();
+    s->destCity->cityCode = "SHA";
+    s->destCity->cNbabla = "虹桥";
+    s->searchFlight();
+    EXPECT_EQ(calls.back().api, 64);
+    EXPECT_FALSE(s->historyTableView->isHidden());
+    EXPECT_EQ(s->historyByPlaceArray.size(), 1u);
+    answer(envelope(ns::Value::dictionary(
+        {{"pcont", ns::Value::array(
+                       {ns::Value::dictionary({{"pflycode", "CA1501"}, {"pairport1", "PEK"}, {"pairport2", "SHA"}})})},
+         {"page", 1},
+         {"pageSize", 2}})));
+    EXPECT_TRUE(std::dynamic_pointer_cast<FlightListViewController>(top()));
+}
+
+}  // namespace flightsearch_search_screen_test
