@@ -33,14 +33,14 @@
 ZEL_DEFINE_CLASS(PreviewViewController)
 ZEL_DEFINE_CLASS(FlightListViewController)
 
+using flightsearch::str;
+
 namespace flight_list {
-double tallScaled(double v) {
-    return ZelScreenMetrics::screenHeight() >= 667 ? v * ZelScreenMetrics::screenWidth() / 320 : v;
-}
+// A length of the 320-point design on a tall screen.
+double tallScaled(double v) { return v * ZelScreenMetrics::scaleY(); }
 }  // namespace flight_list
 
 using flight_list::tallScaled;
-using flightsearch::str;
 
 std::vector<ui::PreviewAction> PreviewViewController::previewActionItems() {
     std::vector<ui::PreviewAction> actions;

@@ -20,8 +20,8 @@ ZEL_DEFINE_CLASS(MultistageFlightListViewController)
 
 namespace multistage {
 double W() { return ZelScreenMetrics::screenWidth(); }
-double h(double v) { return ZelScreenMetrics::screenHeight() >= 667 ? v * W() / 320 : v; }
-double w(double v) { return W() > 320 ? v * W() / 320 : v; }
+double h(double v) { return v * ZelScreenMetrics::scaleY(); }
+double w(double v) { return v * ZelScreenMetrics::scaleX(); }
 ui::FontPtr f(double size) { return ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(size)); }
 // "当地时间%@日" when the day is worth telling.
 std::string localDay(const std::string& date, const std::string& zone, const std::string& searchDate) {

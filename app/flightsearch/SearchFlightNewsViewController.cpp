@@ -46,7 +46,7 @@ ZEL_DEFINE_CLASS(SearchFlightNewsViewController, [](auto& c) {
 
 namespace search_news {
 double W() { return ZelScreenMetrics::screenWidth(); }
-double tall(double v) { return ZelScreenMetrics::screenHeight() >= 667 ? v * W() / 320 : v; }
+double tall(double v) { return v * ZelScreenMetrics::scaleY(); }
 ui::FontPtr font(double size) { return ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(size)); }
 std::string today() { return private_::stringWithDate(ns::Date::now(), "yyyy-MM-dd"); }
 std::string withWeekday(const std::string& date) {
@@ -535,7 +535,7 @@ std::optional<double> SearchFlightNewsViewController::tableViewHeightForHeaderIn
 
 ui::ViewPtr SearchFlightNewsViewController::tableViewViewForHeaderInSection(ui::TableView&, long) {
     const double W = search_news::W();
-    const double k = W > 320 ? W / 320 : 1;
+    const double k = ZelScreenMetrics::scaleX();
     auto header = ui::View::create();
     header->setFrame({0, 0, W, tall(31)});
     header->setBackgroundColor(view()->backgroundColor());

@@ -240,4 +240,34 @@ TEST_F(FlightListTest, PreviewActionsFollowOnceReportAndAskForPunctuality) {
     EXPECT_NE(top(), list);
 }
 
+TEST_F(FlightListTest, InTheWindowALongPressPeeksASecondPressCommitsAndASwipeUpOffersTheActions) {
+    auto list = open(1, 1);
+    answer(pageReply(1, 1));
+    auto cell = [&](long row) { return list->tableView()->cellForRowAtIndexPath(ui::IndexPath(0, row)); };
+    ASSERT_TRUE(ui::testing::pressAndHold(*cell(1), 0.8));
+    EXPECT_EQ(ui::testing::peekActionTitles().size(), 3u);
+    // The card's own text: the gate title.
+    auto card = ui::testing::findViewWithText("登机口");
+    ASSERT_TRUE(card);
+    EXPECT_NE(card->window(), window.get());
+    const auto sent = calls.size();
+    ASSERT_TRUE(ui::testing::tap(*card));
+    ASSERT_EQ(calls.size(), sent + 1);
+    ASSERT_EQ(calls.back().api, 59);
+    EXPECT_EQ(calls.back().params["flightNo"].stringValue(), "CA102");
+
+    ASSERT_TRUE(ui::testing::pressAndHold(*cell(0), 0.8));
+    card = ui::testing::findViewWithText("登机口");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(ui::testing::swipe(*card, ui::testing::SwipeDirection::Up));
+    ui::testing::advance(0.5);
+    auto action = ui::testing::findViewWithText("准点分析");
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(ui::testing::tap(*action));
+    ui::testing::advance(0.5);
+    EXPECT_EQ(calls.back().api, 72);
+    EXPECT_EQ(calls.back().params["flightNo"].stringValue(), "CA101");
+    EXPECT_FALSE(ui::testing::findViewWithText("延误预测"));
+}
+
 }  // namespace flightsearch_list_test

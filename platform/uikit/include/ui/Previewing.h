@@ -3,7 +3,10 @@
 // view with a delegate; a firm press on it asks the delegate for a preview
 // screen (peek), a firmer press commits it, and a swipe up on the preview
 // shows the preview's actions. Registrations live as long as their screen
-// and source view. The test driver below stands in for the presses.
+// and source view. In the window a long press on the source view peeks (the
+// preview shows over everything), a second press commits and a swipe up on
+// the preview offers its actions; the test driver below does the same
+// without gestures.
 
 #include <functional>
 #include <memory>
