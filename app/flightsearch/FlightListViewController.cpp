@@ -508,8 +508,9 @@ void FlightListViewController::attention() {
                 }
             }
     }
-    // Airport codes on both sides: the followed-flight rows keep codes.
-    if (SubFlightStatusHelper().getNumberBySubType("1", flightNo, searchTimeStr, dep, arr) > 0) {
+    // The followed-flight rows keep airport codes and "yyyy-MM-dd" dates, as the status page writes them.
+    const std::string day = searchDateWithHyphens();
+    if (SubFlightStatusHelper().getNumberBySubType("1", flightNo, day, dep, arr) > 0) {
         flightsearch::alert("航班动态", FlightFollowHelper::messageFor(FlightFollowHelper::Result::Duplicate), "确定");
         return;
     }
@@ -524,9 +525,8 @@ void FlightListViewController::attention() {
     if (r["pplantime1"].exists()) params.set("rdeptime", str(r["pplantime1"]));
     if (r["pplantime2"].exists()) params.set("rarrtime", str(r["pplantime2"]));
     params.set("rrecvrole", "0");
-    pendingFollow_ =
-        FlightFollowHelper::recordFor(flightNo, searchTimeStr, str(r["pplantime1"]), str(r["pplantime2"]), dep, arr,
-                                      str(r["pterminal1"]), str(r["pterminal2"]), str(r["pstatus"]));
+    pendingFollow_ = FlightFollowHelper::recordFor(flightNo, day, str(r["pplantime1"]), str(r["pplantime2"]), dep, arr,
+                                                   str(r["pterminal1"]), str(r["pterminal2"]), str(r["pstatus"]));
     flightsearch::invoke(flightsearch::subscribeApi(), params, self<FlightListViewController>(), 2);
 }
 

@@ -220,7 +220,7 @@ TEST_F(FlightListTest, PreviewActionsFollowOnceReportAndAskForPunctuality) {
     EXPECT_EQ(p["rdeptime"].stringValue(), "08:00");
     EXPECT_FALSE(p["rsenduserid"].exists());
     answer(envelope(ns::Value::dictionary({{"result", 1}, {"psubid", 4242}})));
-    EXPECT_EQ(SubFlightStatusHelper().getNumberBySubType("1", "CA101", "20261217", "PEK", "SHA"), 1);
+    EXPECT_EQ(SubFlightStatusHelper().getNumberBySubType("1", "CA101", "2026-12-17", "PEK", "SHA"), 1);
     EXPECT_TRUE(list->searchResults[0].contains("subId"));
 
     // Followed already: no request, never a cancel.
