@@ -61,3 +61,14 @@ std::string flightNoOfChosenRow(const std::string& text) {
     const auto blank = t.rfind(' ');
     return blank == std::string::npos ? t : t.substr(blank + 1);
 }
+
+std::vector<std::string> chooseFlightRows(const ns::Array& numbers,
+                                          const std::function<std::string(const std::string& code)>& airlineName) {
+    std::vector<std::string> rows;
+    for (const auto& n : numbers) {
+        const std::string number = flightsearch::str(n);
+        const std::string name = number.size() >= 2 ? airlineName(number.substr(0, 2)) : "";
+        rows.push_back(name.empty() ? number : name + " " + number);
+    }
+    return rows;
+}

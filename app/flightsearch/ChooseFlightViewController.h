@@ -3,11 +3,13 @@
 // prepares the rows and hears the chosen text, after the picker has left the
 // stack. The back button tells nobody.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/uifoundation/ZelUIViewController.h"
+#include "ns/Value.h"
 #include "ui/TableView.h"
 
 class ISelectFlightDelegate {
@@ -38,3 +40,7 @@ public:
 
 // The flight number of a picked row: trimmed, the part after the last blank.
 std::string flightNoOfChosenRow(const std::string& text);
+// The rows for candidate numbers: "airline number" where airlineName (given
+// the first two characters) finds a name, else the number alone.
+std::vector<std::string> chooseFlightRows(const ns::Array& numbers,
+                                          const std::function<std::string(const std::string& code)>& airlineName);

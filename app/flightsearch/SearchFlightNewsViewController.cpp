@@ -453,13 +453,10 @@ void SearchFlightNewsViewController::searchByCodeSuccess(const ns::Value& reply)
     }
     const auto& numbers = pdata["flightNoList"];
     if (!numbers.isArray() || numbers.asArray().empty()) return flightsearch::alert("", kNoFlightMessage, "好");
-    std::vector<std::string> rows;
-    for (const auto& n : numbers.asArray()) {
-        const std::string number = str(n);
-        auto airline = number.size() >= 2 ? LocalDataManager::getAirlineByCodeOrName(number.substr(0, 2)) : nullptr;
-        const std::string name = airline ? airline->name.value_or("") : "";
-        rows.push_back(name.empty() ? number : name + " " + number);
-    }
+    auto rows = chooseFlightRows(numbers.asArray(), [](const std::string& code) {
+        auto airline = LocalDataManager::getAirlineByCodeOrName(code);
+        return airline ? airline->name.value_or("") : std::string();
+    });
     auto chooser = ChooseFlightViewController::create();
     chooser->setDataArray(std::move(rows));
     chooser->setDelegate(self<SearchFlightNewsViewController>());

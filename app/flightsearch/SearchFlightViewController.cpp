@@ -226,14 +226,11 @@ void SearchFlightViewController::numberResult(const std::shared_ptr<BaseResponse
     }
     const auto& numbers = byNo->flightNoList();
     if (numbers.empty()) return;
-    std::vector<std::string> rows;
     AirLineHelper airlines;
-    for (const auto& n : numbers) {
-        const std::string number = str(n);
-        auto airline = number.size() >= 2 ? airlines.queryByCode(number.substr(0, 2)) : nullptr;
-        const std::string name = airline ? airline->name.value_or("") : "";
-        rows.push_back(name.empty() ? number : name + " " + number);
-    }
+    auto rows = chooseFlightRows(numbers, [&airlines](const std::string& code) {
+        auto airline = airlines.queryByCode(code);
+        return airline ? airline->name.value_or("") : std::string();
+    });
     auto chooser = ChooseFlightViewController::create();
     chooser->setDataArray(std::move(rows));
     chooser->setDelegate(self<SearchFlightViewController>());
