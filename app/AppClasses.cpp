@@ -5,10 +5,12 @@
 #include "app/flightsearch/FlightSearchClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
+#include "app/login/LoginClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
+#include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
 #include "ns/Registration.h"
@@ -27,5 +29,7 @@ void appRegisterClasses() {
     appJourneyRegisterClasses();
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
+    appToolsRegisterClasses();
+    appLoginRegisterClasses();
     appFlightSearchRegisterClasses();
 }

@@ -41,6 +41,7 @@
 #include "app/widgets/TevraActionSheet.h"
 #include "app/widgets/TopImageBottomTextButton.h"
 #include "app/widgets/UICustomSwitch.h"
+#include "app/widgets/UIWebViewCal.h"
 #include "app/widgets/ViewerImageLoader.h"
 #include "app/widgets/ZWVerticalAlignLabel.h"
 #include "app/widgets/ZelInputView.h"
@@ -131,4 +132,5 @@ void appWidgetsRegisterClasses() {
     TimeRangeButton::classObject();
     UITimeRangeControl::classObject();
     ZelPickerView::classObject();
+    UIWebViewCal::classObject();
 }

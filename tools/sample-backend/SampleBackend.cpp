@@ -11,6 +11,7 @@
 #include "HttpServer.h"
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
+#include "SampleUsers.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
@@ -94,7 +95,8 @@ std::string imageType(const std::string& name) {
 
 }  // namespace sample_backend_detail
 
-SampleBackend::SampleBackend(Options options) : options_(std::move(options)) {}
+SampleBackend::SampleBackend(Options options)
+    : options_(std::move(options)), users_(std::make_unique<SampleUsers>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -179,6 +181,8 @@ void SampleBackend::delay(long ms) {
 void SampleBackend::handle(const sample_http::Request& req, sample_http::Response& res) {
     if (req.method == "GET" && (req.path == "/getImage" || ns::hasSuffix(req.path, "/getImage"))) {
         handleImage(req, res);
+    } else if (req.method == "GET" && ns::hasPrefix(req.path, "/web/")) {
+        handleWebPage(req, res);
     } else if (req.method == "POST") {
         handlePost(req, res);
     } else {
@@ -237,9 +241,10 @@ std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelop
     return std::nullopt;
 }
 
-ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& sent) const {
+ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     namespace d = sample_backend_detail;
-    const ns::Value envelope = sample_dates::withHyphenatedSearchDate(api.name, sent);
+    envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
+    users_->annotate(api.name, envelope);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
@@ -363,6 +368,24 @@ void SampleBackend::handleImage(const sample_http::Request& req, sample_http::Re
         return;
     }
     res.contentType = d::imageType(key);
+    res.body = std::move(*bytes);
+}
+
+// The sample web pages: static files of sample-replies/web.
+void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::Response& res) {
+    namespace d = sample_backend_detail;
+    const std::string name = req.path.substr(std::string("/web/").size());
+    std::optional<std::string> bytes;
+    if (d::isPlainFileName(name)) bytes = d::readFile(options_.repliesDir + "/web/" + name);
+    if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
+    if (!bytes) {
+        res.status = 404;
+        res.body = "no such page\n";
+        return;
+    }
+    const std::string lower = ns::lowercaseString(name);
+    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm");
+    res.contentType = html ? "text/html; charset=utf-8" : d::imageType(name);
     res.body = std::move(*bytes);
 }
 

@@ -6,6 +6,7 @@
 //                                            cipher's Base64 text with 1)
 //   POST <base path><API path>?<fields>      the upload form (multipart body)
 //   GET  .../getImage?filekey=<name>         a picture of sample-replies/images
+//   GET  /web/<name>                         a page of sample-replies/web
 //
 // The base paths are those of the settings' API, community and image service
 // URLs, and the API host root. An envelope is checked (required members, the
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "ns/Value.h"
+
+class SampleUsers;
 
 namespace sample_http {
 class Server;
@@ -70,13 +73,15 @@ private:
     void handle(const sample_http::Request& req, sample_http::Response& res);
     void handlePost(const sample_http::Request& req, sample_http::Response& res);
     void handleImage(const sample_http::Request& req, sample_http::Response& res);
+    // The sample web pages: static files of sample-replies/web.
+    void handleWebPage(const sample_http::Request& req, sample_http::Response& res);
     // Sleeps, unless stop() comes first.
     void delay(long ms);
     const Api* apiForPath(const std::string& path) const;
     // The envelope's fault, or nullopt when it is sound.
     std::optional<std::string> checkEnvelope(const ns::Value& envelope, const Api& api) const;
     bool digestMatches(const ns::Value& envelope) const;
-    ns::Value replyFor(const Api& api, const ns::Value& envelope) const;
+    ns::Value replyFor(const Api& api, ns::Value envelope) const;
     void logLine(const std::string& line) const;
 
     Options options_;
@@ -89,4 +94,5 @@ private:
     std::unordered_map<std::string, std::size_t> byPath_;
     std::vector<std::string> basePaths_;  // longest first; "" is the host root
     std::optional<std::string> bodyKey_;
+    std::unique_ptr<SampleUsers> users_;  // the account table the account replies choose by
 };
