@@ -1,18 +1,24 @@
 #include "app/flightsearch/FlightSearchCalls.h"
 
-#include <cctype>
-
+#include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/shell/FunctionProxy.h"
+#include "app/shell/TabPlaceholderViewController.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ui/NavigationController.h"
 
 namespace flightsearch {
 
-namespace {
+namespace calls_detail {
 ns::Value descriptor(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
 InvokeHook& hook() {
     static InvokeHook h;
     return h;
 }
-}  // namespace
+}  // namespace calls_detail
+
+using calls_detail::descriptor;
+using calls_detail::hook;
 
 ns::Value byNumberApi() { return descriptor(59, "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO"); }
 ns::Value byAreaApi() { return descriptor(64, "API_FLIGHTSTATUS_SEARCHBYAREA"); }
@@ -55,16 +61,6 @@ std::string upper(std::string text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
-
-}  // namespace flightsearch
-
-#include "ZelCore/Models/FlightStatusInfoModel.h"
-#include "app/shell/FunctionProxy.h"
-#include "app/shell/TabPlaceholderViewController.h"
-#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
-#include "ui/NavigationController.h"
-
-namespace flightsearch {
 
 std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
                                                const std::string& placeholderTitle) {

@@ -1,7 +1,8 @@
 #pragma once
-// The server calls of the flight search screens: their descriptors and the
-// one road they take to the request entry. Tests watch the calls through the
-// hook instead of a server.
+// What the flight search screens share: their server calls (descriptors and
+// the one road to the request entry, which tests replace with a hook), the
+// screens of other subsystems opened by class name, the alert, and a few
+// text helpers.
 
 #include <functional>
 #include <memory>

@@ -20,8 +20,8 @@ ZEL_DEFINE_CLASS(MultistageFlightListViewController)
 
 namespace multistage {
 double W() { return ZelScreenMetrics::screenWidth(); }
-double h(double v) { return v * ZelScreenMetrics::scaleY(); }
-double w(double v) { return v * ZelScreenMetrics::scaleX(); }
+double legTall(double v) { return v * ZelScreenMetrics::scaleY(); }
+double legWide(double v) { return v * ZelScreenMetrics::scaleX(); }
 ui::FontPtr f(double size) { return ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(size)); }
 // "当地时间%@日" when the day is worth telling.
 std::string localDay(const std::string& date, const std::string& zone, const std::string& searchDate) {
@@ -31,8 +31,8 @@ std::string localDay(const std::string& date, const std::string& zone, const std
 }  // namespace multistage
 
 using flightsearch::str;
-using multistage::h;
-using multistage::w;
+using multistage::legTall;
+using multistage::legWide;
 
 void MultistageFlightListTableViewCell::initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier) {
     ui::TableViewCell::initWithStyle(style, std::move(reuseIdentifier));
@@ -50,50 +50,52 @@ void MultistageFlightListTableViewCell::initWithStyle(ui::TableViewCellStyle sty
         contentView()->addSubview(l);
         return l;
     };
-    flightStatusLabel = label({0, h(73), W, h(16)}, f(15), nullptr, ui::TextAlignment::Center);
-    flightNoLabel = label({0, 0, w(156), h(43)}, f(16), "#1c1c1c", ui::TextAlignment::Right);
+    flightStatusLabel = label({0, legTall(73), W, legTall(16)}, f(15), nullptr, ui::TextAlignment::Center);
+    flightNoLabel = label({0, 0, legWide(156), legTall(43)}, f(16), "#1c1c1c", ui::TextAlignment::Right);
     const auto no = flightNoLabel->frame();
-    airlineLabel = label({no.origin.x + no.size.width + w(6), no.origin.y, w(180), no.size.height}, f(13), "#858585",
-                         ui::TextAlignment::Natural);
-    deptAirportLabel =
-        label({w(15), no.origin.y + no.size.height, w(117), h(24)}, f(15), "#666666", ui::TextAlignment::Center);
+    airlineLabel = label({no.origin.x + no.size.width + legWide(6), no.origin.y, legWide(180), no.size.height}, f(13),
+                         "#858585", ui::TextAlignment::Natural);
+    deptAirportLabel = label({legWide(15), no.origin.y + no.size.height, legWide(117), legTall(24)}, f(15), "#666666",
+                             ui::TextAlignment::Center);
     const auto dep = deptAirportLabel->frame();
-    destAirportLabel = label({W - dep.size.width - w(15), dep.origin.y, dep.size.width, dep.size.height}, f(15),
+    destAirportLabel = label({W - dep.size.width - legWide(15), dep.origin.y, dep.size.width, dep.size.height}, f(15),
                              "#666666", ui::TextAlignment::Center);
     const auto dest = destAirportLabel->frame();
-    deptTimeLabel = label({dep.origin.x, dep.origin.y + dep.size.height, dep.size.width, h(28)}, f(21), "#1c1c1c",
+    deptTimeLabel = label({dep.origin.x, dep.origin.y + dep.size.height, dep.size.width, legTall(28)}, f(21), "#1c1c1c",
                           ui::TextAlignment::Center);
-    destTimeLabel = label({dest.origin.x, dep.origin.y + dep.size.height, dest.size.width, h(28)}, f(21), "#1c1c1c",
-                          ui::TextAlignment::Center);
-    destDateLabel = label({dest.origin.x, h(92), dest.size.width, h(12)}, f(11), "#666666", ui::TextAlignment::Center);
-    deptDateLabel = label({dep.origin.x, h(92), dep.size.width, h(12)}, f(11), "#666666", ui::TextAlignment::Center);
+    destTimeLabel = label({dest.origin.x, dep.origin.y + dep.size.height, dest.size.width, legTall(28)}, f(21),
+                          "#1c1c1c", ui::TextAlignment::Center);
+    destDateLabel =
+        label({dest.origin.x, legTall(92), dest.size.width, legTall(12)}, f(11), "#666666", ui::TextAlignment::Center);
+    deptDateLabel =
+        label({dep.origin.x, legTall(92), dep.size.width, legTall(12)}, f(11), "#666666", ui::TextAlignment::Center);
     auto plane = ui::ImageView::create();
-    plane->setFrame({0, h(47), W, h(19)});
+    plane->setFrame({0, legTall(47), W, legTall(19)});
     plane->setBackgroundColor(ui::Color::clearColor());
     plane->setContentMode(ui::ViewContentMode::Center);
     plane->setImage(ui::Image::imageNamed("new_preflightstatus_grayplane"));
     contentView()->addSubview(plane);
     bottomButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    bottomButton->setFrame({0, h(111), W, h(58)});
+    bottomButton->setFrame({0, legTall(111), W, legTall(58)});
     bottomButton->titleLabel()->setFont(f(14));
     bottomButton->setTitleColor(qorinColor::hexColor("858585"), ui::ControlStateNormal);
     bottomButton->setBackgroundColor(ui::Color::whiteColor());
     bottomButton->setImage(ui::Image::imageNamed("multistagelist_arrow"), ui::ControlStateNormal);
-    bottomButton->setImageEdgeInsets({0, -w(10), 0, 0});
+    bottomButton->setImageEdgeInsets({0, -legWide(10), 0, 0});
     auto rule = ui::View::create();
     rule->setFrame({0, 0, W, 1});
     rule->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     bottomButton->addSubview(rule);
     contentView()->addSubview(bottomButton);
     lineView = ui::View::create();
-    lineView->setFrame({0, h(111), W, h(4)});
+    lineView->setFrame({0, legTall(111), W, legTall(4)});
     lineView->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     contentView()->addSubview(lineView);
 }
 
 void MultistageFlightListTableViewCell::setBottomButtonHiden(bool hidden) {
     bottomButton->setHidden(hidden);
-    lineView->setFrame({0, hidden ? h(111) : h(169), multistage::W(), h(4)});
+    lineView->setFrame({0, hidden ? legTall(111) : legTall(169), multistage::W(), legTall(4)});
 }
 
 void MultistageFlightListViewController::setFlightInfoArray(Legs legs) {
@@ -140,19 +142,19 @@ long MultistageFlightListViewController::tableViewNumberOfRowsInSection(ui::Tabl
 
 std::optional<double> MultistageFlightListViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
                                                                                            const ui::IndexPath& ip) {
-    return ip.section == 0 ? h(115) : h(173);
+    return ip.section == 0 ? legTall(115) : legTall(173);
 }
 
 std::optional<double> MultistageFlightListViewController::tableViewHeightForHeaderInSection(ui::TableView&, long) {
-    return h(36);
+    return legTall(36);
 }
 
 ui::ViewPtr MultistageFlightListViewController::tableViewViewForHeaderInSection(ui::TableView&, long section) {
     const double W = multistage::W();
     auto header = ui::View::create();
-    header->setFrame({0, 0, W, h(36)});
+    header->setFrame({0, 0, W, legTall(36)});
     auto label = ui::Label::create();
-    label->setFrame({0, 0, W, h(32)});
+    label->setFrame({0, 0, W, legTall(32)});
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setFont(multistage::f(13));
     label->setBackgroundColor(ui::Color::whiteColor());
@@ -161,7 +163,7 @@ ui::ViewPtr MultistageFlightListViewController::tableViewViewForHeaderInSection(
     if (!group.empty()) label->setText(str(group[0]->deptFlightDate()));
     header->addSubview(label);
     auto strip = ui::View::create();
-    strip->setFrame({0, h(32), W, h(4)});
+    strip->setFrame({0, legTall(32), W, legTall(4)});
     strip->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     header->addSubview(strip);
     return header;

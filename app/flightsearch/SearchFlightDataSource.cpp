@@ -13,13 +13,17 @@
 
 ZEL_DEFINE_CLASS(SearchFlightDataSource)
 
-namespace {
+namespace data_source_detail {
 ns::Error inputError(const char* message) {
     return ns::Error(BaseResponse::errorDomain(), SearchFlightDataSource::kInputErrorCode, message);
 }
 bool hasCode(const std::shared_ptr<City>& city) { return city && city->cityCode && !city->cityCode->empty(); }
 std::string orEmpty(const std::optional<std::string>& s) { return s.value_or(""); }
-}  // namespace
+}  // namespace data_source_detail
+
+using data_source_detail::hasCode;
+using data_source_detail::inputError;
+using data_source_detail::orEmpty;
 
 std::optional<ns::Error> SearchFlightDataSource::checkInputData(const std::shared_ptr<City>& dept,
                                                                 const std::shared_ptr<City>& dest,

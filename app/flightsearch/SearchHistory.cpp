@@ -7,11 +7,13 @@
 
 namespace searchHistory {
 
-namespace {
+namespace history_detail {
 void removeEqual(ns::Array& records, const ns::Value& record) {
     records.erase(std::remove(records.begin(), records.end(), record), records.end());
 }
-}  // namespace
+}  // namespace history_detail
+
+using history_detail::removeEqual;
 
 ns::Array read(const std::string& file) {
     auto value = ns::readPropertyListFromFile(FileUtil::documentPath(file));

@@ -2,14 +2,16 @@
 
 namespace sample_dates {
 
-namespace {
+namespace dates_detail {
 bool isCompactDate(const std::string& t) {
     if (t.size() != 8) return false;
     for (char c : t)
         if (c < '0' || c > '9') return false;
     return true;
 }
-}  // namespace
+}  // namespace dates_detail
+
+using dates_detail::isCompactDate;
 
 ns::Value withHyphenatedSearchDate(const std::string& apiName, ns::Value envelope) {
     const char* key = nullptr;
