@@ -2,6 +2,7 @@
 
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/community/CommunityClasses.h"
+#include "app/flightsearch/FlightSearchClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/profile/ProfileClasses.h"
@@ -26,4 +27,5 @@ void appRegisterClasses() {
     appJourneyRegisterClasses();
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
+    appFlightSearchRegisterClasses();
 }
