@@ -3,6 +3,7 @@
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/community/CommunityClasses.h"
 #include "app/flightsearch/FlightSearchClasses.h"
+#include "app/flightstatus/FlightStatusClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/profile/ProfileClasses.h"
@@ -28,4 +29,5 @@ void appRegisterClasses() {
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
     appFlightSearchRegisterClasses();
+    appFlightStatusRegisterClasses();
 }
