@@ -528,6 +528,10 @@ ui::TableViewCellPtr FlightStatusInfoViewController::tableViewCellForRowAtIndexP
                     cell->gateBtn->setTag(section);
                     cell->gateBtn->addTarget(me, &FlightStatusInfoViewController::pushToStopAirportMap,
                                              ui::ControlEventTouchUpInside);
+                } else {
+                    // A reused row must not keep the map of another stop's airport.
+                    cell->gateBtn->removeTarget(me.get(), &FlightStatusInfoViewController::pushToStopAirportMap,
+                                                ui::ControlEventTouchUpInside);
                 }
             }
             return cell;
