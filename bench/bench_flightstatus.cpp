@@ -30,7 +30,8 @@ namespace bench_flightstatus_detail {
 
 // The reply text of the MU5183 case (its templates stay as text).
 std::string replyText() {
-    auto path = ns::Bundle::mainBundle()->pathForResource("sample-replies/API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO", "json");
+    auto path =
+        ns::Bundle::mainBundle()->pathForResource("sample-replies/API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO", "json");
     std::ifstream in(path.value_or(""));
     std::stringstream text;
     text << in.rdbuf();

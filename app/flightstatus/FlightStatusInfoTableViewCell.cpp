@@ -43,9 +43,9 @@ void FlightStatusInfoTableViewCell::initWithStyle(ui::TableViewCellStyle style, 
     const double mid = W / 2 - ws(37.5);
     checkOrBaggageTitleLabel =
         makeLabel({mid, ts(66), ws(75), ts(31)}, wsFont(12), "#999999", ui::TextAlignment::Center);
-    for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{planTimeTitleLabel, planTimeLabel, flightDateLabel,
-                                                                   estimateOrRealTimeTitleLabel, estimateOrRealTimeLabel,
-                                                                   subDateLabel, checkOrBaggageTitleLabel})
+    for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{
+             planTimeTitleLabel, planTimeLabel, flightDateLabel, estimateOrRealTimeTitleLabel, estimateOrRealTimeLabel,
+             subDateLabel, checkOrBaggageTitleLabel})
         add(v);
     auto counterBox = ui::View::create();
     counterBox->setFrame({mid, ts(97), ws(75), ts(22)});
@@ -63,15 +63,15 @@ void FlightStatusInfoTableViewCell::initWithStyle(ui::TableViewCellStyle style, 
     gateButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     gateButton->setFrame({W - ws(63), ts(66), ws(42), ts(53)});
     gateButton->setBackgroundColor(ui::Color::clearColor());
-    shuttleBusLabel = makeLabel({W - ws(63), ts(119), ws(42), ts(9)}, wsFont(8), "#999999", ui::TextAlignment::Center,
-                                "需乘摆渡车");
-    hintLabel = makeLabel({W / 2 - ws(110), ts(132), ws(220), ts(20)}, wsFont(11), "#858585",
-                          ui::TextAlignment::Center, "预计起飞时间仅供参考,值机时间不变");
+    shuttleBusLabel =
+        makeLabel({W - ws(63), ts(119), ws(42), ts(9)}, wsFont(8), "#999999", ui::TextAlignment::Center, "需乘摆渡车");
+    hintLabel = makeLabel({W / 2 - ws(110), ts(132), ws(220), ts(20)}, wsFont(11), "#858585", ui::TextAlignment::Center,
+                          "预计起飞时间仅供参考,值机时间不变");
     hintLabel->setBackgroundColor(qorinColor::hexColor("#f1f1f1"));
     hintLabel->layer()->setCornerRadius(ts(10));
     hintLabel->setClipsToBounds(true);
-    for (const ui::ViewPtr& v :
-         std::initializer_list<ui::ViewPtr>{gateTitleLabel, gateLabel, gateMapView, gateButton, shuttleBusLabel, hintLabel})
+    for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{gateTitleLabel, gateLabel, gateMapView, gateButton,
+                                                                   shuttleBusLabel, hintLabel})
         add(v);
 }
 

@@ -4,8 +4,8 @@
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightFollowHelper.h"
-#include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/FlightListCell.h"
+#include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/flightstatus/FlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/FlightStatusLayout.h"
@@ -165,8 +165,8 @@ void FlightStatusInfoViewController::viewDidLoad() {
     menuButton->setFrame({0, 0, ws(30), ts(50)});
     menuButton->setImage(ui::Image::imageNamed("new_preflightstatus_more"), ui::ControlStateNormal);
     menuButton->addTarget(me, &FlightStatusInfoViewController::showMenu, ui::ControlEventTouchUpInside);
-    navigationItem()->setRightBarButtonItems(
-        {ui::BarButtonItem::createWithCustomView(menuButton), ui::BarButtonItem::createWithCustomView(attentionButton)});
+    navigationItem()->setRightBarButtonItems({ui::BarButtonItem::createWithCustomView(menuButton),
+                                              ui::BarButtonItem::createWithCustomView(attentionButton)});
 
     refreshHeaderView = CustomPullRefreshView::createWithFrame(
         {0, -ts(160), flightStatusInfoTableView->frame().size.width, ts(160)}, CustomPullRefreshView::kHeader);
@@ -202,15 +202,16 @@ void FlightStatusInfoViewController::viewWillDisappear(bool animated) {
 void FlightStatusInfoViewController::setNavUI() {
     isAttend = subId != 0;
     if (isAttend && flightStatusData_) flightStatusData_->setSubId(static_cast<int>(subId));
-    attentionButton->setImage(ui::Image::imageNamed(isAttend ? "flightstatus_info_attention_added"
-                                                             : "flightstatus_info_attention_cancled"),
-                              ui::ControlStateNormal);
+    attentionButton->setImage(
+        ui::Image::imageNamed(isAttend ? "flightstatus_info_attention_added" : "flightstatus_info_attention_cancled"),
+        ui::ControlStateNormal);
     auto nav = navigationController();
     if (!nav) return;
     const auto& bar = nav->navigationBar();
     const double W = screenW();
     if (!titleLabel) {
-        titleLabel = makeLabel({W * 0.5 - ws(60), ts(3), ws(120), ts(17)}, ws(17), "#ffffff", ui::TextAlignment::Center);
+        titleLabel =
+            makeLabel({W * 0.5 - ws(60), ts(3), ws(120), ts(17)}, ws(17), "#ffffff", ui::TextAlignment::Center);
         bar->addSubview(titleLabel);
     }
     titleLabel->setText(flightStatusData_ ? text(flightStatusData_->flightNo()) : std::string());
@@ -256,7 +257,8 @@ void FlightStatusInfoViewController::getFlyRoute() {
 }
 
 void FlightStatusInfoViewController::getPunctuality() {
-    flightsearch::invoke(flightsearch::punctualityApi(), flightParams(false), self<FlightStatusInfoViewController>(), 2);
+    flightsearch::invoke(flightsearch::punctualityApi(), flightParams(false), self<FlightStatusInfoViewController>(),
+                         2);
 }
 
 void FlightStatusInfoViewController::goToMore() {
@@ -343,9 +345,8 @@ void FlightStatusInfoViewController::getNewPunctualitySuccess(const ns::Value& r
     ns::Value dataDic = ns::Value::dictionary({{"flightStatusData", fsp::object(flightStatusData_)}});
     if (data.isDictionary())
         for (const auto& [key, value] : data.asDictionary()) dataDic.set(key, value);
-    nav->pushViewController(fsp::screen("PunctualViewController", ns::Value::dictionary({{"dataDic", dataDic}}),
-                                        "准点分析"),
-                            true);
+    nav->pushViewController(
+        fsp::screen("PunctualViewController", ns::Value::dictionary({{"dataDic", dataDic}}), "准点分析"), true);
 }
 
 void FlightStatusInfoViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
@@ -482,7 +483,7 @@ ui::TableViewCellPtr plainCell(ui::TableView& table, const char* identifier) {
 }  // namespace flight_status_page
 
 ui::TableViewCellPtr FlightStatusInfoViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
-                                                                                   const ui::IndexPath& ip) {
+                                                                                    const ui::IndexPath& ip) {
     using fsp::dequeue;
     auto me = self<FlightStatusInfoViewController>();
     const auto& f = flightStatusData_;
@@ -491,8 +492,8 @@ ui::TableViewCellPtr FlightStatusInfoViewController::tableViewCellForRowAtIndexP
     bool isNew = false;
     switch (getCellTypeWith(ip)) {
         case kEndpoint: {
-            auto cell = dequeue<FlightStatusInfoTableViewCell>(table, FlightStatusInfoTableViewCell::kReuseIdentifier,
-                                                               isNew);
+            auto cell =
+                dequeue<FlightStatusInfoTableViewCell>(table, FlightStatusInfoTableViewCell::kReuseIdentifier, isNew);
             const bool departure = section == 0;
             cell->setFlightStatusForType(f, departure ? 0 : 1);
             if (departure)
@@ -567,10 +568,11 @@ ui::TableViewCellPtr FlightStatusInfoViewController::tableViewCellForRowAtIndexP
         case kStopTitle:
         case kReturnTitle: {
             const bool stopOver = getCellTypeWith(ip) == kStopTitle;
-            auto cell = dequeue<FlightStopTitleTableViewCell>(
-                table,
-                stopOver ? FlightStopTitleTableViewCell::kStopIdentifier : FlightStopTitleTableViewCell::kReturnIdentifier,
-                isNew);
+            auto cell =
+                dequeue<FlightStopTitleTableViewCell>(table,
+                                                      stopOver ? FlightStopTitleTableViewCell::kStopIdentifier
+                                                               : FlightStopTitleTableViewCell::kReturnIdentifier,
+                                                      isNew);
             if (isNew)
                 cell->coverBtn->addTarget(me,
                                           stopOver ? &FlightStatusInfoViewController::tapCoverBtn
@@ -686,10 +688,10 @@ void FlightStatusInfoViewController::tableViewDidSelectRowAtIndexPath(ui::TableV
             // The address is the server's: only an allowed one opens in the web page.
             const std::string url = f ? text(f->msgUrl()) : std::string();
             if (nav && productHosts::isAllowedWebURL(url))
-                nav->pushViewController(fsp::screen("ActivitiesWebViewController",
-                                                    ns::Value::dictionary({{"url", url}, {"title", "消息列表"}}),
-                                                    "消息列表"),
-                                        true);
+                nav->pushViewController(
+                    fsp::screen("ActivitiesWebViewController",
+                                ns::Value::dictionary({{"url", url}, {"title", "消息列表"}}), "消息列表"),
+                    true);
             break;
         }
         case kPredict:
@@ -697,11 +699,14 @@ void FlightStatusInfoViewController::tableViewDidSelectRowAtIndexPath(ui::TableV
                 if (const ns::Class* cls = ns::Class::named("FlightInfoModel")) {
                     flightInfoModel = cls->createInstance();
                     if (flightInfoModel) {
-                        const std::pair<const char*, ns::Value> fields[] = {
-                            {"flightNo", f->flightNo()},         {"deptCity", f->deptCity()},
-                            {"destCity", f->destCity()},         {"destAirportCode", f->destCityCode()},
-                            {"deptAirportCode", f->deptCityCode()}, {"deptFlightDate", f->deptFlightDate()},
-                            {"sta", f->sta()},                   {"std", f->std()}};
+                        const std::pair<const char*, ns::Value> fields[] = {{"flightNo", f->flightNo()},
+                                                                            {"deptCity", f->deptCity()},
+                                                                            {"destCity", f->destCity()},
+                                                                            {"destAirportCode", f->destCityCode()},
+                                                                            {"deptAirportCode", f->deptCityCode()},
+                                                                            {"deptFlightDate", f->deptFlightDate()},
+                                                                            {"sta", f->sta()},
+                                                                            {"std", f->std()}};
                         for (const auto& [key, value] : fields) flightInfoModel->setValueForKey(key, value);
                     }
                 }
@@ -782,7 +787,8 @@ void FlightStatusInfoViewController::attention() {
     const auto& f = *flightStatusData_;
     if (auto journeys = MyJourneyDBHelper().queryAllRows())
         for (const auto& j : *journeys)
-            if (text(j["deptcitycode"]) == text(f.deptCityCode()) && text(j["destcitycode"]) == text(f.destCityCode()) &&
+            if (text(j["deptcitycode"]) == text(f.deptCityCode()) &&
+                text(j["destcitycode"]) == text(f.destCityCode()) &&
                 text(j["deptflightdate"]) == text(f.deptFlightDate()) && text(j["flightno"]) == text(f.flightNo())) {
                 fsp::alert("", "您的行程中已经存在该航班，系统会自动给您发消息!", "确定");
                 return;
@@ -898,7 +904,8 @@ void FlightStatusInfoViewController::pushToNewSubscribe() {
     record->subType = "0";
     record->entrance = "0";
     record->recvrole.reset();
-    nav->pushViewController(fsp::screen("SubscribeInputViewController",
-                                        ns::Value::dictionary({{"subFlightStatus", fsp::object(record)}}), "为他人订阅"),
-                            true);
+    nav->pushViewController(
+        fsp::screen("SubscribeInputViewController", ns::Value::dictionary({{"subFlightStatus", fsp::object(record)}}),
+                    "为他人订阅"),
+        true);
 }

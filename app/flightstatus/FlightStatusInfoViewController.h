@@ -33,8 +33,18 @@ class FlightStatusInfoViewController : public ZelUIViewController,
 public:
     // Row kinds.
     enum Kind : int {
-        kEndpoint = 0, kSummary = 1, kPreviousLeg = 2, kStopLeg = 3, kReturnLeg = 4, kNotice = 5, kCodeshare = 6,
-        kStopTitle = 7, kReturnTitle = 8, kSpacer = 9, kEmpty = 10, kPredict = 11,
+        kEndpoint = 0,
+        kSummary = 1,
+        kPreviousLeg = 2,
+        kStopLeg = 3,
+        kReturnLeg = 4,
+        kNotice = 5,
+        kCodeshare = 6,
+        kStopTitle = 7,
+        kReturnTitle = 8,
+        kSpacer = 9,
+        kEmpty = 10,
+        kPredict = 11,
     };
 
     // The four ways in.

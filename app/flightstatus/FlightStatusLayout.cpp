@@ -9,8 +9,8 @@ namespace flightstatus {
 
 ui::LabelPtr makeLabel(const cg::Rect& frame, double fontSize, std::string_view colour, ui::TextAlignment alignment,
                        const std::string& text) {
-    auto l = UIUtils::getLabel(frame, ui::Font::systemFontOfSize(fontSize), qorinColor::hexColor(colour), alignment,
-                               text);
+    auto l =
+        UIUtils::getLabel(frame, ui::Font::systemFontOfSize(fontSize), qorinColor::hexColor(colour), alignment, text);
     l->setNumberOfLines(1);
     return l;
 }

@@ -29,8 +29,8 @@ void FlightStatusNoticeTableViewCell::initWithStyle(ui::TableViewCellStyle style
     iconImageView->setImage(ui::Image::imageNamed("new_flightstatus_notify"));
     content->addSubview(iconImageView);
     const auto icon = iconImageView->frame();
-    flightMessageLabel = makeLabel({icon.origin.x + icon.size.width + m(16), bh + m(11), m(300), m(15)}, mFont(15),
-                                   "#5e5e5e");
+    flightMessageLabel =
+        makeLabel({icon.origin.x + icon.size.width + m(16), bh + m(11), m(300), m(15)}, mFont(15), "#5e5e5e");
     content->addSubview(flightMessageLabel);
     const auto t = flightMessageLabel->frame();
     flightMessageSubView = ui::View::create();

@@ -41,13 +41,14 @@ void FlightStatusSummaryTableViewCell::initWithStyle(ui::TableViewCellStyle styl
     const double bw = badgeView->frame().size.width;
     flightStatusLabel = makeLabel({0, 0, bw, ts(32)}, wsFont(17), "#ffffff", ui::TextAlignment::Center, "延误");
     flightStatusLabel->setBackgroundColor(qorinColor::hexColor("#d01a25"));
-    flightStatusSubLabel = makeLabel({0, flightStatusLabel->frame().size.height - 2, bw, ts(22)}, wsFont(12),
-                                     "#ffffff", ui::TextAlignment::Center, "正在登机");
+    flightStatusSubLabel = makeLabel({0, flightStatusLabel->frame().size.height - 2, bw, ts(22)}, wsFont(12), "#ffffff",
+                                     ui::TextAlignment::Center, "正在登机");
     flightStatusSubLabel->setBackgroundColor(qorinColor::hexColor("51a508"));
     badgeView->addSubview(flightStatusLabel);
     badgeView->addSubview(flightStatusSubLabel);
 
-    reasonLabel = makeLabel({ws(135), ts(7), ws(155), ts(28)}, wsFont(12), "#999999", ui::TextAlignment::Left, "延误原因");
+    reasonLabel =
+        makeLabel({ws(135), ts(7), ws(155), ts(28)}, wsFont(12), "#999999", ui::TextAlignment::Left, "延误原因");
     const auto r = reasonLabel->frame();
     reasonSubLabel = makeLabel({r.origin.x, r.origin.y + r.size.height, r.size.width, ts(29)}, wsFont(16), "#f71826",
                                ui::TextAlignment::Left, "出发机场天气异常");
@@ -183,12 +184,12 @@ void FlightStatusSummaryTableViewCell::setAirportInfoView() {
         departureRateTitleLabel = makeLabel({q.origin.x + q.size.width, q.origin.y, ws(86), q.size.height}, wsFont(13),
                                             "#999999", ui::TextAlignment::Left, "出港速度");
         const auto d = departureRateTitleLabel->frame();
-        departureRateInfoLabel = makeLabel({d.origin.x, d.origin.y + d.size.height, d.size.width,
-                                            flightQueueInfoLabel->frame().size.height},
-                                           wsFont(15), "#f71826", ui::TextAlignment::Left, "10架/分钟");
+        departureRateInfoLabel =
+            makeLabel({d.origin.x, d.origin.y + d.size.height, d.size.width, flightQueueInfoLabel->frame().size.height},
+                      wsFont(15), "#f71826", ui::TextAlignment::Left, "10架/分钟");
         departureRateInfoLabel->setFont(flightQueueInfoLabel->font());
-        for (const auto& l : {flightQueueTitleLabel, flightQueueInfoLabel, departureRateTitleLabel,
-                              departureRateInfoLabel})
+        for (const auto& l :
+             {flightQueueTitleLabel, flightQueueInfoLabel, departureRateTitleLabel, departureRateInfoLabel})
             content->addSubview(l);
     }
     const auto colour = qorinColor::hexColor(flightStatusLabel->text() == "计划" ? "#61a508" : "#f71826");

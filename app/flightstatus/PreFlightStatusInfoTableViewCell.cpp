@@ -24,8 +24,8 @@ void PreFlightStatusInfoTableViewCell::initWithStyle(ui::TableViewCellStyle styl
     cityFrame_ = {n.origin.x, n.origin.y + n.size.height + ts(3), n.size.width, n.size.height};
     preFlightCityLabel = makeLabel(cityFrame_, wsFont(11), "#858585");
     preFlightCityLabel->setTag(1000);
-    preFlightStatusLabel = makeLabel({cityFrame_.origin.x + cityFrame_.size.width, ts(15), ws(30), ts(12)}, wsFont(11),
-                                     "#484848");
+    preFlightStatusLabel =
+        makeLabel({cityFrame_.origin.x + cityFrame_.size.width, ts(15), ws(30), ts(12)}, wsFont(11), "#484848");
     preFlightStatusLabel->setTag(1002);
     const auto s = preFlightStatusLabel->frame();
     preFlightStatusDescLabel = makeLabel({ws(160), s.origin.y + s.size.height + ts(2), ws(123), ts(12)}, wsFont(11),

@@ -2,9 +2,9 @@
 
 #include "app/flightstatus/FlightStatusShare.h"
 #include "app/flightstatus/tests/FlightStatusTestSupport.h"
-#include "app/storage/SubFlightStatusHelper.h"
-#include "app/storage/FollowedFlightMirror.h"
 #include "app/shell/TabPlaceholderViewController.h"
+#include "app/storage/FollowedFlightMirror.h"
+#include "app/storage/SubFlightStatusHelper.h"
 #include "ns/Settings.h"
 #include "ui/Image.h"
 
@@ -60,8 +60,8 @@ TEST_F(PageTest, WaysInAndTheStatusRequest) {
 
     // A push message: an empty record with the four keys, asked for on every appearance.
     auto pushed = Page::create();
-    pushed->setNotificationData(
-        ns::Value::dictionary({{"flightNo", "MU5183"}, {"flightDate", "2026-12-17"}, {"deptCode", "SHA"}, {"destCode", "KMG"}}));
+    pushed->setNotificationData(ns::Value::dictionary(
+        {{"flightNo", "MU5183"}, {"flightDate", "2026-12-17"}, {"deptCode", "SHA"}, {"destCode", "KMG"}}));
     show(pushed);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].api, 59);
@@ -71,9 +71,10 @@ TEST_F(PageTest, WaysInAndTheStatusRequest) {
                                                       {"destAirportCode", "KMG"}}));
     EXPECT_EQ(calls[0].loadingType, 2);
     // Three legs, two matching: the later wins.
-    answer(statusReply({flight(ns::Value::dictionary({{"deptCityCode", "SHA"}, {"destCityCode", "KMG"}, {"std", "07:00"}})),
-                        flight(ns::Value::dictionary({{"deptCityCode", "SHA"}, {"destCityCode", "CSX"}})),
-                        flight(ns::Value::dictionary({{"deptCityCode", "SHA"}, {"destCityCode", "KMG"}, {"std", "07:30"}}))}));
+    answer(statusReply(
+        {flight(ns::Value::dictionary({{"deptCityCode", "SHA"}, {"destCityCode", "KMG"}, {"std", "07:00"}})),
+         flight(ns::Value::dictionary({{"deptCityCode", "SHA"}, {"destCityCode", "CSX"}})),
+         flight(ns::Value::dictionary({{"deptCityCode", "SHA"}, {"destCityCode", "KMG"}, {"std", "07:30"}}))}));
     EXPECT_EQ(pushed->flightStatusData()->std().stringValue(), "07:30");
     // No match keeps the record; an error shows the server's message.
     answer(statusReply({flight()}));  // one leg always replaces
@@ -166,8 +167,9 @@ TEST_F(PageTest, FollowStatesAndUnfollow) {
         long result;
         const char* alert;
     };
-    for (const Case& c : {Case{-2, "对不起，航班动态关注保存失败!"}, Case{-3, "您今天订阅的数量已经超过上限，请明天再试"},
-                          Case{0, "对不起，航班动态关注保存失败!"}}) {
+    for (const Case& c :
+         {Case{-2, "对不起，航班动态关注保存失败!"}, Case{-3, "您今天订阅的数量已经超过上限，请明天再试"},
+          Case{0, "对不起，航班动态关注保存失败!"}}) {
         page->attention();
         ASSERT_EQ(calls.back().api, 67);
         answer(followReply(c.result, 777));
@@ -224,15 +226,17 @@ TEST_F(PageTest, FollowedWithoutIdAndJourneyFlightsSendNothing) {
     page->isAttend = false;
     DbHelper db;
     ASSERT_TRUE(db.executeUpdateIn(DbHelper::kMyJourneyDB,
-                                 "INSERT INTO ZEL_MYJOURNEY (activityId, flightNo, deptCityCode, destCityCode, "
-                                 "deptFlightDate) VALUES (1, 'CA1501', 'PEK', 'SHA', '2026-12-17')", {}));
+                                   "INSERT INTO ZEL_MYJOURNEY (activityId, flightNo, deptCityCode, destCityCode, "
+                                   "deptFlightDate) VALUES (1, 'CA1501', 'PEK', 'SHA', '2026-12-17')",
+                                   {}));
     page->attention();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"您的行程中已经存在该航班，系统会自动给您发消息!"}));
 }
 
 TEST_F(PageTest, ShareTextsByStatus) {
-    const std::string tail = " 自动行程管理、实时航班延误信息及全程信息提醒请下载云翼行记https://www.zelvane.com/i/a\u200b";
+    const std::string tail =
+        " 自动行程管理、实时航班延误信息及全程信息提醒请下载云翼行记https://www.zelvane.com/i/a\u200b";
     const std::string head = "#云翼行记#2026-12-17自北京首都T3起飞至上海虹桥T2的航班CA1501当前状态为";
     struct Case {
         ns::Value changes;
@@ -248,7 +252,8 @@ TEST_F(PageTest, ShareTextsByStatus) {
     };
     for (const auto& c : cases) EXPECT_EQ(flightstatus::getShareData(*record(c.changes)), head + c.body + tail);
     EXPECT_EQ(flightstatus::getShareTitle(*record()), "CA1501  云翼行记");
-    EXPECT_EQ(flightstatus::getWeiChatContent(*record()), "2026-12-17自北京首都起飞至上海虹桥的航班CA1501当前状态为起飞");
+    EXPECT_EQ(flightstatus::getWeiChatContent(*record()),
+              "2026-12-17自北京首都起飞至上海虹桥的航班CA1501当前状态为起飞");
 
     // The menu's share hands the capture and texts over, by system version.
     for (const auto& [version, model] : {std::pair{"9.0", 101L}, {"10.0", 100L}}) {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "app/flightsearch/FlightListCell.h"
 #include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/flightstatus/FlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/FlightStatusLayout.h"
 #include "app/flightstatus/FlightStatusNoticeTableViewCell.h"
 #include "app/flightstatus/FlightStatusSummaryTableViewCell.h"
-#include "app/flightsearch/FlightListCell.h"
 #include "app/flightstatus/FlightStopInfoTableViewCell.h"
 #include "app/flightstatus/FlightStopTitleTableViewCell.h"
 #include "app/flightstatus/PreFlightStatusInfoTableViewCell.h"
@@ -83,13 +83,15 @@ TEST_F(RowsTest, HeightsOfTheDepartureRowAndTheEmptyRows) {
         const char* etd;
         double height;
     };
-    for (const Case& c : {Case{"08:08", "08:05", 137}, Case{"", "08:05", 158}, Case{"", "--", 137}, Case{"", "", 158}}) {
+    for (const Case& c :
+         {Case{"08:08", "08:05", 137}, Case{"", "08:05", 158}, Case{"", "--", 137}, Case{"", "", 158}}) {
         auto page = open(record(ns::Value::dictionary({{"atd", c.atd}, {"etd", c.etd}})));
         auto& table = *page->flightStatusInfoTableView;
         EXPECT_EQ(*page->tableViewHeightForRowAtIndexPath(table, IndexPath(0, 6)), c.height) << c.atd << c.etd;
         EXPECT_EQ(*page->tableViewHeightForRowAtIndexPath(table, IndexPath(1, 0)), 137);
         EXPECT_EQ(*page->tableViewHeightForRowAtIndexPath(table, IndexPath(0, 2)), 0);
-        auto cell = std::dynamic_pointer_cast<FlightStatusInfoTableViewCell>(table.cellForRowAtIndexPath(IndexPath(0, 6)));
+        auto cell =
+            std::dynamic_pointer_cast<FlightStatusInfoTableViewCell>(table.cellForRowAtIndexPath(IndexPath(0, 6)));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->hintLabel->isHidden(), c.height == 137);
     }
@@ -274,8 +276,9 @@ TEST_F(RowsTest, NoticeAndPreviousLegRows) {
 
 TEST_F(RowsTest, WeatherIconsAndTerminalMaps) {
     const std::pair<const char*, const char*> weather[] = {
-        {"小雨转雪", "snow"}, {"雷阵雨", "thurder"}, {"阴转多云", "overcast"}, {"多云", "cloud"},
-        {"雾霾", "haze"},     {"扬沙", "wind"},      {"晴", "sun"},         {"", "sun"},
+        {"小雨转雪", "snow"}, {"雷阵雨", "thurder"}, {"阴转多云", "overcast"},
+        {"多云", "cloud"},    {"雾霾", "haze"},      {"扬沙", "wind"},
+        {"晴", "sun"},        {"", "sun"},
     };
     for (const auto& [text, image] : weather)
         EXPECT_EQ(flightstatus::weatherImageName(text), std::string("new_flightstatus_weather_") + image) << text;
@@ -319,17 +322,19 @@ TEST_F(RowsTest, AirportLinksRememberTheAirport) {
 TEST_F(RowsTest, PicturesOfThePage) {
     const char* dir = std::getenv("ZEL_SHOTS_DIR");
     const std::pair<const char*, ns::Value> pages[] = {
-        {"flightstatus-in-air", ns::Value::dictionary({{"msgContent", "航班已起飞，预计提前到达，请接机旅客合理安排时间"},
-                                                       {"canPredict", true}})},
+        {"flightstatus-in-air",
+         ns::Value::dictionary(
+             {{"msgContent", "航班已起飞，预计提前到达，请接机旅客合理安排时间"}, {"canPredict", true}})},
         {"flightstatus-stopover",
          ns::Value::dictionary({{"flightNo", "MU5183"},
                                 {"destAirportName", "昆明长水"},
                                 {"flightStopInfoList", ns::Value::array({stop("经停", "CSX", true)})}})},
-        {"flightstatus-diverted", ns::Value::dictionary({{"flightNo", "CA1831"},
-                                                        {"flightStatus", "备降"},
-                                                        {"hintTitle", ns::Value::emptyArray()},
-                                                        {"hintContent", ns::Value::array({"因天气原因备降郑州"})},
-                                                        {"flightStopInfoList", ns::Value::array({stop("备降", "CGO")})}})},
+        {"flightstatus-diverted",
+         ns::Value::dictionary({{"flightNo", "CA1831"},
+                                {"flightStatus", "备降"},
+                                {"hintTitle", ns::Value::emptyArray()},
+                                {"hintContent", ns::Value::array({"因天气原因备降郑州"})},
+                                {"flightStopInfoList", ns::Value::array({stop("备降", "CGO")})}})},
     };
     for (const auto& [name, changes] : pages) {
         auto page = open(record(changes));
