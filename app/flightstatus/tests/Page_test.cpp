@@ -133,7 +133,14 @@ TEST_F(PageTest, ToolBarRouteAndPunctuality) {
     page->flightStatusData()->setDestCityCode(ns::Value("HKG"));
     page->getFlyRoute();
     answer(envelope(ns::Value::dictionary({{"posList", points}})));
-    if (!takeAlerts().empty()) EXPECT_EQ(top(), page);
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"飞行图暂不支持国际航班!"}));
+    EXPECT_EQ(top(), page);
+    // An airport the reference data does not place: nothing at all.
+    page->flightStatusData()->setDestCityCode(ns::Value("ZZZ"));
+    page->getFlyRoute();
+    answer(envelope(ns::Value::dictionary({{"posList", points}})));
+    EXPECT_TRUE(takeAlerts().empty());
+    EXPECT_EQ(top(), page);
 
     page->toolBarClicked(ns::Value(0));
     EXPECT_EQ(calls.back().api, 72);
