@@ -202,6 +202,7 @@ void FlightStatusInfoViewController::viewWillDisappear(bool animated) {
 void FlightStatusInfoViewController::setNavUI() {
     isAttend = subId != 0;
     if (isAttend && flightStatusData_) flightStatusData_->setSubId(static_cast<int>(subId));
+    if (!attentionButton) return;  // the view is not loaded yet
     attentionButton->setImage(
         ui::Image::imageNamed(isAttend ? "flightstatus_info_attention_added" : "flightstatus_info_attention_cancled"),
         ui::ControlStateNormal);
