@@ -210,7 +210,9 @@ TEST_F(RowsTest, SummaryBadgeAndMessageLayouts) {
             EXPECT_EQ(cell->reasonLabel->isHidden(), !c.reasonShown);
             EXPECT_EQ(cell->reasonSubLabel->textColor(), qorinColor::hexColor(c.contentColour));
             EXPECT_EQ(cell->reasonSubLabel->text(), c.contents.empty() ? "暂无信息" : c.contents[0]);
-            if (cell->flightQueueTitleLabel) EXPECT_TRUE(cell->flightQueueTitleLabel->isHidden());
+            if (cell->flightQueueTitleLabel) {
+                EXPECT_TRUE(cell->flightQueueTitleLabel->isHidden());
+            }
         }
     }
     // Large text of an unknown or empty status is 17 points, of "计划" 15.
@@ -340,7 +342,9 @@ TEST_F(RowsTest, PicturesOfThePage) {
         auto page = open(record(changes));
         ui::testing::advance(1.5);
         EXPECT_FALSE(page->flightStatusInfoTableView->visibleCells().empty());
-        if (dir) EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/" + name + ".png"));
+        if (dir) {
+            EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/" + name + ".png"));
+        }
     }
 }
 
