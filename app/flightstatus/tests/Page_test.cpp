@@ -2,6 +2,7 @@
 
 #include "app/flightstatus/FlightStatusShare.h"
 #include "app/flightstatus/tests/FlightStatusTestSupport.h"
+#include "app/shell/NewMessage.h"
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/storage/FollowedFlightMirror.h"
 #include "app/storage/SubFlightStatusHelper.h"
@@ -83,6 +84,24 @@ TEST_F(PageTest, WaysInAndTheStatusRequest) {
     EXPECT_EQ(pushed->flightStatusData()->std().stringValue(), "y");
     answer(envelope(ns::Value(), 1001, "航班号格式不正确"));
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"航班号格式不正确"}));
+
+    // The page router's hand-overs, by key as it makes them.
+    auto routed = Page::create();
+    routed->setValueForKey("notificationData", ns::Value::dictionary({{"flightNo", "CA1831"}, {"deptCode", "PEK"}}));
+    EXPECT_TRUE(routed->needRequestData);
+    EXPECT_EQ(routed->flightStatusData()->flightNo().stringValue(), "CA1831");
+    EXPECT_EQ(routed->flightStatusData()->destCityCode().stringValue(), "");
+    auto message = NewMessage::create();
+    message->flightNo = "CZ3101";
+    message->startCode = "CAN";
+    message->endCode = "PEK";
+    auto fromMessage = Page::create();
+    fromMessage->setValueForKey("summaryMessageData", ns::Value(std::static_pointer_cast<ns::Object>(message)));
+    EXPECT_EQ(fromMessage->flightStatusData()->destCityCode().stringValue(), "PEK");
+    auto fromInput = Page::create();
+    fromInput->setInputData(flight(ns::Value::dictionary({{"flightNo", "HU7601"}})));
+    EXPECT_TRUE(fromInput->needRequestData);
+    EXPECT_EQ(fromInput->flightStatusData()->flightNo().stringValue(), "HU7601");
 
     // Coming back to it asks again.
     nav->pushViewController(TabPlaceholderViewController::createWithTitle("x"), false);
