@@ -187,7 +187,8 @@ def build_band(spec, provinces):
     for pts in lines_of(["coast", reg, "-D" + res, "-N1"]):
         layers[2].append(project_line(pts).simplify(tol))
     for line in provinces:
-        layers[3].append(line.simplify(tol))
+        # Province lines are left out close in, so they need no finer detail.
+        layers[3].append(line.simplify(max(tol, 2000.0)))
 
     x0, y0, x1, y1 = bx
     # Quarter the band's box down to tiles, clipping as we go, so that a

@@ -42,10 +42,9 @@ struct OverlayPathStyle {
     double lineDashPhase = 0;
 };
 
-class OverlayPathRenderer : public ns::Object {
-    ZEL_OBJECT(OverlayPathRenderer, ns::Object)
+// The style's properties, shared by the renderer and the overlay view.
+class OverlayPathStyled {
 public:
-    const PolylinePtr& overlay() const { return overlay_; }
     OverlayPathStyle& style() { return style_; }
     const OverlayPathStyle& style() const { return style_; }
     void setStrokeColor(std::optional<ui::Color> c) { style_.strokeColor = std::move(c); }
@@ -54,9 +53,17 @@ public:
     void setLineDashPattern(std::vector<double> p) { style_.lineDashPattern = std::move(p); }
     void setLineDashPhase(double p) { style_.lineDashPhase = p; }
 
+private:
+    OverlayPathStyle style_;
+};
+
+class OverlayPathRenderer : public ns::Object, public OverlayPathStyled {
+    ZEL_OBJECT(OverlayPathRenderer, ns::Object)
+public:
+    const PolylinePtr& overlay() const { return overlay_; }
+
 protected:
     PolylinePtr overlay_;
-    OverlayPathStyle style_;
 };
 
 class PolylineRenderer : public OverlayPathRenderer {
@@ -66,21 +73,14 @@ public:
 };
 
 // The older overlay view: a view only in name; the map draws its path.
-class PolylineView : public ui::View {
+class PolylineView : public ui::View, public OverlayPathStyled {
     ZEL_VIEW(PolylineView, ui::View)
 public:
     static std::shared_ptr<PolylineView> createWithPolyline(PolylinePtr polyline);
     const PolylinePtr& polyline() const { return polyline_; }
-    OverlayPathStyle& style() { return style_; }
-    const OverlayPathStyle& style() const { return style_; }
-    void setStrokeColor(std::optional<ui::Color> c) { style_.strokeColor = std::move(c); }
-    void setFillColor(std::optional<ui::Color> c) { style_.fillColor = std::move(c); }
-    void setLineWidth(double w) { style_.lineWidth = w; }
-    void setLineDashPattern(std::vector<double> p) { style_.lineDashPattern = std::move(p); }
 
 private:
     PolylinePtr polyline_;
-    OverlayPathStyle style_;
 };
 
 }  // namespace mk
