@@ -246,6 +246,12 @@ def labels(sql_path):
     with open(sql_path, encoding="utf-8") as f:
         db.executescript(f.read())
     rows = db.execute("SELECT CityCode, CityName, CNbabla, X, Y FROM ZEL_CITY ORDER BY CityCode").fetchall()
+    # Where names would overlap the map keeps the earlier one: cities with
+    # more airports first, then the rest by code.
+    airports = {}
+    for _, city, _, _, _ in rows:
+        airports[city] = airports.get(city, 0) + 1
+    rows.sort(key=lambda r: (-airports[r[1]], r[0]))
     out, seen = [], set()
     for code, city, airport, lon, lat in rows:
         try:
