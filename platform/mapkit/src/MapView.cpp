@@ -228,14 +228,14 @@ void MapView::addOverlay(const PolylinePtr& overlay) {
         }
     }
     overlays_.push_back(overlay);
-    overlays_info_.push_back({overlay, style});
+    overlayStyles_.push_back({overlay, style});
     setNeedsDisplay();
 }
 
 void MapView::removeOverlay(const PolylinePtr& overlay) {
     auto it = std::find(overlays_.begin(), overlays_.end(), overlay);
     if (it == overlays_.end()) return;
-    overlays_info_.erase(overlays_info_.begin() + (it - overlays_.begin()));
+    overlayStyles_.erase(overlayStyles_.begin() + (it - overlays_.begin()));
     overlays_.erase(it);
     setNeedsDisplay();
 }
@@ -278,7 +278,7 @@ void MapView::drawRect(const cg::Rect&) {
     if (base_) base_->drawInRect({bounds().origin, size});
 
     double k = 1 / (visible.size.width / size.width);
-    for (const auto& entry : overlays_info_) {
+    for (const auto& entry : overlayStyles_) {
         const auto& pts = entry.overlay->points();
         if (pts.size() < 2 || !MapRectIntersectsRect(entry.overlay->boundingMapRect(), visible)) continue;
         const auto& st = entry.style;

@@ -130,7 +130,7 @@ private:
     std::map<const Annotation*, AnnotationViewPtr> views_;
     std::map<std::string, std::vector<AnnotationViewPtr>> reuse_;
     AnnotationPtr selected_;
-    std::vector<OverlayEntry> overlays_info_;
+    std::vector<OverlayEntry> overlayStyles_;
     std::vector<PolylinePtr> overlays_;
     std::shared_ptr<ui::Image> base_;
     MapRect baseRect_ = MapRectNull;
