@@ -21,10 +21,12 @@ again), 1 rivers, 2 national borders, 3 province borders.
 
 import argparse
 import math
+import os
 import sqlite3
 import struct
 import subprocess
 import sys
+import tempfile
 
 import numpy as np
 from shapely.geometry import LineString, MultiLineString, Polygon, box
@@ -54,7 +56,9 @@ def mercator(lon, lat):
 
 def gmt_segments(args):
     """Runs gmt with -M and returns [(header, [(lon, lat), ...]), ...]."""
-    out = subprocess.run(["gmt"] + args + ["-M"], check=True, capture_output=True, text=True).stdout
+    # In a scratch folder: gmt leaves its history file where it runs.
+    with tempfile.TemporaryDirectory() as scratch:
+        out = subprocess.run(["gmt"] + args + ["-M"], check=True, capture_output=True, text=True, cwd=scratch).stdout
     segments, header, points = [], None, []
     for line in out.splitlines():
         if line.startswith(">"):
@@ -317,8 +321,6 @@ def main():
     data = encode(bands, labels(args.reference))
     with open(args.output + ".part", "wb") as f:
         f.write(data)
-    import os
-
     os.replace(args.output + ".part", args.output)
     print("%s: %d bytes" % (args.output, len(data)), file=sys.stderr)
 
