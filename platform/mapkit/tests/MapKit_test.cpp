@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cg/Image.h"
 #include "cl/Geodesic.h"
 #include "mk/MapView.h"
 #include "ui/GraphicsContext.h"
@@ -234,6 +235,40 @@ TEST(MapView, DragPansAndPinchZooms) {
     ui::testing::drag({200, 200}, {100, 300});
     ui::testing::advance(0.2);
     EXPECT_DOUBLE_EQ(map->visibleMapRect().origin.x, fixed.origin.x);
+}
+
+struct RendererDelegate : mk::MapViewDelegate {
+    std::optional<std::shared_ptr<mk::OverlayPathRenderer>> mapViewRendererForOverlay(
+        mk::MapView&, const mk::PolylinePtr& p) override {
+        auto r = mk::PolylineRenderer::createWithPolyline(p);
+        r->setStrokeColor(ui::Color::colorWithRed(0, 1, 0, 1));
+        r->setLineWidth(10);
+        return std::static_pointer_cast<mk::OverlayPathRenderer>(r);
+    }
+};
+
+TEST(MapView, ARendererGivesThePolylineItsLook) {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    auto map = mk::MapView::createWithFrame({0, 0, 200, 200});
+    window->addSubview(map);
+    auto d = std::make_shared<RendererDelegate>();
+    map->setDelegate(d);
+    map->setRegion({{0, -30}, {10, 10}});  // open Atlantic
+    const cl::LocationCoordinate2D line[] = {{0, -40}, {0, -20}};
+    map->addOverlay(mk::Polyline::polylineWithCoordinates(line, 2));
+    ui::testing::advance(0.1);
+    auto image = ui::testing::renderImage(*map);
+    ASSERT_TRUE(image && image->CGImage());
+    double s = image->scale();
+    auto on = image->CGImage()->pixelAt(std::size_t(100 * s), std::size_t(100 * s));
+    auto off = image->CGImage()->pixelAt(std::size_t(100 * s), std::size_t(40 * s));
+    EXPECT_GT(on.g, 200);
+    EXPECT_LT(on.r, 60);
+    EXPECT_LT(off.g, 230);
+    EXPECT_GT(off.b, on.b);
+    map->removeOverlays(map->overlays());
+    EXPECT_TRUE(map->overlays().empty());
 }
 
 TEST(MapView, PicturesOfTheWorldChinaARouteAndARadar) {
