@@ -75,6 +75,12 @@ mk::AnnotationPtr pin(double lat, double lon, std::string title) {
     return a;
 }
 
+ui::WindowPtr keyWindow() {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    return window;
+}
+
 void shot(const ui::View& v, const std::string& name) {
     if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir) {
         EXPECT_TRUE(ui::testing::renderToPNG(v, std::string(dir) + "/" + name));
@@ -165,8 +171,7 @@ TEST(MapView, OneDidChangeForEachProgrammaticChange) {
 }
 
 TEST(MapView, SelectionByTapAndInCode) {
-    auto window = ui::Window::create();
-    window->makeKeyAndVisible();
+    auto window = keyWindow();
     auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
     window->addSubview(map);
     auto rec = std::make_shared<Recorder>();
@@ -211,8 +216,7 @@ TEST(MapView, SelectionByTapAndInCode) {
 }
 
 TEST(MapView, DragPansAndPinchZooms) {
-    auto window = ui::Window::create();
-    window->makeKeyAndVisible();
+    auto window = keyWindow();
     auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
     window->addSubview(map);
     auto rec = std::make_shared<Recorder>();
@@ -248,8 +252,7 @@ struct RendererDelegate : mk::MapViewDelegate {
 };
 
 TEST(MapView, ARendererGivesThePolylineItsLook) {
-    auto window = ui::Window::create();
-    window->makeKeyAndVisible();
+    auto window = keyWindow();
     auto map = mk::MapView::createWithFrame({0, 0, 200, 200});
     window->addSubview(map);
     auto d = std::make_shared<RendererDelegate>();
@@ -272,8 +275,7 @@ TEST(MapView, ARendererGivesThePolylineItsLook) {
 }
 
 TEST(MapView, PicturesOfTheWorldChinaARouteAndARadar) {
-    auto window = ui::Window::create();
-    window->makeKeyAndVisible();
+    auto window = keyWindow();
     auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
     window->addSubview(map);
     auto rec = std::make_shared<Recorder>();
