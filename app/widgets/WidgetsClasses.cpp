@@ -2,6 +2,8 @@
 
 #include "app/widgets/ASScroll.h"
 #include "app/widgets/CircleView.h"
+#include "app/widgets/MapView.h"
+#include "mk/MapKitClasses.h"
 #include "app/widgets/CalendarLogic.h"
 #include "app/widgets/CalendarMonth.h"
 #include "app/widgets/CalendarViewCache.h"
@@ -133,4 +135,6 @@ void appWidgetsRegisterClasses() {
     UITimeRangeControl::classObject();
     ZelPickerView::classObject();
     UIWebViewCal::classObject();
+    mk::registerClasses();
+    MapView::classObject();
 }

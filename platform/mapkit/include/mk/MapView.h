@@ -1,0 +1,145 @@
+#pragma once
+// MKMapView: the map drawn from the shipped map data in Web Mercator, with
+// annotations (views placed at their points), overlays drawn over the base,
+// and the gestures a person uses: tap to select, drag to pan, pinch to zoom.
+//
+// The region is kept as a centre and a scale (map points per view point);
+// a region asked for is fitted to the view's aspect, as MapKit does. Every
+// change of region, programmatic or by a gesture, tells the delegate
+// regionWillChange at once and regionDidChange once, at the next turn of the
+// main run loop. Animated changes take effect at once.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mk/Annotation.h"
+#include "mk/Geometry.h"
+#include "mk/MapData.h"
+#include "mk/Overlay.h"
+#include "ui/EdgeInsets.h"
+#include "ui/View.h"
+
+namespace ui {
+class Image;
+class GestureRecognizer;
+}  // namespace ui
+
+namespace mk {
+
+class MapView;
+
+// MKMapViewDelegate; every operation is optional.
+class MapViewDelegate {
+public:
+    virtual ~MapViewDelegate() = default;
+    // nullopt: does not answer (a red pin); nullptr: no view.
+    virtual std::optional<AnnotationViewPtr> mapViewViewForAnnotation(MapView&, const AnnotationPtr&) {
+        return std::nullopt;
+    }
+    virtual void mapViewDidSelectAnnotationView(MapView&, const AnnotationViewPtr&) {}
+    virtual void mapViewDidDeselectAnnotationView(MapView&, const AnnotationViewPtr&) {}
+    virtual void mapViewRegionWillChangeAnimated(MapView&, bool) {}
+    virtual void mapViewRegionDidChangeAnimated(MapView&, bool) {}
+    virtual std::optional<std::shared_ptr<OverlayPathRenderer>> mapViewRendererForOverlay(MapView&,
+                                                                                         const PolylinePtr&) {
+        return std::nullopt;
+    }
+    virtual std::optional<std::shared_ptr<PolylineView>> mapViewViewForOverlay(MapView&, const PolylinePtr&) {
+        return std::nullopt;
+    }
+};
+
+class MapView : public ui::View {
+    ZEL_VIEW(MapView, ui::View)
+public:
+    void initWithFrame(const cg::Rect& frame) override;
+    ~MapView() override;
+
+    std::shared_ptr<MapViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<MapViewDelegate> d) { delegate_ = std::move(d); }
+    MapType mapType() const { return mapType_; }
+    void setMapType(MapType type);
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool on) { scrollEnabled_ = on; }
+    bool isZoomEnabled() const { return zoomEnabled_; }
+    void setZoomEnabled(bool on) { zoomEnabled_ = on; }
+
+    CoordinateRegion region() const;
+    void setRegion(CoordinateRegion region, bool animated = false);
+    // The region as it would be shown: fitted to the view's aspect.
+    CoordinateRegion regionThatFits(CoordinateRegion region) const;
+    cl::LocationCoordinate2D centerCoordinate() const { return CoordinateForMapPoint(center_); }
+    void setCenterCoordinate(cl::LocationCoordinate2D c, bool animated = false);
+    MapRect visibleMapRect() const;
+    void setVisibleMapRect(MapRect rect, bool animated = false);
+    // The rectangle fits inside the view less the padding, centred there.
+    void setVisibleMapRect(MapRect rect, ui::EdgeInsets padding, bool animated);
+
+    cg::Point convertCoordinateToPoint(cl::LocationCoordinate2D c, const ui::View* toView) const;
+    cl::LocationCoordinate2D convertPointToCoordinate(cg::Point p, const ui::View* fromView) const;
+
+    // Annotations, in the order added.
+    const std::vector<AnnotationPtr>& annotations() const { return annotations_; }
+    void addAnnotation(const AnnotationPtr& a);
+    void addAnnotations(const std::vector<AnnotationPtr>& list);
+    void removeAnnotation(const AnnotationPtr& a);
+    void removeAnnotations(const std::vector<AnnotationPtr>& list);
+    AnnotationViewPtr viewForAnnotation(const AnnotationPtr& a) const;
+    AnnotationViewPtr dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
+    // Tells the delegate; at most one is selected.
+    void selectAnnotation(const AnnotationPtr& a, bool animated = false);
+    void deselectAnnotation(const AnnotationPtr& a, bool animated = false);
+    std::vector<AnnotationPtr> selectedAnnotations() const;
+
+    const std::vector<PolylinePtr>& overlays() const { return overlays_; }
+    void addOverlay(const PolylinePtr& overlay);
+    void removeOverlay(const PolylinePtr& overlay);
+    void removeOverlays(const std::vector<PolylinePtr>& list);
+
+    // The drawn base is kept until the region, size or type changes; off
+    // draws it anew each frame (for measuring).
+    void setCachesBase(bool on) { cachesBase_ = on; }
+    // Times the base was drawn (for tests).
+    int baseDrawCount() const { return baseDraws_; }
+
+    void layoutSubviews() override;
+    void drawRect(const cg::Rect& rect) override;
+
+private:
+    struct OverlayEntry {
+        PolylinePtr overlay;
+        OverlayPathStyle style;
+    };
+    double fitScale(MapRect rect, double width, double height) const;
+    void changeRegion(MapPoint center, double scale, bool animated);
+    void regionDidChange(bool animated);
+    void placeView(AnnotationView& view) const;
+    void handleTap(ui::GestureRecognizer& g);
+    void handlePan(ui::GestureRecognizer& g);
+    void handlePinch(ui::GestureRecognizer& g);
+
+    std::weak_ptr<MapViewDelegate> delegate_;
+    MapType mapType_ = MapType::Standard;
+    bool scrollEnabled_ = true, zoomEnabled_ = true, cachesBase_ = true;
+    MapPoint center_{kMapSizeWorldSide / 2, kMapSizeWorldSide / 2};
+    double scale_ = 0;  // map points per view point; 0 until the first size
+    std::vector<AnnotationPtr> annotations_;
+    std::map<const Annotation*, AnnotationViewPtr> views_;
+    std::map<std::string, std::vector<AnnotationViewPtr>> reuse_;
+    AnnotationPtr selected_;
+    std::vector<OverlayEntry> overlayStyles_;
+    std::vector<PolylinePtr> overlays_;
+    std::shared_ptr<ui::Image> base_;
+    MapRect baseRect_ = MapRectNull;
+    MapType baseType_ = MapType::Standard;
+    int baseDraws_ = 0;
+    // Gesture state: the change began is told once, did-change at its end.
+    MapPoint gestureCenter_;
+    double gestureScale_ = 0;
+};
+using MapViewPtr = std::shared_ptr<MapView>;
+
+}  // namespace mk

@@ -1,0 +1,365 @@
+#include "mk/MapView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cg/Context.h"
+#include "ns/Dispatch.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/PanGestureRecognizer.h"
+#include "ui/PinchGestureRecognizer.h"
+#include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
+
+ZEL_DEFINE_CLASS_NAMED(mk::MapView, "MKMapView")
+
+namespace mk {
+
+namespace mapview_detail {
+// From the whole world down to a few streets.
+constexpr double kMinScale = 2.0;
+constexpr double kMaxScale = kMapSizeWorldSide / 64;
+bool sameRect(MapRect a, MapRect b) {
+    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
+           a.size.height == b.size.height;
+}
+}  // namespace mapview_detail
+
+void MapView::initWithFrame(const cg::Rect& frame) {
+    ui::View::initWithFrame(frame);
+    setClipsToBounds(true);
+    std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
+    auto tap = ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+        if (auto self = weak.lock()) self->handleTap(g);
+    });
+    auto pan = ui::GestureRecognizer::createWithAction<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+        if (auto self = weak.lock()) self->handlePan(g);
+    });
+    auto pinch = ui::GestureRecognizer::createWithAction<ui::PinchGestureRecognizer>(
+        [weak](ui::GestureRecognizer& g) {
+            if (auto self = weak.lock()) self->handlePinch(g);
+        });
+    tap->setCancelsTouchesInView(false);
+    addGestureRecognizer(tap);
+    addGestureRecognizer(pan);
+    addGestureRecognizer(pinch);
+}
+
+MapView::~MapView() = default;
+
+void MapView::setMapType(MapType type) {
+    if (type == mapType_) return;
+    mapType_ = type;
+    setNeedsDisplay();
+}
+
+double MapView::fitScale(MapRect rect, double width, double height) const {
+    if (width <= 0 || height <= 0) return mapview_detail::kMaxScale;
+    double s = std::max(rect.size.width / width, rect.size.height / height);
+    return std::clamp(s, mapview_detail::kMinScale, mapview_detail::kMaxScale);
+}
+
+MapRect MapView::visibleMapRect() const {
+    auto size = bounds().size;
+    double s = scale_ > 0 ? scale_ : fitScale(MapRectWorld, size.width, size.height);
+    return {{center_.x - size.width * s / 2, center_.y - size.height * s / 2}, {size.width * s, size.height * s}};
+}
+
+CoordinateRegion MapView::region() const { return CoordinateRegionForMapRect(visibleMapRect()); }
+
+CoordinateRegion MapView::regionThatFits(CoordinateRegion region) const {
+    MapRect r = MapRectForCoordinateRegion(region);
+    auto size = bounds().size;
+    double s = fitScale(r, size.width, size.height);
+    MapPoint c = MapPointForCoordinate(region.center);
+    return CoordinateRegionForMapRect(
+        {{c.x - size.width * s / 2, c.y - size.height * s / 2}, {size.width * s, size.height * s}});
+}
+
+void MapView::setRegion(CoordinateRegion region, bool animated) {
+    MapRect r = MapRectForCoordinateRegion(region);
+    auto size = bounds().size;
+    changeRegion(MapPointForCoordinate(region.center), fitScale(r, size.width, size.height), animated);
+}
+
+void MapView::setCenterCoordinate(cl::LocationCoordinate2D c, bool animated) {
+    changeRegion(MapPointForCoordinate(c), scale_, animated);
+}
+
+void MapView::setVisibleMapRect(MapRect rect, bool animated) { setVisibleMapRect(rect, {}, animated); }
+
+void MapView::setVisibleMapRect(MapRect rect, ui::EdgeInsets pad, bool animated) {
+    auto size = bounds().size;
+    double s = fitScale(rect, size.width - pad.left - pad.right, size.height - pad.top - pad.bottom);
+    MapPoint c{MapRectGetMidX(rect) + (pad.right - pad.left) / 2 * s,
+               MapRectGetMidY(rect) + (pad.bottom - pad.top) / 2 * s};
+    changeRegion(c, s, animated);
+}
+
+void MapView::changeRegion(MapPoint center, double scale, bool animated) {
+    if (auto d = delegate()) d->mapViewRegionWillChangeAnimated(*this, animated);
+    center_ = center;
+    if (scale > 0) scale_ = scale;
+    setNeedsLayout();
+    setNeedsDisplay();
+    regionDidChange(animated);
+}
+
+void MapView::regionDidChange(bool animated) {
+    std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
+    ns::dispatchAsync(ns::mainQueue(), [weak, animated] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto d = self->delegate()) d->mapViewRegionDidChangeAnimated(*self, animated);
+    });
+}
+
+cg::Point MapView::convertCoordinateToPoint(cl::LocationCoordinate2D c, const ui::View* toView) const {
+    MapRect v = visibleMapRect();
+    MapPoint p = MapPointForCoordinate(c);
+    double s = v.size.width / std::max(bounds().size.width, 1e-9);
+    cg::Point local{(p.x - v.origin.x) / s + bounds().origin.x, (p.y - v.origin.y) / s + bounds().origin.y};
+    return toView ? convertPointToView(local, toView) : local;
+}
+
+cl::LocationCoordinate2D MapView::convertPointToCoordinate(cg::Point p, const ui::View* fromView) const {
+    cg::Point local = fromView ? convertPointFromView(p, fromView) : p;
+    MapRect v = visibleMapRect();
+    double s = v.size.width / std::max(bounds().size.width, 1e-9);
+    return CoordinateForMapPoint(
+        {v.origin.x + (local.x - bounds().origin.x) * s, v.origin.y + (local.y - bounds().origin.y) * s});
+}
+
+void MapView::addAnnotation(const AnnotationPtr& a) {
+    if (!a || views_.count(a.get()) ||
+        std::find(annotations_.begin(), annotations_.end(), a) != annotations_.end())
+        return;
+    annotations_.push_back(a);
+    AnnotationViewPtr view;
+    auto answer = delegate() ? delegate()->mapViewViewForAnnotation(*this, a) : std::nullopt;
+    if (answer) {
+        view = *answer;
+    } else {
+        view = PinAnnotationView::createWithAnnotation<PinAnnotationView>(a, "");
+        view->setCanShowCallout(true);
+    }
+    if (!view) return;
+    view->setAnnotation(a);
+    views_[a.get()] = view;
+    addSubview(view);
+    placeView(*view);
+}
+
+void MapView::addAnnotations(const std::vector<AnnotationPtr>& list) {
+    for (auto& a : list) addAnnotation(a);
+}
+
+void MapView::removeAnnotation(const AnnotationPtr& a) {
+    auto it = std::find(annotations_.begin(), annotations_.end(), a);
+    if (it == annotations_.end()) return;
+    if (selected_ == a) selected_.reset();
+    annotations_.erase(it);
+    auto v = views_.find(a.get());
+    if (v == views_.end()) return;
+    AnnotationViewPtr view = v->second;
+    views_.erase(v);
+    view->setSelected(false);
+    view->removeFromSuperview();
+    if (!view->reuseIdentifier().empty()) reuse_[view->reuseIdentifier()].push_back(view);
+}
+
+void MapView::removeAnnotations(const std::vector<AnnotationPtr>& list) {
+    // The list may be annotations() itself.
+    auto copy = list;
+    for (auto& a : copy) removeAnnotation(a);
+}
+
+AnnotationViewPtr MapView::viewForAnnotation(const AnnotationPtr& a) const {
+    auto it = views_.find(a.get());
+    return it == views_.end() ? nullptr : it->second;
+}
+
+AnnotationViewPtr MapView::dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier) {
+    auto it = reuse_.find(identifier);
+    if (it == reuse_.end() || it->second.empty()) return nullptr;
+    AnnotationViewPtr v = it->second.back();
+    it->second.pop_back();
+    v->prepareForReuse();
+    return v;
+}
+
+void MapView::selectAnnotation(const AnnotationPtr& a, bool animated) {
+    if (!a || selected_ == a) return;
+    if (std::find(annotations_.begin(), annotations_.end(), a) == annotations_.end()) return;
+    if (selected_) deselectAnnotation(selected_, animated);
+    selected_ = a;
+    auto view = viewForAnnotation(a);
+    if (!view) return;
+    view->setSelected(true, animated);
+    bringSubviewToFront(view.get());
+    if (auto d = delegate()) d->mapViewDidSelectAnnotationView(*this, view);
+}
+
+void MapView::deselectAnnotation(const AnnotationPtr& annotation, bool animated) {
+    AnnotationPtr a = annotation;  // may be selected_ itself
+    if (!a || selected_ != a) return;
+    selected_.reset();
+    auto view = viewForAnnotation(a);
+    if (!view) return;
+    view->setSelected(false, animated);
+    if (auto d = delegate()) d->mapViewDidDeselectAnnotationView(*this, view);
+}
+
+std::vector<AnnotationPtr> MapView::selectedAnnotations() const {
+    if (!selected_) return {};
+    return {selected_};
+}
+
+void MapView::addOverlay(const PolylinePtr& overlay) {
+    if (!overlay) return;
+    OverlayPathStyle style;
+    style.strokeColor = ui::Color::colorWithRed(0, 0.45, 1, 1);
+    if (auto d = delegate()) {
+        if (auto r = d->mapViewRendererForOverlay(*this, overlay); r && *r) {
+            style = (*r)->style();
+        } else if (auto v = d->mapViewViewForOverlay(*this, overlay); v && *v) {
+            style = (*v)->style();
+        }
+    }
+    overlays_.push_back(overlay);
+    overlayStyles_.push_back({overlay, style});
+    setNeedsDisplay();
+}
+
+void MapView::removeOverlay(const PolylinePtr& overlay) {
+    auto it = std::find(overlays_.begin(), overlays_.end(), overlay);
+    if (it == overlays_.end()) return;
+    overlayStyles_.erase(overlayStyles_.begin() + (it - overlays_.begin()));
+    overlays_.erase(it);
+    setNeedsDisplay();
+}
+
+void MapView::removeOverlays(const std::vector<PolylinePtr>& list) {
+    auto copy = list;
+    for (auto& o : copy) removeOverlay(o);
+}
+
+void MapView::placeView(AnnotationView& view) const {
+    if (!view.annotation()) return;
+    cg::Point p = convertCoordinateToPoint(view.annotation()->coordinate(), nullptr);
+    view.setCenter({p.x + view.centerOffset().x, p.y + view.centerOffset().y});
+}
+
+void MapView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    if (scale_ <= 0 && bounds().size.width > 0) scale_ = fitScale(MapRectWorld, bounds().size.width, bounds().size.height);
+    for (auto& [_, view] : views_) placeView(*view);
+}
+
+void MapView::drawRect(const cg::Rect&) {
+    auto* ctx = ui::GraphicsGetCurrentContext();
+    if (!ctx) return;
+    auto size = bounds().size;
+    if (size.width <= 0 || size.height <= 0) return;
+    MapRect visible = visibleMapRect();
+    if (!cachesBase_ || !base_ || !mapview_detail::sameRect(visible, baseRect_) || baseType_ != mapType_ ||
+        base_->size().width != size.width || base_->size().height != size.height) {
+        double px = ui::Screen::mainScreen()->scale();
+        ui::GraphicsBeginImageContextWithOptions(size, true, px);
+        if (auto* bctx = ui::GraphicsGetCurrentContext())
+            MapData::shared().draw(*bctx, visible, size.width, size.height, px, mapType_);
+        base_ = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        baseRect_ = visible;
+        baseType_ = mapType_;
+        ++baseDraws_;
+    }
+    if (base_) base_->drawInRect({bounds().origin, size});
+
+    double k = 1 / (visible.size.width / size.width);
+    for (const auto& entry : overlayStyles_) {
+        const auto& pts = entry.overlay->points();
+        if (pts.size() < 2 || !MapRectIntersectsRect(entry.overlay->boundingMapRect(), visible)) continue;
+        const auto& st = entry.style;
+        ctx->saveGState();
+        ctx->beginPath();
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            double x = (pts[i].x - visible.origin.x) * k, y = (pts[i].y - visible.origin.y) * k;
+            if (i == 0)
+                ctx->moveToPoint(x, y);
+            else
+                ctx->addLineToPoint(x, y);
+        }
+        if (st.fillColor) {
+            ctx->setFillColor(*st.fillColor);
+            auto path = ctx->copyPath();
+            ctx->fillPath();
+            ctx->addPath(path);
+        }
+        if (st.strokeColor) {
+            ctx->setStrokeColor(*st.strokeColor);
+            ctx->setLineWidth(st.lineWidth > 0 ? st.lineWidth : 1);
+            ctx->setLineJoin(cg::LineJoin::Round);
+            ctx->setLineCap(cg::LineCap::Round);
+            if (!st.lineDashPattern.empty()) ctx->setLineDash(st.lineDashPhase, st.lineDashPattern);
+            ctx->strokePath();
+        }
+        ctx->restoreGState();
+    }
+}
+
+void MapView::handleTap(ui::GestureRecognizer& g) {
+    if (g.state() != ui::GestureRecognizerState::Ended) return;
+    cg::Point p = g.locationInView(this);
+    // Front-most view first.
+    auto subs = subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        auto view = std::dynamic_pointer_cast<AnnotationView>(*it);
+        if (!view || view->isHidden() || !view->isEnabled() || !view->annotation()) continue;
+        cg::Point q = convertPointToView(p, view.get());
+        if (view->pointInside(q, nullptr)) {
+            selectAnnotation(view->annotation(), true);
+            return;
+        }
+    }
+    if (selected_) deselectAnnotation(selected_, true);
+}
+
+void MapView::handlePan(ui::GestureRecognizer& g) {
+    if (!scrollEnabled_) return;
+    auto& pan = static_cast<ui::PanGestureRecognizer&>(g);
+    auto state = g.state();
+    if (state == ui::GestureRecognizerState::Began) {
+        gestureCenter_ = center_;
+        if (auto d = delegate()) d->mapViewRegionWillChangeAnimated(*this, false);
+    }
+    cg::Point t = pan.translationInView(this);
+    if (state == ui::GestureRecognizerState::Began || state == ui::GestureRecognizerState::Changed ||
+        state == ui::GestureRecognizerState::Ended) {
+        center_ = {gestureCenter_.x - t.x * scale_, gestureCenter_.y - t.y * scale_};
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
+    if (state == ui::GestureRecognizerState::Ended || state == ui::GestureRecognizerState::Cancelled)
+        regionDidChange(false);
+}
+
+void MapView::handlePinch(ui::GestureRecognizer& g) {
+    if (!zoomEnabled_) return;
+    auto& pinch = static_cast<ui::PinchGestureRecognizer&>(g);
+    auto state = g.state();
+    if (state == ui::GestureRecognizerState::Began) {
+        gestureScale_ = scale_;
+        if (auto d = delegate()) d->mapViewRegionWillChangeAnimated(*this, false);
+    }
+    if (pinch.scale() > 0 && gestureScale_ > 0) {
+        scale_ = std::clamp(gestureScale_ / pinch.scale(), mapview_detail::kMinScale, mapview_detail::kMaxScale);
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
+    if (state == ui::GestureRecognizerState::Ended || state == ui::GestureRecognizerState::Cancelled)
+        regionDidChange(false);
+}
+
+}  // namespace mk

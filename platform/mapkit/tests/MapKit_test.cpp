@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cg/Image.h"
+#include "cl/Geodesic.h"
+#include "mk/MapView.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
+#include "ui/Testing.h"
+#include "ui/Window.h"
+
+namespace mapkit_test {
+
+// A small plane pointing north-east.
+ui::ImagePtr planeImage() {
+    ui::GraphicsBeginImageContextWithOptions({22, 22}, false, 2);
+    auto* ctx = ui::GraphicsGetCurrentContext();
+    ctx->translateCTM(11, 11);
+    ctx->rotateCTM(M_PI / 4);
+    ctx->setFillColor(ui::Color::colorWithRed(1, 0.8, 0.2, 1));
+    const double shape[][2] = {{0, -10}, {2, -4}, {9, 2}, {9, 4}, {2, 1}, {1.5, 7}, {4, 9}, {4, 10},
+                               {0, 9},   {-4, 10}, {-4, 9}, {-1.5, 7}, {-2, 1}, {-9, 4}, {-9, 2}, {-2, -4}};
+    ctx->beginPath();
+    ctx->moveToPoint(shape[0][0], shape[0][1]);
+    for (auto& p : shape) ctx->addLineToPoint(p[0], p[1]);
+    ctx->closePath();
+    ctx->fillPath();
+    auto image = ui::GraphicsGetImageFromCurrentImageContext();
+    ui::GraphicsEndImageContext();
+    return image;
+}
+
+struct Recorder : mk::MapViewDelegate {
+    std::vector<std::string> events;
+    int planeViewsMade = 0;
+    std::optional<mk::AnnotationViewPtr> mapViewViewForAnnotation(mk::MapView& map,
+                                                                  const mk::AnnotationPtr& a) override {
+        if (a->title() != "plane") return std::nullopt;
+        auto view = map.dequeueReusableAnnotationViewWithIdentifier("plane");
+        if (!view) {
+            view = mk::AnnotationView::createWithAnnotation(a, "plane");
+            view->setImage(planeImage());
+            ++planeViewsMade;
+        }
+        return view;
+    }
+    std::optional<std::shared_ptr<mk::PolylineView>> overlayView;
+    void mapViewRegionWillChangeAnimated(mk::MapView&, bool) override { events.push_back("will"); }
+    void mapViewRegionDidChangeAnimated(mk::MapView&, bool) override { events.push_back("did"); }
+    void mapViewDidSelectAnnotationView(mk::MapView&, const mk::AnnotationViewPtr& v) override {
+        events.push_back("select " + v->annotation()->title().value_or(""));
+    }
+    void mapViewDidDeselectAnnotationView(mk::MapView&, const mk::AnnotationViewPtr& v) override {
+        events.push_back("deselect " + v->annotation()->title().value_or(""));
+    }
+    std::optional<std::shared_ptr<mk::PolylineView>> mapViewViewForOverlay(mk::MapView&,
+                                                                           const mk::PolylinePtr& p) override {
+        auto v = mk::PolylineView::createWithPolyline(p);
+        v->setStrokeColor(ui::Color::colorWithRed(0.9, 0.1, 0.1, 1));
+        v->setLineWidth(3);
+        v->setLineDashPattern({6, 4});
+        overlayView = v;
+        return v;
+    }
+};
+
+mk::AnnotationPtr pin(double lat, double lon, std::string title) {
+    auto a = std::make_shared<mk::PointAnnotation>();
+    a->setCoordinate({lat, lon});
+    a->setTitle(std::move(title));
+    return a;
+}
+
+ui::WindowPtr keyWindow() {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    return window;
+}
+
+void shot(const ui::View& v, const std::string& name) {
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir) {
+        EXPECT_TRUE(ui::testing::renderToPNG(v, std::string(dir) + "/" + name));
+    }
+}
+
+TEST(MapGeometry, MapPointsAndRegionsRoundTrip) {
+    struct Case {
+        double lat, lon;
+    } cases[] = {{0, 0}, {40.08, 116.58}, {31.14, 121.81}, {-33.9, 151.2}, {85.0, -179.9}};
+    for (auto c : cases) {
+        auto p = mk::MapPointForCoordinate({c.lat, c.lon});
+        auto back = mk::CoordinateForMapPoint(p);
+        EXPECT_NEAR(back.latitude, c.lat, 1e-9);
+        EXPECT_NEAR(back.longitude, c.lon, 1e-9);
+    }
+    auto centre = mk::MapPointForCoordinate({0, 0});
+    EXPECT_DOUBLE_EQ(centre.x, mk::kMapSizeWorldSide / 2);
+    EXPECT_NEAR(centre.y, mk::kMapSizeWorldSide / 2, 1e-6);
+    // A region and its map rectangle describe the same area.
+    mk::CoordinateRegion r{{35, 110}, {20, 30}};
+    auto rect = mk::MapRectForCoordinateRegion(r);
+    auto again = mk::CoordinateRegionForMapRect(rect);
+    EXPECT_NEAR(again.span.latitudeDelta, 20, 1e-9);
+    EXPECT_NEAR(again.span.longitudeDelta, 30, 1e-9);
+    EXPECT_NEAR(again.center.longitude, 110, 1e-9);
+    EXPECT_TRUE(mk::MapRectContainsPoint(rect, mk::MapPointForCoordinate({35, 110})));
+    EXPECT_FALSE(mk::MapRectContainsPoint(rect, mk::MapPointForCoordinate({50, 110})));
+    // Mercator: the north half of the region is taller on the plane.
+    EXPECT_GT(mk::MapPointForCoordinate({35, 110}).y - rect.origin.y,
+              mk::MapRectGetMaxY(rect) - mk::MapPointForCoordinate({35, 110}).y);
+    auto d = mk::CoordinateRegionMakeWithDistance({31.14, 121.81}, 100000, 100000);
+    EXPECT_NEAR(d.span.latitudeDelta, 0.902, 0.01);
+    EXPECT_NEAR(d.span.longitudeDelta, 1.05, 0.01);
+}
+
+TEST(MapView, RegionFitsTheViewAndConversionsGoBothWays) {
+    auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
+    // Wider than the view's aspect: the width fits, the height grows.
+    map->setRegion({{31.2, 121.5}, {1, 4}});
+    auto got = map->region();
+    EXPECT_NEAR(got.span.longitudeDelta, 4, 1e-6);
+    EXPECT_GT(got.span.latitudeDelta, 1);
+    EXPECT_NEAR(got.center.latitude, 31.2, 1e-6);
+    EXPECT_NEAR(map->centerCoordinate().longitude, 121.5, 1e-9);
+    for (double span : {60.0, 5.0, 0.2}) {
+        map->setRegion({{35, 105}, {span, span}});
+        auto p = map->convertCoordinateToPoint({35, 105}, map.get());
+        EXPECT_NEAR(p.x, 160, 1e-6);
+        EXPECT_NEAR(p.y, 240, 1e-6);
+        auto c = map->convertPointToCoordinate({10, 20}, map.get());
+        auto q = map->convertCoordinateToPoint(c, map.get());
+        EXPECT_NEAR(q.x, 10, 1e-6);
+        EXPECT_NEAR(q.y, 20, 1e-6);
+        auto corner = map->convertPointToCoordinate({0, 0}, nullptr);
+        EXPECT_NEAR(corner.longitude, 105 - map->region().span.longitudeDelta / 2, 1e-6);
+    }
+}
+
+TEST(MapView, VisibleRectWithEdgePadding) {
+    auto map = mk::MapView::createWithFrame({0, 0, 300, 400});
+    auto a = mk::MapPointForCoordinate({40.08, 116.58}), b = mk::MapPointForCoordinate({31.14, 121.81});
+    mk::MapRect r{{a.x, a.y}, {b.x - a.x, b.y - a.y}};
+    map->setVisibleMapRect(r, ui::EdgeInsets{50, 20, 10, 40}, false);
+    // Both ends lie inside the padded area, and the rectangle fills one side of it.
+    auto pa = map->convertCoordinateToPoint({40.08, 116.58}, nullptr);
+    auto pb = map->convertCoordinateToPoint({31.14, 121.81}, nullptr);
+    EXPECT_GE(pa.x, 20 - 1e-6);
+    EXPECT_GE(pa.y, 50 - 1e-6);
+    EXPECT_LE(pb.x, 260 + 1e-6);
+    EXPECT_LE(pb.y, 390 + 1e-6);
+    EXPECT_TRUE(std::fabs(pb.x - pa.x - 240) < 1e-6 || std::fabs(pb.y - pa.y - 340) < 1e-6);
+    EXPECT_NEAR((pa.x + pb.x) / 2, 20 + 120, 1e-6);
+    EXPECT_NEAR((pa.y + pb.y) / 2, 50 + 170, 1e-6);
+}
+
+TEST(MapView, OneDidChangeForEachProgrammaticChange) {
+    auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
+    auto rec = std::make_shared<Recorder>();
+    map->setDelegate(rec);
+    map->setRegion({{31, 121}, {2, 2}}, true);
+    map->setCenterCoordinate({30, 120}, false);
+    map->setVisibleMapRect(mk::MapRectMake(1e8, 1e8, 1e6, 1e6), true);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"will", "will", "will"}));
+    ui::testing::advance(0.1);
+    ui::testing::advance(0.1);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"will", "will", "will", "did", "did", "did"}));
+}
+
+TEST(MapView, SelectionByTapAndInCode) {
+    auto window = keyWindow();
+    auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
+    window->addSubview(map);
+    auto rec = std::make_shared<Recorder>();
+    map->setDelegate(rec);
+    map->setRegion({{35, 119}, {12, 12}});
+    auto bj = pin(40.08, 116.58, "北京"), sh = pin(31.14, 121.81, "上海");
+    map->addAnnotations({bj, sh});
+    ui::testing::advance(0.1);
+    rec->events.clear();
+    ASSERT_TRUE(map->viewForAnnotation(bj));
+
+    ui::testing::tap(*map->viewForAnnotation(bj));
+    ui::testing::advance(0.5);
+    EXPECT_EQ(map->selectedAnnotations(), std::vector<mk::AnnotationPtr>{bj});
+    EXPECT_TRUE(map->viewForAnnotation(bj)->isSelected());
+    map->selectAnnotation(sh, true);
+    EXPECT_EQ(map->selectedAnnotations(), std::vector<mk::AnnotationPtr>{sh});
+    EXPECT_FALSE(map->viewForAnnotation(bj)->isSelected());
+    ASSERT_TRUE(ui::testing::findViewWithText("上海", map.get()));
+    map->deselectAnnotation(sh, false);
+    // A tap on open sea selects nothing.
+    map->selectAnnotation(bj);
+    ui::testing::tapAt({300, 460});
+    ui::testing::advance(0.5);
+    EXPECT_TRUE(map->selectedAnnotations().empty());
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"select 北京", "deselect 北京", "select 上海", "deselect 上海",
+                                                     "select 北京", "deselect 北京"}));
+
+    // Removed views come back through their reuse identifier.
+    auto p1 = pin(30, 120, "plane");
+    map->addAnnotation(p1);
+    auto v1 = map->viewForAnnotation(p1);
+    map->removeAnnotations(map->annotations());
+    EXPECT_TRUE(map->annotations().empty());
+    EXPECT_TRUE(map->selectedAnnotations().empty());
+    auto p2 = pin(31, 121, "plane");
+    map->addAnnotation(p2);
+    EXPECT_EQ(map->viewForAnnotation(p2), v1);
+    EXPECT_EQ(v1->annotation(), p2);
+    EXPECT_EQ(rec->planeViewsMade, 1);
+    window->removeFromSuperview();
+}
+
+TEST(MapView, DragPansAndPinchZooms) {
+    auto window = keyWindow();
+    auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
+    window->addSubview(map);
+    auto rec = std::make_shared<Recorder>();
+    map->setDelegate(rec);
+    map->setRegion({{35, 110}, {10, 10}});
+    ui::testing::advance(0.1);
+    auto before = map->visibleMapRect();
+    rec->events.clear();
+    ui::testing::drag({200, 200}, {100, 200});
+    ui::testing::advance(0.2);
+    auto after = map->visibleMapRect();
+    EXPECT_GT(after.origin.x, before.origin.x);
+    EXPECT_NEAR(after.origin.y, before.origin.y, before.size.height * 0.01);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"will", "did"}));
+    ui::testing::pinch(*map, 50, 150);
+    ui::testing::advance(0.2);
+    EXPECT_LT(map->visibleMapRect().size.width, after.size.width * 0.5);
+    map->setScrollEnabled(false);
+    auto fixed = map->visibleMapRect();
+    ui::testing::drag({200, 200}, {100, 300});
+    ui::testing::advance(0.2);
+    EXPECT_DOUBLE_EQ(map->visibleMapRect().origin.x, fixed.origin.x);
+}
+
+struct RendererDelegate : mk::MapViewDelegate {
+    std::optional<std::shared_ptr<mk::OverlayPathRenderer>> mapViewRendererForOverlay(
+        mk::MapView&, const mk::PolylinePtr& p) override {
+        auto r = mk::PolylineRenderer::createWithPolyline(p);
+        r->setStrokeColor(ui::Color::colorWithRed(0, 1, 0, 1));
+        r->setLineWidth(10);
+        return std::static_pointer_cast<mk::OverlayPathRenderer>(r);
+    }
+};
+
+TEST(MapView, ARendererGivesThePolylineItsLook) {
+    auto window = keyWindow();
+    auto map = mk::MapView::createWithFrame({0, 0, 200, 200});
+    window->addSubview(map);
+    auto d = std::make_shared<RendererDelegate>();
+    map->setDelegate(d);
+    map->setRegion({{0, -30}, {10, 10}});  // open Atlantic
+    const cl::LocationCoordinate2D line[] = {{0, -40}, {0, -20}};
+    map->addOverlay(mk::Polyline::polylineWithCoordinates(line, 2));
+    ui::testing::advance(0.1);
+    auto image = ui::testing::renderImage(*map);
+    ASSERT_TRUE(image && image->CGImage());
+    double s = image->scale();
+    auto on = image->CGImage()->pixelAt(std::size_t(100 * s), std::size_t(100 * s));
+    auto off = image->CGImage()->pixelAt(std::size_t(100 * s), std::size_t(40 * s));
+    EXPECT_GT(on.g, 200);
+    EXPECT_LT(on.r, 60);
+    EXPECT_LT(off.g, 230);
+    EXPECT_GT(off.b, on.b);
+    map->removeOverlays(map->overlays());
+    EXPECT_TRUE(map->overlays().empty());
+}
+
+TEST(MapView, PicturesOfTheWorldChinaARouteAndARadar) {
+    auto window = keyWindow();
+    auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
+    window->addSubview(map);
+    auto rec = std::make_shared<Recorder>();
+    map->setDelegate(rec);
+    ASSERT_FALSE(mk::MapData::shared().bands().empty());
+
+    map->setRegion({{20, 0}, {140, 360}});
+    ui::testing::advance(0.1);
+    shot(*map, "map-world.png");
+    map->setRegion({{35, 105}, {40, 45}});
+    ui::testing::advance(0.1);
+    int draws = map->baseDrawCount();
+    shot(*map, "map-china.png");
+    ui::testing::renderImage(*map);
+    EXPECT_EQ(map->baseDrawCount(), draws) << "the base is drawn again without a change of region";
+
+    // Beijing to Shanghai on the great circle, dashed.
+    std::vector<cl::LocationCoordinate2D> route;
+    auto line = cl::geodesicInverse({40.08, 116.58}, {31.14, 121.81});
+    for (int i = 0; i <= 32; ++i)
+        route.push_back(cl::geodesicDestination({40.08, 116.58}, line.initialAzimuth, line.distance * i / 32));
+    auto poly = mk::Polyline::polylineWithCoordinates(route.data(), route.size());
+    map->addOverlay(poly);
+    ASSERT_TRUE(rec->overlayView && *rec->overlayView);
+    EXPECT_EQ((*rec->overlayView)->style().lineDashPattern, (std::vector<double>{6, 4}));
+    EXPECT_EQ(map->overlays().size(), 1u);
+    map->addAnnotations({pin(40.08, 116.58, "北京"), pin(31.14, 121.81, "上海")});
+    map->setVisibleMapRect(poly->boundingMapRect(), ui::EdgeInsets{60, 40, 60, 40}, false);
+    map->selectAnnotation(map->annotations()[1]);
+    ui::testing::advance(0.1);
+    shot(*map, "map-route.png");
+
+    map->removeOverlay(poly);
+    map->removeAnnotations(map->annotations());
+    map->setMapType(mk::MapType::Hybrid);
+    map->setRegion(mk::CoordinateRegionMakeWithDistance({31.1434, 121.8052}, 100000, 100000));
+    const double planes[][2] = {{31.3, 121.6}, {30.9, 122.1}, {31.0, 121.5}, {31.4, 122.2}};
+    for (auto& p : planes) {
+        auto a = pin(p[0], p[1], "plane");
+        map->addAnnotation(a);
+        auto v = map->viewForAnnotation(a);
+        ASSERT_TRUE(v);
+        v->setAlpha(0.8);
+    }
+    ui::testing::advance(0.1);
+    shot(*map, "map-radar-pudong.png");
+    window->removeFromSuperview();
+}
+
+}  // namespace mapkit_test
