@@ -4,6 +4,7 @@
 #include "app/community/CommunityClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
+#include "app/journeyentry/JourneyentryClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
@@ -25,6 +26,7 @@ void appRegisterClasses() {
     appShellRegisterClasses();
     appHomeRegisterClasses();
     appJourneyRegisterClasses();
+    appJourneyentryRegisterClasses();
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
     appToolsRegisterClasses();
