@@ -24,7 +24,7 @@ public:
         if (!presp.isDictionary() || presp["perrcode"].intValue() != 0) {
             const ns::Value& msg = presp["perrmsg"];
             finish(false, msg.isString() && !msg.asString().empty() ? msg.asString()
-                                                                   : MyJourneyDataSource::kDeleteFailedMessage);
+                                                                    : MyJourneyDataSource::kDeleteFailedMessage);
             return;
         }
         std::fprintf(stderr, "网络行程删除成功！\n");

@@ -9,6 +9,7 @@
 #include "ZelCore/Models/GetMyJourneyConfigRequest.h"
 #include "ZelCore/Models/GetMyJourneyConfigResponse.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
+#include "app/journey/JourneyLayout.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyDifferentSection.h"
 #include "app/journey/TravelDataManager.h"
@@ -37,7 +38,7 @@ ZEL_DEFINE_CLASS(MyJourneyViewController)
 
 namespace my_journey_detail {
 
-std::string text(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
+using journey_layout::text;
 bool contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 std::string sortKey(const ActivityInfo& j) { return text(j.deptFlightDate()) + text(j.std()); }
 
@@ -70,9 +71,10 @@ void MyJourneyViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     using namespace my_journey_detail;
     auto me = self<MyJourneyViewController>();
-    navigationItem()->setLeftBarButtonItem(qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &MyJourneyViewController::back)));
-    navigationItem()->setRightBarButtonItem(
-        qorinBarButton::defaultBarButtonItem("手动添加", zelAction(me, &MyJourneyViewController::addNewJourneyInfomationByHand)));
+    navigationItem()->setLeftBarButtonItem(
+        qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &MyJourneyViewController::back)));
+    navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
+        "手动添加", zelAction(me, &MyJourneyViewController::addNewJourneyInfomationByHand)));
     setTitle(kTitle);
 
     const double W = view()->bounds().size.width;
@@ -139,7 +141,9 @@ void MyJourneyViewController::viewDidAppear(bool animated) {
 void MyJourneyViewController::presentLogin() {
     auto login = ViewControllerManager::shareManager()->showLoginViewControllerFrom(*this);
     // The login screen tells its delegate; this screen answers loginDidSuccess and cancelLogin.
-    if (login) login->setValueForKey("delegate", ns::Value(std::static_pointer_cast<ns::Object>(self<MyJourneyViewController>())));
+    if (login)
+        login->setValueForKey("delegate",
+                              ns::Value(std::static_pointer_cast<ns::Object>(self<MyJourneyViewController>())));
 }
 
 void MyJourneyViewController::loginDidSuccess(long) { syncFlightWithDirection("1", true); }
@@ -176,7 +180,8 @@ void MyJourneyViewController::syncFlightWithDirection(const std::string& directi
     request->setInputData(input);
     std::weak_ptr<MyJourneyViewController> weak = self<MyJourneyViewController>();
     myJourneyDataSource_->getMyJourneyConfigureInfo(
-        request, paging, [weak, direction, paging](const std::shared_ptr<BaseResponse>& r, const std::optional<ns::Error>&) {
+        request, paging,
+        [weak, direction, paging](const std::shared_ptr<BaseResponse>& r, const std::optional<ns::Error>&) {
             if (auto me = weak.lock()) me->handleReply(r, direction, paging);
         });
 }
@@ -266,7 +271,8 @@ void MyJourneyViewController::loadAllJourneyItems() {
     sortFuture(futureActivityArray_);
     sortEnded(finishedActivityArray_);
     journeyArrayForAll_->insert(journeyArrayForAll_->end(), futureActivityArray_.begin(), futureActivityArray_.end());
-    journeyArrayForAll_->insert(journeyArrayForAll_->end(), finishedActivityArray_.begin(), finishedActivityArray_.end());
+    journeyArrayForAll_->insert(journeyArrayForAll_->end(), finishedActivityArray_.begin(),
+                                finishedActivityArray_.end());
     afterLoadAllJourneyItems();
 }
 
@@ -398,12 +404,16 @@ long MyJourneyViewController::tableViewNumberOfRowsInSection(ui::TableView&, lon
 
 ui::TableViewCellPtr MyJourneyViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                              const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<MyJourneyCell>(tableView.dequeueReusableCellWithIdentifier(MyJourneyCell::kReuseIdentifier));
-    if (!cell) cell = ui::TableViewCell::createWithStyle<MyJourneyCell>(ui::TableViewCellStyle::Default, MyJourneyCell::kReuseIdentifier);
+    auto cell = std::dynamic_pointer_cast<MyJourneyCell>(
+        tableView.dequeueReusableCellWithIdentifier(MyJourneyCell::kReuseIdentifier));
+    if (!cell)
+        cell = ui::TableViewCell::createWithStyle<MyJourneyCell>(ui::TableViewCellStyle::Default,
+                                                                 MyJourneyCell::kReuseIdentifier);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setDelegate(weak_from_this());
     const JourneyList& list = ip.section == 0 ? futureActivityArray_ : finishedActivityArray_;
-    if (ip.row >= 0 && std::size_t(ip.row) < list.size()) cell->setContentForMyJourneyCellWithMyJourneyModel(list[ip.row]);
+    if (ip.row >= 0 && std::size_t(ip.row) < list.size())
+        cell->setContentForMyJourneyCellWithMyJourneyModel(list[ip.row]);
     return cell;
 }
 
@@ -441,26 +451,27 @@ void MyJourneyViewController::tableViewCommitEditingStyle(ui::TableView&, ui::Ta
 
 void MyJourneyViewController::removeJourney(const std::shared_ptr<ActivityInfo>& journey) {
     std::weak_ptr<MyJourneyViewController> weak = self<MyJourneyViewController>();
-    myJourneyDataSource_->deleteMyJourneyDB(journey->activityId(), [weak, journey](bool ok, const std::string& message) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (!ok) {
-            UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定");
-            return;
-        }
-        for (int section = 0; section < 2; ++section) {
-            JourneyList& list = section == 0 ? me->futureActivityArray_ : me->finishedActivityArray_;
-            auto it = std::find(list.begin(), list.end(), journey);
-            if (it == list.end()) continue;
-            const long row = long(it - list.begin());
-            list.erase(it);
-            if (me->allTableView_)
-                me->allTableView_->deleteRowsAtIndexPaths({ui::IndexPath::indexPathForRowInSection(row, section)},
-                                                         ui::TableViewRowAnimation::Right);
-        }
-        me->resetSectionView();
-        if (me->allTableView_) me->allTableView_->reloadData();
-    });
+    myJourneyDataSource_->deleteMyJourneyDB(
+        journey->activityId(), [weak, journey](bool ok, const std::string& message) {
+            auto me = weak.lock();
+            if (!me) return;
+            if (!ok) {
+                UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定");
+                return;
+            }
+            for (int section = 0; section < 2; ++section) {
+                JourneyList& list = section == 0 ? me->futureActivityArray_ : me->finishedActivityArray_;
+                auto it = std::find(list.begin(), list.end(), journey);
+                if (it == list.end()) continue;
+                const long row = long(it - list.begin());
+                list.erase(it);
+                if (me->allTableView_)
+                    me->allTableView_->deleteRowsAtIndexPaths({ui::IndexPath::indexPathForRowInSection(row, section)},
+                                                              ui::TableViewRowAnimation::Right);
+            }
+            me->resetSectionView();
+            if (me->allTableView_) me->allTableView_->reloadData();
+        });
 }
 
 void MyJourneyViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -726,7 +737,8 @@ void MyJourneyViewController::sendMail(const std::string& path) {
     auto bytes = ns::FileManager::defaultManager()->readData(path);
     if (!bytes) return;
     auto composer = mf::MailComposeViewController::create();
-    composer->setMailComposeDelegate(std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<MyJourneyViewController>()));
+    composer->setMailComposeDelegate(
+        std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<MyJourneyViewController>()));
     composer->setMessageBody("<H1>您的行程已成功导出到邮箱附件，您可以将此邮件发送至任一邮箱获取附件</H1>", true);
     composer->setSubject("行程统计");
     composer->addAttachmentData(*bytes, "text/csv", kCSVFileName);
@@ -778,7 +790,8 @@ void MyJourneyViewController::goToMyStatistic() {
     auto screen = FunctionProxy::makeScreen(kStatisticClass);
     if (!screen || !navigationController()) return;
     if (myJourneyConfigModel_)
-        screen->setValueForKey("myJourneyConfigModel", ns::Value(std::static_pointer_cast<ns::Object>(myJourneyConfigModel_)));
+        screen->setValueForKey("myJourneyConfigModel",
+                               ns::Value(std::static_pointer_cast<ns::Object>(myJourneyConfigModel_)));
     screen->setValueForKey("selectYear", ns::Value(selectYearValue_));
     screen->setValueForKey("toYear", ns::Value(toYear_ == 1971 ? my_journey_detail::currentYear() + 1 : toYear_));
     screen->setValueForKey("shareDictionary", ns::Value::dictionary({{"sharecontent", ns::Value(getShareData())}}));

@@ -105,8 +105,8 @@ public:
     ui::ViewPtr tableViewViewForHeaderInSection(ui::TableView&, long section) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& ip) override;
     std::optional<bool> tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return true; }
-    std::optional<std::string> tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(ui::TableView&,
-                                                                                          const ui::IndexPath&) override {
+    std::optional<std::string> tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(
+        ui::TableView&, const ui::IndexPath&) override {
         return std::string("删除");
     }
     void tableViewCommitEditingStyle(ui::TableView& tableView, ui::TableViewCellEditingStyle style,

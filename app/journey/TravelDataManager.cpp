@@ -7,6 +7,7 @@
 #include "ZelCore/Models/ActivityInfo.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/journey/Activity.h"
+#include "app/journey/JourneyLayout.h"
 #include "app/services/EKEventStore+zel.h"
 #include "app/services/UIDevice+systemVersions.h"
 #include "app/services/ZelRequestHandler.h"
@@ -28,7 +29,7 @@ constexpr const char* kDeniedMessage = "未来行程自动导入日历，需要�
 
 std::shared_ptr<ns::UserDefaults> defaults() { return ns::UserDefaults::standardUserDefaults(); }
 
-std::string text(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
+using journey_layout::text;
 
 std::string title(const std::string& flightNo, const std::string& dept, const std::string& deptTerm,
                   const std::string& dest, const std::string& destTerm, const std::string& std_,
@@ -48,18 +49,21 @@ std::shared_ptr<TravelDataManager> TravelDataManager::sharedInstance() {
 }
 
 ns::Value TravelDataManager::syncApi() {
-    return ns::Value::dictionary({{"API", ns::Value(travel_data_detail::kSyncService)},
-                                  {"APIKey", ns::Value("API_MYJOURNEY_SYNC")}});
+    return ns::Value::dictionary(
+        {{"API", ns::Value(travel_data_detail::kSyncService)}, {"APIKey", ns::Value("API_MYJOURNEY_SYNC")}});
 }
 
 ns::Value TravelDataManager::syncParameters() {
     auto flag = travel_data_detail::defaults()->objectForKey(kHistoryFlagKey);
-    return ns::Value::dictionary({{"rtimestamp", ns::Value(static_cast<long long>(ActivityHelper().getMaxModifyTime()))},
-                                  {"hisTravelNeedFlag", ns::Value(flag.isNil() ? std::string("0") : flag.stringValue())},
-                                  {"userAuthenFlag", ns::Value(1)}});
+    return ns::Value::dictionary(
+        {{"rtimestamp", ns::Value(static_cast<long long>(ActivityHelper().getMaxModifyTime()))},
+         {"hisTravelNeedFlag", ns::Value(flag.isNil() ? std::string("0") : flag.stringValue())},
+         {"userAuthenFlag", ns::Value(1)}});
 }
 
-void TravelDataManager::syncFlight() { ZelRequestHandler::invoke(syncApi(), syncParameters(), self<TravelDataManager>(), 0); }
+void TravelDataManager::syncFlight() {
+    ZelRequestHandler::invoke(syncApi(), syncParameters(), self<TravelDataManager>(), 0);
+}
 
 bool TravelDataManager::storeReply(const ns::Value& reply) {
     using travel_data_detail::defaults;
@@ -98,7 +102,8 @@ bool TravelDataManager::handleHomeTravelData(const ns::Value& reply) {
 
 void TravelDataManager::updateTravelEvent(const ns::Value& trip) {
     if (travleIsUpdating_) return;
-    if (ActivityHelper().activityIsExist(travel_data_detail::text(trip["pflytknum"]), trip["pcoupon"].intValue())) return;
+    if (ActivityHelper().activityIsExist(travel_data_detail::text(trip["pflytknum"]), trip["pcoupon"].intValue()))
+        return;
     travleIsUpdating_ = true;
     syncFlight();
 }
@@ -106,7 +111,8 @@ void TravelDataManager::updateTravelEvent(const ns::Value& trip) {
 void TravelDataManager::updateTravelEvent(const ns::Value& trip, bool fromHome) {
     isFromHome_ = fromHome;
     if (travleIsUpdating_) return;
-    if (ActivityHelper().activityIsExist(travel_data_detail::text(trip["pflytknum"]), trip["pcoupon"].intValue())) return;
+    if (ActivityHelper().activityIsExist(travel_data_detail::text(trip["pflytknum"]), trip["pcoupon"].intValue()))
+        return;
     travleIsUpdating_ = true;
     if (!isFromHome_) return;
     if (hasNewTravel(ns::Value::array({trip})) && autoAddToCalendar()) importByPermission();
@@ -177,9 +183,9 @@ bool TravelDataManager::hasNewActivity(const std::vector<std::shared_ptr<Activit
         ns::Value c = ns::Value::dictionary(
             {{"startTime", ns::Value(date + " " + dep)},
              {"endTime", ns::Value(endText(date, dep, arr))},
-             {"title", ns::Value(travel_data_detail::title(text(j->flightNo()), text(j->deptCityName()),
-                                                           text(j->deptTerminal()), text(j->destCityName()),
-                                                           text(j->destTerminal()), dep, arr))},
+             {"title",
+              ns::Value(travel_data_detail::title(text(j->flightNo()), text(j->deptCityName()), text(j->deptTerminal()),
+                                                  text(j->destCityName()), text(j->destTerminal()), dep, arr))},
              {"pflynum", ns::Value(text(j->flightNo()))},
              {"pflytknum", ns::Value(text(j->tktNo()))}});
         if (j->coupon().exists()) c.set("pcoupon", j->coupon());
@@ -233,16 +239,16 @@ void TravelDataManager::requestAccessThenImport(bool confirm) {
     std::weak_ptr<TravelDataManager> weak = self<TravelDataManager>();
     // The list as it is now: a later reply rebuilds addTravels.
     ns::Value candidates = addTravels_;
-    store->requestAccessToEntityType(ek::EntityType::Event, [weak, store, candidates, confirm](bool granted,
-                                                                                            const ns::ErrorPtr&) {
-        if (!granted) return;
-        ns::dispatchAsync(ns::mainQueue(), [weak, store, candidates, confirm] {
-            auto me = weak.lock();
-            if (!me) return;
-            me->saveEKEvent(store, candidates);
-            if (confirm) travel_data_detail::showImportedAlert();
-        });
-    });
+    store->requestAccessToEntityType(ek::EntityType::Event,
+                                     [weak, store, candidates, confirm](bool granted, const ns::ErrorPtr&) {
+                                         if (!granted) return;
+                                         ns::dispatchAsync(ns::mainQueue(), [weak, store, candidates, confirm] {
+                                             auto me = weak.lock();
+                                             if (!me) return;
+                                             me->saveEKEvent(store, candidates);
+                                             if (confirm) travel_data_detail::showImportedAlert();
+                                         });
+                                     });
 }
 
 void TravelDataManager::addEvent() { saveEKEvent(ek::EventStore::create(), addTravels_); }
@@ -279,8 +285,7 @@ int TravelDataManager::saveEKEvent(const ek::EventStorePtr& store, const ns::Val
         }
         ns::ErrorPtr error;
         if (!store->saveEvent(ev, ek::Span::ThisEvent, &error)) {
-            std::fprintf(stderr, "calendar: event not saved: %s\n",
-                         error ? error->localizedDescription().c_str() : "");
+            std::fprintf(stderr, "calendar: event not saved: %s\n", error ? error->localizedDescription().c_str() : "");
             continue;
         }
         d->setInteger(1, key);

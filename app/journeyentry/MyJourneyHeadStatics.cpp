@@ -1,6 +1,7 @@
 #include "app/journeyentry/MyJourneyHeadStatics.h"
 
 #include "ZelCore/Models/MyJourneyConfigModel.h"
+#include "app/journey/JourneyLayout.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 
@@ -8,7 +9,7 @@ ZEL_DEFINE_CLASS(MyJourneyHeadStatics)
 
 namespace head_statics_detail {
 
-std::string text(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
+using journey_layout::text;
 
 }  // namespace head_statics_detail
 

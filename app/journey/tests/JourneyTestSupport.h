@@ -51,16 +51,18 @@ inline ns::Value trip(long pid, const std::string& ticket, const std::string& fl
                                   {"location", ns::Value(location)}});
 }
 
-inline ns::Value syncReply(const ns::Value& trips, const std::string& enforce = "0", const ns::Value& auth = ns::Value(0)) {
+inline ns::Value syncReply(const ns::Value& trips, const std::string& enforce = "0",
+                           const ns::Value& auth = ns::Value(0)) {
     return ns::Value::dictionary(
-        {{"presp", ns::Value::dictionary(
-                       {{"perrcode", ns::Value(0)},
-                        {"perrmsg", ns::Value("")},
-                        {"pdata", ns::Value::dictionary({{"historyflag", ns::Value("1")},
-                                                         {"enforceflag", ns::Value(enforce)},
-                                                         {"ptraveldata", trips},
-                                                         {"ptripstat", ns::Value::dictionary({{"tripamount", ns::Value("3")}})},
-                                                         {"userAuthenConfig", auth}})}})}});
+        {{"presp",
+          ns::Value::dictionary(
+              {{"perrcode", ns::Value(0)},
+               {"perrmsg", ns::Value("")},
+               {"pdata", ns::Value::dictionary({{"historyflag", ns::Value("1")},
+                                                {"enforceflag", ns::Value(enforce)},
+                                                {"ptraveldata", trips},
+                                                {"ptripstat", ns::Value::dictionary({{"tripamount", ns::Value("3")}})},
+                                                {"userAuthenConfig", auth}})}})}});
 }
 
 inline std::shared_ptr<ActivityInfo> journey(long id, const std::string& flightNo, const std::string& date,

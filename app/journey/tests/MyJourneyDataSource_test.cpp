@@ -60,7 +60,8 @@ TEST_F(DataSource, StoredJourneysAreSplitAndOrdered) {
 
 TEST_F(DataSource, PagedRepliesAreStoredUnpagedOnesAreNot) {
     auto source = MyJourneyDataSource::create();
-    Heard all = sync(source, ns::Value::dictionary({{"isPaging", ns::Value("0")}, {"direction", ns::Value("1")}}), false);
+    Heard all =
+        sync(source, ns::Value::dictionary({{"isPaging", ns::Value("0")}, {"direction", ns::Value("1")}}), false);
     ASSERT_TRUE(all.model && all.model->myJourneyConfigModel());
     EXPECT_FALSE(all.error);
     EXPECT_EQ(all.model->myJourneyConfigModel()->activityInfoArray().size(), 5u);
@@ -88,8 +89,9 @@ TEST_F(DataSource, ATransportFailureIsAnErrorNotTheLastReply) {
 }
 
 TEST_F(DataSource, ADeleteIsFinalOnlyWhenTheServerConfirms) {
-    ASSERT_TRUE(MyJourneyDataSource::saveMyJourneyToDB(
-        {journey(5203999, "CA1501", "2026-07-03", "08:00", "10:00", 1), journey(5203001, "MU5101", "2026-07-01", "08:00", "10:00", 1)}));
+    ASSERT_TRUE(
+        MyJourneyDataSource::saveMyJourneyToDB({journey(5203999, "CA1501", "2026-07-03", "08:00", "10:00", 1),
+                                                journey(5203001, "MU5101", "2026-07-01", "08:00", "10:00", 1)}));
     auto source = MyJourneyDataSource::create();
     int syncBlock = 0;
     source->callBackBlock = [&syncBlock](const auto&, const auto&) { ++syncBlock; };

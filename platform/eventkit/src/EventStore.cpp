@@ -45,7 +45,8 @@ icaltimetype toIcal(ns::Date date, bool allDay) {
 }
 
 ns::Date fromIcal(icaltimetype t) {
-    return ns::Date::dateWithTimeIntervalSince1970(double(icaltime_as_timet_with_zone(t, icaltimezone_get_utc_timezone())));
+    return ns::Date::dateWithTimeIntervalSince1970(
+        double(icaltime_as_timet_with_zone(t, icaltimezone_get_utc_timezone())));
 }
 
 // A VCALENDAR holding the one event, as text.

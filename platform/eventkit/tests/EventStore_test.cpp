@@ -62,8 +62,7 @@ TEST(EventStore, SavedEventIsAnIcsFileThatReadsBack) {
     ek::EventStore::setAuthorizationStatus(ek::EntityType::Event, ek::AuthorizationStatus::Authorized);
     ASSERT_TRUE(store->saveEvent(ev, ek::Span::ThisEvent, &error));
     ASSERT_FALSE(ev->eventIdentifier.empty());
-    const std::string path =
-        ek::EventStore::calendarDirectory(*ev->calendar) + "/" + ev->eventIdentifier + ".ics";
+    const std::string path = ek::EventStore::calendarDirectory(*ev->calendar) + "/" + ev->eventIdentifier + ".ics";
     auto text = ns::FileManager::defaultManager()->readString(path);
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("BEGIN:VEVENT"), std::string::npos);

@@ -23,8 +23,9 @@ void initGMime() {
 std::pair<std::string, std::string> splitType(const std::string& mime) {
     const auto slash = mime.find('/');
     // A bare subtype ("csv") is a text type; anything unknown is bytes.
-    if (slash == std::string::npos) return mime.empty() ? std::pair{std::string("application"), std::string("octet-stream")}
-                                                        : std::pair{std::string("text"), mime};
+    if (slash == std::string::npos)
+        return mime.empty() ? std::pair{std::string("application"), std::string("octet-stream")}
+                            : std::pair{std::string("text"), mime};
     return {mime.substr(0, slash), mime.substr(slash + 1)};
 }
 
@@ -70,9 +71,7 @@ std::shared_ptr<MailComposeViewController> MailComposeViewController::create() {
     return c;
 }
 
-bool MailComposeViewController::canSendMail() {
-    return !ns::Settings::shared()->string("mail.fromAddress").empty();
-}
+bool MailComposeViewController::canSendMail() { return !ns::Settings::shared()->string("mail.fromAddress").empty(); }
 
 void MailComposeViewController::addAttachmentData(ns::Data data, std::string mimeType, std::string fileName) {
     attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
@@ -109,8 +108,8 @@ std::string MailComposeViewController::messageText() const {
     for (const MailAttachment& a : attachments_) {
         const auto [type, subtype] = splitType(a.mimeType);
         GMimePart* part = g_mime_part_new_with_type(type.c_str(), subtype.c_str());
-        GMimeStream* stream = g_mime_stream_mem_new_with_buffer(reinterpret_cast<const char*>(a.data.data()),
-                                                                a.data.size());
+        GMimeStream* stream =
+            g_mime_stream_mem_new_with_buffer(reinterpret_cast<const char*>(a.data.data()), a.data.size());
         GMimeDataWrapper* wrapper = g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT);
         g_mime_part_set_content(part, wrapper);
         g_mime_part_set_filename(part, a.fileName.c_str());
@@ -231,9 +230,11 @@ void MailComposeViewController::viewDidLoad() {
         auto b = ui::Button::buttonWithType(ui::ButtonType::System);
         b->setTitle(std::string(title), ui::ControlStateNormal);
         b->setFrame(cg::Rect{{x, 24}, {70, 32}});
-        b->addTarget([weak, action](ui::Control&, const ui::EventPtr&) {
-            if (auto me = weak.lock()) ((*me).*action)();
-        }, ui::ControlEventTouchUpInside);
+        b->addTarget(
+            [weak, action](ui::Control&, const ui::EventPtr&) {
+                if (auto me = weak.lock()) ((*me).*action)();
+            },
+            ui::ControlEventTouchUpInside);
         root->addSubview(b);
         return b;
     };
@@ -248,9 +249,12 @@ void MailComposeViewController::viewDidLoad() {
     std::string plain;
     bool inTag = false;
     for (char c : body_) {
-        if (c == '<') inTag = true;
-        else if (c == '>') inTag = false;
-        else if (!inTag) plain += c;
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            plain += c;
     }
     double y = 68;
     for (const std::string& line : {"收件人: " + to, "主题: " + subject_, "附件: " + files, plain}) {
