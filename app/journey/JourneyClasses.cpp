@@ -8,12 +8,14 @@
 #include "app/journey/MyJourneySectionView.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/journey/TravelDataManager.h"
+#include "app/journey/TravelListSelectController.h"
 #include "app/journey/TripMessage.h"
 
 void appJourneyRegisterClasses() {
     Activity::classObject();
     TripMessage::classObject();
     TravelDataManager::classObject();
+    TravelListSelectController::classObject();
     MyJourneyDataSource::classObject();
     MyJourneyViewController::classObject();
     MyJourneyCell::classObject();
