@@ -58,7 +58,6 @@ void MyJourneyDataSource::getMyJourneyConfigureInfo(const std::shared_ptr<GetMyJ
     callBackBlock = std::move(block);
     // Whatever is in flight now is stale once this one starts.
     currentSync_.reset();
-    ++pendingStarts_;
     ns::Value params = request ? request->transformRequestToDic() : ns::Value::emptyDictionary();
     ZelRequestHandler::invoke(
         ns::Value::dictionary({{"API", ns::Value(kSyncService)}, {"APIKey", ns::Value("API_MYJOURNEYNEW_SYNC")}}),
@@ -66,12 +65,11 @@ void MyJourneyDataSource::getMyJourneyConfigureInfo(const std::shared_ptr<GetMyJ
 }
 
 bool MyJourneyDataSource::isCurrent(const std::shared_ptr<ZelService>& service) const {
-    return service && pendingStarts_ == 0 && currentSync_.lock() == service;
+    return service && currentSync_.lock() == service;
 }
 
 void MyJourneyDataSource::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {
-    if (pendingStarts_ > 0) --pendingStarts_;
-    currentSync_ = service;
+    if (service && service->serviceType() == kSyncService) currentSync_ = service;
     BaseViewDataSource::serviceDidStartLoad(service);
 }
 

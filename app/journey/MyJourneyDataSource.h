@@ -58,7 +58,6 @@ private:
     bool isCurrent(const std::shared_ptr<ZelService>& service) const;
 
     bool enablePaging_ = false;
-    // Calls sent and not yet started, and the sync that started last.
-    int pendingStarts_ = 0;
+    // The sync that started last; none between sending a newer one and its start.
     std::weak_ptr<ZelService> currentSync_;
 };
