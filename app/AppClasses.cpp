@@ -7,6 +7,7 @@
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
+#include "app/journeyentry/JourneyentryClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
@@ -28,6 +29,7 @@ void appRegisterClasses() {
     appShellRegisterClasses();
     appHomeRegisterClasses();
     appJourneyRegisterClasses();
+    appJourneyentryRegisterClasses();
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
     appToolsRegisterClasses();

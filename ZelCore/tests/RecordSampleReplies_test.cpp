@@ -116,16 +116,19 @@ TEST(RecordSampleReplies, AirlineDetails) {
 }
 
 TEST(RecordSampleReplies, JourneySync) {
+    // Load more, nothing new, the first page, and the complete list.
     auto s = split("API_MYJOURNEYNEW_SYNC");
-    ASSERT_EQ(s.ok.size(), 2u);
-    auto r = GetMyJourneyConfigResponse::createWithData(s.ok[1]);
+    ASSERT_EQ(s.ok.size(), 4u);
+    auto r = GetMyJourneyConfigResponse::createWithData(s.ok[3]);
     ASSERT_FALSE(r->error());
     auto m = r->myJourneyConfigModel();
     ASSERT_TRUE(m);
     EXPECT_TRUE(hasText(m->totalMilage()));
-    ASSERT_EQ(m->activityInfoArray().size(), 3u);
+    ASSERT_EQ(m->activityInfoArray().size(), 5u);
+    int hidden = 0;
     for (const auto& journey : m->activityInfoArray()) {
         EXPECT_GT(journey->activityId(), 0);
+        hidden += journey->isVisible() == 0;
         // Through the journey table's form and back.
         auto row = ActivityInfo::createWithDBdic(ns::Value::dictionary(
             {{"activityid", journey->activityId()}, {"templateservice", journey->templateService()}}));
@@ -136,10 +139,14 @@ TEST(RecordSampleReplies, JourneySync) {
         EXPECT_TRUE(services[0]->tdata()["pm"].isDictionary());
         EXPECT_EQ(services[2]->tdata()["pm"], ns::Value("pm"));
     }
+    EXPECT_EQ(hidden, 1);
     EXPECT_EQ(m->activityInfoArray()[0]->isFuture(), 1);
-    auto page = GetMyJourneyConfigResponse::createWithData(s.ok[0]);
-    ASSERT_TRUE(page->myJourneyConfigModel());
-    EXPECT_TRUE(page->myJourneyConfigModel()->activityInfoArray().empty());
+    auto first = GetMyJourneyConfigResponse::createWithData(s.ok[2]);
+    ASSERT_TRUE(first->myJourneyConfigModel());
+    EXPECT_EQ(first->myJourneyConfigModel()->activityInfoArray().size(), 3u);
+    auto none = GetMyJourneyConfigResponse::createWithData(s.ok[1]);
+    ASSERT_TRUE(none->myJourneyConfigModel());
+    EXPECT_TRUE(none->myJourneyConfigModel()->activityInfoArray().empty());
 }
 
 TEST(RecordSampleReplies, TicketMonitoring) {

@@ -126,6 +126,12 @@ Data utf16DataWithBOM(std::string_view s);
 // of bytes gives nullopt; lone surrogates become U+FFFD.
 std::optional<std::string> stringFromUTF16Data(const Data& bytes);
 
+// GB 18030 bytes (the mapping ICU calls "gb18030"), as the Chinese office
+// programs read a text file; nullopt when the converter is missing.
+std::optional<Data> gb18030Data(std::string_view s);
+// The text of GB 18030 bytes; nullopt for bytes that are not GB 18030.
+std::optional<std::string> stringFromGB18030Data(const Data& bytes);
+
 // ---- percent escapes ----
 
 // The characters escaped in query values sent to the server and in signed

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "JourneyTestSupport.h"
+#include "app/journey/MyJourneyCell.h"
+#include "app/journey/MyJourneyViewController.h"
+#include "app/journeyentry/MyJourneyHeadStatics.h"
+#include "app/services/ZelRequestAdapter.h"
+#include "app/widgets/MaskView.h"
+#include "mf/MailComposeViewController.h"
+#include "ns/Clock.h"
+#include "ns/FileManager.h"
+#include "ns/Sandbox.h"
+#include "ns/String.h"
+#include "ui/NavigationController.h"
+#include "ui/Testing.h"
+#include "ui/TestingControllers.h"
+#include "ui/Window.h"
+
+namespace my_journey_screen_test {
+
+using journey_testing::journey;
+using Screen = MyJourneyViewController;
+
+class JourneyScreen : public journey_testing::JourneyTest {
+protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        screen = Screen::create();
+        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
+        ui::setRootViewController(*window, nav);
+        nav->pushViewController(screen, false);
+        ui::testing::runLoopTurn();
+    }
+    void TearDown() override {
+        window->setHidden(true);
+        JourneyTest::TearDown();
+    }
+    // One sync of the screen, waited for.
+    void sync(const char* direction, bool paging) {
+        const size_t before = posted("API_MYJOURNEYNEW_SYNC").size();
+        screen->syncFlightWithDirection(direction, paging);
+        ASSERT_TRUE(ns::Clock::runUntil(
+            [&] { return posted("API_MYJOURNEYNEW_SYNC").size() > before && ZelRequestAdapter::liveCount() == 0; },
+            20));
+    }
+    std::string header(int section) { return screen->sectionArray()[section]["journeytimes"].stringValue(); }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<Screen> screen;
+};
+
+TEST(JourneyOrder, FutureAndEndedSorting) {
+    Screen::JourneyList future = {
+        journey(1, "OPEN123", "2026-07-01", "08:00", "", 1), journey(2, "CA1501", "--", "08:00", "", 1),
+        journey(3, "MU5101", "2026-07-10", "09:00", "", 1), journey(4, "HU7601", "2026-07-02", "14:20", "", 1),
+        journey(5, "CZ3101", "2026-07-02", "9:05", "", 1)};
+    Screen::sortFuture(future);
+    std::vector<long> ids;
+    for (const auto& j : future) ids.push_back(j->activityId());
+    // 9:05 before 14:20: digit runs compare as numbers.
+    EXPECT_EQ(ids, (std::vector<long>{5, 4, 3, 2, 1}));
+    Screen::JourneyList ended = {journey(6, "A", "--", "", "", 0), journey(7, "B", "2026-06-01", "08:00", "", 0),
+                                 journey(8, "C", "2026-06-20", "08:00", "", 0)};
+    Screen::sortEnded(ended);
+    ids.clear();
+    for (const auto& j : ended) ids.push_back(j->activityId());
+    EXPECT_EQ(ids, (std::vector<long>{8, 7, 6}));
+}
+
+TEST(JourneyExport, CsvBytesQuoteAndNeutralise) {
+    Screen::JourneyList list = {journey(1, "CA1501,\"X\"", "2026-07-01", "08:00", "10:10", 1),
+                                journey(2, "=HYPERLINK(\"http://x\")", "2026-07-02", "+1", "@A", 1)};
+    EXPECT_EQ(Screen::exportText(list),
+              "日期,始发地,目的地,航空公司,航班号,起飞时间,到达时间,里程\r\n"
+              "2026-07-01,,,,\"CA1501,\"\"X\"\"\",08:00,10:10,\r\n"
+              "2026-07-02,,,,\"'=HYPERLINK(\"\"http://x\"\")\",'+1,'@A,\r\n");
+    EXPECT_EQ(Screen::csvField("-5"), "'-5");
+    EXPECT_EQ(Screen::csvField("a\nb"), "\"a\nb\"");
+    EXPECT_EQ(Screen::csvField("plain"), "plain");
+}
+
+TEST_F(JourneyScreen, StoredJourneysFirstThenPagesWithTheirCounts) {
+    EXPECT_EQ(screen->title(), "全部行程");
+    ASSERT_TRUE(MyJourneyDataSource::saveMyJourneyToDB({journey(9, "CA1501", "2026-07-01", "08:00", "10:10", 1)}));
+    screen->loadTableViewDataFromDb();
+    EXPECT_EQ(screen->futureActivityArray().size(), 1u);
+    EXPECT_EQ(header(0), "1次");
+    EXPECT_EQ(header(1), "0次");
+
+    sync("1", true);
+    EXPECT_EQ(screen->futureActivityArray().size(), 3u);
+    EXPECT_EQ(screen->finishedActivityArray().size(), 1u);
+    // Without a filter the ended header shows the server's total.
+    EXPECT_EQ(header(1), "4次");
+    EXPECT_EQ(screen->myJourneyHead()->frequencyLabel()->text(), "4次");
+    EXPECT_TRUE(defaults()->stringForKey("maxModifyTimeStamp"));
+    ASSERT_TRUE(screen->getMoreFootView());
+    EXPECT_TRUE(screen->getMoreFootView()->hasMore());
+    // With the stamps, the first page brings nothing new; a pull-down keeps "more".
+    EXPECT_EQ(posted("API_MYJOURNEYNEW_SYNC").back().envelope["rparams"]["isPaging"], ns::Value("1"));
+    sync("1", true);
+    EXPECT_TRUE(screen->getMoreFootView()->hasMore());
+    sync("2", true);
+    EXPECT_EQ(screen->finishedActivityArray().size(), 2u);
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir) {
+        ui::testing::runLoopTurn();
+        ui::testing::renderToPNG(*window, std::string(dir) + "/my_journeys.png");
+    }
+    EXPECT_TRUE(posted("API_MYJOURNEYNEW_SYNC").back().envelope["rparams"]["maxModifyTimeStamp"].isString());
+}
+
+TEST_F(JourneyScreen, TheLockOverlayTakesTheTouches) {
+    sync("1", true);
+    ASSERT_FALSE(screen->futureActivityArray().empty());
+    auto table = screen->allTableView();
+    const cg::Rect row = table->rectForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 0));
+    const cg::Point inWindow = table->convertPointToView({row.midX(), row.midY()}, nullptr);
+    screen->showAuthMaskView();
+    auto masks = ui::testing::findViewsWithTag(Screen::kMaskViewTag);
+    ASSERT_EQ(masks.size(), 1u);
+    EXPECT_TRUE(ui::testing::findViewWithText("认证后可查看管理您的行程！"));
+    EXPECT_EQ(defaults()->stringForKey("hadShownAlertFlag"), "YES");
+    auto hit = window->hitTest(inWindow, nullptr);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit == masks[0] || hit->isDescendantOfView(masks[0].get()));
+    ui::testing::tapAt(inWindow);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
+        ui::testing::renderToPNG(*window, std::string(dir) + "/my_journeys_locked.png");
+    // Shown again, it is still one overlay, now the login one.
+    screen->showLoginMaskView();
+    EXPECT_EQ(ui::testing::findViewsWithTag(Screen::kMaskViewTag).size(), 1u);
+    EXPECT_TRUE(ui::testing::findViewWithText("登录后可查看管理您的行程！"));
+}
+
+TEST_F(JourneyScreen, ExportWritesTheFileAndMailsItAsTextCsv) {
+    screen->exportData();
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return screen->journeyArrayForAll().has_value(); }, 20));
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return ui::testing::topPresentedViewController(*window) != nullptr; }, 5));
+    // The complete list, hidden journey left out, once each.
+    EXPECT_EQ(screen->journeyArrayForAll()->size(), 4u);
+    const std::string path = ns::pathByAppending(ns::documentsDirectory(), "Output.csv");
+    auto bytes = ns::FileManager::defaultManager()->readData(path);
+    ASSERT_TRUE(bytes);
+    auto text = ns::stringFromGB18030Data(*bytes);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->rfind("日期,始发地,目的地,航空公司,航班号,起飞时间,到达时间,里程\r\n", 0), 0u);
+    EXPECT_NE(text->find("CA1501"), std::string::npos);
+    auto composer =
+        std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window));
+    ASSERT_TRUE(composer);
+    composer->send();
+    EXPECT_TRUE(ui::testing::isAlertShowing());
+    EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");
+    auto files = mf::MailComposeViewController::messageFiles(mf::MailComposeViewController::outboxDirectory());
+    ASSERT_EQ(files.size(), 1u);
+    auto mail = mf::MailComposeViewController::readMessage(files[0]);
+    ASSERT_TRUE(mail);
+    ASSERT_EQ(mail->attachments.size(), 1u);
+    EXPECT_EQ(mail->attachments[0].mimeType, "text/csv");
+    EXPECT_EQ(mail->attachments[0].data, *bytes);
+}
+
+TEST_F(JourneyScreen, ADeleteTheServerRefusesKeepsTheRow) {
+    ASSERT_TRUE(
+        MyJourneyDataSource::saveMyJourneyToDB({journey(5203999, "CA1501", "2026-07-01", "08:00", "10:10", 1)}));
+    screen->loadTableViewDataFromDb();
+    ASSERT_EQ(screen->futureActivityArray().size(), 1u);
+    screen->tableViewCommitEditingStyle(*screen->allTableView(), ui::TableViewCellEditingStyle::Delete,
+                                        ui::IndexPath::indexPathForRowInSection(0, 0));
+    ASSERT_TRUE(ns::Clock::runUntil([] { return ui::testing::isAlertShowing(); }, 20));
+    EXPECT_EQ(ui::testing::visibleAlertMessage(), "该行程不能删除");
+    EXPECT_EQ(screen->futureActivityArray().size(), 1u);
+}
+
+}  // namespace my_journey_screen_test

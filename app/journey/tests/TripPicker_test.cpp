@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "JourneyTestSupport.h"
+#include "app/journey/TravelListSelectController.h"
+#include "app/journeyentry/flightCell.h"
+#include "ns/Clock.h"
+#include "ui/NavigationController.h"
+#include "ui/Testing.h"
+#include "ui/Window.h"
+
+namespace trip_picker_test {
+
+std::shared_ptr<Activity> row(long id, const std::string& status, long long start) {
+    auto a = std::make_shared<Activity>();
+    a->ID = id;
+    a->status = status;
+    a->startTime = start;
+    return a;
+}
+
+std::vector<long> ids(const TravelListSelectController::ActivityList& list) {
+    std::vector<long> out;
+    for (const auto& a : list) out.push_back(long(a->ID));
+    return out;
+}
+
+TEST(TripPickerOrder, CheckedInLastUndatedLastVoidLast) {
+    TravelListSelectController::ActivityList future = {row(1, "CHECKED IN", 100), row(2, "OPEN FOR USE", 0),
+                                                       row(3, "OPEN FOR USE", 300), row(4, "OPEN FOR USE", 200)};
+    TravelListSelectController::sortFuture(future);
+    EXPECT_EQ(ids(future), (std::vector<long>{4, 3, 2, 1}));
+    TravelListSelectController::ActivityList ended = {row(5, "VOID", 900), row(6, "USED/FLOWN", 100),
+                                                      row(7, "REFUNDED", 50), row(8, "EXCHANGED", 0),
+                                                      row(9, "USED/FLOWN", 500)};
+    TravelListSelectController::sortEnded(ended);
+    EXPECT_EQ(ids(ended), (std::vector<long>{9, 6, 8, 7, 5}));
+}
+
+class Chooser : public TravelListSelectDelegate {
+public:
+    void travelListDidSelectedWith(const std::shared_ptr<Activity>& a) override { chosen = a; }
+    std::shared_ptr<Activity> chosen;
+};
+
+class TripPicker : public journey_testing::JourneyTest {};
+
+TEST_F(TripPicker, SyncsOnOpeningAndHandsTheChosenTrip) {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    auto root = ui::ViewController::create();
+    auto nav = ui::NavigationController::createWithRootViewController(root);
+    ui::setRootViewController(*window, nav);
+    auto picker = TravelListSelectController::create();
+    auto chooser = std::make_shared<Chooser>();
+    picker->setDelegate(chooser);
+    nav->pushViewController(picker, false);
+    ui::testing::runLoopTurn();
+    ASSERT_TRUE(
+        ns::Clock::runUntil([&] { return picker->futureTrips().size() + picker->endedTrips().size() == 4; }, 20));
+    EXPECT_EQ(picker->futureTrips().size(), 2u);
+    // The checked-in CA1501 comes after the open HU7601.
+    auto cell = std::dynamic_pointer_cast<flightCell>(
+        picker->tableViewCellForRowAtIndexPath(*picker->allTableView(), ui::IndexPath::indexPathForRowInSection(1, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->flightNoLabel()->text(), "中国国际航空(CA1501)");
+    EXPECT_EQ(cell->flightStatusLabel()->text(), "已值机");
+    picker->tableViewDidSelectRowAtIndexPath(*picker->allTableView(), ui::IndexPath::indexPathForRowInSection(1, 0));
+    ASSERT_TRUE(chooser->chosen);
+    EXPECT_EQ(chooser->chosen->flightNo, "CA1501");
+    ui::testing::advance(1);
+    EXPECT_EQ(nav->topViewController(), root);
+    window->setHidden(true);
+}
+
+}  // namespace trip_picker_test

@@ -1,0 +1,9 @@
+#include "app/journeyentry/JourneyentryClasses.h"
+
+#include "app/journeyentry/MyJourneyHeadStatics.h"
+#include "app/journeyentry/flightCell.h"
+
+void appJourneyentryRegisterClasses() {
+    MyJourneyHeadStatics::classObject();
+    flightCell::classObject();
+}
