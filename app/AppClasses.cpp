@@ -2,6 +2,7 @@
 
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/community/CommunityClasses.h"
+#include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
@@ -21,6 +22,7 @@ void appRegisterClasses() {
     appUIFoundationRegisterClasses();
     appWidgetsRegisterClasses();
     appShellRegisterClasses();
+    appHomeRegisterClasses();
     appJourneyRegisterClasses();
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
