@@ -48,6 +48,7 @@ void appHomeRegisterClasses() {
     TemplateID18Cell::classObject();
     TemplateID19Cell::classObject();
     TemplateID20Cell::classObject();
+    TemplateTicketCell::classObject();
     TemplateID22Cell::classObject();
     TripInfoCollectionViewCell::classObject();
     LongToolBlockCell::classObject();

@@ -30,6 +30,7 @@ ZEL_DEFINE_CLASS(TemplateID16Cell)
 ZEL_DEFINE_CLASS(TemplateID17Cell)
 ZEL_DEFINE_CLASS(TemplateID18Cell)
 ZEL_DEFINE_CLASS(TemplateID19Cell)
+ZEL_DEFINE_CLASS(TemplateTicketCell)
 
 namespace template_cells_detail {
 

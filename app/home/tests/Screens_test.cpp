@@ -30,9 +30,34 @@ class MessageTab : public ZelUIViewController {
     ZEL_OBJECT(MessageTab, ZelUIViewController)
 };
 
+// Pages the home hands over: a plain one with an input, the login page and
+// the delay guess with its trip id.
+class Page : public ZelUIViewController {
+    ZEL_OBJECT(Page, ZelUIViewController)
+public:
+    const std::string& pid() const { return pid_; }
+    void setPid(std::string v) { pid_ = std::move(v); }
+
+private:
+    std::string pid_;
+};
+class LoginPage : public ui::ViewController {
+    ZEL_OBJECT(LoginPage, ui::ViewController)
+};
+class DelayGuessPage : public Page {
+    ZEL_OBJECT(DelayGuessPage, Page)
+};
+
 }  // namespace home_screens_test
 
 ZEL_DEFINE_CLASS_NAMED(home_screens_test::MessageTab, "SummaryViewController")
+ZEL_DEFINE_CLASS_NAMED(home_screens_test::Page, "HomeScreensPage", [](auto& c) {
+    c.property("pid", &home_screens_test::Page::pid, &home_screens_test::Page::setPid).input();
+})
+ZEL_DEFINE_CLASS_NAMED(home_screens_test::LoginPage, "JourneyLoginInViewController")
+ZEL_DEFINE_CLASS_NAMED(home_screens_test::DelayGuessPage, "DelayGuessHomeController", [](auto& c) {
+    c.property("pid", &home_screens_test::Page::pid, &home_screens_test::Page::setPid).input();
+})
 
 namespace home_screens_test {
 
@@ -101,6 +126,31 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     // 5 small tools fill two rows of three.
     EXPECT_EQ(tools->toolsBoxCollectionView()->numberOfItemsInSection(2), 6);
     ns::NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(HomeScreens, PagesHandedOverByTheGrid) {
+    LoginPage::classObject();
+    openTabs();
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return home->homepageConfigureInfoModel() != nullptr; }, 20));
+    // The null object is not given to the page.
+    auto plain = Page::create();
+    home->goToNextViewController(plain, ns::Value::null());
+    ui::testing::advance(0.5);
+    EXPECT_EQ(nav->topViewController(), plain);
+    EXPECT_EQ(plain->pid(), "");
+    nav->popToRootViewControllerAnimated(false);
+    // The delay guess always gets the next trip's activity id.
+    auto guess = DelayGuessPage::create();
+    home->goToNextViewController(guess, ns::Value::dictionary({{"pid", "7"}}));
+    ui::testing::advance(0.5);
+    EXPECT_EQ(guess->pid(), "5203001");
+    nav->popToRootViewControllerAnimated(false);
+    ui::testing::advance(0.5);
+    // The login page is shown as the login screen; nothing is pushed.
+    home->goToNextViewController(LoginPage::create(), ns::Value());
+    ui::testing::advance(0.5);
+    EXPECT_EQ(nav->topViewController(), tabs);
+    EXPECT_TRUE(nav->presentedViewController());
 }
 
 TEST_F(HomeScreens, AToolOpensItsPage) {
