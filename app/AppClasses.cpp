@@ -8,6 +8,7 @@
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
+#include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
 #include "ns/Registration.h"
@@ -26,4 +27,5 @@ void appRegisterClasses() {
     appJourneyRegisterClasses();
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
+    appToolsRegisterClasses();
 }

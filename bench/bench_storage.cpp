@@ -1,6 +1,7 @@
 // City and airport searches the city picker runs, each one opening and
-// closing the primary database as every table operation does: over the
-// shipped reference rows, and over a table of 5,000 generated cities.
+// closing the primary database as every table operation does, and the same
+// with the connection kept open as the picker keeps it: over the shipped
+// reference rows, and over a table of 5,000 generated cities.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,6 +79,23 @@ void searchBench(benchmark::State& state, const BenchHome& home, const char* tex
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// One helper for every search, as the picker screen holds it.
+void keptOpenSearchBench(benchmark::State& state, const BenchHome& home, const char* text) {
+    home.use();
+    CityHelper helper;
+    helper.setKeepsDatabaseOpen(true);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto found = helper.findCityBykeyword(text, "1");
+        rows = found ? found->size() : 0;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_GeneratedSearchPinyinPrefixKeptOpen(benchmark::State& s) { keptOpenSearchBench(s, generated(), "beijing"); }
+void BM_GeneratedSearchCodeKeptOpen(benchmark::State& s) { keptOpenSearchBench(s, generated(), "G4321"); }
+
 void BM_ShippedSearchPinyinPrefix(benchmark::State& s) { searchBench(s, shipped(), "bei"); }
 void BM_ShippedSearchCode(benchmark::State& s) { searchBench(s, shipped(), "PEK"); }
 void BM_GeneratedSearchPinyinPrefix(benchmark::State& s) { searchBench(s, generated(), "beijing"); }
@@ -107,6 +125,8 @@ BENCHMARK(bench_storage_detail::BM_ShippedSectionB)->Unit(benchmark::kMicrosecon
 BENCHMARK(bench_storage_detail::BM_ShippedFindByCode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_storage_detail::BM_GeneratedSearchPinyinPrefix)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_storage_detail::BM_GeneratedSearchCode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_storage_detail::BM_GeneratedSearchPinyinPrefixKeptOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_storage_detail::BM_GeneratedSearchCodeKeptOpen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_storage_detail::BM_GeneratedSectionB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_storage_detail::BM_GeneratedFindByCode)->Unit(benchmark::kMicrosecond);
 

@@ -159,7 +159,7 @@ TEST_F(CommunityBackendTest, RecordsCarryTheReplysValuesAndServerErrorsLeaveOnly
     auto first = std::dynamic_pointer_cast<Topic>(list->list().at(0));
     ASSERT_TRUE(first && first->user());
     EXPECT_EQ(first->uid(), 5012);
-    EXPECT_EQ(first->user()->nickname(), ns::Value("林间飞鸟"));
+    EXPECT_EQ(first->user()->nickname(), ns::Value("旅客小周"));
     EXPECT_FALSE(call(287, ns::Value::dictionary({{"index", 2}}), listener)->listResponse()->hasMore());
 
     auto firstUse = call(301, ns::Value::dictionary({{"dummy_key", "dummy_value"}}), listener);

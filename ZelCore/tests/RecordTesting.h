@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ReplyTemplate.h"
 #include "ns/Bundle.h"
+#include "ns/Date.h"
 #include "ns/Json.h"
 #include "ns/Value.h"
 
@@ -39,8 +41,9 @@ inline ns::Value errorReply(long code, std::string_view message, std::optional<s
 // A successful envelope without "pdata".
 inline ns::Value replyWithoutData() { return json(R"({"presp":{"perrcode":0,"perrmsg":""}})"); }
 
-// Every reply of a shipped sample reply file: its cases' replies in order, or
-// the file itself. Empty (with a failure) when the file is missing or broken.
+// Every reply of a shipped sample reply file, rendered as the back end
+// renders it now: its cases' replies in order, or the file itself. Empty
+// (with a failure) when the file is missing or broken.
 inline std::vector<ns::Value> sampleReplies(std::string_view apiName) {
     auto path = ns::Bundle::mainBundle()->pathForResource(apiName, "json", "sample-replies");
     if (!path) {
@@ -50,9 +53,12 @@ inline std::vector<ns::Value> sampleReplies(std::string_view apiName) {
     std::ifstream in(*path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    auto file = ns::json::parse(text.str());
+    auto parsed = ns::json::parse(text.str());
+    std::string error;
+    auto file = parsed ? reply_template::render(*parsed, {ns::Date::now(), "http://127.0.0.1:8600", ns::Value()}, &error)
+                       : std::nullopt;
     if (!file || !file->isDictionary()) {
-        ADD_FAILURE() << apiName << " is not a JSON object";
+        ADD_FAILURE() << apiName << " is not a JSON object " << error;
         return {};
     }
     std::vector<ns::Value> replies;

@@ -298,7 +298,7 @@ TEST_F(BackendTest, FlightByNumberFinishesWithTheParsedReply) {
 }
 
 TEST_F(BackendTest, RepliesAreChosenByRequestMembers) {
-    EXPECT_EQ(call(59, ns::Value::dictionary({{"flightNo", "MU5100"}}))
+    EXPECT_EQ(call(59, ns::Value::dictionary({{"flightNo", "MU5101"}}))
                   ->data["presp"]["pdata"]["flightStatusList"][0]["flyRatio"],
               ns::Value(0.55));
     EXPECT_EQ(call(59, ns::Value::dictionary({{"flightNo", "XX1"}}))->data["presp"]["pdata"]["isSuccess"],

@@ -1,76 +1,9 @@
 #include "app/home/AdsView.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include "ZelCore/Utils/CryptUtil.h"
-#include "ZelCore/Utils/FileUtil.h"
-#include "app/uifoundation/UIColor+qorinColor.h"
-#include "app/uifoundation/ZelScreenMetrics.h"
-#include "app/widgets/URLImageFetcher.h"
 #include "ca/Animation.h"
 #include "ca/Layer.h"
-#include "ns/FileManager.h"
-#include "ui/TapGestureRecognizer.h"
 
-ZEL_DEFINE_CLASS(AdsCellView)
 ZEL_DEFINE_CLASS(AdsView)
-
-std::string AdsCellView::cachePathForURL(const std::string& url) {
-    return FileUtil::documentPath(CryptUtil::md5(url) + ".png");
-}
-
-std::shared_ptr<AdsCellView> AdsCellView::createWithFrameAndData(const cg::Rect& frame, const cg::Rect& imageFrame,
-                                                                 const cg::Rect& labelFrame, const ns::Value& data,
-                                                                 bool showText) {
-    auto page = createWithFrame(frame);
-    page->imageView_ = ui::ImageView::createWithFrame(imageFrame);
-    loadPicFromURL(data["picUrl"].stringValue(), page->imageView_, ui::Image::imageNamed("sky_gift_b@2x.png"));
-    page->addSubview(page->imageView_);
-    std::weak_ptr<AdsCellView> weak = page;
-    page->addGestureRecognizer(
-        ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-            if (auto p = weak.lock()) p->imageTaped();
-        }));
-    if (showText) {
-        const double W = ZelScreenMetrics::screenWidth();
-        const double size = W > 320 ? std::floor(13 * W / 320) : 13;
-        page->textLabel_ = ui::Label::createWithFrame(labelFrame);
-        page->textLabel_->setFont(ui::Font::systemFontOfSize(size));
-        page->textLabel_->setBackgroundColor(ui::Color::clearColor());
-        page->textLabel_->setTextColor(qorinColor::hexColor("#454545"));
-        page->textLabel_->setText(data["text"].stringValue());
-        page->imageView_->addSubview(page->textLabel_);
-    }
-    return page;
-}
-
-void AdsCellView::loadPicFromURL(const std::string& url, const ui::ImageViewPtr& imageView, ui::ImagePtr placeholder) {
-    const std::string path = cachePathForURL(url);
-    auto files = ns::FileManager::defaultManager();
-    if (files->fileExistsAtPath(path)) {
-        if (auto data = files->readData(path))
-            if (auto image = ui::Image::imageWithData(*data, 2)) {
-                imageView->setImage(image);
-                return;
-            }
-        // A damaged file is fetched again.
-        files->removeItemAtPath(path);
-    }
-    imageView->setImage(placeholder);
-    std::weak_ptr<ui::ImageView> weak = imageView;
-    URLImageFetcher::fetch(
-        url, false,
-        [weak, path](const ui::ImagePtr& image) {
-            if (auto view = weak.lock()) view->setImage(image);
-            if (auto png = ui::ImagePNGRepresentation(image)) ns::FileManager::defaultManager()->writeData(*png, path);
-        },
-        [](const ns::Error&) { std::fprintf(stderr, "error!\n"); });
-}
-
-void AdsCellView::imageTaped() {
-    if (auto block = imageTapBlock) block();
-}
 
 void AdsView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);

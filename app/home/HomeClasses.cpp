@@ -1,5 +1,6 @@
 #include "app/home/HomeClasses.h"
 
+#include "app/home/AdsCellView.h"
 #include "app/home/AdsView.h"
 #include "app/home/HomepageDataSource.h"
 #include "app/home/HomepageView.h"

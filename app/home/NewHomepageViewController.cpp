@@ -9,6 +9,7 @@
 #include "ZelCore/Models/TravelInfo.h"
 #include "app/services/StartUpManager.h"
 #include "app/shell/ViewControllerManager.h"
+#include "app/shell/ZelvaneAppDelegate.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -88,7 +89,7 @@ void NewHomepageViewController::viewDidAppear(bool animated) {
     if (auto* nav = stackOf(*this)) nav->interactivePopGestureRecognizer()->setEnabled(false);
     if (!appeared_) {
         appeared_ = true;
-        ns::NotificationCenter::defaultCenter()->postNotificationName(kHomePageIsValidNotification);
+        if (auto delegate = ZelvaneAppDelegate::sharedAppDelegate()) delegate->homePageIsValid();
     }
 }
 
@@ -185,7 +186,7 @@ void NewHomepageViewController::goToNextViewController(const ui::ViewControllerP
     auto* nav = stackOf(*this);
     if (!nav) return;
     if (screen->getClass().name() == ViewControllerManager::kLoginScreenClass) {
-        controllerManager()->showLoginViewControllerFrom(*nav);
+        controllerManager()->showLoginViewController();
         return;
     }
     if (screen->getClass().name() == "DelayGuessHomeController") {
@@ -194,10 +195,8 @@ void NewHomepageViewController::goToNextViewController(const ui::ViewControllerP
         screen->setValueForKey("pid", pid);
     }
     // A screen for members waits for the login; the router pushes it afterwards.
-    if (page && page->needLogin()) {
-        controllerManager()->setViewController(page);
-        controllerManager()->showLoginViewControllerFrom(*nav);
-        return;
-    }
-    nav->pushViewController(screen, true);
+    if (page)
+        controllerManager()->pushViewController(page, *nav);
+    else
+        nav->pushViewController(screen, true);
 }

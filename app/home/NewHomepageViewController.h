@@ -2,7 +2,8 @@
 // The template home, tab "当前行程": shows the cached home configuration at
 // once and then the server's, fetched at every appearance, on a pull and when
 // the program becomes active (that reply only marks the message tab; the view
-// shows it at the next appearance). Opens the pages its cells ask for.
+// shows it at the next appearance). Opens the pages its cells ask for. Its
+// first appearance tells the application delegate that the home is ready.
 
 #include <memory>
 
@@ -17,9 +18,6 @@ class NewHomepageViewController : public ZelUIViewController, public HomepageVie
     ZEL_OBJECT(NewHomepageViewController, ZelUIViewController)
 public:
     static constexpr const char* kTitle = "当前行程";
-    // Posted once, at the first appearance: the home is ready for the URL or
-    // push message kept since launch.
-    static constexpr const char* kHomePageIsValidNotification = "homePageIsValid";
     static constexpr const char* kMessageScreenClass = "SummaryViewController";
     static constexpr const char* kTripListClass = "MyJourneyPrivateViewController";
 

@@ -1,22 +1,122 @@
-// The phone program's entry.
-#include <cstdio>
-#include <memory>
+// The phone program's entry: the command line, then the platform's
+// application loop with ZelvaneAppDelegate, in a window or headless.
+// The drive-script format is described in DriveScript.h.
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "DriveScript.h"
+#include "HeadlessProgram.h"
+#include "ZelCore/Utils/CoreAlertPresenter.h"
 #include "app/AppClasses.h"
 #include "app/services/ServiceUI.h"
+#include "app/shell/AlertBridge.h"
+#include "app/shell/CustomStatusBar.h"
+#include "app/shell/ZelvaneAppDelegate.h"
 #include "app/uifoundation/ZelServiceUI.h"
 #include "ns/Bundle.h"
+#include "ns/Clock.h"
+#include "ns/RunLoop.h"
 #include "ns/Settings.h"
+#include "ns/URLOpener.h"
+#include "ui/Application.h"
+#include "ui/SdlHost.h"
+
+namespace zelvane_main {
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "zelvane: %s\n%s", message.c_str(), CommandLine::usage());
+    return 2;
+}
+
+// SIGINT and SIGTERM end the program as closing its window does.
+void endOnSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const int fd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0) return;
+    ns::RunLoop::main().addFileDescriptor(fd, ns::RunLoop::kRead, [](int fd, unsigned) {
+        signalfd_siginfo info;
+        while (read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        }
+        if (auto* app = ui::Application::live()) app->terminate();
+    });
+}
+
+}  // namespace zelvane_main
 
 int main(int argc, char** argv) {
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) {
-        std::fprintf(stderr, "zelvane: --settings needs a readable JSON file\n");
-        return 2;
+    namespace m = zelvane_main;
+    // Blocked before any thread starts, so that only the loop hears them.
+    m::endOnSignals();
+    if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
+    CommandLine cl = CommandLine::parse(std::vector<std::string>(argv, argv + argc));
+    if (cl.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
     }
-    appRegisterClasses();
-    // The request layer reaches the loading view, notices and alerts through it.
-    ServiceUI::setShared(std::make_shared<ZelServiceUI>());
+    if (!cl.error.empty()) return m::refuse(cl.error);
     const auto bundle = ns::Bundle::mainBundle();
-    std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
-    return 0;
+    if (cl.version) {
+        std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
+        return 0;
+    }
+
+    std::optional<std::vector<drive::Step>> steps;
+    if (cl.driveFile) {
+        std::ifstream in(*cl.driveFile);
+        if (!in) return m::refuse("cannot read the drive script " + *cl.driveFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        drive::Script script = drive::parse(text.str());
+        if (!script.error.empty()) return m::refuse("drive " + *cl.driveFile + " " + script.error);
+        steps = std::move(script.steps);
+        // A driven program runs on its own clock: waits and animations take no real time.
+        ns::Clock::useVirtualTime(ns::Date::now());
+    }
+    cl.applyToSettings();
+
+    appRegisterClasses();
+    // The lower layers' loading view, notices and alerts.
+    ServiceUI::setShared(std::make_shared<ZelServiceUI>());
+    CoreAlertPresenter::setPresenter(std::make_shared<AlertBridge>());
+
+    std::vector<std::string> args{argv[0]};
+    if (cl.openUrl) {
+        args.emplace_back(ns::URLOpener::kLaunchArgument);
+        args.push_back(*cl.openUrl);
+    }
+    std::vector<char*> argvOut;
+    for (auto& a : args) argvOut.push_back(a.data());
+    argvOut.push_back(nullptr);
+    int argcOut = static_cast<int>(args.size());
+    const auto makeDelegate = [] {
+        return std::static_pointer_cast<ui::ApplicationDelegate>(ZelvaneAppDelegate::create());
+    };
+
+    if (cl.headless) {
+        HeadlessProgram host(cl.shotsDir, std::move(steps), []() -> std::shared_ptr<ui::Window> {
+            auto delegate = ZelvaneAppDelegate::sharedAppDelegate();
+            auto bar = delegate ? delegate->customStatusBar() : nullptr;
+            if (bar) bar->updateLook();
+            return bar;
+        });
+        const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
+        return status != 0 ? status : host.exitStatus();
+    }
+    ui::SdlHostOptions options;
+    options.scale = cl.scale.value_or(1);
+    ui::SdlHost host(options);
+    return ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
 }

@@ -2,8 +2,10 @@
 
 #include "app/profile/UserInfo.h"
 #include "app/profile/UserTwitterInfo.h"
+#include "app/profile/ZelAccountCenterViewController.h"
 
 void appProfileRegisterClasses() {
     UserInfo::classObject();
     UserTwitterInfo::classObject();
+    ZelAccountCenterViewController::classObject();
 }

@@ -1,12 +1,199 @@
 #include "app/shell/FunctionProxy.h"
 
+#include <cstdio>
+#include <map>
+
+#include "ZelCore/Utils/NSString+md5HexDigest.h"
+#include "app/profile/UserInfo.h"
+#include "app/services/CommonUtil.h"
 #include "app/shell/HomepageTabController.h"
+#include "app/shell/NavControllerDelegate.h"
+#include "app/shell/UsageStatistics.h"
+#include "app/shell/ZelTabController.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
 #include "ns/Dispatch.h"
+#include "ns/Settings.h"
+#include "ns/String.h"
+#include "ns/UserDefaults.h"
 #include "ui/Application.h"
-#include "ui/NavigationController.h"
-#include "ui/ViewController.h"
+
+namespace function_proxy_detail {
+
+// The screens that show: opens, given nothing before the push.
+const std::map<long, const char*>& plainScreens() {
+    static const std::map<long, const char*> screens = {
+        {1002, "MyJourneyViewController"},
+        {1003, "SettingsViewController"},
+        {1005, "AnnualSummaryViewController"},
+        {1008, "SearchTicketViewController"},
+        {1009, "ScanOneDViewController"},
+        {1012, "AirlinesViewController"},
+        {1018, "AttendWeiXinViewController"},
+        {1019, "ScanDownloadController"},
+        {1020, "AboutViewController"},
+        {1022, "ZelAccountCenterViewController"},
+        {1023, "MyFlightDetailController"},
+        {1024, "BaggageViewController"},
+        {1027, "PickUpScreenController"},
+        {1028, "SummaryViewController"},
+        {1032, "FfpCardViewController"},
+        {1033, "VerifierJourneyController"},
+        {1035, "AirPortBriefInfoViewController"},
+        {1036, "BetDetailViewController"},
+        {1037, "ZelBeanDetailController"},
+        {1040, "TaxRebateHomeController"},
+        {1041, "TaxRebateHistoryController"},
+    };
+    return screens;
+}
+
+// Usage events recorded before some codes open.
+const char* eventFor(long code) {
+    switch (code) {
+        case 1012:
+            return "HomeViewcontroller_16";
+        case 1014:
+            return "HomeViewcontroller_17";
+        case 1024:
+            return "HomeViewcontroller_15";
+        default:
+            return nullptr;
+    }
+}
+
+void push(const ui::ViewControllerPtr& screen) {
+    if (!screen) return;
+    if (auto* nav = FunctionProxy::rootStack()) nav->pushViewController(screen, true);
+}
+
+void selectFlightStatusTab() { HomepageTabController::sharedHomepage()->setSelectedIndex(1); }
+
+void presentAirport() {
+    const ns::Class* cls = ns::Class::named("AirPortTabController");
+    auto container = std::dynamic_pointer_cast<ZelTabController>(cls ? cls->createInstance() : nullptr);
+    if (!container) {
+        std::fprintf(stderr, "function router: no screen class AirPortTabController\n");
+        return;
+    }
+    container->setSelectedIndex(0);
+    if (auto* nav = FunctionProxy::rootStack()) container->presentModalViewByController(*nav);
+}
+
+void pushConfigured(const char* className, std::string_view key, const ns::Value& value) {
+    auto screen = FunctionProxy::makeScreen(className);
+    if (!screen) return;
+    screen->setValueForKey(key, value);
+    push(screen);
+}
+
+void replaceAll(std::string& text, std::string_view what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+}  // namespace function_proxy_detail
+
+ui::NavigationController* FunctionProxy::rootStack() {
+    return HomepageTabController::sharedHomepage()->navigationController();
+}
+
+ui::ViewControllerPtr FunctionProxy::makeScreen(const std::string& className) {
+    const ns::Class* cls = ns::Class::named(className);
+    auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
+    if (!screen) std::fprintf(stderr, "no screen class %s\n", className.c_str());
+    return screen;
+}
+
+ui::ViewControllerPtr FunctionProxy::makeWebPage(const std::string& url, const std::string& title) {
+    auto page = makeScreen(kWebPageClass);
+    if (!page) return nullptr;
+    page->setValueForKey("url", ns::Value(url));
+    page->setTitle(title);
+    return page;
+}
+
+void FunctionProxy::show(long code) {
+    using namespace function_proxy_detail;
+    if (const char* event = eventFor(code)) UsageStatistics::event(event);
+    if (auto it = plainScreens().find(code); it != plainScreens().end()) {
+        push(makeScreen(it->second));
+        return;
+    }
+    switch (code) {
+        case 1004:
+            pushConfigured("CheckinNoticeController", "checkinType", ns::Value(1));
+            break;
+        case 1006:
+            selectFlightStatusTab();
+            break;
+        case 1014: {
+            auto user = LocalDataManager::getActiveUser();
+            std::optional<std::string> uid;
+            if (user) uid = user->uid;
+            const std::string address = feedbackUrl(CommonUtil::isNotValidString(uid) ? std::string() : *uid,
+                                                    LocalDataManager::getCUUID().value_or(std::string()));
+            if (!CommonUtil::isNotValidString(address)) push(makeWebPage(address, "意见反馈"));
+            break;
+        }
+        case 1016:
+            openUrl(ns::Settings::shared()->string("appStoreURL"));
+            break;
+        case 1025: {
+            // A followed-flights screen already on the stack is popped back to, not pushed again.
+            auto* nav = rootStack();
+            if (!nav) return;
+            const ns::Class* cls = ns::Class::named("AttentionHisViewController");
+            for (const auto& vc : nav->viewControllers())
+                if (cls && vc->isKindOfClass(*cls)) {
+                    nav->popToViewController(vc, true);
+                    return;
+                }
+            pushConfigured("AttentionHisViewController", "type", ns::Value(1));
+            break;
+        }
+        case 1026:
+            presentAirport();
+            break;
+        default:
+            break;
+    }
+}
+
+void FunctionProxy::showWithOption(long code, const ns::Value& option) {
+    using namespace function_proxy_detail;
+    switch (code) {
+        case 1005:
+            pushConfigured("AnnualSummaryViewController", "dataDiactionary", option);
+            break;
+        case 1006:
+        case 1007:
+            selectFlightStatusTab();
+            break;
+        case 1026:
+            presentAirport();
+            break;
+        case 1029:
+            pushConfigured("CertTypeListViewController", "viewType", ns::Value(2));
+            break;
+        case 1030:
+            push(makeScreen("MyIdentificationController"));
+            break;
+        case 1038:
+            pushConfigured("ExchangeCenterViewController", "selectIndex", ns::Value(0));
+            break;
+        case 1039:
+            pushConfigured("ExchangeCenterViewController", "selectIndex", ns::Value(1));
+            break;
+        default:
+            break;
+    }
+}
+
+void FunctionProxy::showWithController(const ui::ViewControllerPtr& controller) {
+    function_proxy_detail::push(controller);
+}
 
 void FunctionProxy::backToHome(bool login) {
     auto home = HomepageTabController::sharedHomepage();
@@ -36,10 +223,70 @@ void FunctionProxy::openHomepage() {
     if (auto window = ui::Application::sharedApplication()->keyWindow()) openHomepageInWindow(*window);
 }
 
+namespace function_proxy_detail {
+// The navigation controller around the root tab bar controller, made once;
+// it carries the zoom transition's delegate.
+std::shared_ptr<ui::NavigationController> rootNavigation() {
+    auto home = HomepageTabController::sharedHomepage();
+    if (auto* nav = home->navigationController()) return nav->self<ui::NavigationController>();
+    auto nav = UIUtils::createNavigationControllerWithViewController(
+        home, std::string(), nullptr, static_cast<std::int32_t>(FunctionProxy::kRootStackTag));
+    nav->setDelegate(HomepageTabController::sharedNavigationDelegate());
+    return nav;
+}
+}  // namespace function_proxy_detail
+
 void FunctionProxy::openHomepageInWindow(ui::Window& window) {
     auto home = HomepageTabController::sharedHomepage();
     home->setSelectedIndex(0);
-    auto nav = UIUtils::createNavigationControllerWithViewController(home, std::string(), nullptr,
-                                                                     static_cast<std::int32_t>(kRootStackTag));
-    ui::setRootViewController(window, nav);
+    ui::setRootViewController(window, function_proxy_detail::rootNavigation());
+}
+
+void FunctionProxy::openHomepage(const ns::Value&) {
+    auto window = ui::Application::sharedApplication()->keyWindow();
+    if (!window) return;
+    if (const ns::Class* menu = ns::Class::named("HomeTableMenusView"))
+        if (auto view = std::dynamic_pointer_cast<ui::View>(menu->createInstance()))
+            window->insertSubviewAtIndex(view, 0);
+    ui::setRootViewController(*window, function_proxy_detail::rootNavigation());
+}
+
+void FunctionProxy::showLoginViewController() {
+    auto window = ui::Application::sharedApplication()->keyWindow();
+    auto login = makeScreen(kLoginScreenClass);
+    if (!window || !login) return;
+    // Type 2: the root login screen, which opens the home after its login.
+    login->setValueForKey("type", ns::Value(2));
+    ui::setRootViewController(*window,
+                              UIUtils::createNavigationControllerWithViewController(login, std::string(), nullptr, 0));
+}
+
+std::string FunctionProxy::md5HexDigest(const std::string& text) { return md5HexDigest::md5HexDigest(text); }
+
+std::string FunctionProxy::popularUrl(const std::string& templ, const std::string& userName, const std::string& key) {
+    std::string address = templ;
+    // The name goes into an address: escaped, so that it cannot add query parts.
+    function_proxy_detail::replaceAll(address, "#u#", ns::percentEncode(userName, {}, ns::kURLReservedCharacters));
+    function_proxy_detail::replaceAll(address, "#c#", md5HexDigest(userName + key));
+    return address;
+}
+
+void FunctionProxy::openPopularUrl() {
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    auto templ = defaults->stringForKey("popularizeUrl");
+    auto key = defaults->stringForKey("popularizeKey");
+    if (!templ || !key) return;
+    auto user = LocalDataManager::getActiveUser();
+    const std::string name = user && user->userName ? *user->userName : std::string();
+    openUrl(popularUrl(*templ, name, *key));
+}
+
+void FunctionProxy::openUrl(const std::string& address) {
+    if (!ui::Application::sharedApplication()->openURL(address))
+        std::fprintf(stderr, "no program opens %s\n", address.c_str());
+}
+
+std::string FunctionProxy::feedbackUrl(const std::string& userId, const std::string& cuuid) {
+    return ns::Settings::shared()->string("api.webHost") + "/weixin/suggest/mainPage.html?userId=" + userId +
+           "&clientId=" + cuuid;
 }

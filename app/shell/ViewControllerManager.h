@@ -10,9 +10,15 @@
 // class name through the class registry.
 //
 // There is no shared router: shareManager makes a new one each time. A
-// router that holds a screen back lives as long as whoever opened through it
-// (a screen's controllerManager). Main thread only.
+// router that holds a screen back for a login is kept alive until that
+// login succeeds or is cancelled, whoever made it. Main thread only.
+//
+// The login screen belongs to the login subsystem: the gate shows it through
+// the login gate it installs (setLoginGate), which makes the router the
+// login screen's delegate; without one the screen is only made by name and
+// presented.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,18 +43,40 @@ public:
 
     // Creates the page's screen, gives it the input and pushes it onto the
     // root stack, or holds it for a login first when it needs one. An id that
-    // names no screen opens nothing.
+    // names no screen opens nothing. The airport container presents itself;
+    // the web page takes "url", "title" and "suffixNeeded" from the input.
     void openViewController(const std::string& pageId, const ns::Value& inputData = ns::Value());
+    // A push message's page: given the notification parameters when it
+    // takes them; an empty id opens the message centre.
+    void openViewControllerJumpTypeNotificationParam(const std::string& pageId, long jumpType, const ns::Value& params);
+    // A stored message's page: given the message record when it takes one.
+    void openViewControllerJumpTypeMessage(const std::string& pageId, long jumpType, const ns::ObjectPtr& message);
+    // Login gate, then pushed onto the navigation controller (after a login:
+    // onto the root stack).
+    void pushViewController(const std::shared_ptr<ZelUIViewController>& screen, ui::NavigationController& nav);
 
     // The held-back screen goes onto the root stack after a successful login;
-    // a cancelled login drops it.
+    // a cancelled login drops it. Either ends the hold.
     void loginDidSuccess(long functionTag);
     void cancelLogin();
+    bool isHoldingForLogin() const { return static_cast<bool>(viewController_); }
 
     // Presents the full-screen login screen from the controller, in a
-    // navigation controller of its own; null while no login screen is
-    // registered.
+    // navigation controller of its own (bar tag 1001); null while no login
+    // screen is registered.
     ui::ViewControllerPtr showLoginViewControllerFrom(ui::ViewController& controller);
+    // The same over the key window's root controller, without a delegate.
+    ui::ViewControllerPtr showLoginViewController();
+
+    // Shows the login screen with the router as its LoginDelegate and returns
+    // it (the login subsystem's showLoginWithDelegate). Reset between tests.
+    using LoginGate = std::function<ui::ViewControllerPtr(const std::shared_ptr<ViewControllerManager>& delegate)>;
+    static void setLoginGate(LoginGate gate);
+
+    // The address a web page opens: with "suffixNeeded" 1 the session id of
+    // the logged-in user (else "cid_" and the device id) is appended, once and
+    // percent-encoded, and only to an https address of a product host.
+    static std::string webPageAddress(const ns::Value& inputData);
 
     const std::string& viewControllerClassName() const { return viewControllerClassName_; }
     const std::string& viewControllerID() const { return viewControllerID_; }
@@ -65,10 +93,20 @@ public:
     static constexpr int kLoginBarTag = 1001;
     // The tab container that presents itself instead of being pushed.
     static constexpr const char* kAirportContainerClass = "AirPortTabController";
+    static constexpr const char* kMessageCentreClass = "SummaryViewController";
+    static constexpr const char* kWebPageId = "200200";
 
 private:
-    // Shows the login screen for a held-back screen.
-    void showLoginForHeldScreen();
+    // Keeps the screen and shows the login screen; the router stays alive
+    // until the login ends.
+    void holdForLogin(std::shared_ptr<ZelUIViewController> screen);
+    void endHold();
+    // The page of a push message or a stored message, handed its data; null
+    // when nothing is to be pushed (none, the web page or the airport shown).
+    std::shared_ptr<ZelUIViewController> messagePage(const std::string& pageId,
+                                                     const std::function<void(ZelUIViewController&)>& handOver);
+    // The airport container presents itself: true when the instance was one.
+    static bool presentIfAirport(const ns::ObjectPtr& instance);
 
     std::string viewControllerClassName_;
     std::string viewControllerID_;

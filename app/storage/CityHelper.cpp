@@ -1,6 +1,12 @@
 #include "app/storage/CityHelper.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 #include "app/storage/StorageArguments.h"
 #include "app/storage/Utf16Base64.h"
@@ -111,7 +117,147 @@ bool inTransaction(DbHelper& helper, const char* failure, Rows&& rows) {
     return ok;
 }
 
+// ---- the search over the in-use rows, kept in memory ----
+//
+// A search by keyword tests four columns and a decoded one of every row; the
+// picker runs one per keystroke. For a text without LIKE's wildcards the
+// rows of the table are tested in memory, in the same order and with the same
+// rules as the query (ASCII letters without regard to case, a NULL column
+// never matches), and kept until the database file changes.
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    long long modifiedNs = 0;
+    std::uint32_t changeCounter = 0;  // bytes 24..27 of the SQLite header, bumped by every commit
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    unsigned char header[4] = {0, 0, 0, 0};
+    const bool ok =
+        ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 24) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    FileStamp stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.changeCounter = static_cast<std::uint32_t>(header[0]) << 24 | static_cast<std::uint32_t>(header[1]) << 16 |
+                          static_cast<std::uint32_t>(header[2]) << 8 | header[3];
+    return stamp;
+}
+
+constexpr long long kNoType = -0x7fffffffffffffffLL;
+
+struct SearchRow {
+    long long iscivil = kNoType;
+    std::shared_ptr<City> city;  // as read; an English name that does not decode is none, as in the query
+};
+
+struct SearchCache {
+    std::mutex mutex;
+    std::string path;
+    FileStamp stamp;
+    std::vector<SearchRow> rows;
+    bool loaded = false;
+};
+
+SearchCache& searchCache() {
+    static SearchCache cache;
+    return cache;
+}
+
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(static_cast<unsigned char>(a[i])) != asciiLower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+bool beginsWith(const std::optional<std::string>& text, std::string_view prefix) {
+    return text && text->size() >= prefix.size() &&
+           sameIgnoringAsciiCase(std::string_view(*text).substr(0, prefix.size()), prefix);
+}
+
+bool contains(const std::optional<std::string>& text, std::string_view needle) {
+    if (!text) return false;
+    if (needle.empty()) return true;
+    const std::string_view hay(*text);
+    for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i)
+        if (sameIgnoringAsciiCase(hay.substr(i, needle.size()), needle)) return true;
+    return false;
+}
+
+std::shared_ptr<City> copyOf(const City& c) {
+    auto out = City::create();
+    out->cityCode = c.cityCode;
+    out->cityMiniName = c.cityMiniName;
+    out->cityName = c.cityName;
+    out->cNbabla = c.cNbabla;
+    out->county = c.county;
+    out->iscivil = c.iscivil;
+    out->isUse = c.isUse;
+    out->modifyTime = c.modifyTime;
+    out->province = c.province;
+    out->scale = c.scale;
+    out->summary = c.summary;
+    out->type = c.type;
+    out->x = c.x;
+    out->y = c.y;
+    out->enname = c.enname;
+    return out;
+}
+
 }  // namespace city_helper_detail
+
+std::optional<CityHelper::CityList> CityHelper::searchInMemory(std::string_view text, long long type) {
+    using namespace city_helper_detail;
+    const std::string path = pathToDatabase(databaseInfo(kPrimaryDB)->fileName);
+    SearchCache& cache = searchCache();
+    std::lock_guard lock(cache.mutex);
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) return std::nullopt;
+    if (!cache.loaded || cache.path != path || !(cache.stamp == *stamp)) {
+        if (!openDataBase(kPrimaryDB)) return std::nullopt;
+        std::vector<SearchRow> rows;
+        bool ok = false;
+        {
+            StorageResultSet rs = db()->executeQuery(
+                "SELECT *, typeof(Iscivil) = 'integer' AS ZelCivilIsInteger FROM ZEL_CITY WHERE IsUse = 1", {});
+            while (rs.next()) {
+                SearchRow row;
+                // Only an integer equals the type in the query.
+                row.iscivil = rs.intForColumn("ZelCivilIsInteger") ? rs.longLongIntForColumn("Iscivil") : kNoType;
+                row.city = cityFromRow(rs);
+                rows.push_back(std::move(row));
+            }
+            ok = !rs.failed();
+        }
+        closeDatabase();
+        if (!ok) return std::nullopt;
+        // The stamp is from before the load: a write meanwhile makes the next search load again.
+        cache.stamp = *stamp;
+        cache.path = path;
+        cache.rows = std::move(rows);
+        cache.loaded = true;
+    }
+    CityList out;
+    for (const SearchRow& row : cache.rows) {
+        if (row.iscivil != type) continue;
+        const City& c = *row.city;
+        const bool match = beginsWith(c.summary, text) || contains(c.cityCode, text) || contains(c.cityName, text) ||
+                           contains(c.cNbabla, text) || contains(c.enname, text);
+        if (match) out.push_back(copyOf(c));
+    }
+    return out;
+}
 
 std::optional<CityHelper::CityList> CityHelper::queryCities(std::string_view sql,
                                                             const std::vector<ns::Value>& arguments) {
@@ -171,6 +317,8 @@ std::optional<CityHelper::CityList> CityHelper::findCitySectionGroupBykeyword(st
 }
 
 std::optional<CityHelper::CityList> CityHelper::findCityBykeyword(std::string_view text, std::string_view type) {
+    if (text.find_first_of("%_") == std::string_view::npos)
+        if (auto found = searchInMemory(text, intOfText(type))) return found;
     // The decoded English name is tested last, so rows that match on a plain
     // column skip the decoding.
     return queryCities(std::string(city_helper_detail::kSelect) +

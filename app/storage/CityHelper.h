@@ -76,6 +76,9 @@ public:
     static void setUpdateCityListTimeStamp(const std::optional<std::string>& stamp);
 
 private:
+    // findCityBykeyword for a text without LIKE's wildcards, from rows kept in
+    // memory; nullopt when the database cannot be read (the query decides then).
+    std::optional<CityList> searchInMemory(std::string_view text, long long type);
     std::optional<CityList> queryCities(std::string_view sql, const std::vector<ns::Value>& arguments);
     std::shared_ptr<City> findByCode(std::string_view code);
     std::optional<std::string> columnByCode(std::string_view column, std::string_view code);

@@ -139,7 +139,7 @@ const DbHelper::DatabaseInfo* DbHelper::databaseInfo(int type) {
     return nullptr;
 }
 
-DbHelper::~DbHelper() { closeDatabase(); }
+DbHelper::~DbHelper() { closeNow(); }
 
 std::string DbHelper::pathToDatabase(std::string_view fileName) const {
     return ns::pathByAppending(ns::documentsDirectory(), fileName);
@@ -150,7 +150,10 @@ std::string DbHelper::pathToDatabase() const { return pathToDatabase("CacheDB.sq
 bool DbHelper::openDataBase(int type) {
     const DatabaseInfo* info = databaseInfo(type);
     if (!info) return false;
+    // A kept connection serves its own database only.
+    if (keepsOpen_ && db_ && openType_ != type) closeNow();
     if (!db_) db_ = StorageDatabase::databaseWithPath(pathToDatabase(info->fileName));
+    openType_ = type;
     if (db_->open()) return true;
     db_.reset();
     return false;
@@ -159,9 +162,18 @@ bool DbHelper::openDataBase(int type) {
 bool DbHelper::openDataBase() { return openDataBase(kCacheDB); }
 
 void DbHelper::closeDatabase() {
+    if (!keepsOpen_) closeNow();
+}
+
+void DbHelper::closeNow() {
     if (!db_) return;
     db_->close();
     db_.reset();
+}
+
+void DbHelper::setKeepsDatabaseOpen(bool on) {
+    keepsOpen_ = on;
+    if (!on) closeNow();
 }
 
 bool DbHelper::executeUpdateIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
@@ -179,7 +191,9 @@ bool DbHelper::copyCacheDB() {
     db_helper_detail::removeIfPresent(pathToDatabase(kLegacyCacheFileName));
     const DatabaseInfo& info = *databaseInfo(kCacheDB);
     std::string target = pathToDatabase(info.fileName);
-    if (ns::FileManager::defaultManager()->fileExistsAtPath(target)) {
+    // An empty file is no user's data: a read before the launch's copy left it.
+    auto existing = ns::FileManager::defaultManager()->attributesOfItemAtPath(target);
+    if (existing && existing->size > 0) {
         std::fprintf(stderr, "DbHelper: %s already exists and is kept\n", info.fileName);
         return false;
     }

@@ -54,7 +54,13 @@ public:
     bool openDataBase(int type);
     // The same for the cache database.
     bool openDataBase();
+    // Closes the handle, unless the helper keeps it open.
     void closeDatabase();
+    // On: the table operations of this helper share one connection, opened by
+    // the first and closed when the helper goes or this is turned off (a
+    // screen that runs many look-ups and searches keeps SQLite's page cache).
+    bool keepsDatabaseOpen() const { return keepsOpen_; }
+    void setKeepsDatabaseOpen(bool on);
     // One statement in a connection of its own to the database of that type:
     // opened, run and closed. openFailure, when given, is the console line for
     // a database that does not open.
@@ -98,5 +104,9 @@ public:
     static constexpr const char* kLegacyCacheFileName = "qorin_new.sqlite";
 
 private:
+    void closeNow();
+
     std::shared_ptr<StorageDatabase> db_;
+    bool keepsOpen_ = false;
+    int openType_ = -1;
 };

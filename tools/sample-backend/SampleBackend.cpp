@@ -1,15 +1,15 @@
 #include "SampleBackend.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <thread>
 
+#include "HttpServer.h"
+#include "ReplyTemplate.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
@@ -22,8 +22,6 @@
 
 namespace sample_backend_detail {
 
-// The original Content-Type of an upload, kept aside (see the pre-routing handler).
-constexpr const char* kUploadTypeHeader = "X-Zelvane-Upload-Content-Type";
 // The server's own day, besides UTC, for the digest check.
 constexpr const char* kServerZone = "Asia/Shanghai";
 
@@ -103,6 +101,11 @@ bool SampleBackend::load(std::string* error) {
     namespace d = sample_backend_detail;
     auto bundle = ns::Bundle::mainBundle();
     if (options_.repliesDir.empty()) options_.repliesDir = bundle->resourcePath() + "/sample-replies";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options_.repliesDir, ec)) {
+        if (error) *error = "the replies folder " + options_.repliesDir + " is not a folder";
+        return false;
+    }
     const auto tablePath = bundle->pathForResource("ProtocolSTP", "plist");
     const auto table = tablePath ? ns::readPropertyListFromFile(*tablePath) : std::nullopt;
     if (!table || !table->isDictionary()) {
@@ -133,34 +136,57 @@ bool SampleBackend::load(std::string* error) {
     return true;
 }
 
-int SampleBackend::bind() {
-    namespace d = sample_backend_detail;
-    server_ = std::make_unique<httplib::Server>();
-    // The upload form names a multipart body whose content is the caller's
-    // stream; the server's own multipart parser would refuse a plain file,
-    // so the type is set aside before the body is read.
-    server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-        const std::string type = req.get_header_value("Content-Type");
-        if (ns::hasPrefix(ns::lowercaseString(type), "multipart/form-data")) {
-            auto& headers = const_cast<httplib::Request&>(req).headers;
-            headers.erase("Content-Type");
-            headers.emplace("Content-Type", "application/octet-stream");
-            headers.emplace(d::kUploadTypeHeader, type);
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server_->set_payload_max_length(64u << 20);
-    server_->Get(R"((/.*)?/getImage)",
-                 [this](const httplib::Request& req, httplib::Response& res) { handleImage(req, res); });
-    server_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handlePost(req, res); });
-    if (options_.port == 0) return server_->bind_to_any_port("127.0.0.1");
-    return server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1;
+bool SampleBackend::isFault(const std::string& text) {
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (text == "drop" || text == "malformed") return true;
+    if (ns::hasPrefix(text, "delay:")) return digits(text.substr(6));
+    if (ns::hasPrefix(text, "status:")) {
+        const std::string code = text.substr(7);
+        return digits(code) && code.size() == 3 && code >= "100" && code <= "599";
+    }
+    return false;
 }
 
-bool SampleBackend::run() { return server_ && server_->listen_after_bind(); }
+int SampleBackend::listen(std::string* error) {
+    server_ = std::make_unique<sample_http::Server>(
+        [this](const sample_http::Request& req, sample_http::Response& res) { handle(req, res); });
+    const int port = server_->listen(options_.port, error);
+    if (port > 0) base_ = "http://127.0.0.1:" + std::to_string(port);
+    return port;
+}
+
+void SampleBackend::run() {
+    if (server_) server_->run();
+}
 
 void SampleBackend::stop() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
     if (server_) server_->stop();
+}
+
+void SampleBackend::delay(long ms) {
+    std::unique_lock lock(stopMutex_);
+    stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+}
+
+void SampleBackend::handle(const sample_http::Request& req, sample_http::Response& res) {
+    if (req.method == "GET" && (req.path == "/getImage" || ns::hasSuffix(req.path, "/getImage"))) {
+        handleImage(req, res);
+    } else if (req.method == "GET" && ns::hasPrefix(req.path, "/web/")) {
+        handleWebPage(req, res);
+    } else if (req.method == "POST") {
+        handlePost(req, res);
+    } else {
+        res.status = req.method == "GET" ? 404 : 405;
+        res.body = "no such resource\n";
+        if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
+    }
 }
 
 const SampleBackend::Api* SampleBackend::apiForPath(const std::string& path) const {
@@ -218,9 +244,15 @@ ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& envelope) con
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
     ns::Error error;
-    auto file = ns::json::parse(*text, &error);
-    if (!file || !file->isDictionary())
+    auto parsed = ns::json::parse(*text, &error);
+    if (!parsed)
+        return d::errorBlock(500, "the sample reply of " + api.name + " is not JSON: " +
+                                      error.userInfo()["NSDebugDescription"].stringValue(), server);
+    if (!parsed->isDictionary())
         return d::errorBlock(500, "the sample reply of " + api.name + " is not a JSON object", server);
+    std::string problem;
+    const auto file = reply_template::render(*parsed, {ns::Date::now(), base_, envelope["rparams"]}, &problem);
+    if (!file) return d::errorBlock(500, "the sample reply of " + api.name + ": " + problem, server);
 
     ns::Value reply;
     if (file->contains("cases")) {
@@ -244,21 +276,22 @@ ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& envelope) con
     return reply;
 }
 
-void SampleBackend::handlePost(const httplib::Request& req, httplib::Response& res) {
+void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Response& res) {
     namespace d = sample_backend_detail;
     const auto started = std::chrono::steady_clock::now();
-    const bool upload = req.has_header(d::kUploadTypeHeader);
+    // The upload form: a multipart body whose content is the caller's stream.
+    const bool upload = ns::hasPrefix(ns::lowercaseString(req.header("content-type")), "multipart/form-data");
     const Api* api = apiForPath(req.path);
 
     ns::Value envelope;
     ns::Value reply;
-    std::string encrypt = upload ? "-" : req.get_param_value("encrypt");
+    std::string encrypt = upload ? "-" : req.param("encrypt");
     if (!api) {
         reply = d::errorBlock(404, "no API has the path " + req.path, "");
     } else if (upload) {
         // The upload form carries the envelope's text members in the query.
         envelope = ns::Value::emptyDictionary();
-        for (const auto& [k, v] : req.params) envelope.set(k, v);
+        for (const auto& [k, v] : req.query) envelope.set(k, v);
         envelope.set("rparams", envelope);
         if (envelope.contains("rname") && envelope["rname"].stringValue() != api->entry["name"].stringValue())
             reply = d::errorBlock(400, "\"rname\" is not the name of " + api->entry["url"].stringValue(),
@@ -295,7 +328,7 @@ void SampleBackend::handlePost(const httplib::Request& req, httplib::Response& r
 
     if (ns::hasPrefix(fault, "delay:")) {
         const long ms = ns::Value(fault.substr(6)).integerValue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(ms, 0L, 600000L)));
+        delay(std::clamp(ms, 0L, 600000L));
         outcome += " after " + std::to_string(ms) + " ms";
     } else if (ns::hasPrefix(fault, "status:")) {
         status = ns::Value(fault.substr(7)).intValue();
@@ -311,28 +344,44 @@ void SampleBackend::handlePost(const httplib::Request& req, httplib::Response& r
         logLine("POST " + req.path + " " + (api ? api->name : std::string("?")) + " encrypt=" + encrypt + " -> " +
                 (fault == "drop" ? std::string("dropped") : outcome) + " (" + std::to_string(ms.count()) + " ms)");
     }
-    if (fault == "drop") {
-        // Headers go out, then the connection closes before the body.
-        res.set_content_provider(body.size() + 1, "application/json",
-                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-        return;
-    }
     res.status = status;
-    res.set_content(body, "application/json; charset=utf-8");
+    res.contentType = "application/json; charset=utf-8";
+    res.body = std::move(body);
+    // Headers go out, then the connection closes before the body.
+    res.dropBody = fault == "drop";
 }
 
-void SampleBackend::handleImage(const httplib::Request& req, httplib::Response& res) {
+void SampleBackend::handleImage(const sample_http::Request& req, sample_http::Response& res) {
     namespace d = sample_backend_detail;
-    const std::string key = req.get_param_value("filekey");
+    const std::string key = req.param("filekey");
     std::optional<std::string> bytes;
     if (d::isPlainFileName(key)) bytes = d::readFile(options_.repliesDir + "/images/" + key);
     if (options_.log) logLine("GET " + req.path + " filekey=" + key + " -> " + (bytes ? "image" : "404"));
     if (!bytes) {
         res.status = 404;
-        res.set_content("no such image\n", "text/plain");
+        res.body = "no such image\n";
         return;
     }
-    res.set_content(*bytes, d::imageType(key).c_str());
+    res.contentType = d::imageType(key);
+    res.body = std::move(*bytes);
+}
+
+// The sample web pages: static files of sample-replies/web.
+void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::Response& res) {
+    namespace d = sample_backend_detail;
+    const std::string name = req.path.substr(std::string("/web/").size());
+    std::optional<std::string> bytes;
+    if (d::isPlainFileName(name)) bytes = d::readFile(options_.repliesDir + "/web/" + name);
+    if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
+    if (!bytes) {
+        res.status = 404;
+        res.body = "no such page\n";
+        return;
+    }
+    const std::string lower = ns::lowercaseString(name);
+    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm");
+    res.contentType = html ? "text/html; charset=utf-8" : d::imageType(name);
+    res.body = std::move(*bytes);
 }
 
 void SampleBackend::logLine(const std::string& line) const {

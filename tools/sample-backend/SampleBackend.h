@@ -6,6 +6,7 @@
 //                                            cipher's Base64 text with 1)
 //   POST <base path><API path>?<fields>      the upload form (multipart body)
 //   GET  .../getImage?filekey=<name>         a picture of sample-replies/images
+//   GET  /web/<name>                         a page of sample-replies/web
 //
 // The base paths are those of the settings' API, community and image service
 // URLs, and the API host root. An envelope is checked (required members, the
@@ -17,10 +18,11 @@
 // the first case whose members all match the request's wins, a case without
 // "when" matches any. Tests steer faults with the request member
 // rparams._sample (or --fault for every call): "delay:MS", "drop",
-// "malformed", "status:CODE".
+// "malformed", "status:CODE". Replies are templates (ReplyTemplate.h).
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -28,16 +30,18 @@
 
 #include "ns/Value.h"
 
-namespace httplib {
+namespace sample_http {
 class Server;
 struct Request;
 struct Response;
-}  // namespace httplib
+}  // namespace sample_http
 
 class SampleBackend {
 public:
+    static constexpr int kDefaultPort = 8600;  // the shipped settings' address
+
     struct Options {
-        int port = 0;
+        int port = kDefaultPort;  // 0 for a free one
         std::string repliesDir;  // "" for the bundle's sample-replies
         bool log = false;
         std::string fault;  // applied to every call, as rparams._sample
@@ -46,12 +50,16 @@ public:
     explicit SampleBackend(Options options);
     ~SampleBackend();
 
+    // Whether text is one of the faults above.
+    static bool isFault(const std::string& text);
+
     // Reads the API table, the settings' base paths and the body key.
     bool load(std::string* error);
-    // Binds 127.0.0.1 (a free port for 0); the port, or -1.
-    int bind();
+    // Listens on 127.0.0.1 (a free port for 0); the port, or -1 with the reason.
+    int listen(std::string* error);
     // Serves until stop().
-    bool run();
+    void run();
+    // From any thread; also ends the delays under way.
     void stop();
 
 private:
@@ -60,8 +68,13 @@ private:
         ns::Value entry;   // url, name, pid, version
     };
 
-    void handlePost(const httplib::Request& req, httplib::Response& res);
-    void handleImage(const httplib::Request& req, httplib::Response& res);
+    void handle(const sample_http::Request& req, sample_http::Response& res);
+    void handlePost(const sample_http::Request& req, sample_http::Response& res);
+    void handleImage(const sample_http::Request& req, sample_http::Response& res);
+    // The sample web pages: static files of sample-replies/web.
+    void handleWebPage(const sample_http::Request& req, sample_http::Response& res);
+    // Sleeps, unless stop() comes first.
+    void delay(long ms);
     const Api* apiForPath(const std::string& path) const;
     // The envelope's fault, or nullopt when it is sound.
     std::optional<std::string> checkEnvelope(const ns::Value& envelope, const Api& api) const;
@@ -70,7 +83,11 @@ private:
     void logLine(const std::string& line) const;
 
     Options options_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<sample_http::Server> server_;
+    std::string base_;  // "http://127.0.0.1:PORT", what {{base}} fills in
+    std::mutex stopMutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
     std::vector<Api> apis_;
     std::unordered_map<std::string, std::size_t> byPath_;
     std::vector<std::string> basePaths_;  // longest first; "" is the host root

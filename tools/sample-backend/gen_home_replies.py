@@ -49,16 +49,16 @@ TILES3 = block(service(10, 3, {"title": "机票搜索", "ta": "机票搜索", "i
                service(12, 3, {"title": "机场概况", "ta": "机场概况", "ia": ICON, "ju": "103000", "pm": "pm"}))
 EXCHANGE = block(service(7, 2, {"title": "兑换中心", "ta": "", "tb": "精美好礼，超值享受", "tc": "只要旅豆够，不怕没处花",
                                 "bu": "去兑换", "ia": ICON, "ju": "110202", "pm": "pm"}))
-SERVICES = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": ICON, "im": BANNER, "ju": "101005",
-                                 "ja": "101005",
-                                 "pm": pm(ju={"flightNo": "CA1501", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}"})}))
+SERVICES = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": ICON, "im": BANNER, "ju": "100001",
+                                 "ja": "100001",
+                                 "pm": pm(ju={"flightNo": "HU7601", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}"})}))
 NOTICE = block(service(32, 7, {"title": "出行提示", "ia": ICON, "ju": "200200",
                                "tb": "首都机场T3航站楼{{today+2d|M月d日}}起部分安检通道调整，请预留充足时间。",
                                "pm": pm(ju={"url": WEB + "/notice/t3.html", "title": "出行提示"})}))
-CHECKIN = block(service(33, 8, {"title": "值机选座", "ta": "CA1501", "ia": ICON, "ju": "104100",
+CHECKIN = block(service(33, 8, {"title": "值机选座", "ta": "HU7601", "ia": ICON, "ju": "104100",
                                 "tb": "在线值机已开放", "bu": "去值机", "ja": "104100",
                                 "tc": "选一个靠窗的座位", "bv": "选座位", "jb": "104100",
-                                "pm": pm(ja={"flightNo": "CA1501"}, jb={"flightNo": "CA1501"})}))
+                                "pm": pm(ja={"flightNo": "HU7601"}, jb={"flightNo": "HU7601"})}))
 WEATHER = block(service(34, 9, {"title": "目的地天气", "ta": "上海", "ia": ICON, "im": SUN, "ju": "103000",
                                 "tb": "多云 22℃", "tc": "东南风 3级", "td": "适宜出行", "ja": "103000",
                                 "pm": pm(ja={"airportCode": "SHA"})}))
@@ -87,28 +87,29 @@ MILES = block(service(44, 20, {"ta": "您", "tb": "{{today|yyyy}}年", "tc": "�
                                "te": "23860", "tf": "公里", "ju": "113000", "pm": "pm"}))
 POSTER = block(service(45, 5, {"ia": BANNER, "ju": "200200",
                                "pm": pm(ju={"url": WEB + "/poster.html", "title": "活动"})}))
-ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "CA1501", "tb": "{{today|M月d日}}", "tc": "22", "td": "℃",
-                                 "ib": SUN, "te": "上海虹桥", "tf": "多云", "tg": "行李转盘", "th": "出租车",
-                                 "ti": "地铁", "tj": "18号", "tk": "约10分钟", "tl": "2号线 10号线",
-                                 "tm": "欢迎来到上海", "tn": "接机服务", "to": "预约专车接送", "im": BANNER,
+ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "MU5101", "tb": "{{today|M月d日}}", "tc": "18", "td": "℃",
+                                 "ib": SUN, "te": "北京首都", "tf": "晴", "tg": "行李转盘", "th": "出租车",
+                                 "ti": "机场快轨", "tj": "26号", "tk": "约10分钟", "tl": "T2 站",
+                                 "tm": "欢迎来到北京", "tn": "接机服务", "to": "预约专车接送", "im": BANNER,
                                  "ju": "103000", "ja": "200200",
-                                 "pm": pm(ju={"airportCode": "SHA"},
+                                 "pm": pm(ju={"airportCode": "PEK"},
                                           ja={"url": WEB + "/pickup.html", "title": "接机服务"})}))
 BLANK = block(service(51, 13, {"title": "新版本才支持的服务"}))
 
+# The coming trip: HU7601 in two days (CA1501 and MU5101 fly today in the sample world).
 TRIP = {
-    "flightNo": "CA1501", "airlineName": "中国国航", "airlineCode": "CA", "flightStatus": "计划",
-    "deptCity": "北京", "destCity": "上海", "deptAirportName": "北京首都", "destAirportName": "上海虹桥",
-    "deptCityCode": "PEK", "destCityCode": "SHA", "deptAirportCode": "PEK", "destAirportCode": "SHA",
-    "std": "08:30", "sta": "10:40", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}",
-    "destFlightDate": "{{today+2d|yyyy-MM-dd}}", "deptTerminal": "T3", "destTerminal": "T2",
-    "deptTimeZone": "", "destTimeZone": "", "deptGate": "C19", "planeType": "波音737-800",
-    "hintContent": "{{today+2d|M月d日}} 08:30 起飞，建议提前2小时到达机场", "remainDay": 2,
-    "activityId": "5203001", "tktNo": "999-2153456789", "coupon": "1",
+    "flightNo": "HU7601", "airlineName": "海南航空", "airlineCode": "HU", "flightStatus": "计划",
+    "deptCity": "北京", "destCity": "杭州", "deptAirportName": "北京首都", "destAirportName": "杭州萧山",
+    "deptCityCode": "PEK", "destCityCode": "HGH", "deptAirportCode": "PEK", "destAirportCode": "HGH",
+    "std": "09:15", "sta": "11:20", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}",
+    "destFlightDate": "{{today+2d|yyyy-MM-dd}}", "deptTerminal": "T1", "destTerminal": "T3",
+    "deptTimeZone": "", "destTimeZone": "", "deptGate": "B12", "planeType": "波音737-800",
+    "hintContent": "{{today+2d|M月d日}} 09:15 起飞，建议提前2小时到达机场", "remainDay": 2,
+    "activityId": "5203002", "tktNo": "880-2153456790", "coupon": "1",
     "itemList": [
-        {"property": "值机柜台", "value": "F01-F20", "icon": ICON},
-        {"property": "登机口", "value": "C19", "icon": ICON},
-        {"property": "准点率", "value": "86%", "icon": ICON},
+        {"property": "值机柜台", "value": "A01-A12", "icon": ICON},
+        {"property": "登机口", "value": "B12", "icon": ICON},
+        {"property": "准点率", "value": "88%", "icon": ICON},
     ],
 }
 
@@ -136,9 +137,9 @@ def home():
 
 
 def service_list():
-    data = {"pageId": "101005", "resultCode": 0, "layoutList": [
+    data = {"pageId": "100001", "resultCode": 0, "layoutList": [
         block(service(61, 7, {"title": "在线值机", "ia": ICON, "ju": "104100",
-                              "tb": "CA1501 {{today+2d|M月d日}} 北京首都—上海虹桥，值机已开放。", "pm": "pm"})),
+                              "tb": "HU7601 {{today+2d|M月d日}} 北京首都—杭州萧山，值机已开放。", "pm": "pm"})),
         block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": ICON, "ju": "104200", "pm": "pm"}),
               service(63, 3, {"title": "行李额度", "ta": "行李额度", "ia": ICON, "ju": "200200",
                               "pm": pm(ju={"url": WEB + "/baggage.html", "title": "行李额度"})})),

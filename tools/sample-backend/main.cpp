@@ -1,72 +1,104 @@
 // zelvane-sample-backend: the local back end that speaks the server envelope.
-//
-//   zelvane-sample-backend [--port N] [--replies DIR] [--log] [--settings FILE]
-//                          [--fault delay:MS|drop|malformed|status:CODE]
-//
-// --port 0 (the default) picks a free port. Once it listens it prints
-// "listening on http://127.0.0.1:PORT" on standard output. It serves until
-// SIGINT or SIGTERM.
+// Once it listens it prints "listening on http://127.0.0.1:PORT" on standard
+// output (scripts and tests read that line); it serves until SIGINT or SIGTERM.
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "SampleBackend.h"
 #include "ZelCore/ZelCoreClasses.h"
+#include "common/CommandLine.h"
 #include "ns/Settings.h"
-#include "ns/Value.h"
 
 namespace sample_backend_main {
 
-int usage(const char* message) {
-    if (message) std::fprintf(stderr, "zelvane-sample-backend: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: zelvane-sample-backend [--port N] [--replies DIR] [--log] [--settings FILE]\n"
-                 "                              [--fault delay:MS|drop|malformed|status:CODE]\n");
-    return 2;
-}
+const tool_cli::Program kProgram = {
+    "zelvane-sample-backend",
+    "usage: zelvane-sample-backend [--port N] [--replies DIR] [--fault FAULT] [--log] [--settings FILE]\n"
+    "\n"
+    "The local back end: answers the Zelvane programs' API calls from sample replies,\n"
+    "on 127.0.0.1 only.\n"
+    "\n"
+    "  --port N         listen on 127.0.0.1:N; default 8600, the address of the shipped\n"
+    "                   settings; 0 takes a free port. A port in use is refused.\n"
+    "  --replies DIR    the sample replies (default: sample-replies in the resources folder,\n"
+    "                   $ZELVANE_RESOURCES or the build's)\n"
+    "  --fault FAULT    apply to every call: delay:MS, drop, malformed or status:CODE\n"
+    "                   (a call can ask for one itself with the parameter \"_sample\")\n"
+    "  --log            one line per request on standard error\n"
+    "  --settings FILE  the settings file (default $ZELVANE_SETTINGS, else the shipped one);\n"
+    "                   its API addresses give the paths served\n"
+    "  --help, --version\n"
+    "\n"
+    "Prints \"listening on http://127.0.0.1:PORT\" once it listens; serves until interrupted.\n"};
 
-// The value of "--name VALUE" or "--name=VALUE" at argv[i]; advances i.
-bool option(int argc, char** argv, int& i, const char* name, std::string& value) {
-    const std::size_t n = std::strlen(name);
-    if (std::strncmp(argv[i], name, n) != 0) return false;
-    if (argv[i][n] == '=') {
-        value = argv[i] + n + 1;
-        return true;
+// Room for many idle connections: the soft descriptor limit up to the hard one.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = limit.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(limit.rlim_max, 65536);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        setrlimit(RLIMIT_NOFILE, &limit);
     }
-    if (argv[i][n] != '\0' || i + 1 >= argc) return false;
-    value = argv[++i];
-    return true;
 }
 
 }  // namespace sample_backend_main
 
 int main(int argc, char** argv) {
     namespace m = sample_backend_main;
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::usage("--settings needs a readable JSON file");
-    zelCoreRegisterClasses();
+    using tool_cli::Match;
+    const auto& program = m::kProgram;
+    if (int done = tool_cli::helpOrVersion(program, argc, argv); done >= 0) return done;
 
     SampleBackend::Options options;
+    std::string settingsFile;
     for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
         std::string value;
-        if (std::strcmp(argv[i], "--log") == 0) {
+        Match match = Match::No;
+        auto takes = [&](const char* name) {
+            if (match == Match::No) match = tool_cli::option(argc, argv, i, name, value);
+            return match == Match::Yes && arg.rfind(name, 0) == 0;
+        };
+        if (arg == "--log") {
             options.log = true;
-        } else if (m::option(argc, argv, i, "--port", value)) {
-            const ns::Value v(value);
-            options.port = v.intValue();
-            if (options.port < 0 || options.port > 65535 || value.empty()) return m::usage("bad --port");
-        } else if (m::option(argc, argv, i, "--replies", value)) {
+        } else if (takes("--port")) {
+            const auto port = tool_cli::integer(value, 0, 65535);
+            if (!port) return tool_cli::refuse(program, "--port needs a number from 0 to 65535, not \"" + value + "\"");
+            options.port = int(*port);
+        } else if (takes("--replies")) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(value, ec))
+                return tool_cli::refuse(program, "--replies needs a folder; " + value + " is not a folder");
             options.repliesDir = value;
-        } else if (m::option(argc, argv, i, "--fault", value)) {
+        } else if (takes("--fault")) {
+            if (!SampleBackend::isFault(value))
+                return tool_cli::refuse(program, "--fault needs delay:MS, drop, malformed or status:CODE, not \"" +
+                                                     value + "\"");
             options.fault = value;
+        } else if (takes("--settings")) {
+            settingsFile = value;  // read below, by the settings themselves
+        } else if (match == Match::MissingValue) {
+            return tool_cli::refuse(program, arg + " needs a value");
         } else {
-            return m::usage((std::string("unknown argument ") + argv[i]).c_str());
+            return tool_cli::refuse(program, "unknown option \"" + arg + "\"");
         }
     }
+    if (!ns::Settings::loadFromCommandLine(argc, argv)) {
+        std::fprintf(stderr, "zelvane-sample-backend: cannot read the settings file %s (a JSON object)\n",
+                     settingsFile.c_str());
+        return 2;
+    }
+    zelCoreRegisterClasses();
+    m::raiseDescriptorLimit();
 
     // The signals are taken by one waiting thread, not by the server's.
     sigset_t signals;
@@ -81,9 +113,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvane-sample-backend: %s\n", error.c_str());
         return 1;
     }
-    const int port = backend.bind();
+    const int port = backend.listen(&error);
     if (port <= 0) {
-        std::fprintf(stderr, "zelvane-sample-backend: cannot listen on 127.0.0.1:%d\n", options.port);
+        std::fprintf(stderr, "zelvane-sample-backend: cannot listen on 127.0.0.1:%d (%s)%s\n", options.port,
+                     error.c_str(),
+                     options.port != 0 ? "; is another back end running? --port 0 takes a free port" : "");
         return 1;
     }
     std::printf("listening on http://127.0.0.1:%d\n", port);
@@ -94,9 +128,9 @@ int main(int argc, char** argv) {
         sigwait(&signals, &sig);
         backend.stop();
     });
-    const bool ok = backend.run();
-    // run() also ends on its own (a failed listen): wake the waiter.
+    backend.run();
+    // run() also ends on its own (a failed poll): wake the waiter.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
-    return ok ? 0 : 1;
+    return 0;
 }

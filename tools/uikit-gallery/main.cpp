@@ -1,16 +1,15 @@
-// uikit-gallery [--out DIR] [--page NAME] [--window [--scale 1|2] [--quit-after SECONDS]] [--settings FILE]
-//
-// Without --window: builds each page in a window of the screen's size and
-// writes DIR/NAME.png (DIR defaults to "uikit-gallery"), in virtual time so
-// that animations are caught where the page asks. With --window: shows one
-// page (the first, or NAME) in a desktop window.
+// uikit-gallery: pages of the standard controls, written as PNG files or
+// shown in a desktop window (see kProgram for the options).
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <variant>
 
 #include "Gallery.h"
+#include "common/CommandLine.h"
 #include "ns/Clock.h"
 #include "ns/Date.h"
 #include "ns/RunLoop.h"
@@ -30,25 +29,80 @@ std::vector<Page>& registry() {
     return p;
 }
 
-// Takes "--name VALUE" or "--name=VALUE" (or a bare "--name" flag when
-// wantsValue is false) out of argv.
-bool takeArgument(int& argc, char** argv, std::string_view name, bool wantsValue, std::string* value) {
+const tool_cli::Program kProgram = {
+    "uikit-gallery",
+    "usage: uikit-gallery [--out DIR] [--page NAME] [--settings FILE]\n"
+    "       uikit-gallery --window [--page NAME] [--scale 1|2] [--quit-after SECONDS] [--settings FILE]\n"
+    "       uikit-gallery --list\n"
+    "\n"
+    "Pages of the standard controls, for people to look at.\n"
+    "\n"
+    "  --out DIR           write each page as DIR/NAME.png (default: ./uikit-gallery)\n"
+    "  --page NAME         only this page (--list shows the names)\n"
+    "  --window            show one page (the first, or NAME) in a desktop window; needs a\n"
+    "                      display (DISPLAY or WAYLAND_DISPLAY)\n"
+    "  --scale 1|2         the window's pixels per point (default 1)\n"
+    "  --quit-after SECONDS  close the window by itself\n"
+    "  --settings FILE     the settings file (default $ZELVANE_SETTINGS, else the shipped one)\n"
+    "  --list              the page names\n"
+    "  --help, --version\n"};
+
+struct Options {
+    std::string out = "uikit-gallery";
+    std::string page;
+    bool window = false;
+    bool list = false;
+    std::string scale;
+    double quitAfter = 0;
+};
+
+// The options, or the exit status of a refused command line.
+std::variant<Options, int> parse(int argc, char** argv) {
+    Options o;
+    bool windowOnly = false;
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        int taken = 0;
-        if (a == name) {
-            if (wantsValue && i + 1 >= argc) return false;
-            if (wantsValue) *value = argv[i + 1];
-            taken = wantsValue ? 2 : 1;
-        } else if (wantsValue && a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
-            *value = std::string(a.substr(name.size() + 1));
-            taken = 1;
+        const std::string arg = argv[i];
+        std::string value;
+        tool_cli::Match match = tool_cli::Match::No;
+        auto takes = [&](const char* name) {
+            if (match == tool_cli::Match::No) match = tool_cli::option(argc, argv, i, name, value);
+            return match == tool_cli::Match::Yes && arg.rfind(name, 0) == 0;
+        };
+        if (arg == "--window") {
+            o.window = true;
+        } else if (arg == "--list") {
+            o.list = true;
+        } else if (takes("--out")) {
+            if (value.empty()) return tool_cli::refuse(kProgram, "--out needs a folder");
+            o.out = value;
+        } else if (takes("--page")) {
+            o.page = value;
+        } else if (takes("--scale")) {
+            if (value != "1" && value != "2") return tool_cli::refuse(kProgram, "--scale is 1 or 2, not \"" + value + "\"");
+            o.scale = value;
+            windowOnly = true;
+        } else if (takes("--quit-after")) {
+            const auto seconds = tool_cli::integer(value, 1, 86400);
+            if (!seconds)
+                return tool_cli::refuse(kProgram, "--quit-after needs whole seconds from 1, not \"" + value + "\"");
+            o.quitAfter = double(*seconds);
+            windowOnly = true;
+        } else if (takes("--settings")) {
+            // read by the settings themselves
+        } else if (match == tool_cli::Match::MissingValue) {
+            return tool_cli::refuse(kProgram, arg + " needs a value");
         } else {
-            continue;
+            return tool_cli::refuse(kProgram, "unknown option \"" + arg + "\"");
         }
-        for (int j = i; j + taken <= argc; ++j) argv[j] = argv[j + taken];
-        argc -= taken;
-        return true;
+    }
+    if (windowOnly && !o.window) return tool_cli::refuse(kProgram, "--scale and --quit-after need --window");
+    return o;
+}
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
     }
     return false;
 }
@@ -102,7 +156,7 @@ int writePages(const std::vector<Page>& all, const std::string& only, const std:
         ++written;
     }
     if (written == 0) {
-        std::fprintf(stderr, "uikit-gallery: no page named %s\n", only.c_str());
+        std::fprintf(stderr, "uikit-gallery: no page named %s (--list shows them)\n", only.c_str());
         return 1;
     }
     return 0;
@@ -121,28 +175,45 @@ std::vector<Page> pages() {
 }  // namespace gallery
 
 int main(int argc, char** argv) {
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return 2;
+    namespace g = gallery::main_detail;
+    if (int done = tool_cli::helpOrVersion(g::kProgram, argc, argv); done >= 0) return done;
+    const auto parsed = g::parse(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const auto& options = std::get<g::Options>(parsed);
+    if (!ns::Settings::loadFromCommandLine(argc, argv)) {
+        std::fprintf(stderr, "uikit-gallery: the settings file cannot be read as a JSON object\n");
+        return 2;
+    }
     ui::registerClasses();
-    std::string out = "uikit-gallery", only;
-    gallery::main_detail::takeArgument(argc, argv, "--out", true, &out);
-    gallery::main_detail::takeArgument(argc, argv, "--page", true, &only);
-    const bool inWindow = gallery::main_detail::takeArgument(argc, argv, "--window", false, nullptr);
     const auto all = gallery::pages();
-    if (!inWindow) return gallery::main_detail::writePages(all, only, out);
+    if (options.list) {
+        for (const auto& page : all) std::printf("%s\n", page.name.c_str());
+        return 0;
+    }
+    if (!options.window) return g::writePages(all, options.page, options.out);
 
-    const gallery::Page* page = gallery::main_detail::findPage(all, only);
+    const gallery::Page* page = g::findPage(all, options.page);
     if (!page) {
-        std::fprintf(stderr, "uikit-gallery: no page named %s\n", only.c_str());
+        std::fprintf(stderr, "uikit-gallery: no page named %s (--list shows them)\n", options.page.c_str());
         return 1;
     }
-    // Ends the window run by itself, for tests under Xvfb.
-    std::string quitAfter;
-    std::shared_ptr<ns::Timer> quitTimer;
-    if (gallery::main_detail::takeArgument(argc, argv, "--quit-after", true, &quitAfter)) {
-        const double seconds = ns::Value(quitAfter).doubleValue();
-        quitTimer = ns::Timer::scheduledTimerWithTimeInterval(seconds, false, [](ns::Timer&) { ns::RunLoop::main().stop(); });
+    if (!g::hasDisplay()) {
+        std::fprintf(stderr,
+                     "uikit-gallery: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "without --window the pages are written as PNG files\n");
+        return 1;
     }
-    ui::SdlHost host(ui::SdlHost::optionsFromCommandLine(argc, argv));
+    // Only a real display: SDL's fallback drivers would open an invisible
+    // window and run for ever when the display named is not there.
+    setenv("SDL_VIDEODRIVER", "x11,wayland", 0);
+    // Ends the window run by itself, for tests under Xvfb.
+    std::shared_ptr<ns::Timer> quitTimer;
+    if (options.quitAfter > 0)
+        quitTimer = ns::Timer::scheduledTimerWithTimeInterval(options.quitAfter, false,
+                                                              [](ns::Timer&) { ns::RunLoop::main().stop(); });
+    ui::SdlHostOptions hostOptions;
+    if (options.scale == "2") hostOptions.scale = 2;
+    ui::SdlHost host(hostOptions);
     const gallery::Page chosen = *page;
     return ui::ApplicationMain(
         argc, argv, [&] { return std::make_shared<gallery::main_detail::WindowDelegate>(chosen); }, host);

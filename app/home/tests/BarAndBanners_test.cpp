@@ -1,14 +1,10 @@
 // The radial-menu bar with its markers, the new-function records, and the
 // banner strip with its picture files.
-#include <filesystem>
-#include <fstream>
-
 #include "HomeTestSupport.h"
-#include "ZelCore/tests/ServiceTesting.h"
+#include "app/home/AdsCellView.h"
 #include "app/home/AdsView.h"
 #include "app/shell/NewFunctionManeger.h"
 #include "app/shell/TabBarView.h"
-#include "ns/Clock.h"
 #include "ns/UserDefaults.h"
 #include "ui/Testing.h"
 
@@ -74,9 +70,6 @@ TEST_F(BarAndBanners, TheBarsBadgeMarkersAndTaps) {
 
 class Banners : public HomeTest {
 protected:
-    static std::string picture(const std::string& name) {
-        return service_testing::SampleBackendProcess::shared().origin() + "/getImage?filekey=" + name;
-    }
     static ns::Value items(std::initializer_list<std::string> urls) {
         ns::Value list = ns::Value::emptyArray();
         int i = 0;
@@ -111,28 +104,21 @@ TEST_F(Banners, RotationAndTaps) {
     EXPECT_EQ(strip->selectedIndex(), 0);
 }
 
-TEST_F(Banners, PicturesAreKeptAsFilesAndADamagedFileIsFetchedAgain) {
-    ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running());
-    const std::string url = picture("banner_750_380.png");
-    const std::string path = AdsCellView::cachePathForURL(url);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << "no picture";
-
-    auto view = ui::ImageView::createWithFrame(cg::Rect(0, 0, 320, 100));
-    AdsCellView::loadPicFromURL(url, view, nullptr);
-    ASSERT_TRUE(ns::Clock::runUntil([&] { return view->image() != nullptr; }, 10));
-    ASSERT_TRUE(ns::Clock::runUntil([&] { return std::filesystem::file_size(path) > 100; }, 5));
-
-    // Shown from the file at once, without the network.
-    auto later = ui::ImageView::createWithFrame(cg::Rect(0, 0, 320, 100));
-    AdsCellView::loadPicFromURL(url, later, nullptr);
-    EXPECT_TRUE(later->image());
-
-    // Only web addresses are fetched.
-    auto local = ui::ImageView::createWithFrame(cg::Rect(0, 0, 320, 100));
-    AdsCellView::loadPicFromURL("file://" + path, local, nullptr);
-    ns::Clock::runUntil([] { return false; }, 0.3);
-    EXPECT_FALSE(local->image());
+TEST_F(Banners, APageIsItsPictureWithTheCaptionInsideAndTakesTaps) {
+    auto page = AdsCellView::createWithFrameAndData(
+        cg::Rect(0, 0, 320, 100), cg::Rect(10, 5, 300, 90), cg::Rect(8, 60, 200, 20),
+        ns::Value::dictionary({{"picUrl", ""}, {"text", "五一出行季"}}), true);
+    window->addSubview(page);
+    ASSERT_TRUE(page->textLabel());
+    EXPECT_EQ(page->textLabel()->superview(), page->imageView().get());
+    EXPECT_EQ(page->textLabel()->text(), "五一出行季");
+    int taps = 0;
+    page->imageTapBlock = [&] { ++taps; };
+    ui::testing::tapAt(cg::Point(300, 10));
+    EXPECT_EQ(taps, 1);
+    auto plain = AdsCellView::createWithFrameAndData(cg::Rect(0, 0, 320, 100), cg::Rect(0, 0, 320, 100),
+                                                     cg::Rect(0, 0, 320, 100), ns::Value::emptyDictionary(), false);
+    EXPECT_FALSE(plain->textLabel());
 }
 
 }  // namespace bar_and_banners_test

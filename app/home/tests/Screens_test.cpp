@@ -12,8 +12,10 @@
 #include "app/home/NewHomepageViewController.h"
 #include "app/home/ToolsBoxViewController.h"
 #include "app/shell/HomepageTabController.h"
+#include "app/shell/ZelvaneAppDelegate.h"
 #include "ns/Clock.h"
 #include "ns/NotificationCenter.h"
+#include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -100,10 +102,11 @@ protected:
 };
 
 TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
-    int valid = 0;
-    auto token = ns::NotificationCenter::defaultCenter()->addObserverForName(
-        NewHomepageViewController::kHomePageIsValidNotification, nullptr, [&](const ns::Notification&) { ++valid; });
+    auto delegate = ZelvaneAppDelegate::create();
+    ui::Application::sharedApplication()->setDelegate(delegate);
     openTabs();
+    // The first appearance is the readiness signal.
+    EXPECT_TRUE(delegate->isHomePageValid());
     ASSERT_TRUE(ns::Clock::runUntil([&] { return home->homepageConfigureInfoModel() != nullptr; }, 20));
     ui::testing::advance(0.1);
     auto& grid = *home->homepageView()->homepageCollectionView();
@@ -111,7 +114,6 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     EXPECT_TRUE(ui::testing::findViewWithText("离行程还有2天", home->view().get()));
     // The unread flag marks the message tab.
     EXPECT_TRUE(messages->tabBarItem()->image());
-    EXPECT_EQ(valid, 1);
     EXPECT_TRUE(tabs->navigationItem()->rightBarButtonItem());
     // The reply is the new cache: a second appearance shows it at once.
     EXPECT_TRUE(home->dataSource()->getHomepageConfigureCacheData());
@@ -125,7 +127,6 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     EXPECT_FALSE(tools->toolsBoxCollectionView()->isHidden());
     // 5 small tools fill two rows of three.
     EXPECT_EQ(tools->toolsBoxCollectionView()->numberOfItemsInSection(2), 6);
-    ns::NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(HomeScreens, PagesHandedOverByTheGrid) {
@@ -143,7 +144,7 @@ TEST_F(HomeScreens, PagesHandedOverByTheGrid) {
     auto guess = DelayGuessPage::create();
     home->goToNextViewController(guess, ns::Value::dictionary({{"pid", "7"}}));
     ui::testing::advance(0.5);
-    EXPECT_EQ(guess->pid(), "5203001");
+    EXPECT_EQ(guess->pid(), "5203002");
     nav->popToRootViewControllerAnimated(false);
     ui::testing::advance(0.5);
     // The login page is shown as the login screen; nothing is pushed.

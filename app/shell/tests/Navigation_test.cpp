@@ -52,7 +52,8 @@ public:
     }
 };
 
-// Stands in for the login screen, which the router finds by name.
+// Stands in for the login screen, which the router finds by name (while the
+// login subsystem's own is not registered under it).
 class LoginStandIn : public ui::ViewController {
     ZEL_OBJECT(LoginStandIn, ui::ViewController)
 };
@@ -314,7 +315,8 @@ TEST_F(ShellTest, OpeningAPageGivesItItsInputAndPushesItOrHoldsItForALogin) {
     auto loginNav = std::dynamic_pointer_cast<CustomUINavigationController>(nav->presentedViewController());
     ASSERT_TRUE(loginNav);
     EXPECT_EQ(loginNav->navigationBar()->tag(), 1001);
-    EXPECT_TRUE(std::dynamic_pointer_cast<LoginStandIn>(loginNav->topViewController()));
+    // The stand-in, or the login subsystem's own screen once that is registered under the name.
+    EXPECT_TRUE(loginNav->topViewController()->isKindOfClass(*ns::Class::named("JourneyLoginInViewController")));
     nav->dismissViewControllerAnimated(false);
     advance(0.5);
     router->loginDidSuccess(0);

@@ -15,6 +15,7 @@
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
 #include "ns/Keychain.h"
+#include "ns/KeyedArchiver.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Sandbox.h"
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelToolBar.h"
+#include "ui/Application.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
 
@@ -72,6 +77,47 @@ TEST_F(ToolBar, IconsLoadOnlyWhenTheListsAgree) {
     other->setTarget(screen, ZelToolBar::ItemAction{});
     ui::testing::tapAt({20, 25});
     EXPECT_TRUE(screen->taps.empty());
+}
+
+// The title's colour is the colour of its darkest pixels: the text's ink
+// over the white bar.
+ui::Color titleInk(const ui::Image& shot, int item) {
+    const auto& px = *shot.CGImage();
+    const double scale = shot.scale();
+    // Title rectangle of a 49-point bar with 26-point icons: y 33 to 44.
+    cg::Image::RGBA darkest{255, 255, 255, 255};
+    for (int y = int(33 * scale); y < int(44 * scale); ++y)
+        for (int x = int(item * 106 * scale); x < int((item + 1) * 106 * scale); ++x) {
+            cg::Image::RGBA p = px.pixelAt(std::size_t(x), std::size_t(y));
+            if (p.r + p.g + p.b < darkest.r + darkest.g + darkest.b) darkest = p;
+        }
+    return ui::Color::colorWithRed(darkest.r / 255.0, darkest.g / 255.0, darkest.b / 255.0, 1);
+}
+
+TEST_F(ToolBar, TitlesAreDrawnInTheColourOfTheirState) {
+    bar->setEnable(false, 2);
+    // Hold the finger on the first item while the bar is drawn.
+    auto app = ui::Application::sharedApplication();
+    app->handleTouch(1, ui::TouchPhase::Began, at(50));
+    ui::testing::runLoopTurn();
+    ASSERT_EQ(bar->nIndexTouched(), 0);
+    auto shot = ui::testing::renderImage(*bar);
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
+        EXPECT_TRUE(ui::testing::renderToPNG(*bar, std::string(dir) + "/toolbar-states.png"));
+    app->handleTouch(1, ui::TouchPhase::Cancelled, at(50));
+
+    auto near = [](const ui::Color& got, const ui::Color& want, double tolerance) {
+        return std::abs(got.red() - want.red()) < tolerance && std::abs(got.green() - want.green()) < tolerance &&
+               std::abs(got.blue() - want.blue()) < tolerance;
+    };
+    const ui::Color pressed = titleInk(*shot, 0), normal = titleInk(*shot, 1), disabled = titleInk(*shot, 2);
+    // Anti-aliased strokes never quite reach the ink, so compare loosely.
+    EXPECT_TRUE(near(pressed, qorinColor::hexColor("#53ab3a"), 0.12))
+        << pressed.red() << " " << pressed.green() << " " << pressed.blue();
+    EXPECT_TRUE(near(normal, ui::Color::grayColor(), 0.12)) << normal.red();
+    // Grey at alpha 0.5 over white.
+    EXPECT_TRUE(near(disabled, ui::Color::colorWithWhite(0.75, 1), 0.12)) << disabled.red();
+    EXPECT_GT(disabled.red(), normal.red() + 0.1);
 }
 
 }  // namespace zel_tool_bar_test

@@ -12,6 +12,7 @@
 #include "ns/URLConnection.h"
 #include "ns/testing/Fixture.h"
 #include "ui/Testing.h"
+#include "ui/Window.h"
 
 namespace url_image_test {
 

@@ -24,6 +24,7 @@
 #include "cg/Image.h"
 #include "ns/Clock.h"
 #include "ui/Image.h"
+#include "ui/Window.h"
 
 namespace widgets_testing {
 
@@ -121,9 +122,7 @@ private:
 
 class WidgetsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        appRegisterClasses();
-    }
+    void SetUp() override { appRegisterClasses(); }
     // Turns the main loop until pred holds (real seconds at most).
     static bool waitFor(const std::function<bool()>& pred, double seconds = 5) {
         return ns::Clock::runUntil(pred, seconds);
@@ -133,6 +132,18 @@ protected:
     static void settle() {
         ns::Clock::runUntil([] { return false; }, 0.05);
     }
+};
+
+// The same with a shown key window to put views in.
+class WindowTest : public WidgetsTest {
+protected:
+    ui::WindowPtr window;
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override { window->setHidden(true); }
 };
 
 }  // namespace widgets_testing

@@ -79,18 +79,38 @@ Measure measure(const AttributedString& s, const text::LayoutRequest& request) {
     return m;
 }
 
+// Where text without a colour of its own takes its colour: the legacy font
+// forms draw in the context's fill colour, the attribute forms in black.
+enum class Ink { Black, ContextFill };
+
 // Draws into ctx with the layout's top-left at the rectangle's origin.
 void draw(cg::Context& ctx, const AttributedString& s, const text::LayoutRequest& request, cg::Point origin,
-          Measure* measured = nullptr) {
+          Measure* measured = nullptr, Ink ink = Ink::Black) {
     cg::DrawScope scope(ctx.internalState());
     auto l = text::lock();
     text::Laid laid;
     text::layOut(s, request, laid);
     cairo_t* cr = cg::cairoContext(ctx);
     cairo_save(cr);
-    // Text without a colour of its own is black.
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    text::show(cr, laid, origin.x, origin.y, ctx.alpha(), request.width);
+    // Text without a colour of its own takes the context's fill colour or is
+    // black; a pattern colour (which the runs cannot carry) tiles the glyphs
+    // from the context's origin.
+    double patternAlpha = 1;
+    const cg::Color* pattern = nullptr;
+    for (const auto& run : s.runs()) {
+        if (run.attributes.foregroundColor && run.attributes.foregroundColor->isPattern()) {
+            pattern = &*run.attributes.foregroundColor;
+            break;
+        }
+    }
+    if (pattern || ink == Ink::ContextFill) {
+        cairo_pattern_t* source = cg::createColorPattern(pattern ? *pattern : ctx.fillColor(), &patternAlpha);
+        cairo_set_source(cr, source);
+        cairo_pattern_destroy(source);
+    } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    text::show(cr, laid, origin.x, origin.y, ctx.alpha() * patternAlpha, request.width);
     cairo_restore(cr);
     if (measured) *measured = {laid.width, laid.height, laid.keptLines, laid.truncated};
 }
@@ -129,7 +149,8 @@ cg::Size drawInRect(std::string_view text, const cg::Rect& rect, const Font& fon
     request.width = string_drawing_detail::noLimit(rect.width());
     request.height = string_drawing_detail::noLimit(rect.height());
     string_drawing_detail::Measure m;
-    string_drawing_detail::draw(*ctx, s, request, {rect.minX(), rect.minY()}, &m);
+    string_drawing_detail::draw(*ctx, s, request, {rect.minX(), rect.minY()}, &m,
+                                string_drawing_detail::Ink::ContextFill);
     return string_drawing_detail::ceilSize(m.width, m.height);
 }
 
@@ -140,7 +161,7 @@ cg::Size drawAtPoint(std::string_view text, cg::Point p, const Font& font) {
     text::LayoutRequest request;
     request.singleLine = true;
     string_drawing_detail::Measure m;
-    string_drawing_detail::draw(*ctx, s, request, p, &m);
+    string_drawing_detail::draw(*ctx, s, request, p, &m, string_drawing_detail::Ink::ContextFill);
     return string_drawing_detail::ceilSize(m.width, m.height);
 }
 

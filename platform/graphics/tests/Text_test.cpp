@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "GraphicsTestSupport.h"
 #include "ui/AttributedString.h"
@@ -21,7 +22,10 @@ TEST(Text, FontNamesResolveOrGiveNil) {
         EXPECT_EQ(f->fontName(), name);
         EXPECT_EQ(f->pointSize(), 14);
     }
-    EXPECT_EQ(Font::fontWithName("[z] Arista", 20), nullptr);
+    // The status text view's face is mapped onto a bundled one.
+    auto arista = Font::fontWithName("[z] Arista", 20);
+    ASSERT_TRUE(arista);
+    EXPECT_EQ(arista->fontName(), "[z] Arista");
     EXPECT_EQ(Font::fontWithName("NoSuchFace", 20), nullptr);
     EXPECT_EQ(Font::fontWithName("", 20), nullptr);
 
@@ -177,6 +181,52 @@ TEST(Text, DrawingAlignsWithinTheRectangle) {
     EXPECT_NEAR((c0 + c1) / 2.0, 100, 3);
     EXPECT_GT(r0, 175);
     EXPECT_LE(r1, 200);
+}
+
+}  // namespace text_test
+
+namespace text_test {
+
+// The legacy font forms draw in the context's fill colour (and its alpha);
+// the attribute forms without a colour of their own draw black.
+TEST(Text, FontFormsDrawInTheFillColour) {
+    auto font = Font::systemFontOfSize(20);
+    auto ink = [&](const std::function<void()>& draw) {
+        ui::GraphicsBeginImageContextWithOptions({60, 30}, false, 1);
+        draw();
+        auto img = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        cg::Image::RGBA best{0, 0, 0, 0};
+        const auto& px = *img->CGImage();
+        for (std::size_t y = 0; y < px.height(); ++y)
+            for (std::size_t x = 0; x < px.width(); ++x)
+                if (px.pixelAt(x, y).a > best.a) best = px.pixelAt(x, y);
+        return best;
+    };
+    auto red = [] { ui::GraphicsGetCurrentContext()->setFillColor(ui::Color::redColor()); };
+    cg::Image::RGBA a = ink([&] {
+        red();
+        ui::drawInRect("中", cg::Rect(0, 0, 60, 30), *font);
+    });
+    EXPECT_GT(a.r, 200);
+    EXPECT_LT(a.g, 40);
+    cg::Image::RGBA b = ink([&] {
+        red();
+        ui::drawAtPoint("中", {0, 0}, *font);
+    });
+    EXPECT_GT(b.r, 200);
+    EXPECT_LT(b.b, 40);
+    cg::Image::RGBA faded = ink([&] {
+        ui::GraphicsGetCurrentContext()->setFillColor(ui::Color::redColor().colorWithAlphaComponent(0.5));
+        ui::drawInRect("中", cg::Rect(0, 0, 60, 30), *font);
+    });
+    EXPECT_NEAR(faded.a, 128, 8);
+    cg::Image::RGBA c = ink([&] {
+        red();
+        ui::drawInRect("中", cg::Rect(0, 0, 60, 30), ui::TextAttributes{font});
+    });
+    EXPECT_LT(c.r, 40);
+    EXPECT_GT(c.a, 200);
 }
 
 }  // namespace text_test

@@ -1,5 +1,7 @@
 #include "ui/NavigationBar.h"
 
+#include "ns/Singleton.h"
+
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"
@@ -23,6 +25,10 @@ bool& keepsOwnTouches() {
     return on;
 }
 
+std::shared_ptr<NavigationBar::Appearance> appearanceSlot() {
+    return ns::sharedInstance<NavigationBar::Appearance>([] { return std::make_shared<NavigationBar::Appearance>(); });
+}
+
 // A colour from an attributes dictionary: a ui::Color object or "#RRGGBB".
 std::optional<Color> colorFrom(const ns::Value& v) {
     if (v.isString()) return Color::fromHexString(v.stringValue());
@@ -43,7 +49,16 @@ void NavigationBar::initWithFrame(const cg::Rect& frame) {
     backdrop_ = View::createWithFrame(cg::RectZero);
     backdrop_->setUserInteractionEnabled(false);
     addSubview(backdrop_);
+    const Appearance look = appearance();
+    if (look.barTintColor) setBarTintColor(look.barTintColor);
+    if (!look.titleTextAttributes.isNil()) setTitleTextAttributes(look.titleTextAttributes);
 }
+
+void NavigationBar::setAppearance(Appearance appearance) {
+    *navigation_bar_detail::appearanceSlot() = std::move(appearance);
+}
+
+NavigationBar::Appearance NavigationBar::appearance() { return *navigation_bar_detail::appearanceSlot(); }
 
 void NavigationBar::watch(const NavigationItemPtr& item) {
     if (!item) return;

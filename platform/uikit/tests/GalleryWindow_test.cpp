@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TestDisplay.h"
+#include "ns/testing/TestDisplay.h"
 
 TEST(GalleryWindow, ShowsAPageInAWindowAndQuits) {
     // build/platform/uikit/uikit_tests -> build/tools/uikit-gallery/uikit-gallery
@@ -17,7 +17,7 @@ TEST(GalleryWindow, ShowsAPageInAWindowAndQuits) {
                                  "tools/uikit-gallery/uikit-gallery")
                                     .string();
     if (!std::filesystem::exists(gallery)) GTEST_SKIP() << "no gallery at " << gallery;
-    uikit_test_display::TestDisplay display;
+    ns::testing::TestDisplay display;
     if (!display.ready()) GTEST_SKIP() << display.why();
 
     std::vector<std::string> args = {gallery, "--window", "--quit-after", "1"};

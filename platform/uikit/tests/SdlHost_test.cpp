@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TestDisplay.h"
 #include "UIKitTestSupport.h"
 #include "ns/Dispatch.h"
+#include "ns/testing/TestDisplay.h"
 #include "ui/Application.h"
 #include "ui/SdlHost.h"
 
@@ -22,7 +22,7 @@ extern char** environ;
 
 namespace uikit_sdlhost_test {
 
-using uikit_test_display::TestDisplay;
+using ns::testing::TestDisplay;
 
 void push(std::uint32_t type, std::uint32_t windowID, int x, int y) {
     SDL_Event e{};

@@ -1,6 +1,7 @@
 #pragma once
 // CLLocation: one position fix. A value: the coordinate with the fix's
-// altitude, accuracies, course, speed and time stamp.
+// altitude, accuracies, course, speed and time stamp. Distances are geodesics
+// on the WGS84 ellipsoid (Geodesic.h).
 
 #include "ns/Date.h"
 
@@ -16,6 +17,9 @@ struct LocationCoordinate2D {
     LocationDegrees latitude = 0;
     LocationDegrees longitude = 0;
 };
+
+// Latitude within -90..90 and longitude within -180..180 (NaN is not).
+bool LocationCoordinate2DIsValid(LocationCoordinate2D coordinate);
 
 inline LocationCoordinate2D LocationCoordinate2DMake(LocationDegrees latitude, LocationDegrees longitude) {
     return {latitude, longitude};
@@ -42,6 +46,10 @@ public:
     LocationDirection course() const { return course_; }
     LocationSpeed speed() const { return speed_; }
     ns::Date timestamp() const { return timestamp_; }
+
+    // distanceFromLocation: the geodesic between the two coordinates, in
+    // metres (altitudes are not counted).
+    LocationDistance distanceFromLocation(const Location& other) const;
 
 private:
     LocationCoordinate2D coordinate_;

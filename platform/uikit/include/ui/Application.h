@@ -109,6 +109,15 @@ struct UserNotificationSettings {
     std::vector<ns::ObjectPtr> categories;
 };
 
+// UIApplicationShortcutItem: a home-screen quick action.
+struct ApplicationShortcutItem {
+    std::string type;
+    std::string localizedTitle;
+    std::string localizedSubtitle;
+    std::string iconTemplateImageName;  // a template image of the bundle, or ""
+    ns::Value userInfo;
+};
+
 // Posted by the life-cycle transitions, with the application as object.
 inline constexpr const char* kApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
 inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
@@ -155,6 +164,10 @@ public:
     // False when no handler takes the URL.
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url) const;
+
+    // The home-screen quick actions (shortcutItems).
+    const std::vector<ApplicationShortcutItem>& shortcutItems() const { return shortcutItems_; }
+    void setShortcutItems(std::vector<ApplicationShortcutItem> items) { shortcutItems_ = std::move(items); }
 
     long applicationIconBadgeNumber() const { return badge_; }
     void setApplicationIconBadgeNumber(long n) { badge_ = n; }
@@ -249,6 +262,7 @@ private:
     ca::LayerPtr screenLayer_;
     std::unique_ptr<EventDispatcher> dispatcher_;
     std::unordered_map<std::string, URLHandler> urlHandlers_;
+    std::vector<ApplicationShortcutItem> shortcutItems_;
     long badge_ = 0;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;

@@ -77,6 +77,14 @@ public:
     static void setDrawer(Drawer drawer);
     // On: touches that reach a bar itself (not its buttons) go no further.
     static void setKeepsOwnTouches(bool on);
+    // UINavigationBar's appearance proxy: what every bar made from now on
+    // starts with (reset between tests).
+    struct Appearance {
+        std::optional<Color> barTintColor;
+        ns::Value titleTextAttributes;
+    };
+    static void setAppearance(Appearance appearance);
+    static Appearance appearance();
 
     void layoutSubviews() override;
     void drawRect(const cg::Rect& rect) override;

@@ -2,6 +2,7 @@
 // A display for tests that open real windows: DISPLAY as it is, or a
 // private Xvfb that picks a free display (skipped when there is none).
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,7 +16,7 @@
 
 extern char** environ;
 
-namespace uikit_test_display {
+namespace ns::testing {
 
 // A display for the test: DISPLAY as it is, or a private Xvfb.
 class TestDisplay {
@@ -41,6 +42,10 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Not the test's output: a test that crashes must not leave CTest
+        // waiting on a pipe that Xvfb still holds.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const int rc = posix_spawn(&pid_, "/usr/bin/Xvfb", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -83,4 +88,4 @@ private:
     std::string why_;
 };
 
-}  // namespace uikit_test_display
+}  // namespace ns::testing

@@ -1,0 +1,122 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+
+#include "ns/Settings.h"
+#include "ns/Value.h"
+
+namespace command_line_detail {
+
+// "--name VALUE" or "--name=VALUE" at args[i]; advances i.
+bool option(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value,
+            std::string& error) {
+    const std::string& a = args[i];
+    if (a == name) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return true;
+        }
+        value = args[++i];
+        return true;
+    }
+    if (a.size() > name.size() && a.compare(0, name.size() + 1, name + "=") == 0) {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+std::optional<int> positive(const std::string& s) {
+    if (s.empty() || s.size() > 5) return std::nullopt;
+    for (char c : s)
+        if (c < '0' || c > '9') return std::nullopt;
+    const int v = std::atoi(s.c_str());
+    return v > 0 ? std::optional<int>(v) : std::nullopt;
+}
+
+}  // namespace command_line_detail
+
+const char* CommandLine::usage() {
+    return "usage: zelvane [--headless] [--screen WxH] [--system-version V] [--server URL]\n"
+           "               [--settings FILE] [--open-url URL] [--shots DIR] [--drive FILE]\n"
+           "               [--scale 1|2] [--help] [--version]\n"
+           "\n"
+           "  --headless          run without a window\n"
+           "  --screen WxH        the phone's screen in points (default 320x568)\n"
+           "  --system-version V  the phone's system version (default 9.0)\n"
+           "  --server URL        the back end, e.g. http://127.0.0.1:8600\n"
+           "  --settings FILE     settings merged over the shipped ones\n"
+           "  --open-url URL      start as if opened by that address\n"
+           "  --shots DIR         headless: a PNG of each screen once it has settled\n"
+           "  --drive FILE        headless: walk the program by the steps in FILE\n"
+           "                      (tap TEXT, tap-at X Y, type TEXT, swipe DIR [TEXT], back,\n"
+           "                      wait-text TEXT [SECONDS], wait SECONDS, shot NAME, quit)\n"
+           "  --scale 1|2         window pixels per point\n";
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    using command_line_detail::option;
+    CommandLine cl;
+    for (std::size_t i = 1; i < args.size() && cl.error.empty(); ++i) {
+        const std::string& a = args[i];
+        std::string value;
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (option(args, i, "--screen", value, cl.error)) {
+            const std::size_t x = value.find('x');
+            auto w = x == std::string::npos ? std::nullopt : command_line_detail::positive(value.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : command_line_detail::positive(value.substr(x + 1));
+            if (cl.error.empty() && (!w || !h)) cl.error = "--screen needs WIDTHxHEIGHT in points, e.g. 375x667";
+            if (w && h) cl.screen = std::make_pair(*w, *h);
+        } else if (option(args, i, "--system-version", value, cl.error)) {
+            if (cl.error.empty() && (value.empty() || value.front() < '0' || value.front() > '9'))
+                cl.error = "--system-version needs a version such as 9.0";
+            cl.systemVersion = value;
+        } else if (option(args, i, "--server", value, cl.error)) {
+            while (!value.empty() && value.back() == '/') value.pop_back();
+            if (cl.error.empty() && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+                cl.error = "--server needs an http:// or https:// address";
+            cl.server = value;
+        } else if (option(args, i, "--settings", value, cl.error)) {
+            cl.settingsFile = value;
+        } else if (option(args, i, "--open-url", value, cl.error)) {
+            cl.openUrl = value;
+        } else if (option(args, i, "--shots", value, cl.error)) {
+            if (cl.error.empty() && value.empty()) cl.error = "--shots needs a folder";
+            cl.shotsDir = value;
+        } else if (option(args, i, "--drive", value, cl.error)) {
+            cl.driveFile = value;
+        } else if (option(args, i, "--scale", value, cl.error)) {
+            if (cl.error.empty() && value != "1" && value != "2") cl.error = "--scale is 1 or 2";
+            cl.scale = value == "2" ? 2 : 1;
+        } else {
+            cl.error = "unknown argument " + a;
+        }
+    }
+    // Screen pictures and scripts need no display.
+    if (cl.shotsDir || cl.driveFile) cl.headless = true;
+    return cl;
+}
+
+void CommandLine::applyToSettings() const {
+    auto settings = ns::Settings::shared();
+    if (screen) {
+        settings->setOverride("screen.width", ns::Value(screen->first));
+        settings->setOverride("screen.height", ns::Value(screen->second));
+    }
+    if (systemVersion) settings->setOverride("systemVersion", ns::Value(*systemVersion));
+    if (server) {
+        const std::string& s = *server;
+        settings->setOverride("api.baseURL", ns::Value(s + "/zelvane"));
+        settings->setOverride("api.communityBaseURL", ns::Value(s + "/zelvane"));
+        settings->setOverride("api.imageFrontBaseURL", ns::Value(s + "/zelvane"));
+        settings->setOverride("api.imageServiceBaseURL", ns::Value(s + "/image/service"));
+        settings->setOverride("api.imageHost", ns::Value(s + "/images"));
+        settings->setOverride("api.webHost", ns::Value(s + "/web"));
+        settings->setOverride("appStoreURL", ns::Value(s + "/web/appstore"));
+    }
+}

@@ -1,0 +1,259 @@
+#include "DriveScript.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ns/Clock.h"
+#include "ns/RunLoop.h"
+#include "ns/Value.h"
+#include "ui/Application.h"
+#include "ui/NavigationBar.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TabBar.h"
+#include "ui/Testing.h"
+#include "ui/Window.h"
+
+namespace drive {
+namespace drive_detail {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// A positive finite number, or nullopt.
+std::optional<double> number(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+    return v;
+}
+
+std::string lineError(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
+
+bool animates(const ca::Layer& layer) {
+    if (!layer.animationKeys().empty()) return true;
+    for (const auto& s : layer.sublayers())
+        if (animates(*s)) return true;
+    return false;
+}
+
+// A scroll view that still moves by itself.
+bool scrolling() {
+    for (const auto& v : ui::testing::findViewsOfClass("UIScrollView"))
+        if (auto* sv = dynamic_cast<ui::ScrollView*>(v.get()); sv && (sv->isDecelerating() || sv->isDragging()))
+            return true;
+    return false;
+}
+
+void runFor(double seconds) { ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds)); }
+
+// Shown as a person sees it: every ancestor shown and not transparent, in a
+// shown window, its centre on the screen.
+bool isVisible(const ui::View& view) {
+    const ui::View* v = &view;
+    for (; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() < 0.01) return false;
+        if (!v->superview() && !dynamic_cast<const ui::Window*>(v)) return false;
+    }
+    if (!view.window()) return false;
+    const cg::Rect r = view.window()->convertRectToWindow(view.convertRectToView(view.bounds(), nullptr), nullptr);
+    return ui::Screen::mainScreen()->bounds().contains({r.midX(), r.midY()});
+}
+
+// The point to tap for the text: a visible view showing it, or a tab titled so.
+std::optional<cg::Point> pointForText(std::string_view text, ui::ViewPtr* viewOut = nullptr) {
+    for (const auto& v : ui::testing::findViewsWithText(text))
+        if (isVisible(*v)) {
+            if (viewOut) *viewOut = v;
+            const cg::Rect r = v->window()->convertRectToWindow(v->convertRectToView(v->bounds(), nullptr), nullptr);
+            return cg::Point{r.midX(), r.midY()};
+        }
+    for (const auto& v : ui::testing::findViewsOfClass("UITabBar")) {
+        auto* bar = dynamic_cast<ui::TabBar*>(v.get());
+        if (!bar || !isVisible(*bar)) continue;
+        for (std::size_t i = 0; i < bar->items().size(); ++i)
+            if (bar->items()[i]->title() == text) {
+                const cg::Rect f = bar->frameForItemAtIndex(i);
+                const cg::Rect r = bar->window()->convertRectToWindow(bar->convertRectToView(f, nullptr), nullptr);
+                return cg::Point{r.midX(), r.midY()};
+            }
+    }
+    return std::nullopt;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace drive_detail
+
+Script parse(std::string_view text) {
+    using namespace drive_detail;
+    Script script;
+    int lineNo = 0;
+    while (!text.empty() || lineNo == 0) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNo;
+        if (line.empty() || line.front() == '#') {
+            if (text.empty()) break;
+            continue;
+        }
+        const std::size_t space = line.find_first_of(" \t");
+        const std::string_view word = line.substr(0, space);
+        const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space));
+        Step step;
+        step.line = lineNo;
+        auto fail = [&](const std::string& message) {
+            script.error = lineError(lineNo, message);
+            script.steps.clear();
+            return script;
+        };
+        if (word == "tap" || word == "type" || word == "shot") {
+            if (rest.empty()) return fail(std::string(word) + " needs a text");
+            step.kind = word == "tap" ? StepKind::Tap : word == "type" ? StepKind::Type : StepKind::Shot;
+            step.text = rest;
+            if (step.kind == StepKind::Shot && step.text.find('/') != std::string::npos)
+                return fail("a shot's name cannot hold \"/\"");
+        } else if (word == "tap-at") {
+            const std::size_t gap = rest.find_first_of(" \t");
+            auto x = number(rest.substr(0, gap));
+            auto y = gap == std::string_view::npos ? std::nullopt : number(trim(rest.substr(gap)));
+            if (!x || !y) return fail("tap-at needs two numbers, X and Y");
+            step.kind = StepKind::TapAt;
+            step.x = *x;
+            step.y = *y;
+        } else if (word == "swipe") {
+            const std::size_t gap = rest.find_first_of(" \t");
+            step.direction = std::string(rest.substr(0, gap));
+            if (step.direction != "left" && step.direction != "right" && step.direction != "up" &&
+                step.direction != "down")
+                return fail("swipe needs left, right, up or down");
+            step.kind = StepKind::Swipe;
+            if (gap != std::string_view::npos) step.text = trim(rest.substr(gap));
+        } else if (word == "back" || word == "quit") {
+            if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
+            step.kind = word == "back" ? StepKind::Back : StepKind::Quit;
+        } else if (word == "wait") {
+            auto s = number(rest);
+            if (!s) return fail("wait needs a number of seconds");
+            step.kind = StepKind::Wait;
+            step.seconds = *s;
+        } else if (word == "wait-text") {
+            if (rest.empty()) return fail("wait-text needs a text");
+            step.kind = StepKind::WaitText;
+            step.seconds = 10;
+            step.text = rest;
+            const std::size_t gap = rest.find_last_of(" \t");
+            if (gap != std::string_view::npos)
+                if (auto s = number(rest.substr(gap + 1))) {
+                    step.seconds = *s;
+                    step.text = trim(rest.substr(0, gap));
+                }
+        } else {
+            return fail("unknown step \"" + std::string(word) + "\"");
+        }
+        script.steps.push_back(std::move(step));
+        if (text.empty()) break;
+    }
+    return script;
+}
+
+bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }
+
+void settle(double maxSeconds) {
+    const double limit = ns::Clock::mediaTime() + maxSeconds;
+    ui::testing::runLoopTurn();
+    auto app = ui::Application::sharedApplication();
+    while ((drive_detail::animates(*app->screenLayer()) || drive_detail::scrolling()) && ns::Clock::mediaTime() < limit)
+        drive_detail::runFor(0.05);
+    drive_detail::runFor(0.05);
+}
+
+std::optional<std::string> run(const std::vector<Step>& steps, const std::string& shotsDir,
+                               const std::function<bool(const std::string& path)>& shot) {
+    using namespace drive_detail;
+    using ui::testing::SwipeDirection;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+            case StepKind::Tap: {
+                auto p = pointForText(step.text);
+                if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
+                if (!ui::testing::tapAt(*p))
+                    return lineError(step.line, "nothing took the tap on " + quoted(step.text));
+                settle();
+                break;
+            }
+            case StepKind::TapAt:
+                if (!ui::testing::tapAt({step.x, step.y}))
+                    return lineError(step.line, "nothing took the tap at that point");
+                settle();
+                break;
+            case StepKind::Type:
+                if (!ui::testing::typeText(step.text)) return lineError(step.line, "no text input has the focus");
+                settle();
+                break;
+            case StepKind::Swipe: {
+                const cg::Rect screen = ui::Screen::mainScreen()->bounds();
+                cg::Point from{screen.midX(), screen.midY()};
+                if (!step.text.empty()) {
+                    auto p = pointForText(step.text);
+                    if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
+                    from = *p;
+                }
+                constexpr double kDistance = 120;
+                cg::Point to = from;
+                if (step.direction == "left") to.x -= kDistance;
+                if (step.direction == "right") to.x += kDistance;
+                if (step.direction == "up") to.y -= kDistance;
+                if (step.direction == "down") to.y += kDistance;
+                ui::testing::drag(from, to, 0.1, 4);
+                settle();
+                break;
+            }
+            case StepKind::Back: {
+                bool tapped = false;
+                for (const auto& v : ui::testing::findViewsOfClass("UINavigationBar")) {
+                    auto* bar = dynamic_cast<ui::NavigationBar*>(v.get());
+                    if (bar && isVisible(*bar) && bar->backButton() && isVisible(*bar->backButton())) {
+                        tapped = static_cast<bool>(ui::testing::tap(*bar->backButton()));
+                        break;
+                    }
+                }
+                if (!tapped) return lineError(step.line, "no back button shows");
+                settle();
+                break;
+            }
+            case StepKind::WaitText: {
+                const double limit = ns::Clock::mediaTime() + step.seconds;
+                while (!pointForText(step.text)) {
+                    if (ns::Clock::mediaTime() >= limit)
+                        return lineError(step.line, quoted(step.text) + " did not appear within " +
+                                                        ns::Value(step.seconds).stringValue() + " s");
+                    runFor(0.1);
+                }
+                settle();
+                break;
+            }
+            case StepKind::Wait:
+                runFor(step.seconds);
+                break;
+            case StepKind::Shot: {
+                const std::string dir = shotsDir.empty() ? std::string(".") : shotsDir;
+                std::string name = step.text;
+                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
+                if (!shot(dir + "/" + name)) return lineError(step.line, "the screen could not be written to " + dir);
+                break;
+            }
+            case StepKind::Quit:
+                return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace drive

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "DriveScript.h"
+#include "ZelCore/tests/ServiceTesting.h"
+#include "ns/FileManager.h"
+#include "ns/Settings.h"
+#include "ns/UserDefaults.h"
+#include "ns/testing/Fixture.h"
+
+namespace program_test {
+
+CommandLine parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "zelvane");
+    return CommandLine::parse(args);
+}
+
+TEST(CommandLine, OptionsAreReadAndBadOnesRefused) {
+    auto cl = parse({"--headless", "--screen", "375x667", "--system-version=8.4", "--server", "http://127.0.0.1:9/",
+                     "--open-url", "zelvane://x?type=trip"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.screen, std::make_pair(375, 667));
+    EXPECT_EQ(cl.systemVersion, "8.4");
+    EXPECT_EQ(cl.server, "http://127.0.0.1:9");
+    EXPECT_EQ(cl.openUrl, "zelvane://x?type=trip");
+    // A script or pictures need no display.
+    EXPECT_TRUE(parse({"--drive", "walk.txt"}).headless);
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--frobnicate"},
+                                                {"--screen", "375"},
+                                                {"--screen", "0x10"},
+                                                {"--server", "ftp://x"},
+                                                {"--screen"},
+                                                {"--scale", "3"},
+                                                {"stray"}}) {
+        SCOPED_TRACE(bad.front());
+        EXPECT_FALSE(parse(bad).error.empty());
+    }
+}
+
+TEST(CommandLine, TheServerAndScreenBecomeSettings) {
+    parse({"--server", "http://127.0.0.1:8700", "--screen", "414x736"}).applyToSettings();
+    auto settings = ns::Settings::shared();
+    EXPECT_EQ(settings->string("api.baseURL"), "http://127.0.0.1:8700/zelvane");
+    EXPECT_EQ(settings->string("api.webHost"), "http://127.0.0.1:8700/web");
+    EXPECT_EQ(settings->integer("screen.width"), 414);
+    EXPECT_EQ(settings->integer("screen.height"), 736);
+}
+
+TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
+    auto script = drive::parse(
+        "# a walk\n\ntap 航班动态\ntap-at 160 522\ntype CA1501\nswipe left 当前行程\nback\n"
+        "wait-text 航班 5\nwait-text 工具 箱\nwait 1.5\nshot home\nquit\n");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    ASSERT_EQ(script.steps.size(), 10u);
+    EXPECT_EQ(script.steps[0].text, "航班动态");
+    EXPECT_EQ(script.steps[0].line, 3);
+    EXPECT_EQ(script.steps[1].x, 160);
+    EXPECT_EQ(script.steps[1].y, 522);
+    EXPECT_EQ(script.steps[3].direction, "left");
+    EXPECT_EQ(script.steps[3].text, "当前行程");
+    EXPECT_EQ(script.steps[5].text, "航班");
+    EXPECT_EQ(script.steps[5].seconds, 5);
+    // A last word that is no number belongs to the text; the time is the default.
+    EXPECT_EQ(script.steps[6].text, "工具 箱");
+    EXPECT_EQ(script.steps[6].seconds, 10);
+    EXPECT_EQ(script.steps[7].seconds, 1.5);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } faults[] = {
+        {"tap\n", "line 1: tap needs a text"},
+        {"wait 1\nwait soon\n", "line 2: wait needs a number of seconds"},
+        {"swipe sideways\n", "line 1: swipe needs left, right, up or down"},
+        {"shot a/b\n", "line 1: a shot's name cannot hold \"/\""},
+        {"tap-at 1\n", "line 1: tap-at needs two numbers, X and Y"},
+        {"jump\n", "line 1: unknown step \"jump\""},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.text);
+        auto s = drive::parse(f.text);
+        EXPECT_EQ(s.error, f.error);
+        EXPECT_TRUE(s.steps.empty());
+    }
+}
+
+// The real program, headless, against the sample back end, in this test's home.
+class ProgramWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+    }
+    // The program's status; out gets what it wrote on both streams.
+    static int zelvane(const std::string& arguments, std::string* out) {
+        return service_testing::runProgram(
+            "/bin/sh", {"-c", "'" + service_testing::buildTreeProgram("app/main/zelvane") + "' " + arguments + " 2>&1"},
+            out);
+    }
+    int walk(const std::string& script, std::string* out) {
+        const std::string home = ns::testing::testHome();
+        std::ofstream(home + "/walk.txt") << script;
+        return zelvane("--server " + service_testing::SampleBackendProcess::shared().origin() + " --shots '" + home +
+                           "/shots' --drive '" + home + "/walk.txt'",
+                       out);
+    }
+};
+
+TEST_F(ProgramWalk, AFirstLaunchInstallsGuidesAndShowsEveryTab) {
+    std::string out;
+    const int status = walk(
+        "shot splash\n"
+        "wait 1\n"
+        "shot guide1\n"
+        "swipe left\nshot guide2\nswipe left\nshot guide3\nswipe left\n"
+        "wait 2\nshot guide4\n"
+        "tap-at 160 522\n"
+        "wait-text 当前行程\nshot tab0\n"
+        "tap 航班动态\nshot tab1\ntap 工具箱\nshot tab2\ntap 消息\nshot tab3\ntap 我的\nwait-text 未登录\nshot tab4\n",
+        &out);
+    ASSERT_EQ(status, 0) << out;
+    const std::string home = ns::testing::testHome();
+    for (const char* name : {"splash", "guide1", "guide2", "guide3", "guide4", "tab0", "tab1", "tab2", "tab3", "tab4"})
+        EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots/" + name + ".png")) << name;
+
+    // The install's identifiers, the marker and the finished guide, as the program left them.
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    EXPECT_EQ(defaults->stringForKey("2.0.4"), "2.0.4");
+    EXPECT_EQ(defaults->stringForKey("isNewFirstTimeLoad"), "1");
+    EXPECT_TRUE(defaults->objectForKey("LOCALUUID").isNil());
+    auto group = ns::UserDefaults::createWithSuiteName("group.ZelvanePro");
+    auto clientId = group->stringForKey("CLIENTID");
+    ASSERT_TRUE(clientId);
+    EXPECT_GT(clientId->size(), 1u);
+    EXPECT_TRUE(group->stringForKey("CUUID"));
+    // The token upload went out after the install (the reply entry logs it).
+    EXPECT_NE(out.find("device token成功"), std::string::npos) << out;
+}
+
+TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
+    std::string out;
+    EXPECT_EQ(walk("wait 0.5\ntap 没有这个按钮\n", &out), 1);
+    EXPECT_NE(out.find("line 2: no visible view shows \"没有这个按钮\""), std::string::npos) << out;
+    EXPECT_EQ(zelvane("--bogus", &out), 2);
+    EXPECT_NE(out.find("usage: zelvane"), std::string::npos);
+}
+
+}  // namespace program_test

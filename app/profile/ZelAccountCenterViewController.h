@@ -1,0 +1,31 @@
+#pragma once
+// The account centre, the last tab: who is logged in, the way to log in, and
+// the settings. It refreshes on every appearance.
+
+#include <memory>
+
+#include "app/uifoundation/ZelUIViewController.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+class ZelAccountCenterViewController : public ZelUIViewController {
+    ZEL_OBJECT(ZelAccountCenterViewController, ZelUIViewController)
+public:
+    static constexpr const char* kTitle = "我的";
+
+    // Sets the tab item.
+    void init() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    const ui::LabelPtr& stateLabel() const { return stateLabel_; }
+    const ui::ButtonPtr& loginButton() const { return loginButton_; }
+    const ui::ButtonPtr& settingsButton() const { return settingsButton_; }
+
+private:
+    void refresh();
+
+    ui::LabelPtr stateLabel_;
+    ui::ButtonPtr loginButton_;
+    ui::ButtonPtr settingsButton_;
+};

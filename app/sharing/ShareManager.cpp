@@ -1,0 +1,27 @@
+#include "app/sharing/ShareManager.h"
+
+#include "ns/Singleton.h"
+#include "ui/View.h"
+
+ZEL_DEFINE_CLASS(ShareManager)
+
+std::shared_ptr<ShareManager> ShareManager::sharedInstance() {
+    return ns::sharedInstance<ShareManager>([] { return ShareManager::create(); });
+}
+
+void ShareManager::shareImage(ui::ImagePtr image, const std::string& urlParameter, const std::string& wxTitle,
+                              const std::string& wxContent, const std::string& shareString,
+                              const std::shared_ptr<ui::ViewController>& controller, bool enableEdit,
+                              const std::vector<std::string>& platformArray) {
+    auto centre = sharedInstance();
+    centre->image = std::move(image);
+    centre->urlParameter = urlParameter;
+    centre->wxTitle = wxTitle;
+    centre->wxContent = wxContent;
+    centre->shareString = shareString;
+    centre->enableEdit = enableEdit;
+    centre->shareModel = kWebShareModel;
+    centre->platforms = platformArray;
+    centre->sheet = ui::ActionSheet::createWithTitle("分享", centre, std::string("取消"), std::nullopt, platformArray);
+    if (controller) centre->sheet->showInView(controller->view().get());
+}

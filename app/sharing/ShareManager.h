@@ -1,0 +1,35 @@
+#pragma once
+// The share centre, as far as the web pages use it: the values of the last
+// share (share model 100) and the sheet "分享" with one button for each
+// platform and "取消". What each platform then does is the sharing
+// subsystem's.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ns/Object.h"
+#include "ui/ActionSheet.h"
+#include "ui/Image.h"
+#include "ui/ViewController.h"
+
+class ShareManager : public ns::Object, public ui::ActionSheetDelegate {
+    ZEL_OBJECT(ShareManager, ns::Object)
+public:
+    static constexpr int kWebShareModel = 100;
+
+    static std::shared_ptr<ShareManager> sharedInstance();
+
+    // Stores the values and shows the sheet over controller's view.
+    static void shareImage(ui::ImagePtr image, const std::string& urlParameter, const std::string& wxTitle,
+                           const std::string& wxContent, const std::string& shareString,
+                           const std::shared_ptr<ui::ViewController>& controller, bool enableEdit,
+                           const std::vector<std::string>& platformArray);
+
+    ui::ImagePtr image;
+    std::string urlParameter, wxTitle, wxContent, shareString;
+    bool enableEdit = false;
+    int shareModel = 0;
+    std::vector<std::string> platforms;
+    std::shared_ptr<ui::ActionSheet> sheet;
+};

@@ -1,0 +1,61 @@
+#include "app/tools/CommonWebview.h"
+
+#include "app/services/ProductHosts.h"
+#include "app/tools/InvokedUrlCommand.h"
+#include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
+#include "app/uifoundation/ZelAction.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/String.h"
+#include "ui/NavigationItem.h"
+
+ZEL_DEFINE_CLASS(CommonWebview)
+
+void CommonWebview::initWithUrl(const std::string& url, const std::string& title) {
+    url_ = url;
+    setTitle(title);
+}
+
+void CommonWebview::viewDidLoad() {
+    ZelUIViewController::viewDidLoad();
+    auto me = self<CommonWebview>();
+    navigationItem()->setLeftBarButtonItem(
+        qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &CommonWebview::back)));
+
+    // Once for the process: the program's scheme never loads, in any frame.
+    wk::WebView::setCommandScheme(kCommandScheme);
+    webView_ = wk::WebView::createWithFrame(view()->bounds());
+    webView_->setScalesPageToFit(true);
+    webView_->setAutoresizesSubviews(true);
+    webView_->setBackgroundColor(ui::Color::whiteColor());
+    webView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleHeight);
+    webView_->setDelegate(me);
+    view()->addSubview(webView_);
+
+    indicatorView_ = ui::ActivityIndicatorView::createWithActivityIndicatorStyle(ui::ActivityIndicatorViewStyle::Gray);
+    const double w = ZelScreenMetrics::screenWidth();
+    const double h = ZelScreenMetrics::screenHeight();
+    indicatorView_->setCenter({w > 320 ? 160 * w / 320 : 160, h >= 667 ? 190 * w / 320 : 190});
+    view()->addSubview(indicatorView_);
+
+    webView_->loadRequest(ns::URLRequest(url_));
+}
+
+void CommonWebview::back() { dismissViewControllerAnimated(true); }
+
+bool CommonWebview::isCommandURL(const std::string& url) {
+    const std::size_t colon = url.find(':');
+    return colon != std::string::npos && ns::lowercaseString(url.substr(0, colon)) == kCommandScheme;
+}
+
+bool CommonWebview::pageIsProductPage() const { return webView_ && productHosts::isProductURL(webView_->currentURL()); }
+
+std::optional<bool> CommonWebview::webViewShouldStartLoadWithRequest(wk::WebView&, const ns::URLRequest& request,
+                                                                     wk::NavigationType) {
+    if (!isCommandURL(request.URL())) return true;
+    InvokedUrlCommand::newFromUrl(request.URL());
+    return false;
+}
+
+void CommonWebview::webViewDidStartLoad(wk::WebView&) { indicatorView_->startAnimating(); }
+void CommonWebview::webViewDidFinishLoad(wk::WebView&) { indicatorView_->stopAnimating(); }
+void CommonWebview::webViewDidFailLoadWithError(wk::WebView&, const ns::ErrorPtr&) { indicatorView_->stopAnimating(); }

@@ -1,0 +1,55 @@
+#pragma once
+// Shared by the web page tests: the display and the sample back end, a
+// window with a navigation stack, and real-time waits.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ZelCore/tests/ServiceTesting.h"
+#include "app/AppClasses.h"
+#include "ns/Settings.h"
+#include "ns/testing/Fixture.h"
+#include "platform/webkit/tests/WebTesting.h"
+#include "ui/NavigationController.h"
+#include "ui/Testing.h"
+#include "ui/Window.h"
+
+namespace web_page_testing {
+
+using wk_testing::waitUntil;
+
+class WebPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZEL_REQUIRE_WEB_DISPLAY();
+        appRegisterClasses();
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(568));
+        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        if (window) window->setHidden(true);
+    }
+    static std::string origin() { return service_testing::SampleBackendProcess::shared().origin(); }
+    static std::string page(const std::string& name) { return origin() + "/web/" + name; }
+
+    // A navigation controller on the window with root below the screen.
+    ui::NavigationControllerPtr onWindow(const ui::ViewControllerPtr& root, const ui::ViewControllerPtr& top) {
+        auto nav = ui::NavigationController::createWithRootViewController(root);
+        ui::setRootViewController(*window, nav);
+        nav->pushViewController(top, false);
+        ui::testing::advance(0.1);
+        return nav;
+    }
+    static std::string shotsDir() {
+        const char* dir = std::getenv("ZEL_SHOTS_DIR");
+        return dir && *dir ? std::string(dir) : ns::testing::testHome();
+    }
+
+    ui::WindowPtr window;
+};
+
+}  // namespace web_page_testing

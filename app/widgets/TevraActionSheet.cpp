@@ -1,0 +1,80 @@
+#include "app/widgets/TevraActionSheet.h"
+
+#include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/ZelAction.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Window.h"
+
+ZEL_DEFINE_CLASS(TevraActionSheet)
+
+void TevraActionSheet::buildContent(float height) {
+    height_ = height;
+    toolBar_ = ui::Toolbar::createWithFrame(AdaptiveRectMake(0, 0, 320, 44));
+    addSubview(toolBar_);
+    view_ = ui::View::createWithFrame(AdaptiveRectMake(0, 44, 320, height - 44));
+    addSubview(view_);
+}
+
+void TevraActionSheet::initWithHeight(float height, const std::string&, std::shared_ptr<ui::ScrollView> table) {
+    ui::View::initWithFrame(cg::RectZero);
+    buildContent(height);
+    const ui::Color green = qorinColor::hexColor("#53ab3a");
+    toolBar_->setBackgroundColor(green);
+    toolBar_->setTintColor(green);
+    toolBar_->setBarTintColor(green);
+    auto flexible = [] {
+        return ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::FlexibleSpace);
+    };
+    toolBar_->setItems(
+        {flexible(), flexible(), flexible(),
+         qorinBarButton::defaultBarButtonItem("确定", zelAction(self<TevraActionSheet>(), &TevraActionSheet::done))});
+    view_->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
+    table_ = std::move(table);
+    if (table_) contentSet_ = table_->contentOffset();
+}
+
+void TevraActionSheet::initWithHeight(float height, const std::string&, std::shared_ptr<ui::ScrollView> table,
+                                      std::shared_ptr<ui::ViewController> viewController) {
+    ui::View::initWithFrame(cg::RectZero);
+    buildContent(height);
+    std::weak_ptr<TevraActionSheet> weak = self<TevraActionSheet>();
+    toolBar_->setItems(
+        {ui::BarButtonItem::createWithTitle("确定", ui::BarButtonItemStyle::Done, [weak](ui::BarButtonItem&) {
+            if (auto s = weak.lock()) s->done();
+        })});
+    table_ = std::move(table);
+    if (table_) contentSet_ = table_->contentOffset();
+    viewControl_ = std::move(viewController);
+}
+
+void TevraActionSheet::showInView(const ui::View& anchor) {
+    ui::Window* window = anchor.window();
+    if (!window) return;
+    overView_ = ui::View::createWithFrame(window->frame());
+    overView_->setBackgroundColor(qorinColor::colorWithAlphaString("#000000", 0.2));
+    setFrame({0, ZelScreenMetrics::screenHeight() - height_, ZelScreenMetrics::screenWidth(), height_});
+    overView_->addSubview(self<TevraActionSheet>());
+    window->addSubview(overView_);
+}
+
+void TevraActionSheet::close(bool confirmed) {
+    if (table_) table_->setContentOffset(contentSet_, true);
+    if (viewControl_) viewControl_->viewWillAppear(true);
+    if (auto d = delegate()) {
+        if (confirmed)
+            d->buttonDidSelected();
+        else
+            d->cancelDidSelected();
+    }
+    if (overView_) {
+        removeFromSuperview();
+        overView_->removeFromSuperview();
+        overView_.reset();
+    }
+}
+
+void TevraActionSheet::done() { close(true); }
+
+void TevraActionSheet::cancel() { close(false); }

@@ -1,1 +1,0 @@
-#include "cl/Location.h"

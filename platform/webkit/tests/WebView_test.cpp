@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "WebTesting.h"
+#include "ui/Testing.h"
+#include "ui/UIKitClasses.h"
+#include "ui/Window.h"
+#include "wk/WebEngine.h"
+
+namespace webview_test {
+
+using wk_testing::RecordingDelegate;
+using wk_testing::waitUntil;
+
+// Pages on loopback: one site, and a second origin ("localhost") for frames
+// of another site.
+class PageServer {
+public:
+    PageServer() {
+        server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<html><head><title>第一页</title></head><body style='background:#ff0000'>"
+                "<p>页面</p></body></html>",
+                "text/html; charset=utf-8");
+        });
+        server_.Get("/frame", [](const httplib::Request& req, httplib::Response& res) {
+            // A frame that tries the page functions and the command scheme.
+            const std::string what = req.has_param("go") ? req.get_param_value("go") : "";
+            res.set_content(
+                "<html><body><script>"
+                "try{window.parent.addCloseButton('frame');}catch(e){}"
+                "try{window.webkit.messageHandlers.zelvaneBridge.postMessage("
+                "JSON.stringify({t:'guess',f:'addCloseButton',a:['forged']}));}catch(e){}"
+                "if('" +
+                    what +
+                    "'==='nav')location.href='zelvane://share?from=frame';"
+                    "</script></body></html>",
+                "text/html");
+        });
+        // No kept-alive connections: stopping the server would wait for them.
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ~PageServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string otherOrigin(const std::string& path) const {
+        return "http://localhost:" + std::to_string(port_) + path;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class WebViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZEL_REQUIRE_WEB_DISPLAY();
+        ui::registerClasses();
+        ASSERT_TRUE(wk::hasEngine());
+        wk::WebView::setCommandScheme("zelvane");
+        view = wk::WebView::createWithFrame({0, 0, 320, 480});
+        delegate = std::make_shared<RecordingDelegate>();
+        view->setDelegate(delegate);
+    }
+    wk::WebViewPtr view;
+    std::shared_ptr<RecordingDelegate> delegate;
+    PageServer server;
+};
+
+TEST_F(WebViewTest, LoadsStartsAndFinishesThenFailsOnAClosedPort) {
+    view->loadRequest(ns::URLRequest(server.url("/page")));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished + delegate->failed > 0; }));
+    EXPECT_EQ(delegate->failed, 0);
+    ASSERT_GE(delegate->log.size(), 3u);
+    EXPECT_EQ(delegate->log[0], "decide " + server.url("/page"));
+    EXPECT_EQ(delegate->log[1], "start");
+    EXPECT_EQ(delegate->log.back(), "finish");
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("undefined"), "");
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("1+1"), "2");
+    EXPECT_NE(view->visibleText().find("页面"), std::string::npos);
+    // The page's picture reaches the layer: red, as the page's background.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto& c = view->layer()->contents();
+            return c && c->width() == 640 && c->pixelAt(10, 10) == cg::Image::RGBA{255, 0, 0, 255};
+        },
+        5));
+
+    // Nothing listens there: the load fails, the page stays.
+    view->loadRequest(ns::URLRequest("http://127.0.0.1:" + std::to_string(wk_testing::closedPort()) + "/nothing"));
+    ASSERT_TRUE(waitUntil([&] { return delegate->failed > 0; })) << ::testing::PrintToString(delegate->log);
+    ASSERT_TRUE(delegate->lastError);
+    EXPECT_EQ(delegate->finished, 1);
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+}
+
+TEST_F(WebViewTest, ACommandOfTheMainFrameIsAskedAndNeverLoaded) {
+    view->loadHTMLString(
+        "<a id=a href='zelvane://share?x=1'>分享</a><a id=b href='ZELVANE://x'>x</a>"
+        "<img src='zelvane://picture'>",
+        server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished > 0; }));
+    const std::size_t before = delegate->log.size();
+    view->stringByEvaluatingJavaScriptFromString("document.getElementById('a').click()");
+    ASSERT_TRUE(waitUntil([&] { return delegate->log.back() == "decide zelvane://share?x=1"; }, 5));
+    view->stringByEvaluatingJavaScriptFromString("document.getElementById('b').click()");
+    ASSERT_TRUE(waitUntil([&] { return delegate->log.back() == "decide zelvane://x"; }, 5));
+    // No load starts or fails for them, and the page stays; the picture is no command.
+    ns::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(delegate->log.size(), before + 2) << ::testing::PrintToString(delegate->log);
+    EXPECT_EQ(view->currentURL(), server.url("/"));
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.getElementById('a').textContent"), "分享");
+}
+
+TEST_F(WebViewTest, AFrameOfAnotherSiteCanNeitherCallNorCommand) {
+    auto context = view->mainFrameScriptContext();
+    std::vector<std::string> calls;
+    context->setFunction("addCloseButton",
+                         [&](const std::vector<std::string>& args) { calls.push_back(args.empty() ? "()" : args[0]); });
+    // The page calls it at once; a frame of another origin tries it, forges
+    // a message and navigates itself to a command.
+    view->loadHTMLString(
+        "<script>addCloseButton('页', 2)</script><iframe src='" + server.otherOrigin("/frame?go=nav") + "'></iframe>",
+        server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished > 0; }));
+    ns::RunLoop::main().runUntil([] { return false; }, 0.5);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], "页");
+    for (const auto& line : delegate->log) EXPECT_EQ(line.find("zelvane:"), std::string::npos) << line;
+    // A later page still has the function.
+    view->loadHTMLString("<script>addCloseButton()</script>", server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls[1], "()");
+}
+
+TEST_F(WebViewTest, ATapOnAPageButtonChangesThePage) {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    window->addSubview(view);
+    view->loadHTMLString(
+        "<body style='margin:0'><button id=b style='position:absolute;left:20px;top:40px;"
+        "width:200px;height:60px' onclick=\"document.title='按过'\">按</button></body>",
+        server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished > 0; }));
+    ui::testing::tapAt({100, 70});
+    EXPECT_TRUE(waitUntil([&] { return view->stringByEvaluatingJavaScriptFromString("document.title") == "按过"; }, 5));
+}
+
+TEST_F(WebViewTest, ContentHeightFollowsTheWidth) {
+    const std::string html = "<body style='margin:0;font-size:16px'>" + std::string(40, 'x') + " " +
+                             "这是一段用来测量高度的中文文字，它在窄的页面上会折成更多行。</body>";
+    auto heightAt = [&](double width) {
+        delegate->finished = 0;
+        view->setFrame({0, 0, width, 1});
+        view->loadHTMLString(html, "");
+        EXPECT_TRUE(waitUntil([&] { return delegate->finished > 0; }));
+        view->setFrame({0, 0, width, 1});
+        view->sizeToFit();
+        return view->contentSize().height;
+    };
+    const double wide = heightAt(320);
+    const double narrow = heightAt(160);
+    EXPECT_GT(wide, 10);
+    EXPECT_GT(narrow, wide);
+}
+
+}  // namespace webview_test
+
+namespace webview_test {
+
+// The web processes this test program started (the name as /proc cuts it).
+std::vector<int> webProcesses() {
+    std::vector<int> pids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const int pid = std::atoi(entry.path().filename().c_str());
+        if (pid <= 0) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == getpid() && line.substr(open + 1, close - open - 1).find("WebKitWebProces") != std::string::npos)
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+TEST_F(WebViewTest, APageWhoseWebProcessDiesIsLoadedAgain) {
+    view->loadRequest(ns::URLRequest(server.url("/page")));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished == 1; }));
+    const auto pids = webProcesses();
+    ASSERT_FALSE(pids.empty());
+    for (int pid : pids) kill(pid, SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished == 2; }));
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+}
+
+}  // namespace webview_test

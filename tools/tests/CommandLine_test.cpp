@@ -1,0 +1,151 @@
+// The developer tools' command lines: help, version, refused options and
+// values, and the failures they name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ToolTesting.h"
+
+namespace tools_command_line {
+
+using tool_testing::program;
+using tool_testing::run;
+
+const std::string kBackend = "sample-backend/zelvane-sample-backend";
+const std::string kCall = "call/zelvane-call";
+const std::string kGallery = "uikit-gallery/uikit-gallery";
+
+struct Case {
+    std::string tool;
+    std::vector<std::string> args;
+    int status;
+    std::string inOut;  // expected in stdout
+    std::string inErr;  // expected in stderr
+};
+
+TEST(ToolCommandLine, HelpVersionAndRefusedArguments) {
+    const std::vector<Case> cases = {
+        {kBackend, {"--help"}, 0, "usage: zelvane-sample-backend", ""},
+        {kBackend, {"-h"}, 0, "--port N", ""},
+        {kBackend, {"--version"}, 0, "zelvane-sample-backend 4.4.108", ""},
+        {kBackend, {"--bogus"}, 2, "", "unknown option \"--bogus\""},
+        {kBackend, {"--port", "abc"}, 2, "", "--port needs a number from 0 to 65535, not \"abc\""},
+        {kBackend, {"--port=70000"}, 2, "", "not \"70000\""},
+        {kBackend, {"--port"}, 2, "", "--port needs a value"},
+        {kBackend, {"--fault", "bogus"}, 2, "", "--fault needs delay:MS, drop, malformed or status:CODE"},
+        {kBackend, {"--fault", "status:99"}, 2, "", "not \"status:99\""},
+        {kBackend, {"--replies", "/nonexistent"}, 2, "", "/nonexistent is not a folder"},
+        {kCall, {"--help"}, 0, "usage: zelvane-call", ""},
+        {kCall, {"-h"}, 0, "--list", ""},
+        {kCall, {"--version"}, 0, "zelvane-call 4.4.108", ""},
+        {kCall, {"--bogus", "API_SYSTEM_INSTALL"}, 2, "", "unknown option \"--bogus\""},
+        {kCall, {}, 2, "", "no API name"},
+        {kCall, {"API_NO_SUCH_THING"}, 2, "", "unknown API name \"API_NO_SUCH_THING\""},
+        {kCall, {"--server", "nonsense", "API_SYSTEM_INSTALL"}, 2, "", "--server needs a URL"},
+        {kCall, {"API_SYSTEM_INSTALL", "{\"flightNo\": "}, 2, "", "the parameters are not JSON: "},
+        {kCall, {"API_SYSTEM_INSTALL", "[1]"}, 2, "", "must be a JSON object"},
+        {kCall, {"API_SYSTEM_INSTALL", "{}", "extra"}, 2, "", "too many arguments"},
+        {kGallery, {"--help"}, 0, "usage: uikit-gallery", ""},
+        {kGallery, {"--version"}, 0, "uikit-gallery 4.4.108", ""},
+        {kGallery, {"--bogus"}, 2, "", "unknown option \"--bogus\""},
+        {kGallery, {"--window", "--scale", "3"}, 2, "", "--scale is 1 or 2, not \"3\""},
+        {kGallery, {"--window", "--quit-after", "soon"}, 2, "", "--quit-after needs whole seconds"},
+        {kGallery, {"--quit-after", "1"}, 2, "", "need --window"},
+    };
+    for (const auto& c : cases) {
+        std::string line = c.tool;
+        for (const auto& a : c.args) line += " " + a;
+        SCOPED_TRACE(line);
+        const auto r = run(program(c.tool), c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
+        // A refused command line shows the usage with the reason.
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(ToolCommandLine, GalleryHelpWritesNothingAndAWindowNeedsADisplay) {
+    const auto folder = std::filesystem::temp_directory_path() / ("gallery-help-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto help = run(program(kGallery), {"--help"}, {.directory = folder.string()});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
+
+    const auto window = run(program(kGallery), {"--window"},
+                            {.timeoutSeconds = 20, .unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+    EXPECT_EQ(window.status, 1);
+    EXPECT_NE(window.err.find("no display"), std::string::npos) << window.err;
+    // A display named but not there: a failure too, not an invisible window.
+    const auto absent = run(program(kGallery), {"--window"},
+                            {.timeoutSeconds = 20,
+                             .unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                             .setEnvironment = {"DISPLAY=:7391"}});
+    EXPECT_EQ(absent.status, 1) << absent.err;
+}
+
+TEST(ToolCommandLine, BackendRefusesAPortInUse) {
+    tool_testing::Backend first;
+    ASSERT_GT(first.port(), 0);
+    const auto second = run(program(kBackend), {"--port", std::to_string(first.port())});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())), std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out.find("listening on"), std::string::npos);
+}
+
+TEST(ToolCommandLine, CallListsTheApisAndNamesTheAddressItCannotReach) {
+    const auto list = run(program(kCall), {"--list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO"), std::string::npos);
+    EXPECT_NE(list.out.find("yes"), std::string::npos);
+    EXPECT_NE(list.out.find("with a sample reply"), std::string::npos);
+
+    // A port nothing listens on: a free one, closed again.
+    int port;
+    {
+        tool_testing::Backend gone;
+        port = gone.port();
+    }
+    const auto refused = run(program(kCall), {"--server", "http://127.0.0.1:" + std::to_string(port), "API_SYSTEM_INSTALL"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("cannot connect to http://127.0.0.1:" + std::to_string(port) + "/zelvane/"),
+              std::string::npos)
+        << refused.err;
+}
+
+// "perrcode" must be an integer number; anything else is not a success.
+TEST(ToolCommandLine, CallTakesOnlyAnIntegerCodeAsSuccess) {
+    const auto folder = std::filesystem::temp_directory_path() / ("call-codes-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream(folder / "API_SYSTEM_INSTALL.json") << R"({"cases": [
+            {"when": {"rparams.code": "text"}, "reply": {"presp": {"perrcode": "0"}}},
+            {"when": {"rparams.code": "half"}, "reply": {"presp": {"perrcode": 0.5}}},
+            {"when": {"rparams.code": "null"}, "reply": {"presp": {"perrcode": null}}},
+            {"when": {"rparams.code": "array"}, "reply": {"presp": {"perrcode": [0]}}},
+            {"when": {"rparams.code": "none"}, "reply": {"presp": {"perrmsg": ""}}},
+            {"when": {"rparams.code": "one"}, "reply": {"presp": {"perrcode": 1}}},
+            {"reply": {"presp": {"perrcode": 0, "pdata": {}}}}]})";
+    }
+    tool_testing::Backend backend({"--port", "0", "--replies", folder.string()});
+    ASSERT_GT(backend.port(), 0);
+    const std::vector<std::pair<std::string, int>> codes = {
+        {"text", 1}, {"half", 1}, {"null", 1}, {"array", 1}, {"none", 1}, {"one", 1}, {"zero", 0}};
+    for (const auto& [code, status] : codes) {
+        SCOPED_TRACE(code);
+        const auto r = run(program(kCall), {"--server", backend.origin(), "API_SYSTEM_INSTALL", "{\"code\": \"" + code + "\"}"});
+        EXPECT_EQ(r.status, status) << r.err;
+        if (status == 1 && code != "one") {
+            EXPECT_NE(r.err.find("not an integer number"), std::string::npos) << r.err;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace tools_command_line

@@ -1,0 +1,171 @@
+// The sample replies: the template form, and every shipped reply rendered
+// for a fixed clock into a sound envelope.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "ReplyTemplate.h"
+#include "ZelCore/Network/ApiNumbers.h"
+#include "ns/Bundle.h"
+#include "ns/Json.h"
+
+namespace tools_sample_replies {
+
+// 2026-05-10 14:30:00 in Asia/Shanghai.
+const ns::Date kNow = ns::Date::dateWithTimeIntervalSince1970(1778394600);
+
+reply_template::Context context(ns::Date now = kNow) {
+    return {now, "http://127.0.0.1:8600", ns::Value::dictionary({{"flightNo", "CA1501"}, {"count", "3"}})};
+}
+
+TEST(ReplyTemplate, FillsTimesAddressesAndParameters) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{{now|yyyy-MM-dd HH:mm}}", "2026-05-10 14:30"},
+        {"{{now+1d|yyyy-MM-dd}}", "2026-05-11"},
+        {"{{now-2h30m|HH:mm}}", "12:00"},
+        {"{{now+1d-2h|MM-dd HH:mm}}", "05-11 12:30"},
+        {"{{today+3d|yyyyMMdd}}", "20260513"},
+        {"{{today|HH:mm:ss}}", "00:00:00"},
+        {"{{today-30d|yyyy-MM-dd}}", "2026-04-10"},
+        {"{{now+1h|ms}}", "1778398200000"},
+        {"{{now|s}}", "1778394600"},
+        {"{{now+90s|HH:mm:ss}}", "14:31:30"},
+        {"{{now|M月d日}}", "5月10日"},
+        {"{{base}}/zelvane/getImage?filekey=a.png", "http://127.0.0.1:8600/zelvane/getImage?filekey=a.png"},
+        {"航班{{param:flightNo}}于{{now|HH:mm}}起飞", "航班CA1501于14:30起飞"},
+        {"{{param:missing}}", ""},
+        {"no placeholder {", "no placeholder {"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_EQ(reply_template::renderText(text, context(), &error).value_or("<" + error + ">"), expected) << text;
+    }
+    // "today" is the Shanghai day: at 00:30 there it is already the next day in UTC+8.
+    const ns::Date afterMidnight = ns::Date::dateWithTimeIntervalSince1970(1778430600);  // 05-11 00:30
+    EXPECT_EQ(reply_template::renderText("{{today|yyyy-MM-dd HH:mm}}", context(afterMidnight), nullptr),
+              "2026-05-11 00:00");
+}
+
+TEST(ReplyTemplate, NumberFormAndRefusedPlaceholders) {
+    const auto rendered = reply_template::render(
+        ns::Value::dictionary({{"at", "{{#now|ms}}"},
+                               {"count", "{{#param:count}}"},
+                               {"text", "{{#param:flightNo}}"},
+                               {"list", ns::Value::array({"{{now|HH:mm}}", 7})}}),
+        context(), nullptr);
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ((*rendered)["at"], ns::Value(1778394600000LL));
+    EXPECT_EQ((*rendered)["count"], ns::Value(3));
+    EXPECT_EQ((*rendered)["text"], ns::Value("CA1501"));  // not a number: stays text
+    EXPECT_EQ((*rendered)["list"], ns::Value::array({"14:30", 7}));
+
+    for (const char* bad : {"{{yesterday|HH:mm}}", "{{now+1x|HH}}", "{{now+|HH}}", "{{now1d|HH}}", "{{now}}",
+                            "{{now|HH", "{{param:}}", "{{Base}}"}) {
+        std::string error;
+        EXPECT_FALSE(reply_template::render(ns::Value(bad), context(), &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+// Strings of a rendered reply that still hold a placeholder or a fixed back-end address.
+void findLeftovers(const ns::Value& v, const std::string& at, std::vector<std::string>& out) {
+    if (v.isString()) {
+        if (v.asString().find("{{") != std::string::npos || v.asString().find("127.0.0.1:") != std::string::npos)
+            out.push_back(at + ": " + v.asString().substr(0, 80));
+    } else if (v.isArray()) {
+        for (std::size_t i = 0; i < v.count(); ++i) findLeftovers(v[i], at + "[" + std::to_string(i) + "]", out);
+    } else if (v.isDictionary()) {
+        for (const auto& [k, item] : v.asDictionary()) findLeftovers(item, at + "." + k, out);
+    }
+}
+
+// What is wrong with one reply of a file, or "".
+std::string checkReply(const ns::Value& reply) {
+    if (!reply.isDictionary()) return "the reply is not an object";
+    if (reply.contains("presp")) {
+        const ns::Value& presp = reply["presp"];
+        if (!presp.isDictionary()) return "\"presp\" is not an object";
+        if (!presp["perrcode"].isInteger()) return "\"presp.perrcode\" is not an integer";
+        if (presp["perrcode"].integerValue() != 0 && !presp["perrmsg"].isString())
+            return "an error reply without a \"perrmsg\" text";
+    } else if (reply.contains("perrcode") || reply.contains("pdata")) {
+        return "\"perrcode\" or \"pdata\" outside \"presp\"";
+    }
+    const auto text = ns::json::write(reply);
+    if (text.empty() || !ns::json::parse(text)) return "the rendered reply is not JSON";
+    return "";
+}
+
+std::string repliesFolder() { return ns::Bundle::mainBundle()->resourcePath() + "/sample-replies"; }
+
+TEST(SampleReplies, EveryReplyRendersIntoASoundEnvelope) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(repliesFolder())) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        ++files;
+        EXPECT_TRUE(ZelApi::numberForName(name)) << "no API is named " << name;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ns::Error parseError;
+        const auto file = ns::json::parse(text, &parseError);
+        ASSERT_TRUE(file) << parseError.userInfo()["NSDebugDescription"].stringValue();
+        ASSERT_TRUE(file->isDictionary());
+        std::string error;
+        // Another base than the usual one shows addresses written out instead of {{base}}.
+        auto ctx = context();
+        ctx.base = "http://sample.invalid:1";
+        const auto rendered = reply_template::render(*file, ctx, &error);
+        ASSERT_TRUE(rendered) << error;
+
+        std::vector<ns::Value> replies;
+        if (rendered->contains("cases")) {
+            ASSERT_TRUE((*rendered)["cases"].isArray());
+            for (const auto& c : (*rendered)["cases"].asArray()) {
+                EXPECT_TRUE(c["when"].isAbsent() || c["when"].isDictionary());
+                replies.push_back(c["reply"]);
+            }
+            EXPECT_FALSE(replies.empty());
+        } else {
+            replies.push_back(*rendered);
+        }
+        for (std::size_t i = 0; i < replies.size(); ++i) {
+            EXPECT_EQ(checkReply(replies[i]), "") << "reply " << i;
+            std::vector<std::string> leftovers;
+            findLeftovers(replies[i], "reply " + std::to_string(i), leftovers);
+            for (const auto& l : leftovers) ADD_FAILURE() << "a fixed address or placeholder left: " << l;
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+// Every API the programs name in their code can be tried against the back end.
+TEST(SampleReplies, EveryApiTheCodeCallsHasAReply) {
+    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
+    if (!source) GTEST_SKIP() << "ZELVANE_SOURCE_DIR is not set";
+    const std::regex apiName("\"(API_[A-Z0-9_]+)\"");
+    std::set<std::string> named;
+    for (const char* dir : {"app", "ZelCore", "extensions"}) {
+        const std::filesystem::path root = std::filesystem::path(source) / dir;
+        if (!std::filesystem::exists(root)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const auto& p = entry.path();
+            if (p.string().find("/tests/") != std::string::npos || p.filename() == "ApiNumbers.h") continue;
+            if (p.extension() != ".cpp" && p.extension() != ".h") continue;
+            std::ifstream in(p);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(text.begin(), text.end(), apiName), end; it != end; ++it)
+                if (ZelApi::numberForName((*it)[1].str())) named.insert((*it)[1].str());
+        }
+    }
+    EXPECT_FALSE(named.empty());
+    for (const auto& name : named)
+        EXPECT_TRUE(std::filesystem::exists(repliesFolder() + "/" + name + ".json")) << "no sample reply for " << name;
+}
+
+}  // namespace tools_sample_replies
