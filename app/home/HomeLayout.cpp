@@ -1,10 +1,15 @@
 #include "app/home/HomeLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Json.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 
 namespace home_layout {
 
@@ -47,6 +52,27 @@ void fit(ui::Label& label) {
     const cg::Point origin = label.frame().origin;
     label.sizeToFit();
     label.setFrame(cg::Rect(origin, label.frame().size));
+}
+
+cg::Rect visibleArea(ui::ViewController& screen) {
+    ui::View& view = *screen.view();
+    cg::Rect area = view.bounds();
+    auto* tabs = screen.tabBarController();
+    ui::NavigationController* nav =
+        tabs && tabs->navigationController() ? tabs->navigationController() : screen.navigationController();
+    if (nav && !nav->isNavigationBarHidden() && nav->navigationBar()->window()) {
+        const auto& bar = nav->navigationBar();
+        const double covered = bar->convertRectToView(bar->bounds(), &view).maxY() - area.origin.y;
+        if (covered > 0) {
+            area.origin.y += covered;
+            area.size.height -= covered;
+        }
+    }
+    if (tabs && tabs->tabBar() && !tabs->tabBar()->isHidden() && tabs->tabBar()->window()) {
+        const double top = tabs->tabBar()->convertRectToView(tabs->tabBar()->bounds(), &view).origin.y;
+        if (top < area.maxY()) area.size.height = std::max(0.0, top - area.origin.y);
+    }
+    return area;
 }
 
 }  // namespace home_layout

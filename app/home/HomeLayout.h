@@ -10,6 +10,7 @@
 #include "ns/Value.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
+#include "ui/ViewController.h"
 
 // A read-only view field of a cell: name() and the member name_.
 #define ZEL_HOME_VIEW(Type, name)                \
@@ -45,5 +46,9 @@ ui::LabelPtr label(const cg::Rect& frame, const ui::FontPtr& font, std::string_v
                    ui::TextAlignment alignment = ui::TextAlignment::Left);
 // Sizes the label to its text on one line, keeping its origin.
 void fit(ui::Label& label);
+
+// The part of a tab's view that the root bar above it and the tab bar below it
+// leave visible, in the view's coordinates (the tabs may lie under both).
+cg::Rect visibleArea(ui::ViewController& screen);
 
 }  // namespace home_layout

@@ -46,6 +46,11 @@ void HomepageView::initWithFrame(const cg::Rect& frame) {
     addSubview(homepageCollectionView_);
 }
 
+void HomepageView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    homepageCollectionView_->setFrame(cg::Rect(0, -5, ZelScreenMetrics::screenWidth(), bounds().size.height + 5));
+}
+
 bool HomepageView::hasTrip() const { return model_ && model_->isHaveFutureTrip(); }
 
 bool HomepageView::firstIsArrivalCard() const {

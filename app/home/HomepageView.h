@@ -34,6 +34,8 @@ class HomepageView : public ui::View,
     ZEL_VIEW(HomepageView, ui::View)
 public:
     void initWithFrame(const cg::Rect& frame) override;
+    // The grid starts 5 points above the view and is 5 points taller.
+    void layoutSubviews() override;
 
     const ZelCollectionViewPtr& homepageCollectionView() const { return homepageCollectionView_; }
     // Stored only; the owner reloads the grid.

@@ -78,8 +78,20 @@ void NewHomepageViewController::initRereshView() {
     }));
 }
 
+void NewHomepageViewController::viewWillAppear(bool animated) {
+    ZelUIViewController::viewWillAppear(animated);
+    fitToVisibleArea();
+}
+
+void NewHomepageViewController::fitToVisibleArea() {
+    if (!homepageView_) return;
+    const cg::Rect area = home_layout::visibleArea(*this);
+    homepageView_->setFrame(cg::Rect(0, area.origin.y, ZelScreenMetrics::screenWidth(), area.size.height));
+}
+
 void NewHomepageViewController::viewDidAppear(bool animated) {
     ZelUIViewController::viewDidAppear(animated);
+    fitToVisibleArea();
     ui::ViewController* barOwner = tabBarController() ? static_cast<ui::ViewController*>(tabBarController()) : this;
     barOwner->navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
         "全部行程",

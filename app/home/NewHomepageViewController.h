@@ -23,6 +23,7 @@ public:
 
     void init() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     void homepageDataRequest();
@@ -40,6 +41,8 @@ public:
 
 private:
     void initRereshView();
+    // The home view over what the bars leave visible.
+    void fitToVisibleArea();
     // Asks for the configuration; a shown fetch also writes the trip summary
     // and hands the reply to the view, the becoming-active one only keeps it.
     void fetch(bool show);

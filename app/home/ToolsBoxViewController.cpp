@@ -58,14 +58,16 @@ void ToolsBoxViewController::viewDidLoad() {
     layout->setMinimumInteritemSpacing(0);
     const double W = ZelScreenMetrics::screenWidth();
     view()->setBackgroundColor(ui::Color::whiteColor());
+    content_ = ui::View::createWithFrame(view()->bounds());
+    view()->addSubview(content_);
     auto strip = ui::View::createWithFrame(cg::Rect(0, 0, W, len(5)));
     strip->setBackgroundColor(qorinColor::hexColor("f3f3f3"));
-    view()->addSubview(strip);
+    content_->addSubview(strip);
     noDataView_ = ui::ImageView::createWithFrame(cg::Rect(0, len(152), W, len(30)));
     noDataView_->setContentMode(ui::ViewContentMode::Center);
     noDataView_->setImage(ui::Image::imageNamed("toolbox_nodata"));
     noDataView_->setBackgroundColor(ui::Color::whiteColor());
-    view()->addSubview(noDataView_);
+    content_->addSubview(noDataView_);
 
     const cg::Rect client = ZelExtend::clientRect(*this);
     collectionView_ = ui::CollectionView::createWithFrame(cg::Rect(0, 5, W, client.size.height), layout);
@@ -79,11 +81,17 @@ void ToolsBoxViewController::viewDidLoad() {
     collectionView_->registerClass(&ToolsBoxReusableView::classObject(), ui::kCollectionElementKindSectionFooter,
                                    kFooterIdentifier);
     collectionView_->setHidden(true);
-    view()->addSubview(collectionView_);
+    content_->addSubview(collectionView_);
+}
+
+void ToolsBoxViewController::viewWillAppear(bool animated) {
+    ZelUIViewController::viewWillAppear(animated);
+    if (content_) content_->setFrame(home_layout::visibleArea(*this));
 }
 
 void ToolsBoxViewController::viewDidAppear(bool animated) {
     ZelUIViewController::viewDidAppear(animated);
+    content_->setFrame(home_layout::visibleArea(*this));
     navigationItem()->setRightBarButtonItem(nullptr);
     if (auto* tabs = tabBarController()) tabs->navigationItem()->setRightBarButtonItem(nullptr);
     std::weak_ptr<ToolsBoxViewController> weak = self<ToolsBoxViewController>();

@@ -24,6 +24,7 @@ public:
 
     void init() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     const std::shared_ptr<ui::CollectionView>& toolsBoxCollectionView() const { return collectionView_; }
@@ -61,6 +62,8 @@ public:
 private:
     const std::vector<std::shared_ptr<ToolsBoxItemModel>>* listOf(long section) const;
 
+    // What the bars leave visible holds the page.
+    ui::ViewPtr content_;
     std::shared_ptr<ui::CollectionView> collectionView_;
     ui::ImageViewPtr noDataView_;
     std::shared_ptr<ToolsBoxDataSource> dataSource_;
