@@ -33,7 +33,7 @@ namespace new_homepage_detail {
 const char* const kIMessageGroups[] = {"group.com.marovesk.zelvane.imessage", "group.com.marovesk.zelvanepro.imessage"};
 
 // The navigation controller the tab bar stands in, or the screen's own.
-ui::NavigationController* stackOf(ui::ViewController& screen) {
+ui::NavigationController* homeStackOf(ui::ViewController& screen) {
     if (auto* tabs = screen.tabBarController(); tabs && tabs->navigationController())
         return tabs->navigationController();
     return screen.navigationController();
@@ -98,7 +98,7 @@ void NewHomepageViewController::viewDidAppear(bool animated) {
         zelAction(self<NewHomepageViewController>(), &NewHomepageViewController::gotoMyTripListViewController)));
     barOwner->navigationItem()->setTitle(kTitle);
     homepageDataRequest();
-    if (auto* nav = stackOf(*this)) nav->interactivePopGestureRecognizer()->setEnabled(false);
+    if (auto* nav = homeStackOf(*this)) nav->interactivePopGestureRecognizer()->setEnabled(false);
     if (!appeared_) {
         appeared_ = true;
         if (auto delegate = ZelvaneAppDelegate::sharedAppDelegate()) delegate->homePageIsValid();
@@ -186,8 +186,8 @@ void NewHomepageViewController::gotoMyTripListViewController() {
     auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
     if (screen && navigationController())
         navigationController()->pushViewController(screen, true);
-    else if (screen && stackOf(*this))
-        stackOf(*this)->pushViewController(screen, true);
+    else if (screen && homeStackOf(*this))
+        homeStackOf(*this)->pushViewController(screen, true);
 }
 
 void NewHomepageViewController::goToNextViewController(const ui::ViewControllerPtr& screen,
@@ -195,7 +195,7 @@ void NewHomepageViewController::goToNextViewController(const ui::ViewControllerP
     if (!screen) return;
     auto page = std::dynamic_pointer_cast<ZelUIViewController>(screen);
     if (page && inputData.exists() && !inputData.isNull()) page->setInputData(inputData);
-    auto* nav = stackOf(*this);
+    auto* nav = homeStackOf(*this);
     if (!nav) return;
     if (screen->getClass().name() == ViewControllerManager::kLoginScreenClass) {
         controllerManager()->showLoginViewController();

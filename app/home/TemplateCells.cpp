@@ -36,21 +36,21 @@ namespace template_cells_detail {
 
 using namespace home_layout;
 
-double floorLen(double v) { return std::floor(v * k()); }
+double cellFloorLen(double v) { return std::floor(v * k()); }
 
 // The left or right background piece by the cell's tag.
-ui::ImagePtr sideBackground(long tag) {
+ui::ImagePtr tileSideBackground(long tag) {
     auto image = ui::Image::imageNamed(tag % 2 != 0 ? "template_bg_right" : "template_bg_left");
     return image ? resizableImage::customizeResizeableImageWithCapInsets(*image, ui::EdgeInsets{5, 5, 0, 0}) : nullptr;
 }
 
-ui::ButtonPtr plainButton(const cg::Rect& frame) {
+ui::ButtonPtr cellPlainButton(const cg::Rect& frame) {
     auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
     b->setFrame(frame);
     return b;
 }
 
-RoundRectTitleButtonPtr tagButton(const cg::Rect& frame) {
+RoundRectTitleButtonPtr cellTagButton(const cg::Rect& frame) {
     auto b = RoundRectTitleButton::createPlainWithFrame(frame);
     b->titleLabel()->setFont(font(15));
     return b;
@@ -58,7 +58,7 @@ RoundRectTitleButtonPtr tagButton(const cg::Rect& frame) {
 
 // A control that reports the page of key with data.
 template <class Cell>
-void onTap(ui::Control& control, Cell* cell, const char* pageKey, std::function<ns::Value()> data) {
+void reportOnTap(ui::Control& control, Cell* cell, const char* pageKey, std::function<ns::Value()> data) {
     std::weak_ptr<TemplateBaseCollectionViewCell> weak = cell->template self<TemplateBaseCollectionViewCell>();
     control.addTarget(
         [weak, pageKey, data](ui::Control& sender) {
@@ -68,12 +68,12 @@ void onTap(ui::Control& control, Cell* cell, const char* pageKey, std::function<
 }
 
 // A record's picture: nothing of the picture before while the new one loads.
-void showPicture(TTTableImageItem& view, const std::string& url) {
+void showCellPicture(TTTableImageItem& view, const std::string& url) {
     view.setImage(nullptr);
     view.loadURLCenterDefaultImage(url, nullptr);
 }
 
-TemplateHeaderViewPtr header(ui::View& into, double width, double height) {
+TemplateHeaderViewPtr cellHeader(ui::View& into, double width, double height) {
     auto h = TemplateHeaderView::createWithFrame(cg::Rect(0, 0, width, len(height)));
     into.addSubview(h);
     return h;
@@ -102,13 +102,13 @@ void TemplateID1Cell::initWithFrame(const cg::Rect& frame) {
                            font(15), "5e5e5e");
     contentView()->addSubview(subTitleLabel_);
     addMarkIcon(cg::Rect(frame.size.width - len(10), len(5), len(8), len(8)));
-    setHeight(floorLen(77));
+    setHeight(cellFloorLen(77));
 }
 
 void TemplateID1Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
     const ns::Value& d = tdata();
-    bgImageView_->setImage(sideBackground(tag()));
+    bgImageView_->setImage(tileSideBackground(tag()));
     iconImageView_->loadURLCenterDefaultImage(text(d, "ia"), nullptr);
     UIView_ZelExtend::setLeft(*iconImageView_, len(20));
     UIView_ZelExtend::setCenterY(*iconImageView_, len(38.5));
@@ -127,15 +127,15 @@ void TemplateID1Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> serv
 void TemplateID2Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
     const double W = frame.size.width;
-    headerView_ = header(*contentView(), W, 54);
+    headerView_ = cellHeader(*contentView(), W, 54);
     firstLabel_ = label(rect(60, 74, 205, 17), font(16), "858585");
     secondLabel_ = label(rect(60, 105, 205, 17), font(16), "858585");
     contentView()->addSubview(firstLabel_);
     contentView()->addSubview(secondLabel_);
-    contentButton_ = tagButton(cg::Rect(W - len(104), len(80), len(82), len(27)));
+    contentButton_ = cellTagButton(cg::Rect(W - len(104), len(80), len(82), len(27)));
     contentButton_->setEnabled(false);
     contentView()->addSubview(contentButton_);
-    setHeight(floorLen(159));
+    setHeight(cellFloorLen(159));
 }
 
 void TemplateID2Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
@@ -161,12 +161,12 @@ void TemplateID3Cell::initWithFrame(const cg::Rect& frame) {
     addMarkIcon(cg::Rect(frame.size.width - len(10), len(5), len(8), len(8)));
     titleLabel_ = label(cg::Rect(len(78), 0, len(100), frame.size.height), font(17), "5e5e5e");
     contentView()->addSubview(titleLabel_);
-    setHeight(floorLen(77));
+    setHeight(cellFloorLen(77));
 }
 
 void TemplateID3Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
-    bgImageView_->setImage(sideBackground(tag()));
+    bgImageView_->setImage(tileSideBackground(tag()));
     iconImageView_->loadURLCenterDefaultImage(text(tdata(), "ia"), nullptr);
     titleLabel_->setText(text(tdata(), "ta"));
 }
@@ -177,7 +177,7 @@ void TemplateID4Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
     const double W = frame.size.width;
     addMarkIcon(cg::Rect(W - len(10), len(5), len(8), len(8)));
-    headerView_ = header(*contentView(), W, 46);
+    headerView_ = cellHeader(*contentView(), W, 46);
     headerView_->setUserInteractionEnabled(true);
     std::weak_ptr<TemplateID4Cell> weak = self<TemplateID4Cell>();
     headerView_->addGestureRecognizer(
@@ -217,7 +217,7 @@ void TemplateID4Cell::headerViewClick() {
     }
     if (data.isDictionary() && (text(d, "ja") == "200200" || text(d, "ju") == "200200"))
         data.set("title", text(d, "title"));
-    auto button = plainButton(cg::RectZero);
+    auto button = cellPlainButton(cg::RectZero);
     reportButton(button.get(), text(d, "ja"), data);
 }
 
@@ -228,12 +228,12 @@ void TemplateID5Cell::initWithFrame(const cg::Rect& frame) {
     contentImageView_ = TTTableImageItem::createWithFrame(cg::Rect(0, 0, frame.size.width, frame.size.height));
     contentImageView_->setContentMode(ui::ViewContentMode::ScaleToFill);
     contentView()->addSubview(contentImageView_);
-    setHeight(floorLen(340));
+    setHeight(cellFloorLen(340));
 }
 
 void TemplateID5Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
-    showPicture(*contentImageView_, text(tdata(), "ia"));
+    showCellPicture(*contentImageView_, text(tdata(), "ia"));
 }
 
 // ---- 6 ----
@@ -244,27 +244,27 @@ void TemplateID6Cell::initWithFrame(const cg::Rect& frame) {
     contentView()->addSubview(iconImageView_);
     titleLabel_ = label(cg::Rect(0, len(17), frame.size.width, len(14)), font(14), "5e5e5e");
     contentView()->addSubview(titleLabel_);
-    setHeight(floorLen(190));
+    setHeight(cellFloorLen(190));
 }
 
 void TemplateID6Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
     iconImageView_->setContentMode(ui::ViewContentMode::ScaleAspectFit);
-    showPicture(*iconImageView_, text(tdata(), "im"));
+    showCellPicture(*iconImageView_, text(tdata(), "im"));
 }
 
 // ---- 7 ----
 
 void TemplateID7Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
-    headerView_ = header(*contentView(), frame.size.width, 46);
+    headerView_ = cellHeader(*contentView(), frame.size.width, 46);
     contentLabel_ =
         label(cg::Rect(len(55), headerView_->frame().size.height, ZelScreenMetrics::screenWidth() - len(72), len(70)),
               font(15), "858585");
     contentLabel_->setNumberOfLines(0);
     contentLabel_->setLineBreakMode(ui::LineBreakMode::ByWordWrapping);
     contentView()->addSubview(contentLabel_);
-    setHeight(floorLen(121));
+    setHeight(cellFloorLen(121));
 }
 
 void TemplateID7Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
@@ -280,29 +280,29 @@ void TemplateID7Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> serv
 void TemplateID8Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
     const double S = ZelScreenMetrics::screenWidth();
-    headerView_ = header(*contentView(), frame.size.width, 54);
+    headerView_ = cellHeader(*contentView(), frame.size.width, 54);
     headerView_->setUserInteractionEnabled(true);
     std::weak_ptr<TemplateID8Cell> weak = self<TemplateID8Cell>();
     headerView_->addGestureRecognizer(
         ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
             if (auto c = weak.lock()) {
-                auto button = plainButton(cg::RectZero);
+                auto button = cellPlainButton(cg::RectZero);
                 c->reportButton(button.get(), text(c->tdata(), "ju"), pmMember(c->tdata(), "ja"));
             }
         }));
-    contentButtonFirst_ = tagButton(cg::Rect(S - len(102), len(67), len(80), len(27)));
-    onTap(*contentButtonFirst_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
+    contentButtonFirst_ = cellTagButton(cg::Rect(S - len(102), len(67), len(80), len(27)));
+    reportOnTap(*contentButtonFirst_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
     contentView()->addSubview(contentButtonFirst_);
     contentLabelFirst_ = label(rect(55, 74, 200, 15), font(15), "858585");
     contentLabelFirst_->setNumberOfLines(0);
     contentView()->addSubview(contentLabelFirst_);
-    contentButtonSecond_ = tagButton(cg::Rect(S - len(102), len(125), len(80), len(27)));
-    onTap(*contentButtonSecond_, this, "jb", [this] { return pmMember(tdata(), "jb"); });
+    contentButtonSecond_ = cellTagButton(cg::Rect(S - len(102), len(125), len(80), len(27)));
+    reportOnTap(*contentButtonSecond_, this, "jb", [this] { return pmMember(tdata(), "jb"); });
     contentView()->addSubview(contentButtonSecond_);
     contentLabelSecond_ = label(rect(55, 128, 200, 15), font(15), "858585");
     contentLabelSecond_->setNumberOfLines(0);
     contentView()->addSubview(contentLabelSecond_);
-    setHeight(floorLen(159));
+    setHeight(cellFloorLen(159));
 }
 
 void TemplateID8Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
@@ -320,9 +320,9 @@ void TemplateID8Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> serv
 void TemplateID9Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
     const double W = frame.size.width;
-    headerView_ = header(*contentView(), W, 46);
-    headerButton_ = plainButton(cg::Rect(0, 0, W, len(54)));
-    onTap(*headerButton_, this, "ju", nullptr);
+    headerView_ = cellHeader(*contentView(), W, 46);
+    headerButton_ = cellPlainButton(cg::Rect(0, 0, W, len(54)));
+    reportOnTap(*headerButton_, this, "ju", nullptr);
     contentView()->addSubview(headerButton_);
     contentImageView_ = TTTableImageItem::createWithFrame(cg::Rect(W - len(90), len(69), len(73), len(56)));
     contentView()->addSubview(contentImageView_);
@@ -332,17 +332,17 @@ void TemplateID9Cell::initWithFrame(const cg::Rect& frame) {
     contentView()->addSubview(contentLabelFirst_);
     contentView()->addSubview(contentLabelSecond_);
     contentView()->addSubview(contentLabelThird_);
-    contentFirstButton_ = plainButton(cg::Rect(0, len(54), W, len(105)));
-    onTap(*contentFirstButton_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
+    contentFirstButton_ = cellPlainButton(cg::Rect(0, len(54), W, len(105)));
+    reportOnTap(*contentFirstButton_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
     contentView()->addSubview(contentFirstButton_);
-    setHeight(floorLen(159));
+    setHeight(cellFloorLen(159));
 }
 
 void TemplateID9Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
     const ns::Value& d = tdata();
     headerView_->fill(d);
-    showPicture(*contentImageView_, text(d, "im"));
+    showCellPicture(*contentImageView_, text(d, "im"));
     contentLabelFirst_->setText(text(d, "tb"));
     contentLabelSecond_->setText(text(d, "tc"));
     contentLabelThird_->setText(text(d, "td"));
@@ -353,9 +353,9 @@ void TemplateID9Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> serv
 void TemplateID10Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
     const double W = frame.size.width;
-    headerView_ = header(*contentView(), W, 54);
-    headerButton_ = plainButton(cg::Rect(0, 0, W, len(54)));
-    onTap(*headerButton_, this, "ju", nullptr);
+    headerView_ = cellHeader(*contentView(), W, 54);
+    headerButton_ = cellPlainButton(cg::Rect(0, 0, W, len(54)));
+    reportOnTap(*headerButton_, this, "ju", nullptr);
     contentView()->addSubview(headerButton_);
     contentImageViewFirst_ = TTTableImageItem::createWithFrame(rect(55, 67, 87, 65));
     contentImageViewSecond_ = TTTableImageItem::createWithFrame(rect(169, 67, 87, 65));
@@ -365,21 +365,21 @@ void TemplateID10Cell::initWithFrame(const cg::Rect& frame) {
     contentLabelSecond_ = label(rect(169, 139, 87, 13), font(13), "9f9f9f", ui::TextAlignment::Center);
     contentView()->addSubview(contentLabelFirst_);
     contentView()->addSubview(contentLabelSecond_);
-    contentFirstButton_ = plainButton(rect(54, 54, 100, 105));
-    onTap(*contentFirstButton_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
-    contentSecondButton_ = plainButton(rect(154, 54, 100, 105));
-    onTap(*contentSecondButton_, this, "jb", [this] { return pmMember(tdata(), "jb"); });
+    contentFirstButton_ = cellPlainButton(rect(54, 54, 100, 105));
+    reportOnTap(*contentFirstButton_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
+    contentSecondButton_ = cellPlainButton(rect(154, 54, 100, 105));
+    reportOnTap(*contentSecondButton_, this, "jb", [this] { return pmMember(tdata(), "jb"); });
     contentView()->addSubview(contentFirstButton_);
     contentView()->addSubview(contentSecondButton_);
-    setHeight(floorLen(159));
+    setHeight(cellFloorLen(159));
 }
 
 void TemplateID10Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
     const ns::Value& d = tdata();
     headerView_->fill(d);
-    showPicture(*contentImageViewFirst_, text(d, "im"));
-    showPicture(*contentImageViewSecond_, text(d, "in"));
+    showCellPicture(*contentImageViewFirst_, text(d, "im"));
+    showCellPicture(*contentImageViewSecond_, text(d, "in"));
     contentLabelFirst_->setText(text(d, "tb"));
     contentLabelSecond_->setText(text(d, "tc"));
 }
@@ -389,9 +389,9 @@ void TemplateID10Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> ser
 void TemplateID11Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
     const double W = frame.size.width;
-    headerView_ = header(*contentView(), W, 54);
-    headerButton_ = plainButton(cg::Rect(0, 0, W, len(54)));
-    onTap(*headerButton_, this, "ju", nullptr);
+    headerView_ = cellHeader(*contentView(), W, 54);
+    headerButton_ = cellPlainButton(cg::Rect(0, 0, W, len(54)));
+    reportOnTap(*headerButton_, this, "ju", nullptr);
     contentView()->addSubview(headerButton_);
     addMarkIcon(cg::Rect(W - len(10), len(5), len(8), len(8)));
     markIconImageView()->setHidden(true);
@@ -412,25 +412,25 @@ void TemplateID11Cell::initWithFrame(const cg::Rect& frame) {
         ++i;
     }
     const double buttonsTop = headerView_->frame().size.height;
-    contentFirstButton_ = plainButton(cg::Rect(len(54), buttonsTop, len(100), len(105)));
-    contentSecondButton_ = plainButton(cg::Rect(len(154), buttonsTop, len(100), len(105)));
-    contentThirdButton_ = plainButton(cg::Rect(len(254), buttonsTop, len(100), len(105)));
-    onTap(*contentFirstButton_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
-    onTap(*contentSecondButton_, this, "jb", [this] { return pmMember(tdata(), "jb"); });
-    onTap(*contentThirdButton_, this, "jc", [this] { return pmMember(tdata(), "jc"); });
+    contentFirstButton_ = cellPlainButton(cg::Rect(len(54), buttonsTop, len(100), len(105)));
+    contentSecondButton_ = cellPlainButton(cg::Rect(len(154), buttonsTop, len(100), len(105)));
+    contentThirdButton_ = cellPlainButton(cg::Rect(len(254), buttonsTop, len(100), len(105)));
+    reportOnTap(*contentFirstButton_, this, "ja", [this] { return pmMember(tdata(), "ja"); });
+    reportOnTap(*contentSecondButton_, this, "jb", [this] { return pmMember(tdata(), "jb"); });
+    reportOnTap(*contentThirdButton_, this, "jc", [this] { return pmMember(tdata(), "jc"); });
     contentView()->addSubview(contentFirstButton_);
     contentView()->addSubview(contentSecondButton_);
     contentView()->addSubview(contentThirdButton_);
-    setHeight(floorLen(159));
+    setHeight(cellFloorLen(159));
 }
 
 void TemplateID11Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
     const ns::Value& d = tdata();
     headerView_->fill(d);
-    showPicture(*contentImageViewFirst_, text(d, "im"));
-    showPicture(*contentImageViewSecond_, text(d, "in"));
-    showPicture(*contentImageViewThird_, text(d, "io"));
+    showCellPicture(*contentImageViewFirst_, text(d, "im"));
+    showCellPicture(*contentImageViewSecond_, text(d, "in"));
+    showCellPicture(*contentImageViewThird_, text(d, "io"));
     contentLabelFirst_->setText(text(d, "tb"));
     contentLabelSecond_->setText(text(d, "tc"));
     contentLabelThird_->setText(text(d, "td"));
@@ -441,14 +441,14 @@ void TemplateID11Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> ser
 void TemplateID12Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
     const double W = frame.size.width;
-    headerView_ = header(*contentView(), W, 54);
-    contentButton_ = tagButton(cg::Rect(W - len(102), len(69), len(82), len(27)));
+    headerView_ = cellHeader(*contentView(), W, 54);
+    contentButton_ = cellTagButton(cg::Rect(W - len(102), len(69), len(82), len(27)));
     contentButton_->setEnabled(false);
     contentView()->addSubview(contentButton_);
     contentLabel_ = label(cg::Rect(len(55), len(77), W - len(182), len(15)), font(15), "858585");
     contentLabel_->setNumberOfLines(0);
     contentView()->addSubview(contentLabel_);
-    setHeight(floorLen(121));
+    setHeight(cellFloorLen(121));
 }
 
 void TemplateID12Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
@@ -462,7 +462,7 @@ void TemplateID12Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> ser
 
 void TemplateID15Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
-    headerView_ = header(*contentView(), frame.size.width, 54);
+    headerView_ = cellHeader(*contentView(), frame.size.width, 54);
     const double top = headerView_->frame().size.height + len(13);
     contentImageView_ = TTTableImageItem::createWithFrame(cg::Rect(len(60), top, len(45), len(45)));
     contentImageView_->layer()->setCornerRadius(len(45) / 2);
@@ -479,7 +479,7 @@ void TemplateID15Cell::initWithFrame(const cg::Rect& frame) {
     contentView()->addSubview(nameLabel_);
     contentView()->addSubview(timeLabel_);
     contentView()->addSubview(contentLabel_);
-    setHeight(floorLen(159));
+    setHeight(cellFloorLen(159));
 }
 
 void TemplateID15Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
@@ -496,12 +496,12 @@ void TemplateID15Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> ser
 
 void TemplateID16Cell::initWithFrame(const cg::Rect& frame) {
     TemplateBaseCollectionViewCell::initWithFrame(frame);
-    headerView_ = header(*contentView(), frame.size.width, 54);
+    headerView_ = cellHeader(*contentView(), frame.size.width, 54);
     firstLabel_ = label(rect(55, 77, 170, 25), font(13), "858585");
     secondLabel_ = label(rect(55, 122, 170, 25), font(13), "858585");
     contentView()->addSubview(firstLabel_);
     contentView()->addSubview(secondLabel_);
-    setHeight(floorLen(159));
+    setHeight(cellFloorLen(159));
 }
 
 void TemplateID16Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
@@ -548,7 +548,7 @@ void TemplateID17Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> ser
     UIView_ZelExtend::setTop(*titleLabel_, iconImageView_->frame().origin.y - len(2.5));
     UIView_ZelExtend::setLeft(*subTitleLabel_, titleLabel_->frame().origin.x);
     UIView_ZelExtend::setBottom(*subTitleLabel_, iconImageView_->frame().maxY() + len(2));
-    bgImageView_->setImage(sideBackground(tag()));
+    bgImageView_->setImage(tileSideBackground(tag()));
 }
 
 // ---- 18, 19 ----
@@ -563,7 +563,7 @@ void TemplateID18Cell::initWithFrame(const cg::Rect& frame) {
         *l = label(cg::RectZero, font(15), "ffffff");
         bgImageView_->addSubview(*l);
     }
-    setHeight(floorLen(190));
+    setHeight(cellFloorLen(190));
 }
 
 void TemplateID18Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {

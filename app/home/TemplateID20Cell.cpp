@@ -17,7 +17,7 @@ ZEL_DEFINE_CLASS(TemplateID20Cell)
 namespace template20_detail {
 using namespace home_layout;
 
-void appendPart(ui::AttributedString& into, const std::string& part, const char* hex) {
+void appendHeadlinePart(ui::AttributedString& into, const std::string& part, const char* hex) {
     if (part.empty()) return;
     into.append(part, ui::TextAttributes{font(14), qorinColor::hexColor(hex)});
 }
@@ -42,12 +42,12 @@ void TemplateID20Cell::setServiceModel(std::shared_ptr<TemplateServiceModel> ser
     TemplateBaseCollectionViewCell::setServiceModel(std::move(service));
     const ns::Value& d = tdata();
     ui::AttributedString headline;
-    appendPart(headline, text(d, "ta"), "#09799D");
-    appendPart(headline, text(d, "tb"), "#000C10");
-    appendPart(headline, text(d, "tc"), "#09799D");
+    appendHeadlinePart(headline, text(d, "ta"), "#09799D");
+    appendHeadlinePart(headline, text(d, "tb"), "#000C10");
+    appendHeadlinePart(headline, text(d, "tc"), "#09799D");
     topLabel_->setAttributedText(headline);
     ui::AttributedString caption;
-    appendPart(caption, text(d, "td") + text(d, "tg"), "#656565");
+    appendHeadlinePart(caption, text(d, "td") + text(d, "tg"), "#656565");
     leftLabel_->setAttributedText(caption);
     rightLabel_->setText(text(d, "tf"));
     autoFitSizeMiddle();

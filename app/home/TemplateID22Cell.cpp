@@ -12,7 +12,7 @@ ZEL_DEFINE_CLASS(TemplateID22Cell)
 namespace template22_detail {
 using namespace home_layout;
 
-ui::LabelPtr white(ui::View& into, const cg::Rect& designFrame, double size, ui::TextAlignment a) {
+ui::LabelPtr arrivalWhite(ui::View& into, const cg::Rect& designFrame, double size, ui::TextAlignment a) {
     auto l = label(rect(designFrame.origin.x, designFrame.origin.y, designFrame.size.width, designFrame.size.height),
                    font(size), "FFFFFF", a);
     into.addSubview(l);
@@ -20,8 +20,8 @@ ui::LabelPtr white(ui::View& into, const cg::Rect& designFrame, double size, ui:
 }
 
 // A label of width w and height h centred at (cx, y) in design points.
-ui::LabelPtr whiteCentred(ui::View& into, double cx, double y, double w, double h, double size) {
-    return white(into, cg::Rect(cx - w / 2, y, w, h), size, ui::TextAlignment::Center);
+ui::LabelPtr arrivalWhiteCentred(ui::View& into, double cx, double y, double w, double h, double size) {
+    return arrivalWhite(into, cg::Rect(cx - w / 2, y, w, h), size, ui::TextAlignment::Center);
 }
 }  // namespace template22_detail
 
@@ -39,21 +39,21 @@ void TemplateID22Cell::initWithFrame(const cg::Rect& frame) {
     holder->addSubview(arrivebackImageView_);
     airIconImageView_ = TTTableImageItem::createWithFrame(rect(21, 14.5, 19.5, 17));
     holder->addSubview(airIconImageView_);
-    airlineLabel_ = white(*holder, {46.5, 16, 149, 12}, 12, ui::TextAlignment::Left);
-    statusLabel_ = white(*holder, {102, 16, 140.5, 12}, 12, ui::TextAlignment::Left);
-    dateLabel_ = white(*holder, {275.5, 16, 180, 12}, 12, ui::TextAlignment::Left);
-    tempunitLabel_ = white(*holder, {160, 60, 7.5, 12}, 12, ui::TextAlignment::Left);
-    tempLabel_ = white(*holder, {94, 62, 217.5, 51.5}, 51.5, ui::TextAlignment::Left);
-    airportLabel_ = white(*holder, {226, 76.5, 147, 11.5}, 11.5, ui::TextAlignment::Left);
+    airlineLabel_ = arrivalWhite(*holder, {46.5, 16, 149, 12}, 12, ui::TextAlignment::Left);
+    statusLabel_ = arrivalWhite(*holder, {102, 16, 140.5, 12}, 12, ui::TextAlignment::Left);
+    dateLabel_ = arrivalWhite(*holder, {275.5, 16, 180, 12}, 12, ui::TextAlignment::Left);
+    tempunitLabel_ = arrivalWhite(*holder, {160, 60, 7.5, 12}, 12, ui::TextAlignment::Left);
+    tempLabel_ = arrivalWhite(*holder, {94, 62, 217.5, 51.5}, 51.5, ui::TextAlignment::Left);
+    airportLabel_ = arrivalWhite(*holder, {226, 76.5, 147, 11.5}, 11.5, ui::TextAlignment::Left);
     weatherImage_ = TTTableImageItem::createWithFrame(rect(197.5, 89, 21.5, 21.5));
     holder->addSubview(weatherImage_);
-    weatherLabel_ = white(*holder, {226, 96, 162, 15.5}, 15.5, ui::TextAlignment::Left);
-    title1Label_ = whiteCentred(*holder, 68, 156, 146, 11.5, 11.5);
-    title2Label_ = whiteCentred(*holder, 186, 156, 145, 11.5, 11.5);
-    title3Label_ = whiteCentred(*holder, 305, 156, 147.5, 11.5, 11.5);
-    value1Label_ = whiteCentred(*holder, 68, 176.5, 116, 13, 13);
-    value2Label_ = whiteCentred(*holder, 186, 176.5, 146.5, 13, 13);
-    value3Label_ = whiteCentred(*holder, 305, 176.5, 116, 13, 13);
+    weatherLabel_ = arrivalWhite(*holder, {226, 96, 162, 15.5}, 15.5, ui::TextAlignment::Left);
+    title1Label_ = arrivalWhiteCentred(*holder, 68, 156, 146, 11.5, 11.5);
+    title2Label_ = arrivalWhiteCentred(*holder, 186, 156, 145, 11.5, 11.5);
+    title3Label_ = arrivalWhiteCentred(*holder, 305, 156, 147.5, 11.5, 11.5);
+    value1Label_ = arrivalWhiteCentred(*holder, 68, 176.5, 116, 13, 13);
+    value2Label_ = arrivalWhiteCentred(*holder, 186, 176.5, 146.5, 13, 13);
+    value3Label_ = arrivalWhiteCentred(*holder, 305, 176.5, 116, 13, 13);
     for (double x : {127.0, 247.0}) {
         auto divider = ui::View::createWithFrame(rect(x, 157, 1, 27));
         divider->setBackgroundColor(qorinColor::hexColor("eeeeef"));

@@ -34,7 +34,7 @@ public:
     }
 };
 
-double lineFactor() { return ZelScreenMetrics::screenHeight() >= 667 ? ZelScreenMetrics::screenWidth() / 320 : 1; }
+double toolsLineFactor() { return ZelScreenMetrics::screenHeight() >= 667 ? ZelScreenMetrics::screenWidth() / 320 : 1; }
 
 }  // namespace tools_box_screen_detail
 
@@ -189,7 +189,7 @@ std::optional<double> ToolsBoxViewController::collectionViewLayoutMinimumInterit
 
 std::optional<double> ToolsBoxViewController::collectionViewLayoutMinimumLineSpacingForSectionAtIndex(
     ui::CollectionView&, ui::CollectionViewLayout&, long section) {
-    return (section == 2 ? 0.5 : 5) * lineFactor();
+    return (section == 2 ? 0.5 : 5) * toolsLineFactor();
 }
 
 std::optional<cg::Size> ToolsBoxViewController::collectionViewLayoutReferenceSizeForFooterInSection(

@@ -19,7 +19,7 @@ namespace trip_card_detail {
 
 using namespace home_layout;
 
-ui::ImageViewPtr picture(const char* name, const cg::Rect& frame) {
+ui::ImageViewPtr tripPicture(const char* name, const cg::Rect& frame) {
     auto v = ui::ImageView::createWithFrame(frame);
     v->setImage(ui::Image::imageNamed(name));
     v->setContentMode(ui::ViewContentMode::Center);
@@ -65,11 +65,11 @@ void TripInfoCollectionViewCell::initWithFrame(const cg::Rect& frame) {
                           deptTimeLabel_, destTimeLabel_, timeZoneDept_, timeZoneDest_})
         cv->addSubview(l);
 
-    auto plane = picture("home_plane_icon", cg::Rect(0, 0, len(27), len(27)));
+    auto plane = tripPicture("home_plane_icon", cg::Rect(0, 0, len(27), len(27)));
     plane->setCenter(cg::Point(W / 2, len(106)));
     cv->addSubview(plane);
-    cv->addSubview(picture("vertical_home_line", cg::Rect(len(138), len(164), 1, len(23))));
-    cv->addSubview(picture("vertical_home_line", cg::Rect(W - len(138), len(164), 1, len(23))));
+    cv->addSubview(tripPicture("vertical_home_line", cg::Rect(len(138), len(164), 1, len(23))));
+    cv->addSubview(tripPicture("vertical_home_line", cg::Rect(W - len(138), len(164), 1, len(23))));
 
     const cg::Rect separator(len(20), H - len(54), W - len(20), 0.5);
     auto line = ui::View::createWithFrame(separator);
@@ -80,7 +80,7 @@ void TripInfoCollectionViewCell::initWithFrame(const cg::Rect& frame) {
     cv->addSubview(messageLabel_);
     messageButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     messageButton_->setFrame(cg::Rect(separator.origin.x, separator.origin.y, separator.size.width, len(54)));
-    auto arrow = picture("new_flightstatus_arrow", cg::Rect(0, 0, len(8), len(15)));
+    auto arrow = tripPicture("new_flightstatus_arrow", cg::Rect(0, 0, len(8), len(15)));
     arrow->setCenter(cg::Point(separator.size.width - len(24), len(27)));
     arrow->setUserInteractionEnabled(false);
     messageButton_->addSubview(arrow);

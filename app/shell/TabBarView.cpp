@@ -20,7 +20,7 @@ constexpr const char* kMenuImages[] = {"home_airportinfo_button.png", "home_tick
 constexpr const char* kFriendsNotification = "setbaritemBadgeForFriendMessage";
 constexpr double kMenuRadius = 55;
 
-ui::ImageViewPtr newMark(const cg::Rect& frame) {
+ui::ImageViewPtr barNewMark(const cg::Rect& frame) {
     auto mark = ui::ImageView::createWithFrame(frame);
     mark->setImage(ui::Image::imageNamed("homepage_new_little.png"));
     mark->setTag(TabBarView::kNewMarkTag);
@@ -108,13 +108,13 @@ std::shared_ptr<RadialMenu> TabBarView::makeMenu() {
     auto menu = RadialMenu::createWithFrame(cg::Rect(100, 0, 120, 150));
     menu->setItems(std::vector<std::string>(std::begin(kMenuImages), std::end(kMenuImages)));
     if (!ns::UserDefaults::standardUserDefaults()->objectForKey(kAirportSeenKey).exists())
-        menu->items()[2]->addSubview(newMark(cg::Rect(25, -3, 24, 13.5)));
+        menu->items()[2]->addSubview(barNewMark(cg::Rect(25, -3, 24, 13.5)));
     std::weak_ptr<RadialMenu> weakMenu = menu;
     ns::NotificationCenter::defaultCenter()->addObserver(
         std::weak_ptr<ns::Object>(menu), kFriendsNotification, [weakMenu](const ns::Notification&) {
             auto m = weakMenu.lock();
             if (!m || m->items().size() < 5 || m->items()[4]->viewWithTag(kNewMarkTag)) return;
-            m->items()[4]->addSubview(newMark(cg::Rect(25, -3, 24, 13.5)));
+            m->items()[4]->addSubview(barNewMark(cg::Rect(25, -3, 24, 13.5)));
         });
     std::weak_ptr<TabBarView> weak = self<TabBarView>();
     menu->onSelect = [weak](long index) {
