@@ -3,18 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
+#include "ReplyTemplate.h"
 #include "app/AppClasses.h"
 #include "app/storage/DbHelper.h"
 #include "ns/Bundle.h"
 #include "ns/Date.h"
-#include "ns/DateFormatter.h"
 #include "ns/Json.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
-#include "ns/TimeZone.h"
 #include "ns/testing/Fixture.h"
 #include "ui/Testing.h"
 
@@ -110,29 +108,16 @@ std::vector<ns::Value> HomeTest::sampleReplies(const std::string& api, const std
     std::ifstream in(*path);
     std::stringstream text;
     text << in.rdbuf();
-    // The back end's templates, as it fills them: {{base}} and {{today+Nd|pattern}} / {{now-Nh|pattern}}.
-    std::string s = std::regex_replace(text.str(), std::regex(R"(\{\{base\}\})"), base);
-    const std::regex date(R"(\{\{(today|now)([+-]\d+)?([dh])?\|([^}]*)\}\})");
-    std::string out;
-    auto begin = std::sregex_iterator(s.begin(), s.end(), date);
-    std::size_t last = 0;
-    for (auto it = begin; it != std::sregex_iterator(); ++it) {
-        const auto& m = *it;
-        out += s.substr(last, static_cast<std::size_t>(m.position()) - last);
-        double offset = m[2].matched ? std::stod(m[2].str()) * (m[3].str() == "h" ? 3600 : 86400) : 0;
-        ns::DateFormatter f(m[4].str());
-        f.setTimeZone(ns::TimeZone::timeZoneWithName("Asia/Shanghai").value_or(ns::TimeZone::utc()));
-        out += f.stringFromDate(ns::Date::now().dateByAddingTimeInterval(offset));
-        last = static_cast<std::size_t>(m.position() + m.length());
-    }
-    out += s.substr(last);
-    auto file = ns::json::parse(out);
+    auto file = ns::json::parse(text.str());
     std::vector<ns::Value> replies;
     if (!file) return replies;
-    for (const ns::Value& c : (*file)["cases"].asArray()) replies.push_back(c["reply"]);
+    std::string error;
+    auto filled = reply_template::render(*file, {ns::Date::now(), base, ns::Value()}, &error);
+    EXPECT_TRUE(filled) << api << ": " << error;
+    if (!filled) return replies;
+    for (const ns::Value& c : (*filled)["cases"].asArray()) replies.push_back(c["reply"]);
     return replies;
 }
-
 void HomeTest::shot(const ui::View& view, const std::string& name) {
     const char* dir = std::getenv("ZEL_SHOTS_DIR");
     if (!dir || !*dir) return;
