@@ -3,18 +3,13 @@
 #include "ZelCore/Models/GetHomePageConfigureResponse.h"
 #include "ZelCore/Models/GetHomepageConfigureInfoRequest.h"
 #include "ZelCore/Models/HomepageConfigureInfoModel.h"
-#include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
 #include "ns/UserDefaults.h"
 
 ZEL_DEFINE_CLASS(HomepageDataSource)
 
 void HomepageDataSource::getHomepageConfigureInfo(const std::shared_ptr<BaseRequest>& request, CallBackBlock block) {
-    requestModel = request;
-    callBackBlock = std::move(block);
-    ZelRequestHandler::invoke(ns::Value::dictionary({{"API", kApi}, {"APIKey", "API_HOMEPAGE_GETCONFIGURE"}}),
-                              request ? request->transformRequestToDic() : ns::Value::emptyDictionary(),
-                              self<HomepageDataSource>(), 0);
+    send("API_HOMEPAGE_GETCONFIGURE", 0, request, std::move(block));
 }
 
 std::shared_ptr<HomepageConfigureInfoModel> HomepageDataSource::getHomepageConfigureCacheData() const {
@@ -35,12 +30,6 @@ std::optional<ns::Value> HomepageDataSource::getHomepageData() {
     return v;
 }
 
-void HomepageDataSource::clearHomepageData() {
-    auto defaults = ns::UserDefaults::standardUserDefaults();
-    defaults->removeObjectForKey(kCacheKey);
-    defaults->synchronize();
-}
-
 void HomepageDataSource::getHomePageConfigureSuccess(const ns::Value& reply) {
     responseModel =
         requestModel ? requestModel->getResponse(reply) : GetHomePageConfigureResponse::createWithData(reply);
@@ -53,17 +42,8 @@ void HomepageDataSource::getHomePageConfigureFail(const ns::ErrorPtr&) {
     if (auto block = callBackBlock) block(responseModel, std::nullopt);
 }
 
-void HomepageDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
-    if (service && service->serviceType() == kApi) getHomePageConfigureSuccess(service->data());
-    hideLoadingForService(service);
-}
-
 void HomepageDataSource::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                      const ns::ErrorPtr& failure) {
     if (service && service->serviceType() == kApi) getHomePageConfigureFail(failure);
     hideLoadingForService(service);
-}
-
-void HomepageDataSource::handleRequestFailure(const std::shared_ptr<ZelService>&) {
-    if (auto block = callBackBlock) block(responseModel, std::nullopt);
 }

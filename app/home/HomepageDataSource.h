@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/uifoundation/BaseViewDataSource.h"
+#include "app/home/TemplateListDataSource.h"
 #include "ns/Value.h"
 
 class HomepageConfigureInfoModel;
 
-class HomepageDataSource : public BaseViewDataSource {
-    ZEL_OBJECT(HomepageDataSource, BaseViewDataSource)
+class HomepageDataSource : public TemplateListDataSource {
+    ZEL_OBJECT(HomepageDataSource, TemplateListDataSource)
 public:
     static constexpr const char* kCacheKey = "HomepageInfoData";
     static constexpr long kApi = 224;
@@ -25,13 +25,13 @@ public:
     std::shared_ptr<HomepageConfigureInfoModel> getHomepageConfigureCacheData() const;
     static void saveHomepageData(const ns::Value& reply);
     static std::optional<ns::Value> getHomepageData();
-    static void clearHomepageData();
 
     void getHomePageConfigureSuccess(const ns::Value& reply);
     void getHomePageConfigureFail(const ns::ErrorPtr& error);
 
-    void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
+    long apiNumber() const override { return kApi; }
     void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) override;
-    // The block hears the reply model kept before and no error.
-    void handleRequestFailure(const std::shared_ptr<ZelService>& service) override;
+
+protected:
+    void success(const ns::Value& reply) override { getHomePageConfigureSuccess(reply); }
 };

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/home/ServiceListDataSource.h"
 #include "app/home/TemplateBaseCollectionViewCell.h"
+#include "app/home/TemplateListDataSource.h"
 #include "app/home/TemplateRefreshHeader.h"
 #include "app/home/ZelCollectionView.h"
 #include "app/uifoundation/ZelUIViewController.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/home/ServiceListDataSource.h"
+#include "app/home/TemplateListDataSource.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"

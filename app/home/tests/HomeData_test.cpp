@@ -10,7 +10,7 @@
 #include "ZelCore/Models/TemplateLayoutModel.h"
 #include "ZelCore/Network/ZelService.h"
 #include "app/home/HomepageDataSource.h"
-#include "app/home/ServiceListDataSource.h"
+#include "app/home/TemplateListDataSource.h"
 #include "app/home/ServiceListViewController.h"
 #include "app/storage/LocalDataManager.h"
 #include "ns/URLConnection.h"

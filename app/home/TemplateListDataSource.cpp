@@ -1,4 +1,4 @@
-#include "app/home/ServiceListDataSource.h"
+#include "app/home/TemplateListDataSource.h"
 
 #include "app/services/ZelRequestHandler.h"
 

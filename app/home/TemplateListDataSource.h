@@ -1,9 +1,10 @@
 #pragma once
-// The twin data sources of the template lists: the service list (225
-// "API_GETSERVICERULER", overlay with a close button) and the tool box (363
-// "API_TOOLSBOX_GETCONFIGURE", activity indicator only). A reply reaches the
-// block with its model and the model's error; a failure or a cancel with the
-// model of the last reply (none before one) and no error.
+// The data sources of the template pages: one call of their own service
+// number each. A reply reaches the block with its model and the model's error;
+// a failure or a cancel with the model of the last reply (none before one)
+// and no error. The service list (225 "API_GETSERVICERULER", overlay with a
+// close button) and the tool box (363 "API_TOOLSBOX_GETCONFIGURE", activity
+// indicator only) are these; the home configuration adds its cache.
 
 #include <memory>
 
@@ -20,7 +21,8 @@ public:
 
 protected:
     void send(const char* apiKey, long loadingType, const std::shared_ptr<BaseRequest>& request, CallBackBlock block);
-    void success(const ns::Value& reply);
+    // The reply of the source's own call.
+    virtual void success(const ns::Value& reply);
 };
 
 class ServiceListDataSource : public TemplateListDataSource {
