@@ -4,6 +4,7 @@
 #include "app/community/CommunityClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
+#include "app/login/LoginClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
@@ -28,4 +29,5 @@ void appRegisterClasses() {
     appCommunityRegisterClasses();
     appProfileRegisterClasses();
     appToolsRegisterClasses();
+    appLoginRegisterClasses();
 }

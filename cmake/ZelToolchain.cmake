@@ -24,7 +24,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_compile_options(-g1 -O0)
 endif()
 
-if(ZEL_SANITIZE)
+if(ZEL_FUZZ)
+  # Every library instrumented for coverage; the fuzz programs add libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(ZEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

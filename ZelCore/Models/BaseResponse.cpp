@@ -1,15 +1,28 @@
 #include "ZelCore/Models/BaseResponse.h"
 
+#include <cmath>
+
 #include "ns/Settings.h"
 
 ZEL_DEFINE_CLASS(BaseResponse)
 
 std::string BaseResponse::errorDomain() { return ns::Settings::shared()->string("errorDomain"); }
 
+long BaseResponse::perrcodeOf(const ns::Value& v) {
+    if (v.isAbsent() || v.isInteger()) return v.integerValue();
+    if (v.isReal()) {
+        const double d = v.doubleValue();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) return kMalformedCode;
+        return static_cast<long>(d);
+    }
+    // Text keeps the code it reads as; "0" or "abc" is no success.
+    const long code = v.isString() ? v.integerValue() : 0;
+    return code != 0 ? code : kMalformedCode;
+}
+
 void BaseResponse::initWithData(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    // Text is read as Foundation reads it: "0" and non-numeric text are 0.
-    const long code = presp["perrcode"].integerValue();
+    const long code = perrcodeOf(presp["perrcode"]);
     if (code == 0) {
         error_.reset();
         return;

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the reply records: reads the error part of the reply envelope.
-// A non-zero "presp"."perrcode" becomes an error of the program's own
+// A "presp"."perrcode" that is not 0 (see perrcodeOf) becomes an error of the program's own
 // domain with the server's code and, when given, "perrmsg" as description.
 //
 // A reply class overrides initWithData (calling the base first, and reading
@@ -32,6 +32,13 @@ public:
     // The program's own error domain (the setting "errorDomain"), shared by
     // every reply error.
     static std::string errorDomain();
+
+    // The code a "perrcode" stands for: an integer number as it is (also an
+    // integral real); text by its leading digits. What would read as 0
+    // without being the number 0 (other text, null, a fraction, true, a
+    // collection) is kMalformedCode, never success. An absent one is 0.
+    static constexpr long kMalformedCode = -1;
+    static long perrcodeOf(const ns::Value& perrcode);
 
 private:
     std::optional<ns::Error> error_;

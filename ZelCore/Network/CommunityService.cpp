@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "ZelCore/Models/BaseObject.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/Existence.h"
 #include "ZelCore/Models/FirstUse.h"
 #include "ZelCore/Models/Foucs.h"
@@ -112,7 +113,7 @@ void CommunityService::handleResponse() {
     namespace d = community_service_detail;
     serviceResponse_ = CommunityServiceResponse::create();
     const ns::Value& presp = data()["presp"];
-    serviceResponse_->setPerrcode(presp["perrcode"].integerValue());
+    serviceResponse_->setPerrcode(BaseResponse::perrcodeOf(presp["perrcode"]));
     const ns::Value& pdata = presp["pdata"];
     const d::Api* api = d::apiFor(serviceType());
     if (serviceResponse_->perrcode() != 0 || pdata.isNil() || !api) return;

@@ -87,8 +87,16 @@ TEST(BaseResponse, ErrorFromReplyCode) {
     };
     const Case cases[] = {
         {R"({"presp":{"perrcode":0,"pdata":{}}})", 0, std::nullopt},
-        {R"({"presp":{"perrcode":"0"}})", 0, std::nullopt},
-        {R"({"presp":{"perrcode":"abc","perrmsg":"x"}})", 0, std::nullopt},
+        {R"({"presp":{"perrcode":0.0}})", 0, std::nullopt},
+        // Anything but the number 0 that would read as 0 is no success.
+        {R"({"presp":{"perrcode":"0"}})", BaseResponse::kMalformedCode, std::nullopt},
+        {R"({"presp":{"perrcode":"abc","perrmsg":"x"}})", BaseResponse::kMalformedCode, "x"},
+        {R"({"presp":{"perrcode":[0]}})", BaseResponse::kMalformedCode, std::nullopt},
+        {R"({"presp":{"perrcode":null}})", BaseResponse::kMalformedCode, std::nullopt},
+        {R"({"presp":{"perrcode":{}}})", BaseResponse::kMalformedCode, std::nullopt},
+        {R"({"presp":{"perrcode":0.5}})", BaseResponse::kMalformedCode, std::nullopt},
+        {R"({"presp":{"perrcode":false}})", BaseResponse::kMalformedCode, std::nullopt},
+        {R"({"presp":{"perrcode":2.0}})", 2, std::nullopt},
         {R"({"perror":{"pcode":3,"pmessage":"升级"}})", 0, std::nullopt},
         {R"({})", 0, std::nullopt},
         {R"({"presp":{"perrcode":1001,"perrmsg":"航班不存在"}})", 1001, "航班不存在"},

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Network/ZelService.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
@@ -331,7 +332,7 @@ bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const ns::Value& re
     if (!presp.isDictionary()) return false;
     const ns::Value& code = presp["perrcode"];
     const ns::Value& result = presp["pdata"]["resultCode"];
-    if (code.isNil() || code.intValue() != 0 || result.isNil() || result.intValue() != 0) return false;
+    if (code.isNil() || BaseResponse::perrcodeOf(code) != 0 || result.isNil() || result.intValue() != 0) return false;
     removeCrashLogFile();
     return true;
 }

@@ -24,13 +24,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/login/LoginDelegate.h"
 #include "ns/Object.h"
 #include "ns/Value.h"
 #include "ui/ViewController.h"
 
 class ZelUIViewController;
 
-class ViewControllerManager : public ns::Object {
+class ViewControllerManager : public ns::Object, public LoginDelegate {
     ZEL_OBJECT(ViewControllerManager, ns::Object)
 public:
     static std::shared_ptr<ViewControllerManager> shareManager();
@@ -57,8 +58,8 @@ public:
 
     // The held-back screen goes onto the root stack after a successful login;
     // a cancelled login drops it. Either ends the hold.
-    void loginDidSuccess(long functionTag);
-    void cancelLogin();
+    void loginDidSuccess(long functionTag) override;
+    void cancelLogin() override;
     bool isHoldingForLogin() const { return static_cast<bool>(viewController_); }
 
     // Presents the full-screen login screen from the controller, in a

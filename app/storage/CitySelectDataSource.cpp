@@ -1,5 +1,6 @@
 #include "app/storage/CitySelectDataSource.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/storage/CityHelper.h"
 #include "ns/Date.h"
 #include "ns/Dispatch.h"
@@ -44,7 +45,7 @@ std::shared_ptr<CitySelectDataSource> CitySelectDataSource::getSharedInstance() 
 
 void CitySelectDataSource::saveCityToDB(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
     const ns::Value& pdata = presp["pdata"];
     ns::Value cities = pdata["pairportarray"];
     std::optional<std::string> stamp;

@@ -34,7 +34,7 @@ ui::ViewPtr makeVeil(const cg::Rect& frame, long veilTag, long spinnerTag) {
     auto spinner =
         ui::ActivityIndicatorView::createWithActivityIndicatorStyle(ui::ActivityIndicatorViewStyle::WhiteLarge);
     spinner->setTag(spinnerTag);
-    spinner->setCenter(cg::Point(frame.size.width / 2, frame.size.height / 2 - 20));
+    spinner->setCenter(cg::Point{frame.size.width / 2, frame.size.height / 2 - 20});
     spinner->startAnimating();
     veil->addSubview(spinner);
     return veil;
@@ -77,7 +77,7 @@ void showProgressIndicator(ui::View& view, const std::optional<std::string>& tex
         auto label = textLabel(*text);
         label->setTag(kProgressLabelTag);
         const cg::Point spinner = veil->viewWithTag(kProgressSpinnerTag)->center();
-        label->setCenter(cg::Point(spinner.x, spinner.y + 30));
+        label->setCenter(cg::Point{spinner.x, spinner.y + 30});
         veil->addSubview(label);
     }
     view.addSubview(veil);
@@ -104,7 +104,7 @@ void setProgress(ui::View& view, float progress) {
     bar->setTag(kProgressBarTag);
     auto spinner = veil->viewWithTag(kProgressSpinnerTag);
     const cg::Size size = veil->bounds().size;
-    bar->setCenter(spinner ? spinner->center() : cg::Point(size.width / 2, size.height / 2 - 20));
+    bar->setCenter(spinner ? spinner->center() : cg::Point{size.width / 2, size.height / 2 - 20});
     veil->addSubview(bar);
     if (spinner) spinner->removeFromSuperview();
 }
@@ -114,11 +114,11 @@ void setProgressRect(ui::View& view, const cg::Rect& rect) {
     if (!veil) return;
     veil->setFrame(rect);
     const cg::Size size = veil->bounds().size;
-    const cg::Point content(size.width / 2, size.height / 2 - 20);
+    const cg::Point content{size.width / 2, size.height / 2 - 20};
     if (auto spinner = veil->viewWithTag(kProgressSpinnerTag)) spinner->setCenter(content);
     if (auto bar = veil->viewWithTag(kProgressBarTag)) bar->setCenter(content);
     if (auto label = veil->viewWithTag(kProgressLabelTag))
-        label->setCenter(cg::Point(size.width / 2, size.height / 2 + 10));
+        label->setCenter(cg::Point{size.width / 2, size.height / 2 + 10});
 }
 
 }  // namespace RequestIndicator

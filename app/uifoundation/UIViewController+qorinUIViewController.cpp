@@ -67,7 +67,7 @@ bool mailJudgeWithString(std::optional<std::string_view> text) {
 }
 
 bool identyCardJudgeWithString(std::optional<std::string_view> text) {
-    if (text && ns::utf16Length(*text) > 15) return screen_helpers_detail::matches(text, "^[0-9|*]{17}[X|x|0-9]$");
+    if (text && ns::utf16Length(*text) > 15) return screen_helpers_detail::matches(text, "^[0-9*]{17}[Xx0-9]$");
     return screen_helpers_detail::matches(text, "^\\d{15}$");
 }
 

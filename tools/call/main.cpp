@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ZelCore/Network/ZelService.h"
 #include "ZelCore/Network/ZelURLRequest.h"
@@ -133,16 +134,6 @@ std::string failure(const ns::Error& error, const std::string& address) {
            std::to_string(error.code()) + ")";
 }
 
-// "perrcode" as the reply states it: an integer number, nothing else.
-std::optional<long long> integerCode(const ns::Value& code) {
-    if (code.isInteger()) return code.longLongValue();
-    if (code.isReal()) {
-        const double d = code.doubleValue();
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9e15) return static_cast<long long>(d);
-    }
-    return std::nullopt;
-}
-
 class CallDelegate : public ns::Object, public ZelServiceDelegate {
     ZEL_OBJECT(CallDelegate, ns::Object)
 public:
@@ -253,13 +244,14 @@ int main(int argc, char** argv) {
             std::printf("%s\n", ns::json::write(delegate->reply, true).c_str());
             const ns::Value& presp = delegate->reply["presp"];
             if (!presp.exists()) return 1;  // an error block or another shape: not a success
-            const auto code = c::integerCode(presp["perrcode"]);
-            if (!code) {
+            const long code = BaseResponse::perrcodeOf(presp["perrcode"]);
+            if (!presp["perrcode"].exists() ||
+                (code == BaseResponse::kMalformedCode && presp["perrcode"].longLongValue() != code)) {
                 std::fprintf(stderr, "zelvane-call: the reply's \"perrcode\" is not an integer number (%s)\n",
                              presp["perrcode"].exists() ? ns::json::write(presp["perrcode"]).c_str() : "missing");
                 return 1;
             }
-            return *code == 0 ? 0 : 1;
+            return code == 0 ? 0 : 1;
         }
         case c::CallDelegate::Outcome::Failed:
             std::fprintf(stderr, "zelvane-call: %s\n",

@@ -10,6 +10,7 @@
 
 #include "HttpServer.h"
 #include "ReplyTemplate.h"
+#include "SampleUsers.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
@@ -93,7 +94,8 @@ std::string imageType(const std::string& name) {
 
 }  // namespace sample_backend_detail
 
-SampleBackend::SampleBackend(Options options) : options_(std::move(options)) {}
+SampleBackend::SampleBackend(Options options)
+    : options_(std::move(options)), users_(std::make_unique<SampleUsers>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -238,8 +240,9 @@ std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelop
     return std::nullopt;
 }
 
-ns::Value SampleBackend::replyFor(const Api& api, const ns::Value& envelope) const {
+ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     namespace d = sample_backend_detail;
+    users_->annotate(api.name, envelope);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);

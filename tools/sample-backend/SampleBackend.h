@@ -30,6 +30,8 @@
 
 #include "ns/Value.h"
 
+class SampleUsers;
+
 namespace sample_http {
 class Server;
 struct Request;
@@ -79,7 +81,7 @@ private:
     // The envelope's fault, or nullopt when it is sound.
     std::optional<std::string> checkEnvelope(const ns::Value& envelope, const Api& api) const;
     bool digestMatches(const ns::Value& envelope) const;
-    ns::Value replyFor(const Api& api, const ns::Value& envelope) const;
+    ns::Value replyFor(const Api& api, ns::Value envelope) const;
     void logLine(const std::string& line) const;
 
     Options options_;
@@ -92,4 +94,5 @@ private:
     std::unordered_map<std::string, std::size_t> byPath_;
     std::vector<std::string> basePaths_;  // longest first; "" is the host root
     std::optional<std::string> bodyKey_;
+    std::unique_ptr<SampleUsers> users_;  // the account table the account replies choose by
 };

@@ -150,4 +150,37 @@ TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
     EXPECT_NE(out.find("usage: zelvane"), std::string::npos);
 }
 
+// A new user registers by mobile number; on another device (a fresh home:
+// there is no logout screen yet) the same user logs in with it.
+TEST_F(ProgramWalk, ANewUserRegistersAndThenLogsInWithTheNewAccount) {
+    const std::string firstRun =
+        "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\n"
+        "tap 我的\nwait-text 未登录\n";
+    std::string out;
+    int status = walk(firstRun +
+                          "tap 登录\nwait-text 忘记密码\nshot login\ntap 注册\nwait-text 下一步\n"
+                          "tap 11位数字\ntype 13712345678\ntap 获取验证码\nwait-text 确定\ntap 确定\n"
+                          "tap 6位数字\ntype 123456\ntap 下一步\nwait-text 重复密码\n"
+                          "tap 6-20位英文字母或数字\ntype walk2026\ntap 再次输入密码\ntype walk2026\nshot password\n"
+                          "tap 注 册\nwait-text 13712345678，已登录\nshot registered\n",
+                      &out);
+    ASSERT_EQ(status, 0) << out;
+
+    const std::string other = ns::testing::testHome() + "/other-device";
+    const std::string home = ns::testing::testHome();
+    std::ofstream(home + "/login.txt") << firstRun +
+                                              "tap 登录\nwait-text 忘记密码\ntap 请输入用户名或手机号\ntype 13712345678\n"
+                                              "tap 请输入密码\ntype walk2026\nshot typed\ntap 登  录\n"
+                                              "wait-text 13712345678，已登录\nshot logged-in\n";
+    status = service_testing::runProgram(
+        "/bin/sh",
+        {"-c", "mkdir -p '" + other + "' && ZELVANE_HOME='" + other + "' '" +
+                   service_testing::buildTreeProgram("app/main/zelvane") + "' --server " +
+                   service_testing::SampleBackendProcess::shared().origin() + " --shots '" + home +
+                   "/shots2' --drive '" + home + "/login.txt' 2>&1"},
+        &out);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots2/logged-in.png"));
+}
+
 }  // namespace program_test

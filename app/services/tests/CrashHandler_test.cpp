@@ -116,6 +116,10 @@ TEST_F(CrashHandler, OnlyAConfirmedReplyDeletes) {
             {{"presp",
               ns::Value::dictionary({{"perrcode", 5}, {"pdata", ns::Value::dictionary({{"resultCode", 0}})}})}}),
         ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}})}}),
+        // A text code would read as 0 by Foundation's conversion: not a confirmation.
+        ns::Value::dictionary(
+            {{"presp",
+              ns::Value::dictionary({{"perrcode", "ok"}, {"pdata", ns::Value::dictionary({{"resultCode", 0}})}})}}),
         ns::Value::emptyDictionary(),
     };
     for (const auto& reply : refused) {

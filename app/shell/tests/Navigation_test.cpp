@@ -315,8 +315,7 @@ TEST_F(ShellTest, OpeningAPageGivesItItsInputAndPushesItOrHoldsItForALogin) {
     auto loginNav = std::dynamic_pointer_cast<CustomUINavigationController>(nav->presentedViewController());
     ASSERT_TRUE(loginNav);
     EXPECT_EQ(loginNav->navigationBar()->tag(), 1001);
-    // The stand-in, or the login subsystem's own screen once that is registered under the name.
-    EXPECT_TRUE(loginNav->topViewController()->isKindOfClass(*ns::Class::named("JourneyLoginInViewController")));
+    EXPECT_EQ(loginNav->topViewController()->className(), "JourneyLoginInViewController");
     nav->dismissViewControllerAnimated(false);
     advance(0.5);
     router->loginDidSuccess(0);

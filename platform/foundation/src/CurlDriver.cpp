@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "ns/Reachability.h"
 #include "ns/RunLoop.h"
@@ -71,6 +73,8 @@ const char* describe(long code) {
             return "重定向次数过多。";
         case kURLErrorNotConnectedToInternet:
             return "网络未连接。";
+        case kURLErrorBadServerResponse:
+            return "服务器的响应无效。";
         case kURLErrorCannotDecodeContentData:
             return "无法解码返回的数据。";
         case kURLErrorRequestBodyStreamExhausted:
@@ -204,7 +208,9 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
 
 Error Exchange::errorFor(CURLcode code) const {
     long c = kURLErrorUnknown;
-    if (tooLarge_) {
+    if (redirectRefused_) {
+        c = redirectRefused_;
+    } else if (tooLarge_) {
         c = kURLErrorDataLengthExceedsMaximum;
     } else if (readFailed_) {
         c = kURLErrorRequestBodyStreamExhausted;
@@ -288,6 +294,45 @@ bool Exchange::headerBlockIsFinal() const {
     return true;
 }
 
+// A redirect may not take the request (its body and headers, the session
+// they carry) to another origin, nor from https to http.
+bool Exchange::redirectAllowed() {
+    std::string location;
+    for (const auto& [name, value] : headers_)
+        if (equalsIgnoringCase(name, "Location")) location = value;
+    char* current = nullptr;
+    if (easy_) curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &current);
+    struct Origin {
+        std::string scheme, host, port;
+        bool operator==(const Origin&) const = default;
+    };
+    // The location resolved against the address that answered with it.
+    auto originOf = [](const std::string& base, const std::string& relative) -> std::optional<Origin> {
+        CURLU* u = curl_url();
+        if (!u) return std::nullopt;
+        bool ok = curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+                  (relative.empty() || curl_url_set(u, CURLUPART_URL, relative.c_str(), 0) == CURLUE_OK);
+        Origin o;
+        for (auto [part, out] : {std::pair{CURLUPART_SCHEME, &o.scheme}, std::pair{CURLUPART_HOST, &o.host},
+                                 std::pair{CURLUPART_PORT, &o.port}}) {
+            char* text = nullptr;
+            ok = ok && curl_url_get(u, part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK && text;
+            if (text) *out = lowerAscii(text);
+            curl_free(text);
+        }
+        curl_url_cleanup(u);
+        if (!ok) return std::nullopt;
+        return o;
+    };
+    auto from = originOf(url_, "");
+    auto to = originOf(current ? std::string(current) : url_, location);
+    if (from && to && *from == *to) return true;
+    const std::string scheme = to ? to->scheme : schemeOf(location);
+    redirectRefused_ =
+        !scheme.empty() && scheme != "http" && scheme != "https" ? kURLErrorUnsupportedURL : kURLErrorBadServerResponse;
+    return false;
+}
+
 void Exchange::deliverResponseIfNeeded() {
     if (responseDelivered_) return;
     responseDelivered_ = true;
@@ -313,7 +358,11 @@ bool Exchange::headerLine(std::string_view line) {
     }
     std::string_view t = trim(line);
     if (t.empty()) {
-        if (headerBlockIsFinal()) deliverResponseIfNeeded();
+        if (headerBlockIsFinal()) {
+            deliverResponseIfNeeded();
+        } else if (status_ >= 300 && status_ < 400 && !redirectAllowed()) {
+            return false;  // curl stops before it follows
+        }
         return true;
     }
     if (responseDelivered_) return true;  // trailers
@@ -331,8 +380,7 @@ bool Exchange::headerLine(std::string_view line) {
 std::size_t Exchange::headerCallback(char* buffer, std::size_t size, std::size_t count, void* self) {
     auto* x = static_cast<Exchange*>(self);
     const std::size_t n = size * count;
-    x->headerLine(std::string_view(buffer, n));
-    return n;
+    return x->headerLine(std::string_view(buffer, n)) ? n : 0;
 }
 
 std::size_t Exchange::writeCallback(char* buffer, std::size_t size, std::size_t count, void* self) {

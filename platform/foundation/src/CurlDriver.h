@@ -67,6 +67,8 @@ private:
     static std::size_t readCallback(char* buffer, std::size_t size, std::size_t count, void* self);
     bool headerLine(std::string_view line);
     bool headerBlockIsFinal() const;
+    // Whether a redirect's Location stays on the request's scheme, host and port.
+    bool redirectAllowed();
 
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
@@ -79,6 +81,7 @@ private:
     URLResponse::HeaderFields headers_;
     bool responseDelivered_ = false;
     bool tooLarge_ = false;
+    long redirectRefused_ = 0;  // the error code when a redirect was refused
     bool readFailed_ = false;
 };
 

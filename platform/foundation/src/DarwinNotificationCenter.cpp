@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -33,6 +34,17 @@ bool isEntryName(std::string_view s) {
         if (i < dot ? !std::isdigit(c) : !std::isxdigit(c)) return false;
     }
     return true;
+}
+
+bool fromSameUser(msghdr& msg) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_CREDENTIALS || c->cmsg_len < CMSG_LEN(sizeof(ucred)))
+            continue;
+        ucred cred{};
+        std::memcpy(&cred, CMSG_DATA(c), sizeof cred);
+        return cred.uid == ::geteuid();
+    }
+    return false;
 }
 
 struct Observer {
@@ -61,7 +73,10 @@ struct DarwinNotificationCenter::State : std::enable_shared_from_this<DarwinNoti
         const unsigned len = ipc_detail::fillAddress(&addr, ipc_detail::abstractName("notify." + entry));
         const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (s < 0) return;
-        if (len == 0 || ::bind(s, reinterpret_cast<const sockaddr*>(&addr), len) != 0) {
+        // Every datagram then carries its sender's credentials.
+        const int on = 1;
+        if (len == 0 || ::setsockopt(s, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0 ||
+            ::bind(s, reinterpret_cast<const sockaddr*>(&addr), len) != 0) {
             ::close(s);
             return;
         }
@@ -90,10 +105,19 @@ struct DarwinNotificationCenter::State : std::enable_shared_from_this<DarwinNoti
     void receive() {
         auto keep = shared_from_this();
         char buffer[darwin_detail::kMaxName];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
         for (int i = 0; i < 256 && fd >= 0; ++i) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            iovec iov{buffer, sizeof buffer};
+            msghdr msg{};
+            msg.msg_iov = &iov;
+            msg.msg_iovlen = 1;
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            const ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return;
+            // Only posts of our own user, and only whole names.
+            if (!darwin_detail::fromSameUser(msg) || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) || n == 0) continue;
             deliver(std::string(buffer, static_cast<std::size_t>(n)));
         }
     }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "ns/Crypto.h"
@@ -47,6 +48,28 @@ std::optional<Data> encodeFrame(const Value& value, Error* error) {
                static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
     frame.insert(frame.end(), body->begin(), body->end());
     return frame;
+}
+
+bool peerIsSameUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred && cred.uid == ::geteuid();
+}
+
+void logRefusedPeer(int fd, const char* what) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) cred.uid = static_cast<uid_t>(-1);
+    std::fprintf(stderr, "ipc: refused %s of uid %ld (pid %ld)\n", what, static_cast<long>(cred.uid),
+                 static_cast<long>(cred.pid));
+}
+
+std::optional<Value> replyOfFrame(const Value& frame, Error* error) {
+    if (const Value& e = frame["error"]; e.isDictionary()) {
+        if (error) *error = Error(e["domain"].stringValue(), e["code"].integerValue(), e["description"].stringValue());
+        return std::nullopt;
+    }
+    return frame["reply"];
 }
 
 std::optional<Value> FrameBuffer::take(bool* bad) {
@@ -140,12 +163,9 @@ struct IpcCall : std::enable_shared_from_this<IpcCall> {
                 return;
             }
             if (!frame) continue;
-            if (const Value& e = (*frame)["error"]; e.isDictionary()) {
-                finish(std::nullopt,
-                       Error(e["domain"].stringValue(), e["code"].integerValue(), e["description"].stringValue()));
-            } else {
-                finish((*frame)["reply"], Error());
-            }
+            Error err;
+            auto reply = replyOfFrame(*frame, &err);
+            finish(std::move(reply), err);
             return;
         }
     }
@@ -172,6 +192,11 @@ void call(const std::string& name, const Value& request, const CallCodes& codes,
     } while (rc != 0 && errno == EINTR);
     // Refused: nobody listens. EAGAIN: the listener's backlog is full.
     if (rc != 0) return failLater(c->error(codes.notReachable, "the peer is not running"));
+    // A listener of another user may have taken the name first.
+    if (!peerIsSameUser(c->fd)) {
+        logRefusedPeer(c->fd, "a listener");
+        return failLater(c->error(codes.notReachable, "the listener runs as another user"));
+    }
 
     // Even the writing waits for the loop, so done never runs inside call().
     RunLoop::main().addFileDescriptor(
@@ -331,6 +356,11 @@ void FrameServer::accept() {
         if (c < 0) {
             if (errno == EINTR) continue;
             return;
+        }
+        if (!peerIsSameUser(c)) {
+            logRefusedPeer(c, "a connection");
+            ::close(c);
+            continue;
         }
         auto conn = std::make_shared<Connection>();
         conn->fd = c;

@@ -9,6 +9,9 @@
 // request: the request is one frame, the reply one frame. A frame is a
 // 4-byte big-endian length and a binary property list. Everything runs on the
 // main run loop.
+//
+// Every socket accepts only peers of the same user; a frame that cannot be
+// read costs only its own connection or datagram.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +38,15 @@ std::string abstractName(std::string_view kind);
 unsigned fillAddress(void* sockaddrUn, std::string_view name);
 
 std::optional<Data> encodeFrame(const Value& value, Error* error);
+
+// Whether the process at the other end of a connected socket runs as our
+// user. Abstract sockets have no file permissions, so this is their check.
+bool peerIsSameUser(int fd);
+// Logs the user and process of a refused peer.
+void logRefusedPeer(int fd, const char* what);
+
+// The reply or error carried by a reply frame.
+std::optional<Value> replyOfFrame(const Value& frame, Error* error);
 
 // Collects bytes until a whole frame is there.
 class FrameBuffer {

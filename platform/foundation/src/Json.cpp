@@ -36,9 +36,29 @@ Error writeError(std::string detail) {
 // Builds Values straight from nlohmann's SAX events. Scalars and finished
 // containers wait on one value stack; a closing bracket moves its members
 // into a container reserved to the exact size, so nothing is grown twice.
+//
+// Memory is bounded: the bytes the values will take are estimated as they
+// arrive, and a text whose values would take more than kMemoryPerByte times
+// its own size (plus kMemoryFloor) is refused as not JSON. Empty strings and
+// containers share one copy-on-write value each, so "[{},{},...]" costs a
+// value per element, not an allocation.
+constexpr std::size_t kMemoryPerByte = 32;
+constexpr std::size_t kMemoryFloor = 1u << 20;
+
+// Estimated heap bytes of the parts of a value.
+constexpr std::size_t kValueBytes = sizeof(Value);
+constexpr std::size_t kBoxBytes = 64;  // a box with its payload and malloc's overhead
+std::size_t textBytes(const std::string& s) { return s.size() < 16 ? 0 : s.size() + 17; }
+
+const Value& sharedEmpty(Value::Type t) {
+    static const Value string{std::string()}, array{Array()}, dictionary{Dictionary()};
+    return t == Value::Type::String ? string : t == Value::Type::Array ? array : dictionary;
+}
+
 class Builder {
 public:
-    explicit Builder(bool allowFragments) : allowFragments_(allowFragments) {
+    Builder(bool allowFragments, std::size_t inputBytes)
+        : allowFragments_(allowFragments), budget_(kMemoryFloor + kMemoryPerByte * inputBytes) {
         values_.reserve(64);
         frames_.reserve(16);
     }
@@ -48,11 +68,16 @@ public:
     bool number_integer(std::int64_t i) { return scalar(Value(i)); }
     bool number_unsigned(std::uint64_t u) { return scalar(Value(u)); }  // past INT64_MAX: a real
     bool number_float(double d, const std::string&) { return scalar(Value(d)); }
-    bool string(std::string& s) { return scalar(Value(std::move(s))); }
+    bool string(std::string& s) {
+        if (s.empty()) return scalar(Value(sharedEmpty(Value::Type::String)));
+        if (!spend(kBoxBytes + textBytes(s))) return false;
+        return scalar(Value(std::move(s)));
+    }
     bool binary(nlohmann::json::binary_t&) { return fail("Unexpected binary value."); }
 
     bool start_object(std::size_t) { return open(); }
     bool key(std::string& k) {
+        if (!spend(sizeof(Dictionary::Entry) + textBytes(k))) return false;
         keys_.push_back(std::move(k));
         return true;
     }
@@ -60,6 +85,11 @@ public:
         const Frame f = frames_.back();
         frames_.pop_back();
         const std::size_t n = values_.size() - f.values;
+        if (!spend(kValueBytes + (n ? kBoxBytes : 0))) return false;
+        if (n == 0) {
+            values_.push_back(sharedEmpty(Value::Type::Dictionary));
+            return true;
+        }
         std::vector<Dictionary::Entry> entries;
         entries.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
@@ -74,6 +104,11 @@ public:
     bool end_array() {
         const Frame f = frames_.back();
         frames_.pop_back();
+        if (!spend(kValueBytes + (values_.size() > f.values ? kBoxBytes : 0))) return false;
+        if (values_.size() == f.values) {
+            values_.push_back(sharedEmpty(Value::Type::Array));
+            return true;
+        }
         Array items(std::make_move_iterator(values_.begin() + std::ptrdiff_t(f.values)),
                     std::make_move_iterator(values_.end()));
         values_.resize(f.values);
@@ -103,8 +138,16 @@ private:
     bool scalar(Value&& v) {
         if (frames_.empty() && !allowFragments_)
             return fail("JSON text did not start with array or object and option to allow fragments not set.");
+        if (!spend(kValueBytes)) return false;
         values_.push_back(std::move(v));
         return true;
+    }
+    bool spend(std::size_t bytes) {
+        if (bytes <= budget_) {
+            budget_ -= bytes;
+            return true;
+        }
+        return fail("The values would take too much memory.");
     }
     bool open() {
         if (frames_.size() >= json::kMaxDepth) return fail("Too many nested arrays or dictionaries.");
@@ -117,6 +160,7 @@ private:
     }
 
     bool allowFragments_;
+    std::size_t budget_;
     std::vector<Value> values_;
     std::vector<std::string> keys_;
     std::vector<Frame> frames_;
@@ -344,7 +388,7 @@ std::optional<Value> parse(std::string_view utf8, Error* error, bool allowFragme
         }
         return std::nullopt;
     }
-    json_detail::Builder builder(allowFragments);
+    json_detail::Builder builder(allowFragments, utf8.size());
     bool ok = false;
     try {
         ok = nlohmann::json::sax_parse(utf8.data(), utf8.data() + utf8.size(), &builder);

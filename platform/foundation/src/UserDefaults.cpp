@@ -182,6 +182,7 @@ struct UserDefaults::State {
         ~FileLock() {
             if (held_) ::flock(s_.lockFd, LOCK_UN);
         }
+        bool held() const { return held_; }
         FileLock(const FileLock&) = delete;
         FileLock& operator=(const FileLock&) = delete;
 
@@ -319,6 +320,25 @@ struct UserDefaults::State {
     }
 
     const Value* find(std::string_view key) { return values.asDictionary().find(key); }
+
+    // Temporary files that a writer killed before its rename left behind.
+    // Writers fill and rename theirs under the file lock, so none is live
+    // while we hold it.
+    void removeStaleTemporaries() {
+        const std::filesystem::path file(path);
+        const std::string prefix = file.filename().string() + ".tmp-";
+        std::error_code ec;
+        std::vector<std::filesystem::path> stale;
+        std::filesystem::directory_iterator it(file.parent_path(), ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.size() == prefix.size() + 6 && name.rfind(prefix, 0) == 0) stale.push_back(it->path());
+        }
+        if (stale.empty()) return;
+        FileLock lock(*this);
+        if (!lock.held()) return;
+        for (const auto& p : stale) ::unlink(p.c_str());
+    }
 };
 
 UserDefaults::UserDefaults(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -335,6 +355,7 @@ std::shared_ptr<UserDefaults> makeDefaults(
     state->suite = std::move(suite);
     state->path = pathByAppending(folder, name + ".plist");
     state->lockPath = state->path + ".lock";
+    state->removeStaleTemporaries();
     return make(std::move(state));
 }
 
@@ -415,6 +436,10 @@ Value UserDefaults::dictionaryForKey(std::string_view key) const {
 }
 
 bool UserDefaults::setObject(const Value& value, std::string_view key) {
+    if (!isPropertyListText(key)) {
+        std::fprintf(stderr, "UserDefaults: a key with a NUL character or invalid UTF-8 cannot be stored\n");
+        return false;
+    }
     if (!value.isAbsent() && !isPropertyList(value)) {
         std::fprintf(stderr, "UserDefaults: the value for \"%.*s\" is not a property list; not stored\n",
                      static_cast<int>(key.size()), key.data());

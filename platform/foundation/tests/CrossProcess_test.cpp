@@ -1,23 +1,32 @@
 // Darwin-style notifications, request/reply and the application context
 // between this process and ipc_peer, and opening the phone program by URL.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ValuePrinter.h"
+#include "ns/Base64.h"
 #include "ns/Clock.h"
+#include "ns/Crypto.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/FileManager.h"
 #include "ns/ProcessChannel.h"
+#include "ns/PropertyList.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/URLOpener.h"
@@ -214,6 +223,129 @@ TEST(CrossProcess, RequestsGetExactlyOneReplyOrAnError) {
     auto gone = request(channel, op("echo"));
     ASSERT_TRUE(gone.error);
     EXPECT_EQ(gone.error->code(), ns::kProcessChannelErrorNotReachable);
+}
+
+// The abstract socket name of kind in this test's app group.
+std::string socketName(const std::string& kind) {
+    const std::string digest = ns::crypto::hexString(ns::crypto::sha1(ns::crypto::bytesOf(groupDir())));
+    return "zelvane." + digest.substr(0, 20) + "." + kind;
+}
+
+sockaddr_un abstractAddress(const std::string& name, socklen_t& len) {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path + 1, name.data(), name.size());
+    len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    return a;
+}
+
+// Runs body in a child process (of user nobody unless sameUser) while this
+// one runs its loop; the child's exit status, or -1. Only system calls in
+// the child: the parent has threads.
+int inChild(const std::function<int()>& body, bool sameUser = false) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!sameUser &&
+            (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    bool reaped = false;
+    ns::Clock::runUntil([&] { return reaped = waitpid(pid, &status, WNOHANG) == pid; }, 20);
+    if (!reaped) kill(pid, SIGKILL), waitpid(pid, &status, 0);
+    return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CrossProcess, PeersOfAnotherUserAreRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process of another user";
+    // plistlib's {'k': '\u00e9\x00'} in a frame: once enough to end the listener.
+    const std::string plist = ns::stringFromData(
+        *ns::base64Decode("YnBsaXN0MDDRAQJRa2IA6QAACAsNAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAABI="));
+    const std::string frame = std::string("\0\0\0", 3) + char(plist.size()) + plist;
+    const std::string ok = [] {
+        auto body = *ns::writePropertyList(op("echo"), ns::PropertyListFormat::Binary);
+        return std::string("\0\0\0", 3) + char(body.size()) + ns::stringFromData(body);
+    }();
+
+    auto channel = ns::ProcessChannel::createWithRoles("phone", "watch");
+    int handled = 0;
+    ASSERT_TRUE(channel->registerHandler([&](ns::Value, ns::ProcessChannel::ReplyHandler reply) {
+        ++handled;
+        reply(ns::Value("answered"));
+    }));
+    socklen_t len = 0;
+    const sockaddr_un listener = abstractAddress(socketName("channel.phone"), len);
+    // 0: closed without a byte of reply; 1: answered; 2: no connection.
+    auto send = [&](const std::string& bytes) {
+        return [&, bytes] {
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            if (connect(fd, reinterpret_cast<const sockaddr*>(&listener), len) != 0) return 2;
+            if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != ssize_t(bytes.size())) return 0;
+            char c;
+            return recv(fd, &c, 1, 0) > 0 ? 1 : 0;
+        };
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(inChild(send(frame)), 0);
+    EXPECT_EQ(inChild(send(ok)), 0);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("refused a connection of uid 65534"), std::string::npos) << log;
+    EXPECT_EQ(handled, 0);
+    // The listener is still there for our own user, and a malformed frame
+    // costs only its own connection.
+    EXPECT_EQ(inChild(send(frame), true), 0);
+    EXPECT_EQ(inChild(send(ok), true), 1);
+    EXPECT_EQ(handled, 1);
+
+    // Darwin-style posts of another user are not delivered.
+    Counter counter("zelvane.test.post");
+    auto entries = listenerEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    const sockaddr_un observer = abstractAddress(socketName("notify." + entries[0]), len);
+    auto post = [&] {
+        const int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
+        const char name[] = "zelvane.test.post";
+        return sendto(fd, name, sizeof name - 1, 0, reinterpret_cast<const sockaddr*>(&observer), len) > 0 ? 0 : 1;
+    };
+    EXPECT_EQ(inChild(post), 0);
+    ns::Clock::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(counter.n, 0);
+    EXPECT_EQ(inChild(post, true), 0);
+    EXPECT_TRUE(ns::Clock::runUntil([&] { return counter.n == 1; }, 5));
+
+    // A listener of another user that took a name first gets no request.
+    const sockaddr_un squatted = abstractAddress(socketName("channel.squat"), len);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t squatter = fork();
+    if (squatter == 0) {
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(99);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&squatted), len) != 0 || listen(fd, 4) != 0) _exit(98);
+        (void)!write(ready[1], "r", 1);
+        const int c = accept(fd, nullptr, nullptr);
+        char b;
+        _exit(recv(c, &b, 1, 0) > 0 ? 1 : 0);
+    }
+    close(ready[1]);
+    char r = 0;
+    const bool listening = read(ready[0], &r, 1) == 1;
+    close(ready[0]);
+    Outcome refused;
+    if (listening) {
+        ::testing::internal::CaptureStderr();
+        refused = request(ns::ProcessChannel::createWithRoles("x", "squat"), op("echo"));
+        ::testing::internal::GetCapturedStderr();
+    }
+    int status = 0;
+    bool reaped = false;
+    ns::Clock::runUntil([&] { return reaped = waitpid(squatter, &status, WNOHANG) == squatter; }, 5);
+    if (!reaped) kill(squatter, SIGKILL), waitpid(squatter, &status, 0);
+    ASSERT_TRUE(listening);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), ns::kProcessChannelErrorNotReachable);
+    EXPECT_TRUE(reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the squatter read our request";
 }
 
 TEST(CrossProcess, ApplicationContextIsKeptForAPeerThatStartsLater) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "ValuePrinter.h"
+#include "ns/Base64.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/Object.h"
 
@@ -99,12 +101,20 @@ TEST(PropertyList, XmlAndBinaryRoundTripEveryKind) {
     auto bigBack = ns::readPropertyList(*ns::writePropertyList(big, ns::PropertyListFormat::Binary));
     ASSERT_TRUE(bigBack);
     EXPECT_EQ(*bigBack, big);
-    // The binary form keeps microseconds, also before the reference date.
-    for (double t : {484563600.25, -86400.5, 1e-6}) {
+    // The binary form keeps dates exactly, also before the reference date and
+    // far from it; XML keeps the whole seconds toward the past.
+    for (double t : {484563600.25, -86400.5, 1e-6, 787654321.123457, -1e-7, 1e10 + 0.5,
+                     ns::Date::distantFuture().timeIntervalSinceReferenceDate(),
+                     ns::Date::distantPast().timeIntervalSinceReferenceDate()}) {
         auto d = ns::writePropertyList(ns::Value(ns::Date(t)), ns::PropertyListFormat::Binary);
         ASSERT_TRUE(d);
-        EXPECT_NEAR(ns::readPropertyList(*d)->asDate().timeIntervalSinceReferenceDate(), t, 1e-6);
+        EXPECT_EQ(ns::readPropertyList(*d)->asDate().timeIntervalSinceReferenceDate(), t);
+        auto x = ns::writePropertyList(ns::Value(ns::Date(t)), ns::PropertyListFormat::XML);
+        ASSERT_TRUE(x) << t;
+        EXPECT_EQ(ns::readPropertyList(*x)->asDate().timeIntervalSinceReferenceDate(), std::floor(t)) << t;
     }
+    // XML holds only years 0000-9999.
+    EXPECT_FALSE(ns::writePropertyList(ns::Value(ns::Date(1e12)), ns::PropertyListFormat::XML));
     std::string xml = ns::stringFromData(*ns::writePropertyList(sample(), ns::PropertyListFormat::XML));
     EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
     EXPECT_NE(xml.find("<string>航旅纵横 ✈ 北京首都 😀</string>"), std::string::npos);
@@ -151,7 +161,11 @@ TEST(PropertyList, WritingRefusesWhatAPlistCannotHold) {
         ns::Value::array({1, ns::Value::null()}),
         ns::Value::dictionary({{"leg", ns::Value(object)}}),
         ns::Value(std::string("a\0b", 3)),
-        ns::Value(ns::Date::distantFuture()),
+        ns::Value::dictionary({{std::string("k\0", 2), 1}}),
+        ns::Value("bad \xff UTF-8"),
+        ns::Value::dictionary({{"\xc3", 1}}),
+        ns::Value(ns::Date(std::nan(""))),
+        ns::Value(ns::Date(INFINITY)),
     };
     for (const auto& v : refused) {
         ns::Error error;
@@ -178,6 +192,129 @@ TEST(PropertyList, DamagedDataIsAnErrorNotACrash) {
         EXPECT_FALSE(ns::readPropertyList(d, &error)) << d.size();
         EXPECT_EQ(error.code(), ns::kPropertyListReadCorruptError);
     }
+}
+
+ns::Data bytes(std::string_view s) { return ns::Data(s.begin(), s.end()); }
+
+// A binary plist with the given objects (offsets computed), 1-byte offsets
+// and references, top object 0.
+ns::Data binaryPlist(const std::vector<std::string>& objects) {
+    std::string out = "bplist00";
+    std::string table;
+    for (const auto& o : objects) table += char(out.size()), out += o;
+    const std::size_t tableAt = out.size();
+    out += table;
+    std::string trailer(32, '\0');
+    trailer[6] = 1, trailer[7] = 1;
+    trailer[15] = char(objects.size());
+    trailer[31] = char(tableAt);
+    return bytes(out + trailer);
+}
+
+TEST(PropertyList, HostileBinaryFilesAreDamagedNotFatal) {
+    // Python's plistlib.dumps({'k': '\u00e9\x00'}, fmt=FMT_BINARY): U+0000 in a UTF-16 string.
+    const ns::Data nulInUtf16 =
+        *ns::base64Decode("YnBsaXN0MDDRAQJRa2IA6QAACAsNAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAABI=");
+    const ns::Data damaged[] = {
+        nulInUtf16,
+        binaryPlist({"\xd1\x01\x02", std::string("\x52k\0", 3), "\x10\x01"}),  // NUL in a key
+        binaryPlist({"\x51\xe9"}),                                             // non-ASCII in an ASCII string
+        binaryPlist({"\x61\xd8\x3d"}),                                         // a lone surrogate
+        binaryPlist({"\x71\xff"}),                                             // invalid UTF-8
+        binaryPlist({"\xa1\x00"}),                                             // an array holding itself
+        binaryPlist({"\xa1\x01", "\xa1\x00"}),                                 // a longer cycle
+        binaryPlist({"\xa1\x05"}),                                             // a reference past the table
+        binaryPlist({"\xd2\x01\x01\x02\x02", "\x51k", "\x10\x01"}),            // one key object twice
+        binaryPlist({"\xd1\x01\x01", "\x10\x01"}),                             // a key that is not a string
+        binaryPlist({"\x5f\x10\xff"
+                     "abc"}),                                       // a length past the end
+        binaryPlist({"\x4f\x13\x7f\xff\xff\xff\xff\xff\xff\xff"}),  // a huge length
+        binaryPlist({"\x33\x7f\xf0\x00\x00\x00\x00\x00\x00"}),      // an infinite date
+        binaryPlist({"\x00"}),                                      // null
+        binaryPlist({"\xc1\x00"}),                                  // a set
+        binaryPlist({"\x19"}),                                      // an unknown marker
+    };
+    for (const auto& d : damaged) {
+        ns::Error error;
+        EXPECT_FALSE(ns::readPropertyList(d, &error)) << ns::base64Encode(d);
+        EXPECT_EQ(error.code(), ns::kPropertyListReadCorruptError);
+    }
+    // One object referenced from many places is decoded once: 40 levels of
+    // two references to the level below would be 2^40 values otherwise.
+    std::vector<std::string> levels;
+    for (int i = 0; i < 40; ++i) levels.push_back(std::string("\xa2") + char(i + 1) + char(i + 1));
+    levels.push_back("\x51x");
+    auto wide = ns::readPropertyList(binaryPlist(levels));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ((*wide)[0][1][0][1]["nope"], ns::Value());
+    // A foreign file: plistlib's dictionary with a 16-byte integer (2^64-1
+    // keeps its bits), a date, data, UTF-16 text and a real.
+    auto foreign = ns::readPropertyList(
+        *ns::base64Decode("YnBsaXN0MDDVAQIDBAUGDA0OD1FhU2JpZ1FkUXJRdaMHCAkQARAC0QoLUWJCeHkUAAAAAAAAAAD//////////"
+                          "zNBwd7KkoAAACM/+AAAAAAAAGoA3ABuAO8"
+                          "AYwBvAGQAZQAg2D3eAAgTFRkbHR8jJScqLC9ASVIAAAAAAAABAQAAAAAAAAAQAAAAAAAAAAAAAAAAAAAAZw=="));
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(*foreign, ns::Value::dictionary({
+                            {"a", ns::Value::array({1, 2, ns::Value::dictionary({{"b", ns::Value(bytes("xy"))}})})},
+                            {"big", -1},
+                            {"d", ns::Value(ns::Date::dateWithTimeIntervalSince1970(1577934245))},
+                            {"r", 1.5},
+                            {"u", "Ünïcode 😀"},
+                        }));
+}
+
+TEST(PropertyList, HostileXmlIsDamagedNotFatal) {
+    auto doc = [](std::string body) {
+        return bytes("<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>");
+    };
+    const std::string refused[] = {
+        "<date>2000-13-01T00:00:00Z</date>",
+        "<date>2001-02-29T00:00:00Z</date>",
+        "<date>2000-01-01T24:00:00Z</date>",
+        "<date>2000-01-01</date>",
+        "<date>yesterday</date>",
+        "<string>a&#0;b</string>",
+        "<string>\xff</string>",
+        "<integer>12x</integer>",
+        "<integer>99999999999999999999</integer>",
+        "<real>1e999</real>",
+        "<dict><key>a</key></dict>",
+        "<dict><string>a</string></dict>",
+        "<array><key>a</key></array>",
+        "<dict><key>a</key><key>b</key><true/></dict>",
+        "<string>a<b/></string>",
+        "<array>text</array>",
+        "<unknown/>",
+        "<true/><true/>",
+        "",
+    };
+    for (const auto& body : refused) {
+        ns::Error error;
+        EXPECT_FALSE(ns::readPropertyList(doc(body), &error)) << body;
+        EXPECT_EQ(error.code(), ns::kPropertyListReadCorruptError);
+    }
+    // Entities declared by the document are refused (no expansion bombs).
+    EXPECT_FALSE(
+        ns::readPropertyList(bytes("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaa\">]>"
+                                   "<plist><string>&a;&a;</string></plist>")));
+    // What XML can and cannot carry of a string.
+    auto text = ns::readPropertyList(doc("<string>&lt;&amp;&#x4e2d;\r\n</string>"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->asString(), "<&中\n");
+    auto roundTrip = ns::readPropertyList(*ns::writePropertyList(ns::Value("a\r\tb<>&"), ns::PropertyListFormat::XML));
+    EXPECT_EQ(roundTrip, ns::Value("a\r\tb<>&"));
+    EXPECT_FALSE(ns::writePropertyList(ns::Value("bell \x07"), ns::PropertyListFormat::XML));
+    EXPECT_TRUE(ns::writePropertyList(ns::Value("bell \x07"), ns::PropertyListFormat::Binary));
+    // Reals that XML spells out.
+    for (double d : {0.1, -2.5e-300, 1e300, double(INFINITY), -double(INFINITY)}) {
+        auto back = ns::readPropertyList(*ns::writePropertyList(ns::Value(d), ns::PropertyListFormat::XML));
+        EXPECT_EQ(back, ns::Value(d));
+    }
+    EXPECT_TRUE(std::isnan(
+        ns::readPropertyList(*ns::writePropertyList(ns::Value(NAN), ns::PropertyListFormat::XML))->doubleValue()));
+    EXPECT_EQ(ns::readPropertyList(doc("<integer>0x10</integer>")), ns::Value(16));
+    EXPECT_EQ(ns::readPropertyList(doc("<integer>-9223372036854775808</integer>")),
+              ns::Value(std::numeric_limits<std::int64_t>::min()));
 }
 
 TEST(KeyedArchiver, RoundTripsRecordsNestedRecordsAndListsOfRecords) {

@@ -105,6 +105,10 @@ public:
                 res.set_content("arrived", "application/octet-stream");
         });
         s_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        // Redirects to wherever "to" says, keeping the method and body (307).
+        s_.Post("/moved", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"), 307);
+        });
         s_.Get("/tofile",
                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         // Declares 1 MB, sends 100 KB, then drops the connection.
@@ -337,6 +341,30 @@ TEST_F(URLConnectionTest, RedirectsAreFollowedWithinLimits) {
     r = load(ns::URLRequest(server.url("/tofile")));  // a redirect may not leave http(s)
     ASSERT_TRUE(r->error);
     EXPECT_EQ(r->error->code(), ns::kURLErrorUnsupportedURL);
+
+    // A 307 re-posts the body only to the same scheme, host and port.
+    Server elsewhere;
+    auto post = [&](const std::string& to) {
+        ns::URLRequest request(server.url("/moved?to=" + to));
+        request.setHTTPMethod("POST");
+        request.setHTTPBody(ns::dataFromString("{\"session\":\"secret\"}"));
+        return load(request);
+    };
+    r = post("/echo");
+    ASSERT_TRUE(r->finished);
+    EXPECT_EQ(ns::stringFromData(r->body), "{\"session\":\"secret\"}");
+    r = post("http://127.0.0.1:" + std::to_string(server.port) + "/echo");
+    EXPECT_TRUE(r->finished);
+    const std::string port = std::to_string(elsewhere.port);
+    for (const std::string& to :
+         {"http://127.0.0.1:" + port + "/echo", "http://localhost:" + std::to_string(server.port) + "/echo",
+          "https://127.0.0.1:" + std::to_string(server.port) + "/echo"}) {
+        r = post(to);
+        ASSERT_TRUE(r->error) << to;
+        EXPECT_EQ(r->error->code(), ns::kURLErrorBadServerResponse) << to;
+        EXPECT_TRUE(r->responses.empty());
+    }
+    EXPECT_EQ(elsewhere.hits, 0);
 }
 
 TEST_F(URLConnectionTest, FailuresCarryFoundationCodes) {

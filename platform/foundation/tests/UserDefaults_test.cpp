@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ValuePrinter.h"
+#include "ns/Base64.h"
 #include "ns/FileManager.h"
 #include "ns/PropertyList.h"
 #include "ns/testing/Fixture.h"
@@ -225,6 +226,50 @@ TEST(UserDefaults, ACorruptFileMetFirstIsReportedAndTheDomainStartsEmpty) {
     EXPECT_EQ(corruptCopies(suite->path()).size(), 1u);
     EXPECT_TRUE(suite->setObject(ns::Value("new"), "k"));
     EXPECT_EQ(ns::UserDefaults::createWithSuiteName(kGroup)->stringForKey("k"), "new");
+}
+
+TEST(UserDefaults, HostileFilesAreSetAsideAndTheProgramGoesOn) {
+    const ns::Data hostile[] = {
+        // plistlib's {'k': '\u00e9\x00'}: U+0000 in a UTF-16 string.
+        *ns::base64Decode("YnBsaXN0MDDRAQJRa2IA6QAACAsNAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAABI="),
+        // Two keys that differ only in invalid bytes: kept, one would be lost at the next write.
+        ns::dataFromString("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist><dict><key>a\xff</key><integer>1</integer>"
+                           "<key>a\xfe</key><integer>2</integer></dict></plist>"),
+        ns::dataFromString("<plist><dict><key>when</key><date>2000-13-01T00:00:00Z</date></dict></plist>"),
+    };
+    int n = 0;
+    for (const auto& data : hostile) {
+        auto d = ns::UserDefaults::createWithSuiteName("hostile" + std::to_string(++n));
+        ASSERT_TRUE(ns::FileManager::defaultManager()->writeData(data, d->path()));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(d->objectForKey("k").exists());
+        ::testing::internal::GetCapturedStderr();
+        auto copies = corruptCopies(d->path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ns::FileManager::defaultManager()->readData(copies[0]), data);
+        EXPECT_TRUE(d->setObject(ns::Value("after"), "k"));
+        EXPECT_EQ(ns::readPropertyListFromFile(d->path()), ns::Value::dictionary({{"k", "after"}}));
+    }
+    // Text a plist cannot hold is refused when it is stored, not mangled when written.
+    auto d = ns::UserDefaults::standardUserDefaults();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(d->setObject(ns::Value(1), "a\xff"));
+    EXPECT_FALSE(d->setObject(ns::Value("a\xff"), "b"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(d->objectForKey("b").exists());
+}
+
+TEST(UserDefaults, AKilledWritersTemporaryFileIsRemovedAtTheNextOpen) {
+    auto first = ns::UserDefaults::createWithSuiteName(kGroup);
+    ASSERT_TRUE(first->setObject(ns::Value("kept"), "k"));
+    const std::string left = first->path() + ".tmp-Ab12Cd";
+    const std::string other = first->path() + ".tmp-notours";
+    ASSERT_TRUE(ns::FileManager::defaultManager()->writeString("", left));
+    ASSERT_TRUE(ns::FileManager::defaultManager()->writeString("", other));
+    auto next = ns::UserDefaults::createWithSuiteName(kGroup);
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(next->stringForKey("k"), "kept");
 }
 
 }  // namespace userdefaults_test

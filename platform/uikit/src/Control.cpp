@@ -143,7 +143,7 @@ void Control::sendActionsForControlEvents(ControlEvents events, const EventPtr& 
     for (auto& [token, action] : due) {
         // Skip actions removed by an earlier one.
         bool still = std::any_of(actions_.begin(), actions_.end(),
-                                 [&](const Entry& e) { return e.token == token && (e.events & events); });
+                                 [&, t = token](const Entry& e) { return e.token == t && (e.events & events); });
         if (still) action(*this, event);
     }
     std::erase_if(actions_, [](const Entry& e) { return e.key && e.key->alive.expired(); });

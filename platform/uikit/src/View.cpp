@@ -1,6 +1,9 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "UpdateCycle.h"
 #include "ViewAnimationInternal.h"
@@ -88,8 +91,18 @@ DrawRectFunction drawRectOf(View& v) {
     return reinterpret_cast<DrawRectFunction>(v.*(&View::drawRect));
 #pragma GCC diagnostic pop
 #else
-    (void)v;
-    return nullptr;
+    // Other compilers on the Itanium C++ ABI (clang): a pointer to a virtual
+    // member holds 1 + the function's offset in the vtable.
+    const auto member = &View::drawRect;
+    struct Representation {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    } rep;
+    static_assert(sizeof member == sizeof rep);
+    std::memcpy(&rep, &member, sizeof rep);
+    if (!(rep.ptr & 1)) return nullptr;
+    void* const* vtable = *reinterpret_cast<void* const* const*>(reinterpret_cast<char*>(&v) + rep.adj);
+    return reinterpret_cast<DrawRectFunction>(vtable[(rep.ptr - 1) / sizeof(void*)]);
 #endif
 }
 

@@ -4,8 +4,10 @@
 // Reading: objects keep their members' order (a repeated key keeps its first
 // place and its last value); integers that fit int64 stay integers, larger
 // ones become reals; a number out of double range, invalid UTF-8, trailing
-// text or nesting deeper than kMaxDepth fail with an error in
-// kCocoaErrorDomain, code 3840. Top-level scalars need allowFragments.
+// text, nesting deeper than kMaxDepth, or values that would take more
+// memory than a small multiple of the text's size (32 times, plus 1 MiB)
+// fail with an error in kCocoaErrorDomain, code 3840. Top-level scalars need
+// allowFragments.
 //
 // Writing: compact unless pretty; members in insertion order; "/" written as
 // "\/", control characters escaped, other UTF-8 passed through; reals in the

@@ -3,17 +3,19 @@
 // ns::Value.
 //
 // A plist holds strings, integers, reals, bools, dates, data, arrays and
-// dictionaries with string keys. Writing anything else (null, an object, an
-// absent value, also inside a collection), a string with a NUL byte, or a date
-// outside 1933-2069 (the reader, libplist 2.2, keeps 32-bit seconds) fails
-// with kPropertyListWriteInvalidError. Dictionaries are written in insertion
-// order and read in file order. Invalid UTF-8 is written as U+FFFD in binary
-// plists.
+// dictionaries with string keys. Text is valid UTF-8 without U+0000, both
+// ways: writing anything else (null, an object, an absent value, also inside
+// a collection, such a string or a date that is not finite) fails with
+// kPropertyListWriteInvalidError, and a file holding such text (or a
+// malformed date, a cycle, a reference out of range) is damaged
+// (kPropertyListReadCorruptError). Dictionaries are written in insertion
+// order and read in file order.
 //
 // Integers are 64-bit signed: an unsigned value above INT64_MAX in a foreign
 // file reads as its two's-complement (negative) value. Binary plists keep
-// dates to the microsecond, XML ones to the second (as the format does).
-// Reading detects the format; keyed-archive UIDs read as integers.
+// dates exactly; XML ones to the second (as the format does), within years
+// 0000-9999, and cannot hold control characters other than tab and line
+// ends. Reading detects the format; keyed-archive UIDs read as integers.
 
 #include <optional>
 #include <string_view>
@@ -44,5 +46,7 @@ bool writePropertyListToFile(const Value& value, std::string_view path, Property
 
 // Whether the value can be written as a plist.
 bool isPropertyList(const Value& value);
+// Whether text can be a plist string or key: valid UTF-8 without U+0000.
+bool isPropertyListText(std::string_view text);
 
 }  // namespace ns

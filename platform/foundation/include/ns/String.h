@@ -26,6 +26,10 @@ struct Range {
     std::size_t location = NotFound;
     std::size_t length = 0;
 
+    // Range(location, length) also where parenthesised aggregates do not build.
+    constexpr Range() = default;
+    constexpr Range(std::size_t location_, std::size_t length_) : location(location_), length(length_) {}
+
     bool found() const { return location != NotFound; }
     std::size_t end() const { return location + length; }
     bool operator==(const Range&) const = default;

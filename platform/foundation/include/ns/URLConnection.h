@@ -17,7 +17,11 @@
 // callback (or cancel). The delegate is held weakly; a connection whose
 // delegate is gone cancels itself.
 //
-// Only http and https are loaded (also across redirects, at most 10); TLS
+// Only http and https are loaded. Redirects (at most 10) are followed only
+// on the request's own scheme, host and port, so a request and its body
+// never go to another origin or from https to http; any other redirect fails
+// with kURLErrorBadServerResponse (kURLErrorUnsupportedURL when it leaves
+// http and https). TLS
 // peers are verified against the system's CA bundle; gzip and deflate
 // replies arrive decoded; a body larger than the setting
 // "network.maxBodyBytes" fails with kURLErrorDataLengthExceedsMaximum. No
@@ -53,6 +57,7 @@ inline constexpr long kURLErrorCannotConnectToHost = -1004;
 inline constexpr long kURLErrorNetworkConnectionLost = -1005;
 inline constexpr long kURLErrorHTTPTooManyRedirects = -1007;
 inline constexpr long kURLErrorNotConnectedToInternet = -1009;
+inline constexpr long kURLErrorBadServerResponse = -1011;
 inline constexpr long kURLErrorCannotDecodeContentData = -1016;
 inline constexpr long kURLErrorRequestBodyStreamExhausted = -1021;
 inline constexpr long kURLErrorDataLengthExceedsMaximum = -1103;

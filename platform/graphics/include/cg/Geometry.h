@@ -9,21 +9,33 @@
 
 namespace cg {
 
+// The two-value constructors let Point(x, y) build on compilers without
+// parenthesised aggregate initialisation (clang before 16).
+
 struct Point {
     double x = 0;
     double y = 0;
+
+    constexpr Point() = default;
+    constexpr Point(double x_, double y_) : x(x_), y(y_) {}
     bool operator==(const Point&) const = default;
 };
 
 struct Size {
     double width = 0;
     double height = 0;
+
+    constexpr Size() = default;
+    constexpr Size(double width_, double height_) : width(width_), height(height_) {}
     bool operator==(const Size&) const = default;
 };
 
 struct Vector {
     double dx = 0;
     double dy = 0;
+
+    constexpr Vector() = default;
+    constexpr Vector(double dx_, double dy_) : dx(dx_), dy(dy_) {}
     bool operator==(const Vector&) const = default;
 };
 

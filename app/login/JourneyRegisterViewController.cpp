@@ -1,0 +1,233 @@
+#include "app/login/JourneyRegisterViewController.h"
+
+#include "app/services/CommonUtil.h"
+#include "app/shell/FunctionProxy.h"
+#include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/UIViewController+qorinUIViewController.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/widgets/RoundRectTitleButton.h"
+#include "ns/Settings.h"
+#include "ns/UserDefaults.h"
+#include "ui/Font.h"
+#include "ui/NavigationController.h"
+
+ZEL_DEFINE_CLASS(JourneyRegisterViewController)
+
+namespace journey_register_detail {
+inline double L(double v) { return ZelScreenMetrics::length320(v); }
+}  // namespace journey_register_detail
+
+void JourneyRegisterViewController::initUI() {
+    using journey_register_detail::L;
+    LoginFormScreen::initUI();
+    setTitle("注册");
+    auto me = self<JourneyRegisterViewController>();
+    checkStatus_ = true;
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    defaults->setBool(true, "buttonSel");
+    defaults->synchronize();
+    navigationItem()->setLeftBarButtonItem(
+        qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &JourneyRegisterViewController::back)));
+
+    const double W = ZelScreenMetrics::screenWidth();
+    double top = 10;
+    accountText_ = row(top, "登录名", "字母、数字、下划线");
+    passwordText_ = row(top += 44, "密   码", "6-20位英文字母或数字");
+    passwordText_->setSecureTextEntry(true);
+    auto statusPair = [&](double rowTop, ui::LabelPtr& label, ui::ImageViewPtr& mark) {
+        label = ui::Label::createWithFrame({W - L(95), L(rowTop) + L(12), L(70), L(20)});
+        label->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(11)));
+        label->setTextColor(qorinColor::hexColor("#f35050"));
+        label->setTextAlignment(ui::TextAlignment::Right);
+        addSubView(label);
+        mark = ui::ImageView::createWithFrame({W - L(22), L(rowTop) + L(14), L(16), L(16)});
+        mark->setImage(ui::Image::imageNamed("register_checkIcon"));
+        mark->setHidden(true);
+        addSubView(mark);
+    };
+    statusPair(10, userNameStatusLabel_, userNameStatusImageView_);
+    statusPair(54, pwdStatusLabel_, pwdStatusImageView_);
+    telText_ = row(top += 44, "手机号", "11位数字", ui::KeyboardType::NumberPad);
+    validateText_ =
+        codeRow(top += 44, "验证码", "6位数字", zelAction(me, &JourneyRegisterViewController::getValidateCode));
+    countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetry);
+    inviteText_ = row(top += 44, "邀请码", "如无邀请码可为空", ui::KeyboardType::Default);
+
+    auto note = ui::Label::createWithFrame({L(10), L(top += 48), W - L(20), L(36)});
+    note->setNumberOfLines(0);
+    note->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(13)));
+    note->setTextColor(qorinColor::hexColor("#89c26e"));
+    note->setText("填写您的手机号，以便行程变化时能及时通知到您");
+    addSubView(note);
+
+    nameText_ = row(top += 40, "姓      名", "真实中文姓名", ui::KeyboardType::Default);
+    certNumberText_ = row(top += 44, "身份证号", "真实身份证号码", ui::KeyboardType::NumbersAndPunctuation);
+
+    checkBox_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    checkBox_->setFrame({L(20), L(top += 54), L(22), L(22)});
+    checkBox_->setImage(ui::Image::imageNamed("hadSelect"), ui::ControlStateNormal);
+    zelAddAction(*checkBox_, zelAction(me, &JourneyRegisterViewController::checkBoxSel));
+    addSubView(checkBox_);
+    auto terms = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    terms->setFrame({L(46), L(top), L(160), L(22)});
+    terms->setImage(ui::Image::imageNamed("adminTips"), ui::ControlStateNormal);
+    addSubView(terms);
+
+    auto tips = ui::Label::createWithFrame({0, L(top += 28), W, L(36)});
+    tips->setNumberOfLines(2);
+    tips->setTextAlignment(ui::TextAlignment::Center);
+    tips->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(12)));
+    tips->setTextColor(qorinColor::hexColor("#df8b5d"));
+    tips->setText("正确填写身份信息\n即可享受安全便捷的自动行程服务");
+    addSubView(tips);
+    addButtonAtTop(top + 44, zelAction(me, &JourneyRegisterViewController::registerNext), "注 册");
+    setConentOffset({W, L(top + 100)});
+}
+
+void JourneyRegisterViewController::textFieldDidBeginEditing(ui::TextField& textField) {
+    if (&textField == accountText_.get()) showStatus(userNameStatusLabel_, userNameStatusImageView_, "", false);
+}
+
+void JourneyRegisterViewController::textFieldDidEndEditing(ui::TextField& textField) {
+    if (&textField == accountText_.get()) checkUserNameRequest();
+    if (&textField == passwordText_.get()) checkPassword();
+}
+
+std::optional<bool> JourneyRegisterViewController::textFieldShouldReturn(ui::TextField& textField) {
+    const ui::TextFieldPtr order[] = {accountText_, passwordText_, telText_, validateText_, nameText_, certNumberText_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        if (order[i].get() != &textField) continue;
+        order[i + 1]->becomeFirstResponder();
+        return true;
+    }
+    textField.resignFirstResponder();
+    return true;
+}
+
+void JourneyRegisterViewController::showStatus(const ui::LabelPtr& label, const ui::ImageViewPtr& mark,
+                                               const std::string& text, bool ok) {
+    label->setText(text);
+    mark->setHidden(!ok);
+}
+
+void JourneyRegisterViewController::checkUserNameRequest() {
+    const std::string name = loginSupport::trimmed(accountText_);
+    if (name.empty() || !qorinUIViewController::usernameJudgeWithString(name)) {
+        showStatus(userNameStatusLabel_, userNameStatusImageView_, name.empty() ? "请输入登录名" : "登录名格式错误",
+                   false);
+        return;
+    }
+    send(259, ns::Value::dictionary({{"userName", name}}));
+}
+
+void JourneyRegisterViewController::checkPassword() {
+    const std::string password = loginSupport::trimmed(passwordText_);
+    if (password.empty() || !qorinUIViewController::pwdJudgeWithString(password))
+        showStatus(pwdStatusLabel_, pwdStatusImageView_, password.empty() ? "请输入密码" : "密码格式错误", false);
+    else
+        showStatus(pwdStatusLabel_, pwdStatusImageView_, "", true);
+}
+
+void JourneyRegisterViewController::checkBoxSel() {
+    checkStatus_ = !checkStatus_;
+    checkBox_->setImage(ui::Image::imageNamed(checkStatus_ ? "hadSelect" : "noneSelect"), ui::ControlStateNormal);
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    defaults->setBool(checkStatus_, "buttonSel");
+    defaults->synchronize();
+}
+
+void JourneyRegisterViewController::getValidateCode() { askForRegistrationCode(telText_); }
+
+void JourneyRegisterViewController::registerNext() {
+    namespace q = qorinUIViewController;
+    view()->endEditing(true);
+    checkStatus_ = ns::UserDefaults::standardUserDefaults()->boolForKey("buttonSel");
+    if (!checkStatus_) {
+        loginSupport::alert("请确认是否同意服务条款");
+        return;
+    }
+    const std::string name = loginSupport::trimmed(accountText_), password = loginSupport::trimmed(passwordText_),
+                      mobile = loginSupport::trimmed(telText_), code = loginSupport::trimmed(validateText_),
+                      invite = loginSupport::trimmed(inviteText_), chnName = loginSupport::trimmed(nameText_),
+                      cert = loginSupport::trimmed(certNumberText_);
+    const char* fault = nullptr;
+    if (name.empty() || !q::usernameJudgeWithString(name))
+        fault = "登录名格式不正确，请输入4-16位以字母开头,允许数字和下滑线组成的登录名";
+    else if (password.empty() || !q::pwdJudgeWithString(password))
+        fault = "密码格式不正确，请输入6-20位字符(英文字母、数字)";
+    else if (mobile.empty() || !q::mobileJudgeWithString(mobile))
+        fault = "手机号格式不正确，请输入11位数字";
+    else if (code.empty() || !q::validateCodeJudgeWithString(code))
+        fault = "验证码格式不正确，请输入六位数字验证码";
+    else if (!cert.empty() && !q::identyCardJudgeWithString(cert))
+        fault = "身份证号格式不正确，请重新输入";
+    if (fault) {
+        loginSupport::alert(fault);
+        return;
+    }
+    ns::Value params = ns::Value::dictionary({{"ruserName", name},
+                                              {"rpwd", password},
+                                              {"rchnName", chnName},
+                                              {"rcertNo", cert},
+                                              {"rmob", mobile},
+                                              {"rvalidateCode", code}});
+    if (!CommonUtil::isNullOrEmptyString(invite)) params.set("rinviteCode", invite);
+    sentLoginName_ = name;
+    sentPassword_ = password;
+    send(39, params);
+}
+
+void JourneyRegisterViewController::replyArrived(long serviceNumber, const ns::Value& reply) {
+    if (serviceNumber == 39) {
+        registSuccess(reply);
+    } else if (serviceNumber == 43) {
+        registrationCodeSent(reply);
+    } else if (serviceNumber == 259) {
+        const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
+        if (!loginSupport::hasPdata(reply)) return;
+        if (pdata["status"].intValue() != 0)
+            showStatus(userNameStatusLabel_, userNameStatusImageView_, "登录名已被占用", false);
+        else
+            showStatus(userNameStatusLabel_, userNameStatusImageView_, "", true);
+    }
+}
+
+void JourneyRegisterViewController::registSuccess(const ns::Value& reply) {
+    if (!loginSupport::hasPdata(reply)) {
+        loginSupport::alert(loginSupport::presp(reply)["perrmsg"].stringValue());
+        return;
+    }
+    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
+    registerRegflag_ = pdata["regflag"].intValue();
+    if (registerRegflag_ == -1) functionTag_ = 1030;
+    if (!loginSupport::saveRegistration(pdata, sentLoginName_, sentPassword_)) return;
+    sentPassword_.clear();
+    if (bFullScreen_)
+        dismissModal();
+    else
+        back();
+}
+
+void JourneyRegisterViewController::dismissModal() {
+    if (functionTag_ == 1029 || functionTag_ == 1030)
+        FunctionProxy::show(functionTag_);
+    else if (auto d = delegate())
+        d->loginDidSuccess(functionTag_);
+    if (auto* nav = navigationController(); nav && nav->presentingViewController())
+        nav->dismissViewControllerAnimated(true);
+    else
+        dismissViewControllerAnimated(true);
+}
+
+void JourneyRegisterViewController::back() {
+    auto* nav = navigationController();
+    if (bFullScreen_ && (!nav || nav->viewControllers().size() <= 1)) {
+        if (nav && nav->presentingViewController())
+            nav->dismissViewControllerAnimated(true);
+        else
+            dismissViewControllerAnimated(true);
+        return;
+    }
+    if (nav) nav->popViewControllerAnimated(true);
+}

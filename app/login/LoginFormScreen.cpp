@@ -1,0 +1,109 @@
+#include "app/login/LoginFormScreen.h"
+
+#include <algorithm>
+
+#include "ZelCore/Models/BaseResponse.h"
+#include "app/services/ZelRequestHandler.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/UIViewController+qorinUIViewController.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/widgets/RoundRectTitleButton.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+ZEL_DEFINE_CLASS(LoginFormScreen)
+
+ui::TextFieldPtr LoginFormScreen::row(double top, const std::string& title, const std::string& placeholder,
+                                      ui::KeyboardType keyboard, bool wideTitle) {
+    const auto t = static_cast<float>(ZelScreenMetrics::length320(top));
+    auto field = wideTitle
+                     ? addTextFieldTop(t, static_cast<float>(ZelScreenMetrics::screenWidth()), title, placeholder, "")
+                     : addTextFieldTop(t, title, placeholder, "");
+    field->setKeyboardType(keyboard);
+    field->setReturnKeyType(ui::ReturnKeyType::Done);
+    field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self<LoginFormScreen>()));
+    return field;
+}
+
+ui::TextFieldPtr LoginFormScreen::codeRow(double top, const std::string& title, const std::string& placeholder,
+                                          ZelAction action) {
+    const double W = ZelScreenMetrics::screenWidth();
+    const double t = ZelScreenMetrics::length320(top);
+    const double buttonWidth = ZelScreenMetrics::length320(105);
+    auto field = addTextFieldTop(static_cast<float>(t), title, placeholder, "");
+    // The field ends where the button begins.
+    const double buttonX = W - buttonWidth - 5;
+    cg::Rect frame = field->frame();
+    frame.size.width = std::max(0.0, buttonX - frame.origin.x - 5);
+    field->setFrame(frame);
+    field->setKeyboardType(ui::KeyboardType::NumberPad);
+    field->setReturnKeyType(ui::ReturnKeyType::Done);
+    field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self<LoginFormScreen>()));
+    codeButton_ = RoundRectTitleButton::createPlainWithFrame(
+        {buttonX, t + ZelScreenMetrics::length320(6), buttonWidth, ZelScreenMetrics::length320(32)});
+    codeButton_->setTitle(std::string("获取验证码"), ui::ControlStateNormal);
+    codeButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(14)));
+    zelAddAction(*codeButton_, std::move(action));
+    addSubView(codeButton_);
+    return field;
+}
+
+std::optional<bool> LoginFormScreen::textFieldShouldReturn(ui::TextField& textField) {
+    textField.resignFirstResponder();
+    return true;
+}
+
+void LoginFormScreen::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
+    ZelFormViewController::serviceDidFinishLoad(service);
+    replyArrived(service->serviceType(), service->data());
+}
+
+void LoginFormScreen::send(int apiNumber, const ns::Value& params) {
+    ZelRequestHandler::invoke(loginSupport::api(apiNumber), params, self<LoginFormScreen>(), 2);
+}
+
+void LoginFormScreen::pushScreen(const ui::ViewControllerPtr& screen) {
+    if (auto* nav = navigationController()) nav->pushViewController(screen, true);
+}
+
+void LoginFormScreen::closeLoginFlow() {
+    auto* nav = navigationController();
+    if (!nav) {
+        if (presentingViewController()) dismissViewControllerAnimated(true);
+        return;
+    }
+    if (nav->presentingViewController())
+        nav->dismissViewControllerAnimated(true);
+    else
+        nav->popToRootViewControllerAnimated(true);
+}
+
+void LoginFormScreen::askForRegistrationCode(const ui::TextFieldPtr& mobileField) {
+    view()->endEditing(true);
+    const std::string mobile = loginSupport::trimmed(mobileField);
+    if (mobile.empty() || !qorinUIViewController::mobileJudgeWithString(mobile)) {
+        loginSupport::alert(loginSupport::kMobileFormatMessage);
+        return;
+    }
+    if (countdown_) countdown_->start();
+    send(43, ns::Value::dictionary({{"rmob", mobile}}));
+}
+
+bool LoginFormScreen::registrationCodeSent(const ns::Value& reply) {
+    const ns::Value& presp = loginSupport::presp(reply);
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
+        loginSupport::alert(presp["perrmsg"].stringValue());
+        return false;
+    }
+    if (!presp["pdata"]["result"].exists() || presp["pdata"]["result"].intValue() != 0) return false;
+    loginSupport::alert(loginSupport::kCodeSentNotice);
+    return true;
+}
+
+void LoginFormScreen::enableWhenBothFilled(RoundRectTitleButton& button, const ui::TextFieldPtr& a,
+                                           const ui::TextFieldPtr& b) {
+    const bool both = !loginSupport::trimmed(a).empty() && !loginSupport::trimmed(b).empty();
+    button.setEnabled(both);
+    button.setBgColor(qorinColor::hexColor(both ? "#53ab3a" : "#cdcdce"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The fuzz targets. Each takes any bytes and must neither crash nor read out
+// of bounds; libFuzzer drives them (scripts/fuzz), and fuzz_tests replays
+// their corpora and every crash found in the normal suite.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zel_fuzz {
+
+// Sets up what every target needs once (classes, a scratch home).
+void initialise();
+
+int json(const std::uint8_t* data, std::size_t size);
+int propertyList(const std::uint8_t* data, std::size_t size);
+int reply(const std::uint8_t* data, std::size_t size);
+int frames(const std::uint8_t* data, std::size_t size);
+
+}  // namespace zel_fuzz
+
+// The libFuzzer entry points of one target, in its own program.
+#ifdef ZEL_LIBFUZZER
+#define ZEL_FUZZ_ENTRY(target)                           \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+        zel_fuzz::initialise();                          \
+        return 0;                                        \
+    }                                                    \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return target(data, size); }
+#else
+#define ZEL_FUZZ_ENTRY(target)
+#endif

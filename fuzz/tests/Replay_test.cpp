@@ -1,0 +1,47 @@
+// Every input of the fuzz corpora and every crash the fuzzers found, through
+// its target once: what once failed stays fixed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FuzzTargets.h"
+#include "ns/testing/Fixture.h"
+
+namespace fuzz_replay_test {
+
+using Target = int (*)(const std::uint8_t*, std::size_t);
+
+// The files under fuzz/corpus/<name> and fuzz/crashes/<name>.
+std::vector<std::filesystem::path> inputsOf(const std::string& name) {
+    std::vector<std::filesystem::path> out;
+    for (const char* kind : {"corpus", "crashes"}) {
+        std::error_code ec;
+        const auto dir = std::filesystem::path(ns::testing::sourceDir()) / "fuzz" / kind / name;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+            if (e.is_regular_file()) out.push_back(e.path());
+    }
+    return out;
+}
+
+void replay(const std::string& name, Target target, std::size_t atLeast) {
+    zel_fuzz::initialise();
+    const auto inputs = inputsOf(name);
+    EXPECT_GE(inputs.size(), atLeast) << "the corpus of " << name << " is missing";
+    for (const auto& path : inputs) {
+        SCOPED_TRACE(path.string());
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+    }
+}
+
+TEST(FuzzReplay, Json) { replay("json", zel_fuzz::json, 10); }
+TEST(FuzzReplay, PropertyList) { replay("plist", zel_fuzz::propertyList, 10); }
+TEST(FuzzReplay, Reply) { replay("reply", zel_fuzz::reply, 10); }
+TEST(FuzzReplay, Frames) { replay("frames", zel_fuzz::frames, 10); }
+
+}  // namespace fuzz_replay_test
