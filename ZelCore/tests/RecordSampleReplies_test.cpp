@@ -181,24 +181,37 @@ TEST(RecordSampleReplies, TicketMonitoring) {
 }
 
 TEST(RecordSampleReplies, HomeConfiguration) {
-    auto r = GetHomePageConfigureResponse::createWithData(split("API_HOMEPAGE_GETCONFIGURE").ok.at(0));
+    auto home = split("API_HOMEPAGE_GETCONFIGURE");
+    ASSERT_EQ(home.ok.size(), 3u);
+    ASSERT_EQ(home.failed.size(), 1u);
+    EXPECT_TRUE(GetHomePageConfigureResponse::createWithData(home.failed[0])->error());
+    // The default case, last: the server's own layout with the coming trip.
+    auto r = GetHomePageConfigureResponse::createWithData(home.ok.back());
     ASSERT_FALSE(r->error());
     auto m = r->homepageConfigureInfoModel();
     ASSERT_TRUE(m);
-    // The server's own layout, not the replacement.
-    ASSERT_EQ(m->layoutList().size(), 3u);
+    ASSERT_EQ(m->layoutList().size(), 18u);
     EXPECT_EQ(m->layoutList()[0]->templateServiceArray().at(0)->serviceId(), 26);
     EXPECT_TRUE(m->isHaveFutureTrip());
+    EXPECT_EQ(m->haveUnreadMsg(), 1);
     ASSERT_TRUE(m->travelInfo());
-    EXPECT_EQ(m->travelInfo()->flightStatusInfoModel()->flightNo(), ns::Value("CA1501"));
+    EXPECT_EQ(m->travelInfo()->flightStatusInfoModel()->flightNo(), ns::Value("HU7601"));
     EXPECT_EQ(m->travelInfo()->remainDay(), 2);
-    EXPECT_EQ(m->travelFunctionArray().count(), 2u);
+    EXPECT_EQ(m->travelFunctionArray().count(), 3u);
+    // Without a trip, and led by the arrival card.
+    auto noTrip = GetHomePageConfigureResponse::createWithData(home.ok[0])->homepageConfigureInfoModel();
+    ASSERT_TRUE(noTrip);
+    EXPECT_FALSE(noTrip->isHaveFutureTrip());
+    auto arrival = GetHomePageConfigureResponse::createWithData(home.ok[1])->homepageConfigureInfoModel();
+    ASSERT_TRUE(arrival);
+    EXPECT_EQ(arrival->layoutList().at(0)->templateServiceArray().at(0)->templateId(), 22);
 
     auto list = GetServiceListResponse::createWithData(split("API_GETSERVICERULER").ok.at(0));
     ASSERT_FALSE(list->error());
     ASSERT_TRUE(list->configureInfoModel());
-    ASSERT_EQ(list->configureInfoModel()->layoutList().size(), 1u);
-    EXPECT_EQ(list->configureInfoModel()->layoutList()[0]->templateServiceArray().size(), 3u);
+    ASSERT_EQ(list->configureInfoModel()->layoutList().size(), 3u);
+    EXPECT_EQ(list->configureInfoModel()->layoutList()[1]->templateServiceArray().size(), 2u);
+    EXPECT_EQ(split("API_GETSERVICERULER").failed.size(), 1u);
 
     auto tools = GetToolsBoxConfigureResponse::createWithData(split("API_TOOLSBOX_GETCONFIGURE").ok.at(0));
     ASSERT_FALSE(tools->error());

@@ -1,8 +1,10 @@
 #pragma once
 // One banner page: the picture of the item's "picUrl" (kept in the
 // documents folder under the URL's digest, the placeholder shown until it
-// has been fetched) and, when asked for, the item's "text" over it.
+// has been fetched) and, when asked for, the item's "text" over it. A tap
+// anywhere on the page calls imageTapBlock.
 
+#include <functional>
 #include <memory>
 
 #include "ns/Value.h"
@@ -24,6 +26,9 @@ public:
     // nullptr without the show-text flag.
     const std::shared_ptr<ui::Label>& textLabel() const { return textLabel_; }
     const ns::Value& data() const { return data_; }
+
+    void imageTaped();
+    std::function<void()> imageTapBlock;
 
 private:
     ui::ImageViewPtr imageView_;

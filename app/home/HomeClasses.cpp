@@ -1,5 +1,62 @@
 #include "app/home/HomeClasses.h"
 
 #include "app/home/AdsCellView.h"
+#include "app/home/AdsView.h"
+#include "app/home/HomepageDataSource.h"
+#include "app/home/HomepageView.h"
+#include "app/home/NewHomepageViewController.h"
+#include "app/home/ServiceListViewController.h"
+#include "app/home/TemplateCells.h"
+#include "app/home/TemplateHeaderView.h"
+#include "app/home/TemplateID20Cell.h"
+#include "app/home/TemplateID22Cell.h"
+#include "app/home/TemplateListDataSource.h"
+#include "app/home/TemplateRefreshHeader.h"
+#include "app/home/ToolsBoxCells.h"
+#include "app/home/ToolsBoxViewController.h"
+#include "app/home/TripInfoCollectionViewCell.h"
+#include "app/home/ZelCollectionView.h"
+#include "app/shell/TabBarView.h"
 
-void appHomeRegisterClasses() { AdsCellView::classObject(); }
+void appHomeRegisterClasses() {
+    NewHomepageViewController::classObject();
+    ToolsBoxViewController::classObject();
+    ServiceListViewController::classObject();
+    HomepageView::classObject();
+    HomepageDataSource::classObject();
+    ServiceListDataSource::classObject();
+    ToolsBoxDataSource::classObject();
+    ZelCollectionView::classObject();
+    TemplateHeaderView::classObject();
+    TemplateRefreshHeader::classObject();
+    TemplateBaseCollectionViewCell::classObject();
+    TemplateID0Cell::classObject();
+    TemplateID1Cell::classObject();
+    TemplateID2Cell::classObject();
+    TemplateID3Cell::classObject();
+    TemplateID4Cell::classObject();
+    TemplateID5Cell::classObject();
+    TemplateID6Cell::classObject();
+    TemplateID7Cell::classObject();
+    TemplateID8Cell::classObject();
+    TemplateID9Cell::classObject();
+    TemplateID10Cell::classObject();
+    TemplateID11Cell::classObject();
+    TemplateID12Cell::classObject();
+    TemplateID15Cell::classObject();
+    TemplateID16Cell::classObject();
+    TemplateID17Cell::classObject();
+    TemplateID18Cell::classObject();
+    TemplateID19Cell::classObject();
+    TemplateID20Cell::classObject();
+    TemplateTicketCell::classObject();
+    TemplateID22Cell::classObject();
+    TripInfoCollectionViewCell::classObject();
+    LongToolBlockCell::classObject();
+    ToolBarCell::classObject();
+    ShortToolBlockCell::classObject();
+    AdsView::classObject();
+    AdsCellView::classObject();
+    TabBarView::classObject();
+    RadialMenu::classObject();
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the home pages folder's classes, so that ns::Class::named finds
-// them. Calling it again is harmless.
+// Registers the classes of the home pages (the template home, its cells, the
+// tool box, the service list and the banners) and of the shell's radial-menu
+// bar, which only the home folder's pages use.
 
 void appHomeRegisterClasses();

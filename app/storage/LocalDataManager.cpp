@@ -33,7 +33,9 @@ namespace local_data_detail {
 constexpr const char* kTripStatKeys[] = {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount"};
 // Removed at logout, each when present.
 constexpr const char* kLogoutKeys[] = {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount", "ruserkey",
-                                       "ruserpwd",   "friends",       "historyflag",      "FfpListData"};
+                                       "ruserpwd", "friends", "historyflag", "FfpListData",
+                                       // The template home's cached configuration holds the user's trip.
+                                       "HomepageInfoData"};
 // Where earlier releases kept the enciphered login name and password.
 constexpr const char* kLegacyCredentialKeys[] = {"ruserkey", "ruserpwd", "Accounts", "Passwords"};
 constexpr const char* kCredentialNameAccount = "ruserkey";

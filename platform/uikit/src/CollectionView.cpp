@@ -119,13 +119,20 @@ CollectionViewCellPtr CollectionView::dequeueReusableCellWithReuseIdentifier(con
                      identifier.c_str());
         return nullptr;
     }
-    auto cell = std::dynamic_pointer_cast<CollectionViewCell>(it->second->createInstance());
+    // Made with the item's frame, as a cell's initWithFrame expects.
+    cg::Rect frame = cg::RectZero;
+    if (auto a = layout_->layoutAttributesForItemAtIndexPath(indexPath)) frame = a->frame;
+    CollectionViewCellPtr cell;
+    {
+        View::InitFrameScope scope(frame);
+        cell = std::dynamic_pointer_cast<CollectionViewCell>(it->second->createInstance());
+    }
     if (!cell) {
         std::fprintf(stderr, "ui::CollectionView: class %s makes no cell\n", it->second->name().c_str());
         return nullptr;
     }
     cell->reuseIdentifier_ = identifier;
-    if (auto a = layout_->layoutAttributesForItemAtIndexPath(indexPath)) cell->setFrame(a->frame);
+    cell->setFrame(frame);
     return cell;
 }
 

@@ -119,7 +119,22 @@ View::~View() {
     if (layer_) layer_->setDelegate(nullptr);
 }
 
-void View::init() { initWithFrame(cg::RectZero); }
+namespace view_init_detail {
+thread_local const cg::Rect* initFrame = nullptr;
+}  // namespace view_init_detail
+
+View::InitFrameScope::InitFrameScope(const cg::Rect& frame) : previous_(view_init_detail::initFrame), frame_(frame) {
+    view_init_detail::initFrame = &frame_;
+}
+
+View::InitFrameScope::~InitFrameScope() { view_init_detail::initFrame = previous_; }
+
+void View::init() {
+    // Only the outermost view made under the scope takes its frame.
+    const cg::Rect* frame = view_init_detail::initFrame;
+    view_init_detail::initFrame = nullptr;
+    initWithFrame(frame ? *frame : cg::RectZero);
+}
 
 void View::initWithFrame(const cg::Rect& frame) {
     layer_ = makeLayer();

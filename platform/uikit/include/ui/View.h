@@ -132,8 +132,21 @@ public:
     View();
     ~View() override;
 
-    // init is initWithFrame with the zero rectangle.
+    // init is initWithFrame with the zero rectangle, or with the frame of an
+    // InitFrameScope open on this thread (how a collection view makes its
+    // cells with the item's frame through the class registry).
     void init() override;
+    class InitFrameScope {
+    public:
+        explicit InitFrameScope(const cg::Rect& frame);
+        ~InitFrameScope();
+        InitFrameScope(const InitFrameScope&) = delete;
+        InitFrameScope& operator=(const InitFrameScope&) = delete;
+
+    private:
+        const cg::Rect* previous_;
+        cg::Rect frame_;
+    };
     // Makes the layer (makeLayer) and sets the frame.
     virtual void initWithFrame(const cg::Rect& frame);
 

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Writes the sample replies of the template home (224), the service list (225)
+and the tool box (363) into resources/sample-replies/. The home configuration
+carries its layout as JSON text inside the reply, which is easier to keep right
+here than by hand. Dates are the back end's templates, relative to the day it
+answers. Run:  python3 tools/sample-backend/gen_home_replies.py
+"""
+
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "sample-replies")
+
+
+def pic(name):
+    return "{{base}}/getImage?filekey=" + name
+
+
+ICON = pic("icon_66_66.png")
+BANNER = pic("banner_750_380.png")
+PHOTO = pic("photo_174_130.png")
+HEAD = pic("head_120_120.png")
+SUN = pic("weather_sunny_64_64.png")
+WEB = "{{base}}/web"
+
+
+def pm(**members):
+    return json.dumps(members, ensure_ascii=False)
+
+
+def service(sid, template, tdata, ranking=5):
+    return {"resultCode": 0, "serviceId": sid, "templateId": template, "ranking": ranking, "tdata": tdata}
+
+
+def block(*services, ranking=5):
+    return {"size": len(services), "category": len(services), "ranking": ranking, "serviceList": list(services)}
+
+
+def layout(*blocks):
+    return json.dumps({"pageId": 101003, "resultCode": 0, "layoutList": list(blocks)}, ensure_ascii=False)
+
+
+# Every template the home shows, in the order of the default reply.
+ADVERT = block(service(26, 6, {"title": "五一出行季", "ju": "200200", "im": BANNER,
+                                "pm": pm(ju={"url": WEB + "/activity/may.html", "title": "五一出行季"})}), ranking=9)
+TILES1 = block(service(1, 1, {"ta": "手机选座", "tb": "快人一步", "ia": ICON, "ju": "104100", "pm": "pm"}),
+               service(6, 1, {"ta": "猜延误", "tb": "赚旅豆", "ia": ICON, "ju": "110200", "pm": ""}))
+TILES3 = block(service(10, 3, {"title": "机票搜索", "ta": "机票搜索", "ia": ICON, "ju": "111000", "pm": "pm"}),
+               service(12, 3, {"title": "机场概况", "ta": "机场概况", "ia": ICON, "ju": "103000", "pm": "pm"}))
+EXCHANGE = block(service(7, 2, {"title": "兑换中心", "ta": "", "tb": "精美好礼，超值享受", "tc": "只要旅豆够，不怕没处花",
+                                "bu": "去兑换", "ia": ICON, "ju": "110202", "pm": "pm"}))
+SERVICES = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": ICON, "im": BANNER, "ju": "100001",
+                                 "ja": "100001",
+                                 "pm": pm(ju={"flightNo": "HU7601", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}"})}))
+NOTICE = block(service(32, 7, {"title": "出行提示", "ia": ICON, "ju": "200200",
+                               "tb": "首都机场T3航站楼{{today+2d|M月d日}}起部分安检通道调整，请预留充足时间。",
+                               "pm": pm(ju={"url": WEB + "/notice/t3.html", "title": "出行提示"})}))
+CHECKIN = block(service(33, 8, {"title": "值机选座", "ta": "HU7601", "ia": ICON, "ju": "104100",
+                                "tb": "在线值机已开放", "bu": "去值机", "ja": "104100",
+                                "tc": "选一个靠窗的座位", "bv": "选座位", "jb": "104100",
+                                "pm": pm(ja={"flightNo": "HU7601"}, jb={"flightNo": "HU7601"})}))
+WEATHER = block(service(34, 9, {"title": "目的地天气", "ta": "上海", "ia": ICON, "im": SUN, "ju": "103000",
+                                "tb": "多云 22℃", "tc": "东南风 3级", "td": "适宜出行", "ja": "103000",
+                                "pm": pm(ja={"airportCode": "SHA"})}))
+PICTURES2 = block(service(35, 10, {"title": "机场服务", "ta": "全部", "ia": ICON, "ju": "103000",
+                                   "im": PHOTO, "in": PHOTO, "tb": "贵宾休息室", "tc": "停车预约",
+                                   "ja": "200200", "jb": "200200",
+                                   "pm": pm(ja={"url": WEB + "/vip.html", "title": "贵宾休息室"},
+                                            jb={"url": WEB + "/parking.html", "title": "停车预约"})}))
+PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "ia": ICON, "ju": "110202",
+                                   "im": PHOTO, "in": PHOTO, "io": PHOTO, "tb": "行李牌", "tc": "颈枕", "td": "充电宝",
+                                   "ja": "110203", "jb": "110203", "jc": "110203",
+                                   "pm": pm(ja={"goodsId": "1"}, jb={"goodsId": "2"}, jc={"goodsId": "3"})}))
+MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "2张卡", "ia": ICON, "ju": "109000",
+                                "tb": "国航知音 金卡 · 里程 23,860", "bu": "查看", "pm": "pm"}))
+POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": ICON, "im": HEAD, "ju": "112000",
+                              "tb": "旅客小周", "tc": "{{now-2h|HH:mm}}",
+                              "td": "虹桥T2到达层出租车排队十分钟左右，比想象的快。", "pm": "pm"}))
+STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": ICON, "ju": "113000",
+                               "tb": "今年已飞行 18 次", "tc": "累计 23,860 公里", "pm": "pm"}))
+TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": ICON, "ju": "104200", "pm": "pm"}),
+                service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": ICON, "ju": "116000", "pm": "pm"}))
+CARD18 = block(service(42, 18, {"ta": "国庆假期出行指南", "tb": "热门航线余票早知道", "tc": "{{today+10d|M月d日}}前预订享优惠",
+                                "ju": "200200", "pm": pm(ju={"url": WEB + "/guide.html", "title": "出行指南"})}))
+CARD19 = block(service(43, 19, {"ta": "邀请好友", "tb": "每邀请一位得 200 旅豆", "ju": "110300", "pm": "pm"}))
+MILES = block(service(44, 20, {"ta": "您", "tb": "{{today|yyyy}}年", "tc": "的飞行里程", "td": "已飞行", "tg": "",
+                               "te": "23860", "tf": "公里", "ju": "113000", "pm": "pm"}))
+POSTER = block(service(45, 5, {"ia": BANNER, "ju": "200200",
+                               "pm": pm(ju={"url": WEB + "/poster.html", "title": "活动"})}))
+ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "MU5101", "tb": "{{today|M月d日}}", "tc": "18", "td": "℃",
+                                 "ib": SUN, "te": "北京首都", "tf": "晴", "tg": "行李转盘", "th": "出租车",
+                                 "ti": "机场快轨", "tj": "26号", "tk": "约10分钟", "tl": "T2 站",
+                                 "tm": "欢迎来到北京", "tn": "接机服务", "to": "预约专车接送", "im": BANNER,
+                                 "ju": "103000", "ja": "200200",
+                                 "pm": pm(ju={"airportCode": "PEK"},
+                                          ja={"url": WEB + "/pickup.html", "title": "接机服务"})}))
+BLANK = block(service(51, 13, {"title": "新版本才支持的服务"}))
+
+# The coming trip: HU7601 in two days (CA1501 and MU5101 fly today in the sample world).
+TRIP = {
+    "flightNo": "HU7601", "airlineName": "海南航空", "airlineCode": "HU", "flightStatus": "计划",
+    "deptCity": "北京", "destCity": "杭州", "deptAirportName": "北京首都", "destAirportName": "杭州萧山",
+    "deptCityCode": "PEK", "destCityCode": "HGH", "deptAirportCode": "PEK", "destAirportCode": "HGH",
+    "std": "09:15", "sta": "11:20", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}",
+    "destFlightDate": "{{today+2d|yyyy-MM-dd}}", "deptTerminal": "T1", "destTerminal": "T3",
+    "deptTimeZone": "", "destTimeZone": "", "deptGate": "B12", "planeType": "波音737-800",
+    "hintContent": "{{today+2d|M月d日}} 09:15 起飞，建议提前2小时到达机场", "remainDay": 2,
+    "activityId": "5203002", "tktNo": "880-2153456790", "coupon": "1",
+    "itemList": [
+        {"property": "值机柜台", "value": "A01-A12", "icon": ICON},
+        {"property": "登机口", "value": "B12", "icon": ICON},
+        {"property": "准点率", "value": "88%", "icon": ICON},
+    ],
+}
+
+
+def envelope(pdata, code=0, message=""):
+    reply = {"presp": {"perrcode": code, "perrmsg": message}}
+    if pdata is not None:
+        reply["presp"]["pdata"] = pdata
+    return reply
+
+
+def home():
+    full = [ADVERT, TILES1, TILES3, EXCHANGE, SERVICES, NOTICE, CHECKIN, WEATHER, PICTURES2, PICTURES3, MEMBER,
+            POST, STATS, TILES17, CARD18, CARD19, MILES, POSTER]
+    with_trip = {"haveUnreadMsg": 1, "isHaveFutureTrip": True, "templateService": layout(*full), "tripFlightInfo": TRIP}
+    no_trip = {"haveUnreadMsg": 0, "isHaveFutureTrip": False,
+               "templateService": layout(ADVERT, TILES3, EXCHANGE, BLANK, MILES)}
+    arrival = {"haveUnreadMsg": 0, "isHaveFutureTrip": False, "templateService": layout(ARRIVAL, TILES3, NOTICE)}
+    return {"cases": [
+        {"when": {"rparams.sampleCase": "noTrip"}, "reply": envelope(no_trip)},
+        {"when": {"rparams.sampleCase": "arrival"}, "reply": envelope(arrival)},
+        {"when": {"rparams.sampleCase": "error"}, "reply": envelope(None, 2001, "首页配置暂时无法获取")},
+        {"reply": envelope(with_trip)},
+    ]}
+
+
+def service_list():
+    data = {"pageId": "100001", "resultCode": 0, "layoutList": [
+        block(service(61, 7, {"title": "在线值机", "ia": ICON, "ju": "104100",
+                              "tb": "HU7601 {{today+2d|M月d日}} 北京首都—杭州萧山，值机已开放。", "pm": "pm"})),
+        block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": ICON, "ju": "104200", "pm": "pm"}),
+              service(63, 3, {"title": "行李额度", "ta": "行李额度", "ia": ICON, "ju": "200200",
+                              "pm": pm(ju={"url": WEB + "/baggage.html", "title": "行李额度"})})),
+        block(service(64, 12, {"title": "贵宾休息室", "ta": "T3", "ia": ICON, "ju": "200200",
+                               "tb": "国内出发C区 3层", "bu": "可使用",
+                               "pm": pm(ju={"url": WEB + "/vip.html", "title": "贵宾休息室"})})),
+    ]}
+    return {"cases": [
+        {"when": {"rparams.sampleCase": "error"}, "reply": envelope(None, 2002, "服务列表暂时无法获取")},
+        {"reply": envelope(data)},
+    ]}
+
+
+def tools():
+    data = {
+        "itemList": [
+            {"icon": pic("weather_sunny_64_64.png"), "property": "目的地天气", "jumpPage": 200200, "value": "上海 多云 22℃"},
+            {"icon": ICON, "property": "准点率查询", "jumpPage": 106001, "value": "北京首都 86%"},
+        ],
+        "toolBarList": [
+            {"icon": ICON, "property": "机场概况", "jumpPage": 103000, "value": "候机楼地图、交通、服务电话"},
+            {"icon": ICON, "property": "航班订阅", "jumpPage": 106200, "value": "航班变化实时提醒"},
+        ],
+        "toolBlockList": [
+            {"icon": ICON, "property": "机票搜索", "jumpPage": 111000},
+            {"icon": ICON, "property": "手机选座", "jumpPage": 104100},
+            {"icon": ICON, "property": "行李规定", "jumpPage": 200200,
+             "pm": pm(url=WEB + "/baggage.html", title="行李规定")},
+            {"icon": ICON, "property": "离境退税", "jumpPage": 200200, "pm": pm(url=WEB + "/taxrefund/index.html")},
+            {"icon": ICON, "property": "兑换中心", "jumpPage": 110202},
+        ],
+    }
+    return {"cases": [
+        {"when": {"rparams.sampleCase": "error"}, "reply": envelope(None, 2003, "工具箱暂时无法获取")},
+        {"reply": envelope(data)},
+    ]}
+
+
+def main():
+    for name, content in (("API_HOMEPAGE_GETCONFIGURE", home()), ("API_GETSERVICERULER", service_list()),
+                          ("API_TOOLSBOX_GETCONFIGURE", tools())):
+        with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as fh:
+            json.dump(content, fh, ensure_ascii=False, indent=2)
+            fh.write("\n")
+
+
+if __name__ == "__main__":
+    main()
