@@ -46,7 +46,7 @@ const char* CommandLine::usage() {
            "  --system-version V  the phone's system version (default 9.0)\n"
            "  --server URL        the back end, e.g. http://127.0.0.1:8600\n"
            "  --settings FILE     settings merged over the shipped ones\n"
-           "  --open-url URL      start as if opened by that address\n"
+           "  --open-url URL      open that address: in the running program, or start with it\n"
            "  --shots DIR         headless: a PNG of each screen once it has settled\n"
            "  --drive FILE        headless: walk the program by the steps in FILE\n"
            "                      (tap TEXT, tap-at X Y, type TEXT, swipe DIR [TEXT], back,\n"

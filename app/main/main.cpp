@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A program that runs already takes the URL; this one then ends.
+    if (cl.openUrl && ns::URLOpener::handToRunningProgram(*cl.openUrl)) {
+        std::fprintf(stderr, "zelvane: the running program took the URL\n");
+        return 0;
+    }
+
     std::optional<std::vector<drive::Step>> steps;
     if (cl.driveFile) {
         std::ifstream in(*cl.driveFile);
