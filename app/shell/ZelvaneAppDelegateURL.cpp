@@ -107,6 +107,8 @@ void alert(const std::string& title, const std::string& message, const std::stri
 
 std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, const std::string& url,
                                                            const std::string&, const ns::Value&) {
+    // The scheme only: the rest may carry codes.
+    std::fprintf(stderr, "opened by a URL of scheme %s\n", zelvane_app_delegate_url::cut(url).scheme.c_str());
     auto spin = myspin::ServerSDK::sharedInstance();
     spin->start();
     spin->setLaunchURL(url);
