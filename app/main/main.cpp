@@ -108,6 +108,12 @@ int main(int argc, char** argv) {
     argvOut.push_back(nullptr);
     int argcOut = static_cast<int>(args.size());
     const auto makeDelegate = [] {
+        // The phone program hears URLs opened elsewhere and the watch's requests.
+        auto app = ui::Application::sharedApplication();
+        if (!app->listenForOpenedURLs())
+            std::fprintf(stderr, "zelvane: URLs opened from elsewhere go to the other running program\n");
+        if (!app->listenForWatchKitRequests())
+            std::fprintf(stderr, "zelvane: the watch's requests go to the other running program\n");
         return std::static_pointer_cast<ui::ApplicationDelegate>(ZelvaneAppDelegate::create());
     };
 

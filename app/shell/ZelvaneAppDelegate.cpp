@@ -20,7 +20,6 @@
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
-#include "services/SmartDeviceLink.h"
 #include "services/WXApi.h"
 #include "ui/NavigationBar.h"
 #include "ui/Screen.h"

@@ -344,10 +344,6 @@ int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& mak
     const bool launched = app->finishLaunching(options);
     // As on the device: a program launched by URL also gets it at its URL entry.
     if (launched && options.isDictionary()) app->deliverOpenURL(options[kApplicationLaunchOptionsURLKey].stringValue());
-    if (!app->listenForOpenedURLs())
-        std::fprintf(stderr, "URLs opened from elsewhere go to the other running program\n");
-    if (!app->listenForWatchKitRequests())
-        std::fprintf(stderr, "the watch's requests go to the other running program\n");
     ns::Error error;
     if (!host.start(*app, &error)) {
         std::fprintf(stderr, "cannot show the screen: %s\n", error.localizedDescription().c_str());

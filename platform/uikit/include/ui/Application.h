@@ -347,7 +347,7 @@ using ApplicationPtr = std::shared_ptr<Application>;
 using ApplicationDelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 
 // UIApplicationMain: makes the delegate, launches (launch options from
-// "--open-url URL" in argv), starts the host, becomes active and runs the
+// "--open-url URL" in argv, the URL then also to the URL entry), starts the host, becomes active and runs the
 // main run loop until terminate(). Returns the exit status (1 when the host
 // cannot start).
 int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& makeDelegate, Host& host);
