@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ZelCore/Network/ZelService.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/AppClasses.h"
 #include "app/shell/AuthResultReceiver.h"
@@ -14,7 +15,9 @@
 #include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/ZelUIViewController.h"
+#include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "services/AlipaySDK.h"
@@ -348,6 +351,27 @@ TEST_F(EntriesTest, SessionMessagesReplyWithStoredDataAndSendOneCall) {
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_EQ(delegate->calls[0].name, "past");
     EXPECT_TRUE(delegate->calls[0].onMain);
+}
+
+TEST_F(EntriesTest, HomeAndTripRepliesAreStoredOnlyWithoutAnError) {
+    int posted = 0;
+    auto token = ns::DarwinNotificationCenter::defaultCenter()->addObserver("HomeInfoNotification",
+                                                                           [&posted](const std::string&) { ++posted; });
+    auto reply = [](long api, int perrcode, ns::Value data) {
+        auto service = ZelService::create();
+        service->setServiceType(api);
+        service->setData(ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary({{"perrcode", perrcode}, {"pdata", std::move(data)}})}}));
+        return service;
+    };
+    ExtensionDataManager::removeHomePageInfo();
+    delegate->serviceDidFinishLoad(reply(222, 3, ns::Value::dictionary({{"flights", "bad"}})));
+    EXPECT_TRUE(ExtensionDataManager::getHomePageInfo().isNil());
+    delegate->serviceDidFinishLoad(reply(222, 0, ns::Value::dictionary({{"updateTime", "08:00"}})));
+    EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["updateTime"].stringValue(), "08:00");
+    ns::RunLoop::main().runUntil([&] { return posted > 0; }, 5);
+    EXPECT_EQ(posted, 1);
+    ns::DarwinNotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST_F(EntriesTest, TheCarKitGetsTheTripsScreenAndTheRootStack) {
