@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A program that runs already takes the URL; this one then ends.
+    if (cl.openUrl && ns::URLOpener::handToRunningProgram(*cl.openUrl)) {
+        std::fprintf(stderr, "zelvane: the running program took the URL\n");
+        return 0;
+    }
+
     std::optional<std::vector<drive::Step>> steps;
     if (cl.driveFile) {
         std::ifstream in(*cl.driveFile);
@@ -107,6 +113,12 @@ int main(int argc, char** argv) {
     argvOut.push_back(nullptr);
     int argcOut = static_cast<int>(args.size());
     const auto makeDelegate = [] {
+        // The phone program hears URLs opened elsewhere and the watch's requests.
+        auto app = ui::Application::sharedApplication();
+        if (!app->listenForOpenedURLs())
+            std::fprintf(stderr, "zelvane: URLs opened from elsewhere go to the other running program\n");
+        if (!app->listenForWatchKitRequests())
+            std::fprintf(stderr, "zelvane: the watch's requests go to the other running program\n");
         return std::static_pointer_cast<ui::ApplicationDelegate>(ZelvaneAppDelegate::create());
     };
 

@@ -195,8 +195,8 @@ void ZelvaneAppDelegate::chooseFirstScreen() {
     }
     FunctionProxy::openHomepageInWindow(*window_);
     step("home");
-    if (ns::UserDefaults::standardUserDefaults()->stringForKey(kCarSwitchKey) == std::optional<std::string>("1")) {
-        sdl::Proxy::shared()->start();
+    if (isFordSurported()) {
+        startFordProxy();
         step("carProxy");
     }
 }
@@ -372,6 +372,8 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
                      !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
     } else if (service && service->serviceType() == kCrashLogApi) {
         UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(service);
+    } else {
+        handleWatchReply(service);
     }
     hideLoading(service);
 }
@@ -395,10 +397,6 @@ void ZelvaneAppDelegate::homePageIsValid() {
         handleUrl(*url);
     else if (push.isDictionary())
         processMessage(push);
-}
-
-void ZelvaneAppDelegate::handleUrl(const std::string& url) {
-    std::fprintf(stderr, "url not routed: %s\n", url.c_str());
 }
 
 void ZelvaneAppDelegate::processMessage(const ns::Value& userInfo) {

@@ -16,6 +16,7 @@
 #include "ns/Value.h"
 #include "services/MySpinServerSDK.h"
 #include "ui/AlertView.h"
+#include "services/WXApi.h"
 #include "ui/Application.h"
 #include "ui/Responder.h"
 #include "ui/ViewController.h"
@@ -29,7 +30,8 @@ class ZelvaneAppDelegate : public ui::Responder,
                            public ZelServiceDelegate,
                            public wc::SessionDelegate,
                            public myspin::ServerSDKDelegate,
-                           public ui::AlertViewDelegate {
+                           public ui::AlertViewDelegate,
+                           public wx::ApiDelegate {
     ZEL_OBJECT(ZelvaneAppDelegate, ui::Responder)
 public:
     // Values the core library puts into every request header.
@@ -92,10 +94,74 @@ public:
     // URL kept before it, or else the push message that launched the program.
     void homePageIsValid();
     bool isHomePageValid() const { return homePageIsValid_; }
-    // The own-scheme URL router and the opened-push handler (their entries
-    // fill them in); replayed by homePageIsValid.
+    // The own-scheme URL router (ZelvaneAppDelegateURL.cpp) and the
+    // opened-push handler; replayed by homePageIsValid.
     virtual void handleUrl(const std::string& url);
     virtual void processMessage(const ns::Value& userInfo);
+
+    // ---- URLs and outside-service callbacks (ZelvaneAppDelegateURL.cpp) ----
+    static constexpr const char* kTodayWidgetScheme = "ZelvaneProTodayWidget";
+    static constexpr const char* kCheckinHost = "zel_checkin";
+    static constexpr const char* kWeiboScheme = "sinaweibosso.zelvane";
+    // The URL entry: offered to the handlers in their fixed order; always yes.
+    std::optional<bool> applicationOpenURL(ui::Application& application, const std::string& url,
+                                           const std::string& sourceApplication, const ns::Value& annotation) override;
+    std::optional<bool> applicationHandleOpenURL(ui::Application& application, const std::string& url) override;
+    // The handlers, each yes when it took the URL.
+    bool handleTodayWidget(const std::string& url);
+    bool handleCheckin(const std::string& url);
+    bool handleAliPay(const std::string& url);
+    bool handleSinaWeibo(const std::string& url);
+    bool handleQQ(const std::string& url);
+    // The routes.
+    void openFlightStatus(const std::string& flightNo, const std::string& flightDate);
+    void openTicketSearch(const std::string& from, const std::string& to, const std::string& airline,
+                          const std::string& flyDate);
+    void openBaggageSearch(const std::string& from, const std::string& to, const std::string& aircorp,
+                           const std::string& cabin);
+    void openCheckinWithData(const ns::Value& data);
+    void openTrip();
+    // Every "CFBundleURLSchemes" of every "CFBundleURLTypes" item of Info.json.
+    static std::vector<std::string> registeredURLSchemes();
+
+    // The chat service's login, the payment service's authorisation, sending to the chat service.
+    void loginAuthWithController(std::shared_ptr<ui::ViewController> controller);
+    void aliAuthWithController(std::shared_ptr<ui::ViewController> controller, const std::string& order,
+                               const std::string& scheme);
+    // image: a picture name or file (may be empty); flag 1: the chat session, else the timeline.
+    void sendWeixinContent(const std::string& content, const std::string& title, const std::string& image,
+                           const std::string& urlParameter, int flag);
+    // wx::ApiDelegate
+    void onReq(const ns::Value& request) override;
+    void onResp(const wx::Response& response) override;
+    // The state of the chat-service login this program is waiting for (empty: none).
+    const std::string& pendingWeChatState() const { return weChatState_; }
+
+    // ---- Quick actions, hand-off, the watch, the car (ZelvaneAppDelegateEntries.cpp) ----
+    static constexpr const char* kHandoffActivityType = "com.marovesk.zelvane.pro.handoff";
+    void applicationPerformActionForShortcutItem(ui::Application& application, const ui::ApplicationShortcutItem& item,
+                                                 const std::function<void(bool succeeded)>& completion) override;
+    bool applicationWillContinueUserActivityWithType(ui::Application& application, const std::string& type) override;
+    bool applicationContinueUserActivity(ui::Application& application, const ui::UserActivity& activity) override;
+    void applicationHandleWatchKitExtensionRequest(ui::Application& application, const ns::Value& userInfo,
+                                                   const std::function<void(ns::Value reply)>& reply) override;
+    // The watch session (on the session's thread).
+    void sessionDidReceiveMessageReplyHandler(const std::shared_ptr<wc::Session>& session, const ns::Value& message,
+                                              wc::SessionDelegate::ReplyHandler replyHandler) override;
+    void sessionDidReceiveApplicationContext(const std::shared_ptr<wc::Session>& session,
+                                             const ns::Value& applicationContext) override;
+    // The watch's server calls (main thread).
+    virtual void getHomeInfo(const ns::Value& params);
+    virtual void getTripInfo(const ns::Value& params);
+    virtual void getBoardCardPast(const ns::Value& params);
+    virtual void getBoardCard(const ns::Value& params);
+    void getUserInfo();
+    // The car kits.
+    bool isFordSurported() const;
+    void startFordProxy();
+    ns::ObjectPtr viewControllerForDisconnectedMode() override;
+    void connectionStateDidChange(bool connected) override;
+    ns::ObjectPtr viewControllerForConnectedModeOnRemoteScreen(double width, double height) override;
 
     // Does nothing, as the status-bar window does.
     void showStatusMessage(const std::string& message);
@@ -127,6 +193,9 @@ private:
     void registerForPush(ui::Application& application);
     void styleBars(ui::Application& application);
     void showMessageAlert(const ns::Value& userInfo);
+    void actOnWatchWord(const std::string& action, const ns::Value& data, bool handoff);
+    void sendWatchCall(const std::string& action, const ns::Value& params);
+    void handleWatchReply(const std::shared_ptr<ZelService>& service);
 
     ui::WindowPtr window_;
     std::shared_ptr<CustomStatusBar> customStatusBar_;
@@ -138,6 +207,7 @@ private:
     std::vector<ns::Value> waitingMessages_;
     std::optional<std::string> openUrl_;
     std::vector<std::string> launchSteps_;
+    std::string weChatState_;
 };
 
 using ZelvaneAppDelegatePtr = std::shared_ptr<ZelvaneAppDelegate>;

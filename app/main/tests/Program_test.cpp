@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,44 @@ TEST_F(ProgramWalk, AFirstLaunchInstallsGuidesAndShowsEveryTab) {
     EXPECT_TRUE(group->stringForKey("CUUID"));
     // The token upload went out after the install (the reply entry logs it).
     EXPECT_NE(out.find("device token成功"), std::string::npos) << out;
+}
+
+// Listening sockets for opened URLs on this machine.
+int openUrlSockets() {
+    std::ifstream in("/proc/net/unix");
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find("open-url") != std::string::npos;
+    return n;
+}
+
+TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
+    const std::string home = ns::testing::testHome();
+    std::string out;
+    // Not running: the program starts with the URL and gets it at its URL entry.
+    std::ofstream(home + "/quit.txt") << "wait 0.5\nquit\n";
+    ASSERT_EQ(zelvane("--open-url 'ZelvaneProTodayWidget://MyTrip' --drive '" + home + "/quit.txt'", &out), 0) << out;
+    EXPECT_NE(out.find("opened by a URL of scheme ZelvaneProTodayWidget"), std::string::npos) << out;
+
+    // Running: a second start hands the URL over and ends.
+    const int before = openUrlSockets();
+    std::string pid;
+    ASSERT_EQ(service_testing::runProgram("/bin/sh",
+                                          {"-c", "'" + service_testing::buildTreeProgram("app/main/zelvane") +
+                                                     "' --headless > '" + home + "/running.log' 2>&1 & echo $!"},
+                                          &pid),
+              0);
+    // Until it listens for URLs (its socket shows among the abstract ones).
+    for (int i = 0; i < 100 && openUrlSockets() <= before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int status = zelvane("--open-url 'zelvane://open?type=trip&code=SECRET42'", &out);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    service_testing::runProgram("/bin/kill", {pid.substr(0, pid.find_first_of("\r\n"))}, nullptr);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("the running program took the URL"), std::string::npos) << out;
+    std::ifstream in(home + "/running.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("opened by a URL of scheme zelvane"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SECRET42"), std::string::npos) << log;
 }
 
 TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "IpcSocket.h"
+#include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
 
@@ -72,6 +75,20 @@ void URLOpener::openURL(const std::string& url, std::function<void(bool success)
                 ok = opener_detail::launch(url);
             if (completion) completion(ok);
         });
+}
+
+bool URLOpener::handToRunningProgram(const std::string& url) {
+    ipc_detail::CallCodes codes{opener_detail::kDomain, opener_detail::kNotRunning, 2, 3};
+    auto answered = std::make_shared<std::optional<bool>>();
+    ipc_detail::call(ipc_detail::abstractName("open-url"), Value::dictionary({{"url", url}}), codes,
+                     [answered](std::optional<Value> reply, const Error&) {
+                         *answered = reply.has_value() && (*reply)["ok"].boolValue();
+                     });
+    // The answer comes on the main run loop; a listener answers at once.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answered->has_value() && std::chrono::steady_clock::now() < until)
+        RunLoop::main().runInMode(RunLoop::kDefaultMode, 0.05, true);
+    return answered->value_or(false);
 }
 
 bool URLOpener::startListening(std::function<void(const std::string& url)> handler, Error* error) {

@@ -12,6 +12,7 @@
 #include "ns/NotificationCenter.h"
 #include "ns/RunLoop.h"
 #include "ns/Singleton.h"
+#include "ns/ProcessChannel.h"
 #include "ns/URLOpener.h"
 #include "ui/Host.h"
 #include "ui/Screen.h"
@@ -178,6 +179,72 @@ bool Application::canOpenURL(const std::string& url) const {
     return urlHandlers_.count(application_detail::schemeOf(url)) > 0;
 }
 
+bool Application::deliverOpenURL(const std::string& url, const std::string& sourceApplication,
+                                 const ns::Value& annotation) {
+    auto d = delegate();
+    if (!d) return false;
+    if (auto answer = d->applicationOpenURL(*this, url, sourceApplication, annotation)) return *answer;
+    return d->applicationHandleOpenURL(*this, url).value_or(false);
+}
+
+bool Application::listenForOpenedURLs(ns::Error* error) {
+    std::weak_ptr<Application> weak = self<Application>();
+    return ns::URLOpener::startListening(
+        [weak](const std::string& url) {
+            if (auto app = weak.lock()) app->deliverOpenURL(url);
+        },
+        error);
+}
+
+void Application::performActionForShortcutItem(const ApplicationShortcutItem& item,
+                                               std::function<void(bool succeeded)> completion) {
+    if (auto d = delegate())
+        d->applicationPerformActionForShortcutItem(*this, item, completion);
+    else if (completion)
+        completion(false);
+}
+
+bool Application::continueUserActivity(const UserActivity& activity) {
+    auto d = delegate();
+    if (!d || !d->applicationWillContinueUserActivityWithType(*this, activity.activityType)) return false;
+    return d->applicationContinueUserActivity(*this, activity);
+}
+
+bool Application::listenForWatchKitRequests(ns::Error* error) {
+    auto channel = ns::ProcessChannel::createWithRoles("phone.parent", "watch.parent");
+    channel->setDeliveryQueue(ns::createSerialQueue("watchkit.parent"));
+    std::weak_ptr<Application> weak = self<Application>();
+    const bool ok = channel->registerHandler(
+        [weak](ns::Value message, ns::ProcessChannel::ReplyHandler reply) {
+            auto app = weak.lock();
+            auto d = app ? app->delegate() : nullptr;
+            if (!d) return;  // the requester gets an error
+            d->applicationHandleWatchKitExtensionRequest(*app, message, reply);
+        },
+        error);
+    if (ok) watchChannel_ = channel;
+    return ok;
+}
+
+void Application::stopWatchKitRequests() {
+    if (auto channel = std::static_pointer_cast<ns::ProcessChannel>(watchChannel_)) channel->unregisterHandler();
+    watchChannel_.reset();
+}
+
+void Application::openParentApplication(const ns::Value& userInfo, std::function<void(ns::Value reply)> reply,
+                                        std::function<void(const ns::Error& error)> failure) {
+    auto channel = ns::ProcessChannel::createWithRoles("watch.parent", "phone.parent");
+    // The channel lives until its answer.
+    channel->sendMessage(
+        userInfo,
+        [channel, reply = std::move(reply)](ns::Value value) {
+            if (reply) reply(std::move(value));
+        },
+        [channel, failure = std::move(failure)](const ns::Error& error) {
+            if (failure) failure(error);
+        });
+}
+
 // ---- Bars and state -------------------------------------------------------------
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool) { statusBarStyle_ = style; }
@@ -316,7 +383,9 @@ int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& mak
     }
     const std::shared_ptr<ApplicationDelegate> delegate = makeDelegate ? makeDelegate() : nullptr;
     app->setDelegate(delegate);
-    app->finishLaunching(options);
+    const bool launched = app->finishLaunching(options);
+    // As on the device: a program launched by URL also gets it at its URL entry.
+    if (launched && options.isDictionary()) app->deliverOpenURL(options[kApplicationLaunchOptionsURLKey].stringValue());
     ns::Error error;
     if (!host.start(*app, &error)) {
         std::fprintf(stderr, "cannot show the screen: %s\n", error.localizedDescription().c_str());

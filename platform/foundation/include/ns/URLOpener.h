@@ -25,6 +25,9 @@ public:
 
     // The completion runs on the main run loop (may be empty).
     static void openURL(const std::string& url, std::function<void(bool success)> completion);
+    // Only hands the URL to a running program; false when none listens.
+    // Waits for the answer (the main run loop is not needed).
+    static bool handToRunningProgram(const std::string& url);
 
     // In the phone program: URLs opened from elsewhere reach handler on the
     // main run loop. False (with *error) when another running program of the

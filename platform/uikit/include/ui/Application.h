@@ -33,6 +33,13 @@ class Host;
 class TextInput;
 class EventDispatcher;
 using WindowPtr = std::shared_ptr<Window>;
+struct ApplicationShortcutItem;
+
+// NSUserActivity, as hand-off delivers it: its type and user info.
+struct UserActivity {
+    std::string activityType;
+    ns::Value userInfo;
+};
 
 // UIApplicationDelegate: every operation is optional.
 class ApplicationDelegate {
@@ -65,6 +72,45 @@ public:
         (void)application;
         (void)url;
         return std::nullopt;
+    }
+
+    // application:performActionForShortcutItem:completionHandler:.
+    virtual void applicationPerformActionForShortcutItem(Application& application, const ApplicationShortcutItem& item,
+                                                         const std::function<void(bool succeeded)>& completion) {
+        (void)application;
+        (void)item;
+        if (completion) completion(false);
+    }
+    // Hand-off: willContinueUserActivityWithType:, continueUserActivity:restorationHandler:,
+    // didFailToContinueUserActivityWithType:error:, didUpdateUserActivity:.
+    virtual bool applicationWillContinueUserActivityWithType(Application& application, const std::string& type) {
+        (void)application;
+        (void)type;
+        return false;
+    }
+    virtual bool applicationContinueUserActivity(Application& application, const UserActivity& activity) {
+        (void)application;
+        (void)activity;
+        return false;
+    }
+    virtual void applicationDidFailToContinueUserActivityWithType(Application& application, const std::string& type,
+                                                                  const ns::Error& error) {
+        (void)application;
+        (void)type;
+        (void)error;
+    }
+    virtual void applicationDidUpdateUserActivity(Application& application, const UserActivity& activity) {
+        (void)application;
+        (void)activity;
+    }
+    // application:handleWatchKitExtensionRequest:reply:. Runs on the thread
+    // the request came in on (not the main thread); reply may be called once,
+    // from any thread.
+    virtual void applicationHandleWatchKitExtensionRequest(Application& application, const ns::Value& userInfo,
+                                                           const std::function<void(ns::Value reply)>& reply) {
+        (void)application;
+        (void)userInfo;
+        (void)reply;
     }
 
     virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application& application,
@@ -181,6 +227,27 @@ public:
     // False when no handler takes the URL.
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url) const;
+    // A URL opened by another program (or the launch URL): to the delegate's
+    // openURL entry, else its handleOpenURL; false when neither answers yes.
+    bool deliverOpenURL(const std::string& url, const std::string& sourceApplication = {},
+                        const ns::Value& annotation = {});
+    // From now on URLs opened from elsewhere (ns::URLOpener) reach deliverOpenURL.
+    bool listenForOpenedURLs(ns::Error* error = nullptr);
+
+    // The user picked a quick action / a hand-off arrived: to the delegate.
+    void performActionForShortcutItem(const ApplicationShortcutItem& item,
+                                      std::function<void(bool succeeded)> completion = {});
+    bool continueUserActivity(const UserActivity& activity);
+
+    // The watch extension's parent requests (openParentApplication:reply:):
+    // served over the process channel's "phone.parent" role; each request
+    // reaches the delegate on a serial queue of its own.
+    bool listenForWatchKitRequests(ns::Error* error = nullptr);
+    void stopWatchKitRequests();
+    // The watch side: sends userInfo to the phone program; the reply (or the
+    // error) comes on the main run loop.
+    static void openParentApplication(const ns::Value& userInfo, std::function<void(ns::Value reply)> reply,
+                                      std::function<void(const ns::Error& error)> failure = {});
 
     // The home-screen quick actions (shortcutItems).
     const std::vector<ApplicationShortcutItem>& shortcutItems() const { return shortcutItems_; }
@@ -281,6 +348,7 @@ private:
     std::unique_ptr<EventDispatcher> dispatcher_;
     std::unordered_map<std::string, URLHandler> urlHandlers_;
     std::vector<ApplicationShortcutItem> shortcutItems_;
+    std::shared_ptr<ns::Object> watchChannel_;
     long badge_ = 0;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
@@ -297,7 +365,7 @@ using ApplicationPtr = std::shared_ptr<Application>;
 using ApplicationDelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
 
 // UIApplicationMain: makes the delegate, launches (launch options from
-// "--open-url URL" in argv), starts the host, becomes active and runs the
+// "--open-url URL" in argv, the URL then also to the URL entry), starts the host, becomes active and runs the
 // main run loop until terminate(). Returns the exit status (1 when the host
 // cannot start).
 int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& makeDelegate, Host& host);

@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZelCore/Network/ZelService.h"
+#include "ZelCore/Utils/ExtensionDataManager.h"
+#include "app/AppClasses.h"
+#include "app/shell/AuthResultReceiver.h"
+#include "app/shell/FunctionProxy.h"
+#include "app/shell/ViewControllerManager.h"
+#include "app/shell/ZelvaneAppDelegate.h"
+#include "app/storage/DbHelper.h"
+#include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/ZelUIViewController.h"
+#include "ns/DarwinNotificationCenter.h"
+#include "ns/Dispatch.h"
+#include "ns/RunLoop.h"
+#include "ns/Settings.h"
+#include "ns/UserDefaults.h"
+#include "services/AlipaySDK.h"
+#include "services/MySpinServerSDK.h"
+#include "services/WXApi.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/Testing.h"
+
+namespace shell_entries_test {
+
+using ui::testing::advance;
+
+// A screen standing in for another subsystem's: it keeps the input it was given.
+class RecordingScreen : public ZelUIViewController {
+public:
+    const ns::Class* named = nullptr;
+    ns::Value input;
+    const ns::Class& getClass() const override { return named ? *named : ZelUIViewController::getClass(); }
+    void setInputData(const ns::Value& in) override {
+        input = in;
+        ZelUIViewController::setInputData(in);
+    }
+};
+
+void ensureScreen(const std::string& name) {
+    if (ns::Class::named(name)) return;
+    auto slot = std::make_shared<const ns::Class*>(nullptr);
+    auto* cls = new ns::Class(name, &ZelUIViewController::classObject(), [slot] {
+        auto object = std::make_shared<RecordingScreen>();
+        object->named = *slot;
+        object->init();
+        return std::static_pointer_cast<ns::Object>(object);
+    });
+    *slot = cls;
+    cls->registerClass();
+}
+
+// The screen waiting for an outside service's answer.
+class Receiver : public ZelUIViewController, public AuthResultReceiver {
+public:
+    void aliLoginSuccess(const ns::Value& a) override { ali.push_back(a); }
+    void httpRequestByUrl(const std::string& url) override { tokenUrls.push_back(url); }
+    void wxAuthSuccess(const std::string& code) override { payCodes.push_back(code); }
+    std::vector<ns::Value> ali;
+    std::vector<std::string> tokenUrls, payCodes;
+};
+
+// Records the watch's server calls and on which thread they went out.
+class WatchDelegate : public ZelvaneAppDelegate {
+public:
+    void getHomeInfo(const ns::Value& p) override { calls.push_back({"home", p, ns::isMainThread()}); }
+    void getTripInfo(const ns::Value& p) override { calls.push_back({"trips", p, ns::isMainThread()}); }
+    void getBoardCardPast(const ns::Value& p) override { calls.push_back({"past", p, ns::isMainThread()}); }
+    void getBoardCard(const ns::Value& p) override { calls.push_back({"cards", p, ns::isMainThread()}); }
+    void applicationHandleWatchKitExtensionRequest(ui::Application& app, const ns::Value& info,
+                                                   const std::function<void(ns::Value)>& reply) override {
+        requestOnMain = ns::isMainThread();
+        ZelvaneAppDelegate::applicationHandleWatchKitExtensionRequest(app, info, reply);
+    }
+    struct Call {
+        std::string name;
+        ns::Value params;
+        bool onMain;
+    };
+    std::vector<Call> calls;
+    std::atomic<bool> requestOnMain{true};
+};
+
+class EntriesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appRegisterClasses();
+        for (const char* name : {"SearchFlightViewController", "SearchTicketViewController", "BaggageViewController",
+                                 "CheckinNoticeController", "SubscribeListViewController", "BoardCardViewController",
+                                 "MySpinMyTripsListViewController"})
+            ensureScreen(name);
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(568));
+        DbHelper::installDatabasesAtLaunch();
+        ASSERT_TRUE(LocalDataManager::saveClientID(std::string("10086001")));
+        ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("2.0.4"), "2.0.4");
+        delegate = std::make_shared<WatchDelegate>();
+        app = ui::Application::sharedApplication();
+        app->setDelegate(delegate);
+        app->finishLaunching(ns::Value());
+        advance(0.1);
+        ASSERT_TRUE(FunctionProxy::rootStack());
+    }
+    void TearDown() override {
+        for (const auto& w : ui::Application::sharedApplication()->windows()) w->setHidden(true);
+    }
+    bool open(const std::string& url) { return app->deliverOpenURL(url); }
+    ui::NavigationController& stack() { return *FunctionProxy::rootStack(); }
+    RecordingScreen* top() {
+        advance(1);
+        return dynamic_cast<RecordingScreen*>(stack().topViewController().get());
+    }
+    std::string topClass() {
+        advance(1);
+        auto vc = stack().topViewController();
+        return vc ? vc->getClass().name() : "";
+    }
+    void popAll() {
+        stack().popToRootViewControllerAnimated(false);
+        advance(1);
+    }
+
+    std::shared_ptr<WatchDelegate> delegate;
+    ui::ApplicationPtr app;
+};
+
+TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
+    delegate->homePageIsValid();
+    struct Case {
+        const char* url;
+        const char* screen;  // "" for nothing
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"zelvane://open?type=flightdynamic&flightNo=CA1501&date=20261217&flightNo=MU5101", "SearchFlightViewController",
+         "flightNo", "MU5101"},
+        {"zelvane://open?from=PEK&type=baggage&type=ticketsearch&cabin=Y", "BaggageViewController", "from", "PEK"},
+        {"zelvanepro://open?type=baggage&to=SHA&cabin", "BaggageViewController", "cabin", ""},
+        {"zelvane://open?type=ticketsearch&from=PEK&to=SHA&date=2026-12-20&aircorp=CA", "SearchTicketViewController",
+         "flightDate", "2026-12-20"},
+        {"other://open?type=flightdynamic&flightNo=CA1501", "", "", ""},
+        {"zelvane://open?type=weather&flightNo=CA1501", "", "", ""},
+        {"zelvane://open?flightNo=CA1501", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const size_t before = stack().viewControllers().size();
+        EXPECT_TRUE(open(c.url));
+        if (!*c.screen) {
+            EXPECT_EQ(stack().viewControllers().size(), before);
+            continue;
+        }
+        EXPECT_EQ(topClass(), c.screen);
+        if (auto* screen = top()) {
+            EXPECT_EQ(screen->input[c.key].stringValue(), c.value);
+            EXPECT_TRUE(screen->input["autoSearch"].boolValue());
+        }
+        popAll();
+    }
+    // The ticket search gets the cities and the airline, not their codes.
+    open("zelvane://open?type=ticketsearch&from=PEK&to=SHA&date=2026-12-20&aircorp=CA");
+    if (auto* screen = top()) {
+        EXPECT_TRUE(screen->input["deptCity"].isObject());
+        EXPECT_TRUE(screen->input["airline"].isObject());
+    }
+    popAll();
+    // "trip" sets the home up anew in the key window.
+    open("zelvane://open?type=flightdynamic&flightNo=CA1501");
+    ASSERT_EQ(stack().viewControllers().size(), 2u);
+    open("zelvane://open?type=trip");
+    advance(1);
+    EXPECT_EQ(ui::rootViewController(*app->keyWindow()).get(), static_cast<ui::ViewController*>(&stack()));
+}
+
+TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
+    EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightDetail?flightNo=CA1501&flightDate=20261217"));
+    EXPECT_EQ(topClass(), "SearchFlightViewController");
+    if (auto* screen = top()) {
+        EXPECT_EQ(screen->input["flightNo"].stringValue(), "CA1501");
+        EXPECT_EQ(screen->input["flightDate"].stringValue(), "20261217");
+    }
+    popAll();
+    EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightList"));
+    EXPECT_EQ(topClass(), "SubscribeListViewController");
+    popAll();
+    EXPECT_TRUE(open("ZelvaneProTodayWidget://Weather?type=trip"));
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
+    // Not kept for the replay: the widget took them.
+    EXPECT_FALSE(delegate->openUrl());
+}
+
+TEST_F(EntriesTest, BeforeReadinessOnlyTheLastUrlIsKeptAndItWinsOverTheLaunchPush) {
+    // The launched home tab has signalled readiness already: a delegate that
+    // has not heard it stands for the moment before.
+    delegate = std::make_shared<WatchDelegate>();
+    app->setDelegate(delegate);
+    delegate->setNotificationUserInfo(ns::Value::dictionary({{"msgId", "7"}}));
+    open("zelvane://open?type=flightdynamic&flightNo=CA1501");
+    open("zelvane://open?type=flightdynamic&flightNo=MU5101");
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
+    EXPECT_EQ(delegate->openUrl(), std::optional<std::string>("zelvane://open?type=flightdynamic&flightNo=MU5101"));
+    delegate->homePageIsValid();
+    EXPECT_EQ(topClass(), "SearchFlightViewController");
+    if (auto* screen = top()) EXPECT_EQ(screen->input["flightNo"].stringValue(), "MU5101");
+    EXPECT_TRUE(delegate->notificationUserInfo().isNil());
+    EXPECT_EQ(stack().viewControllers().size(), 2u);
+}
+
+TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {
+    delegate->homePageIsValid();
+    EXPECT_TRUE(open("zelvane://zel_checkin?%7B%22param%22%3A%7B%22pflightno%22%3A%22CA1501%22%7D%2C%22x%22%3A1%7D"));
+    EXPECT_EQ(topClass(), "CheckinNoticeController");
+    if (auto* screen = top()) {
+        EXPECT_EQ(screen->input["checkinType"].intValue(), 3);
+        EXPECT_EQ(screen->input["data"]["pflightno"].stringValue(), "CA1501");
+        EXPECT_TRUE(screen->input["x"].isNil());
+    }
+    popAll();
+    EXPECT_TRUE(open("zelvane://zel_checkin?%7Bnot json"));
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
+}
+
+TEST_F(EntriesTest, PaymentCallbacksOnlyOnTheirSchemeAndNoCodeInTheLog) {
+    auto receiver = std::make_shared<Receiver>();
+    delegate->aliAuthWithController(receiver, "order", "scheme");
+    auto service = alipay::Service::defaultService();
+    ::testing::internal::CaptureStderr();
+    open("zelvanealipay://platformapi/auth?resultCode=200&authCode=SECRETCODE11");
+    open("zelvanealipay://platformapi/auth?resultCode=400&authCode=SECRETCODE12");
+    open("zelvanealipay://safepay/?result=success%3Dtrue%26auth_code%3DSECRETCODE13%26x%3D1");
+    // Another program's scheme with the payment host is no payment answer.
+    open("evil://platformapi/auth?resultCode=200&authCode=SECRETCODE14");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(service->processedCount(), 3);
+    ASSERT_EQ(receiver->ali.size(), 1u);
+    EXPECT_EQ(receiver->ali[0]["ruserkey"].stringValue(), "SECRETCODE11");
+    EXPECT_EQ(receiver->ali[0]["rcerttype"].intValue(), 4);
+    EXPECT_EQ(receiver->ali[0]["period"].stringValue(), "7200");
+    EXPECT_EQ(log.find("SECRETCODE"), std::string::npos) << log;
+    EXPECT_NE(log.find("auth code received"), std::string::npos);
+}
+
+TEST_F(EntriesTest, ChatLoginAcceptsOnlyTheAnswerToItsOwnRequest) {
+    auto receiver = std::make_shared<Receiver>();
+    delegate->loginAuthWithController(receiver);
+    const std::string state = delegate->pendingWeChatState();
+    ASSERT_GE(state.size(), 16u);
+    ASSERT_FALSE(wx::Api::sentRequests().empty());
+    EXPECT_EQ(wx::Api::sentRequests().back()["state"].stringValue(), state);
+    const std::string scheme = ns::Settings::shared()->string("weChat.appId");
+    ::testing::internal::CaptureStderr();
+    open(scheme + "://oauth?code=FORGED1&state=zelvanepro");
+    open(scheme + "://oauth?code=GOOD2&state=" + state);
+    open(scheme + "://oauth?code=REPLAY3&state=" + state);
+    open(scheme + "://pay?errCode=-2");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(receiver->tokenUrls.size(), 1u);
+    EXPECT_NE(receiver->tokenUrls[0].find("code=GOOD2&grant_type=authorization_code"), std::string::npos);
+    EXPECT_NE(receiver->tokenUrls[0].find("&secret=" + ns::Settings::shared()->string("weChat.appSecret")),
+              std::string::npos);
+    EXPECT_EQ(receiver->payCodes, std::vector<std::string>{"-2"});
+    EXPECT_EQ(log.find("GOOD2"), std::string::npos);
+
+    // Not installed: the alert, no request, the screen kept all the same.
+    wx::Api::setAppInstalledForTesting(false);
+    const size_t sent = wx::Api::sentRequests().size();
+    auto other = std::make_shared<Receiver>();
+    delegate->loginAuthWithController(other);
+    EXPECT_EQ(wx::Api::sentRequests().size(), sent);
+    EXPECT_EQ(delegate->authViewController(), other);
+    wx::Api::setAppInstalledForTesting(true);
+}
+
+TEST_F(EntriesTest, SharingRunsTheBlockInsteadOfTheAlertEachTime) {
+    int runs = 0;
+    delegate->setShareCallbackBlock([&runs] { ++runs; });
+    const std::string scheme = ns::Settings::shared()->string("weChat.appId");
+    open(scheme + "://send?errCode=0");
+    open(scheme + "://send?errCode=0");
+    EXPECT_EQ(runs, 2);
+    delegate->sendWeixinContent("CA1501 准点", "航班", "", "https://www.zelvane.com/f", 1);
+    const auto req = wx::Api::sentRequests().back();
+    EXPECT_EQ(req["scene"].intValue(), 0);
+    EXPECT_EQ(req["webpageUrl"].stringValue(), "https://www.zelvane.com/f");
+}
+
+TEST_F(EntriesTest, QuickActionsLoggedOutAskForTheLogin) {
+    std::vector<bool> results;
+    app->performActionForShortcutItem({"Checkin", "手机选座", "", "3DTouch_checkin", {}},
+                                      [&results](bool ok) { results.push_back(ok); });
+    advance(1);
+    // The login is presented from the root stack; nothing is pushed.
+    EXPECT_TRUE(stack().presentedViewController());
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
+    app->performActionForShortcutItem({"Unknown", "", "", "", {}}, [&results](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, (std::vector<bool>{true, false}));
+}
+
+TEST_F(EntriesTest, HandOffActsOnlyOnTheWatchsActivityType) {
+    ui::UserActivity pass{ZelvaneAppDelegate::kHandoffActivityType,
+                          ns::Value::dictionary({{"ActionKey", "PassCard"},
+                                                 {"data", ns::Value::dictionary({{"pflytknum", "999-123"},
+                                                                                 {"pcoupon", "1"}})}})};
+    ui::UserActivity foreign{"com.example.other", pass.userInfo};
+    EXPECT_TRUE(app->continueUserActivity(foreign));
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
+    EXPECT_TRUE(app->continueUserActivity(pass));
+    EXPECT_EQ(topClass(), "BoardCardViewController");
+    if (auto* screen = top()) {
+        EXPECT_EQ(screen->input["tktNo"].stringValue(), "999-123");
+        EXPECT_EQ(screen->input["sourceType"].intValue(), 2);
+    }
+}
+
+TEST_F(EntriesTest, AWatchRequestIsAnsweredOnItsThreadAndTheCallGoesFromTheMainThread) {
+    ASSERT_TRUE(app->listenForWatchKitRequests());
+    std::vector<ns::Value> replies;
+    ui::Application::openParentApplication(
+        ns::Value::dictionary(
+            {{"ActionKey", "GetHomeInfo"}, {"Data", ns::Value::dictionary({{"rflightdate", "20261217"}})}}),
+        [&replies](ns::Value r) { replies.push_back(std::move(r)); });
+    ns::RunLoop::main().runUntil([&] { return !replies.empty() && !delegate->calls.empty(); }, 5);
+    app->stopWatchKitRequests();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0]["Result"].stringValue(), "OK");
+    EXPECT_FALSE(delegate->requestOnMain);
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].name, "home");
+    EXPECT_TRUE(delegate->calls[0].onMain);
+    EXPECT_EQ(delegate->calls[0].params["rflightdate"].stringValue(), "20261217");
+}
+
+TEST_F(EntriesTest, SessionMessagesReplyWithStoredDataAndSendOneCall) {
+    std::vector<ns::Value> replies;
+    auto reply = [&replies](ns::Value r) { replies.push_back(std::move(r)); };
+    std::thread session([&] {
+        delegate->sessionDidReceiveMessageReplyHandler(nullptr, ns::Value::dictionary({{"ActionKey", "GetUserInfo"}}),
+                                                       reply);
+        delegate->sessionDidReceiveMessageReplyHandler(nullptr, ns::Value::dictionary({{"ActionKey", "GetHomeInfo"}}),
+                                                       reply);
+        delegate->sessionDidReceiveMessageReplyHandler(
+            nullptr,
+            ns::Value::dictionary({{"ActionKey", "BoardCard_Past"}, {"DataKey", ns::Value::dictionary({{"a", 1}})}}),
+            reply);
+    });
+    session.join();
+    advance(0.1);
+    EXPECT_TRUE(replies.empty());  // nothing stored, no call without DataKey
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].name, "past");
+    EXPECT_TRUE(delegate->calls[0].onMain);
+}
+
+TEST_F(EntriesTest, HomeAndTripRepliesAreStoredOnlyWithoutAnError) {
+    int posted = 0;
+    auto token = ns::DarwinNotificationCenter::defaultCenter()->addObserver("HomeInfoNotification",
+                                                                           [&posted](const std::string&) { ++posted; });
+    auto reply = [](long api, int perrcode, ns::Value data) {
+        auto service = ZelService::create();
+        service->setServiceType(api);
+        service->setData(ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary({{"perrcode", perrcode}, {"pdata", std::move(data)}})}}));
+        return service;
+    };
+    ExtensionDataManager::removeHomePageInfo();
+    delegate->serviceDidFinishLoad(reply(222, 3, ns::Value::dictionary({{"flights", "bad"}})));
+    EXPECT_TRUE(ExtensionDataManager::getHomePageInfo().isNil());
+    delegate->serviceDidFinishLoad(reply(222, 0, ns::Value::dictionary({{"updateTime", "08:00"}})));
+    EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["updateTime"].stringValue(), "08:00");
+    ns::RunLoop::main().runUntil([&] { return posted > 0; }, 5);
+    EXPECT_EQ(posted, 1);
+    ns::DarwinNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(EntriesTest, TheCarKitGetsTheTripsScreenAndTheRootStack) {
+    auto spin = myspin::ServerSDK::sharedInstance();
+    spin->connectForTesting(800, 480);
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(spin->remoteScreenController());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_EQ(nav->topViewController()->getClass().name(), "MySpinMyTripsListViewController");
+    EXPECT_EQ(spin->disconnectedModeViewController().get(), static_cast<ns::Object*>(FunctionProxy::rootStack()));
+    EXPECT_TRUE(delegate->viewControllerForDisconnectedMode());
+}
+
+}  // namespace shell_entries_test

@@ -1,0 +1,46 @@
+#pragma once
+// The payment service's client: its two result processors for the URLs it
+// returns with. The stand-in reads the result from the URL's query pairs
+// (percent-decoded; "resultCode", "authCode", "result", "resultStatus"), as
+// the real client would hand them over.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ns/Object.h"
+#include "ns/Value.h"
+
+namespace alipay {
+
+class Service : public ns::Object {
+    ZEL_OBJECT(Service, ns::Object)
+public:
+    using Callback = std::function<void(const ns::Value& result)>;
+    static std::shared_ptr<Service> defaultService();
+
+    void processAuthResult(const std::string& url, const Callback& standbyCallback);
+    void processAuth_V2Result(const std::string& url, const Callback& standbyCallback);
+    int processedCount() const { return processed_; }
+
+    // The query pairs of a URL as a dictionary (percent-decoded).
+    static ns::Value resultFromURL(const std::string& url);
+
+private:
+    int processed_ = 0;
+};
+
+}  // namespace alipay
+
+namespace tencent {
+
+// The QQ client's open-URL entry.
+class OAuth {
+public:
+    OAuth() = delete;
+    static bool HandleOpenURL(const std::string& url);
+    static std::vector<std::string> handledURLs();
+};
+
+}  // namespace tencent
