@@ -5,7 +5,6 @@
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
 #include "app/flightsearch/FlightSearchCalls.h"
-#include "app/flightsearch/RouteCityRow.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/profile/UserInfo.h"
 #include "app/storage/LocalDataManager.h"
@@ -14,6 +13,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleSelectBarPlain.h"
+#include "app/widgets/StartEndCitySelectView.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 
@@ -118,11 +118,11 @@ void AddFlightDrawerView::initWithFrame(const cg::Rect& frame, std::weak_ptr<IAd
     search1->addTarget(me, &AddFlightDrawerView::searchByFlyNo, ui::ControlEventTouchUpInside);
     tabView1->addSubview(search1);
 
-    citySelectView = RouteCityRow::createWithFrame({20, 10, W - 40, 60});
+    citySelectView = StartEndCitySelectView::createWithFrame({20, 10, W - 40, 60});
     citySelectView->setStartCity(startPlace->text());
     citySelectView->setEndCity(endPlace->text());
-    citySelectView->setAction([weak = std::weak_ptr(me)](long which) {
-        if (auto s = weak.lock()) s->cityClicked(which);
+    citySelectView->setTarget(me, [](ns::Object& target, long which) {
+        static_cast<AddFlightDrawerView&>(target).cityClicked(which);
     });
     tabView2->addSubview(citySelectView);
     dateSlecetBar2 = row(*tabView2, 60, "statusSearch_List_date.png", "日期");

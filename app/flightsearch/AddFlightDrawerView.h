@@ -11,7 +11,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/TextField.h"
 
-class RouteCityRow;
+class StartEndCitySelectView;
 class SingleSelectBarPlain;
 
 class IAddFlightDrawerDelegate {
@@ -45,7 +45,7 @@ public:
     std::string date1Str, date2Str, startCode, endCode;
     long chooseCell = 0;
     std::shared_ptr<SingleSelectBarPlain> dateSlecetBar, dateSlecetBar2;
-    std::shared_ptr<RouteCityRow> citySelectView;
+    std::shared_ptr<StartEndCitySelectView> citySelectView;
     ui::ViewPtr tabView1, tabView2;
     std::shared_ptr<ui::SegmentedControl> segment;
     ns::Array historyByPlaceArray;

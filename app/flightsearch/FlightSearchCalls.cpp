@@ -5,6 +5,7 @@
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "app/widgets/CalendarViewController.h"
 #include "ui/NavigationController.h"
 
 namespace flightsearch {
@@ -77,6 +78,15 @@ void pushStatusPage(ui::NavigationController* nav, const std::shared_ptr<FlightS
     ns::Value inputs = ns::Value::emptyDictionary();
     if (flight) inputs.set("flightStatusData", ns::Value(std::static_pointer_cast<ns::Object>(flight)));
     nav->pushViewController(makeScreen("FlightStatusInfoViewController", inputs, "航班动态"), true);
+}
+
+std::shared_ptr<ui::ViewController> makeCalendar(std::weak_ptr<CalendarViewControllerDelegate> delegate,
+                                                 std::optional<ns::Date> selected) {
+    auto calendar = CalendarViewController::create();
+    calendar->setCalendarViewControllerDelegate(std::move(delegate));
+    calendar->setSelectedDate(selected);
+    calendar->setIsFromTicket(false);
+    return calendar;
 }
 
 void alert(const std::string& title, const std::string& message, const std::string& button) {

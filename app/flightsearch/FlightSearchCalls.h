@@ -6,10 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ZelCore/Network/ZelService.h"
+#include "ns/Date.h"
 #include "ns/Value.h"
+
+class CalendarViewControllerDelegate;
 
 namespace flightsearch {
 
@@ -54,6 +58,9 @@ void pushStatusPage(ui::NavigationController* nav, const std::shared_ptr<FlightS
 // placeholder page titled placeholderTitle when the class is missing.
 std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
                                                const std::string& placeholderTitle);
+// The calendar for a flight-status date: the day (if any) marked, not ticket mode.
+std::shared_ptr<ui::ViewController> makeCalendar(std::weak_ptr<CalendarViewControllerDelegate> delegate,
+                                                 std::optional<ns::Date> selected);
 // The alert of these screens: title (none when empty), message, one button.
 void alert(const std::string& title, const std::string& message, const std::string& button);
 }  // namespace flightsearch

@@ -1,7 +1,8 @@
 #pragma once
-// The departure and arrival pair of the route forms with a swap button in
-// the middle: a tap on the departure, the arrival or the swap reports 0, 1
-// or 2. Stands in for the widgets' city pair until that lands.
+// The departure and arrival pair of the single-form search's route row, with
+// a swap button in the middle: a tap on the departure, the arrival or the
+// swap reports 0, 1 or 2. Buttons rather than the widgets' city pair: that
+// answers through tap recognisers, which views inside a table do not get.
 
 #include <functional>
 #include <memory>

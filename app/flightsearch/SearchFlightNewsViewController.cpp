@@ -8,7 +8,6 @@
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
-#include "app/flightsearch/RouteCityRow.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
@@ -23,7 +22,9 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/widgets/SelectCityViewController.h"
 #include "app/widgets/SingleSelectBar.h"
+#include "app/widgets/StartEndCitySelectView.h"
 #include "app/widgets/UIImageView+Notice.h"
 #include "ns/UserDefaults.h"
 #include "ui/BarButtonItem.h"
@@ -191,10 +192,9 @@ void SearchFlightNewsViewController::viewDidLoad() {
     dateSelectBar = dateBar(*numberPanel, 60, 0);
     searchButton(*numberPanel, 110, &SearchFlightNewsViewController::searchByFlyNo);
 
-    citySelectView = RouteCityRow::create();
-    citySelectView->initWithFrame({20, 10, W - 40, 60});
-    citySelectView->setAction([weak = std::weak_ptr(me)](long which) {
-        if (auto s = weak.lock()) s->cityClicked(which);
+    citySelectView = StartEndCitySelectView::createWithFrame({20, 10, W - 40, 60});
+    citySelectView->setTarget(me, [](ns::Object& target, long which) {
+        static_cast<SearchFlightNewsViewController&>(target).cityClicked(which);
     });
     routePanel->addSubview(citySelectView);
     icon(*routePanel, AdaptiveRectMake(15, 98, 18, 18), "statusSearch_List_date.png");
@@ -336,15 +336,10 @@ void SearchFlightNewsViewController::saveHistory() {
 
 void SearchFlightNewsViewController::dateSelect(long tab) {
     auto date = private_::dateWithString(tab == 0 ? date1Str : date2Str, "yyyy-MM-dd").value_or(ns::Date::now());
-    auto inputs = ns::Value::dictionary(
-        {{"selectedDate", ns::Value(date)},
-         {"isFromTicket", false},
-         {"calendarViewControllerDelegate",
-          ns::Value(std::static_pointer_cast<ns::Object>(self<SearchFlightNewsViewController>()))}});
-    openScreen(flightsearch::makeScreen("CalendarViewController", inputs, "选择日期"));
+    openScreen(flightsearch::makeCalendar(self<SearchFlightNewsViewController>(), date));
 }
 
-void SearchFlightNewsViewController::calendarViewControllerDateDidChange(const ns::Date& date) {
+void SearchFlightNewsViewController::calendarViewControllerDateDidChange(CalendarViewController&, ns::Date date) {
     const std::string text = private_::stringWithDate(date, "yyyy-MM-dd");
     if (KVSegmentTag == 0) {
         date1 = search_news::withWeekday(text);
@@ -360,10 +355,7 @@ void SearchFlightNewsViewController::cityClicked(long which) {
     if (which == 2) return changeCity();
     if (which != 0 && which != 1) return;
     chooseCell = which + 1;
-    auto inputs = ns::Value::dictionary(
-        {{"cityType", 1},
-         {"delegate", ns::Value(std::static_pointer_cast<ns::Object>(self<SearchFlightNewsViewController>()))}});
-    openScreen(flightsearch::makeScreen("SelectCityViewController", inputs, "选择城市"));
+    openScreen(SelectCityViewController::createWithCityType(1, self<SearchFlightNewsViewController>()));
 }
 
 void SearchFlightNewsViewController::changeCity() {

@@ -13,6 +13,8 @@
 
 #include "app/flightsearch/ChooseFlightViewController.h"
 #include "app/uifoundation/ZelUIViewController.h"
+#include "app/widgets/CalendarViewControllerDelegate.h"
+#include "app/widgets/SelectCityDelegate.h"
 #include "ns/Date.h"
 #include "ns/Value.h"
 #include "ui/ImageView.h"
@@ -21,7 +23,7 @@
 #include "ui/TextField.h"
 
 class City;
-class RouteCityRow;
+class StartEndCitySelectView;
 class SingleSelectBar;
 class HideKeyboardGestureRecognizer;
 
@@ -29,7 +31,9 @@ class SearchFlightNewsViewController : public ZelUIViewController,
                                        public ui::TableViewDataSource,
                                        public ui::TableViewDelegate,
                                        public ui::TextFieldDelegate,
-                                       public ISelectFlightDelegate {
+                                       public ISelectFlightDelegate,
+                                       public SelectCityDelegate,
+                                       public CalendarViewControllerDelegate {
     ZEL_OBJECT(SearchFlightNewsViewController, ZelUIViewController)
 public:
     static constexpr const char* kNoFlightMessage = "对不起，没有符合您所查询的航班!";
@@ -62,8 +66,8 @@ public:
     void onAttentionClicked();
     void onBackButtonClicked();
     // The pickers' answers.
-    void getCity(const std::shared_ptr<City>& city);
-    void calendarViewControllerDateDidChange(const ns::Date& date);
+    void getCity(const std::shared_ptr<City>& city) override;
+    void calendarViewControllerDateDidChange(CalendarViewController& controller, ns::Date date) override;
 
     // Requests.
     void commitHttpservice();
@@ -99,7 +103,7 @@ public:
     long searchBtn = 0;
     long chooseCell = 0;
     ns::Array historyByCodeArray, historyByPlaceArray;
-    std::shared_ptr<RouteCityRow> citySelectView;
+    std::shared_ptr<StartEndCitySelectView> citySelectView;
     std::shared_ptr<SingleSelectBar> dateSelectBar, placeDateSelectBar;
     std::shared_ptr<ui::SegmentedControl> segment;
     ui::TableViewPtr historyTable;

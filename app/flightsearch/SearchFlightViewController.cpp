@@ -19,6 +19,7 @@
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "app/widgets/SelectCityViewController.h"
 #include "ns/UserDefaults.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -280,10 +281,7 @@ void SearchFlightViewController::recommitHttpservice(const std::string& number) 
 
 void SearchFlightViewController::cityClicked(long tag) {
     selectedCityButtonIndex = tag;
-    auto inputs = ns::Value::dictionary(
-        {{"cityType", 1},
-         {"delegate", ns::Value(std::static_pointer_cast<ns::Object>(self<SearchFlightViewController>()))}});
-    openScreen(flightsearch::makeScreen("SelectCityViewController", inputs, "选择城市"));
+    openScreen(SelectCityViewController::createWithCityType(1, self<SearchFlightViewController>()));
 }
 
 void SearchFlightViewController::changeCityClicked() {
@@ -299,7 +297,7 @@ void SearchFlightViewController::getCity(const std::shared_ptr<City>& city) {
     searchByPlaceTableView->reloadData();
 }
 
-void SearchFlightViewController::calendarViewControllerDateDidChange(const ns::Date& date) {
+void SearchFlightViewController::calendarViewControllerDateDidChange(CalendarViewController&, ns::Date date) {
     if (segmentTag == 1) {
         flightDate = date;
         searchByPlaceTableView->reloadData();
@@ -442,12 +440,7 @@ void SearchFlightViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&
     }
     if (ip.row != 1) return;
     const auto date = &t == searchByFlyNoTableView.get() ? flightDateByNo : flightDate;
-    auto inputs =
-        ns::Value::dictionary({{"selectedDate", date ? ns::Value(*date) : ns::Value()},
-                               {"isFromTicket", false},
-                               {"calendarViewControllerDelegate",
-                                ns::Value(std::static_pointer_cast<ns::Object>(self<SearchFlightViewController>()))}});
-    openScreen(flightsearch::makeScreen("CalendarViewController", inputs, "选择日期"));
+    openScreen(flightsearch::makeCalendar(self<SearchFlightViewController>(), date));
 }
 
 std::optional<bool> SearchFlightViewController::textFieldShouldReturn(ui::TextField& field) {

@@ -12,6 +12,8 @@
 
 #include "app/flightsearch/ChooseFlightViewController.h"
 #include "app/uifoundation/ZelUIViewController.h"
+#include "app/widgets/CalendarViewControllerDelegate.h"
+#include "app/widgets/SelectCityDelegate.h"
 #include "ns/Date.h"
 #include "ns/Value.h"
 #include "ui/SegmentedControl.h"
@@ -27,7 +29,9 @@ class SearchFlightViewController : public ZelUIViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
                                    public ui::TextFieldDelegate,
-                                   public ISelectFlightDelegate {
+                                   public ISelectFlightDelegate,
+                                   public SelectCityDelegate,
+                                   public CalendarViewControllerDelegate {
     ZEL_OBJECT(SearchFlightViewController, ZelUIViewController)
 public:
     void init() override;
@@ -40,8 +44,8 @@ public:
     void searchFlight();
     void cityClicked(long tag);
     void changeCityClicked();
-    void getCity(const std::shared_ptr<City>& city);
-    void calendarViewControllerDateDidChange(const ns::Date& date);
+    void getCity(const std::shared_ptr<City>& city) override;
+    void calendarViewControllerDateDidChange(CalendarViewController& controller, ns::Date date) override;
     void didSelectFlight(const std::string& text) override;
     void recommitHttpservice(const std::string& number);
     void onAttentionsClicked();

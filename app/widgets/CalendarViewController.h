@@ -16,6 +16,7 @@
 
 #include "app/uifoundation/ZelUIViewController.h"
 #include "app/widgets/CalendarLogic.h"
+#include "app/widgets/CalendarViewControllerDelegate.h"
 #include "app/widgets/CalendarMonth.h"
 #include "ns/Value.h"
 #include "ui/Button.h"
@@ -26,12 +27,6 @@
 class CalendarViewController;
 class LeftGestureRecognizer;
 class RightGestureRecognizer;
-
-class CalendarViewControllerDelegate {
-public:
-    virtual ~CalendarViewControllerDelegate() = default;
-    virtual void calendarViewControllerDateDidChange(CalendarViewController& controller, ns::Date date) = 0;
-};
 
 class CalendarViewController : public ZelUIViewController,
                                public CalendarLogicDelegate,

@@ -16,6 +16,7 @@
 #include "app/storage/City.h"
 #include "app/storage/CitySelectDataSource.h"
 #include "app/uifoundation/ZelUIViewController.h"
+#include "app/widgets/SelectCityDelegate.h"
 #include "cl/LocationManager.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -25,12 +26,6 @@
 
 class CityHelper;
 class HideKeyboardGestureRecognizer;
-
-class SelectCityDelegate {
-public:
-    virtual ~SelectCityDelegate() = default;
-    virtual void getCity(const std::shared_ptr<City>& city) = 0;
-};
 
 class SelectCityViewController : public ZelUIViewController,
                                  public ui::TableViewDataSource,

@@ -11,8 +11,14 @@
 #include "app/flightsearch/SearchFlightNewsViewController.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/storage/City.h"
+#include "app/widgets/CalendarViewController.h"
+#include "app/widgets/SelectCityViewController.h"
+#include "app/widgets/SingleSelectBar.h"
+#include "app/widgets/StartEndCitySelectView.h"
+#include "ns/DateFormatter.h"
 #include "ns/UserDefaults.h"
 #include "ui/Button.h"
+#include "ui/SearchBar.h"
 
 namespace flightsearch_screens_test {
 
@@ -438,3 +444,104 @@ TEST_F(FlightSearchTest, SearchScreenSearchesAutomaticallyAlertsOnlyWhatItMustAn
 }
 
 }  // namespace flightsearch_search_screen_test
+
+namespace flightsearch_pickers_test {
+
+using flightsearch_testing::FlightSearchTest;
+
+class PickersTest : public FlightSearchTest {
+protected:
+    void SetUp() override {
+        FlightSearchTest::SetUp();
+        ns::Settings::shared()->setOverride("location.source", ns::Value("none"));
+    }
+    // On the city picker on top: searches the text and taps the first result.
+    void pickCity(const std::string& text) {
+        auto picker = std::dynamic_pointer_cast<SelectCityViewController>(top());
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->showType(), 1);
+        ASSERT_TRUE(ui::testing::tap(*picker->searchBar()->searchField()));
+        ASSERT_TRUE(ui::testing::typeText(text));
+        ASSERT_FALSE(picker->searchResultArray().empty());
+        auto cell = picker->cityTableView()->cellForRowAtIndexPath({0, 0});
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(ui::testing::tap(*cell));
+        ui::testing::advance(0.6);
+    }
+    // On the calendar on top: checks the preset day and taps the 15th of its month.
+    std::string pickDay(const std::string& preset) {
+        auto calendar = std::dynamic_pointer_cast<CalendarViewController>(top());
+        if (!calendar) ADD_FAILURE() << "no calendar on top";
+        if (!calendar) return "";
+        EXPECT_FALSE(calendar->isFromTicket());
+        EXPECT_EQ(ns::formatDate(calendar->selectedDate().value_or(ns::Date()), "yyyy-MM-dd"), preset);
+        const auto& dates = calendar->calendarView()->datesIndex();
+        const auto& buttons = calendar->calendarView()->buttonsIndex();
+        for (std::size_t i = 0; i < dates.size(); ++i)
+            if (ns::formatDate(dates[i], "dd") == "15") {
+                const std::string picked = ns::formatDate(dates[i], "yyyy-MM-dd");
+                EXPECT_TRUE(ui::testing::tap(*buttons[i]));
+                ui::testing::advance(0.6);
+                return picked;
+            }
+        ADD_FAILURE() << "no 15th on the page";
+        return "";
+    }
+};
+
+TEST_F(PickersTest, TheTwoTabSearchTakesTheCityAndTheDayFromThePickersAndSendsThem) {
+    auto s = SearchFlightNewsViewController::create();
+    show(s);
+    s->segmentAction(1);
+    const std::string today = s->date2Str;
+
+    ASSERT_TRUE(ui::testing::tap(*s->citySelectView->endArea()));
+    ui::testing::advance(0.6);
+    pickCity("hgh");
+    EXPECT_EQ(top(), s);
+    EXPECT_EQ(s->endCode, "HGH");
+    EXPECT_EQ(s->citySelectView->endCity(), s->endPlace);
+    EXPECT_FALSE(s->endPlace.empty());
+
+    ASSERT_TRUE(ui::testing::tap(*s->placeDateSelectBar));
+    ui::testing::advance(0.6);
+    const std::string day = pickDay(today);
+    EXPECT_EQ(top(), s);
+    EXPECT_EQ(s->date2Str, day);
+    EXPECT_EQ(s->placeDateSelectBar->subContent(), day.substr(8));
+
+    ASSERT_TRUE(ui::testing::tap(*ui::testing::findViewWithText("航班查询", s->routePanel.get())));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().api, 64);
+    EXPECT_EQ(calls.back().params["rstartcity"].stringValue(), "PEK");
+    EXPECT_EQ(calls.back().params["rendcity"].stringValue(), "HGH");
+    std::string compact = day;
+    std::erase(compact, '-');
+    EXPECT_EQ(calls.back().params["rdate"].stringValue(), compact);
+}
+
+TEST_F(PickersTest, TheSingleFormSearchTakesTheCityAndTheDayFromThePickers) {
+    auto s = SearchFlightViewController::create();
+    show(s);
+    s->segmentAction(1);
+    ui::testing::advance(0.1);
+    ASSERT_TRUE(s->cityRow);
+    ASSERT_TRUE(ui::testing::tap(*s->cityRow->startButton()));
+    ui::testing::advance(0.6);
+    pickCity("can");
+    EXPECT_EQ(top(), s);
+    ASSERT_TRUE(s->deptCity);
+    EXPECT_EQ(s->deptCity->cityCode, "CAN");
+
+    s->tableViewDidSelectRowAtIndexPath(*s->searchByPlaceTableView, {0, 1});
+    ui::testing::advance(0.6);
+    const std::string day = pickDay(ns::formatDate(s->flightDate.value_or(ns::Date()), "yyyy-MM-dd"));
+    ASSERT_TRUE(s->flightDate);
+    EXPECT_EQ(ns::formatDate(*s->flightDate, "yyyy-MM-dd"), day);
+
+    s->searchFlight();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().params["rstartcity"].stringValue(), "CAN");
+}
+
+}  // namespace flightsearch_pickers_test
