@@ -3,6 +3,7 @@
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/community/CommunityClasses.h"
 #include "app/flightsearch/FlightSearchClasses.h"
+#include "app/subscription/SubscriptionClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
@@ -32,4 +33,5 @@ void appRegisterClasses() {
     appToolsRegisterClasses();
     appLoginRegisterClasses();
     appFlightSearchRegisterClasses();
+    appSubscriptionRegisterClasses();
 }
