@@ -137,7 +137,9 @@ TEST_F(SubscriptionTest, ListReplyResultsDecideWhatShows) {
 
 TEST_F(SubscriptionTest, SecondSegmentShowsPersonsAndKeepsTheFirstList) {
     auto s = showList();
-    answer(listReply(1, {selfEntry("CA1501", 11)}, {otherEntry("MU5101", {21, 22})}));
+    answer(listReply(1, {selfEntry("CA1501", 11), selfEntry("CA1831", 12, "备降"), selfEntry("MU5101", 13, "到达")},
+                     {otherEntry("MU5101", {21, 22})}));
+    ui::testing::advance(0.5);
     shoot(*window, "subscription-list-self.png");
     s->segment->setSelectedSegmentIndex(1);
     s->segmentAction();
@@ -147,8 +149,8 @@ TEST_F(SubscriptionTest, SecondSegmentShowsPersonsAndKeepsTheFirstList) {
     answer(listReply(1, {}, {otherEntry("MU5101", {21, 22})}));
     EXPECT_FALSE(s->tableViewRight->isHidden());
     EXPECT_TRUE(s->tableViewLeft->isHidden());
-    EXPECT_EQ(s->subscribeDataArray.size(), 1U);  // only the selected segment's list is replaced
-    ui::testing::advance(0.1);
+    EXPECT_EQ(s->subscribeDataArray.size(), 3U);  // only the selected segment's list is replaced
+    ui::testing::advance(0.5);
     auto cell = std::dynamic_pointer_cast<SubscribeForOtherListCell>(s->tableViewRight->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->txtLabel->text(), "已为2人订阅");

@@ -21,7 +21,9 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         table_ = ui::TableView::create();
-        table_->initWithFrame(view()->bounds(), ui::TableViewStyle::Plain);
+        // Below the status and navigation bars.
+        const auto b = view()->bounds();
+        table_->initWithFrame({0, 64, b.size.width, b.size.height - 64}, ui::TableViewStyle::Plain);
         table_->setDataSource(std::static_pointer_cast<PickerListScreen>(shared_from_this()));
         table_->setDelegate(std::static_pointer_cast<PickerListScreen>(shared_from_this()));
         view()->addSubview(table_);
