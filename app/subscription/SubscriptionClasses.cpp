@@ -2,8 +2,10 @@
 
 #include "app/subscription/SubscribeFlightListCell.h"
 #include "app/subscription/SubscribeFlightListViewController.h"
+#include "app/subscription/SubscribeInputViewController.h"
 #include "app/subscription/SubscribeListCell.h"
 #include "app/subscription/SubscribeListViewController.h"
+#include "app/subscription/SubscribeViewController.h"
 
 void appSubscriptionRegisterClasses() {
     SubscribeListCell::classObject();
@@ -11,4 +13,8 @@ void appSubscriptionRegisterClasses() {
     SubscribeListViewController::classObject();
     SubscribeFlightListCell::classObject();
     SubscribeFlightListViewController::classObject();
+    SubscribeInputViewController::classObject();
+    SubscribeItem::classObject();
+    SubItemCell::classObject();
+    SubscribeViewController::classObject();
 }

@@ -407,3 +407,161 @@ TEST_F(SubscribeFlightListTest, DoneReturnsToTheSubscriptionList) {
 }
 
 }  // namespace subscription_test
+
+// ---- subscribing for another person ----
+
+#include "app/subscription/SubscribeInputViewController.h"
+
+namespace subscription_test {
+
+TEST(SubscribeInputMobile, CleaningAndTheElevenDigitRule) {
+    struct Case {
+        const char* typed;
+        const char* cleaned;
+        bool accepted;
+    } cases[] = {{"+86 138-0013-8000", "13800138000", true}, {"(138) 0013\t8000", "13800138000", true},
+                 {"8613800138000", "8613800138000", false}, {"1380013800", "1380013800", false},
+                 {"1380013800a", "1380013800a", false},     {"+86+8613800138000", "13800138000", true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SubscribeInputViewController::cleanedMobile(c.typed), c.cleaned) << c.typed;
+        EXPECT_EQ(SubscribeInputViewController::mobileJudgeWithString(c.cleaned), c.accepted) << c.typed;
+    }
+}
+
+class SubscribeInputTest : public SubscriptionTest {
+protected:
+    std::shared_ptr<SubscribeInputViewController> showInput(bool onList) {
+        auto s = SubscribeInputViewController::create();
+        auto f = SubFlightStatus::create();
+        f->flightNo = "CZ3101";
+        f->flightDate = "2026-12-18";
+        f->depCity = "CAN";
+        f->arrCity = "PEK";
+        f->subType = "0";
+        f->entrance = "0";
+        f->flightStatus = "计划";
+        s->setSubFlightStatus(f);
+        if (onList) {
+            list = SubscribeListViewController::create();
+            show(list);
+            nav->pushViewController(s, false);
+            ui::testing::advance(0.1);
+        } else {
+            show(s);
+        }
+        return s;
+    }
+    std::shared_ptr<SubscribeListViewController> list;
+};
+
+TEST_F(SubscribeInputTest, InputChecksComeInOrder) {
+    auto s = showInput(false);
+    struct Case {
+        const char* name;
+        const char* mobile;
+        const char* alert;
+    } cases[] = {{"   ", "", "请您输入好友姓名:)"}, {"小周", "", "请您输入好友手机号:)"},
+                 {"小周", "8613800138000", "请输入正确的手机号码"}};
+    const auto before = calls.size();
+    for (const auto& c : cases) {
+        s->txtName->setText(c.name);
+        s->txtMobile->setText(c.mobile);
+        s->subscribe();
+        EXPECT_EQ(takeAlerts(), std::vector<std::string>{c.alert}) << c.name << c.mobile;
+    }
+    EXPECT_EQ(calls.size(), before);
+}
+
+TEST_F(SubscribeInputTest, OnlyResultOneStoresTheRowAndReturnsToTheList) {
+    auto s = showInput(true);
+    s->txtName->setText(" 周妈妈 ");
+    s->txtMobile->setText("+86 139-0013-9000");
+    struct Case {
+        long result;
+        bool stored;
+    } cases[] = {{-2, false}, {-3, false}, {0, false}, {1, true}};
+    for (const auto& c : cases) {
+        s->subscribe();
+        ASSERT_EQ(calls.back().api, 67);
+        EXPECT_EQ(calls.back().params["type"].integerValue(), 0);
+        EXPECT_EQ(calls.back().params["mobile"].stringValue(), "13900139000");
+        EXPECT_EQ(calls.back().params["name"].stringValue(), "周妈妈");
+        answer(envelope(ns::Value::dictionary({{"result", c.result}, {"subId", 8800 + c.result}})));
+        takeAlerts();
+        EXPECT_EQ(rowsWithId(8800 + c.result), c.stored ? 1U : 0U) << c.result;
+    }
+    auto rows = SubFlightStatusHelper().queryAll();
+    ASSERT_TRUE(rows);
+    bool found = false;
+    for (const auto& r : *rows)
+        if (r->subId == 8801) {
+            found = true;
+            EXPECT_EQ(r->subType.value_or(""), "0");
+            EXPECT_EQ(r->mobile.value_or(""), "13900139000");
+            EXPECT_EQ(r->recvrole.value_or(""), "0");
+        }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(mirrors.empty());
+    ui::testing::advance(1);
+    EXPECT_EQ(top(), list);
+}
+
+TEST_F(SubscribeInputTest, ThePickedPersonFillsTheFields) {
+    auto s = showInput(false);
+    auto picker = ab::PeoplePickerNavigationController::createPicker();
+    ab::Person p;
+    p.lastName = "周";
+    p.firstName = "小";
+    p.phones = {{"mobile", "+86 138-0013-8000"}, {"home", "(010) 1234 5678"}};
+    s->txtMobile->setText("keep");
+    s->peoplePickerDidSelectPersonProperty(*picker, p, 4, 0);  // not the phone: the number stays
+    EXPECT_EQ(s->txtName->text(), "周小");
+    EXPECT_EQ(s->txtMobile->text(), "keep");
+    s->peoplePickerDidSelectPersonProperty(*picker, p, ab::kPersonPhoneProperty, 1);
+    EXPECT_EQ(s->txtMobile->text(), "01012345678");
+    s->peoplePickerDidSelectPersonProperty(*picker, p, ab::kPersonPhoneProperty, -1);
+    EXPECT_EQ(s->txtMobile->text(), "+8613800138000");
+    s->subscribe();  // the "+86" goes when it is sent
+    EXPECT_EQ(calls.back().params["mobile"].stringValue(), "13800138000");
+}
+
+}  // namespace subscription_test
+
+// ---- the persons of a subscription ----
+
+#include "app/subscription/SubscribeViewController.h"
+
+namespace subscription_test {
+
+TEST_F(SubscriptionTest, PersonsListCancelsOnePersonAndItsLocalRow) {
+    auto list = showList();
+    answer(listReply(1, {}, {}));
+    auto s = SubscribeViewController::create();
+    s->setSubDic(otherEntry("CZ3101", {31, 32}));
+    nav->pushViewController(s, false);
+    ui::testing::advance(0.1);
+    storeRow(31, "0");
+    ASSERT_EQ(s->tableViewNumberOfRowsInSection(*s->tableView, 0), 2);
+    s->tableViewCommitEditingStyle(*s->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    ASSERT_EQ(calls.back().api, 68);
+    EXPECT_EQ(calls.back().params["rsubId"].stringValue(), "31");
+    answer(envelope(ns::Value::dictionary({{"result", 1}})));  // refused: the person stays
+    EXPECT_EQ(s->contactInfoList.size(), 2U);
+    EXPECT_EQ(rowsWithId(31), 1U);
+    s->tableViewCommitEditingStyle(*s->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    answer(envelope(ns::Value::dictionary({{"result", 0}})));
+    ASSERT_EQ(s->contactInfoList.size(), 1U);
+    EXPECT_EQ(s->contactInfoList[0]["subId"].integerValue(), 32);
+    EXPECT_EQ(rowsWithId(31), 0U);
+
+    // "继续添加": the input screen with the entry's flight.
+    s->addClick();
+    ui::testing::advance(1);
+    auto input = std::dynamic_pointer_cast<SubscribeInputViewController>(top());
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(input->subFlightStatus);
+    EXPECT_EQ(input->subFlightStatus->flightNo.value_or(""), "CZ3101");
+    EXPECT_EQ(input->subFlightStatus->depCity.value_or(""), "PEK");
+}
+
+}  // namespace subscription_test
