@@ -14,7 +14,6 @@
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/City.h"
 #include "app/storage/SubFlightStatus.h"
-#include "app/subscription/SubscribeListViewController.h"
 #include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
@@ -530,13 +529,7 @@ void SubscribeFlightListViewController::didclickSubcibeForOtherBtnWithItem(ns::V
 }
 
 void SubscribeFlightListViewController::finishSubscribeAction() {
-    auto nav = navigationController();
-    if (!nav) return;
-    for (const auto& vc : nav->viewControllers())
-        if (std::dynamic_pointer_cast<SubscribeListViewController>(vc)) {
-            nav->popToViewController(vc, true);
-            return;
-        }
+    subscription::popToSubscribeList(navigationController());
 }
 
 void SubscribeFlightListViewController::doLogin() {

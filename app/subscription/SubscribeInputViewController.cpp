@@ -6,7 +6,6 @@
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/SubFlightStatus.h"
 #include "app/storage/SubFlightStatusHelper.h"
-#include "app/subscription/SubscribeListViewController.h"
 #include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
@@ -185,13 +184,7 @@ void SubscribeInputViewController::subscribeSuccess(const ns::Value& reply) {
     helper.updateFlightStatus(f.flightStatus.value_or(""), f.flightNo.value_or(""), f.flightDate.value_or(""),
                               f.depCity.value_or(""), f.arrCity.value_or(""));
     CustomAlertView::getInstance()->show("为他人订阅成功");
-    auto nav = navigationController();
-    if (!nav) return;
-    for (const auto& vc : nav->viewControllers())
-        if (std::dynamic_pointer_cast<SubscribeListViewController>(vc)) {
-            nav->popToViewController(vc, true);
-            return;
-        }
+    subscription::popToSubscribeList(navigationController());
 }
 
 void SubscribeInputViewController::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {

@@ -4,8 +4,10 @@
 
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/login/JourneyLoginInViewController.h"
+#include "app/subscription/SubscribeListViewController.h"
 #include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
+#include "ui/NavigationController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 
 namespace subscription {
@@ -33,6 +35,15 @@ void presentLogin(ui::ViewController& screen, const std::weak_ptr<LoginDelegate>
     auto login = JourneyLoginInViewController::createWithFullScreen(true, 0);
     login->setDelegate(delegate);
     screen.presentViewController(UIUtils::createNavigationControllerWithViewController(login, "", nullptr, 1001), true);
+}
+
+void popToSubscribeList(ui::NavigationController* nav) {
+    if (!nav) return;
+    for (const auto& vc : nav->viewControllers())
+        if (std::dynamic_pointer_cast<SubscribeListViewController>(vc)) {
+            nav->popToViewController(vc, true);
+            return;
+        }
 }
 
 double d(double v) { return ZelScreenMetrics::length375(v); }

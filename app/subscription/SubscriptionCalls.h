@@ -9,6 +9,7 @@
 class LoginDelegate;
 namespace ui {
 class ViewController;
+class NavigationController;
 }
 
 namespace subscription {
@@ -24,6 +25,10 @@ long long subIdValue(const ns::Value& id);
 
 // The full-screen login (tag 0) in its navigation bar, presented on the screen.
 void presentLogin(ui::ViewController& screen, const std::weak_ptr<LoginDelegate>& delegate);
+
+// Pops the stack back to the subscription list on it (animated); nothing
+// when there is none.
+void popToSubscribeList(ui::NavigationController* nav);
 
 // A length of the 375-point design on this screen.
 double d(double v);
