@@ -565,3 +565,28 @@ TEST_F(SubscriptionTest, PersonsListCancelsOnePersonAndItsLocalRow) {
 }
 
 }  // namespace subscription_test
+
+namespace subscription_test {
+
+// The flight search opens the list by class name with its inputs by key.
+TEST_F(SubscriptionTest, SubscribeFlightListTakesTheSearchInputsByKey) {
+    auto l1 = leg("2026-12-17", "SHA", "XIY"), l2 = leg("2026-12-18", "XIY", "URC");
+    auto screen = flightsearch::makeScreen(
+        "SubscribeFlightListViewController",
+        ns::Value::dictionary({{"subscribeType", 1},
+                               {"flightInfoArray", ns::Value(ns::Array{ns::Value(l2), ns::Value(l1)})},
+                               {"searchTimeStr", "2026-12-17"},
+                               {"page", 2},
+                               {"pageSize", 3}}),
+        "x");
+    auto s = std::dynamic_pointer_cast<SubscribeFlightListViewController>(screen);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->subScribeType, 1);
+    ASSERT_EQ(s->listArray.size(), 2U);
+    EXPECT_EQ(s->listArray[0], l2);
+    EXPECT_EQ(s->searchTimeStr, "2026-12-17");
+    EXPECT_EQ(s->previousPage, 1);
+    EXPECT_EQ(s->pageSize, 3);
+}
+
+}  // namespace subscription_test
