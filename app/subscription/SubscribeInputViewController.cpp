@@ -1,6 +1,6 @@
 #include "app/subscription/SubscribeInputViewController.h"
 
-#include <regex>
+#include <algorithm>
 
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -56,8 +56,7 @@ std::string SubscribeInputViewController::cleanedMobile(const std::string& text)
 }
 
 bool SubscribeInputViewController::mobileJudgeWithString(const std::string& text) {
-    static const std::regex pattern("[0-9]{11}");
-    return std::regex_match(text, pattern);
+    return text.size() == 11 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void SubscribeInputViewController::viewDidLoad() {
