@@ -4,6 +4,7 @@
 #include "app/community/CommunityClasses.h"
 #include "app/flightsearch/FlightSearchClasses.h"
 #include "app/flightstatus/FlightStatusClasses.h"
+#include "app/subscription/SubscriptionClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
@@ -36,4 +37,5 @@ void appRegisterClasses() {
     appLoginRegisterClasses();
     appFlightSearchRegisterClasses();
     appFlightStatusRegisterClasses();
+    appSubscriptionRegisterClasses();
 }

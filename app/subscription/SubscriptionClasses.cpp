@@ -1,0 +1,20 @@
+#include "app/subscription/SubscriptionClasses.h"
+
+#include "app/subscription/SubscribeFlightListCell.h"
+#include "app/subscription/SubscribeFlightListViewController.h"
+#include "app/subscription/SubscribeInputViewController.h"
+#include "app/subscription/SubscribeListCell.h"
+#include "app/subscription/SubscribeListViewController.h"
+#include "app/subscription/SubscribeViewController.h"
+
+void appSubscriptionRegisterClasses() {
+    SubscribeListCell::classObject();
+    SubscribeForOtherListCell::classObject();
+    SubscribeListViewController::classObject();
+    SubscribeFlightListCell::classObject();
+    SubscribeFlightListViewController::classObject();
+    SubscribeInputViewController::classObject();
+    SubscribeItem::classObject();
+    SubItemCell::classObject();
+    SubscribeViewController::classObject();
+}
