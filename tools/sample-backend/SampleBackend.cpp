@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "HttpServer.h"
+#include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleUsers.h"
 #include "ZelCore/Utils/CryptUtil.h"
@@ -242,6 +243,7 @@ std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelop
 
 ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     namespace d = sample_backend_detail;
+    envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
     users_->annotate(api.name, envelope);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");

@@ -39,17 +39,10 @@ double scaleFromFileName(std::string_view path) {
     return 1;
 }
 
-// Resource names never leave the bundle.
+// Resource names are plain file names of the images folder: one with a path
+// separator is refused, so a name from outside cannot leave the folder.
 bool isPlainName(std::string_view name) {
-    if (name.empty() || name.front() == '/') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
 }
 
 struct NamedCache {

@@ -292,6 +292,8 @@ TEST_F(NamedImages, PrefersTheScreensScaleAndCaches) {
     EXPECT_EQ(ui::Image::imageNamed("missing"), nullptr);
     EXPECT_EQ(ui::Image::imageNamed("missing.png"), nullptr);
     EXPECT_EQ(ui::Image::imageNamed("../bundle/images/icon"), nullptr);
+    EXPECT_EQ(ui::Image::imageNamed("images/icon"), nullptr);
+    EXPECT_EQ(ui::Image::imageNamed("sub\\icon"), nullptr);
     EXPECT_EQ(ui::Image::imageNamed(""), nullptr);
 }
 

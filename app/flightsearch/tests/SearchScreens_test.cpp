@@ -1,0 +1,440 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FlightSearchTestSupport.h"
+#include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "app/flightsearch/ChooseFlightViewController.h"
+#include "app/flightsearch/FlightListViewController.h"
+#include "app/flightsearch/MultistageFlightListViewController.h"
+#include "app/flightsearch/RouteCityRow.h"
+#include "app/flightsearch/SearchFlightNewsViewController.h"
+#include "app/flightsearch/SearchHistory.h"
+#include "app/storage/City.h"
+#include "ns/UserDefaults.h"
+#include "ui/Button.h"
+
+namespace flightsearch_screens_test {
+
+using flightsearch_testing::FlightSearchTest;
+
+ns::Value leg(const char* no, const char* date, const char* dep = "PEK", const char* dest = "SHA") {
+    return ns::Value::dictionary({{"flightNo", no},
+                                  {"deptFlightDate", date},
+                                  {"destFlightDate", date},
+                                  {"deptCityCode", dep},
+                                  {"destCityCode", dest},
+                                  {"deptAirportName", "首都国际机场"},
+                                  {"destAirportName", "虹桥国际机场"},
+                                  {"flightStatus", "计划"}});
+}
+
+class SearchNewsTest : public FlightSearchTest {
+protected:
+    std::shared_ptr<SearchFlightNewsViewController> open(const ns::Value& inputs = ns::Value()) {
+        auto s = SearchFlightNewsViewController::create();
+        if (inputs.isDictionary()) s->setInputData(inputs);
+        show(s);
+        return s;
+    }
+    ns::Value found(const ns::Value& pdata) { return envelope(pdata); }
+};
+
+TEST_F(SearchNewsTest, InputChecksAlertAndSendNothing) {
+    auto s = open();
+    struct Case {
+        const char* number;
+        const char* start;
+        const char* end;
+        bool byRoute;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"   ", "", "", false, "请输入航班号"},
+        {"", " ", "上海虹桥", true, "请输入出发地和目的地"},
+        {"", "(null)", "上海虹桥", true, "请输入出发地和目的地"},
+        {"", "上海虹桥", "上海虹桥", true, "出发地和目的地不能相同"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        s->flightNo->setText(c.number);
+        s->startPlace = c.start;
+        s->endPlace = c.end;
+        s->startCode = "PEK";
+        s->endCode = "SHA";
+        c.byRoute ? s->searchByFlyPlace() : s->searchByFlyNo();
+        EXPECT_EQ(takeAlerts(), (std::vector<std::string>{c.message}));
+    }
+    s->flightNo->setText("ca1501");
+    s->date1 = " ";
+    s->searchByFlyNo();
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"请选择时间"}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(searchHistory::read(searchHistory::kByPlaceFile).empty());
+}
+
+TEST_F(SearchNewsTest, FirstOpeningStartsFromPekToShaAndTheLastRecordOfTheRouteFile) {
+    auto s = open();
+    EXPECT_EQ(s->startCode, "PEK");
+    EXPECT_EQ(s->endPlace, "上海虹桥");
+    EXPECT_EQ(s->citySelectView->startCity(), "北京首都");
+    EXPECT_TRUE(s->historyTable->isHidden());
+    searchHistory::write(
+        searchHistory::kByPlaceFile,
+        {ns::Value::dictionary(
+             {{"startPlace", "广州白云"}, {"endPlace", "北京首都"}, {"startCode", "CAN"}, {"endCode", "PEK"}}),
+         ns::Value::dictionary(
+             {{"startPlace", "北京首都"}, {"endPlace", "杭州萧山"}, {"startCode", "PEK"}, {"endCode", "HGH"}})});
+    auto again = open();
+    EXPECT_EQ(again->endCode, "HGH");
+}
+
+TEST_F(SearchNewsTest, NumberRepliesOpenTheStatusPageTheLegsOrTheChoice) {
+    auto s = open();
+    s->flightNo->setText(" ca1501 ");
+    s->searchByFlyNo();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params["flightNo"].stringValue(), " CA1501 ");
+    EXPECT_EQ(calls[0].params["deptFlightDate"].stringValue(), s->date1Str);
+
+    // One flight: the status page (its placeholder here) and the server's number in the history.
+    answer(found(ns::Value::dictionary(
+        {{"isSuccess", true}, {"type", 1}, {"flightStatusList", ns::Value::array({leg("CA1501", "2026-12-17")})}})));
+    EXPECT_NE(top(), s);
+    EXPECT_EQ(s->historyByCodeArray.size(), 1u);
+    EXPECT_EQ(s->historyByCodeArray[0]["flightNo"].stringValue(), "CA1501");
+    nav->popToRootViewControllerAnimated(false);
+
+    // Several legs: the leg list with the date the search sent.
+    s->date1Str = "20160301";
+    s->searchByFlyNo();
+    answer(found(ns::Value::dictionary(
+        {{"isSuccess", true},
+         {"type", 1},
+         {"flightStatusList",
+          ns::Value::array({leg("MU5183", "2016-03-01", "PEK", "XIY"), leg("MU5183", "2016-03-01", "XIY", "CTU")})}})));
+    auto legs = std::dynamic_pointer_cast<MultistageFlightListViewController>(top());
+    ASSERT_TRUE(legs);
+    EXPECT_EQ(legs->searchDate, "2016-03-01");
+    EXPECT_EQ(legs->flightInfoArray.size(), 2u);
+    nav->popToRootViewControllerAnimated(false);
+
+    // Empty answers.
+    s->searchByFlyNo();
+    answer(found(
+        ns::Value::dictionary({{"isSuccess", true}, {"type", 1}, {"flightStatusList", ns::Value::emptyArray()}})));
+    s->searchByFlyNo();
+    answer(found(ns::Value::dictionary({{"isSuccess", false}})));
+    s->searchByFlyNo();
+    answer(envelope(ns::Value(), 5, "系统维护中"));
+    s->searchByFlyNo();
+    answer(envelope(ns::Value()));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{SearchFlightNewsViewController::kNoFlightMessage,
+                                                      "未查询到该航班", "系统维护中", "未查询到该航班"}));
+
+    // Several numbers: the choice, airline names where known; a pick searches its number.
+    s->searchByFlyNo();
+    answer(found(ns::Value::dictionary(
+        {{"isSuccess", true}, {"type", 2}, {"flightNoList", ns::Value::array({"CA1501", "ZZ77", "9"})}})));
+    auto choose = std::dynamic_pointer_cast<ChooseFlightViewController>(top());
+    ASSERT_TRUE(choose);
+    ASSERT_EQ(choose->dataArray.size(), 3u);
+    EXPECT_NE(choose->dataArray[0], "CA1501");
+    EXPECT_EQ(choose->dataArray[0].substr(choose->dataArray[0].size() - 7), " CA1501");
+    EXPECT_EQ(choose->dataArray[1], "ZZ77");
+    EXPECT_EQ(choose->dataArray[2], "9");
+    choose->tableViewDidSelectRowAtIndexPath(*choose->tableView, ui::IndexPath(0, 0));
+    EXPECT_EQ(top(), s);
+    EXPECT_EQ(calls.back().params["flightNo"].stringValue(), "CA1501");
+    EXPECT_EQ(s->historyByCodeArray[0]["flightNo"].stringValue(), "CA1501");
+    EXPECT_EQ(s->flightNo->text(), "CA1501");
+}
+
+TEST_F(SearchNewsTest, RouteSearchRecordsTheRouteAndOpensTheListOnlyWithFlights) {
+    auto s = open();
+    s->segmentAction(1);
+    s->date2Str = "2026-12-17";
+    s->searchByFlyPlace();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].api, 64);
+    EXPECT_EQ(calls[0].params["rdate"].stringValue(), "20261217");
+    EXPECT_EQ(s->historyByPlaceArray.size(), 1u);
+    EXPECT_FALSE(s->historyTable->isHidden());
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    answer(found(ns::Value::dictionary({{"pcont", ns::Value::emptyArray()}})));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{SearchFlightNewsViewController::kNoRouteFlightMessage}));
+    EXPECT_TRUE(defaults->objectForKey("searchStartPlace").isNil());
+
+    s->changeCity();
+    s->searchByFlyPlace();
+    answer(found(ns::Value::dictionary(
+        {{"pcont", ns::Value::array(
+                       {ns::Value::dictionary({{"pflycode", "MU5101"}, {"pairport1", "SHA"}, {"pairport2", "PEK"}})})},
+         {"page", 1},
+         {"pageSize", 3}})));
+    auto list = std::dynamic_pointer_cast<FlightListViewController>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->searchTimeStr, "2026-12-17");
+    EXPECT_EQ(defaults->objectForKey("searchStartPlace").stringValue(), "SHA");
+    EXPECT_EQ(defaults->objectForKey("searchEndPlace").stringValue(), "PEK");
+    // Newest first, without a second copy of a repeated route.
+    EXPECT_EQ(s->historyByPlaceArray.size(), 2u);
+    EXPECT_EQ(s->historyByPlaceArray[0]["startCode"].stringValue(), "SHA");
+
+    // A number reply is not used while the last search was by route.
+    s->searchBtn = 2;
+    const auto depth = nav->viewControllers().size();
+    s->searchByCodeSuccess(found(ns::Value::dictionary(
+        {{"isSuccess", true}, {"type", 1}, {"flightStatusList", ns::Value::array({leg("CA1501", "2026-12-17")})}})));
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+}
+
+TEST_F(SearchNewsTest, InputsSearchOnceWhenShownAndHistoryTapFillsTheForm) {
+    auto s = open(ns::Value::dictionary({{"autoSearch", true}, {"flightNum", "ca1501"}, {"flightDate", "20261217"}}));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params["flightNo"].stringValue(), "CA1501");
+    EXPECT_EQ(calls[0].params["deptFlightDate"].stringValue(), "20261217");
+    EXPECT_EQ(s->flightNo->text(), "ca1501");
+    s->viewDidAppear(false);
+    EXPECT_EQ(calls.size(), 1u);
+
+    s->saveHistoryByCode("MU5101");
+    s->flightNo->setText("");
+    s->tableViewDidSelectRowAtIndexPath(*s->historyTable, ui::IndexPath(0, 0));
+    EXPECT_EQ(s->flightNo->text(), "MU5101");
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(SearchNewsTest, TheNewFeatureDotGoesForGoodAfterOneTap) {
+    auto s = open();
+    ASSERT_TRUE(s->newFeatureDot);
+    s->onAttentionClicked();
+    EXPECT_TRUE(s->newFeatureDot->isHidden());
+    nav->popToRootViewControllerAnimated(false);
+    auto again = open();
+    EXPECT_FALSE(again->newFeatureDot);
+}
+
+// ---- legs ----
+
+TEST_F(FlightSearchTest, LegsGroupByTheFirstDateAndOfferTheDayBefore) {
+    auto screen = MultistageFlightListViewController::create();
+    MultistageFlightListViewController::Legs legs;
+    for (const auto& l : {leg("MU5183", "2016-02-29", "PEK", "XIY"), leg("MU5183", "2016-03-01", "XIY", "CTU"),
+                          leg("MU5183", "2016-03-02", "CTU", "KMG"), leg("MU5183", "2016-02-29", "PEK", "CTU")})
+        legs.push_back(FlightStatusInfoModel::createWithData(l));
+    screen->setFlightInfoArray(legs);
+    screen->setSearchDate("2016-02-29");
+    show(screen);
+    ASSERT_EQ(screen->flightInfoGroupedByDateArray.size(), 2u);
+    EXPECT_EQ(screen->flightInfoGroupedByDateArray[0].size(), 2u);
+    EXPECT_EQ(screen->flightInfoGroupedByDateArray[1].size(), 2u);
+    auto first = std::dynamic_pointer_cast<MultistageFlightListTableViewCell>(
+        screen->tableView->cellForRowAtIndexPath(ui::IndexPath(0, 0)));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->bottomButton->isHidden());
+    EXPECT_EQ(first->deptDateLabel->text(), "");
+    auto second = std::dynamic_pointer_cast<MultistageFlightListTableViewCell>(
+        screen->tableView->cellForRowAtIndexPath(ui::IndexPath(1, 0)));
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->bottomButton->isHidden());
+    EXPECT_EQ(second->bottomButton->titleForState(ui::ControlStateNormal).value_or(""),
+              "想查询02月29日航班？点击此处查看");
+    EXPECT_EQ(second->deptDateLabel->text(), "当地时间01日");
+
+    screen->searchFlightStatus(*second->bottomButton);
+    ASSERT_EQ(calls.back().api, 59);
+    EXPECT_EQ(calls.back().params["deptFlightDate"].stringValue(), "2016-02-29");
+    EXPECT_EQ(calls.back().params["deptAirportCode"].stringValue(), "XIY");
+    // Two entries of the leg's airports: the later one opens.
+    auto a = leg("MU5183", "2016-02-29", "XIY", "CTU");
+    auto b = a;
+    b.set("flightStatus", "延误");
+    answer(envelope(ns::Value::dictionary(
+        {{"isSuccess", true}, {"flightStatusList", ns::Value::array({leg("MU5183", "2016-02-29"), a, b})}})));
+    EXPECT_NE(top(), screen);
+    nav->popToRootViewControllerAnimated(false);
+    screen->searchFlightStatus(*second->bottomButton);
+    answer(envelope(ns::Value::dictionary(
+        {{"isSuccess", true},
+         {"flightStatusList", ns::Value::array({leg("MU5183", "2016-02-29"), leg("MU5183", "2016-02-29")})}})));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"未查询到该航班"}));
+}
+
+TEST_F(FlightSearchTest, VerifyingALegSendsItsAirportsAndShowsTheServerMessage) {
+    auto screen = MultistageFlightListViewController::create();
+    screen->setFlightInfoArray({FlightStatusInfoModel::createWithData(leg("CA1501", "2026-12-17"))});
+    screen->setViewType(1);
+    show(screen);
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView, ui::IndexPath(0, 0));
+    ASSERT_EQ(calls.back().api, 95);
+    EXPECT_EQ(calls.back().params["adept"].stringValue(), "PEK");
+    EXPECT_EQ(calls.back().params["flightDate"].stringValue(), "2026-12-17");
+    answer(envelope(ns::Value(), 4, "行程不存在"));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"行程不存在"}));
+    EXPECT_EQ(top(), screen);
+    answer(envelope(ns::Value::dictionary({{"valid", 1}})));
+    EXPECT_NE(top(), screen);
+}
+
+// ---- the picker ----
+
+class Chooser : public ns::Object, public ISelectFlightDelegate {
+    ZEL_OBJECT(Chooser, ns::Object)
+public:
+    void didSelectFlight(const std::string& text) override {
+        chosen.push_back(text);
+        topWhenTold = nav ? nav->topViewController() : nullptr;
+    }
+    std::vector<std::string> chosen;
+    ui::NavigationController* nav = nullptr;
+    ui::ViewControllerPtr topWhenTold;
+};
+
+TEST_F(FlightSearchTest, PickerTellsItsDelegateAfterLeavingAndTheBackButtonTellsNobody) {
+    auto root = ui::ViewController::create();
+    show(root);
+    auto chooser = Chooser::create();
+    chooser->nav = nav.get();
+    auto picker = ChooseFlightViewController::create();
+    picker->setDataArray({"中国国航 CA1501", " MU5101 "});
+    picker->setDelegate(chooser);
+    nav->pushViewController(picker, false);
+    ui::testing::advance(0.1);
+    EXPECT_EQ(picker->title(), "选择航班");
+    picker->tableViewDidSelectRowAtIndexPath(*picker->tableView, ui::IndexPath(0, 1));
+    EXPECT_EQ(chooser->chosen, (std::vector<std::string>{" MU5101 "}));
+    EXPECT_EQ(chooser->topWhenTold, root);
+    EXPECT_EQ(flightNoOfChosenRow(" MU5101 "), "MU5101");
+    EXPECT_EQ(flightNoOfChosenRow("中国国航 CA1501"), "CA1501");
+
+    nav->pushViewController(picker, false);
+    picker->back();
+    ui::testing::advance(0.5);
+    EXPECT_EQ(chooser->chosen.size(), 1u);
+}
+
+}  // namespace flightsearch_screens_test
+
+ZEL_DEFINE_CLASS_NAMED(flightsearch_screens_test::Chooser, "FlightSearchTestChooser")
+
+#include "app/flightsearch/AddFlightDrawerView.h"
+#include "app/widgets/SingleSelectBarPlain.h"
+
+namespace flightsearch_drawer_test {
+
+using flightsearch_testing::FlightSearchTest;
+
+class Host : public ns::Object, public IAddFlightDrawerDelegate {
+    ZEL_OBJECT(Host, ns::Object)
+public:
+    void cellDidSelected(long which) override { heard.push_back(which); }
+    void commitHttpservice(long kind) override { heard.push_back(100 + kind); }
+    std::vector<long> heard;
+};
+
+TEST_F(FlightSearchTest, DrawerChecksItsFormReportsTapsAndKeepsTheRouteOnceAtTheEnd) {
+    auto host = Host::create();
+    auto drawer = AddFlightDrawerView::createWithFrame({0, 0, 320, 240}, host);
+    window->addSubview(drawer);
+    EXPECT_EQ(drawer->startPlace->text(), "北京首都");
+    EXPECT_EQ(drawer->endCode, "SHA");
+    EXPECT_EQ(drawer->date1Str.size(), 8u);
+
+    drawer->flightNo->setText("  ");
+    drawer->searchByFlyNo();
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"请输入航班号"}));
+    drawer->flightNo->setText("ca1501");
+    drawer->searchByFlyNo();
+    drawer->dateSelect(*drawer->dateSlecetBar2);
+    drawer->dateSelect(*drawer->dateSlecetBar);
+    drawer->cityClicked(1);
+    EXPECT_EQ(host->heard, (std::vector<long>{101, 33, 22, 1}));
+    EXPECT_EQ(drawer->chooseCell, 1);
+
+    drawer->changeCity();
+    EXPECT_EQ(drawer->startCode, "SHA");
+    EXPECT_EQ(drawer->citySelectView->startCity(), "上海虹桥");
+    drawer->changeCity();
+    EXPECT_EQ(drawer->startCode, "PEK");
+
+    host->heard.clear();
+    drawer->searchByFlyPlace();
+    drawer->searchByFlyPlace();
+    EXPECT_EQ(host->heard, (std::vector<long>{102, 102}));
+    auto records = searchHistory::read(searchHistory::kByPlaceFile);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["startCode"].stringValue(), "PEK");
+
+    drawer->endPlace->setText("北京首都");
+    drawer->searchByFlyPlace();
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"出发地和目的地不能相同"}));
+    EXPECT_EQ(host->heard.size(), 2u);
+
+    // A new drawer starts with the last route searched.
+    searchHistory::appendNewest(
+        searchHistory::kByPlaceFile,
+        ns::Value::dictionary(
+            {{"startPlace", "广州白云"}, {"endPlace", "北京首都"}, {"startCode", "CAN"}, {"endCode", "PEK"}}));
+    auto next = AddFlightDrawerView::createWithFrame({0, 0, 320, 240}, host);
+    EXPECT_EQ(next->startCode, "CAN");
+    EXPECT_EQ(AddFlightDrawerView::weekFromDate("2016-02-29"), "星期一");
+    drawer->removeFromSuperview();
+}
+
+}  // namespace flightsearch_drawer_test
+
+ZEL_DEFINE_CLASS_NAMED(flightsearch_drawer_test::Host, "FlightSearchTestDrawerHost")
+
+#include "app/flightsearch/SearchFlightViewController.h"
+
+namespace flightsearch_search_screen_test {
+
+using flightsearch_testing::FlightSearchTest;
+
+TEST_F(FlightSearchTest, SearchScreenSearchesAutomaticallyAlertsOnlyWhatItMustAndListsHistoryNewestFirst) {
+    searchHistory::write(searchHistory::kByCodeFile, {ns::Value::dictionary({{"flightNo", "MU5101"}}),
+                                                      ns::Value::dictionary({{"flightNo", "CA1501"}})});
+    auto s = SearchFlightViewController::create();
+    s->setAutoSearch(true, "ca1501", "20261217");
+    show(s);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].api, 59);
+    EXPECT_EQ(calls[0].params["flightNo"].stringValue(), "ca1501");
+    EXPECT_EQ(calls[0].params["deptFlightDate"].stringValue(), "20261217");
+    ASSERT_EQ(s->historyByCodeArray.size(), 2u);
+    EXPECT_EQ(s->historyByCodeArray[0]["flightNo"].stringValue(), "CA1501");
+    // The route history is emptied once per installation.
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey("removeHistory").integerValue(), 1);
+
+    // A failed call says nothing of its own; a server error does.
+    fail();
+    EXPECT_TRUE(takeAlerts().empty());
+    s->searchFlight();
+    answer(envelope(ns::Value(), 7, "查询人数过多"));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"查询人数过多"}));
+    EXPECT_EQ(top(), s);
+
+    // The same city at both ends.
+    s->segmentAction(1);
+    s->destCity = s->deptCity;
+    s->searchFlight();
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"出发地和目的地不能相同"}));
+
+    s->changeCityClicked();
+    s->destCity = City::create();
+    s->destCity->cityCode = "SHA";
+    s->destCity->cNbabla = "虹桥";
+    s->searchFlight();
+    EXPECT_EQ(calls.back().api, 64);
+    EXPECT_FALSE(s->historyTableView->isHidden());
+    EXPECT_EQ(s->historyByPlaceArray.size(), 1u);
+    answer(envelope(ns::Value::dictionary(
+        {{"pcont", ns::Value::array(
+                       {ns::Value::dictionary({{"pflycode", "CA1501"}, {"pairport1", "PEK"}, {"pairport2", "SHA"}})})},
+         {"page", 1},
+         {"pageSize", 2}})));
+    EXPECT_TRUE(std::dynamic_pointer_cast<FlightListViewController>(top()));
+}
+
+}  // namespace flightsearch_search_screen_test
