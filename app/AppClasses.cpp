@@ -10,6 +10,7 @@
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
+#include "app/subscription/SubscriptionFollowedClasses.h"
 #include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
@@ -32,4 +33,5 @@ void appRegisterClasses() {
     appToolsRegisterClasses();
     appLoginRegisterClasses();
     appFlightSearchRegisterClasses();
+    appSubscriptionFollowedRegisterClasses();
 }
