@@ -154,12 +154,9 @@ void AttentionFlightCard::updateCellData(const SubFlightStatus& flight) {
     endPlaceLabel->setTextColor(qorinColor::hexColor("#a8a8a8"));
     auto plane = ui::Image::imageNamed("Message_airplane.png");
     airImageView->setImage(plane && look == followed::CardLook::Past ? grayscale::convertToGrayscale(*plane) : plane);
-    // One stretchable picture behind both parts: the stub and the body share its edges.
-    if (auto bg = ui::Image::imageNamed(s.image)) {
-        auto stretched = resizableImage::customizeResizeableImageWithCapInsets(*bg, {10, 15, 10, 15});
-        leftbgImageView->setImage(stretched);
-        rightbgImageView->setImage(stretched);
-    }
+    // The picture holds stub and body with the tear line between them.
+    if (auto bg = ui::Image::imageNamed(s.image))
+        backgroundImageView->setImage(resizableImage::customizeResizeableImageWithCapInsets(*bg, {10, 15, 10, 15}));
 }
 
 // ---- AttentionHisView

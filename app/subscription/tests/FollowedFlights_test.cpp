@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,8 @@ TEST_F(FollowedScreenTest, CardsAndRefreshUpdateEveryRowOfTheFlight) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->look, followed::CardLook::Warning);
     EXPECT_EQ(card->statusLabel->text(), "延误");
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"))
+        EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/followed-flight-cards.png"));
 }
 
 TEST_F(FollowedScreenTest, SwipeCancelsEveryRowOfTheFlightOnSuccess) {
