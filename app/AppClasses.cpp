@@ -13,6 +13,7 @@
 #include "app/services/ServicesClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
+#include "app/subscription/SubscriptionFollowedClasses.h"
 #include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
@@ -38,4 +39,5 @@ void appRegisterClasses() {
     appFlightSearchRegisterClasses();
     appFlightStatusRegisterClasses();
     appSubscriptionRegisterClasses();
+    appSubscriptionFollowedRegisterClasses();
 }
