@@ -2,6 +2,8 @@
 
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/community/CommunityClasses.h"
+#include "app/flightsearch/FlightSearchClasses.h"
+#include "app/flightstatus/FlightStatusClasses.h"
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
@@ -30,4 +32,6 @@ void appRegisterClasses() {
     appProfileRegisterClasses();
     appToolsRegisterClasses();
     appLoginRegisterClasses();
+    appFlightSearchRegisterClasses();
+    appFlightStatusRegisterClasses();
 }

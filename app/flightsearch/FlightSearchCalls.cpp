@@ -1,0 +1,89 @@
+#include "app/flightsearch/FlightSearchCalls.h"
+
+#include <cctype>
+
+#include "app/services/ZelRequestHandler.h"
+
+namespace flightsearch {
+
+namespace {
+ns::Value descriptor(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
+InvokeHook& hook() {
+    static InvokeHook h;
+    return h;
+}
+}  // namespace
+
+ns::Value byNumberApi() { return descriptor(59, "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO"); }
+ns::Value byAreaApi() { return descriptor(64, "API_FLIGHTSTATUS_SEARCHBYAREA"); }
+ns::Value subscribeApi() { return descriptor(66, "API_FLIGHTSTATUS_SUBSCRIBE"); }
+ns::Value ownSubscribeApi() { return descriptor(67, "API_FLIGHTSTATUS_NEWSUBSCRIBE"); }
+ns::Value cancelSubscribeApi() { return descriptor(68, "API_FLIGHTSTATUS_CANCELSUBSCRIBE"); }
+ns::Value punctualityApi() { return descriptor(72, "API_FLIGHTSTATUS_GETPUNCTUALITY"); }
+ns::Value validateTripApi() { return descriptor(95, "API_VALIDATETRIP"); }
+
+void invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+            long loadingType) {
+    if (hook()) {
+        hook()(api, params, delegate, loadingType);
+        return;
+    }
+    ZelRequestHandler::invoke(api, params, delegate, loadingType);
+}
+
+void setInvokeHook(InvokeHook h) { hook() = std::move(h); }
+
+std::string hyphenatedDate(const std::string& text) {
+    if (text.find('-') != std::string::npos || text.size() != 8) return text;
+    return text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
+}
+
+std::string trimmed(const std::string& text) {
+    auto isBlank = [](unsigned char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    std::size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+std::string upper(std::string text) {
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+}  // namespace flightsearch
+
+#include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "app/shell/FunctionProxy.h"
+#include "app/shell/TabPlaceholderViewController.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ui/NavigationController.h"
+
+namespace flightsearch {
+
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
+                                               const std::string& placeholderTitle) {
+    ui::ViewControllerPtr screen;
+    if (ns::Class::named(className)) screen = FunctionProxy::makeScreen(className);
+    if (!screen) return TabPlaceholderViewController::createWithTitle(placeholderTitle);
+    if (inputs.isDictionary())
+        for (const auto& [key, value] : inputs.asDictionary()) screen->setValueForKey(key, value);
+    return screen;
+}
+
+void pushStatusPage(ui::NavigationController* nav, const std::shared_ptr<FlightStatusInfoModel>& flight) {
+    if (!nav) return;
+    ns::Value inputs = ns::Value::emptyDictionary();
+    if (flight) inputs.set("flightStatusData", ns::Value(std::static_pointer_cast<ns::Object>(flight)));
+    nav->pushViewController(makeScreen("FlightStatusInfoViewController", inputs, "航班动态"), true);
+}
+
+void alert(const std::string& title, const std::string& message, const std::string& button) {
+    UIAlertViewUtil::showAlertViewWithTitle(title.empty() ? std::nullopt : std::optional<std::string>(title), message,
+                                            {}, button);
+}
+
+}  // namespace flightsearch

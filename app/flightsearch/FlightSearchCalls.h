@@ -1,0 +1,56 @@
+#pragma once
+// The server calls of the flight search screens: their descriptors and the
+// one road they take to the request entry. Tests watch the calls through the
+// hook instead of a server.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ZelCore/Network/ZelService.h"
+#include "ns/Value.h"
+
+namespace flightsearch {
+
+ns::Value byNumberApi();         // 59
+ns::Value byAreaApi();           // 64
+ns::Value subscribeApi();        // 66
+ns::Value ownSubscribeApi();     // 67
+ns::Value cancelSubscribeApi();  // 68
+ns::Value punctualityApi();      // 72
+ns::Value validateTripApi();     // 95
+
+void invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+            long loadingType);
+
+using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& params,
+                                      const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType)>;
+// Tests: calls go to the hook instead (nullptr restores the request entry).
+void setInvokeHook(InvokeHook hook);
+
+// "yyyyMMdd" becomes "yyyy-MM-dd"; any text with a "-" stays as it is.
+std::string hyphenatedDate(const std::string& text);
+// The text trimmed of white space and line ends.
+std::string trimmed(const std::string& text);
+std::string upper(std::string text);
+
+}  // namespace flightsearch
+
+class FlightStatusInfoModel;
+namespace ui {
+class ViewController;
+class NavigationController;
+}  // namespace ui
+
+namespace flightsearch {
+// The status page of a flight (nullptr: a page without a record), made by
+// class name; a placeholder page while the status page is not in the
+// program. Pushed, animated.
+void pushStatusPage(ui::NavigationController* nav, const std::shared_ptr<FlightStatusInfoModel>& flight);
+// A screen of another subsystem by class name, its inputs set by key; a
+// placeholder page titled placeholderTitle when the class is missing.
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
+                                               const std::string& placeholderTitle);
+// The alert of these screens: title (none when empty), message, one button.
+void alert(const std::string& title, const std::string& message, const std::string& button);
+}  // namespace flightsearch

@@ -1,0 +1,19 @@
+#include "app/flightstatus/FlightStatusClasses.h"
+
+#include "app/flightstatus/FlightStatusInfoTableViewCell.h"
+#include "app/flightstatus/FlightStatusInfoViewController.h"
+#include "app/flightstatus/FlightStatusNoticeTableViewCell.h"
+#include "app/flightstatus/FlightStatusSummaryTableViewCell.h"
+#include "app/flightstatus/FlightStopInfoTableViewCell.h"
+#include "app/flightstatus/FlightStopTitleTableViewCell.h"
+#include "app/flightstatus/PreFlightStatusInfoTableViewCell.h"
+
+void appFlightStatusRegisterClasses() {
+    FlightStatusInfoViewController::classObject();
+    FlightStatusSummaryTableViewCell::classObject();
+    FlightStatusNoticeTableViewCell::classObject();
+    PreFlightStatusInfoTableViewCell::classObject();
+    FlightStatusInfoTableViewCell::classObject();
+    FlightStopTitleTableViewCell::classObject();
+    FlightStopInfoTableViewCell::classObject();
+}

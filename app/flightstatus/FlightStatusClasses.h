@@ -1,0 +1,4 @@
+#pragma once
+// Registers the classes of the flight status detail.
+
+void appFlightStatusRegisterClasses();

@@ -1,0 +1,36 @@
+#include "app/flightstatus/FlightStatusLayout.h"
+
+#include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/UIUtils.h"
+#include "ui/Font.h"
+#include "ui/Image.h"
+
+namespace flightstatus {
+
+ui::LabelPtr makeLabel(const cg::Rect& frame, double fontSize, std::string_view colour, ui::TextAlignment alignment,
+                       const std::string& text) {
+    auto l =
+        UIUtils::getLabel(frame, ui::Font::systemFontOfSize(fontSize), qorinColor::hexColor(colour), alignment, text);
+    l->setNumberOfLines(1);
+    return l;
+}
+
+ui::ImageViewPtr makeArrow(const cg::Rect& frame) {
+    auto arrow = ui::ImageView::create();
+    arrow->setFrame(frame);
+    arrow->setImage(ui::Image::imageNamed("new_flightstatus_arrow"));
+    arrow->setContentMode(ui::ViewContentMode::Center);
+    arrow->setBackgroundColor(ui::Color::clearColor());
+    return arrow;
+}
+
+ui::ImageViewPtr makeIcon(const cg::Rect& frame) {
+    auto icon = ui::ImageView::create();
+    icon->setFrame(frame);
+    icon->setBackgroundColor(ui::Color::clearColor());
+    return icon;
+}
+
+std::string text(const ns::Value& v) { return v.isNil() || v.isNull() ? std::string() : v.stringValue(); }
+
+}  // namespace flightstatus
