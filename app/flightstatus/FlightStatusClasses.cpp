@@ -6,7 +6,9 @@
 #include "app/flightstatus/FlightStatusSummaryTableViewCell.h"
 #include "app/flightstatus/FlightStopInfoTableViewCell.h"
 #include "app/flightstatus/FlightStopTitleTableViewCell.h"
+#include "app/flightstatus/PreFlightInfoViewController.h"
 #include "app/flightstatus/PreFlightStatusInfoTableViewCell.h"
+#include "app/flightstatus/ProFlightInfoTableViewCell.h"
 
 void appFlightStatusRegisterClasses() {
     FlightStatusInfoViewController::classObject();
@@ -16,4 +18,6 @@ void appFlightStatusRegisterClasses() {
     FlightStatusInfoTableViewCell::classObject();
     FlightStopTitleTableViewCell::classObject();
     FlightStopInfoTableViewCell::classObject();
+    PreFlightInfoViewController::classObject();
+    ProFlightInfoTableViewCell::classObject();
 }
