@@ -2,6 +2,7 @@
 
 #include "app/flightstatus/FlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/FlightStatusInfoViewController.h"
+#include "app/flightstatus/FlightStatusMoreViewController.h"
 #include "app/flightstatus/FlightStatusNoticeTableViewCell.h"
 #include "app/flightstatus/FlightStatusSummaryTableViewCell.h"
 #include "app/flightstatus/FlightStopInfoTableViewCell.h"
@@ -9,6 +10,7 @@
 #include "app/flightstatus/PreFlightInfoViewController.h"
 #include "app/flightstatus/PreFlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/ProFlightInfoTableViewCell.h"
+#include "app/flightstatus/ShowAirModelViewController.h"
 
 void appFlightStatusRegisterClasses() {
     FlightStatusInfoViewController::classObject();
@@ -20,4 +22,6 @@ void appFlightStatusRegisterClasses() {
     FlightStopInfoTableViewCell::classObject();
     PreFlightInfoViewController::classObject();
     ProFlightInfoTableViewCell::classObject();
+    FlightStatusMoreViewController::classObject();
+    ShowAirModelViewController::classObject();
 }

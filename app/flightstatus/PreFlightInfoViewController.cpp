@@ -146,16 +146,8 @@ void PreFlightInfoViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 }
 
 void PreFlightInfoViewController::getPreFlightListSuccess(const ns::Value& reply) {
-    if (adp::code(reply) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string(), text(reply["presp"]["perrmsg"]), {},
-                                                std::string("好的"));
-        return;
-    }
+    if (refusedWithAlert(reply)) return;
     const ns::Value& data = reply["presp"]["pdata"];
-    if (!text(data["error"]).empty()) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string(), text(data["error"]), {}, std::string("取消"), {"好的"});
-        return;
-    }
     flightInfoArray = data["flightInfo"].isArray() ? data["flightInfo"] : ns::Value::emptyArray();
     flightBusyInfo = data["flightBusyInfo"];
     fillBusyHeader();

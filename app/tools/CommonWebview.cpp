@@ -6,6 +6,7 @@
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/String.h"
+#include "ui/NavigationItem.h"
 
 ZEL_DEFINE_CLASS(CommonWebview)
 
