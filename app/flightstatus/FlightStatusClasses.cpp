@@ -10,6 +10,7 @@
 #include "app/flightstatus/PreFlightInfoViewController.h"
 #include "app/flightstatus/PreFlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/ProFlightInfoTableViewCell.h"
+#include "app/flightstatus/PunctualityOfWeekView.h"
 #include "app/flightstatus/ShowAirModelViewController.h"
 
 void appFlightStatusRegisterClasses() {
@@ -24,4 +25,5 @@ void appFlightStatusRegisterClasses() {
     ProFlightInfoTableViewCell::classObject();
     FlightStatusMoreViewController::classObject();
     ShowAirModelViewController::classObject();
+    PunctualityOfWeekView::classObject();
 }
