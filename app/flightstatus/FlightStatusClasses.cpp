@@ -10,6 +10,7 @@
 #include "app/flightstatus/PreFlightInfoViewController.h"
 #include "app/flightstatus/PreFlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/ProFlightInfoTableViewCell.h"
+#include "app/flightstatus/PunctualViewController.h"
 #include "app/flightstatus/PunctualityOfWeekView.h"
 #include "app/flightstatus/ShowAirModelViewController.h"
 
@@ -26,4 +27,5 @@ void appFlightStatusRegisterClasses() {
     FlightStatusMoreViewController::classObject();
     ShowAirModelViewController::classObject();
     PunctualityOfWeekView::classObject();
+    PunctualViewController::classObject();
 }
