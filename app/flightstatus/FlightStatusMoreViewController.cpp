@@ -28,11 +28,11 @@ std::string without(std::string s, char c) {
 // The airline code: the flight number's first two characters.
 std::string airline(const std::string& flightNo) { return flightNo.substr(0, 2); }
 void push(ui::NavigationController* nav, const std::string& className, const ns::Value& inputs,
-          const std::string& title) {
+          const std::string& title, bool hidesBottomBar = false) {
     if (!nav) return;
     auto screen = flightsearch::makeScreen(className, inputs, title);
     screen->setTitle(title);
-    screen->setHidesBottomBarWhenPushed(true);
+    if (hidesBottomBar) screen->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(screen, true);
 }
 }  // namespace flight_more_page
@@ -175,7 +175,7 @@ void FlightStatusMoreViewController::airTypeSuccess(const ns::Value& reply) {
     const std::string html = text(reply["presp"]["pdata"]["html"]);
     if (html.empty()) return fmp::noSeatMap();
     fmp::push(navigationController(), "ShowAirModelViewController", ns::Value::dictionary({{"htmlStr", html}}),
-              flightStatus_ ? text(flightStatus_->planeType()) : "");
+              flightStatus_ ? text(flightStatus_->planeType()) : "", true);
 }
 
 void FlightStatusMoreViewController::getAirlineDtailSuccess(const ns::Value& reply) {

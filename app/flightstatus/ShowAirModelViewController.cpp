@@ -14,7 +14,6 @@ std::string ShowAirModelViewController::withoutScripts(const std::string& html) 
 
 void ShowAirModelViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
-    setHidesBottomBarWhenPushed(true);
     webView = wk::WebView::create();
     webView->initWithFrame({0, 0, flightstatus::screenW(), flightstatus::screenH() - 20 - 44});
     webView->setScalesPageToFit(true);
