@@ -1,5 +1,8 @@
 #include "app/flightstatus/FlightStatusLayout.h"
 
+#include "ZelCore/Models/BaseResponse.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIUtils.h"
 #include "ui/Font.h"
@@ -32,5 +35,17 @@ ui::ImageViewPtr makeIcon(const cg::Rect& frame) {
 }
 
 std::string text(const ns::Value& v) { return v.isNil() || v.isNull() ? std::string() : v.stringValue(); }
+
+bool refusedWithAlert(const ns::Value& reply) {
+    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string(), text(reply["presp"]["perrmsg"]), {},
+                                                std::string("好的"));
+        return true;
+    }
+    const std::string error = text(reply["presp"]["pdata"]["error"]);
+    if (error.empty()) return false;
+    UIAlertViewUtil::showAlertViewWithTitle(std::string(), error, {}, std::string("取消"), {"好的"});
+    return true;
+}
 
 }  // namespace flightstatus

@@ -40,4 +40,7 @@ ui::ImageViewPtr makeIcon(const cg::Rect& frame);
 inline cg::Rect rect(double x, double y, double w, double h) { return {ws(x), ts(y), ws(w), ts(h)}; }
 // The record's text field as a string ("" for nil).
 std::string text(const ns::Value& v);
+// A list reply the page cannot use: a "perrcode" other than 0 (its message
+// with "好的") or an "error" text in its data ("取消" and "好的"). True when refused.
+bool refusedWithAlert(const ns::Value& reply);
 }  // namespace flightstatus

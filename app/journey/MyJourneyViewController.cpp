@@ -20,6 +20,7 @@
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/storage/MyJourneyDBHelper.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelAction.h"
