@@ -45,6 +45,7 @@ protected:
         window->makeKeyAndVisible();
     }
     void TearDown() override {
+        shell_backend::finishRunningCalls();
         shell_backend::restoreReplies();
         for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
         window->setHidden(true);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ShellBackend.h"
 #include "app/AppClasses.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/SummaryViewController.h"
@@ -60,6 +61,7 @@ protected:
         advance(0.5);
     }
     void TearDown() override {
+        shell_backend::finishRunningCalls();
         for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
         for (const auto& w : app->windows()) w->setHidden(true);
     }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "SampleBackend.h"
+#include "ZelCore/Network/ServiceQuence.h"
 #include "ZelCore/ZelCore.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
@@ -88,5 +89,9 @@ void setReply(const std::string& apiName, const std::string& json) {
 void restoreReplies() { backend_detail::server().copyShipped(); }
 
 bool runUntil(const std::function<bool()>& done) { return ns::RunLoop::main().runUntil(done, 20); }
+
+bool finishRunningCalls() {
+    return runUntil([] { return ServiceQuence::getSharedInstance()->serviceArray().empty(); });
+}
 
 }  // namespace shell_backend

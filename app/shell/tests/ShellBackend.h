@@ -17,5 +17,8 @@ void setReply(const std::string& apiName, const std::string& json);
 void restoreReplies();
 // Runs the main run loop until done holds (at most 20 s of real time).
 bool runUntil(const std::function<bool()>& done);
+// Lets the calls still on their way end (a screen that appears last, such as
+// the home after a logout, starts its own), so that none outlives the test.
+bool finishRunningCalls();
 
 }  // namespace shell_backend
