@@ -30,7 +30,9 @@
 #include "ui/TabBarItem.h"
 #include "ui/TableViewCell.h"
 
-ZEL_DEFINE_CLASS(SearchFlightViewController)
+// The subscription list opens the search in its subscribe mode by this key.
+ZEL_DEFINE_CLASS(SearchFlightViewController,
+                 [](auto& c) { c.field("isFromSubscribe", &SearchFlightViewController::isFromSubscribe); })
 
 namespace search_flight {
 double s(double v) { return ZelScreenMetrics::length375(v); }

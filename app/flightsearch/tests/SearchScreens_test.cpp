@@ -9,6 +9,7 @@
 #include "app/flightsearch/MultistageFlightListViewController.h"
 #include "app/flightsearch/RouteCityRow.h"
 #include "app/flightsearch/SearchFlightNewsViewController.h"
+#include "app/flightsearch/SearchFlightViewController.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/storage/City.h"
 #include "app/widgets/CalendarViewController.h"
@@ -222,6 +223,14 @@ TEST_F(SearchNewsTest, TheNewFeatureDotGoesForGoodAfterOneTap) {
 }
 
 // ---- legs ----
+
+// The subscription list's add button opens the search by class name in its subscribe mode.
+TEST_F(FlightSearchTest, TheSubscribeModeArrivesByItsKey) {
+    auto screen = std::dynamic_pointer_cast<SearchFlightViewController>(flightsearch::makeScreen(
+        "SearchFlightViewController", ns::Value::dictionary({{"isFromSubscribe", true}}), "航班查询"));
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isFromSubscribe);
+}
 
 TEST_F(FlightSearchTest, LegsGroupByTheFirstDateAndOfferTheDayBefore) {
     auto screen = MultistageFlightListViewController::create();
