@@ -1,5 +1,7 @@
 #include "app/flightstatus/FlightStatusShare.h"
 
+#include "app/sharing/ShareManager.h"
+
 #include <cstdio>
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
@@ -68,11 +70,10 @@ ns::Value shareDictionary(const FlightStatusInfoModel& f) {
 void setShareHandler(ShareHandler h) { handler() = std::move(h); }
 
 void share(const ShareRequest& request, ui::ViewController& controller) {
-    if (!handler()) {
-        std::fprintf(stderr, "share: no share manager\n");
-        return;
-    }
-    handler()(request, controller);
+    if (handler()) return handler()(request, controller);
+    ShareManager::shareImage(request.image, "", request.wxTitle, request.wxContent, request.shareString,
+                             controller.self<ui::ViewController>(), request.enableEdit, {});
+    ShareManager::sharedInstance()->shareModel = static_cast<int>(request.model);
 }
 
 }  // namespace flightstatus

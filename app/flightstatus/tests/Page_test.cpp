@@ -2,6 +2,7 @@
 
 #include "app/flightstatus/FlightStatusShare.h"
 #include "app/flightstatus/tests/FlightStatusTestSupport.h"
+#include "app/sharing/ShareManager.h"
 #include "app/shell/NewMessage.h"
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/storage/FollowedFlightMirror.h"
@@ -293,6 +294,21 @@ TEST_F(PageTest, ShareTextsByStatus) {
         EXPECT_EQ(s.data["pairport2"].stringValue(), "SHA");
         EXPECT_FALSE(page->popView);
     }
+}
+
+// Without a recorder the share goes to the program's share manager, which shows its sheet.
+TEST_F(PageTest, ShareReachesTheShareManager) {
+    flightstatus::setShareHandler(nullptr);
+    auto page = open(record());
+    page->showMenu();
+    ui::testing::advance(0.5);
+    ui::testing::tap(*ui::testing::findViewWithText("分享"));
+    ui::testing::advance(0.5);
+    auto manager = ShareManager::sharedInstance();
+    EXPECT_EQ(manager->shareString, flightstatus::getShareData(*record()));
+    EXPECT_EQ(manager->wxTitle, "CA1501  云翼行记");
+    EXPECT_TRUE(manager->image);
+    EXPECT_TRUE(manager->sheet);
 }
 
 TEST_F(PageTest, MessageAddressOpensOnlyWhenAllowed) {
