@@ -31,14 +31,9 @@ void ZELWaterFlowCell::initWithIdentifier(const std::string& identifier,
 
 void ZELWaterFlowCell::touchesBegan(const ui::TouchSet&, const ui::EventPtr&) {}
 
-void ZELWaterFlowCell::touchesEnded(const ui::TouchSet& touches, const ui::EventPtr& event) {
+void ZELWaterFlowCell::touchesEnded(const ui::TouchSet& touches, const ui::EventPtr&) {
     for (const auto& t : touches) {
-        if (!t) continue;
-        // The view the touch landed on; a scroll view hands its content the
-        // touches it took itself, so then the cell looks for itself.
-        ui::View* touched = t->view().get();
-        if (!touched || !touched->isDescendantOfView(this)) touched = hitTest(t->locationInView(this), event).get();
-        if (touched == this && t->tapCount() == 1) {
+        if (t && t->view().get() == this && t->tapCount() == 1) {
             if (auto d = delegate_.lock()) d->selectCell(*this);
             return;
         }

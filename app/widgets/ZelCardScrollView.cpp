@@ -1,7 +1,5 @@
 #include "app/widgets/ZelCardScrollView.h"
 
-#include "app/widgets/ZelCard.h"
-
 ZEL_DEFINE_CLASS(ZelCardScrollView)
 
 std::shared_ptr<ZelCardScrollView> ZelCardScrollView::createFilling(ui::View& owner,
@@ -13,11 +11,4 @@ std::shared_ptr<ZelCardScrollView> ZelCardScrollView::createFilling(ui::View& ow
     owner.addSubview(s);
     owner.setClipsToBounds(true);
     return s;
-}
-
-ui::ViewPtr ZelCardScrollView::hitTest(cg::Point point, const ui::EventPtr& event) {
-    ui::ViewPtr hit = ui::View::hitTest(point, event);
-    for (ui::View* v = hit.get(); v && v != this; v = v->superview())
-        if (dynamic_cast<ZelCard*>(v)) return hit;
-    return ui::ScrollView::hitTest(point, event);
 }

@@ -155,6 +155,22 @@ cg::Point GestureRecognizer::locationInView(const View* view) const {
     return view->convertPointFromView(p, nullptr);
 }
 
+bool GestureRecognizer::isTouchCancelledForView(const TouchPtr& touch) {
+    return touch && gesture_detail::isCancelled(touch);
+}
+
+void GestureRecognizer::cancelTouchForView(const TouchPtr& t, const EventPtr& event) {
+    if (!t || gesture_detail::isCancelled(t)) return;
+    auto* h = gesture_detail::findHeld(t);
+    const bool reachedView =
+        !(h && h->began) && !(t->phase() == TouchPhase::Began && gesture_detail::delivering());
+    if (h) std::erase_if(gesture_detail::heldTouches(), [&](const gesture_detail::Held& x) { return x.touch == t; });
+    gesture_detail::cancelledTouches().push_back(t);
+    if (reachedView && gesture_detail::viewOf(t)) t->view()->touchesCancelled({t}, event);
+}
+
+void GestureRecognizer::releaseDelayedTouches() { gesture_detail::releaseHolds(this, false); }
+
 void GestureRecognizer::touchesCancelled(const TouchSet&, const EventPtr&) {
     if (state_ == GestureRecognizerState::Began || state_ == GestureRecognizerState::Changed)
         setState(GestureRecognizerState::Cancelled);
@@ -324,13 +340,7 @@ std::vector<TouchPtr> GestureRecognizer::deliverTouches(Window& window, const Ev
                 g->finishIfOver();
             }
         }
-        if (taken && !gesture_detail::isCancelled(t)) {
-            gesture_detail::cancelledTouches().push_back(t);
-            auto* h = gesture_detail::findHeld(t);
-            bool reachedView = t->phase() != TouchPhase::Began && !(h && h->began);
-            if (h) std::erase_if(gesture_detail::heldTouches(), [&](const gesture_detail::Held& x) { return x.touch == t; });
-            if (reachedView && gesture_detail::viewOf(t)) t->view()->touchesCancelled({t}, event);
-        }
+        if (taken) cancelTouchForView(t, event);
         if (!gesture_detail::isCancelled(t)) holdBack(t, event, saw);
         if (gesture_detail::isCancelled(t) || gesture_detail::findHeld(t)) withheld.push_back(t);
     }

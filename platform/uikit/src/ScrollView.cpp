@@ -10,6 +10,7 @@
 #include "ns/Timer.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
@@ -190,9 +191,54 @@ struct ScrollViewMotion {
 
 ZEL_DEFINE_CLASS_NAMED(ScrollView, "UIScrollView")
 
+// The scroll view's pan: it watches every touch in the scroll view and drives
+// the drag; once it begins it takes the touch from the content.
+class ScrollViewPanGestureRecognizer : public GestureRecognizer {
+    ZEL_OBJECT(ScrollViewPanGestureRecognizer, GestureRecognizer)
+public:
+    void touchesBegan(const TouchSet& touches, const EventPtr& event) override {
+        if (auto s = scrollView()) s->trackBegan(touches, event);
+    }
+    void touchesMoved(const TouchSet& touches, const EventPtr& event) override {
+        if (auto s = scrollView()) s->trackMoved(touches, event);
+    }
+    void touchesEnded(const TouchSet& touches, const EventPtr& event) override {
+        if (auto s = scrollView()) s->trackEnded(touches, event);
+    }
+    void touchesCancelled(const TouchSet& touches, const EventPtr& event) override {
+        if (auto s = scrollView()) s->trackCancelled(touches, event);
+    }
+
+private:
+    friend class ScrollView;
+    std::shared_ptr<ScrollView> scrollView() const {
+        auto* s = dynamic_cast<ScrollView*>(view());
+        return s ? s->self<ScrollView>() : nullptr;
+    }
+    // Takes the touches (the content loses them); false when it had failed.
+    bool take() {
+        if (state() == GestureRecognizerState::Possible) setState(GestureRecognizerState::Began);
+        return state() == GestureRecognizerState::Began || state() == GestureRecognizerState::Changed;
+    }
+    void finish(bool cancelled) {
+        if (state() == GestureRecognizerState::Began || state() == GestureRecognizerState::Changed)
+            setState(cancelled ? GestureRecognizerState::Cancelled : GestureRecognizerState::Ended);
+        else if (state() == GestureRecognizerState::Possible)
+            setState(GestureRecognizerState::Failed);
+    }
+    void giveUp() {
+        if (state() == GestureRecognizerState::Possible) setState(GestureRecognizerState::Failed);
+    }
+    bool failed() const { return state() == GestureRecognizerState::Failed; }
+    void releaseContentTouches() { releaseDelayedTouches(); }
+};
+
+ZEL_DEFINE_CLASS_NAMED(ScrollViewPanGestureRecognizer, "UIScrollViewPanGestureRecognizer")
+
 ScrollView::ScrollView() = default;
 
 ScrollView::~ScrollView() {
+    if (pan_) pan_->setView(nullptr);
     if (delayTimer_) delayTimer_->invalidate();
     if (indicatorTimer_) indicatorTimer_->invalidate();
     motion_.reset();
@@ -203,6 +249,9 @@ void ScrollView::initWithFrame(const cg::Rect& frame) {
     View::initWithFrame(frame);
     setClipsToBounds(true);
     setMultipleTouchEnabled(true);
+    pan_ = ScrollViewPanGestureRecognizer::create();
+    pan_->setDelaysTouchesEnded(false);
+    addGestureRecognizer(pan_);
 }
 
 // ---- Offsets ------------------------------------------------------------------
@@ -417,14 +466,8 @@ void ScrollView::stopScrolling() {
 
 // ---- Touches ------------------------------------------------------------------
 
-ViewPtr ScrollView::hitTest(cg::Point point, const EventPtr& event) {
-    ViewPtr hit = View::hitTest(point, event);
-    if (!hit) return nullptr;
-    // A nested scroll view takes its own touches.
-    for (View* v = hit.get(); v && v != this; v = v->superview())
-        if (dynamic_cast<ScrollView*>(v)) return hit;
-    return self<View>();
-}
+
+GestureRecognizerPtr ScrollView::panGestureRecognizer() const { return pan_; }
 
 bool ScrollView::touchesShouldBegin(const TouchSet&, const EventPtr&, View*) { return true; }
 
@@ -437,15 +480,10 @@ bool ScrollView::shouldBeginCustomDrag(cg::Vector, cg::Point) { return false; }
 void ScrollView::customDragMoved(cg::Vector) {}
 void ScrollView::customDragEnded(cg::Vector, cg::Vector, bool) {}
 
-void ScrollView::touchesBegan(const TouchSet& touches, const EventPtr& event) {
-    if (forwarding_ > 0) {
-        View::touchesBegan(touches, event);
-        return;
-    }
-    const auto keep = self<ScrollView>();
+void ScrollView::trackBegan(const TouchSet& touches, const EventPtr& event) {
     for (const auto& t : touches) {
         if (!touch_) {
-            beginSequence(t, touches, event);
+            beginSequence(t, event);
         } else if (!secondTouch_ && t != touch_) {
             secondTouch_ = t;
             if (mode_ != TouchMode::Swallowed && mode_ != TouchMode::Custom && zoomView() &&
@@ -455,83 +493,95 @@ void ScrollView::touchesBegan(const TouchSet& touches, const EventPtr& event) {
     }
 }
 
-void ScrollView::beginSequence(const TouchPtr& touch, const TouchSet&, const EventPtr& event) {
+void ScrollView::beginSequence(const TouchPtr& touch, const EventPtr& event) {
     touch_ = touch;
     touches_ = {touch};
     event_ = event;
     tracking_ = true;
     contentHasTouch_ = false;
-    stoppedMotion_ = motion_ && motion_->kind != ScrollViewMotion::Kind::None;
-    if (stoppedMotion_) stopScrolling();
+    pan_->setDelaysTouchesBegan(false);
+    const bool stoppedMotion = motion_ && motion_->kind != ScrollViewMotion::Kind::None;
+    if (stoppedMotion) stopScrolling();
     startWindowPoint_ = touch->locationInView(nullptr);
     sampleCount_ = 0;
     sampleNext_ = 0;
     recordSample(startWindowPoint_);
 
-    const cg::Point local = touch->locationInView(this);
-    ViewPtr hit = View::hitTest(local, event);
-    target_ = hit.get() == this ? nullptr : hit;
-    if (!touchSequenceShouldBegin(target_.get(), local)) {
+    // The content view the touch landed on; a nested scroll view's content is that one's.
+    target_ = touch->view();
+    for (View* v = target_.get(); v; v = v->superview()) {
+        if (v == this) break;
+        if (dynamic_cast<ScrollView*>(v) || !v->superview()) target_.reset();
+    }
+    if (target_.get() == this) target_.reset();
+    if (!touchSequenceShouldBegin(target_.get(), touch->locationInView(this))) {
         mode_ = TouchMode::Swallowed;
         target_.reset();
+        pan_->take();
         return;
     }
     mode_ = TouchMode::Pending;
-    if (!target_ || stoppedMotion_) {
+    if (stoppedMotion) {
+        // The touch that stops the content is the scroll view's alone.
         target_.reset();
+        pan_->take();
         return;
     }
+    if (!target_) return;
     if (!delaysContentTouches_ || !(canScrollHorizontally() || canScrollVertically())) {
-        deliverContentBegan();
+        contentReceived();
         return;
     }
+    pan_->setDelaysTouchesBegan(true);
     std::weak_ptr<ScrollView> weak = self<ScrollView>();
     delayTimer_ = ns::Timer::timerWithTimeInterval(kContentTouchDelay, false, [weak](ns::Timer&) {
-        if (auto s = weak.lock(); s && s->mode_ == TouchMode::Pending) s->deliverContentBegan();
+        if (auto s = weak.lock(); s && s->mode_ == TouchMode::Pending && !s->pan_->failed()) s->contentReceived();
     });
     ns::RunLoop::main().addTimer(delayTimer_, ns::RunLoop::kCommonModes);
 }
 
-void ScrollView::deliverContentBegan() {
+void ScrollView::contentReceived() {
     if (delayTimer_) {
         delayTimer_->invalidate();
         delayTimer_.reset();
     }
     if (!target_ || contentHasTouch_ || !touch_) return;
     if (!touchesShouldBegin(touches_, event_, target_.get())) {
+        GestureRecognizer::cancelTouchForView(touch_, event_);
         target_.reset();
         return;
     }
     contentHasTouch_ = true;
     const ViewPtr target = target_;
     contentTouchBegan(target.get(), touch_->locationInView(this));
-    const TouchPhase phase = touch_->phase();
-    touch_->setPhase(TouchPhase::Began);
-    ++forwarding_;
-    target->touchesBegan(touches_, event_);
-    --forwarding_;
-    touch_->setPhase(phase);
+    pan_->releaseContentTouches();
 }
 
 void ScrollView::cancelContentTouch() {
-    if (!contentHasTouch_ || !target_) return;
+    if (delayTimer_) delayTimer_->invalidate();
+    if (!contentHasTouch_ || !target_) {
+        target_.reset();
+        return;
+    }
     contentHasTouch_ = false;
     const ViewPtr target = target_;
     target_.reset();
-    const TouchPhase phase = touch_->phase();
-    touch_->setPhase(TouchPhase::Cancelled);
-    ++forwarding_;
-    target->touchesCancelled(touches_, event_);
-    --forwarding_;
-    touch_->setPhase(phase);
     contentTouchEnded(target.get(), touch_->locationInView(this), true);
 }
 
-void ScrollView::touchesMoved(const TouchSet& touches, const EventPtr& event) {
-    if (forwarding_ > 0) {
-        View::touchesMoved(touches, event);
-        return;
-    }
+bool ScrollView::shouldScrollFor(cg::Vector translation) const {
+    const bool h = canScrollHorizontally(), v = canScrollVertically();
+    if (!h && !v) return false;
+    const bool across = std::fabs(translation.dx) > std::fabs(translation.dy);
+    if (across ? h : v) return true;
+    // Moving along an axis this one does not scroll: an enclosing scroll view that does takes it.
+    for (const View* a = superview(); a; a = a->superview())
+        if (auto* s = dynamic_cast<const ScrollView*>(a))
+            if (across ? s->canScrollHorizontally() : s->canScrollVertically()) return false;
+    return true;
+}
+
+void ScrollView::trackMoved(const TouchSet& touches, const EventPtr& event) {
     const auto keep = self<ScrollView>();
     if (mode_ == TouchMode::Pinching) {
         pinchMoved();
@@ -557,40 +607,27 @@ void ScrollView::touchesMoved(const TouchSet& touches, const EventPtr& event) {
         case TouchMode::Content:
             break;
     }
+    // The content, or a gesture of its own, has the touch.
+    if (pan_->failed()) return;
     recordSample(p);
-    if (std::hypot(tr.dx, tr.dy) > kDragSlop) {
-        const cg::Point start = convertPointFromView(startWindowPoint_, nullptr);
-        if (shouldBeginCustomDrag(tr, start)) {
-            if (delayTimer_) delayTimer_->invalidate();
-            cancelContentTouch();
-            target_.reset();
-            mode_ = TouchMode::Custom;
-            customDragMoved(tr);
-            return;
-        }
-        if (canScrollHorizontally() || canScrollVertically()) {
-            bool drag = true;
-            if (contentHasTouch_) {
-                if (canCancelContentTouches_ && touchesShouldCancelInContentView(target_.get()))
-                    cancelContentTouch();
-                else
-                    drag = false;
-            }
-            if (drag) {
-                if (delayTimer_) delayTimer_->invalidate();
-                target_.reset();
-                beginDragging();
-                dragTo(p);
-                return;
-            }
-        }
+    if (std::hypot(tr.dx, tr.dy) <= kDragSlop) return;
+    const cg::Point start = convertPointFromView(startWindowPoint_, nullptr);
+    if (shouldBeginCustomDrag(tr, start)) {
+        cancelContentTouch();
+        if (!pan_->take()) return;
+        mode_ = TouchMode::Custom;
+        customDragMoved(tr);
+        return;
     }
-    if (contentHasTouch_ && target_) {
-        const ViewPtr target = target_;
-        ++forwarding_;
-        target->touchesMoved(touches_, event_);
-        --forwarding_;
+    if (!shouldScrollFor(tr)) return;
+    if (contentHasTouch_ && !(canCancelContentTouches_ && touchesShouldCancelInContentView(target_.get()))) {
+        pan_->giveUp();
+        return;
     }
+    cancelContentTouch();
+    if (!pan_->take()) return;
+    beginDragging();
+    dragTo(p);
 }
 
 void ScrollView::beginDragging() {
@@ -699,11 +736,7 @@ void ScrollView::endDragging(bool cancelled) {
     if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
 }
 
-void ScrollView::touchesEnded(const TouchSet& touches, const EventPtr& event) {
-    if (forwarding_ > 0) {
-        View::touchesEnded(touches, event);
-        return;
-    }
+void ScrollView::trackEnded(const TouchSet& touches, const EventPtr& event) {
     const auto keep = self<ScrollView>();
     event_ = event;
     if (scroll_view_detail::containsTouch(touches, secondTouch_)) {
@@ -731,25 +764,22 @@ void ScrollView::touchesEnded(const TouchSet& touches, const EventPtr& event) {
             break;
         case TouchMode::Pending:
         case TouchMode::Content:
-            if (!contentHasTouch_ && target_) deliverContentBegan();
+            // A touch lifted before the delay reaches the content now.
+            if (!contentHasTouch_ && target_ && !pan_->failed()) contentReceived();
             if (contentHasTouch_ && target_) {
                 const ViewPtr target = target_;
-                ++forwarding_;
-                target->touchesEnded(touches_, event_);
-                --forwarding_;
                 contentHasTouch_ = false;
-                contentTouchEnded(target.get(), touch_->locationInView(this), false);
+                // A gesture of the content that took the touch is not a tap on it.
+                contentTouchEnded(target.get(), touch_->locationInView(this),
+                                  GestureRecognizer::isTouchCancelledForView(touch_));
             }
             break;
     }
+    pan_->finish(false);
     endSequence();
 }
 
-void ScrollView::touchesCancelled(const TouchSet& touches, const EventPtr& event) {
-    if (forwarding_ > 0) {
-        View::touchesCancelled(touches, event);
-        return;
-    }
+void ScrollView::trackCancelled(const TouchSet& touches, const EventPtr& event) {
     const auto keep = self<ScrollView>();
     event_ = event;
     if (scroll_view_detail::containsTouch(touches, secondTouch_)) {
@@ -768,9 +798,12 @@ void ScrollView::touchesCancelled(const TouchSet& touches, const EventPtr& event
             endPinch();
             break;
         default:
+            // A beginning still held back never reaches the content.
+            if (!contentHasTouch_) GestureRecognizer::cancelTouchForView(touch_, event);
             cancelContentTouch();
             break;
     }
+    pan_->finish(true);
     endSequence();
 }
 
@@ -814,7 +847,6 @@ void ScrollView::endSequence() {
         }
     }
 }
-
 bool ScrollView::scrollWheel(cg::Vector delta) {
     const bool h = delta.dx != 0 && canScrollHorizontally();
     const bool v = delta.dy != 0 && canScrollVertically();
@@ -925,9 +957,9 @@ void ScrollView::beginPinch() {
     }
     if (delayTimer_) delayTimer_->invalidate();
     cancelContentTouch();
-    target_.reset();
     ViewPtr zv = zoomView();
     if (!zv) return;
+    pan_->take();
     mode_ = TouchMode::Pinching;
     zooming_ = true;
     const cg::Point a = touch_->locationInView(this), b = secondTouch_->locationInView(this);

@@ -9,6 +9,8 @@
 #include "ns/Timer.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/LongPressGestureRecognizer.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/ScrollView.h"
 #include "ui/Testing.h"
 #include "ui/TestingLists.h"
@@ -372,6 +374,73 @@ TEST_F(ScrollViewTest, ZoomStaysWithinItsLimits) {
     log->zoomed = nullptr;
     scroll->setZoomScale(2);
     EXPECT_EQ(scroll->zoomScale(), 3);
+}
+
+TEST_F(ScrollViewTest, GesturesOfTheContentSeeItsTouchesUntilTheDragTakesThem) {
+    std::vector<std::string> touches;
+    auto content = uikit_test::recordingView({0, 100, 320, 200}, "content", &touches);
+    scroll->addSubview(content);
+    int taps = 0, presses = 0;
+    content->addGestureRecognizer(
+        ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++taps; }));
+    content->addGestureRecognizer(ui::GestureRecognizer::createWithAction<ui::LongPressGestureRecognizer>(
+        [&](ui::GestureRecognizer& g) { presses += g.state() == ui::GestureRecognizerState::Began; }));
+    ui::testing::runLoopTurn();
+
+    // A tap on the content is the content's tap: the recogniser fires and the view hears the touch cancelled.
+    ASSERT_TRUE(ui::testing::tap(*content));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(touches, (std::vector<std::string>{"content began", "content cancelled"}));
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+
+    // A drag past the slop is the scroll view's: the content's gestures fail, the content never hears of it.
+    touches.clear();
+    ASSERT_TRUE(ui::testing::drag({160, 200}, {160, 100}, 0.3, 18));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(presses, 0);
+    EXPECT_TRUE(touches.empty());
+    EXPECT_GT(scroll->contentOffset().y, 90);
+
+    // A press held still is the content's long press, and the finger moving afterwards does not scroll.
+    scroll->setContentOffset({0, 0}, false);
+    auto app = ui::Application::sharedApplication();
+    app->handleTouch(1, ui::TouchPhase::Began, {160, 200});
+    advance(0.6);
+    EXPECT_EQ(presses, 1);
+    for (int i = 1; i <= 10; ++i) {
+        advance(1.0 / 60);
+        app->handleTouch(1, ui::TouchPhase::Moved, {160, 200 - 8.0 * i});
+    }
+    app->handleTouch(1, ui::TouchPhase::Ended, {160, 120});
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    EXPECT_FALSE(scroll->isDragging());
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ScrollViewTest, ANestedScrollViewTakesDragsAlongItsAxisAndLeavesTheOthersToTheOuterOne) {
+    auto inner = ui::ScrollView::createWithFrame({0, 100, 320, 150});
+    inner->setContentSize({1280, 150});
+    scroll->addSubview(inner);
+    auto tile = ui::View::createWithFrame({0, 0, 1280, 150});
+    inner->addSubview(tile);
+    int taps = 0;
+    tile->addGestureRecognizer(
+        ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++taps; }));
+    ui::testing::runLoopTurn();
+
+    ASSERT_TRUE(ui::testing::drag({250, 170}, {100, 170}, 0.3, 18));
+    EXPECT_GT(inner->contentOffset().x, 140);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+
+    ASSERT_TRUE(ui::testing::drag({160, 220}, {160, 120}, 0.3, 18));
+    EXPECT_GT(scroll->contentOffset().y, 90);
+    advance(3);
+    EXPECT_EQ(taps, 0);
+
+    // A tap on the inner content is the tile's.
+    scroll->setContentOffset({0, 0}, false);
+    ASSERT_TRUE(ui::testing::tapAt({160, 175}));
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace scroll_view_test

@@ -124,6 +124,13 @@ public:
     // true for a touch its view must no longer get (it has been cancelled).
     static std::vector<TouchPtr> deliverTouches(Window& window, const EventPtr& event);
 
+    // Whether the touch has been taken from its view (it heard, or will
+    // hear, touchesCancelled, or never heard of it).
+    static bool isTouchCancelledForView(const TouchPtr& touch);
+    // Takes the touch from its view without a gesture: a view that has it
+    // hears touchesCancelled; one it was held back from never hears of it.
+    static void cancelTouchForView(const TouchPtr& touch, const EventPtr& event);
+
     // For View::addGestureRecognizer.
     void setView(View* view) { view_ = view; }
 
@@ -132,6 +139,9 @@ protected:
     // exclusion) and the actions.
     void setState(GestureRecognizerState state);
     const TouchSet& trackedTouches() const { return touches_; }
+    // The touches this one holds back (delaysTouchesBegan) reach their views
+    // now, while it may still recognise.
+    void releaseDelayedTouches();
 
 private:
     bool mayBegin();

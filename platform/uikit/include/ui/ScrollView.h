@@ -12,15 +12,19 @@
 // Motion runs on a display link of the common modes, in the clock's time
 // (virtual in tests).
 //
-// Touches: the scroll view takes every touch that lands in it (hitTest
-// answers the scroll view, or a nested scroll view) and hands it to the
-// content view under the finger: at once, or, with delaysContentTouches,
-// once the finger has rested for 0.15 s or lifted. When a drag starts, a
-// content touch not yet handed over is never delivered; one already handed
-// over is cancelled when canCancelContentTouches and
+// Touches: a touch in the scroll view goes to the view under the finger and
+// to its gesture recognisers, as anywhere else, and to the scroll view's own
+// pan (panGestureRecognizer). With delaysContentTouches the view's
+// touchesBegan waits until the finger has rested for 0.15 s or lifted. Once
+// the finger moves past the slop along an axis the view scrolls, the pan
+// begins: a content touch not yet handed over is never delivered; one already
+// handed over is cancelled when canCancelContentTouches and
 // touchesShouldCancelInContentView agree (not for controls, by default),
-// otherwise the content keeps it and the view does not scroll. While a
-// drag lasts the application's run-loop mode is the tracking mode
+// otherwise the content keeps it and the view does not scroll. A gesture of
+// the content that recognises first keeps the touch, and the view does not
+// scroll. A nested scroll view's pan comes first; moving along an axis it does
+// not scroll leaves the touch to the enclosing one. While a drag lasts the
+// application's run-loop mode is the tracking mode
 // (Application::currentRunLoopMode), which hosts and the test driver turn in.
 //
 // Main thread only.
@@ -39,7 +43,9 @@ class Timer;
 
 namespace ui {
 
+class GestureRecognizer;
 class ScrollView;
+class ScrollViewPanGestureRecognizer;
 struct ScrollViewMotion;
 
 // UIScrollViewDelegate; every operation is optional.
@@ -169,6 +175,9 @@ public:
     // for controls.
     virtual bool touchesShouldCancelInContentView(View* view);
 
+    // The recogniser of the drags (UIScrollView's panGestureRecognizer).
+    std::shared_ptr<GestureRecognizer> panGestureRecognizer() const;
+
     // A finger is down (and may drag).
     bool isTracking() const { return tracking_; }
     // The content follows a finger.
@@ -207,12 +216,7 @@ public:
 
     // View.
     void setBounds(const cg::Rect& bounds) override;
-    ViewPtr hitTest(cg::Point point, const EventPtr& event) override;
     void layoutSubviews() override;
-    void touchesBegan(const TouchSet& touches, const EventPtr& event) override;
-    void touchesMoved(const TouchSet& touches, const EventPtr& event) override;
-    void touchesEnded(const TouchSet& touches, const EventPtr& event) override;
-    void touchesCancelled(const TouchSet& touches, const EventPtr& event) override;
     bool scrollWheel(cg::Vector delta) override;
 
 protected:
@@ -238,12 +242,19 @@ protected:
 
 private:
     friend struct ScrollViewMotion;
+    friend class ScrollViewPanGestureRecognizer;
     enum class TouchMode : std::uint8_t { None, Pending, Content, Dragging, Custom, Pinching, Swallowed };
 
-    // Touches.
-    void beginSequence(const TouchPtr& touch, const TouchSet& touches, const EventPtr& event);
-    void deliverContentBegan();
+    // Touches, as the pan sees them.
+    void trackBegan(const TouchSet& touches, const EventPtr& event);
+    void trackMoved(const TouchSet& touches, const EventPtr& event);
+    void trackEnded(const TouchSet& touches, const EventPtr& event);
+    void trackCancelled(const TouchSet& touches, const EventPtr& event);
+    void beginSequence(const TouchPtr& touch, const EventPtr& event);
+    // The content view gets the touch (at once, or once the delay is over).
+    void contentReceived();
     void cancelContentTouch();
+    bool shouldScrollFor(cg::Vector translation) const;
     void beginDragging();
     void dragTo(cg::Point windowPoint);
     void endDragging(bool cancelled);
@@ -302,7 +313,6 @@ private:
     bool zooming_ = false;
     bool zoomBouncing_ = false;
     bool inTrackingMode_ = false;
-    int forwarding_ = 0;  // > 0 while a content touch is being handed over
 
     // The touch sequence.
     TouchMode mode_ = TouchMode::None;
@@ -311,7 +321,6 @@ private:
     EventPtr event_;
     ViewPtr target_;
     bool contentHasTouch_ = false;
-    bool stoppedMotion_ = false;  // the touch stopped a deceleration: no content touch
     cg::Point startWindowPoint_;
     cg::Point dragStartRaw_;
     struct Sample {
@@ -325,6 +334,7 @@ private:
     double pinchStartDistance_ = 0, pinchStartScale_ = 1;
     cg::Point pinchAnchor_;  // the content point under the fingers, unscaled
 
+    std::shared_ptr<ScrollViewPanGestureRecognizer> pan_;
     std::unique_ptr<ScrollViewMotion> motion_;
     ViewPtr horizontalIndicator_, verticalIndicator_;
     std::shared_ptr<ns::Timer> indicatorTimer_;
