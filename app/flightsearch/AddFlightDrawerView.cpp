@@ -5,6 +5,7 @@
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
 #include "app/flightsearch/FlightSearchCalls.h"
+#include "app/flightsearch/SearchControls.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/profile/UserInfo.h"
 #include "app/storage/LocalDataManager.h"
@@ -38,15 +39,9 @@ void AddFlightDrawerView::initWithFrame(const cg::Rect& frame, std::weak_ptr<IAd
     const double sy = ZelScreenMetrics::scaleY();
     setBackgroundColor(qorinColor::hexColor("#eeeeef"));
 
-    segment = ui::SegmentedControl::createWithItems({std::string("按航班号"), std::string("按城市名")});
-    segment->setFrame(AdaptiveRectMake(51, 10, 218, 34));
-    segment->setSelectedSegmentIndex(0);
-    segment->setTintColor(qorinColor::hexColor("#53ab3a"));
-    segment->addTarget(
-        [weak = std::weak_ptr(me)](ui::Control& c) {
-            if (auto s = weak.lock()) s->switchTab(static_cast<ui::SegmentedControl&>(c).selectedSegmentIndex());
-        },
-        ui::ControlEventValueChanged);
+    segment = flightsearch::searchKindSwitch(AdaptiveRectMake(51, 10, 218, 34), [weak = std::weak_ptr(me)](long index) {
+        if (auto s = weak.lock()) s->switchTab(index);
+    });
     addSubview(segment);
 
     const std::string today = private_::stringWithDate(ns::Date::now(), "yyyy-MM-dd");

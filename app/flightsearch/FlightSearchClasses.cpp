@@ -5,7 +5,6 @@
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
-#include "app/flightsearch/RouteCityRow.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
 #include "app/flightsearch/SearchFlightNewsViewController.h"
 #include "app/flightsearch/SearchFlightViewController.h"
@@ -19,7 +18,6 @@ void appFlightSearchRegisterClasses() {
     ChooseFlightViewController::classObject();
     MultistageFlightListTableViewCell::classObject();
     MultistageFlightListViewController::classObject();
-    RouteCityRow::classObject();
     AddFlightDrawerView::classObject();
     SearchFlightNewsViewController::classObject();
     SearchFlightViewController::classObject();

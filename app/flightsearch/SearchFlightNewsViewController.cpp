@@ -7,6 +7,7 @@
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
+#include "app/flightsearch/SearchControls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/profile/UserInfo.h"
@@ -60,11 +61,7 @@ using search_news::tall;
 
 void SearchFlightNewsViewController::init() {
     ZelUIViewController::init();
-    auto item = ui::TabBarItem::create();
-    item->setTitle("航班动态");
-    item->setImage(ui::Image::imageNamed("tab_flightstatus_unselected"));
-    item->setSelectedImage(ui::Image::imageNamed("tab_flightstatus_selected"));
-    setTabBarItem(item);
+    setTabBarItem(flightsearch::flightStatusTabItem());
 }
 
 void SearchFlightNewsViewController::initWithAutoSearch(bool autoSearch, std::optional<std::string> flightNum,
@@ -92,15 +89,9 @@ void SearchFlightNewsViewController::viewDidLoad() {
             button->addSubview(newFeatureDot);
         }
     }
-    segment = ui::SegmentedControl::createWithItems({std::string("按航班号"), std::string("按城市名")});
-    segment->setFrame(AdaptiveRectMake(51, 10, 218, 34));
-    segment->setSelectedSegmentIndex(0);
-    segment->setTintColor(qorinColor::hexColor("#53ab3a"));
-    segment->addTarget(
-        [weak = std::weak_ptr(me)](ui::Control& c) {
-            if (auto s = weak.lock()) s->segmentAction(static_cast<ui::SegmentedControl&>(c).selectedSegmentIndex());
-        },
-        ui::ControlEventValueChanged);
+    segment = flightsearch::searchKindSwitch(AdaptiveRectMake(51, 10, 218, 34), [weak = std::weak_ptr(me)](long index) {
+        if (auto s = weak.lock()) s->segmentAction(index);
+    });
     date1Str = date2Str = search_news::today();
     date1 = search_news::withWeekday(date1Str);
     flightNo = ui::TextField::create();
@@ -336,6 +327,7 @@ void SearchFlightNewsViewController::saveHistory() {
 
 void SearchFlightNewsViewController::dateSelect(long tab) {
     auto date = private_::dateWithString(tab == 0 ? date1Str : date2Str, "yyyy-MM-dd").value_or(ns::Date::now());
+    flightsearch::addPushTransition(navigationController());
     openScreen(flightsearch::makeCalendar(self<SearchFlightNewsViewController>(), date));
 }
 

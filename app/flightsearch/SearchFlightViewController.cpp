@@ -7,8 +7,8 @@
 #include "ZelCore/Models/SearchFlightResponse.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
+#include "app/flightsearch/SearchControls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
-#include "app/flightsearch/RouteCityRow.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/storage/AirLine.h"
@@ -19,6 +19,7 @@
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "app/widgets/SelectCityTableViewCell.h"
 #include "app/widgets/SelectCityViewController.h"
 #include "ns/UserDefaults.h"
 #include "ui/Font.h"
@@ -57,11 +58,7 @@ using flightsearch::str;
 
 void SearchFlightViewController::init() {
     ZelUIViewController::init();
-    auto item = ui::TabBarItem::create();
-    item->setTitle("航班动态");
-    item->setImage(ui::Image::imageNamed("tab_flightstatus_unselected"));
-    item->setSelectedImage(ui::Image::imageNamed("tab_flightstatus_selected"));
-    setTabBarItem(item);
+    setTabBarItem(flightsearch::flightStatusTabItem());
 }
 
 void SearchFlightViewController::setAutoSearch(bool on, const std::string& number, const std::string& date) {
@@ -81,16 +78,11 @@ void SearchFlightViewController::viewDidLoad() {
     const double W = ZelScreenMetrics::screenWidth();
     const double top = ZelExtend::clientRect(*this).origin.y;
     segmentTag = 0;
-    segment = ui::SegmentedControl::createWithItems({std::string("按航班号"), std::string("按城市名")});
-    segment->setFrame(
-        {search_flight::s(32), top + search_flight::s(14), W - search_flight::s(64), search_flight::s(32)});
-    segment->setSelectedSegmentIndex(0);
-    segment->setTintColor(qorinColor::hexColor("#53ab3a"));
-    segment->addTarget(
-        [weak = std::weak_ptr(me)](ui::Control& c) {
-            if (auto s = weak.lock()) s->segmentAction(static_cast<ui::SegmentedControl&>(c).selectedSegmentIndex());
-        },
-        ui::ControlEventValueChanged);
+    segment = flightsearch::searchKindSwitch(
+        {search_flight::s(32), top + search_flight::s(14), W - search_flight::s(64), search_flight::s(32)},
+        [weak = std::weak_ptr(me)](long index) {
+            if (auto s = weak.lock()) s->segmentAction(index);
+        });
     view()->addSubview(segment);
     setTitle("航班动态");
     view()->setBackgroundColor(ui::Color::whiteColor());
@@ -375,13 +367,22 @@ ui::TableViewCellPtr SearchFlightViewController::tableViewCellForRowAtIndexPath(
         numberRowShown_ = true;
         line(s(93) - s(0.5), "eeeeef");
     } else if (ip.row == 0) {
-        cityRow = RouteCityRow::createWithFrame({s(20), s(16), W - s(40), s(60)});
-        cityRow->setStartCity(deptCity ? deptCity->cNbabla.value_or("") : "");
-        cityRow->setEndCity(destCity ? destCity->cNbabla.value_or("") : "");
-        cityRow->setAction([weak = std::weak_ptr(me)](long which) {
-            if (auto sc = weak.lock()) which == 2 ? sc->changeCityClicked() : sc->cityClicked(which + 1);
-        });
-        cell->contentView()->addSubview(cityRow);
+        cityCell = SelectCityTableViewCell::createWithStyle<SelectCityTableViewCell>(
+            ui::TableViewCellStyle::Default, SelectCityTableViewCell::kReuseIdentifier);
+        cityCell->setBackgroundColor(ui::Color::clearColor());
+        cityCell->setDeptCity(deptCity);
+        cityCell->setDestCity(destCity);
+        cityCell->deptCityButton()->setTag(1);
+        cityCell->destCityButton()->setTag(2);
+        for (const auto& b : {cityCell->deptCityButton(), cityCell->destCityButton()})
+            b->addTarget(
+                [weak = std::weak_ptr(me)](ui::Control& sender) {
+                    if (auto sc = weak.lock()) sc->cityClicked(sender.tag());
+                },
+                ui::ControlEventTouchUpInside);
+        cityCell->changeCityButton()->addTarget(me, &SearchFlightViewController::changeCityClicked,
+                                                ui::ControlEventTouchUpInside);
+        return cityCell;
     } else if (ip.row == 1) {
         auto title = search_flight::label({s(20), 0, s(80), s(54)}, "出发日期", 15, "#858585");
         cell->contentView()->addSubview(title);
@@ -419,6 +420,7 @@ ui::TableViewCellPtr SearchFlightViewController::tableViewCellForRowAtIndexPath(
 }
 
 void SearchFlightViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
+    flightsearch::addPushTransition(navigationController());
     if (&t == historyTableView.get()) {
         const auto& list = segmentTag == 0 ? historyByCodeArray : historyByPlaceArray;
         if (ip.row < 0 || ip.row >= static_cast<long>(list.size())) return;

@@ -22,7 +22,7 @@
 
 class City;
 class BaseResponse;
-class RouteCityRow;
+class SelectCityTableViewCell;
 class SearchFlightDataSource;
 
 class SearchFlightViewController : public ZelUIViewController,
@@ -69,7 +69,7 @@ public:
     ns::Array historyByCodeArray, historyByPlaceArray;
     ui::TextFieldPtr flightNoTextField;
     std::shared_ptr<ui::SegmentedControl> segment;
-    std::shared_ptr<RouteCityRow> cityRow;
+    std::shared_ptr<SelectCityTableViewCell> cityCell;
 
 private:
     void reloadHistory(bool byPlace);

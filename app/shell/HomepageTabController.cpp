@@ -27,6 +27,9 @@ std::shared_ptr<NavControllerDelegate> HomepageTabController::sharedNavigationDe
 void HomepageTabController::init() {
     ui::TabBarController::init();
     view()->setBackgroundColor(ui::Color::clearColor());
+    // The tabs' screens lay themselves out from below the bar; the container
+    // starts there too, whether or not the bar is translucent yet.
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
     navigationItem()->setTitle(kTitle);
 
     std::vector<ui::ViewControllerPtr> screens;
@@ -63,6 +66,17 @@ void HomepageTabController::doLogin() {
 ui::ViewControllerPtr HomepageTabController::getControllerAtIndex(std::size_t index) const {
     const auto& tabs = viewControllers();
     return index < tabs.size() ? tabs[index] : nullptr;
+}
+
+std::optional<bool> HomepageTabController::tabBarControllerShouldSelectViewController(ui::TabBarController&,
+                                                                                    const ui::ViewControllerPtr& vc) {
+    if (!vc || vc == selectedViewController()) return std::nullopt;
+    // The screen's own items are set when its view loads.
+    vc->view();
+    const auto& own = vc->navigationItem();
+    navigationItem()->setLeftBarButtonItems(own->leftBarButtonItems());
+    navigationItem()->setRightBarButtonItems(own->rightBarButtonItems());
+    return std::nullopt;
 }
 
 void HomepageTabController::tabBarControllerDidSelectViewController(ui::TabBarController&,

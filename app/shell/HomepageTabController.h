@@ -47,6 +47,10 @@ public:
     // The tab's screen, or null out of range.
     ui::ViewControllerPtr getControllerAtIndex(std::size_t index) const;
 
+    // The bar above the tabs shows the bar buttons of the screen about to be
+    // selected; a screen that sets the bar itself when it appears overrides them.
+    std::optional<bool> tabBarControllerShouldSelectViewController(ui::TabBarController& tab,
+                                                                   const ui::ViewControllerPtr& vc) override;
     // Shows the selected tab's title on the bar above the tabs.
     void tabBarControllerDidSelectViewController(ui::TabBarController& tab, const ui::ViewControllerPtr& vc) override;
 

@@ -9,7 +9,6 @@
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
-#include "app/flightsearch/RouteCityRow.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/City.h"
 #include "app/storage/LocalDataManager.h"

@@ -7,7 +7,7 @@
 #include "app/flightsearch/ChooseFlightViewController.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
-#include "app/flightsearch/RouteCityRow.h"
+#include "app/widgets/SelectCityTableViewCell.h"
 #include "app/flightsearch/SearchFlightNewsViewController.h"
 #include "app/flightsearch/SearchFlightViewController.h"
 #include "app/flightsearch/SearchHistory.h"
@@ -534,8 +534,8 @@ TEST_F(PickersTest, TheSingleFormSearchTakesTheCityAndTheDayFromThePickers) {
     show(s);
     s->segmentAction(1);
     ui::testing::advance(0.1);
-    ASSERT_TRUE(s->cityRow);
-    ASSERT_TRUE(ui::testing::tap(*s->cityRow->startButton()));
+    ASSERT_TRUE(s->cityCell);
+    ASSERT_TRUE(ui::testing::tap(*s->cityCell->deptCityButton()));
     ui::testing::advance(0.6);
     pickCity("can");
     EXPECT_EQ(top(), s);
