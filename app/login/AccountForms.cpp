@@ -1,13 +1,20 @@
 #include "app/login/AccountForms.h"
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "app/profile/UserInfo.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "app/shell/FunctionProxy.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "ns/Settings.h"
+#include "ns/String.h"
+#include "ui/Font.h"
 #include "ui/NavigationController.h"
 
 ZEL_DEFINE_CLASS(ChangePasswordController)
@@ -141,6 +148,37 @@ void MobileInputController::initUI() {
                      ui::ControlEventEditingChanged | ui::ControlEventEditingDidEnd);
     submit_ = addButtonAtTop(top + 110, zelAction(me, &MobileInputController::updateUserMobile), "完成");
     fieldsChanged();
+    if (!isRegister_) addGuideLink();
+}
+
+void MobileInputController::addGuideLink() {
+    const double W = ZelScreenMetrics::screenWidth();
+    auto link = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    link->setFrame({0, ZelExtend::clientRect(*this).size.height - 60, W, 30});
+    link->setTitle("常见问题", ui::ControlStateNormal);
+    link->setTitleColor(qorinColor::hexColor("53ab3a"), ui::ControlStateNormal);
+    link->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
+    // The underline: a rule under the title's width.
+    const double textWidth = link->titleLabel()->sizeThatFits({W, 30}).width;
+    auto rule = ui::View::createWithFrame({(W - textWidth) / 2, 23, textWidth, 1});
+    rule->setBackgroundColor(qorinColor::hexColor("53ab3a"));
+    rule->setUserInteractionEnabled(false);
+    link->addSubview(rule);
+    zelAddAction(*link, zelAction(self<MobileInputController>(), &MobileInputController::showGuide));
+    addSubView(link);
+    guideLink_ = link;
+}
+
+std::string MobileInputController::guideUrl(const std::string& uid, const std::string& cuuid) {
+    return ns::Settings::shared()->string("api.webHost") +
+           "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=" + ns::percentEncode(uid, {}, "&=+?#") +
+           "&clientId=" + ns::percentEncode(cuuid, {}, "&=+?#");
+}
+
+void MobileInputController::showGuide() {
+    auto user = LocalDataManager::getActiveUser();
+    const std::string uid = user ? user->uid : std::string();
+    pushScreen(FunctionProxy::makeWebPage(guideUrl(uid, LocalDataManager::getCUUID().value_or("")), "常见问题"));
 }
 
 void MobileInputController::fieldsChanged() { enableWhenBothFilled(*submit_, mobile_, validateCode_); }

@@ -47,6 +47,9 @@ public:
     void updateUserMobile();
     void navBackButtonClicked() override;
     void fieldsChanged();
+    // The help page "常见问题" on the product's web site.
+    void showGuide();
+    static std::string guideUrl(const std::string& uid, const std::string& cuuid);
 
     bool isRegister() const { return isRegister_; }
     void setIsRegister(bool v) { isRegister_ = v; }
@@ -55,6 +58,7 @@ public:
     const std::string& mobileStr() const { return mobileStr_; }
     void setMobileStr(std::string v) { mobileStr_ = std::move(v); }
     const ui::TextFieldPtr& mobileField() const { return mobile_; }
+    const ui::ButtonPtr& guideLink() const { return guideLink_; }
     const ui::TextFieldPtr& validateCodeField() const { return validateCode_; }
     const std::shared_ptr<RoundRectTitleButton>& submitButton() const { return submit_; }
     const std::shared_ptr<RoundRectTitleButton>& codeButton() const { return codeButton_; }
@@ -68,4 +72,6 @@ private:
     std::string mobileStr_;
     ui::TextFieldPtr mobile_, validateCode_;
     std::shared_ptr<RoundRectTitleButton> submit_;
+    ui::ButtonPtr guideLink_;
+    void addGuideLink();
 };

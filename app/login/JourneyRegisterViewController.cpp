@@ -1,5 +1,6 @@
 #include "app/login/JourneyRegisterViewController.h"
 
+#include "ZelCore/Network/ZelURLRequest.h"
 #include "app/services/CommonUtil.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
@@ -72,6 +73,7 @@ void JourneyRegisterViewController::initUI() {
     auto terms = ui::Button::buttonWithType(ui::ButtonType::Custom);
     terms->setFrame({L(46), L(top), L(160), L(22)});
     terms->setImage(ui::Image::imageNamed("adminTips"), ui::ControlStateNormal);
+    zelAddAction(*terms, zelAction(me, &JourneyRegisterViewController::loginTips));
     addSubView(terms);
 
     auto tips = ui::Label::createWithFrame({0, L(top += 28), W, L(36)});
@@ -135,6 +137,10 @@ void JourneyRegisterViewController::checkBoxSel() {
     auto defaults = ns::UserDefaults::standardUserDefaults();
     defaults->setBool(checkStatus_, "buttonSel");
     defaults->synchronize();
+}
+
+void JourneyRegisterViewController::loginTips() {
+    pushScreen(FunctionProxy::makeWebPage(ZelURLRequest::serviceUrlWith(std::nullopt) + "/note.jsp", "服务条款"));
 }
 
 void JourneyRegisterViewController::getValidateCode() { askForRegistrationCode(telText_); }

@@ -26,6 +26,8 @@ public:
     void registerNext();
     void getValidateCode();
     void checkBoxSel();
+    // The terms of service on the API server's base address.
+    void loginTips();
     void checkUserNameRequest();
     void checkPassword();
     void dismissModal();

@@ -64,7 +64,7 @@ void LoginFormScreen::send(int apiNumber, const ns::Value& params) {
 }
 
 void LoginFormScreen::pushScreen(const ui::ViewControllerPtr& screen) {
-    if (auto* nav = navigationController()) nav->pushViewController(screen, true);
+    if (auto* nav = navigationController(); nav && screen) nav->pushViewController(screen, true);
 }
 
 void LoginFormScreen::closeLoginFlow() {

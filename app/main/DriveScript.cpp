@@ -11,6 +11,8 @@
 #include "ns/Value.h"
 #include "ui/Application.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/ViewController.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
@@ -19,6 +21,16 @@
 
 namespace drive {
 namespace drive_detail {
+
+// The stack of the topmost presented screen, or of the key window's root.
+ui::NavigationController* frontmostStack() {
+    auto window = ui::Application::sharedApplication()->keyWindow();
+    ui::ViewControllerPtr top = window ? ui::rootViewController(*window) : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    if (!top) return nullptr;
+    if (auto* nav = dynamic_cast<ui::NavigationController*>(top.get())) return nav;
+    return top->navigationController();
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -116,9 +128,12 @@ Script parse(std::string_view text) {
             script.steps.clear();
             return script;
         };
-        if (word == "tap" || word == "type" || word == "shot") {
+        if (word == "tap" || word == "type" || word == "shot" || word == "open") {
             if (rest.empty()) return fail(std::string(word) + " needs a text");
-            step.kind = word == "tap" ? StepKind::Tap : word == "type" ? StepKind::Type : StepKind::Shot;
+            step.kind = word == "tap"    ? StepKind::Tap
+                        : word == "type" ? StepKind::Type
+                        : word == "open" ? StepKind::Open
+                                         : StepKind::Shot;
             step.text = rest;
             if (step.kind == StepKind::Shot && step.text.find('/') != std::string::npos)
                 return fail("a shot's name cannot hold \"/\"");
@@ -252,6 +267,16 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 std::string name = step.text;
                 if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
                 if (!shot(dir + "/" + name)) return lineError(step.line, "the screen could not be written to " + dir);
+                break;
+            }
+            case StepKind::Open: {
+                const ns::Class* cls = ns::Class::named(step.text);
+                auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
+                ui::NavigationController* nav = frontmostStack();
+                if (!screen) return lineError(step.line, "no screen class " + quoted(step.text));
+                if (!nav) return lineError(step.line, "no navigation stack shows");
+                nav->pushViewController(screen, true);
+                settle();
                 break;
             }
             case StepKind::Quit:

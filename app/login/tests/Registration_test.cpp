@@ -13,6 +13,7 @@
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
 #include "ns/Json.h"
+#include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 
 namespace registration_test {
@@ -404,6 +405,15 @@ TEST_F(Registration, OnlyTheNumberZeroCountsAsACodeSent) {
         EXPECT_FALSE(CodeReplyProbe::registrationCodeSent(
             ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", code}, {"perrmsg", "x"}})}})))
             << ns::json::write(code);
+}
+
+TEST_F(Registration, TheHelpPageAddressCarriesTheProblemTheUserAndTheDevice) {
+    const std::string host = ns::Settings::shared()->string("api.webHost");
+    EXPECT_EQ(MobileInputController::guideUrl("10086", "C-1"),
+              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=10086&clientId=C-1");
+    // Outside text cannot add query keys of its own.
+    EXPECT_EQ(MobileInputController::guideUrl("1&x=2", ""),
+              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=1%26x%3D2&clientId=");
 }
 
 }  // namespace registration_test
