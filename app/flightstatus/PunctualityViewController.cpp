@@ -105,11 +105,11 @@ ui::ViewPtr PunctualityViewController::makeTableHeader() {
     const ns::Value& rate = dataDic["punctualityRate"];
     const double r = rate.isString() && !rate.stringValue().empty() ? pyp::kRateHeight : 0;
     const double charts = pyp::kChartHeight * (departure + arrival) + (departure || arrival ? pyp::kChartCaption : 0);
+    const std::string date = text(dataDic["pdate1"]);
     auto header = ui::View::createWithFrame({0, 0, W, ts(r + charts)});
     if (r > 0) {
         auto panel = ui::View::createWithFrame({0, 0, W, ts(pyp::kRateHeight)});
         const double h = panel->frame().size.height;
-        const std::string date = text(dataDic["pdate1"]);
         const bool today = date.empty() || date == PunctualViewController::referenceDate();
         auto caption = makeLabel({ws(75), 0, ws(120), h}, 0, "#454545", ui::TextAlignment::Left,
                                  today ? "今日准点率:" : "预计准点率:");
@@ -124,7 +124,6 @@ ui::ViewPtr PunctualityViewController::makeTableHeader() {
     if (departure || arrival)
         header->addSubview(makeLabel(rect(8, r + 10, 100, 20), wsFont(14), "#454545", ui::TextAlignment::Left,
                                      "一周准点情况"));
-    const std::string date = text(dataDic["pdate1"]);
     if (departure)
         header->addSubview(
             PunctualityOfWeekView::createWithFrame({0, ts(r + 29), W, ts(120)}, 0, dataDic["deptDelay"], date));
@@ -182,9 +181,9 @@ ui::ViewPtr PunctualityViewController::tableViewViewForHeaderInSection(ui::Table
     const auto s = sectionAt(section);
     if (!s || *s == Section::Flight) return nullptr;
     const bool departure = *s == Section::Departure;
-    const ns::Value& code = dataDic[departure ? "pairport1" : "pairport2"];
-    std::string name = LocalDataManager::getAirportNameByCode(text(code)).value_or(std::string());
-    if (name.empty()) name = !code.isNil() ? text(code) : departure ? "起飞机场" : "到达机场";
+    const std::string code = text(dataDic[departure ? "pairport1" : "pairport2"]);
+    std::string name = LocalDataManager::getAirportNameByCode(code).value_or(std::string());
+    if (name.empty()) name = !code.empty() ? code : departure ? "起飞机场" : "到达机场";
     auto holder = ui::ImageView::create();
     holder->setFrame(rect(0, 0, 320, 29));
     holder->setBackgroundColor(ui::Color::clearColor());
