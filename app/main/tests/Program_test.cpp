@@ -241,7 +241,7 @@ TEST_F(ProgramWalk, AFollowAfterALoginReachesTheFollowedFlightsAndTheAppGroup) {
     std::string out;
     ASSERT_EQ(walk(script, &out), 0) << out;
     const std::string home = ns::testing::testHome();
-    for (const char* name : {"ca1501-refreshing", "ca1501-login", "ca1501-followed", "followed-flights"})
+    for (const char* name : {"ca1501-pulled", "ca1501-login", "ca1501-followed", "followed-flights"})
         EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots/" + name + ".png")) << name;
 
     const ns::Value flights = ns::UserDefaults::createWithSuiteName("group.ZelvanePro")->objectForKey("SubFlightArray");
