@@ -209,8 +209,9 @@ TEST(RecordSampleReplies, HomeConfiguration) {
     auto list = GetServiceListResponse::createWithData(split("API_GETSERVICERULER").ok.at(0));
     ASSERT_FALSE(list->error());
     ASSERT_TRUE(list->configureInfoModel());
-    ASSERT_EQ(list->configureInfoModel()->layoutList().size(), 3u);
-    EXPECT_EQ(list->configureInfoModel()->layoutList()[1]->templateServiceArray().size(), 2u);
+    ASSERT_EQ(list->configureInfoModel()->layoutList().size(), 4u);
+    EXPECT_EQ(list->configureInfoModel()->layoutList()[1]->templateServiceArray().at(0)->templateId(), 7);
+    EXPECT_EQ(list->configureInfoModel()->layoutList()[2]->templateServiceArray().size(), 2u);
     EXPECT_EQ(split("API_GETSERVICERULER").failed.size(), 1u);
 
     auto tools = GetToolsBoxConfigureResponse::createWithData(split("API_TOOLSBOX_GETCONFIGURE").ok.at(0));
@@ -218,7 +219,7 @@ TEST(RecordSampleReplies, HomeConfiguration) {
     auto t = tools->toolsBoxConfigureInfoModel();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->longToolBlockList().size(), 2u);
-    EXPECT_EQ(t->toolBarList().size(), 2u);
+    EXPECT_EQ(t->toolBarList().size(), 3u);
     ASSERT_EQ(t->shortToolBlockList().size(), 5u);
     int web = 0;
     for (const auto& item : t->shortToolBlockList()) {

@@ -11,6 +11,7 @@
 #include "app/flightstatus/PreFlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/ProFlightInfoTableViewCell.h"
 #include "app/flightstatus/PunctualViewController.h"
+#include "app/flightstatus/PunctualityViewController.h"
 #include "app/flightstatus/PunctualityOfWeekView.h"
 #include "app/flightstatus/ShowAirModelViewController.h"
 
@@ -28,4 +29,5 @@ void appFlightStatusRegisterClasses() {
     ShowAirModelViewController::classObject();
     PunctualityOfWeekView::classObject();
     PunctualViewController::classObject();
+    PunctualityViewController::classObject();
 }

@@ -153,6 +153,17 @@ Script parse(std::string_view text) {
                 return fail("swipe needs left, right, up or down");
             step.kind = StepKind::Swipe;
             if (gap != std::string_view::npos) step.text = trim(rest.substr(gap));
+        } else if (word == "pull") {
+            const std::size_t gap = rest.find_first_of(" \t");
+            step.direction = std::string(rest.substr(0, gap));
+            const std::string_view after = gap == std::string_view::npos ? std::string_view() : trim(rest.substr(gap));
+            const std::size_t gap2 = after.find_first_of(" \t");
+            auto distance = number(after.substr(0, gap2));
+            if ((step.direction != "down" && step.direction != "up") || !distance || *distance <= 0)
+                return fail("pull needs down or up and a distance in points");
+            step.kind = StepKind::Pull;
+            step.distance = *distance;
+            if (gap2 != std::string_view::npos) step.text = trim(after.substr(gap2));
         } else if (word == "back" || word == "quit") {
             if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
             step.kind = word == "back" ? StepKind::Back : StepKind::Quit;
@@ -215,7 +226,8 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 if (!ui::testing::typeText(step.text)) return lineError(step.line, "no text input has the focus");
                 settle();
                 break;
-            case StepKind::Swipe: {
+            case StepKind::Swipe:
+            case StepKind::Pull: {
                 const cg::Rect screen = ui::Screen::mainScreen()->bounds();
                 cg::Point from{screen.midX(), screen.midY()};
                 if (!step.text.empty()) {
@@ -223,13 +235,14 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                     if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
                     from = *p;
                 }
-                constexpr double kDistance = 120;
+                const bool pull = step.kind == StepKind::Pull;
+                const double distance = pull ? step.distance : 120;
                 cg::Point to = from;
-                if (step.direction == "left") to.x -= kDistance;
-                if (step.direction == "right") to.x += kDistance;
-                if (step.direction == "up") to.y -= kDistance;
-                if (step.direction == "down") to.y += kDistance;
-                ui::testing::drag(from, to, 0.1, 4);
+                if (step.direction == "left") to.x -= distance;
+                if (step.direction == "right") to.x += distance;
+                if (step.direction == "up") to.y -= distance;
+                if (step.direction == "down") to.y += distance;
+                ui::testing::drag(from, to, pull ? 1.0 : 0.1, pull ? 20 : 4);
                 settle();
                 break;
             }

@@ -9,6 +9,10 @@
 //   swipe left|right|up|down [TEXT]
 //                            a quick swipe from the screen's centre (or from
 //                            the view showing TEXT)
+//   pull down|up POINTS [TEXT]
+//                            a slow drag (1 s) of POINTS points, far enough
+//                            past a list's edge for its pull to refresh: an
+//                            edge resists, and a swipe's 120 points fall short
 //   back                     the back button of the frontmost navigation bar
 //   wait-text TEXT [SECONDS] wait until a visible view shows TEXT (10 s)
 //   wait SECONDS             let the program run for that long
@@ -20,8 +24,8 @@
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
-// the line. After each tap, type, swipe and back the program runs until its
-// animations have ended. Times are the program's own clock, which runs
+// the line. After each tap, type, swipe, pull and back the program runs until
+// its animations have ended. Times are the program's own clock, which runs
 // virtually while driven: waiting costs no real time beyond the server's,
 // except that wait-text lets 10 ms of real time pass per 0.1 s it waits, so
 // a push from zelvane-push can arrive meanwhile.
@@ -36,14 +40,15 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, Open, Quit };
+enum class StepKind { Tap, TapAt, Type, Swipe, Pull, Back, WaitText, Wait, Shot, Open, Quit };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
-    std::string text;       // tap, type, wait-text, shot, open; swipe's optional view
-    std::string direction;  // swipe
+    std::string text;       // tap, type, wait-text, shot, open; swipe's and pull's optional view
+    std::string direction;  // swipe, pull
     double x = 0, y = 0;    // tap-at
+    double distance = 0;    // pull
     double seconds = 0;     // wait, wait-text
 };
 

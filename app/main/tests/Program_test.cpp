@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <string>
@@ -57,9 +58,9 @@ TEST(CommandLine, TheServerAndScreenBecomeSettings) {
 TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
     auto script = drive::parse(
         "# a walk\n\ntap 航班动态\ntap-at 160 522\ntype CA1501\nswipe left 当前行程\nback\n"
-        "wait-text 航班 5\nwait-text 工具 箱\nwait 1.5\nshot home\nquit\n");
+        "wait-text 航班 5\nwait-text 工具 箱\nwait 1.5\nshot home\nquit\npull down 200 航班\n");
     ASSERT_TRUE(script.error.empty()) << script.error;
-    ASSERT_EQ(script.steps.size(), 10u);
+    ASSERT_EQ(script.steps.size(), 11u);
     EXPECT_EQ(script.steps[0].text, "航班动态");
     EXPECT_EQ(script.steps[0].line, 3);
     EXPECT_EQ(script.steps[1].x, 160);
@@ -72,6 +73,9 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
     EXPECT_EQ(script.steps[6].text, "工具 箱");
     EXPECT_EQ(script.steps[6].seconds, 10);
     EXPECT_EQ(script.steps[7].seconds, 1.5);
+    EXPECT_EQ(script.steps[10].direction, "down");
+    EXPECT_EQ(script.steps[10].distance, 200);
+    EXPECT_EQ(script.steps[10].text, "航班");
 
     const struct {
         const char* text;
@@ -82,6 +86,8 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
         {"swipe sideways\n", "line 1: swipe needs left, right, up or down"},
         {"shot a/b\n", "line 1: a shot's name cannot hold \"/\""},
         {"tap-at 1\n", "line 1: tap-at needs two numbers, X and Y"},
+        {"pull left 200\n", "line 1: pull needs down or up and a distance in points"},
+        {"pull down\n", "line 1: pull needs down or up and a distance in points"},
         {"jump\n", "line 1: unknown step \"jump\""},
     };
     for (const auto& f : faults) {
@@ -221,6 +227,28 @@ TEST_F(ProgramWalk, ANewUserRegistersAndThenLogsInWithTheNewAccount) {
         &out);
     ASSERT_EQ(status, 0) << out;
     EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots2/logged-in.png"));
+}
+
+// The committed status walk: a pull to refresh, a follow that needs a login
+// first, and the followed flight on the followed-flights screen and in the
+// app group, where the widget reads it.
+TEST_F(ProgramWalk, AFollowAfterALoginReachesTheFollowedFlightsAndTheAppGroup) {
+    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    std::ifstream in(std::string(source) + "/app/flightstatus/tests/walk-status-CA1501.txt");
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(script.find("pull down"), std::string::npos);
+    std::string out;
+    ASSERT_EQ(walk(script, &out), 0) << out;
+    const std::string home = ns::testing::testHome();
+    for (const char* name : {"ca1501-pulled", "ca1501-login", "ca1501-followed", "followed-flights"})
+        EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots/" + name + ".png")) << name;
+
+    const ns::Value flights = ns::UserDefaults::createWithSuiteName("group.ZelvanePro")->objectForKey("SubFlightArray");
+    ASSERT_TRUE(flights.isArray()) << out;
+    ASSERT_EQ(flights.asArray().size(), 1u);
+    EXPECT_EQ(flights[0]["FLIGHTNO"], ns::Value("CA1501"));
+    EXPECT_EQ(flights[0]["SUBTYPE"], ns::Value("1"));
 }
 
 }  // namespace program_test
