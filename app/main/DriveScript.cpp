@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/shell/FunctionProxy.h"
 #include "ns/Clock.h"
 #include "ns/RunLoop.h"
 #include "ns/Value.h"
@@ -141,6 +142,11 @@ Script parse(std::string_view text) {
         } else if (word == "back" || word == "quit") {
             if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
             step.kind = word == "back" ? StepKind::Back : StepKind::Quit;
+        } else if (word == "function") {
+            auto n = number(rest);
+            if (!n || *n != std::floor(*n)) return fail("function needs a function code");
+            step.kind = StepKind::Function;
+            step.code = static_cast<long>(*n);
         } else if (word == "wait") {
             auto s = number(rest);
             if (!s) return fail("wait needs a number of seconds");
@@ -218,6 +224,10 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 settle();
                 break;
             }
+            case StepKind::Function:
+                FunctionProxy::show(step.code);
+                settle();
+                break;
             case StepKind::Back: {
                 bool tapped = false;
                 for (const auto& v : ui::testing::findViewsOfClass("UINavigationBar")) {

@@ -14,6 +14,8 @@
 //   wait SECONDS             let the program run for that long
 //   shot NAME                write the screen to NAME.png in the --shots
 //                            folder (or the current folder)
+//   function CODE            open the program's function CODE, as its entries
+//                            and notifications do (1025: followed flights)
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
@@ -33,7 +35,7 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, Quit };
+enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, Quit, Function };
 
 struct Step {
     StepKind kind = StepKind::Quit;
@@ -42,6 +44,7 @@ struct Step {
     std::string direction;  // swipe
     double x = 0, y = 0;    // tap-at
     double seconds = 0;     // wait, wait-text
+    long code = 0;          // function
 };
 
 struct Script {

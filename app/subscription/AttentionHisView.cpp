@@ -293,8 +293,10 @@ void AttentionHisView::alertViewClickedButtonAtIndex(ui::AlertView&, long index)
 void AttentionHisView::cancelAttention() {
     ns::Array ids;
     for (const auto& id : subIdArray) ids.push_back(ns::Value(id));
-    flightsearch::invoke(followed::cancelAndAttentionApi(), ns::Value::dictionary({{"subidList", ns::Value(ids)}}),
-                         self<AttentionHisView>(), 2);
+    // Without a network the entry only shows its notice; the card must come back all the same.
+    if (!flightsearch::invoke(followed::cancelAndAttentionApi(), ns::Value::dictionary({{"subidList", ns::Value(ids)}}),
+                              self<AttentionHisView>(), 2))
+        restoreCards(true);
 }
 
 void AttentionHisView::restoreCards(bool withNotice) {
