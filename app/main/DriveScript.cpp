@@ -131,6 +131,21 @@ Script parse(std::string_view text) {
             step.kind = StepKind::TapAt;
             step.x = *x;
             step.y = *y;
+        } else if (word == "drag") {
+            std::vector<double> xy;
+            for (std::string_view r = rest; !r.empty();) {
+                const std::size_t gap = r.find_first_of(" \t");
+                auto n = number(r.substr(0, gap));
+                if (!n) break;
+                xy.push_back(*n);
+                r = gap == std::string_view::npos ? std::string_view() : trim(r.substr(gap));
+            }
+            if (xy.size() != 4) return fail("drag needs four numbers, X Y X2 Y2");
+            step.kind = StepKind::Drag;
+            step.x = xy[0];
+            step.y = xy[1];
+            step.x2 = xy[2];
+            step.y2 = xy[3];
         } else if (word == "swipe") {
             const std::size_t gap = rest.find_first_of(" \t");
             step.direction = std::string(rest.substr(0, gap));
@@ -224,6 +239,10 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 settle();
                 break;
             }
+            case StepKind::Drag:
+                ui::testing::drag({step.x, step.y}, {step.x2, step.y2}, 0.5, 10);
+                settle();
+                break;
             case StepKind::Function:
                 FunctionProxy::show(step.code);
                 settle();

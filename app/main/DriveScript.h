@@ -9,6 +9,7 @@
 //   swipe left|right|up|down [TEXT]
 //                            a quick swipe from the screen's centre (or from
 //                            the view showing TEXT)
+//   drag X Y X2 Y2           a slow drag between two screen points
 //   back                     the back button of the frontmost navigation bar
 //   wait-text TEXT [SECONDS] wait until a visible view shows TEXT (10 s)
 //   wait SECONDS             let the program run for that long
@@ -35,14 +36,15 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, Quit, Function };
+enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, Quit, Function, Drag };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
     std::string text;       // tap, type, wait-text, shot; swipe's optional view
     std::string direction;  // swipe
-    double x = 0, y = 0;    // tap-at
+    double x = 0, y = 0;    // tap-at, drag
+    double x2 = 0, y2 = 0;  // drag
     double seconds = 0;     // wait, wait-text
     long code = 0;          // function
 };

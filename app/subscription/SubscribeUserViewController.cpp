@@ -84,9 +84,12 @@ void SubscribeUserViewController::viewDidLoad() {
     header->addSubview(flightNoLabel);
     auto airline = LocalDataManager::getAirlineByCodeOrName(fs::text(f.airline));
     const auto nf = flightNoLabel->frame();
-    airlineLabel = UIUtils::getLabel({nf.origin.x + nf.size.width + fs::s(8), fs::s(10), fs::s(120), fs::s(29)},
+    // The name stops short of the date at the right.
+    const double nameLeft = nf.origin.x + nf.size.width + fs::s(8);
+    airlineLabel = UIUtils::getLabel({nameLeft, fs::s(10), w - fs::s(120) - nameLeft, fs::s(29)},
                                      font(18), qorinColor::hexColor("#7a7f83"), ui::TextAlignment::Left,
                                      airline ? airline->name.value_or("") : "");
+    airlineLabel->setAdjustsFontSizeToFitWidth(true);
     header->addSubview(airlineLabel);
     dateLabel = UIUtils::getLabel({w - fs::s(115), fs::s(10), fs::s(100), fs::s(29)}, font(14),
                                   qorinColor::hexColor("#7a7f83"), ui::TextAlignment::Right, fs::text(f.flightDate));
