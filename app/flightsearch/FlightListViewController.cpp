@@ -7,6 +7,7 @@
 #include "app/journey/Activity.h"
 #include "app/services/ZelUtil.h"
 #include "app/storage/ActivityHelper.h"
+#include "app/subscription/SubscriptionCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "app/storage/UserOperationRecorder.h"
@@ -496,17 +497,9 @@ void FlightListViewController::attention() {
     const auto& r = flightData;
     const std::string flightNo = str(r["pflycode"]);
     const std::string dep = str(r["pairport1"]), arr = str(r["pairport2"]);
-    if (ZelUtil::checkUserLogin()) {
-        if (auto trips = ActivityHelper().queryAll())
-            for (const auto& trip : *trips) {
-                auto t = ns::KeyedUnarchiver::unarchiveObjectWithData(trip->contData);
-                if (!t) continue;
-                if (str((*t)["pbegaddress"]) == dep && str((*t)["pendaddress"]) == arr &&
-                    str((*t)["pflydate"]) == searchTimeStr && str((*t)["pflynum"]) == flightNo) {
-                    flightsearch::alert("", "您的行程中已经存在该航班，系统会自动给您发消息!", "确定");
-                    return;
-                }
-            }
+    if (ZelUtil::checkUserLogin() && subscription::isAmongTrips(flightNo, searchTimeStr, dep, arr)) {
+        flightsearch::alert("", "您的行程中已经存在该航班，系统会自动给您发消息!", "确定");
+        return;
     }
     // The followed-flight rows keep airport codes and "yyyy-MM-dd" dates, as the status page writes them.
     const std::string day = searchDateWithHyphens();

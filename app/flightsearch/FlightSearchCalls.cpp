@@ -29,13 +29,13 @@ ns::Value cancelSubscribeApi() { return descriptor(68, "API_FLIGHTSTATUS_CANCELS
 ns::Value punctualityApi() { return descriptor(72, "API_FLIGHTSTATUS_GETPUNCTUALITY"); }
 ns::Value validateTripApi() { return descriptor(95, "API_VALIDATETRIP"); }
 
-void invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
     if (hook()) {
         hook()(api, params, delegate, loadingType);
-        return;
+        return true;
     }
-    ZelRequestHandler::invoke(api, params, delegate, loadingType);
+    return ZelRequestHandler::invoke(api, params, delegate, loadingType);
 }
 
 void setInvokeHook(InvokeHook h) { hook() = std::move(h); }

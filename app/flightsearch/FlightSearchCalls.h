@@ -25,7 +25,8 @@ ns::Value cancelSubscribeApi();  // 68
 ns::Value punctualityApi();      // 72
 ns::Value validateTripApi();     // 95
 
-void invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+// False when the request entry refused the call unsent (no network).
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType);
 
 using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& params,

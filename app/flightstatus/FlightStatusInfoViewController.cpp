@@ -6,6 +6,7 @@
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightSearchCalls.h"
+#include "app/subscription/SubscriptionCalls.h"
 #include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/flightstatus/FlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/FlightStatusLayout.h"
@@ -859,11 +860,17 @@ void FlightStatusInfoViewController::showMenu() {
         auto others = fsp::menuButton({0, s.origin.y + s.size.height, s.size.width, s.size.height}, "为他人订阅",
                                       "new_flightstatus_sub");
         others->addTarget(me, &FlightStatusInfoViewController::pushToNewSubscribe, ui::ControlEventTouchUpInside);
+        auto line2 = ui::View::create();
+        line2->setFrame({ws(6), s.origin.y + 2 * s.size.height - 1, s.size.width - ws(12), 1});
+        line2->setBackgroundColor(qorinColor::hexColor("#848484"));
+        auto messages = fsp::menuButton({0, s.origin.y + 2 * s.size.height, s.size.width, s.size.height}, "航班消息",
+                                        "Message_paopao");
+        messages->addTarget(me, &FlightStatusInfoViewController::pushToMessages, ui::ControlEventTouchUpInside);
         popView = PopView::create();
-        popView->initWithFrame({screenW() - ws(140), ts(72), s.size.width, ts(103)});
+        popView->initWithFrame({screenW() - ws(140), ts(72), s.size.width, ts(146)});
         popView->setBackgroundColor(ui::Color::blackColor().colorWithAlphaComponent(0.3));
         popView->contentView()->setBackgroundColor(ui::Color::whiteColor());
-        for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{share, line, others})
+        for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{share, line, others, line2, messages})
             popView->contentView()->addSubview(v);
         popView->setArrowPosition({ws(109), 0});
     }
@@ -905,8 +912,15 @@ void FlightStatusInfoViewController::pushToNewSubscribe() {
     record->subType = "0";
     record->entrance = "0";
     record->recvrole.reset();
-    nav->pushViewController(
-        fsp::screen("SubscribeInputViewController", ns::Value::dictionary({{"subFlightStatus", fsp::object(record)}}),
-                    "为他人订阅"),
-        true);
+    nav->pushViewController(subscription::screenForOthers(record), true);
+}
+
+void FlightStatusInfoViewController::pushToMessages() {
+    hideMenu();
+    auto nav = navigationController();
+    if (!flightStatusData_ || !nav) return;
+    nav->pushViewController(fsp::screen("FlightStatusMessageViewController",
+                                        ns::Value::dictionary({{"flightStatus", fsp::object(flightStatusData_)}}),
+                                        "航班消息"),
+                            true);
 }

@@ -106,6 +106,8 @@ public:
     void showMenu();
     void showShare();
     void pushToNewSubscribe();
+    // The status messages of the flight.
+    void pushToMessages();
 
     const std::shared_ptr<FlightStatusInfoModel>& flightStatusData() const { return flightStatusData_; }
     // The stop entry a stop section shows (section 1 ... n), or null.

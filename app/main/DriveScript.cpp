@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/shell/FunctionProxy.h"
 #include "ns/Clock.h"
 #include "ns/RunLoop.h"
 #include "ns/Value.h"
@@ -145,6 +146,21 @@ Script parse(std::string_view text) {
             step.kind = StepKind::TapAt;
             step.x = *x;
             step.y = *y;
+        } else if (word == "drag") {
+            std::vector<double> xy;
+            for (std::string_view r = rest; !r.empty();) {
+                const std::size_t gap = r.find_first_of(" \t");
+                auto n = number(r.substr(0, gap));
+                if (!n) break;
+                xy.push_back(*n);
+                r = gap == std::string_view::npos ? std::string_view() : trim(r.substr(gap));
+            }
+            if (xy.size() != 4) return fail("drag needs four numbers, X Y X2 Y2");
+            step.kind = StepKind::Drag;
+            step.x = xy[0];
+            step.y = xy[1];
+            step.x2 = xy[2];
+            step.y2 = xy[3];
         } else if (word == "swipe") {
             const std::size_t gap = rest.find_first_of(" \t");
             step.direction = std::string(rest.substr(0, gap));
@@ -167,6 +183,11 @@ Script parse(std::string_view text) {
         } else if (word == "back" || word == "quit") {
             if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
             step.kind = word == "back" ? StepKind::Back : StepKind::Quit;
+        } else if (word == "function") {
+            auto n = number(rest);
+            if (!n || *n != std::floor(*n)) return fail("function needs a function code");
+            step.kind = StepKind::Function;
+            step.code = static_cast<long>(*n);
         } else if (word == "wait") {
             auto s = number(rest);
             if (!s) return fail("wait needs a number of seconds");
@@ -246,6 +267,14 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 settle();
                 break;
             }
+            case StepKind::Drag:
+                ui::testing::drag({step.x, step.y}, {step.x2, step.y2}, 0.5, 10);
+                settle();
+                break;
+            case StepKind::Function:
+                FunctionProxy::show(step.code);
+                settle();
+                break;
             case StepKind::Back: {
                 bool tapped = false;
                 for (const auto& v : ui::testing::findViewsOfClass("UINavigationBar")) {

@@ -13,6 +13,7 @@
 //                            a slow drag (1 s) of POINTS points, far enough
 //                            past a list's edge for its pull to refresh: an
 //                            edge resists, and a swipe's 120 points fall short
+//   drag X Y X2 Y2           a slow drag between two screen points
 //   back                     the back button of the frontmost navigation bar
 //   wait-text TEXT [SECONDS] wait until a visible view shows TEXT (10 s)
 //   wait SECONDS             let the program run for that long
@@ -21,6 +22,8 @@
 //   open CLASS               push a new screen of that class (plain init) on
 //                            the frontmost navigation stack, for screens that
 //                            only the page router reaches
+//   function CODE            open the program's function CODE, as its entries
+//                            and notifications do (1025: followed flights)
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
@@ -40,16 +43,18 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Pull, Back, WaitText, Wait, Shot, Open, Quit };
+enum class StepKind { Tap, TapAt, Type, Swipe, Pull, Drag, Back, WaitText, Wait, Shot, Open, Function, Quit };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
     std::string text;       // tap, type, wait-text, shot, open; swipe's and pull's optional view
     std::string direction;  // swipe, pull
-    double x = 0, y = 0;    // tap-at
+    double x = 0, y = 0;    // tap-at, drag
+    double x2 = 0, y2 = 0;  // drag
     double distance = 0;    // pull
     double seconds = 0;     // wait, wait-text
+    long code = 0;          // function
 };
 
 struct Script {

@@ -97,12 +97,12 @@ bool ZelRequestHandler::connectedToNetwork() { return request_entry::connectedTo
 
 void ZelRequestHandler::addRequest() { ZelRequestAdapter::addRequest(); }
 
-void ZelRequestHandler::invoke(const ns::Value& api, const ns::Value& params, const Delegate& delegate,
+bool ZelRequestHandler::invoke(const ns::Value& api, const ns::Value& params, const Delegate& delegate,
                                long loadingType) {
     namespace d = zel_request_handler_detail;
     if (!connectedToNetwork()) {
         ServiceUI::shared()->showNotice(d::kNoNetworkNotice);
-        return;
+        return false;
     }
     const long number = api["API"].integerValue();
     if (d::isInstallCall(number)) {
@@ -110,13 +110,14 @@ void ZelRequestHandler::invoke(const ns::Value& api, const ns::Value& params, co
             // One install at a time; the running one serves the waiting calls.
             request_entry::failUnsentCall(api, loadingType, delegate,
                                           request_entry::makeError(request_entry::kInstallRunningErrorCode));
-            return;
+            return true;
         }
     } else if (!d::present(LocalDataManager::getClientID())) {
         d::queue(api, params, delegate, loadingType, nullptr);
-        return;
+        return true;
     }
     d::send(api, params, delegate, loadingType);
+    return true;
 }
 
 void ZelRequestHandler::invokeWithStream(const ns::Value& api, ns::Value& params, ns::URLRequest::BodyReader stream,

@@ -37,7 +37,11 @@ public:
     using Delegate = std::shared_ptr<ZelServiceDelegate>;
 
     // api is the descriptor {"API": service number, "APIKey": API name}.
-    static void invoke(const ns::Value& api, const ns::Value& params, const Delegate& delegate, long loadingType);
+    // False only when the call was refused unsent for want of a network:
+    // then the delegate hears nothing, so a caller that has already changed
+    // its screen must put it back itself. Otherwise the delegate hears one
+    // ending.
+    static bool invoke(const ns::Value& api, const ns::Value& params, const Delegate& delegate, long loadingType);
     // An upload: params gains "rsid" and "rcid" (no "rparams", no "rcuuid")
     // and goes in the query, the stream as the body; a community API is sent
     // as a plain call without the stream. A queued upload keeps its stream

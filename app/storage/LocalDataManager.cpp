@@ -16,6 +16,7 @@
 #include "app/storage/ZelCache.h"
 #include "ns/Crypto.h"
 #include "ns/Dispatch.h"
+#include "ZelCore/Utils/FileUtil.h"
 #include "ns/FileManager.h"
 #include "ns/Keychain.h"
 #include "ns/KeyedArchiver.h"
@@ -359,6 +360,10 @@ void LocalDataManager::logout() {
     MyJourneyDBHelper().clear();
     ExtensionDataManager::clearWatchShareUserInfo();
     WeiboServiceManager::logoutMemeryWeibo();
+    // Other people's names and numbers typed for subscriptions leave with the user.
+    auto files = ns::FileManager::defaultManager();
+    if (const std::string path = FileUtil::documentPath("searchSubscribe.txt"); files->fileExistsAtPath(path))
+        files->removeItemAtPath(path);
     defaults->setInteger(0, "NewChatSystermFlag");
     defaults->removeObjectForKey("HaveShownPresentHintFlag");
     defaults->synchronize();

@@ -269,14 +269,13 @@ void AttentionHisView::cardsViewDeleteCardAtIndex(ZelOverlayCardsView&, ZelCard&
                     .queryByFlightNo(followed::text(f.flightNo), followed::text(f.flightDate),
                                      followed::text(f.depCity), followed::text(f.arrCity))
                     .value_or(followed::FlightList{});
-    long others = 0;  // subscriptions for other people that this card does not stand for
+    long others = 0;  // persons whose subscriptions the one cancel takes too
     for (const auto& r : rows) {
         char id[32];
         std::snprintf(id, sizeof id, "%lld", r->subId);
         subIdArray.emplace_back(id);
         if (r->subType.value_or("") == "0") ++others;
     }
-    if (f.subType.value_or("") == "0" && others > 0) --others;
     if (others == 0) return cancelAttention();
     // The one cancel call takes every subscription of the flight: ask first.
     char message[160];
@@ -293,8 +292,10 @@ void AttentionHisView::alertViewClickedButtonAtIndex(ui::AlertView&, long index)
 void AttentionHisView::cancelAttention() {
     ns::Array ids;
     for (const auto& id : subIdArray) ids.push_back(ns::Value(id));
-    flightsearch::invoke(followed::cancelAndAttentionApi(), ns::Value::dictionary({{"subidList", ns::Value(ids)}}),
-                         self<AttentionHisView>(), 2);
+    // Without a network the entry only shows its notice; the card must come back all the same.
+    if (!flightsearch::invoke(followed::cancelAndAttentionApi(), ns::Value::dictionary({{"subidList", ns::Value(ids)}}),
+                              self<AttentionHisView>(), 2))
+        restoreCards(true);
 }
 
 void AttentionHisView::restoreCards(bool withNotice) {

@@ -12,6 +12,7 @@
 #include "app/storage/AirLine.h"
 #include "app/storage/City.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/BaseViewDataSource.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/widgets/StartEndCitySelectView.h"
@@ -124,27 +125,9 @@ void AttentionHisViewController::back() {
 }
 
 void AttentionHisViewController::addFlight() {
-    addFlightDrawerView->pullMessageList();
-    if (navigationItem()->rightBarButtonItem() == rightItem) {
-        navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
-            "收起", zelAction(self<AttentionHisViewController>(), &AttentionHisViewController::addFlight)));
-        if (!coverGrayView) {
-            coverGrayView = ui::View::createWithFrame(view()->bounds());
-            coverGrayView->setBackgroundColor(ui::Color::blackColor().colorWithAlphaComponent(0.5));
-        }
-        coverGrayView->setAlpha(0);
-        view()->insertSubviewBelowSubview(coverGrayView, addFlightDrawerView.get());
-        auto cover = coverGrayView;
-        ui::View::animateWithDuration(0.5, [cover] { cover->setAlpha(1); });
-        return;
-    }
-    navigationItem()->setRightBarButtonItem(rightItem);
-    if (coverGrayView && coverGrayView->superview()) {
-        auto cover = coverGrayView;
-        ui::View::animateWithDuration(0.5, [cover] { cover->setAlpha(0); },
-                                      [cover](bool) { cover->removeFromSuperview(); });
-    }
-    coverGrayView.reset();
+    subscription::toggleDrawer(*this, *addFlightDrawerView, rightItem,
+                               zelAction(self<AttentionHisViewController>(), &AttentionHisViewController::addFlight),
+                               coverGrayView);
 }
 
 void AttentionHisViewController::collapseDrawer() {

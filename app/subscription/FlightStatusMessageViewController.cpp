@@ -22,9 +22,17 @@
 #include "ui/StringDrawing.h"
 
 ZEL_DEFINE_CLASS(FlightStatusMessageTableViewCell)
-ZEL_DEFINE_CLASS(FlightStatusMessageViewController)
+ZEL_DEFINE_CLASS(FlightStatusMessageViewController, [](auto& c) {
+    using S = FlightStatusMessageViewController;
+    c.property("flightStatus", &S::flightStatusValue, &S::setFlightStatusValue).input();
+})
 
 using flightsearch::str;
+
+ns::Value FlightStatusMessageViewController::flightStatusValue() const { return ns::Value(flightStatus); }
+void FlightStatusMessageViewController::setFlightStatusValue(ns::Value v) {
+    flightStatus = v.isObject() ? v.objectAs<FlightStatusInfoModel>() : nullptr;
+}
 
 namespace flightmessages {
 

@@ -46,6 +46,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    ns::Value flightStatusValue() const;
+    void setFlightStatusValue(ns::Value v);
 
     // Sends the request when the flight is followed by the user himself and
     // its newest stored message is not final.

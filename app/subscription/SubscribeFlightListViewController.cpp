@@ -9,9 +9,7 @@
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
-#include "app/journey/Activity.h"
 #include "app/services/ZelUtil.h"
-#include "app/storage/ActivityHelper.h"
 #include "app/storage/City.h"
 #include "app/storage/SubFlightStatus.h"
 #include "app/subscription/SubscriptionCalls.h"
@@ -24,7 +22,6 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/DateFormatter.h"
 #include "ns/Dispatch.h"
-#include "ns/KeyedArchiver.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -416,23 +413,13 @@ void SubscribeFlightListViewController::afterNumberDay(const std::shared_ptr<Bas
 
 // ---- follow ----
 
-bool SubscribeFlightListViewController::isTrip(const ns::Value& r) const {
-    auto trips = ActivityHelper().queryAll();
-    if (!trips) return false;
-    for (const auto& trip : *trips) {
-        auto t = ns::KeyedUnarchiver::unarchiveObjectWithData(trip->contData);
-        if (t && str((*t)["pbegaddress"]) == str(r["pairport1"]) && str((*t)["pendaddress"]) == str(r["pairport2"]) &&
-            str((*t)["pflydate"]) == str(r["flydate"]) && str((*t)["pflynum"]) == str(r["pflycode"]))
-            return true;
-    }
-    return false;
-}
-
 void SubscribeFlightListViewController::didclickSubcibeBtnWithItem(ns::Value& item, bool isSubscribed,
                                                                    SubscribeFlightListCell& cell) {
     cancelPageRequest();
     if (!ZelUtil::checkUserLogin()) return doLogin();
-    if (isTrip(item)) return flightsearch::alert("", "您的行程中已经存在该航班，系统会自动给您发消息!", "确定");
+    if (subscription::isAmongTrips(str(item["pflycode"]), str(item["flydate"]), str(item["pairport1"]),
+                                   str(item["pairport2"])))
+        return flightsearch::alert("", "您的行程中已经存在该航班，系统会自动给您发消息!", "确定");
     pendingRecord_ = item;
     pendingCell_ = cell.self<SubscribeFlightListCell>();
     auto me = self<SubscribeFlightListViewController>();
@@ -523,9 +510,7 @@ void SubscribeFlightListViewController::didclickSubcibeForOtherBtnWithItem(ns::V
     f->subType = "0";
     f->entrance = "0";
     f->flightStatus = str(item["pstatus"]);
-    auto screen = flightsearch::makeScreen("SubscribeInputViewController",
-                                           ns::Value::dictionary({{"subFlightStatus", ns::Value(f)}}), "为他人订阅");
-    if (auto nav = navigationController()) nav->pushViewController(screen, true);
+    if (auto nav = navigationController()) nav->pushViewController(subscription::screenForOthers(f), true);
 }
 
 void SubscribeFlightListViewController::finishSubscribeAction() {

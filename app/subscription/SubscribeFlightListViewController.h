@@ -123,7 +123,6 @@ private:
     void afterNumberDay(const std::shared_ptr<class BaseResponse>& reply, const std::string& day);
     void afterRouteDay(const std::shared_ptr<class BaseResponse>& reply, const std::optional<ns::Error>& error,
                        const std::string& day);
-    bool isTrip(const ns::Value& record) const;
 
     std::shared_ptr<SearchFlightDataSource> searchFlightDataSource_;
     std::shared_ptr<ZelService> pageService_;

@@ -55,6 +55,36 @@ std::string SubscribeInputViewController::cleanedMobile(const std::string& text)
     return subscribe_input::withoutAny(t, subscribe_input::kWhite);
 }
 
+bool SubscribeInputViewController::checkPerson(const std::string& name, const std::string& mobile) {
+    const char* problem = name.empty()     ? "请您输入好友姓名:)"
+                          : mobile.empty() ? "请您输入好友手机号:)"
+                                           : nullptr;
+    if (problem) {
+        flightsearch::alert("航班动态", problem, "确定");
+        return false;
+    }
+    if (!mobileJudgeWithString(mobile)) {
+        flightsearch::alert("", "请输入正确的手机号码", "确定");
+        return false;
+    }
+    return true;
+}
+
+std::string SubscribeInputViewController::cleanedName(const std::string& text) {
+    return subscribe_input::trimmed(text);
+}
+
+void SubscribeInputViewController::fillFromPerson(const ab::Person& person, std::int32_t property,
+                                                  std::int32_t identifier, ui::TextField& name,
+                                                  ui::TextField& mobile) {
+    name.setText(person.lastName + person.firstName);
+    if (property != ab::kPersonPhoneProperty) return;
+    const auto index = static_cast<std::size_t>(identifier < 0 ? 0 : identifier);
+    if (index < person.phones.size())
+        mobile.setText(subscribe_input::withoutAny(subscribe_input::withoutAny(person.phones[index].value, "-() "),
+                                                   subscribe_input::kWhite));
+}
+
 bool SubscribeInputViewController::mobileJudgeWithString(const std::string& text) {
     return text.size() == 11 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -123,13 +153,7 @@ void SubscribeInputViewController::buttonAction() {
 void SubscribeInputViewController::peoplePickerDidSelectPersonProperty(ab::PeoplePickerNavigationController& picker,
                                                                       const ab::Person& person, std::int32_t property,
                                                                       std::int32_t identifier) {
-    txtName->setText(person.lastName + person.firstName);
-    if (property == ab::kPersonPhoneProperty) {
-        const auto index = static_cast<std::size_t>(identifier < 0 ? 0 : identifier);
-        if (index < person.phones.size())
-            txtMobile->setText(subscribe_input::withoutAny(
-                subscribe_input::withoutAny(person.phones[index].value, "-() "), subscribe_input::kWhite));
-    }
+    fillFromPerson(person, property, identifier, *txtName, *txtMobile);
     picker.dismissViewControllerAnimated(true);
 }
 
@@ -138,7 +162,7 @@ void SubscribeInputViewController::peoplePickerNavigationControllerDidCancel(ab:
 }
 
 void SubscribeInputViewController::subscribe() {
-    const std::string name = subscribe_input::trimmed(txtName->text());
+    const std::string name = cleanedName(txtName->text());
     txtMobile->setText(cleanedMobile(txtMobile->text()));
     const std::string mobile = txtMobile->text();
     txtName->resignFirstResponder();
@@ -147,10 +171,7 @@ void SubscribeInputViewController::subscribe() {
 }
 
 void SubscribeInputViewController::subscibe(const std::string& name, const std::string& mobile) {
-    if (name.empty()) return flightsearch::alert("航班动态", "请您输入好友姓名:)", "确定");
-    if (mobile.empty()) return flightsearch::alert("航班动态", "请您输入好友手机号:)", "确定");
-    if (!mobileJudgeWithString(mobile)) return flightsearch::alert("", "请输入正确的手机号码", "确定");
-    if (!subFlightStatus) return;
+    if (!checkPerson(name, mobile) || !subFlightStatus) return;
     subFlightStatus->name = name;
     subFlightStatus->mobile = mobile;
     subFlightStatus->recvrole = "0";
@@ -175,13 +196,8 @@ void SubscribeInputViewController::subscribeSuccess(const ns::Value& reply) {
     if (result == Result::Duplicate) return CustomAlertView::getInstance()->show("航班动态重复订阅");
     if (result != Result::Followed || subId == 0)
         return flightsearch::alert("航班动态", FlightFollowHelper::messageFor(result == Result::Followed ? Result::Failed : result), "确定");
-    auto& f = *subFlightStatus;
-    f.subId = subId;
-    f.createTime = ns::DateFormatter("yyyy-MM-dd hh:mm:ss").stringFromDate(ns::Date::now());
-    SubFlightStatusHelper helper;
-    if (!helper.insert(f)) return flightsearch::alert("航班动态", "对不起，航班动态订阅保存失败!", "确定");
-    helper.updateFlightStatus(f.flightStatus.value_or(""), f.flightNo.value_or(""), f.flightDate.value_or(""),
-                              f.depCity.value_or(""), f.arrCity.value_or(""));
+    if (!subscription::storeForOther(*subFlightStatus, subId))
+        return flightsearch::alert("航班动态", "对不起，航班动态订阅保存失败!", "确定");
     CustomAlertView::getInstance()->show("为他人订阅成功");
     subscription::popToSubscribeList(navigationController());
 }

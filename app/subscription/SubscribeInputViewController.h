@@ -32,6 +32,14 @@ public:
     static std::string cleanedMobile(const std::string& text);
     // Exactly eleven digits.
     static bool mobileJudgeWithString(const std::string& text);
+    // The three checks before sending, each with its alert; true when all pass.
+    static bool checkPerson(const std::string& name, const std::string& mobile);
+    // A typed name without its leading and trailing blanks.
+    static std::string cleanedName(const std::string& text);
+    // A picked contact into the two fields: family then given name; the
+    // tapped number without "-", "(", ")" and white space.
+    static void fillFromPerson(const ab::Person& person, std::int32_t property, std::int32_t identifier,
+                               ui::TextField& name, ui::TextField& mobile);
 
     // Address book picker.
     std::optional<bool> peoplePickerShouldContinueAfterSelectingPerson(ab::PeoplePickerNavigationController&,

@@ -78,6 +78,8 @@ void SubscribeViewController::viewWillAppear(bool animated) {
     updateTableviewAndNextButtonFrame();
 }
 
+void SubscribeViewController::refreshList() { subItems = subscription::personsOf(subFlightStatus.get()); }
+
 void SubscribeViewController::updateTableviewAndNextButtonFrame() {
     const auto client = ZelExtend::clientRect(*this);
     const double w = ZelScreenMetrics::screenWidth();

@@ -45,7 +45,10 @@ public:
     const ns::Value& subDicValue() const { return subDic; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void refreshList() { subItems.clear(); }
+    // The persons the flight of subFlightStatus is subscribed for on this
+    // device (subscription type "0"); none without a flight.
+    void refreshList();
+    void setSubFlightStatus(std::shared_ptr<SubFlightStatus> f) { subFlightStatus = std::move(f); }
     void updateTableviewAndNextButtonFrame();
     void addClick();
     void cancelAttention();

@@ -1,5 +1,9 @@
 #include "app/subscription/SubscriptionClasses.h"
 
+#include "app/subscription/SubFlightInfoCell.h"
+#include "app/subscription/SubFlightStatusCell.h"
+#include "app/subscription/SubFlightStatusPsgView.h"
+#include "app/subscription/SubscribeFlightInfo.h"
 #include "app/subscription/SubscribeFlightListCell.h"
 #include "app/subscription/SubscribeFlightListViewController.h"
 #include "app/subscription/SubscribeInputViewController.h"
@@ -17,4 +21,8 @@ void appSubscriptionRegisterClasses() {
     SubscribeItem::classObject();
     SubItemCell::classObject();
     SubscribeViewController::classObject();
+    SubscribeFlightInfo::classObject();
+    SubFlightStatusPsgView::classObject();
+    SubFlightStatusCell::classObject();
+    SubFlightInfoCell::classObject();
 }

@@ -11,6 +11,7 @@
 #include "app/subscription/AttentionHisView.h"
 #include "app/subscription/AttentionHisViewController.h"
 #include "app/uifoundation/CustomAlertView.h"
+#include "ns/Reachability.h"
 #include "ns/UserDefaults.h"
 
 namespace followed_flights_test {
@@ -135,8 +136,9 @@ TEST_F(FollowedScreenTest, CardsAndRefreshUpdateEveryRowOfTheFlight) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->look, followed::CardLook::Warning);
     EXPECT_EQ(card->statusLabel->text(), "延误");
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"))
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
         EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/followed-flight-cards.png"));
+    }
 }
 
 TEST_F(FollowedScreenTest, SwipeCancelsEveryRowOfTheFlightOnSuccess) {
@@ -175,6 +177,23 @@ TEST_F(FollowedScreenTest, RefusedOrFailedCancelRestoresTheCardWithANotice) {
         EXPECT_EQ(v.cardsView->aryCards().size(), 1u);
         EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), followed::kCancelFailedNotice);
     }
+}
+
+TEST_F(FollowedScreenTest, WithoutANetworkTheSwipedCardComesBackWithTheNotice) {
+    ASSERT_TRUE(SubFlightStatusHelper().insert(*row("CA1501", day(0), "计划", 35)));
+    auto s = open();
+    auto& v = *s->attentionHisView;
+    ASSERT_EQ(v.cardsView->aryCards().size(), 1u);
+    flightsearch::setInvokeHook(nullptr);  // the real request entry, which refuses the call unsent
+    sc::Reachability::simulateNetwork(true);
+    auto card = v.cardsView->aryCards()[0];
+    v.cardsViewDeleteCardAtIndex(*v.cardsView, *card, 0);
+    card->removeFromSuperview();
+    ui::testing::advance(0.1);
+    sc::Reachability::simulateNetwork(std::nullopt);
+    EXPECT_EQ(v.cardsView->aryCards().size(), 1u);
+    EXPECT_EQ(rowsOf("CA1501"), 1);
+    EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), followed::kCancelFailedNotice);
 }
 
 TEST_F(FollowedScreenTest, SwipeAsksFirstWhenOtherPeopleWouldBeCancelledToo) {

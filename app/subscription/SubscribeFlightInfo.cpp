@@ -1,0 +1,3 @@
+#include "app/subscription/SubscribeFlightInfo.h"
+
+ZEL_DEFINE_CLASS(SubscribeFlightInfo)
