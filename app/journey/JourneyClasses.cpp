@@ -6,6 +6,7 @@
 #include "app/journey/MyJourneyDepartArriveInfo.h"
 #include "app/journey/MyJourneyDifferentSection.h"
 #include "app/journey/MyJourneySectionView.h"
+#include "app/journey/MyJourneyPrivateViewController.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/journey/TravelListSelectController.h"
@@ -18,6 +19,7 @@ void appJourneyRegisterClasses() {
     TravelListSelectController::classObject();
     MyJourneyDataSource::classObject();
     MyJourneyViewController::classObject();
+    MyJourneyPrivateViewController::classObject();
     MyJourneyCell::classObject();
     MyJourneySectionView::classObject();
     MyJourneyDepartArriveInfo::classObject();
