@@ -1,6 +1,7 @@
 #include "app/journey/JourneyClasses.h"
 
 #include "app/journey/Activity.h"
+#include "app/journey/FutureJourneyFooterView.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyDataSource.h"
 #include "app/journey/MyJourneyDepartArriveInfo.h"
@@ -24,4 +25,5 @@ void appJourneyRegisterClasses() {
     MyJourneySectionView::classObject();
     MyJourneyDepartArriveInfo::classObject();
     MyJourneyDifferentSection::classObject();
+    FutureJourneyFooterView::classObject();
 }
