@@ -1,11 +1,13 @@
 #include "app/journey/JourneyClasses.h"
 
 #include "app/journey/Activity.h"
+#include "app/journey/FutureJourneyFooterView.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyDataSource.h"
 #include "app/journey/MyJourneyDepartArriveInfo.h"
 #include "app/journey/MyJourneyDifferentSection.h"
 #include "app/journey/MyJourneySectionView.h"
+#include "app/journey/MyJourneyPrivateViewController.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/journey/TravelListSelectController.h"
@@ -18,8 +20,10 @@ void appJourneyRegisterClasses() {
     TravelListSelectController::classObject();
     MyJourneyDataSource::classObject();
     MyJourneyViewController::classObject();
+    MyJourneyPrivateViewController::classObject();
     MyJourneyCell::classObject();
     MyJourneySectionView::classObject();
     MyJourneyDepartArriveInfo::classObject();
     MyJourneyDifferentSection::classObject();
+    FutureJourneyFooterView::classObject();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/journey/FutureJourneyFooterView.h"
 #include "app/journey/MyJourneyDepartArriveInfo.h"
 #include "app/journey/MyJourneySectionView.h"
 #include "ui/ImageView.h"
@@ -32,6 +33,9 @@ public:
     const std::shared_ptr<ActivityInfo>& activity() const { return activity_; }
     std::shared_ptr<ns::Object> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ns::Object> d) { delegate_ = std::move(d); }
+    // A slot for the owner: the cell never creates the footer.
+    const std::shared_ptr<FutureJourneyFooterView>& futureJourneyFooter() const { return futureJourneyFooter_; }
+    void setFutureJourneyFooter(std::shared_ptr<FutureJourneyFooterView> f) { futureJourneyFooter_ = std::move(f); }
 
 private:
     std::shared_ptr<MyJourneySectionView> myJourneySectionView_;
@@ -41,4 +45,5 @@ private:
     ui::ViewPtr lineView_;
     std::shared_ptr<ActivityInfo> activity_;
     std::weak_ptr<ns::Object> delegate_;
+    std::shared_ptr<FutureJourneyFooterView> futureJourneyFooter_;
 };

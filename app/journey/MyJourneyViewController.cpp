@@ -9,6 +9,7 @@
 #include "ZelCore/Models/GetMyJourneyConfigRequest.h"
 #include "ZelCore/Models/GetMyJourneyConfigResponse.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
+#include "ZelCore/Models/TemplateServiceModel.h"
 #include "app/journey/JourneyLayout.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyDifferentSection.h"
@@ -412,6 +413,8 @@ ui::TableViewCellPtr MyJourneyViewController::tableViewCellForRowAtIndexPath(ui:
                                                                  MyJourneyCell::kReuseIdentifier);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setDelegate(weak_from_this());
+    if (auto footer = cell->futureJourneyFooter())
+        footer->setDelegate(std::weak_ptr<FutureJourneyFooterViewDelegate>(self<MyJourneyViewController>()));
     const JourneyList& list = ip.section == 0 ? futureActivityArray_ : finishedActivityArray_;
     if (ip.row >= 0 && std::size_t(ip.row) < list.size())
         cell->setContentForMyJourneyCellWithMyJourneyModel(list[ip.row]);
@@ -765,6 +768,14 @@ void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailC
     }
     if (message) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(message), {}, "确定");
     dismissViewControllerAnimated(true);
+}
+
+void MyJourneyViewController::tapPushTemplateWithTemplateServiceMode(
+    const std::shared_ptr<TemplateServiceModel>& service) {
+    if (!service) return;
+    const ns::Value& tdata = service->tdata();
+    if (!tdata.isDictionary()) return;
+    ViewControllerManager::shareManager()->openViewController(my_journey_detail::text(tdata["ju"]), tdata["pm"]);
 }
 
 // ---- share and statistics ----

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/journey/FutureJourneyFooterView.h"
 #include "app/journey/MyJourneyDataSource.h"
 #include "app/uifoundation/CustomPullRefreshView.h"
 #include "app/uifoundation/ZelToolBar.h"
@@ -38,7 +39,8 @@ class MyJourneyViewController : public ZelUIViewController,
                                 public ITevraActionDelegate,
                                 public ui::PickerViewDataSource,
                                 public ui::PickerViewDelegate,
-                                public mf::MailComposeViewControllerDelegate {
+                                public mf::MailComposeViewControllerDelegate,
+                                public FutureJourneyFooterViewDelegate {
     ZEL_OBJECT(MyJourneyViewController, ZelUIViewController)
 public:
     using JourneyList = std::vector<std::shared_ptr<ActivityInfo>>;
@@ -124,6 +126,8 @@ public:
     void pickerViewDidSelectRow(ui::PickerView& pickerView, long row, long component) override;
     void mailComposeControllerDidFinishWithResult(mf::MailComposeViewController& controller,
                                                   mf::MailComposeResult result, const ns::ErrorPtr& error) override;
+    // A service of a row's footer: its page ("ju" of tdata) with "pm" as input.
+    void tapPushTemplateWithTemplateServiceMode(const std::shared_ptr<TemplateServiceModel>& service) override;
 
     // ---- state, for the tests and the actions ----
     const std::shared_ptr<MyJourneyDataSource>& myJourneyDataSource() const { return myJourneyDataSource_; }
