@@ -1,6 +1,16 @@
 #include "app/journey/JourneyClasses.h"
 
 #include "app/journey/Activity.h"
+#include "app/journey/ActivityDetailModel.h"
+#include "app/journey/ActivityInforModel.h"
+#include "app/journey/MyFlightCell.h"
+#include "app/journey/JourneyEditViewController.h"
+#include "app/journey/JourneyInfoView.h"
+#include "app/journey/MyFlightDetailController.h"
+#include "app/journey/MyFlightJourneyTicketViewController.h"
+#include "app/journey/MyJourneyDetailController.h"
+#include "app/journey/MyJourneyDetailView.h"
+#include "app/journey/TicketInfoView.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyDataSource.h"
 #include "app/journey/MyJourneyDepartArriveInfo.h"
@@ -22,4 +32,14 @@ void appJourneyRegisterClasses() {
     MyJourneySectionView::classObject();
     MyJourneyDepartArriveInfo::classObject();
     MyJourneyDifferentSection::classObject();
+    ActivityInforModel::classObject();
+    ActivityDetailModel::classObject();
+    MyFlightCell::classObject();
+    MyFlightDetailController::classObject();
+    JourneyInfoView::classObject();
+    TicketInfoView::classObject();
+    MyJourneyDetailView::classObject();
+    MyJourneyDetailController::classObject();
+    MyFlightJourneyTicketViewController::classObject();
+    JourneyEditViewController::classObject();
 }
