@@ -16,6 +16,7 @@
 #include "app/journey/MyJourneyDepartArriveInfo.h"
 #include "app/journey/MyJourneyDifferentSection.h"
 #include "app/journey/MyJourneySectionView.h"
+#include "app/journey/MyJourneyPrivateViewController.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/journey/TravelListSelectController.h"
@@ -28,6 +29,7 @@ void appJourneyRegisterClasses() {
     TravelListSelectController::classObject();
     MyJourneyDataSource::classObject();
     MyJourneyViewController::classObject();
+    MyJourneyPrivateViewController::classObject();
     MyJourneyCell::classObject();
     MyJourneySectionView::classObject();
     MyJourneyDepartArriveInfo::classObject();

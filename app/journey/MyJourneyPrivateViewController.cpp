@@ -1,0 +1,3 @@
+#include "app/journey/MyJourneyPrivateViewController.h"
+
+ZEL_DEFINE_CLASS(MyJourneyPrivateViewController)
