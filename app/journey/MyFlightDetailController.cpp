@@ -360,8 +360,7 @@ ui::TableViewCellPtr MyFlightDetailController::infoCell(RowKind kind) {
     const char* identifier = kind == RowKind::FirstInfo ? "firstInfo" : "secondInfo";
     auto cell = std::dynamic_pointer_cast<MyFlightCell>(tableView_->dequeueReusableCellWithIdentifier(identifier));
     if (!cell)
-        cell = std::dynamic_pointer_cast<MyFlightCell>(
-            MyFlightCell::createWithStyle(ui::TableViewCellStyle::Default, identifier));
+        cell = ui::TableViewCell::createWithStyle<MyFlightCell>(ui::TableViewCellStyle::Default, identifier);
     for (int tag : {mfd::kTerminalButtonTag, mfd::kSeatButtonTag})
         while (auto old = cell->contentView()->viewWithTag(tag)) old->removeFromSuperview();
     auto addTap = [&](void (MyFlightDetailController::*action)(), int tag) {

@@ -276,7 +276,9 @@ TEST_F(DetailPages, ChangePageOnlyForProductAddresses) {
         const std::size_t alerts = ui->alerts.size();
         page->goToWebViewController(c.url, "");
         EXPECT_EQ(ui->alerts.size() == alerts, c.opens);
-        if (!c.opens) EXPECT_EQ(ui->alerts.back().message, "请联系航空公司");
+        if (!c.opens) {
+            EXPECT_EQ(ui->alerts.back().message, "请联系航空公司");
+        }
         nav->popToRootViewControllerAnimated(false);
     }
 }
