@@ -23,6 +23,7 @@
 #include "ns/Json.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
+#include "ui/AlertView.h"
 #include "ui/Window.h"
 
 namespace journey_detail_test {
@@ -87,9 +88,13 @@ protected:
         LocalDataManager::saveUserInfoNew(ns::Value::dictionary(
             {{"uuid", ns::Value("SID-10086")}, {"userName", ns::Value("旅客小周")}, {"chnName", ns::Value(chnName)}}));
     }
+    std::string lastAlert() const {
+        const auto all = alertMessages();
+        return all.empty() ? std::string() : all.back();
+    }
     std::vector<std::string> alertMessages() const {
         std::vector<std::string> out;
-        for (const auto& a : ui->alerts) out.push_back(a.message);
+        for (const auto& a : ui::AlertView::visibleAlerts()) out.push_back(a->message());
         return out;
     }
 
@@ -273,11 +278,11 @@ TEST_F(DetailPages, ChangePageOnlyForProductAddresses) {
         t.set("dialogDesc", ns::Value("请联系航空公司"));
         auto page = quietFlight(t);
         page->loadData();
-        const std::size_t alerts = ui->alerts.size();
+        const std::size_t alerts = alertMessages().size();
         page->goToWebViewController(c.url, "");
-        EXPECT_EQ(ui->alerts.size() == alerts, c.opens);
-        if (!c.opens) {
-            EXPECT_EQ(ui->alerts.back().message, "请联系航空公司");
+        EXPECT_EQ(alertMessages().size() == alerts, c.opens);
+        if (!c.opens && !alertMessages().empty()) {
+            EXPECT_EQ(lastAlert(), "请联系航空公司");
         }
         nav->popToRootViewControllerAnimated(false);
     }
@@ -578,25 +583,26 @@ TEST_F(DetailPages, EditorSendsSavesAndShowsTheServersRefusal) {
     EXPECT_EQ(editor->cabinInputView()->textField()->text(), "Y");
     editor->checkinInputView()->textField()->setText("5");
     editor->editFlight();
-    EXPECT_EQ(alertMessages().back(), "格式不正确，请输入正确的登机口");
+    ASSERT_FALSE(alertMessages().empty());
+    EXPECT_EQ(lastAlert(), "格式不正确，请输入正确的登机口");
     EXPECT_TRUE(posted("API_EDIT_ADDEDFLIGHT").empty());
 
     editor->checkinInputView()->textField()->setText("C12");
     editor->editFlight();
     waitFor("API_EDIT_ADDEDFLIGHT");
     EXPECT_EQ(posted("API_EDIT_ADDEDFLIGHT").back().envelope["rparams"]["pboardinggatenum"], ns::Value("C12"));
-    EXPECT_EQ(alertMessages().back(), "保存成功");
+    EXPECT_EQ(lastAlert(), "保存成功");
 
     editor->seatInputView()->textField()->setText("99Z");
     editor->editFlight();
     waitFor("API_EDIT_ADDEDFLIGHT", 2);
-    EXPECT_EQ(alertMessages().back(), "保存失败，请稍后再试");
+    EXPECT_EQ(lastAlert(), "保存失败，请稍后再试");
 
     auto orphan = JourneyEditViewController::create();
     show(orphan);
     orphan->editFlight();
     waitFor("API_EDIT_ADDEDFLIGHT", 3);
-    EXPECT_EQ(alertMessages().back(), "行程不存在");
+    EXPECT_EQ(lastAlert(), "行程不存在");
     EXPECT_EQ(nav->topViewController(), orphan);
 }
 
