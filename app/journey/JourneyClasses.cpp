@@ -2,6 +2,16 @@
 
 #include "app/journey/Activity.h"
 #include "app/journey/FutureJourneyFooterView.h"
+#include "app/journey/ActivityDetailModel.h"
+#include "app/journey/ActivityInforModel.h"
+#include "app/journey/MyFlightCell.h"
+#include "app/journey/JourneyEditViewController.h"
+#include "app/journey/JourneyInfoView.h"
+#include "app/journey/MyFlightDetailController.h"
+#include "app/journey/MyFlightJourneyTicketViewController.h"
+#include "app/journey/MyJourneyDetailController.h"
+#include "app/journey/MyJourneyDetailView.h"
+#include "app/journey/TicketInfoView.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyDataSource.h"
 #include "app/journey/MyJourneyDepartArriveInfo.h"
@@ -26,4 +36,14 @@ void appJourneyRegisterClasses() {
     MyJourneyDepartArriveInfo::classObject();
     MyJourneyDifferentSection::classObject();
     FutureJourneyFooterView::classObject();
+    ActivityInforModel::classObject();
+    ActivityDetailModel::classObject();
+    MyFlightCell::classObject();
+    MyFlightDetailController::classObject();
+    JourneyInfoView::classObject();
+    TicketInfoView::classObject();
+    MyJourneyDetailView::classObject();
+    MyJourneyDetailController::classObject();
+    MyFlightJourneyTicketViewController::classObject();
+    JourneyEditViewController::classObject();
 }

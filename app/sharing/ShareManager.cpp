@@ -21,6 +21,7 @@ void ShareManager::shareImage(ui::ImagePtr image, const std::string& urlParamete
     centre->shareString = shareString;
     centre->enableEdit = enableEdit;
     centre->shareModel = kWebShareModel;
+    centre->shareData = ns::Value();
     centre->platforms = platformArray;
     centre->sheet = ui::ActionSheet::createWithTitle("分享", centre, std::string("取消"), std::nullopt, platformArray);
     if (controller) centre->sheet->showInView(controller->view().get());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ns/Object.h"
+#include "ns/Value.h"
 #include "ui/ActionSheet.h"
 #include "ui/Image.h"
 #include "ui/ViewController.h"
@@ -30,6 +31,8 @@ public:
     std::string urlParameter, wxTitle, wxContent, shareString;
     bool enableEdit = false;
     int shareModel = 0;
+    // The trip or flight a trip page shares, for the platforms that post it.
+    ns::Value shareData;
     std::vector<std::string> platforms;
     std::shared_ptr<ui::ActionSheet> sheet;
 };
