@@ -61,39 +61,26 @@ void PlanScanView::after(void (PlanScanView::*half)()) {
     });
 }
 
-void PlanScanView::doAnimation() {
+void PlanScanView::sweep(const char* image, bool down, void (PlanScanView::*next)()) {
     std::weak_ptr<PlanScanView> weak = std::static_pointer_cast<PlanScanView>(shared_from_this());
     ui::View::animateWithDuration(
         2.0,
-        [weak] {
+        [weak, image, down] {
             auto self = weak.lock();
             if (!self) return;
-            self->planscan_->setImage(ui::Image::imageNamed("radia_plan_scan2"));
+            self->planscan_->setImage(ui::Image::imageNamed(image));
             cg::Rect f = self->planscan_->frame();
-            f.origin.y = self->bounds().size.height;
+            f.origin.y = down ? self->bounds().size.height : -f.size.height;
             self->planscan_->setFrame(f);
         },
-        [weak](bool) {
-            if (auto self = weak.lock()) self->after(&PlanScanView::doAnimationUp);
+        [weak, next](bool) {
+            if (auto self = weak.lock()) self->after(next);
         });
 }
 
-void PlanScanView::doAnimationUp() {
-    std::weak_ptr<PlanScanView> weak = std::static_pointer_cast<PlanScanView>(shared_from_this());
-    ui::View::animateWithDuration(
-        2.0,
-        [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->planscan_->setImage(ui::Image::imageNamed("radia_plan_scan1"));
-            cg::Rect f = self->planscan_->frame();
-            f.origin.y = -f.size.height;
-            self->planscan_->setFrame(f);
-        },
-        [weak](bool) {
-            if (auto self = weak.lock()) self->after(&PlanScanView::doAnimation);
-        });
-}
+// Down to just below the view, then up to just above it.
+void PlanScanView::doAnimation() { sweep("radia_plan_scan2", true, &PlanScanView::doAnimationUp); }
+void PlanScanView::doAnimationUp() { sweep("radia_plan_scan1", false, &PlanScanView::doAnimation); }
 
 void AirportPlansView::initWithFrame(const cg::Rect& frame) {
     MapOverView::initWithFrame(frame);

@@ -54,6 +54,7 @@ public:
 private:
     // The next half of the cycle one second later, unless the view has left the window.
     void after(void (PlanScanView::*half)());
+    void sweep(const char* image, bool down, void (PlanScanView::*next)());
     ui::ImageViewPtr planscan_;
     bool scanning_ = false;
 };

@@ -83,16 +83,20 @@ void RadarMapStatusMgr::switchRadarStatus(int status) {
         showAirlineInfo();
 }
 
+// Made on first use, resting below its place.
+void RadarMapStatusMgr::makeAirportPlansView() {
+    if (airportPlansView) return;
+    const double h = ZelScreenMetrics::scaleY() * 46.5;
+    airportPlansView =
+        AirportPlansView::createWithFrame<AirportPlansView>({{0, frame_.size.height - h}, {frame_.size.width, h}});
+    airportPlansView->setDelegate(std::static_pointer_cast<RadarMapStatusMgr>(shared_from_this()));
+    airportPlansView->setDefaultFrame(airportPlansView->frame());
+    airportPlansView->moveToHide();
+}
+
 void RadarMapStatusMgr::showAirportPlans() {
     airlineInfoShowOnlyLine_ = false;
-    if (!airportPlansView) {
-        const double h = ZelScreenMetrics::scaleY() * 46.5;
-        airportPlansView = AirportPlansView::createWithFrame<AirportPlansView>(
-            {{0, frame_.size.height - h}, {frame_.size.width, h}});
-        airportPlansView->setDelegate(std::static_pointer_cast<RadarMapStatusMgr>(shared_from_this()));
-        airportPlansView->setDefaultFrame(airportPlansView->frame());
-        airportPlansView->moveToHide();
-    }
+    makeAirportPlansView();
     if (parentView_) parentView_->addSubview(airportPlansView);
     airportPlansView->setPlansText(isFilter_ ? airportFilterText : airportPlansCountText);
     setLeftImages("radar_bt_airport");
@@ -175,13 +179,7 @@ void RadarMapStatusMgr::setSatelliteMap(bool on) {
 }
 
 void RadarMapStatusMgr::showAirlineFilter() {
-    if (!airportPlansView) {
-        const double h = ZelScreenMetrics::scaleY() * 46.5;
-        airportPlansView = AirportPlansView::createWithFrame<AirportPlansView>(
-            {{0, frame_.size.height - h}, {frame_.size.width, h}});
-        airportPlansView->setDelegate(std::static_pointer_cast<RadarMapStatusMgr>(shared_from_this()));
-        airportPlansView->setDefaultFrame(airportPlansView->frame());
-    }
+    makeAirportPlansView();
     if (parentView_) parentView_->addSubview(airportPlansView);
     airportPlansView->moveToShow();
     airportPlansView->setPlansText(airportFilterText);

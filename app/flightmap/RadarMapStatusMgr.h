@@ -67,6 +67,7 @@ private:
     void leftButtonClick();
     void mapTypeButtonClick();
     void filterCloseClick();
+    void makeAirportPlansView();
     void showAirportPlans();
     void showAirlineInfo();
     void placeCloseButton();
