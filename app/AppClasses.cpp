@@ -3,6 +3,7 @@
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/community/CommunityClasses.h"
 #include "app/flightsearch/FlightSearchClasses.h"
+#include "app/flightmap/FlightMapClasses.h"
 #include "app/flightstatus/FlightStatusClasses.h"
 #include "app/subscription/SubscriptionClasses.h"
 #include "app/home/HomeClasses.h"
@@ -40,4 +41,5 @@ void appRegisterClasses() {
     appFlightStatusRegisterClasses();
     appSubscriptionRegisterClasses();
     appSubscriptionFollowedRegisterClasses();
+    appFlightMapRegisterClasses();
 }

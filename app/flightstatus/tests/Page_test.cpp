@@ -1,5 +1,6 @@
 // The status page: ways in, replies, pull-to-refresh, following and sharing.
 
+#include "app/flightmap/NewFlightLinesController.h"
 #include "app/flightstatus/FlightStatusShare.h"
 #include "app/flightstatus/tests/FlightStatusTestSupport.h"
 #include "app/sharing/ShareManager.h"
@@ -15,30 +16,8 @@ namespace flightstatus_page_test {
 using namespace flightstatus_testing;
 using Page = FlightStatusInfoViewController;
 
-// Stands in for the flight-line map, to see what it is given.
-class MapStandIn : public ui::ViewController {
-    ZEL_OBJECT(MapStandIn, ui::ViewController)
-public:
-    double flyProgress = -1;
-    ns::Value pointsArray;
-};
-
-}  // namespace flightstatus_page_test
-
-ZEL_DEFINE_CLASS_NAMED(flightstatus_page_test::MapStandIn, "NewFlightLinesController", [](auto& c) {
-    using S = flightstatus_page_test::MapStandIn;
-    c.field("flyProgress", &S::flyProgress);
-    c.field("pointsArray", &S::pointsArray);
-})
-
-namespace flightstatus_page_test {
-
 class PageTest : public FlightStatusTest {
 protected:
-    void SetUp() override {
-        FlightStatusTest::SetUp();
-        MapStandIn::classObject();
-    }
     static ns::Value statusReply(const ns::Array& legs) {
         return envelope(ns::Value::dictionary({{"flightStatusList", ns::Value(legs)}}));
     }
@@ -137,7 +116,7 @@ TEST_F(PageTest, ToolBarRouteAndPunctuality) {
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"暂无航线"}));
     auto points = ns::Value::array({ns::Value::dictionary({{"lat", 40.08}, {"lng", 116.58}})});
     answer(envelope(ns::Value::dictionary({{"posList", points}})));
-    auto map = std::dynamic_pointer_cast<MapStandIn>(top());
+    auto map = std::dynamic_pointer_cast<NewFlightLinesController>(top());
     ASSERT_TRUE(map);
     EXPECT_EQ(map->flyProgress, 0);  // a negative share reaches the map as 0
     EXPECT_EQ(map->pointsArray, points);
