@@ -196,6 +196,8 @@ void HomePageViewController::viewDidLoad() {
     const double h = arrowBarRect().size.height;
     const double v = pageH() - 64 - h;
     initMenuViewWithFrame(cg::Rect(0, h + 400 - 10, pageW(), v));
+    // The grid's frame overlaps the lower half of the bar: the arrow stays tappable.
+    scrollView_->bringSubviewToFront(arrowButton_.get());
     scrollView_->setContentSize(cg::Size(pageW(), v + h + (pageH() < 667 ? 400 : pageW() * 400 / 320)));
 }
 

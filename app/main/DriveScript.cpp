@@ -130,6 +130,21 @@ Script parse(std::string_view text) {
             step.kind = StepKind::TapAt;
             step.x = *x;
             step.y = *y;
+        } else if (word == "drag") {
+            std::vector<double> values;
+            for (std::string_view r = rest; !r.empty();) {
+                const std::size_t gap = r.find_first_of(" \t");
+                auto v = number(r.substr(0, gap));
+                if (!v) break;
+                values.push_back(*v);
+                r = gap == std::string_view::npos ? std::string_view() : trim(r.substr(gap));
+            }
+            if (values.size() != 4) return fail("drag needs four numbers, X1 Y1 X2 Y2");
+            step.kind = StepKind::Drag;
+            step.x = values[0];
+            step.y = values[1];
+            step.x2 = values[2];
+            step.y2 = values[3];
         } else if (word == "swipe") {
             const std::size_t gap = rest.find_first_of(" \t");
             step.direction = std::string(rest.substr(0, gap));
@@ -218,6 +233,10 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 settle();
                 break;
             }
+            case StepKind::Drag:
+                ui::testing::drag({step.x, step.y}, {step.x2, step.y2}, 0.3, 10);
+                settle();
+                break;
             case StepKind::Back: {
                 bool tapped = false;
                 for (const auto& v : ui::testing::findViewsOfClass("UINavigationBar")) {

@@ -9,6 +9,7 @@
 //   swipe left|right|up|down [TEXT]
 //                            a quick swipe from the screen's centre (or from
 //                            the view showing TEXT)
+//   drag X1 Y1 X2 Y2         drag a finger from one screen point to another
 //   back                     the back button of the frontmost navigation bar
 //   wait-text TEXT [SECONDS] wait until a visible view shows TEXT (10 s)
 //   wait SECONDS             let the program run for that long
@@ -33,14 +34,15 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, Quit };
+enum class StepKind { Tap, TapAt, Type, Swipe, Drag, Back, WaitText, Wait, Shot, Quit };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
     std::string text;       // tap, type, wait-text, shot; swipe's optional view
     std::string direction;  // swipe
-    double x = 0, y = 0;    // tap-at
+    double x = 0, y = 0;    // tap-at; drag's start
+    double x2 = 0, y2 = 0;  // drag's end
     double seconds = 0;     // wait, wait-text
 };
 

@@ -282,8 +282,21 @@ void HomeTableMenusView::postMenuNotificationWithObject(const ns::Value& object)
     const bool followsEntry = entryAnnounced_ && !object.isDictionary();
     entryAnnounced_ = object.isDictionary();
     if (auto window = ui::Application::sharedApplication()->keyWindow(); window && !followsEntry)
-        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(*window)))
-            nav->popToRootViewControllerAnimated(false);
+        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(*window))) {
+            // Back to the home page the menu belongs to: the paging home when
+            // it was opened over the root stack, else the stack's root.
+            const ns::Class* home = ns::Class::named(kPagingHomeClass);
+            ui::ViewControllerPtr target;
+            for (const auto& vc : nav->viewControllers())
+                if (home && vc->isKindOfClass(*home)) {
+                    target = vc;
+                    break;
+                }
+            if (target)
+                nav->popToViewController(target, false);
+            else
+                nav->popToRootViewControllerAnimated(false);
+        }
     ns::NotificationCenter::defaultCenter()->postNotificationName(kNotification, nullptr,
                                                                   ns::Value::dictionary({{kObjectKey, object}}));
     std::weak_ptr<HomeTableMenusView> weak = self<HomeTableMenusView>();
@@ -383,7 +396,11 @@ void HomeTableMenusView::loadServerImage(const ui::TableViewCellPtr& cell, const
         // The cell may show another row by now.
         if (!c || !menu || static_cast<std::size_t>(row) >= menu->images_.size() || menu->images_[row] != url) return;
         if (c->textLabel()->text() != menu->texts_[row]) return;
-        c->imageView()->setImage(image);
+        // Server pictures come in any size: shown as large as the fixed rows' icons.
+        ui::ImagePtr shown = image;
+        if (const double px = image ? image->size().width * image->scale() : 0; px > 0)
+            shown = ui::Image::imageWithCGImage(image->CGImage(), px / kServerIconSize);
+        c->imageView()->setImage(shown);
         c->setNeedsLayout();
     };
     auto failed = [](const ns::Error&) {};

@@ -30,6 +30,8 @@ public:
     static constexpr const char* kActivityKey = "activity2013Flag";
     static constexpr long kOverlayTag = 1111;
     static constexpr std::size_t kFixedRows = 5;
+    static constexpr double kServerIconSize = 30;
+    static constexpr const char* kPagingHomeClass = "HomePageViewController";
     // Openings and announcements closer together than this are dropped.
     static constexpr double kDebounce = 0.5;
     static constexpr double kAnimation = 0.4;
@@ -48,8 +50,9 @@ public:
     void openFunctionMenu();
     static long tagFromText(const std::string& text);
     void didSelectWithTag(long tag);
-    // Pops the root stack to its root (not for the code that follows a
-    // server row's entry), posts, and slides the root view back.
+    // Pops the root stack back to the paging home, or to its root (not for
+    // the code that follows a server row's entry), posts, and slides the
+    // root view back.
     void postMenuNotificationWithObject(const ns::Value& object);
     void pushBack();
     void showOverlay();

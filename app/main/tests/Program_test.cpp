@@ -72,6 +72,11 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
     EXPECT_EQ(script.steps[6].text, "工具 箱");
     EXPECT_EQ(script.steps[6].seconds, 10);
     EXPECT_EQ(script.steps[7].seconds, 1.5);
+    auto drag = drive::parse("drag 300 200 250.5 210\n");
+    ASSERT_EQ(drag.steps.size(), 1u);
+    EXPECT_EQ(drag.steps[0].kind, drive::StepKind::Drag);
+    EXPECT_EQ(drag.steps[0].x2, 250.5);
+    EXPECT_EQ(drag.steps[0].y2, 210);
 
     const struct {
         const char* text;
@@ -82,6 +87,7 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
         {"swipe sideways\n", "line 1: swipe needs left, right, up or down"},
         {"shot a/b\n", "line 1: a shot's name cannot hold \"/\""},
         {"tap-at 1\n", "line 1: tap-at needs two numbers, X and Y"},
+        {"drag 1 2 3\n", "line 1: drag needs four numbers, X1 Y1 X2 Y2"},
         {"jump\n", "line 1: unknown step \"jump\""},
     };
     for (const auto& f : faults) {
