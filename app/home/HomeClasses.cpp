@@ -2,6 +2,7 @@
 
 #include "app/home/AdsCellView.h"
 #include "app/home/AdsView.h"
+#include "app/home/HomePageViewController.h"
 #include "app/home/HomepageDataSource.h"
 #include "app/home/HomepageView.h"
 #include "app/home/NewHomepageViewController.h"
@@ -16,6 +17,8 @@
 #include "app/home/ToolsBoxViewController.h"
 #include "app/home/TripInfoCollectionViewCell.h"
 #include "app/home/ZelCollectionView.h"
+#include "app/points/ZelBeanRemindView.h"
+#include "app/sharing/WeiboRequestAdapter.h"
 #include "app/shell/TabBarView.h"
 
 void appHomeRegisterClasses() {
@@ -59,4 +62,8 @@ void appHomeRegisterClasses() {
     AdsCellView::classObject();
     TabBarView::classObject();
     RadialMenu::classObject();
+    HomePageViewController::classObject();
+    ZelBeanRemindView::classObject();
+    WeiboRequestAdapter::classObject();
+    SinaRequestAdapter::classObject();
 }

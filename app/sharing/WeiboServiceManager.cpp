@@ -35,3 +35,15 @@ void WeiboServiceManager::logoutMemeryWeibo() {
     // Outside the lock: a client's sign-out may reach the registry again.
     for (const auto& client : clients) client->logout();
 }
+
+std::shared_ptr<WeiboServiceManager::Service> WeiboServiceManager::weiboServiceByType(int type) {
+    auto r = weibo_service_detail::registry();
+    std::lock_guard lock(r->mutex);
+    for (const auto& client : r->clients)
+        if (auto service = std::dynamic_pointer_cast<Service>(client); service && service->type() == type) return service;
+    return nullptr;
+}
+
+std::optional<std::string> WeiboServiceManager::zelvaneWeiboIDByService(const std::shared_ptr<Service>& service) {
+    return service ? service->zelvaneAccountID() : std::nullopt;
+}

@@ -1,5 +1,7 @@
 #include "app/shell/FunctionProxy.h"
 
+#include "app/shell/HomeTableMenusView.h"
+
 #include <cstdio>
 #include <map>
 
@@ -245,9 +247,7 @@ void FunctionProxy::openHomepageInWindow(ui::Window& window) {
 void FunctionProxy::openHomepage(const ns::Value&) {
     auto window = ui::Application::sharedApplication()->keyWindow();
     if (!window) return;
-    if (const ns::Class* menu = ns::Class::named("HomeTableMenusView"))
-        if (auto view = std::dynamic_pointer_cast<ui::View>(menu->createInstance()))
-            window->insertSubviewAtIndex(view, 0);
+    window->insertSubviewAtIndex(HomeTableMenusView::getInstance(), 0);
     ui::setRootViewController(*window, function_proxy_detail::rootNavigation());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/AboutViewController.h"
 #include "app/shell/AttendWeiXinViewController.h"
+#include "app/shell/HomeTableMenusView.h"
 #include "app/shell/CustomStatusBar.h"
 #include "app/shell/GetmoreViewController.h"
 #include "app/shell/GuideView.h"
@@ -27,6 +28,8 @@
 
 void appShellRegisterClasses() {
     Message::classObject();
+    HomeTableMenusView::classObject();
+    OverlayView::classObject();
     NewMessage::classObject();
     ViewControllerManager::classObject();
     HomepageTabController::classObject();

@@ -22,6 +22,9 @@
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/ZelUIStyles.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "app/home/HomePageViewController.h"
+#include "app/services/ZelUtil.h"
+#include "app/shell/HomeTableMenusView.h"
 #include "ns/DateFormatter.h"
 #include "ns/Device.h"
 #include "ns/Dispatch.h"
@@ -95,6 +98,7 @@ bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Applicatio
         step("watchSession");
     }
 
+    ZelUtil::setMenuTitleHandler([] { HomeTableMenusView::getInstance()->changeMenuTitle(); });
     auto core = ZelCore::sharedInstance();
     core->setRpVer(std::string(kProtocolVersion));
     core->setRcVer(std::string(kClientVersion));
@@ -352,6 +356,7 @@ void ZelvaneAppDelegate::styleBars(ui::Application& application) {
 void ZelvaneAppDelegate::applicationDidBecomeActive(ui::Application& application) {
     storeBrightness();
     application.setApplicationIconBadgeNumber(0);
+    HomePageViewController::getInstance()->refreshDataIfInFront();
     ns::NotificationCenter::defaultCenter()->postNotificationName(
         kResumeAnimations, nullptr, ns::Value::dictionary({{kResumeAnimations, kResumeAnimations}}));
 }

@@ -115,6 +115,7 @@ std::vector<ns::Value> HomeTest::sampleReplies(const std::string& api, const std
     auto filled = reply_template::render(*file, {ns::Date::now(), base, ns::Value()}, &error);
     EXPECT_TRUE(filled) << api << ": " << error;
     if (!filled) return replies;
+    if (!filled->contains("cases")) return {*filled};
     for (const ns::Value& c : (*filled)["cases"].asArray()) replies.push_back(c["reply"]);
     return replies;
 }

@@ -30,8 +30,8 @@ protected:
                                                                      bool trip);
     // The bundle: the shipped resources plus this page table.
     void usePageTable(const std::vector<std::pair<std::string, std::string>>& pages);
-    // The shipped sample reply of the API, its dates and addresses filled in
-    // ({{base}} as base).
+    // The shipped sample replies of the API (each case's, or the one reply),
+    // their dates and addresses filled in ({{base}} as base).
     static std::vector<ns::Value> sampleReplies(const std::string& api, const std::string& base = "http://127.0.0.1:1");
     // A PNG of the view into $ZEL_SHOTS_DIR (nothing without it).
     static void shot(const ui::View& view, const std::string& name);

@@ -76,6 +76,11 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
     EXPECT_EQ(script.steps[10].direction, "down");
     EXPECT_EQ(script.steps[10].distance, 200);
     EXPECT_EQ(script.steps[10].text, "航班");
+    auto drag = drive::parse("drag 300 200 250.5 210\n");
+    ASSERT_EQ(drag.steps.size(), 1u);
+    EXPECT_EQ(drag.steps[0].kind, drive::StepKind::Drag);
+    EXPECT_EQ(drag.steps[0].x2, 250.5);
+    EXPECT_EQ(drag.steps[0].y2, 210);
 
     const struct {
         const char* text;
@@ -88,6 +93,7 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
         {"tap-at 1\n", "line 1: tap-at needs two numbers, X and Y"},
         {"pull left 200\n", "line 1: pull needs down or up and a distance in points"},
         {"pull down\n", "line 1: pull needs down or up and a distance in points"},
+        {"drag 1 2 3\n", "line 1: drag needs four numbers, X Y X2 Y2"},
         {"jump\n", "line 1: unknown step \"jump\""},
     };
     for (const auto& f : faults) {

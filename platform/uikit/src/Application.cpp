@@ -385,7 +385,9 @@ int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& mak
     app->setDelegate(delegate);
     const bool launched = app->finishLaunching(options);
     // As on the device: a program launched by URL also gets it at its URL entry.
-    if (launched && options.isDictionary()) app->deliverOpenURL(options[kApplicationLaunchOptionsURLKey].stringValue());
+    // Only then: a launch by push alone has no URL to deliver.
+    if (launched && options[kApplicationLaunchOptionsURLKey].isString())
+        app->deliverOpenURL(options[kApplicationLaunchOptionsURLKey].stringValue());
     ns::Error error;
     if (!host.start(*app, &error)) {
         std::fprintf(stderr, "cannot show the screen: %s\n", error.localizedDescription().c_str());

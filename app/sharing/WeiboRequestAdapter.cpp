@@ -1,0 +1,4 @@
+#include "app/sharing/WeiboRequestAdapter.h"
+
+ZEL_DEFINE_CLASS(WeiboRequestAdapter)
+ZEL_DEFINE_CLASS(SinaRequestAdapter)
