@@ -14,6 +14,8 @@
 //   wait SECONDS             let the program run for that long
 //   shot NAME                write the screen to NAME.png in the --shots
 //                            folder (or the current folder)
+//   open-url URL             hand URL to the program as another program's
+//                            "zelvane --open-url URL" does
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
@@ -33,12 +35,12 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, Quit };
+enum class StepKind { Tap, TapAt, Type, Swipe, Back, WaitText, Wait, Shot, OpenUrl, Quit };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
-    std::string text;       // tap, type, wait-text, shot; swipe's optional view
+    std::string text;       // tap, type, wait-text, shot, open-url; swipe's optional view
     std::string direction;  // swipe
     double x = 0, y = 0;    // tap-at
     double seconds = 0;     // wait, wait-text
