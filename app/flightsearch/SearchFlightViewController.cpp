@@ -32,8 +32,26 @@
 #include "ui/TableViewCell.h"
 
 // The subscription list opens the search in its subscribe mode by this key.
-ZEL_DEFINE_CLASS(SearchFlightViewController,
-                 [](auto& c) { c.field("isFromSubscribe", &SearchFlightViewController::isFromSubscribe); })
+// The URL and widget entries open a flight by number and date ("yyyyMMdd");
+// autoSearch, filled last, searches it as setAutoSearch does.
+ZEL_DEFINE_CLASS(SearchFlightViewController, [](auto& c) {
+    using S = SearchFlightViewController;
+    static constexpr auto dateText = [](const S& s) {
+        return s.flightDateByNo ? private_::stringWithDate(*s.flightDateByNo, "yyyyMMdd") : std::string();
+    };
+    c.field("isFromSubscribe", &S::isFromSubscribe);
+    c.property(
+         "flightNo", [](const S& s) { return s.flightNo.value_or(""); },
+         [](S& s, const std::string& v) { s.flightNo = v; })
+        .input();
+    c.property("flightDate", dateText, [](S& s, const std::string& v) {
+         s.flightDate = s.flightDateByNo = private_::dateWithString(v, "yyyyMMdd");
+     }).input();
+    c.property(
+         "autoSearch", [](const S& s) { return s.autoSearch; },
+         [](S& s, bool on) { s.setAutoSearch(on, s.flightNo.value_or(""), dateText(s)); })
+        .input();
+})
 
 namespace search_flight {
 double s(double v) { return ZelScreenMetrics::length375(v); }

@@ -9,6 +9,7 @@
 #include "app/shell/FunctionProxy.h"
 #include "ns/Clock.h"
 #include "ns/RunLoop.h"
+#include "ns/URLOpener.h"
 #include "ns/Value.h"
 #include "ui/Application.h"
 #include "ui/NavigationBar.h"
@@ -129,12 +130,13 @@ Script parse(std::string_view text) {
             script.steps.clear();
             return script;
         };
-        if (word == "tap" || word == "type" || word == "shot" || word == "open") {
+        if (word == "tap" || word == "type" || word == "shot" || word == "open" || word == "open-url") {
             if (rest.empty()) return fail(std::string(word) + " needs a text");
-            step.kind = word == "tap"    ? StepKind::Tap
-                        : word == "type" ? StepKind::Type
-                        : word == "open" ? StepKind::Open
-                                         : StepKind::Shot;
+            step.kind = word == "tap"        ? StepKind::Tap
+                        : word == "type"     ? StepKind::Type
+                        : word == "open"     ? StepKind::Open
+                        : word == "open-url" ? StepKind::OpenUrl
+                                             : StepKind::Shot;
             step.text = rest;
             if (step.kind == StepKind::Shot && step.text.find('/') != std::string::npos)
                 return fail("a shot's name cannot hold \"/\"");
@@ -321,6 +323,12 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 settle();
                 break;
             }
+            case StepKind::OpenUrl:
+                // The way "zelvane --open-url URL" reaches a running program.
+                if (!ns::URLOpener::handToRunningProgram(step.text))
+                    return lineError(step.line, "the running program did not take the URL");
+                settle();
+                break;
             case StepKind::Quit:
                 return std::nullopt;
         }

@@ -24,6 +24,8 @@
 //                            only the page router reaches
 //   function CODE            open the program's function CODE, as its entries
 //                            and notifications do (1025: followed flights)
+//   open-url URL             hand URL to the program as another program's
+//                            "zelvane --open-url URL" does
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
@@ -43,12 +45,12 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Pull, Drag, Back, WaitText, Wait, Shot, Open, Function, Quit };
+enum class StepKind { Tap, TapAt, Type, Swipe, Pull, Drag, Back, WaitText, Wait, Shot, Open, OpenUrl, Function, Quit };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
-    std::string text;       // tap, type, wait-text, shot, open; swipe's and pull's optional view
+    std::string text;       // tap, type, wait-text, shot, open, open-url; swipe's and pull's optional view
     std::string direction;  // swipe, pull
     double x = 0, y = 0;    // tap-at, drag
     double x2 = 0, y2 = 0;  // drag

@@ -268,6 +268,21 @@ void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForRemoteNotificat
     if (completionHandler) completionHandler();
 }
 
+void ZelvaneAppDelegate::applicationDidReceiveLocalNotification(ui::Application&,
+                                                                const ui::LocalNotification& notification) {
+    std::fprintf(stderr, "local notification: %s\n", notification.alertBody.c_str());
+}
+
+void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForLocalNotification(
+    ui::Application&, const std::string&, const ui::LocalNotification&, std::function<void()> completionHandler) {
+    if (completionHandler) completionHandler();
+}
+
+std::optional<ui::InterfaceOrientationMask> ZelvaneAppDelegate::applicationSupportedInterfaceOrientationsForWindow(
+    ui::Application&, ui::Window*) {
+    return ui::InterfaceOrientationMaskPortrait;
+}
+
 void ZelvaneAppDelegate::applicationDidReceiveRemoteNotification(ui::Application& application,
                                                                  const ns::Value& userInfo) {
     using namespace zelvane_app_delegate_detail;

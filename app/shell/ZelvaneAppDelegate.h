@@ -72,6 +72,15 @@ public:
                                                                     const std::string& identifier,
                                                                     const ns::Value& userInfo,
                                                                     std::function<void()> completionHandler) override;
+    void applicationDidReceiveLocalNotification(ui::Application& application,
+                                                const ui::LocalNotification& notification) override;
+    void applicationHandleActionWithIdentifierForLocalNotification(ui::Application& application,
+                                                                   const std::string& identifier,
+                                                                   const ui::LocalNotification& notification,
+                                                                   std::function<void()> completionHandler) override;
+    // Portrait only, for every window.
+    std::optional<ui::InterfaceOrientationMask> applicationSupportedInterfaceOrientationsForWindow(
+        ui::Application& application, ui::Window* window) override;
     // The five categories, with badge, sound and alert.
     void registerSettingsAndCategories(ui::Application& application);
     // The message alert's buttons: "显示" opens the message, "取消" saves it.
@@ -145,7 +154,9 @@ public:
     bool applicationContinueUserActivity(ui::Application& application, const ui::UserActivity& activity) override;
     void applicationHandleWatchKitExtensionRequest(ui::Application& application, const ns::Value& userInfo,
                                                    const std::function<void(ns::Value reply)>& reply) override;
-    // The watch session (on the session's thread).
+    // The watch session (on the session's thread). A message sent without a
+    // reply handler is acted on the same way; it only gets no reply.
+    void sessionDidReceiveMessage(const std::shared_ptr<wc::Session>& session, const ns::Value& message) override;
     void sessionDidReceiveMessageReplyHandler(const std::shared_ptr<wc::Session>& session, const ns::Value& message,
                                               wc::SessionDelegate::ReplyHandler replyHandler) override;
     void sessionDidReceiveApplicationContext(const std::shared_ptr<wc::Session>& session,

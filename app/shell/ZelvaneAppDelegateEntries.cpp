@@ -117,6 +117,11 @@ void ZelvaneAppDelegate::applicationHandleWatchKitExtensionRequest(ui::Applicati
         false);
 }
 
+void ZelvaneAppDelegate::sessionDidReceiveMessage(const std::shared_ptr<wc::Session>& session,
+                                                  const ns::Value& message) {
+    sessionDidReceiveMessageReplyHandler(session, message, {});
+}
+
 void ZelvaneAppDelegate::sessionDidReceiveMessageReplyHandler(const std::shared_ptr<wc::Session>&,
                                                               const ns::Value& message,
                                                               wc::SessionDelegate::ReplyHandler replyHandler) {

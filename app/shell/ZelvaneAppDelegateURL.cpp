@@ -225,8 +225,9 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     if (!registered || !parts.hasQuery) return;
     const auto all = pairs(parts.query);
     for (const auto& pair : all) {
-        if (pair.key != "type") continue;
-        const std::string type = pair.value.value_or("");
+        // A "type" without a value counts as absent.
+        if (pair.key != "type" || !pair.value) continue;
+        const std::string& type = *pair.value;
         if (type == "flightdynamic")
             openFlightStatus(lastValue(all, "flightNo"), lastValue(all, "date"));
         else if (type == "ticketsearch")

@@ -27,7 +27,8 @@ namespace zel_push {
 const tool_cli::Program kProgram = {
     "zelvane-push",
     "usage: zelvane-push [--alert TEXT] [--title TEXT] [--jump-value PAGE] [--jump-type N]\n"
-    "                    [--pm JSON] [--msg-id N] [--payload JSON] [--opened]\n"
+    "                    [--pm JSON] [--msg-id N] [--category NAME] [--payload JSON]\n"
+    "                    [--opened | --action ID]\n"
     "                    [--launch [--program PATH] [-- PROGRAM-OPTIONS...]]\n"
     "\n"
     "Hands a push message to the running zelvane of this home ($ZELVANE_HOME).\n"
@@ -38,9 +39,11 @@ const tool_cli::Program kProgram = {
     "  --jump-type N      handed to the page router with the page id\n"
     "  --pm JSON          the page's data, as JSON text\n"
     "  --msg-id N         the server's message id (reported read when opened)\n"
+    "  --category NAME    the message's category (\"aps\" / \"category\"), e.g. OpenCki\n"
     "  --payload JSON     the whole payload instead of the options above\n"
     "  --opened           the user opened the message from outside the program\n"
     "                     (default: it arrives while the program is in front)\n"
+    "  --action ID        the user chose that action of the category's (e.g. checkin)\n"
     "  --launch           when no program is running, start it with the message\n"
     "  --program PATH     the program to start (default $ZELVANE_PHONE_PROGRAM, the\n"
     "                     setting \"phoneProgram\", else the zelvane of this build)\n"
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
     ns::Value payload = ns::Value::dictionary({});
     std::optional<ns::Value> whole;
     bool opened = false, launchIfNeeded = false;
-    std::string program;
+    std::string program, category, action;
     std::vector<std::string> extra;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -128,6 +131,10 @@ int main(int argc, char** argv) {
                 auto n = tool_cli::integer(value, 0, 999999999);
                 if (!n) throw std::string("--msg-id needs a number");
                 payload.set("msgId", *n);
+            } else if (take("--category")) {
+                category = value;
+            } else if (take("--action")) {
+                action = value;
             } else if (take("--payload")) {
                 auto parsed = ns::json::parse(value);
                 if (!parsed || !parsed->isDictionary()) throw std::string("--payload needs a JSON object");
@@ -142,13 +149,20 @@ int main(int argc, char** argv) {
         }
     }
     if (whole) payload = *whole;
+    if (!category.empty()) {
+        ns::Value aps = payload["aps"];
+        aps.set("category", category);
+        payload.set("aps", aps);
+    }
+    ns::Value message = ns::Value::dictionary({{"userInfo", payload}, {"opened", opened}});
+    if (!action.empty()) message.set("action", action);
 
     auto channel = ns::ProcessChannel::createWithRoles(ui::RemoteNotifications::kSenderRole,
                                                        ui::RemoteNotifications::kChannelRole);
     int status = -1;
     bool notRunning = false;
     channel->sendMessage(
-        ns::Value::dictionary({{"userInfo", payload}, {"opened", opened}}),
+        message,
         [&](ns::Value reply) {
             status = reply["delivered"].boolValue() ? 0 : 1;
             if (status != 0) std::fprintf(stderr, "zelvane-push: the program did not take the message\n");

@@ -3,13 +3,18 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ShellBackend.h"
 #include "ZelCore/Network/ZelService.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/AppClasses.h"
+#include "app/profile/UserInfo.h"
+#include "app/services/ZelUtil.h"
 #include "app/shell/AuthResultReceiver.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/shell/HomepageTabController.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/DbHelper.h"
@@ -23,9 +28,11 @@
 #include "services/AlipaySDK.h"
 #include "services/MySpinServerSDK.h"
 #include "services/WXApi.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
+#include "wc/Session.h"
 
 namespace shell_entries_test {
 
@@ -108,6 +115,9 @@ protected:
         ASSERT_TRUE(FunctionProxy::rootStack());
     }
     void TearDown() override {
+        // A flight opened by URL searches at once: its call ends within the test.
+        shell_backend::finishRunningCalls();
+        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
         for (const auto& w : ui::Application::sharedApplication()->windows()) w->setHidden(true);
     }
     bool open(const std::string& url) { return app->deliverOpenURL(url); }
@@ -115,6 +125,13 @@ protected:
     RecordingScreen* top() {
         advance(1);
         return dynamic_cast<RecordingScreen*>(stack().topViewController().get());
+    }
+    // What the top screen got under key: a stand-in's whole input, a real
+    // screen's declared property (absent when it declares none).
+    ns::Value topInput(const char* key) {
+        if (auto* screen = top()) return screen->input[key];
+        auto vc = stack().topViewController();
+        return vc ? vc->valueForKey(key) : ns::Value();
     }
     std::string topClass() {
         advance(1);
@@ -138,8 +155,8 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"zelvane://open?type=flightdynamic&flightNo=CA1501&date=20261217&flightNo=MU5101", "SearchFlightViewController",
-         "flightNo", "MU5101"},
+        {"zelvane://open?type=flightdynamic&flightNo=CA1501&date=20261217&flightNo=MU5101",
+         "SearchFlightViewController", "flightNo", "MU5101"},
         {"zelvane://open?from=PEK&type=baggage&type=ticketsearch&cabin=Y", "BaggageViewController", "from", "PEK"},
         {"zelvanepro://open?type=baggage&to=SHA&cabin", "BaggageViewController", "cabin", ""},
         {"zelvane://open?type=ticketsearch&from=PEK&to=SHA&date=2026-12-20&aircorp=CA", "SearchTicketViewController",
@@ -147,6 +164,7 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
         {"other://open?type=flightdynamic&flightNo=CA1501", "", "", ""},
         {"zelvane://open?type=weather&flightNo=CA1501", "", "", ""},
         {"zelvane://open?flightNo=CA1501", "", "", ""},
+        {"zelvane://open?type&type=flightdynamic&flightNo=HU7601", "SearchFlightViewController", "flightNo", "HU7601"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -157,18 +175,14 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
             continue;
         }
         EXPECT_EQ(topClass(), c.screen);
-        if (auto* screen = top()) {
-            EXPECT_EQ(screen->input[c.key].stringValue(), c.value);
-            EXPECT_TRUE(screen->input["autoSearch"].boolValue());
-        }
+        EXPECT_EQ(topInput(c.key).stringValue(), c.value);
+        EXPECT_TRUE(topInput("autoSearch").boolValue());
         popAll();
     }
     // The ticket search gets the cities and the airline, not their codes.
     open("zelvane://open?type=ticketsearch&from=PEK&to=SHA&date=2026-12-20&aircorp=CA");
-    if (auto* screen = top()) {
-        EXPECT_TRUE(screen->input["deptCity"].isObject());
-        EXPECT_TRUE(screen->input["airline"].isObject());
-    }
+    EXPECT_TRUE(topInput("deptCity").isObject());
+    EXPECT_TRUE(topInput("airline").isObject());
     popAll();
     // "trip" sets the home up anew in the key window.
     open("zelvane://open?type=flightdynamic&flightNo=CA1501");
@@ -181,10 +195,8 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
 TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
     EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightDetail?flightNo=CA1501&flightDate=20261217"));
     EXPECT_EQ(topClass(), "SearchFlightViewController");
-    if (auto* screen = top()) {
-        EXPECT_EQ(screen->input["flightNo"].stringValue(), "CA1501");
-        EXPECT_EQ(screen->input["flightDate"].stringValue(), "20261217");
-    }
+    EXPECT_EQ(topInput("flightNo").stringValue(), "CA1501");
+    EXPECT_EQ(topInput("flightDate").stringValue(), "20261217");
     popAll();
     EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightList"));
     EXPECT_EQ(topClass(), "SubscribeListViewController");
@@ -207,7 +219,7 @@ TEST_F(EntriesTest, BeforeReadinessOnlyTheLastUrlIsKeptAndItWinsOverTheLaunchPus
     EXPECT_EQ(delegate->openUrl(), std::optional<std::string>("zelvane://open?type=flightdynamic&flightNo=MU5101"));
     delegate->homePageIsValid();
     EXPECT_EQ(topClass(), "SearchFlightViewController");
-    if (auto* screen = top()) EXPECT_EQ(screen->input["flightNo"].stringValue(), "MU5101");
+    EXPECT_EQ(topInput("flightNo").stringValue(), "MU5101");
     EXPECT_TRUE(delegate->notificationUserInfo().isNil());
     EXPECT_EQ(stack().viewControllers().size(), 2u);
 }
@@ -216,11 +228,9 @@ TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {
     delegate->homePageIsValid();
     EXPECT_TRUE(open("zelvane://zel_checkin?%7B%22param%22%3A%7B%22pflightno%22%3A%22CA1501%22%7D%2C%22x%22%3A1%7D"));
     EXPECT_EQ(topClass(), "CheckinNoticeController");
-    if (auto* screen = top()) {
-        EXPECT_EQ(screen->input["checkinType"].intValue(), 3);
-        EXPECT_EQ(screen->input["data"]["pflightno"].stringValue(), "CA1501");
-        EXPECT_TRUE(screen->input["x"].isNil());
-    }
+    EXPECT_EQ(topInput("checkinType").intValue(), 3);
+    EXPECT_EQ(topInput("data")["pflightno"].stringValue(), "CA1501");
+    EXPECT_TRUE(topInput("x").isNil());
     popAll();
     EXPECT_TRUE(open("zelvane://zel_checkin?%7Bnot json"));
     EXPECT_EQ(stack().viewControllers().size(), 1u);
@@ -302,6 +312,24 @@ TEST_F(EntriesTest, QuickActionsLoggedOutAskForTheLogin) {
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
 }
 
+TEST_F(EntriesTest, QuickActionsLoggedInOpenTheCheckinAndTheStatusTab) {
+    auto user = UserInfo::create();
+    user->sid = "SID-SHELL-1";
+    user->uid = "10086";
+    ASSERT_TRUE(LocalDataManager::saveUserInfoWithModel(user));
+    ASSERT_TRUE(ZelUtil::checkUserLogin());
+    stack().pushViewController(ui::ViewController::create(), false);
+    app->performActionForShortcutItem({"Checkin", "手机选座", "", "3DTouch_checkin", {}});
+    // Back to the home first: the check-in entry sits right above the root.
+    EXPECT_EQ(topClass(), "CheckinNoticeController");
+    EXPECT_EQ(stack().viewControllers().size(), 2u);
+    EXPECT_FALSE(stack().presentedViewController());
+    popAll();
+    app->performActionForShortcutItem({"SearchFlightStatus", "航班动态", "", "3DTouch_flightstatus", {}});
+    advance(1);
+    EXPECT_EQ(HomepageTabController::sharedHomepage()->selectedIndex(), 1);
+}
+
 TEST_F(EntriesTest, HandOffActsOnlyOnTheWatchsActivityType) {
     ui::UserActivity pass{ZelvaneAppDelegate::kHandoffActivityType,
                           ns::Value::dictionary({{"ActionKey", "PassCard"},
@@ -312,10 +340,8 @@ TEST_F(EntriesTest, HandOffActsOnlyOnTheWatchsActivityType) {
     EXPECT_EQ(stack().viewControllers().size(), 1u);
     EXPECT_TRUE(app->continueUserActivity(pass));
     EXPECT_EQ(topClass(), "BoardCardViewController");
-    if (auto* screen = top()) {
-        EXPECT_EQ(screen->input["tktNo"].stringValue(), "999-123");
-        EXPECT_EQ(screen->input["sourceType"].intValue(), 2);
-    }
+    EXPECT_EQ(topInput("tktNo").stringValue(), "999-123");
+    EXPECT_EQ(topInput("sourceType").intValue(), 2);
 }
 
 TEST_F(EntriesTest, AWatchRequestIsAnsweredOnItsThreadAndTheCallGoesFromTheMainThread) {
@@ -376,6 +402,62 @@ TEST_F(EntriesTest, HomeAndTripRepliesAreStoredOnlyWithoutAnError) {
     ns::RunLoop::main().runUntil([&] { return posted > 0; }, 5);
     EXPECT_EQ(posted, 1);
     ns::DarwinNotificationCenter::defaultCenter()->removeObserver(token);
+
+    // Trips: only with an error code that is there and is 0.
+    ExtensionDataManager::removeTripInfo();
+    auto trips = [](const char* flight) {
+        return ns::Value::dictionary(
+            {{"ptraveldata", ns::Value::array({ns::Value::dictionary(
+                                 {{"flightNo", flight}, {"ptripid", flight}, {"statInfo", "未使用"}})})},
+             {"historyflag", "0"}});
+    };
+    delegate->serviceDidFinishLoad(reply(176, 7, trips("CZ3101")));
+    auto noCode = ZelService::create();
+    noCode->setServiceType(176);
+    noCode->setData(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"pdata", trips("MU5183")}})}}));
+    delegate->serviceDidFinishLoad(noCode);
+    EXPECT_TRUE(ExtensionDataManager::getTripData().isNil());
+    delegate->serviceDidFinishLoad(reply(176, 0, trips("HU7601")));
+    const ns::Value stored = ExtensionDataManager::getTripData();
+    ASSERT_EQ(stored["ptraveldata"].count(), 1u);
+    EXPECT_EQ(stored["ptraveldata"][0]["flightNo"].stringValue(), "HU7601");
+}
+
+TEST_F(EntriesTest, BoardingPassRepliesReachTheWatchAsTheyCameUnderOneAction) {
+    auto session = wc::Session::defaultSession();
+    ASSERT_EQ(session->activationState(), wc::ActivationState::Activated);
+    for (long api : {80L, 82L})
+        for (int perrcode : {0, 5}) {
+            auto service = ZelService::create();
+            service->setServiceType(api);
+            const ns::Value data = ns::Value::dictionary(
+                {{"presp",
+                  ns::Value::dictionary({{"perrcode", perrcode}, {"pdata", ns::Value::dictionary({{"api", api}})}})}});
+            service->setData(data);
+            delegate->serviceDidFinishLoad(service);
+            const ns::Value context = session->applicationContext();
+            EXPECT_EQ(context["ActionKey"].stringValue(), "BoardCard") << api;
+            EXPECT_EQ(context["DataKey"], data) << api << " " << perrcode;  // errors included
+        }
+}
+
+TEST_F(EntriesTest, AWatchMessageWithoutAReplyHandlerStillSendsItsCall) {
+    ExtensionDataManager::saveHomePageInfo(ns::Value::dictionary({{"updateTime", "08:00"}}));
+    std::thread session([&] {
+        delegate->sessionDidReceiveMessage(
+            nullptr, ns::Value::dictionary({{"ActionKey", "GetHomeInfo"}, {"DataKey", ns::Value::emptyDictionary()}}));
+        delegate->sessionDidReceiveMessage(
+            nullptr,
+            ns::Value::dictionary({{"ActionKey", "TripsInfo"}, {"DataKey", ns::Value::dictionary({{"page", 1}})}}));
+        delegate->sessionDidReceiveMessage(nullptr, ns::Value::dictionary({{"ActionKey", "GetUserInfo"}}));
+    });
+    session.join();
+    advance(0.1);
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_EQ(delegate->calls[0].name, "home");
+    EXPECT_EQ(delegate->calls[1].name, "trips");
+    EXPECT_EQ(delegate->calls[1].params["page"].intValue(), 1);
+    EXPECT_TRUE(delegate->calls[0].onMain && delegate->calls[1].onMain);
 }
 
 TEST_F(EntriesTest, TheCarKitGetsTheTripsScreenAndTheRootStack) {

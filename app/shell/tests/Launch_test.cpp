@@ -116,7 +116,9 @@ TEST_F(LaunchTest, ALaterRunOpensTheHomeWithItsFiveTabsAndStartsTheCarProxy) {
     EXPECT_FALSE(home->getControllerAtIndex(5));
     // A tab whose screen is not in this build keeps its place and its title.
     auto status = std::dynamic_pointer_cast<TabPlaceholderViewController>(home->getControllerAtIndex(1));
-    if (status) EXPECT_EQ(status->tabBarItem()->title(), "航班动态");
+    if (status) {
+        EXPECT_EQ(status->tabBarItem()->title(), "航班动态");
+    }
     ASSERT_TRUE(ui::testing::tapTab(*home, 4));
     advance(0.2);
     EXPECT_EQ(home->navigationItem()->title(), "我的");

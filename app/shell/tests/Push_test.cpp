@@ -99,6 +99,34 @@ TEST_F(PushTest, RegistersTheFiveCategoriesAndStoresTheToken) {
     EXPECT_EQ(token->size(), 64u);
 }
 
+TEST_F(PushTest, TheCheckinActionOnlyBringsTheProgramUpAndWindowsStayUpright) {
+    const std::string before = topClass();
+    app->resignActive();
+    app->enterBackground();
+    ns::Value message = push("CA1501 开始值机", "106002");
+    message.set("aps", ns::Value::dictionary({{"alert", "CA1501 开始值机"}, {"category", "OpenCki"}}));
+    EXPECT_TRUE(app->performRemoteNotificationAction(message, "checkin"));
+    EXPECT_EQ(app->applicationState(), ui::ApplicationState::Active);
+    // A local notice is only logged, in front or opened from outside.
+    auto notice = ui::LocalNotification::create();
+    notice->alertBody = "HU7601 后天出发";
+    notice->category = "OpenCki";
+    app->scheduleLocalNotification(notice);
+    advance(0.5);
+    app->resignActive();
+    app->enterBackground();
+    app->presentLocalNotificationNow(notice);
+    EXPECT_TRUE(app->openLocalNotification(notice, "checkin"));
+    advance(0.5);
+    EXPECT_EQ(topClass(), before);
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+
+    EXPECT_EQ(app->supportedInterfaceOrientationsForWindow(delegate->window().get()),
+              ui::InterfaceOrientationMaskPortrait);
+    EXPECT_FALSE(app->deviceOrientationDidChange(ui::InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(app->statusBarOrientation(), ui::InterfaceOrientation::Portrait);
+}
+
 TEST_F(PushTest, InFrontASecondMessageWaitsForTheFirstAlertAndCancelSavesIt) {
     ASSERT_TRUE(FunctionProxy::rootStack());
     ui::RemoteNotifications::deliver(*app, push("第一条"), false);

@@ -1,24 +1,18 @@
 #include "ns/URLOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "IpcSocket.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
-
-extern char** environ;
+#include "ns/Spawn.h"
 
 namespace ns {
 namespace opener_detail {
@@ -45,21 +39,11 @@ bool launch(const std::string& url) {
         std::fprintf(stderr, "URLOpener: no phone program to start (ZELVANE_PHONE_PROGRAM or setting phoneProgram)\n");
         return false;
     }
-    std::string flag = URLOpener::kLaunchArgument;
-    std::string arg = url;
-    std::vector<char*> argv{program.data(), flag.data(), arg.data(), nullptr};
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        std::fprintf(stderr, "URLOpener: cannot start %s: %s\n", program.c_str(), std::strerror(rc));
+    std::string failure;
+    if (!spawnDetached({program, URLOpener::kLaunchArgument, url}, false, &failure)) {
+        std::fprintf(stderr, "URLOpener: cannot start %s: %s\n", program.c_str(), failure.c_str());
         return false;
     }
-    // Reaped when it ends, so it never lingers as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 

@@ -7,16 +7,20 @@
 #include <cstdio>
 
 #include "EventDispatcher.h"
+#include "ns/Bundle.h"
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
 #include "ns/NotificationCenter.h"
-#include "ns/RunLoop.h"
-#include "ns/Singleton.h"
 #include "ns/ProcessChannel.h"
+#include "ns/RunLoop.h"
+#include "ns/Settings.h"
+#include "ns/Singleton.h"
+#include "ns/Spawn.h"
 #include "ns/URLOpener.h"
 #include "ui/Host.h"
 #include "ui/Screen.h"
 #include "ui/TextInput.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -54,6 +58,11 @@ Application::Application() : dispatcher_(std::make_unique<EventDispatcher>(*this
     application_detail::liveApplication = this;
     screenLayer_ = ca::Layer::create();
     screenLayer_->setFrame(Screen::mainScreen()->bounds());
+    for (const char* scheme : {"http", "https", "itms-apps"})
+        urlHandlers_[scheme] = [this](const std::string& url) {
+            openSystemURL(url);
+            return true;
+        };
 }
 
 Application::~Application() {
@@ -187,6 +196,19 @@ bool Application::deliverOpenURL(const std::string& url, const std::string& sour
     return d->applicationHandleOpenURL(*this, url).value_or(false);
 }
 
+void Application::openSystemURL(const std::string& url) {
+    openedSystemURLs_.push_back(url);
+    auto settings = ns::Settings::shared();
+    if (!settings->boolean("urlOpener.external")) return;
+    std::string address = url;
+    // The store has no program here; its pages are on the web.
+    if (application_detail::schemeOf(url) == "itms-apps") address = "https" + url.substr(url.find(':'));
+    std::string failure;
+    const std::string program = settings->string("urlOpener.program", "xdg-open");
+    if (!ns::spawnDetached({program, address}, true, &failure))
+        std::fprintf(stderr, "cannot open a web page with %s: %s\n", program.c_str(), failure.c_str());
+}
+
 bool Application::listenForOpenedURLs(ns::Error* error) {
     std::weak_ptr<Application> weak = self<Application>();
     return ns::URLOpener::startListening(
@@ -254,6 +276,37 @@ void Application::setStatusBarHidden(bool hidden, StatusBarAnimation) { statusBa
 cg::Rect Application::statusBarFrame() const {
     if (statusBarHidden_) return cg::RectZero;
     return {0, 0, Screen::mainScreen()->bounds().size.width, Screen::kStatusBarHeight};
+}
+
+namespace application_detail {
+InterfaceOrientationMask maskOf(InterfaceOrientation o) { return 1u << unsigned(o); }
+InterfaceOrientationMask maskOfInfoName(const std::string& name) {
+    if (name == "UIInterfaceOrientationPortrait") return maskOf(InterfaceOrientation::Portrait);
+    if (name == "UIInterfaceOrientationPortraitUpsideDown") return maskOf(InterfaceOrientation::PortraitUpsideDown);
+    if (name == "UIInterfaceOrientationLandscapeLeft") return maskOf(InterfaceOrientation::LandscapeLeft);
+    if (name == "UIInterfaceOrientationLandscapeRight") return maskOf(InterfaceOrientation::LandscapeRight);
+    return 0;
+}
+}  // namespace application_detail
+
+InterfaceOrientationMask Application::supportedInterfaceOrientationsForWindow(Window* window) {
+    if (auto d = delegate())
+        if (auto mask = d->applicationSupportedInterfaceOrientationsForWindow(*this, window)) return *mask;
+    const ns::Value names = ns::Bundle::mainBundle()->objectForInfoDictionaryKey("UISupportedInterfaceOrientations");
+    InterfaceOrientationMask mask = 0;
+    for (const auto& name : names.asArray()) mask |= application_detail::maskOfInfoName(name.stringValue());
+    return mask ? mask : InterfaceOrientationMaskAllButUpsideDown;
+}
+
+bool Application::deviceOrientationDidChange(InterfaceOrientation orientation) {
+    const auto bit = application_detail::maskOf(orientation);
+    auto window = keyWindow();
+    if (orientation == InterfaceOrientation::Unknown || !window) return false;
+    if (!(supportedInterfaceOrientationsForWindow(window.get()) & bit)) return false;
+    if (auto root = rootViewController(*window))
+        if (!root->shouldAutorotate() || !(root->supportedInterfaceOrientations() & bit)) return false;
+    orientation_ = orientation;
+    return true;
 }
 
 ApplicationState Application::applicationState() const { return ns::ApplicationInfo::shared()->applicationState(); }

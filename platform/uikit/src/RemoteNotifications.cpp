@@ -75,6 +75,11 @@ bool RemoteNotifications::startListening(Application& application, ns::Error* er
                 reply(ns::Value::dictionary({{"delivered", false}}));
                 return;
             }
+            const std::string action = message["action"].stringValue();
+            if (!action.empty()) {
+                reply(ns::Value::dictionary({{"delivered", app->performRemoteNotificationAction(userInfo, action)}}));
+                return;
+            }
             deliver(*app, userInfo, message["opened"].boolValue());
             reply(ns::Value::dictionary({{"delivered", true}}));
         },

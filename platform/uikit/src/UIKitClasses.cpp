@@ -64,6 +64,7 @@ void registerClasses() {
     Application::classObject();
     UserNotificationAction::classObject();
     UserNotificationCategory::classObject();
+    LocalNotification::classObject();
     Touch::classObject();
     Event::classObject();
     // Controls.

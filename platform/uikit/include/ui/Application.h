@@ -21,6 +21,7 @@
 #include "ns/RunLoop.h"
 #include "ns/Value.h"
 #include "ui/Event.h"
+#include "ui/LocalNotification.h"
 #include "ui/Responder.h"
 #include "ui/Touch.h"
 
@@ -34,6 +35,9 @@ class TextInput;
 class EventDispatcher;
 using WindowPtr = std::shared_ptr<Window>;
 struct ApplicationShortcutItem;
+class UserNotificationAction;
+// UIInterfaceOrientationMask (its bits are in ui/ViewController.h).
+using InterfaceOrientationMask = unsigned;
 
 // NSUserActivity, as hand-off delivers it: its type and user info.
 struct UserActivity {
@@ -143,6 +147,31 @@ public:
         (void)userInfo;
         if (completionHandler) completionHandler();
     }
+    // application:didReceiveLocalNotification:: one that fired while the
+    // program was in front, or one the user opened from outside.
+    virtual void applicationDidReceiveLocalNotification(Application& application,
+                                                        const LocalNotification& notification) {
+        (void)application;
+        (void)notification;
+    }
+    // application:handleActionWithIdentifier:forLocalNotification:completionHandler:.
+    virtual void applicationHandleActionWithIdentifierForLocalNotification(Application& application,
+                                                                           const std::string& identifier,
+                                                                           const LocalNotification& notification,
+                                                                           std::function<void()> completionHandler) {
+        (void)application;
+        (void)identifier;
+        (void)notification;
+        if (completionHandler) completionHandler();
+    }
+    // application:supportedInterfaceOrientationsForWindow:; nullopt: the
+    // program's list in Info.json decides.
+    virtual std::optional<InterfaceOrientationMask> applicationSupportedInterfaceOrientationsForWindow(
+        Application& application, Window* window) {
+        (void)application;
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 using ApplicationState = ns::ApplicationState;
@@ -233,6 +262,12 @@ public:
                         const ns::Value& annotation = {});
     // From now on URLs opened from elsewhere (ns::URLOpener) reach deliverOpenURL.
     bool listenForOpenedURLs(ns::Error* error = nullptr);
+    // The system's own handlers, there from the start: "http" and "https"
+    // (web pages) and "itms-apps" (the store). Each records the URL
+    // (openedSystemURLs); only when the setting "urlOpener.external" is true
+    // does the desktop open it, through the program of "urlOpener.program"
+    // (xdg-open), a store address as https.
+    const std::vector<std::string>& openedSystemURLs() const { return openedSystemURLs_; }
 
     // The user picked a quick action / a hand-off arrived: to the delegate.
     void performActionForShortcutItem(const ApplicationShortcutItem& item,
@@ -261,6 +296,12 @@ public:
     void setStatusBarHidden(bool hidden, StatusBarAnimation animation = StatusBarAnimation::None);
     InterfaceOrientation statusBarOrientation() const { return orientation_; }
     void setStatusBarOrientation(InterfaceOrientation o) { orientation_ = o; }
+    // The orientations window may show: the delegate's answer, else
+    // Info.json's "UISupportedInterfaceOrientations", else all but upside down.
+    InterfaceOrientationMask supportedInterfaceOrientationsForWindow(Window* window);
+    // The device turned: the interface follows (the status-bar orientation)
+    // when the key window and its root controller both allow it.
+    bool deviceOrientationDidChange(InterfaceOrientation orientation);
     // (0, 0, screen width, 20), or zero when hidden.
     cg::Rect statusBarFrame() const;
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
@@ -281,6 +322,33 @@ public:
     const std::optional<UserNotificationSettings>& currentUserNotificationSettings() const {
         return notificationSettings_;
     }
+    // The actions the registered settings give a notification of category
+    // in context (none for an unknown category).
+    std::vector<std::shared_ptr<UserNotificationAction>> actionsForCategory(const std::string& category,
+                                                                            bool minimalContext = false) const;
+
+    // Local notifications. A scheduled one fires at its fire date on the
+    // main run loop's clock (no date or a past one: at the next turn). In
+    // front it goes to the delegate; otherwise it is shown as the system
+    // would: its badge number and, with an alert, a place among the
+    // delivered notifications, each only when the registered settings allow
+    // that kind. A shown one reaches the delegate when the user opens it.
+    void scheduleLocalNotification(const LocalNotificationPtr& notification);
+    void presentLocalNotificationNow(const LocalNotificationPtr& notification);
+    void cancelLocalNotification(const LocalNotificationPtr& notification);
+    void cancelAllLocalNotifications();
+    std::vector<LocalNotificationPtr> scheduledLocalNotifications() const;
+    // Shown and not yet opened, oldest first.
+    const std::vector<LocalNotificationPtr>& deliveredLocalNotifications() const { return delivered_; }
+    // The user opens a shown notification: with an empty identifier the
+    // notification itself (the program comes to the front and the delegate
+    // gets it), else one of its category's actions (the delegate's action
+    // handler; a foreground action also brings the program to the front).
+    // False when it is not shown or the action is not its category's.
+    bool openLocalNotification(const LocalNotificationPtr& notification, const std::string& actionIdentifier = {});
+    // A remote notification's action, chosen outside the program (the
+    // category is "aps"/"category"); false when the action is not the category's.
+    bool performRemoteNotificationAction(const ns::Value& userInfo, const std::string& actionIdentifier);
 
     // While ignoring (nested: counted), new touches are dropped.
     void beginIgnoringInteractionEvents() { ++ignoring_; }
@@ -349,6 +417,16 @@ private:
     std::unordered_map<std::string, URLHandler> urlHandlers_;
     std::vector<ApplicationShortcutItem> shortcutItems_;
     std::shared_ptr<ns::Object> watchChannel_;
+    std::vector<std::string> openedSystemURLs_;
+    struct Scheduled {
+        LocalNotificationPtr notification;
+        std::shared_ptr<ns::Object> timer;
+    };
+    std::vector<Scheduled> scheduled_;
+    std::vector<LocalNotificationPtr> delivered_;
+    void fireLocalNotification(const LocalNotificationPtr& notification);
+    void runNotificationAction(const UserNotificationAction& action, const std::function<void()>& callDelegate);
+    void openSystemURL(const std::string& url);
     long badge_ = 0;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;

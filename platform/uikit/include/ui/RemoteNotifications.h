@@ -9,7 +9,10 @@
 //   "opened": bool} reaches applicationDidReceiveRemoteNotification. An
 //   opened message is one the user tapped outside the program: the program
 //   is inactive during the callback and then becomes active. The reply is
-//   {"delivered": true};
+//   {"delivered": true}. With "action": an identifier, the user chose that
+//   action of the payload's category outside the program instead
+//   (Application::performRemoteNotificationAction; "delivered" false when
+//   the category has no such action);
 // - a program started for a push gets "--push JSON" (takeLaunchPush reads it
 //   back into the launch option UIApplicationLaunchOptionsRemoteNotificationKey).
 // The categories and actions are records the settings carry.
