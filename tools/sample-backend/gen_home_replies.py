@@ -136,10 +136,25 @@ def home():
     ]}
 
 
+# What the punctuality page shows of CA1501 today (its input keys).
+PUNCTUALITY = {
+    "pflycode": "CA1501", "pdate1": "{{today|yyyy-MM-dd}}", "punctualityRate": "86%",
+    "deptDelay": [12, 25, 9527, 8, 40, 15, 5], "arrDelay": [-5, 10, 9527, 20, 65, 0, 12],
+    "pairport1": "PEK", "pairport2": "SHA", "preFlightStatus": "CA1502 已到达", "changeRate": "低",
+    "deptQueueNumber": "排队12架", "deptTakeoffSpeed": "每小时38架", "deptLatestOffFlt": "CA1519 {{now-6m|HH:mm}}",
+    "deptWeather": "晴 18℃", "deptVisibility": "10公里", "deptTraffic": "正常", "destLandonnSpeed": "每小时30架",
+    "destLatestOnnFlt": "MU5102 {{now-3m|HH:mm}}", "destWeather": "小雨 22℃", "destVisibility": "6公里",
+    "destTraffic": "小面积延误",
+}
+
+
 def service_list():
     data = {"pageId": "100001", "resultCode": 0, "layoutList": [
         block(service(61, 7, {"title": "在线值机", "ia": ICON, "ju": "104100",
                               "tb": "HU7601 {{today+2d|M月d日}} 北京首都—杭州萧山，值机已开放。", "pm": "pm"})),
+        block(service(65, 7, {"title": "准点分析", "ia": ICON, "ju": "106500",
+                              "tb": "CA1501 今日准点率86%，北京首都出港正常，上海虹桥小面积延误。",
+                              "pm": pm(ju={"dataDic": PUNCTUALITY})})),
         block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": ICON, "ju": "104200", "pm": "pm"}),
               service(63, 3, {"title": "行李额度", "ta": "行李额度", "ia": ICON, "ju": "200200",
                               "pm": pm(ju={"url": WEB + "/baggage.html", "title": "行李额度"})})),

@@ -170,7 +170,7 @@ TEST_F(PunctualityTest, OnlyTheTrafficRowShowsDelays) {
 }
 
 TEST_F(PunctualityTest, TheRouterOpensItWithItsData) {
-    const ns::Class* cls = ViewControllerManager::shareManager()->getViewControllerClass("106400");
+    const ns::Class* cls = ViewControllerManager::shareManager()->getViewControllerClass("106500");
     ASSERT_EQ(cls, &Page::classObject());
     auto page = std::dynamic_pointer_cast<Page>(cls->createInstance());
     ASSERT_TRUE(page);
