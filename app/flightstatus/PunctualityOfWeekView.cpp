@@ -39,7 +39,7 @@ std::vector<double> values(const ns::Value& numbers) {
 }
 }  // namespace week_chart
 
-namespace wc = week_chart;
+namespace weekly = week_chart;
 
 std::shared_ptr<PunctualityOfWeekView> PunctualityOfWeekView::createWithFrame(const cg::Rect& frame, int type,
                                                                               const ns::Value& data,
@@ -50,7 +50,7 @@ std::shared_ptr<PunctualityOfWeekView> PunctualityOfWeekView::createWithFrame(co
     v->points_ = data;
     v->dateStr_ = date;
     v->setBackgroundColor(ui::Color::clearColor());
-    const auto& k = wc::kind(type);
+    const auto& k = weekly::kind(type);
     auto legend = ui::ImageView::create();
     legend->setFrame(rect(26, 12, 7, 7));
     if (k.legendImage) legend->setImage(ui::Image::imageNamed(k.legendImage));
@@ -62,7 +62,7 @@ std::shared_ptr<PunctualityOfWeekView> PunctualityOfWeekView::createWithFrame(co
 
 double PunctualityOfWeekView::maxAbsValueOfNumbers(const ns::Value& numbers) {
     double m = 0;
-    for (double v : wc::values(numbers))
+    for (double v : weekly::values(numbers))
         if (v != kNoValue) m = std::max(m, std::fabs(v));
     return m;
 }
@@ -102,12 +102,12 @@ std::vector<std::string> PunctualityOfWeekView::daysBefore(const std::string& da
 void PunctualityOfWeekView::drawRect(const cg::Rect&) {
     cg::Context* ctx = ui::GraphicsGetCurrentContext();
     if (ctx) ctx->clearRect(bounds());
-    const auto& k = wc::kind(type_);
+    const auto& k = weekly::kind(type_);
     const double H = bounds().size.height, t = H - 45, P = 18 + t / 2;
     const double maxAbs = maxAbsValueOfNumbers(points_);
     const double s = (t / 2) / (60.0 * hoursOfScale(maxAbs));
     auto plotX = [&](std::size_t i) { return k.plotX + ws(32.5 * static_cast<double>(i) + 25); };
-    const auto vals = wc::values(points_);
+    const auto vals = weekly::values(points_);
     if (!built_) {
         built_ = true;
         const auto texts = axisTexts(maxAbs);

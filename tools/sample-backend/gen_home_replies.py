@@ -177,6 +177,7 @@ def tools():
         "toolBarList": [
             {"icon": ICON, "property": "机场概况", "jumpPage": 103000, "value": "候机楼地图、交通、服务电话"},
             {"icon": ICON, "property": "航班订阅", "jumpPage": 106200, "value": "航班变化实时提醒"},
+            {"icon": ICON, "property": "关注的航班", "jumpPage": 106300, "value": "已关注航班的实时动态"},
         ],
         "toolBlockList": [
             {"icon": ICON, "property": "机票搜索", "jumpPage": 111000},
