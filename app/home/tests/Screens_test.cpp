@@ -22,6 +22,7 @@
 #include "ui/NavigationItem.h"
 #include "ui/TabBarItem.h"
 #include "ui/Testing.h"
+#include "ui/TestingControllers.h"
 
 namespace home_screens_test {
 
@@ -127,6 +128,27 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     EXPECT_FALSE(tools->toolsBoxCollectionView()->isHidden());
     // 5 small tools fill two rows of three.
     EXPECT_EQ(tools->toolsBoxCollectionView()->numberOfItemsInSection(2), 6);
+}
+
+TEST_F(HomeScreens, TheBarAboveTheTabsShowsTheBarButtonsOfTheChosenTab) {
+    openTabs();
+    auto own = ui::ViewController::create();
+    auto left = ui::BarButtonItem::createWithTitle("首页", ui::BarButtonItemStyle::Plain);
+    auto right = ui::BarButtonItem::createWithTitle("订阅列表", ui::BarButtonItemStyle::Plain);
+    own->navigationItem()->setLeftBarButtonItem(left);
+    own->navigationItem()->setRightBarButtonItem(right);
+    own->tabBarItem()->setTitle("航班动态");
+    tabs->setViewControllers({home, own, tools});
+    ui::testing::advance(0.1);
+    ASSERT_TRUE(ui::testing::tapTab(*tabs, 1));
+    ui::testing::advance(0.5);
+    EXPECT_EQ(tabs->navigationItem()->leftBarButtonItem(), left);
+    EXPECT_EQ(tabs->navigationItem()->rightBarButtonItem(), right);
+    // A screen without items leaves none behind.
+    ASSERT_TRUE(ui::testing::tapTab(*tabs, 2));
+    ui::testing::advance(0.5);
+    EXPECT_FALSE(tabs->navigationItem()->leftBarButtonItem());
+    EXPECT_FALSE(tabs->navigationItem()->rightBarButtonItem());
 }
 
 TEST_F(HomeScreens, PagesHandedOverByTheGrid) {
