@@ -7,8 +7,10 @@
 ZEL_DEFINE_CLASS(SubFlightStatusCell)
 
 std::string SubFlightStatusCell::roleIcon(const std::string& recvrole, bool down) {
-    const std::string base = recvrole == "0" ? "pick_icon" : recvrole == "1" ? "send_icon" : "take_icon";
-    return base + (down ? "_down.png" : ".png");
+    static const char* const kIcons[2][3] = {{"pick_icon.png", "send_icon.png", "take_icon.png"},
+                                             {"pick_icon_down.png", "send_icon_down.png", "take_icon_down.png"}};
+    const int role = recvrole == "0" ? 0 : recvrole == "1" ? 1 : 2;
+    return kIcons[down ? 1 : 0][role];
 }
 
 void SubFlightStatusCell::initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier) {

@@ -86,8 +86,8 @@ void SubscribeUserViewController::viewDidLoad() {
     const auto nf = flightNoLabel->frame();
     // The name stops short of the date at the right.
     const double nameLeft = nf.origin.x + nf.size.width + fs::s(8);
-    airlineLabel = UIUtils::getLabel({nameLeft, fs::s(10), w - fs::s(120) - nameLeft, fs::s(29)},
-                                     font(18), qorinColor::hexColor("#7a7f83"), ui::TextAlignment::Left,
+    airlineLabel = UIUtils::getLabel({nameLeft, fs::s(10), w - fs::s(120) - nameLeft, fs::s(29)}, font(18),
+                                     qorinColor::hexColor("#7a7f83"), ui::TextAlignment::Left,
                                      airline ? airline->name.value_or("") : "");
     airlineLabel->setAdjustsFontSizeToFitWidth(true);
     header->addSubview(airlineLabel);

@@ -140,7 +140,7 @@ TEST_F(ServicesTest, WithoutNetworkEverySendingOperationOnlyShowsTheNotice) {
     sc::Reachability::simulateNetwork(true);
     auto d = RecordingDelegate::create();
     ns::Value params = ns::Value::emptyDictionary();
-    ZelRequestHandler::invoke(api(64), areaSearch("PEK"), d, 2);
+    EXPECT_FALSE(ZelRequestHandler::invoke(api(64), areaSearch("PEK"), d, 2));  // so the caller can undo its change
     ZelRequestHandler::invokeWithStream(api(31), params, ns::URLRequest::streamWithData(ns::Data()), d, 1);
     ZelRequestHandler::uploadImage(api(31), params, nullptr, d, 0);
     ns::Clock::runUntil([] { return false; }, 0.3);  // an install step would have run by now
