@@ -141,7 +141,13 @@ TEST_F(JourneyActions, TheRouteMapDrawsTheUsableJourneysOnceAndKeepsThemThroughA
     EXPECT_EQ(posted("API_MYJOURNEYNEW_SYNC").size(), requests);
     EXPECT_TRUE(screen->navTouchEnabled());
     auto lines = std::dynamic_pointer_cast<MyScheduledFlightLines>(nav->topViewController());
-    ASSERT_TRUE(ns::Clock::runUntil([&] { return lines->routeView() != nullptr; }, 5));
+    // The push slides in on the virtual clock.
+    ASSERT_TRUE(ns::Clock::runUntil(
+        [&] {
+            ui::testing::advance(0.05);
+            return lines->routeView() != nullptr;
+        },
+        20));
     EXPECT_EQ(lines->title(), "航线图");
     EXPECT_EQ(lines->travelArray().size(), screen->getAvailableFlight().size());
     for (const auto& j : screen->getAvailableFlight()) {
