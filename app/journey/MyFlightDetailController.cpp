@@ -5,6 +5,7 @@
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/checkin/PassengerInfo.h"
+#include "app/journey/JourneyFlightReplies.h"
 #include "app/journey/MyFlightCell.h"
 #include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/profile/UserInfo.h"
@@ -793,17 +794,7 @@ void MyFlightDetailController::requestSeatImage() {
 }
 
 void MyFlightDetailController::getSeatImageSuccess(const ns::Value& reply) {
-    const ns::Value& html = reply["presp"]["pdata"]["html"];
-    if (reply["presp"]["perrcode"].intValue() != 0 || html.isNil() || html.stringValue().empty()) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "很抱歉，该机型数据暂未提供！", {}, "确定");
-        return;
-    }
-    auto screen = FunctionProxy::makeScreen("ShowAirModelViewController");
-    if (!screen) return;
-    screen->setValueForKey("htmlStr", html);
-    screen->setHidesBottomBarWhenPushed(true);
-    screen->setTitle(mfd::plain(text("pflytype")));
-    pushScreen(screen);
+    pushScreen(journey_flight_replies::seatPicturePage(reply, mfd::plain(text("pflytype"))));
 }
 
 void MyFlightDetailController::flightActiveType() {
@@ -817,24 +808,7 @@ void MyFlightDetailController::flightActiveType() {
 }
 
 void MyFlightDetailController::searchByCodeSuccess(const ns::Value& reply) {
-    if (reply["presp"]["perrcode"].intValue() != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), mfd::plain(reply["presp"]["perrmsg"]), {}, "确定");
-        return;
-    }
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    const ns::Value& list = pdata["flightStatusList"];
-    if (pdata.isNil() || pdata["type"].intValue() != 1 || !list.isArray() || list.asArray().empty()) return;
-    auto screen = FunctionProxy::makeScreen("FlightStatusInfoViewController");
-    if (!screen) return;
-    for (const auto& entry : list.asArray()) {
-        auto model = FlightStatusInfoModel::createWithData(entry);
-        if (mfd::plain(model->deptCityCode()) == mfd::plain(text("pbegaddress")) &&
-            mfd::plain(model->destCityCode()) == mfd::plain(text("pendaddress"))) {
-            screen->setValueForKey("flightStatusData", ns::Value(model));
-            break;
-        }
-    }
-    pushScreen(screen);
+    pushScreen(journey_flight_replies::statusPage(reply, mfd::plain(text("pbegaddress")), mfd::plain(text("pendaddress"))));
 }
 
 std::string MyFlightDetailController::getFlightCityName(const ns::Value& code) {

@@ -9,6 +9,7 @@
 #include "app/checkin/PassengerInfo.h"
 #include "app/journey/ActivityDetailModel.h"
 #include "app/journey/ActivityInforModel.h"
+#include "app/journey/JourneyFlightReplies.h"
 #include "app/journey/JourneyInfoView.h"
 #include "app/journey/MyJourneyDetailView.h"
 #include "app/journey/TicketInfoView.h"
@@ -275,25 +276,9 @@ void MyJourneyDetailController::flightActiveType() {
 }
 
 void MyJourneyDetailController::searchByCodeSuccess(const ns::Value& reply) {
-    if (reply["presp"]["perrcode"].intValue() != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), jdp::plain(reply["presp"]["perrmsg"]), {}, "确定");
-        return;
-    }
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    const ns::Value& list = pdata["flightStatusList"];
-    if (pdata["type"].intValue() != 1 || !list.isArray() || list.asArray().empty()) return;
-    auto screen = FunctionProxy::makeScreen("FlightStatusInfoViewController");
-    if (!screen) return;
-    const std::string dept = activityInfo_ ? jdp::plain(activityInfo_->deptCityCode()) : std::string();
-    const std::string dest = activityInfo_ ? jdp::plain(activityInfo_->destCityCode()) : std::string();
-    for (const auto& entry : list.asArray()) {
-        auto model = FlightStatusInfoModel::createWithData(entry);
-        if (jdp::plain(model->deptCityCode()) == dept && jdp::plain(model->destCityCode()) == dest) {
-            screen->setValueForKey("flightStatusData", ns::Value(model));
-            break;
-        }
-    }
-    pushScreen(screen);
+    pushScreen(journey_flight_replies::statusPage(reply,
+                                                  activityInfo_ ? jdp::plain(activityInfo_->deptCityCode()) : "",
+                                                  activityInfo_ ? jdp::plain(activityInfo_->destCityCode()) : ""));
 }
 
 void MyJourneyDetailController::seatButtonClick() {
@@ -310,17 +295,8 @@ void MyJourneyDetailController::requestSeatImage() {
 }
 
 void MyJourneyDetailController::getSeatImageSuccess(const ns::Value& reply) {
-    const ns::Value& html = reply["presp"]["pdata"]["html"];
-    if (reply["presp"]["perrcode"].intValue() != 0 || jdp::plain(html).empty()) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "很抱歉，该机型数据暂未提供！", {}, "确定");
-        return;
-    }
-    auto screen = FunctionProxy::makeScreen("ShowAirModelViewController");
-    if (!screen) return;
-    screen->setValueForKey("htmlStr", html);
-    screen->setHidesBottomBarWhenPushed(true);
-    if (flightStatusModel_) screen->setTitle(jdp::plain(flightStatusModel_->planeType()));
-    pushScreen(screen);
+    pushScreen(journey_flight_replies::seatPicturePage(
+        reply, flightStatusModel_ ? jdp::plain(flightStatusModel_->planeType()) : std::string()));
 }
 
 void MyJourneyDetailController::monitorBtnClick() {
