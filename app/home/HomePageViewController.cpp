@@ -13,6 +13,7 @@
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/login/WeiboLoginHelper.h"
 #include "app/points/UserPointsMgr.h"
+#include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/ZelRequestHandler.h"
@@ -20,28 +21,26 @@
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomeTableMenusView.h"
 #include "app/shell/UsageStatistics.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/LocalDataManager.h"
-#include "app/profile/UserInfo.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/CustomAlertView.h"
+#include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
-#include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "ns/DarwinNotificationCenter.h"
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
-#include "ns/Singleton.h"
-#include "ui/Screen.h"
-#include "app/shell/ViewControllerManager.h"
-#include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
 #include "ns/Settings.h"
+#include "ns/Singleton.h"
 #include "ns/String.h"
 #include "ns/StringFormat.h"
 #include "ns/UserDefaults.h"
@@ -51,6 +50,7 @@
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
 #include "ui/Window.h"
 
 namespace home_page_detail {
@@ -292,26 +292,60 @@ void HomePageViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
     if (!service) return;
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {
-        case kStartupApi: processUpgrade(reply, 0); break;
-        case kStartupLoginApi: processUpgrade(reply, 1); break;
-        case kStartupNewApi: starupSucceed(reply); break;
-        case kHomeViewApi: homeViewGetDataSucceed(reply); break;
-        case kAdvertApi: getADDataSucceed(reply); break;
-        case kAirportInOutApi: getAirporInOutSucceed(reply); break;
+        case kStartupApi:
+            processUpgrade(reply, 0);
+            break;
+        case kStartupLoginApi:
+            processUpgrade(reply, 1);
+            break;
+        case kStartupNewApi:
+            starupSucceed(reply);
+            break;
+        case kHomeViewApi:
+            homeViewGetDataSucceed(reply);
+            break;
+        case kAdvertApi:
+            getADDataSucceed(reply);
+            break;
+        case kAirportInOutApi:
+            getAirporInOutSucceed(reply);
+            break;
         case kFlightLineApi:
         case kDynamicInfoApi:
-        case kLiveMessengerApi: getFlightDetailSucceed(reply); break;
-        case kCheckinApi: checkinSuccess(reply); break;
-        case kFlightStatusApi: flightStatusByCodeSucceed(reply); break;
-        case kBeanGiftApi: getZelBeanGiftStatusSucceed(reply); break;
-        case kBoardCardApi: boardcardDataSucceed(reply); break;
-        case kPassApi: getPassSuccess(reply); break;
-        case kOfflineMessageApi: getOffLineMessageSuccess(reply); break;
-        case kFeedbackMessageApi: break;
-        case kCommonQuestionApi: pushToCommonwebView(reply); break;
-        case kSummaryApi: getSummarySuccess(reply); break;
-        case kAddressApi: getAddressSuccess(reply); break;
-        default: break;
+        case kLiveMessengerApi:
+            getFlightDetailSucceed(reply);
+            break;
+        case kCheckinApi:
+            checkinSuccess(reply);
+            break;
+        case kFlightStatusApi:
+            flightStatusByCodeSucceed(reply);
+            break;
+        case kBeanGiftApi:
+            getZelBeanGiftStatusSucceed(reply);
+            break;
+        case kBoardCardApi:
+            boardcardDataSucceed(reply);
+            break;
+        case kPassApi:
+            getPassSuccess(reply);
+            break;
+        case kOfflineMessageApi:
+            getOffLineMessageSuccess(reply);
+            break;
+        case kFeedbackMessageApi:
+            break;
+        case kCommonQuestionApi:
+            pushToCommonwebView(reply);
+            break;
+        case kSummaryApi:
+            getSummarySuccess(reply);
+            break;
+        case kAddressApi:
+            getAddressSuccess(reply);
+            break;
+        default:
+            break;
     }
     hideIndicator(service);
 }
@@ -320,14 +354,29 @@ void HomePageViewController::serviceDidFailLoadWithError(const std::shared_ptr<Z
                                                          const ns::ErrorPtr&) {
     const char* line = nullptr;
     switch (service ? service->serviceType() : 0) {
-        case kStartupApi: line = "API_SYSTEM_STARTUP failure "; break;
-        case kStartupLoginApi: line = "API_SYSTEM_STARTUP_LOGIN failure "; break;
-        case kCheckinApi: line = "API_MYJOURNEY_CHECKIN failure"; break;
-        case 80: line = "API_TICKET_BOARDCARD failure"; break;
-        case kPassApi: line = "API_TICKET_PASS failure"; break;
-        case kFeedbackMessageApi: line = "API_CONTACT_FEEDBACKSYSEMESSAGE failure"; break;
-        case kCommonQuestionApi: line = "API_FEEDBACK_COMMON failure"; break;
-        default: break;
+        case kStartupApi:
+            line = "API_SYSTEM_STARTUP failure ";
+            break;
+        case kStartupLoginApi:
+            line = "API_SYSTEM_STARTUP_LOGIN failure ";
+            break;
+        case kCheckinApi:
+            line = "API_MYJOURNEY_CHECKIN failure";
+            break;
+        case 80:
+            line = "API_TICKET_BOARDCARD failure";
+            break;
+        case kPassApi:
+            line = "API_TICKET_PASS failure";
+            break;
+        case kFeedbackMessageApi:
+            line = "API_CONTACT_FEEDBACKSYSEMESSAGE failure";
+            break;
+        case kCommonQuestionApi:
+            line = "API_FEEDBACK_COMMON failure";
+            break;
+        default:
+            break;
     }
     if (line) std::fprintf(stderr, "%s\n", line);
     hideIndicator(service);
@@ -353,9 +402,11 @@ void HomePageViewController::showLoadingView() {
         loadingView_ = loading;
         // The close button also drops the follow request this page waits for.
         if (auto& close = loading->closeButton())
-            close->addTarget([weak = weakSelf<HomePageViewController>()](ui::Control&) {
-                if (auto s = weak.lock()) s->request_.reset();
-            }, ui::ControlEventTouchUpInside);
+            close->addTarget(
+                [weak = weakSelf<HomePageViewController>()](ui::Control&) {
+                    if (auto s = weak.lock()) s->request_.reset();
+                },
+                ui::ControlEventTouchUpInside);
     }
     loading->showLoadingWithService(nullptr);
 }
@@ -452,8 +503,8 @@ void HomePageViewController::startup() {
     auto header = qorinReq::getQorinReq();
     header->setRcid(clientId);
     if (auto sid = LocalDataManager::getSID(); sid && ns::utf16Length(*sid) >= 2) header->setRsid(sid);
-    ns::Value params = ns::Value::dictionary(
-        {{"airportTimeStamp", LocalDataManager::getUpdateCityListTimeStamp().longLongValue()}});
+    ns::Value params =
+        ns::Value::dictionary({{"airportTimeStamp", LocalDataManager::getUpdateCityListTimeStamp().longLongValue()}});
     if (auto x = defaults()->stringForKey("rx")) params.set("x", *x);
     if (auto y = defaults()->stringForKey("ry")) params.set("y", *y);
     invoke(kStartupNewApi, "API_STARTUP", params, 0);
@@ -484,16 +535,19 @@ void HomePageViewController::starupSucceed(const ns::Value& reply) {
             LocalDataManager::setUpdateCityListTimeStamp(ns::Value(pdata["airportTimeStamp"].stringValue()));
     }
     const ns::Value& upgrade = pdata["upgrade"];
-    const long type = upgrade["upgradeType"].longLongValue();
-    if (type == 1) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, upgrade["upgradeMsg"].stringValue(),
-                                                self<HomePageViewController>(), std::nullopt, {"确定"})
+    showUpgrade(upgrade["upgradeType"].longLongValue(), upgrade["upgradeMsg"].stringValue(),
+                upgrade["summary"].stringValue());
+}
+
+void HomePageViewController::showUpgrade(long type, const std::string& message, const std::string& summary) {
+    if (type == 1)
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, self<HomePageViewController>(), std::nullopt,
+                                                {"确定"})
             ->setTag(kForcedUpgradeTag);
-    } else if (type == 2) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, summaryText(upgrade["summary"].stringValue()),
-                                                self<HomePageViewController>(), "稍后再说", {"立即升级"})
+    else if (type == 2)
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, summaryText(summary), self<HomePageViewController>(),
+                                                "稍后再说", {"立即升级"})
             ->setTag(kOfferedUpgradeTag);
-    }
 }
 
 void HomePageViewController::processUpgrade(const ns::Value& reply, int) {
@@ -511,15 +565,8 @@ void HomePageViewController::processUpgrade(const ns::Value& reply, int) {
             LocalDataManager::setUpdateCityListTimeStamp(ns::Value(pdata["patimestamp"].stringValue()));
     }
     const ns::Value& upgrade = pdata["pupgrade"];
-    const long type = upgrade["pupgradetype"].longLongValue();
-    if (type == 1)
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, upgrade["pupgrademsg"].stringValue(),
-                                                self<HomePageViewController>(), std::nullopt, {"确定"})
-            ->setTag(kForcedUpgradeTag);
-    else if (type == 2)
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, summaryText(upgrade["summary"].stringValue()),
-                                                self<HomePageViewController>(), "稍后再说", {"立即升级"})
-            ->setTag(kOfferedUpgradeTag);
+    showUpgrade(upgrade["pupgradetype"].longLongValue(), upgrade["pupgrademsg"].stringValue(),
+                upgrade["summary"].stringValue());
 }
 
 void HomePageViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) {
@@ -547,8 +594,7 @@ std::string HomePageViewController::homeAirpotCode() {
     ns::Value saved = d->dictionaryForKey("saveAirport");
     if (!saved.isDictionary()) saved = ns::Value::emptyDictionary();
     std::string code;
-    if (saved["savetype"].intValue() != 0)
-        code = d->objectForKey("historyAirport").stringValue();
+    if (saved["savetype"].intValue() != 0) code = d->objectForKey("historyAirport").stringValue();
     if (CommonUtil::isNullOrEmptyString(code)) code = "PEK";
     if (!saved.contains("selectedairport") || saved["selectedairport"].stringValue() != code) {
         ns::Value updated = ns::Value::emptyDictionary();
@@ -570,7 +616,8 @@ void HomePageViewController::homeViewGetDataSucceed(const ns::Value& reply) {
     ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
     UserOperationRecorder::sharedInstance()->updateNewHomepage(homeData_);
     if (newImageView_) newImageView_->setHidden(homeData_["unreadmsg"].intValue() != 1);
-    if (hasSession() && homeData_.contains("loginstatus") && homeData_["loginstatus"].intValue() == 0) qorinUIViewController::logOutSystem();
+    if (hasSession() && homeData_.contains("loginstatus") && homeData_["loginstatus"].intValue() == 0)
+        qorinUIViewController::logOutSystem();
     updateHomeStatus();
     updateAccountButton();
 }
@@ -614,26 +661,15 @@ void HomePageViewController::getADDataSucceed(const ns::Value& reply) {
     }
 }
 
-void HomePageViewController::getHomeAirpot() {
-    const std::string code = homeData_["airport1"]["airport"].stringValue();
-    if (defaults()->objectForKey("historyAirport").stringValue() != code) {
-        defaults()->setObject(ns::Value(code), "historyAirport");
-        defaults()->synchronize();
-    }
-    FunctionProxy::show(1026);
-}
+void HomePageViewController::getHomeAirpot() { openAirport(homeData_["airport1"]["airport"].stringValue()); }
 
 void HomePageViewController::getIntoBeginAirpot() {
-    const std::string code = homeData_["ptraveldata"]["pbegaddress"].stringValue();
-    if (defaults()->objectForKey("historyAirport").stringValue() != code) {
-        defaults()->setObject(ns::Value(code), "historyAirport");
-        defaults()->synchronize();
-    }
-    FunctionProxy::show(1026);
+    openAirport(homeData_["ptraveldata"]["pbegaddress"].stringValue());
 }
 
-void HomePageViewController::getIntoEndAirpot() {
-    const std::string code = homeData_["ptraveldata"]["pendaddress"].stringValue();
+void HomePageViewController::getIntoEndAirpot() { openAirport(homeData_["ptraveldata"]["pendaddress"].stringValue()); }
+
+void HomePageViewController::openAirport(const std::string& code) {
     if (defaults()->objectForKey("historyAirport").stringValue() != code) {
         defaults()->setObject(ns::Value(code), "historyAirport");
         defaults()->synchronize();
@@ -684,8 +720,8 @@ void HomePageViewController::homepageInfoViewCallback(const std::string& action,
         if (auto login = JourneyLoginInViewController::createWithFullScreen(true, 1002)) {
             login->setDelegate(self<HomePageViewController>());
             login->setAuthDelegate(ZelvaneAppDelegate::sharedAppDelegate());
-            presentViewController(UIUtils::createNavigationControllerWithViewController(login, std::string(), nullptr,
-                                                                                        ViewControllerManager::kLoginBarTag),
+            presentViewController(UIUtils::createNavigationControllerWithViewController(
+                                      login, std::string(), nullptr, ViewControllerManager::kLoginBarTag),
                                   true);
         }
     }
@@ -744,10 +780,10 @@ void HomePageViewController::pushToFunctionView(const ns::Value&) {
         bool login, option;
     };
     static const Entry kEntries[] = {
-        {2, 1002, true, false},  {3, 1006, false, false}, {4, 1004, true, false},  {5, 1027, false, false},
-        {6, 1035, false, false}, {7, 1008, false, false}, {8, 1009, false, false}, {9, 1010, false, false},
-        {10, 1036, true, false}, {11, 1037, true, false}, {13, 1024, false, false}, {14, 1012, false, false},
-        {15, 1038, true, true},  {16, 1039, true, true},  {17, 1022, true, false}, {18, 1033, false, false},
+        {2, 1002, true, false},   {3, 1006, false, false}, {4, 1004, true, false},   {5, 1027, false, false},
+        {6, 1035, false, false},  {7, 1008, false, false}, {8, 1009, false, false},  {9, 1010, false, false},
+        {10, 1036, true, false},  {11, 1037, true, false}, {13, 1024, false, false}, {14, 1012, false, false},
+        {15, 1038, true, true},   {16, 1039, true, true},  {17, 1022, true, false},  {18, 1033, false, false},
         {19, 1040, false, false},
     };
     if (funcTag_ == 1) {
@@ -847,8 +883,8 @@ void HomePageViewController::updateAccountButton() {
     if (newImageView_) messageButton_->addSubview(newImageView_);
     messageButton_->addTarget(weakSelf<HomePageViewController>(), &HomePageViewController::showMessageList,
                               ui::ControlEventTouchUpInside);
-    navigationItem()->setRightBarButtonItems(
-        {ui::BarButtonItem::createWithCustomView(accountButton_), ui::BarButtonItem::createWithCustomView(messageButton_)});
+    navigationItem()->setRightBarButtonItems({ui::BarButtonItem::createWithCustomView(accountButton_),
+                                              ui::BarButtonItem::createWithCustomView(messageButton_)});
 }
 
 void HomePageViewController::showAccount() {
@@ -868,9 +904,9 @@ void HomePageViewController::initMenuViewWithFrame(const cg::Rect& frame) {
         const char* image;
         const char* key;
     } kEntries[] = {
-        {"我的行程", "journey", "MyJourney"}, {"航班动态", "status", "FlightStatus"},
-        {"手机选座", "checkin", "Checkin"},   {"接机屏显", "screen", "FlightScreen"},
-        {"机场概况", "airport", "Airport"},   {"机票搜索", "ticket", "Ticket"},
+        {"我的行程", "journey", "MyJourney"},     {"航班动态", "status", "FlightStatus"},
+        {"手机选座", "checkin", "Checkin"},       {"接机屏显", "screen", "FlightScreen"},
+        {"机场概况", "airport", "Airport"},       {"机票搜索", "ticket", "Ticket"},
         {"行程验真", "verify", "VerifierTicket"}, {"行记友人", "friend", "Community"},
     };
     menuView_ = ui::View::createWithFrame(frame);
@@ -928,7 +964,8 @@ void HomePageViewController::menuClicked(ui::Button& button) {
         } else {
             setPushInitRect(cg::Rect());
             // The chosen entry opens after the login (the login's tag).
-            if (auto login = JourneyLoginInViewController::createWithFullScreen(true, static_cast<std::int32_t>(code))) {
+            if (auto login =
+                    JourneyLoginInViewController::createWithFullScreen(true, static_cast<std::int32_t>(code))) {
                 login->setDelegate(self<HomePageViewController>());
                 login->setAuthDelegate(ZelvaneAppDelegate::sharedAppDelegate());
                 presentViewController(UIUtils::createNavigationControllerWithViewController(
@@ -938,18 +975,33 @@ void HomePageViewController::menuClicked(ui::Button& button) {
         }
     };
     switch (tag) {
-        case 0: loginFirst(1002); break;
+        case 0:
+            loginFirst(1002);
+            break;
         case 1:
             LocalDataManager::updateNewFunctionTag("FlightStatus");
             FunctionProxy::show(1006);
             break;
-        case 2: loginFirst(1004); break;
-        case 3: FunctionProxy::show(1027); break;
-        case 4: FunctionProxy::show(1026); break;
-        case 5: FunctionProxy::show(1008); break;
-        case 6: FunctionProxy::show(1033); break;
-        case 7: requestAddressList(); break;
-        default: break;
+        case 2:
+            loginFirst(1004);
+            break;
+        case 3:
+            FunctionProxy::show(1027);
+            break;
+        case 4:
+            FunctionProxy::show(1026);
+            break;
+        case 5:
+            FunctionProxy::show(1008);
+            break;
+        case 6:
+            FunctionProxy::show(1033);
+            break;
+        case 7:
+            requestAddressList();
+            break;
+        default:
+            break;
     }
 }
 
@@ -998,10 +1050,17 @@ void HomePageViewController::menuAction(const ns::Value& object) {
     if (std::exchange(menuEntryOpened_, false)) return;
     // The rows this page serves itself; the router does not know them.
     switch (const long code = object.isNumber() ? static_cast<long>(object.longLongValue()) : 0) {
-        case 0: break;
-        case 1015: showCommonQuestionViewController(); break;
-        case 1017: attentionWeibo(); break;
-        default: FunctionProxy::show(code); break;
+        case 0:
+            break;
+        case 1015:
+            showCommonQuestionViewController();
+            break;
+        case 1017:
+            attentionWeibo();
+            break;
+        default:
+            FunctionProxy::show(code);
+            break;
     }
 }
 
@@ -1048,12 +1107,14 @@ void HomePageViewController::showAuthenTips() {
     const double sx = pageW() > 320 ? pageW() / 320 : 1;
     const double sy = pageH() >= 667 ? pageW() / 320 : 1;
     const double top = second->frame().maxY() + 10;
-    auto later = RoundRectTitleButton::createWithFrame<RoundRectTitleButton>(cg::Rect(pageW() + 45 * sx, top, 110 * sx, 30 * sy));
+    auto later = RoundRectTitleButton::createWithFrame<RoundRectTitleButton>(
+        cg::Rect(pageW() + 45 * sx, top, 110 * sx, 30 * sy));
     later->setTitle("稍后认证", ui::ControlStateNormal);
     later->setBackgroundColor(ui::Color::blackColor().colorWithAlphaComponent(0.8));
     later->addTarget(weakSelf<HomePageViewController>(), &HomePageViewController::cancelAuthent,
                      ui::ControlEventTouchUpInside);
-    auto now = RoundRectTitleButton::createWithFrame<RoundRectTitleButton>(cg::Rect(pageW() + 165 * sx, top, 110 * sx, 30 * sy));
+    auto now = RoundRectTitleButton::createWithFrame<RoundRectTitleButton>(
+        cg::Rect(pageW() + 165 * sx, top, 110 * sx, 30 * sy));
     now->setTitle("立即认证", ui::ControlStateNormal);
     now->addTarget(weakSelf<HomePageViewController>(), &HomePageViewController::doAuthent,
                    ui::ControlEventTouchUpInside);
@@ -1136,9 +1197,8 @@ void HomePageViewController::checkinSuccess(const ns::Value& reply) {
 void HomePageViewController::requestQRImage(const ns::Value& trip) {
     if (!trip.isDictionary()) return;
     invoke(kBoardCardApi, "API_TICKET_GETBOARDINGPASS",
-           ns::Value::dictionary({{"tktNo", trip["pflytknum"].stringValue()},
-                                  {"coupon", trip["pcoupon"].stringValue()},
-                                  {"source", 2}}),
+           ns::Value::dictionary(
+               {{"tktNo", trip["pflytknum"].stringValue()}, {"coupon", trip["pcoupon"].stringValue()}, {"source", 2}}),
            2);
 }
 

@@ -232,6 +232,10 @@ private:
     void pushScreen(const ui::ViewControllerPtr& screen);
     ui::NavigationController* homeStack();
     void signInToSina(int type);
+    // Type 1 the forced upgrade (504), 2 the offered one (500); others none.
+    void showUpgrade(long type, const std::string& message, const std::string& summary);
+    // Remembers the airport as the chosen one and opens the airport screens.
+    void openAirport(const std::string& code);
 
     // Cards (in the cards' own source file).
     ui::ViewPtr firstView();

@@ -54,9 +54,11 @@ ui::ButtonPtr action(const cg::Rect& frame, const std::shared_ptr<HomePageViewCo
     b->setBackgroundColor(ui::Color::clearColor());
     if (highlight) b->setBackgroundImage(dayBack(), ui::ControlStateHighlighted);
     std::weak_ptr<HomePageViewController> weak = page;
-    b->addTarget([weak, fn](ui::Control&) {
-        if (auto p = weak.lock()) ((*p).*fn)();
-    }, ui::ControlEventTouchUpInside);
+    b->addTarget(
+        [weak, fn](ui::Control&) {
+            if (auto p = weak.lock()) ((*p).*fn)();
+        },
+        ui::ControlEventTouchUpInside);
     return b;
 }
 
@@ -73,7 +75,8 @@ std::pair<std::string, std::string> dateAndDays(const std::string& date) {
     if (!parsed) return {date, "0"};
     ns::DateFormatter compact("yyyyMMdd");
     const auto today = compact.dateFromString(compact.stringFromDate(ns::Date::now()));
-    const double days = today ? std::trunc((parsed->timeIntervalSince1970() - today->timeIntervalSince1970()) / 86400) : 0;
+    const double days =
+        today ? std::trunc((parsed->timeIntervalSince1970() - today->timeIntervalSince1970()) / 86400) : 0;
     return {ns::DateFormatter("yyyy/MM/dd").stringFromDate(*parsed), std::to_string(days < 0 ? 0 : long(days))};
 }
 
@@ -215,15 +218,16 @@ ui::ViewPtr HomePageViewController::airpaorView() {
     auto card = whiteView(AdaptiveRectMake(0, 0, 320, 180));
     card->addSubview(action(card->bounds(), page, &HomePageViewController::getHomeAirpot, true));
     const std::string code = airport.contains("airport") ? airport["airport"].stringValue() : "PEK";
-    card->addSubview(label(18, 19, 320, 22, LocalDataManager::getAirportNameByCode(code).value_or(code), 24, "#53ab3a"));
+    card->addSubview(
+        label(18, 19, 320, 22, LocalDataManager::getAirportNameByCode(code).value_or(code), 24, "#53ab3a"));
     auto weather = ui::ImageView::createWithImage(
         UIUtils::getHomeWeatherImage(airport.contains("type") ? airport["type"].stringValue() : std::string("晴")));
     weather->setFrame(AdaptiveRectMake(218, 21, 20, 20));
     card->addSubview(weather);
-    card->addSubview(label(243, 22.5, 100, 14,
-                           ns::stringWithFormat("%ld°C~%ld°C", airport["lowtemp"].longLongValue(),
-                                                airport["hightemp"].longLongValue()),
-                           12, "#53ab3a"));
+    card->addSubview(label(
+        243, 22.5, 100, 14,
+        ns::stringWithFormat("%ld°C~%ld°C", airport["lowtemp"].longLongValue(), airport["hightemp"].longLongValue()),
+        12, "#53ab3a"));
     card->addSubview(label(104, 44, 200, 15, "未来1小时机场详情", 15, "#454545", ui::TextAlignment::Right));
     struct Row {
         const char* icon;
@@ -235,14 +239,50 @@ ui::ViewPtr HomePageViewController::airpaorView() {
         cg::Rect iconAt, countAt, unitAt;
     };
     const Row rows[] = {
-        {"home_leave.png", "deptFlightTotal", "deptFlightWithinanhour", "deptFlightSoFar", "架", 12, 73, 0,
-         {21, 73, 20, 20}, {19, 65, 100, 36}, {120, 69, 30, 36}},
-        {"home_leave_count.png", "deptPassengerTotal", "deptPassengerWithinanhour", "deptPassengerSoFar", "人", 10, 73,
-         168, {192, 72, 20, 20}, {186, 65, 100, 36}, {286, 69, 30, 36}},
-        {"home_enter.png", "arrFlightTotal", "arrFlightWithinanhour", "arrFlightSoFar", "架", 12, 134, 0,
-         {22, 133, 20, 20}, {18, 128, 100, 24}, {118, 142, 30, 10}},
-        {"home_enter_count.png", "arrPassengerTotal", "arrPassengerWithinanhour", "arrPassengerSoFar", "人", 10, 134, 168,
-         {192, 134, 20, 20}, {188, 126, 100, 36}, {288, 129, 30, 36}},
+        {"home_leave.png",
+         "deptFlightTotal",
+         "deptFlightWithinanhour",
+         "deptFlightSoFar",
+         "架",
+         12,
+         73,
+         0,
+         {21, 73, 20, 20},
+         {19, 65, 100, 36},
+         {120, 69, 30, 36}},
+        {"home_leave_count.png",
+         "deptPassengerTotal",
+         "deptPassengerWithinanhour",
+         "deptPassengerSoFar",
+         "人",
+         10,
+         73,
+         168,
+         {192, 72, 20, 20},
+         {186, 65, 100, 36},
+         {286, 69, 30, 36}},
+        {"home_enter.png",
+         "arrFlightTotal",
+         "arrFlightWithinanhour",
+         "arrFlightSoFar",
+         "架",
+         12,
+         134,
+         0,
+         {22, 133, 20, 20},
+         {18, 128, 100, 24},
+         {118, 142, 30, 10}},
+        {"home_enter_count.png",
+         "arrPassengerTotal",
+         "arrPassengerWithinanhour",
+         "arrPassengerSoFar",
+         "人",
+         10,
+         134,
+         168,
+         {192, 134, 20, 20},
+         {188, 126, 100, 36},
+         {288, 129, 30, 36}},
     };
     for (const auto& row : rows) {
         card->addSubview(image(row.iconAt.origin.x, row.iconAt.origin.y, 20, 20, row.icon));
@@ -258,10 +298,10 @@ ui::ViewPtr HomePageViewController::airpaorView() {
         const long total = std::max(max, cur + last);
         const bool old = ns::Device::current()->systemVersionFloat() < 8;
         const double t = old ? 0 : 4;
-        auto track = ui::ImageView::createWithImage(ui::Image::imageNamed("home_grayline.png")
-                                                        ? ui::Image::imageNamed("home_grayline.png")
-                                                              ->resizableImageWithCapInsets(ui::EdgeInsets{t, 5, t, 5})
-                                                        : nullptr);
+        auto track = ui::ImageView::createWithImage(
+            ui::Image::imageNamed("home_grayline.png")
+                ? ui::Image::imageNamed("home_grayline.png")->resizableImageWithCapInsets(ui::EdgeInsets{t, 5, t, 5})
+                : nullptr);
         track->setFrame(AdaptiveRectMake(bar.origin.x, bar.origin.y, bar.size.width, bar.size.height));
         card->addSubview(track);
         const cg::Rect inner(bar.origin.x + 2, bar.origin.y + 2, bar.size.width - 4, bar.size.height - 4);
@@ -315,8 +355,8 @@ ui::ViewPtr HomePageViewController::authinView() {
 }
 
 ui::ViewPtr HomePageViewController::qorinCountViewAtTop(double top) {
-    auto b = action(AdaptiveRectMake(0, top, 320, 75), self<HomePageViewController>(), &HomePageViewController::showJourney,
-                    true);
+    auto b = action(AdaptiveRectMake(0, top, 320, 75), self<HomePageViewController>(),
+                    &HomePageViewController::showJourney, true);
     b->setBackgroundColor(ui::Color::whiteColor());
     b->addSubview(image(108, 7, 1, 63, "home_dash_line.png"));
     b->addSubview(image(212, 7, 1, 63, "home_dash_line.png"));
@@ -344,8 +384,8 @@ ui::ViewPtr HomePageViewController::qorinCountViewAtTop(double top) {
         const cg::Size us = unit->sizeThatFits(cg::Size(120, 40));
         const double x = c.centre - (vs.width + us.width) / 2;
         value->setFrame(AdaptiveRectMake(x, 39.5, vs.width, 20));
-        unit->setFrame(cg::Rect(value->frame().maxX(), AdaptiveRectMake(0, 37.5, 0, 0).origin.y, us.width,
-                                scaledHeight(30)));
+        unit->setFrame(
+            cg::Rect(value->frame().maxX(), AdaptiveRectMake(0, 37.5, 0, 0).origin.y, us.width, scaledHeight(30)));
         b->addSubview(value);
         b->addSubview(unit);
     }
@@ -374,12 +414,15 @@ void HomePageViewController::layoutFourthViewWithData(ui::View& card, const ns::
             pulse->setTransform(cg::AffineTransformMakeScale(0.1, 0.1));
             pulse->setAlpha(1);
             std::weak_ptr<ui::View> weak = pulse;
-            ui::View::animateWithDuration(2, 0, ui::ViewAnimationOptionRepeat, [weak] {
-                if (auto p = weak.lock()) {
-                    p->setTransform(cg::AffineTransformIdentity);
-                    p->setAlpha(0.1);
-                }
-            }, nullptr);
+            ui::View::animateWithDuration(
+                2, 0, ui::ViewAnimationOptionRepeat,
+                [weak] {
+                    if (auto p = weak.lock()) {
+                        p->setTransform(cg::AffineTransformIdentity);
+                        p->setAlpha(0.1);
+                    }
+                },
+                nullptr);
         }
         auto guess = ui::ImageView::createWithImage(ui::Image::imageNamed("home_guess"));
         guess->setFrame(bg->bounds());
@@ -451,9 +494,9 @@ ui::ViewPtr HomePageViewController::flightStatusView() {
     auto page = self<HomePageViewController>();
     auto card = whiteView(AdaptiveRectMake(0, 0, 320, 140));
     const auto [date, days] = dateAndDays(stringForFlystatusWithKey("pdate1", ""));
-    card->addSubview(
-        label(20, 14, 320, 15, ns::stringWithFormat("%@ %@", date, stringForFlystatusWithKey("pflycode", "")), 15,
-              "#454545"));
+    card->addSubview(label(20, 14, 320, 15,
+                           ns::stringWithFormat("%@ %@", date, stringForFlystatusWithKey("pflycode", "")), 15,
+                           "#454545"));
     card->addSubview(label(177, 5, 148, 33, "距离起飞        ", 15, "#454545"));
     auto count = label(233, 14.5, 51, 15, days + "天", 15, "#454545", ui::TextAlignment::Center);
     count->layer()->setCornerRadius(1);
@@ -473,18 +516,32 @@ ui::ViewPtr HomePageViewController::flightStatusView() {
         bool departure;
     };
     const Side sides[] = {
-        {{0, 33, 160, 150}, &HomePageViewController::getIntoBeginAirpot, "pcity1", "pterminal1", {-11, 19, 160, 15},
-         {-12, 41, 160, 35}, {-11, 82, 160, 15}, 16, true},
-        {{160, 33, 160, 150}, &HomePageViewController::getIntoEndAirpot, "pcity2", "pterminal2", {11, 17, 160, 15},
-         {9, 39, 160, 35}, {8.5, 82, 160, 15}, 15, false},
+        {{0, 33, 160, 150},
+         &HomePageViewController::getIntoBeginAirpot,
+         "pcity1",
+         "pterminal1",
+         {-11, 19, 160, 15},
+         {-12, 41, 160, 35},
+         {-11, 82, 160, 15},
+         16,
+         true},
+        {{160, 33, 160, 150},
+         &HomePageViewController::getIntoEndAirpot,
+         "pcity2",
+         "pterminal2",
+         {11, 17, 160, 15},
+         {9, 39, 160, 35},
+         {8.5, 82, 160, 15},
+         15,
+         false},
     };
     for (const auto& s : sides) {
         auto b = action(AdaptiveRectMake(s.frame.origin.x, s.frame.origin.y, s.frame.size.width, s.frame.size.height),
                         page, s.fn, true);
         b->setTag(s.departure ? 0 : 1);
         auto add = [&](const cg::Rect& r, const std::string& text, double size, const char* c) {
-            b->addSubview(label(r.origin.x, r.origin.y, r.size.width, r.size.height, text, size, c,
-                                ui::TextAlignment::Center));
+            b->addSubview(
+                label(r.origin.x, r.origin.y, r.size.width, r.size.height, text, size, c, ui::TextAlignment::Center));
         };
         add(s.cityAt, stringForFlystatusWithKey(s.city, "") + stringForFlystatusWithKey(s.terminal, ""), s.citySize,
             "#454545");
@@ -542,7 +599,8 @@ void HomePageViewController::addStatusViewForCheckinTo(ui::View& card) {
     };
     if (S == "OPEN FOR USE" && M == 1 && A == 0) {
         add(label(207, 10, 114, 20, "未选座", 12, "#7a7f83", ui::TextAlignment::Center));
-        add(label(206, 71, 114, 20, stringForTraveldataWithKey("ckiMsg", ""), 13, "#454545", ui::TextAlignment::Center));
+        add(label(206, 71, 114, 20, stringForTraveldataWithKey("ckiMsg", ""), 13, "#454545",
+                  ui::TextAlignment::Center));
         add(label(206, 89, 114, 20, "开始选座", 12, "#454545", ui::TextAlignment::Center));
         add(image(253, 33, 32, 39, "home_checkin_time.png"));
     } else if (S == "OPEN FOR USE" && M == 0) {

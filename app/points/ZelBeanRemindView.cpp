@@ -24,7 +24,8 @@ ui::ButtonPtr button(const cg::Rect& frame, const std::string& title, const char
     auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
     b->setFrame(frame);
     b->setTitle(title, ui::ControlStateNormal);
-    b->setTitleColor(qorinColor::colorWithHexString(titleHex).value_or(ui::Color::whiteColor()), ui::ControlStateNormal);
+    b->setTitleColor(qorinColor::colorWithHexString(titleHex).value_or(ui::Color::whiteColor()),
+                     ui::ControlStateNormal);
     b->setBackgroundColor(qorinColor::colorWithHexString(backgroundHex).value_or(ui::Color::whiteColor()));
     b->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
     b->layer()->setCornerRadius(4);
@@ -43,8 +44,7 @@ void ZelBeanRemindView::build(const ns::Value& dic) {
     using namespace zel_bean_remind_detail;
     setBackgroundColor(ui::Color::blackColor().colorWithAlphaComponent(0.6));
     const double w = 260, h = 200;
-    auto box = ui::View::createWithFrame(
-        cg::Rect((bounds().size.width - w) / 2, (bounds().size.height - h) / 2, w, h));
+    auto box = ui::View::createWithFrame(cg::Rect((bounds().size.width - w) / 2, (bounds().size.height - h) / 2, w, h));
     box->setBackgroundColor(ui::Color::whiteColor());
     box->layer()->setCornerRadius(6);
     addSubview(box);
@@ -55,23 +55,29 @@ void ZelBeanRemindView::build(const ns::Value& dic) {
 
     std::weak_ptr<ZelBeanRemindView> weak = self<ZelBeanRemindView>();
     attend_ = button(cg::Rect(20, 130, 100, 36), "参   加", "#53ab3a", "#ffffff");
-    attend_->addTarget([weak](ui::Control&) {
-        if (auto v = weak.lock()) {
-            if (auto d = v->delegate_.lock()) d->zelBeanAttend();
-            v->removeFromSuperview();
-        }
-    }, ui::ControlEventTouchUpInside);
+    attend_->addTarget(
+        [weak](ui::Control&) {
+            if (auto v = weak.lock()) {
+                if (auto d = v->delegate_.lock()) d->zelBeanAttend();
+                v->removeFromSuperview();
+            }
+        },
+        ui::ControlEventTouchUpInside);
     about_ = button(cg::Rect(140, 130, 100, 36), "了解旅豆", "#eeeeef", "#454545");
-    about_->addTarget([weak](ui::Control&) {
-        if (auto v = weak.lock()) {
-            if (auto d = v->delegate_.lock()) d->zelBeanAbout();
-            v->removeFromSuperview();
-        }
-    }, ui::ControlEventTouchUpInside);
+    about_->addTarget(
+        [weak](ui::Control&) {
+            if (auto v = weak.lock()) {
+                if (auto d = v->delegate_.lock()) d->zelBeanAbout();
+                v->removeFromSuperview();
+            }
+        },
+        ui::ControlEventTouchUpInside);
     close_ = button(cg::Rect(w - 34, 4, 30, 30), "×", "#ffffff", "#7a7f83");
-    close_->addTarget([weak](ui::Control&) {
-        if (auto v = weak.lock()) v->removeFromSuperview();
-    }, ui::ControlEventTouchUpInside);
+    close_->addTarget(
+        [weak](ui::Control&) {
+            if (auto v = weak.lock()) v->removeFromSuperview();
+        },
+        ui::ControlEventTouchUpInside);
     box->addSubview(attend_);
     box->addSubview(about_);
     box->addSubview(close_);

@@ -1,8 +1,8 @@
 #include "app/shell/HomeTableMenusView.h"
 
+#include "app/profile/UserInfo.h"
 #include "app/services/ZelUtil.h"
 #include "app/storage/LocalDataManager.h"
-#include "app/profile/UserInfo.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/ZelUIStyles.h"
@@ -159,7 +159,8 @@ void HomeTableMenusView::initWithFrame(const cg::Rect& frame) {
     titleBar->addSubview(titleLabel_);
     addSubview(titleBar);
 
-    tableView_ = ui::TableView::createWithFrame(AdaptiveRectMake(0, 44, menuW(), menuH() - 20 - 44), ui::TableViewStyle::Plain);
+    tableView_ =
+        ui::TableView::createWithFrame(AdaptiveRectMake(0, 44, menuW(), menuH() - 20 - 44), ui::TableViewStyle::Plain);
     tableView_->setBackgroundColor(ui::Color::clearColor());
     auto back = ui::View::createWithFrame(tableView_->bounds());
     back->setBackgroundColor(ui::Color::whiteColor().colorWithAlphaComponent(0.8));

@@ -194,7 +194,8 @@ TEST_F(HomePage, StartUpStorageAndErrorRepliesLeaveItAlone) {
 
     // Absent fields: flags 0, report and menu removed, the rest kept.
     d->setObject(ns::Value("http://promo"), "popularizeUrl");
-    page->starupSucceed(envelope(ns::Value::dictionary({{"popularizeFlag", 2}, {"zelvaneSlidingMenuInfoList", ns::Value::emptyArray()}})));
+    page->starupSucceed(envelope(
+        ns::Value::dictionary({{"popularizeFlag", 2}, {"zelvaneSlidingMenuInfoList", ns::Value::emptyArray()}})));
     EXPECT_EQ(d->integerForKey("ckiForOthersFlag"), 0);
     EXPECT_EQ(d->integerForKey("popularizeFlag"), 2);
     EXPECT_EQ(d->stringForKey("popularizeUrl"), "http://promo");
@@ -280,7 +281,8 @@ TEST_F(HomePage, GridRoutingAndTheLoginCarryOver) {
     ui::testing::advance(0.6);
 
     // 航班动态 clears its new mark and selects the flight-status tab.
-    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value::dictionary({{"FlightStatus", "1"}}), "NewFunctionKeyDic");
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value::dictionary({{"FlightStatus", "1"}}),
+                                                        "NewFunctionKeyDic");
     page->updateMenu();
     EXPECT_FALSE(grid[1]->viewWithTag(HomePageViewController::kNewMarkTag)->isHidden());
     ui::testing::tap(*grid[1]);
@@ -305,7 +307,8 @@ TEST_F(HomePage, TheMenuButtonOpensTheSideMenuAndAChoiceOpensItsFunction) {
     EXPECT_DOUBLE_EQ(root->center().x, 320 + 70);
     EXPECT_FALSE(root->viewWithTag(HomeTableMenusView::kOverlayTag)->isHidden());
     // A fixed row announces its code; the page opens that function.
-    menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), ui::IndexPath::indexPathForRowInSection(2, 0));  // 意见反馈
+    menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(),
+                                           ui::IndexPath::indexPathForRowInSection(2, 0));  // 意见反馈
     ui::testing::advance(1.0);
     EXPECT_EQ(topClass(), "ActivitiesWebViewController");
     EXPECT_DOUBLE_EQ(root->center().x, 160);
@@ -315,7 +318,8 @@ TEST_F(HomePage, TheMenuButtonOpensTheSideMenuAndAChoiceOpensItsFunction) {
     ui::testing::advance(0.6);
     page->showFunctionMenu();
     ui::testing::advance(0.6);
-    menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), ui::IndexPath::indexPathForRowInSection(5, 0));  // 云翼广场
+    menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(),
+                                           ui::IndexPath::indexPathForRowInSection(5, 0));  // 云翼广场
     ui::testing::advance(1.5);
     EXPECT_EQ(topClass(), "ActivitiesWebViewController");
     EXPECT_NE(FunctionProxy::rootStack()->topViewController()->valueForKey("url").stringValue().find("activity.html"),
@@ -393,18 +397,19 @@ TEST_F(HomePage, TripServices) {
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"该航班暂不支持电子登机牌"}));
 
     // Flight look-up: no element of the stored route shows the notice.
-    page->homepageInfoViewCallback("flightStatusClicked",
-                                   ns::Value::dictionary({{"pflycode", "HU7601"}, {"pdate1", "2026-12-19"},
-                                                          {"pairport1", "PEK"}, {"pairport2", "HGH"}}));
+    page->homepageInfoViewCallback(
+        "flightStatusClicked",
+        ns::Value::dictionary(
+            {{"pflycode", "HU7601"}, {"pdate1", "2026-12-19"}, {"pairport1", "PEK"}, {"pairport2", "HGH"}}));
     EXPECT_EQ(calls.back().params["deptFlightDate"].stringValue(), "20261219");
     page->flightStatusByCodeSucceed(envelope(ns::Value::dictionary(
-        {{"flightStatusList", ns::Value::array({ns::Value::dictionary({{"flightNo", "HU7601"}, {"deptCityCode", "SHA"},
-                                                                       {"destCityCode", "HGH"}})})}})));
+        {{"flightStatusList", ns::Value::array({ns::Value::dictionary(
+                                  {{"flightNo", "HU7601"}, {"deptCityCode", "SHA"}, {"destCityCode", "HGH"}})})}})));
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"航班动态"}));
     EXPECT_EQ(topClass(), "HomePageViewController");
     page->flightStatusByCodeSucceed(envelope(ns::Value::dictionary(
-        {{"flightStatusList", ns::Value::array({ns::Value::dictionary({{"flightNo", "HU7601"}, {"deptCityCode", "PEK"},
-                                                                       {"destCityCode", "HGH"}})})}})));
+        {{"flightStatusList", ns::Value::array({ns::Value::dictionary(
+                                  {{"flightNo", "HU7601"}, {"deptCityCode", "PEK"}, {"destCityCode", "HGH"}})})}})));
     ui::testing::advance(0.6);
     EXPECT_EQ(topClass(), "FlightStatusInfoViewController");
     FunctionProxy::rootStack()->popViewControllerAnimated(false);
@@ -416,7 +421,8 @@ TEST_F(HomePage, TripServices) {
     reply.remove("code");
     page->getPassSuccess(reply);
     ui::testing::advance(0.6);
-    auto add = std::dynamic_pointer_cast<pk::AddPassesViewController>(FunctionProxy::rootStack()->presentedViewController());
+    auto add =
+        std::dynamic_pointer_cast<pk::AddPassesViewController>(FunctionProxy::rootStack()->presentedViewController());
     ASSERT_TRUE(add);
     EXPECT_TRUE(add->add());
     ui::testing::advance(0.6);
@@ -433,7 +439,8 @@ TEST_F(HomePage, WebPagesSendTheSessionOnlyToSecureProductHosts) {
     logIn();
     auto* nav = FunctionProxy::rootStack();
     // An address without the placeholder opens as it is.
-    page->showWebViewController(ns::Value::dictionary({{"url", "http://127.0.0.1:8600/web/activity.html"}, {"title", "活动"}}));
+    page->showWebViewController(
+        ns::Value::dictionary({{"url", "http://127.0.0.1:8600/web/activity.html"}, {"title", "活动"}}));
     ui::testing::advance(0.6);
     EXPECT_EQ(topClass(), "ActivitiesWebViewController");
     nav->popViewControllerAnimated(false);
@@ -442,7 +449,8 @@ TEST_F(HomePage, WebPagesSendTheSessionOnlyToSecureProductHosts) {
     page->showWebViewController(ns::Value::dictionary({{"url", "http://127.0.0.1:8600/web/a.html?s=#sessionId#"}}));
     ui::testing::advance(0.6);
     EXPECT_EQ(topClass(), "HomePageViewController");
-    page->showWebViewController(ns::Value::dictionary({{"url", "https://m.zelvane.com/a.html?s=#sessionId#&x=#sessionId#"}}));
+    page->showWebViewController(
+        ns::Value::dictionary({{"url", "https://m.zelvane.com/a.html?s=#sessionId#&x=#sessionId#"}}));
     ui::testing::advance(0.6);
     ASSERT_EQ(topClass(), "ActivitiesWebViewController");
     EXPECT_EQ(nav->topViewController()->valueForKey("url").stringValue(),
@@ -477,8 +485,8 @@ TEST(UserPoints, BeansEntryByTreasureBox) {
     // Once the box of trip 7 was chosen, its status 1 is no longer new.
     UserPointsMgr::clickCurrentTrip(ns::Value::dictionary({{"treasurebox", ns::Value::dictionary({{"pid", 7}})}}));
     EXPECT_TRUE(d->boolForKey(UserPointsMgr::kFirstClickedKey));
-    const ns::Value out = UserPointsMgr::updateHomeDataForUserPointsStatus(ns::Value::dictionary(
-        {{"treasurebox", ns::Value::dictionary({{"status", 1}, {"pid", 7}})}}));
+    const ns::Value out = UserPointsMgr::updateHomeDataForUserPointsStatus(
+        ns::Value::dictionary({{"treasurebox", ns::Value::dictionary({{"status", 1}, {"pid", 7}})}}));
     EXPECT_EQ(out["zelbean"]["icon"].stringValue(), "baoxiang1");
 }
 

@@ -8,8 +8,8 @@
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
-#include "ui/Touch.h"
 #include "ui/Testing.h"
+#include "ui/Touch.h"
 #include "ui/Window.h"
 
 namespace shell_side_menu_test {
@@ -84,16 +84,16 @@ TEST_F(SideMenuTest, RowsBeforeAndAfterTheFirstRefresh) {
                           ns::Value::dictionary({{"title", "扫我下载"}, {"icon", "http://127.0.0.1:1/i.png"}})}),
         HomeTableMenusView::kMenuDataKey);
     menu->refreshMenu();
-    EXPECT_EQ(menu->rowTexts(), (std::vector<std::string>{"行李限额", "航空公司", "意见反馈", "常见问题", "关注云翼",
-                                                           "扫我下载"}));
+    EXPECT_EQ(menu->rowTexts(),
+              (std::vector<std::string>{"行李限额", "航空公司", "意见反馈", "常见问题", "关注云翼", "扫我下载"}));
     EXPECT_EQ(menu->tableView()->numberOfRowsInSection(0), 6);
 }
 
 TEST_F(SideMenuTest, CodesOfRowTexts) {
     const std::pair<const char*, long> cases[] = {
-        {"快捷退税", 1040}, {"行李限额", 1024}, {"云翼广场", 1034}, {"航空公司", 1012}, {"意见反馈", 1014},
-        {"常见问题", 1015}, {"关注云翼", 1017}, {"扫我下载", 1019}, {"我的2014", 1005}, {"我的行程", 1005},
-        {"关注微信", 0},    {"", 0},
+        {"快捷退税", 1040}, {"行李限额", 1024}, {"云翼广场", 1034}, {"航空公司", 1012},
+        {"意见反馈", 1014}, {"常见问题", 1015}, {"关注云翼", 1017}, {"扫我下载", 1019},
+        {"我的2014", 1005}, {"我的行程", 1005}, {"关注微信", 0},    {"", 0},
     };
     for (const auto& [text, code] : cases) EXPECT_EQ(HomeTableMenusView::tagFromText(text), code) << text;
 }
@@ -123,10 +123,14 @@ TEST_F(SideMenuTest, DragSnapTable) {
         double dx;
         bool open;
     } cases[] = {
-        {false, 41, false}, {false, 42, true}, {false, 100, true},
+        {false, 41, false},
+        {false, 42, true},
+        {false, 100, true},
         // Open, the root view is scaled by 0.8: a finger move of 32 points
         // moves it 40 in its own coordinates, 34 points move it 42.5.
-        {true, -32, true},  {true, -34, false}, {true, -200, false},
+        {true, -32, true},
+        {true, -34, false},
+        {true, -200, false},
     };
     for (const auto& c : cases) {
         if (c.startOpen) {

@@ -37,9 +37,7 @@ std::shared_ptr<AddPassesViewController> AddPassesViewController::createWithPass
     return c;
 }
 
-std::string AddPassesViewController::walletDirectory() {
-    return ns::pathByAppending(ns::libraryDirectory(), "Wallet");
-}
+std::string AddPassesViewController::walletDirectory() { return ns::pathByAppending(ns::libraryDirectory(), "Wallet"); }
 
 std::string AddPassesViewController::pathForPass(const Pass& pass) {
     using add_passes_detail::safeName;
@@ -61,15 +59,19 @@ void AddPassesViewController::viewDidLoad() {
     cancelButton_->setFrame(cg::Rect(10, 24, 60, 36));
     cancelButton_->setTitle("取消", ui::ControlStateNormal);
     std::weak_ptr<AddPassesViewController> weak = self<AddPassesViewController>();
-    cancelButton_->addTarget([weak](ui::Control&) {
-        if (auto s = weak.lock()) s->cancel();
-    }, ui::ControlEventTouchUpInside);
+    cancelButton_->addTarget(
+        [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->cancel();
+        },
+        ui::ControlEventTouchUpInside);
     addButton_ = ui::Button::buttonWithType(ui::ButtonType::System);
     addButton_->setFrame(cg::Rect(w - 70, 24, 60, 36));
     addButton_->setTitle("添加", ui::ControlStateNormal);
-    addButton_->addTarget([weak](ui::Control&) {
-        if (auto s = weak.lock()) s->add();
-    }, ui::ControlEventTouchUpInside);
+    addButton_->addTarget(
+        [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->add();
+        },
+        ui::ControlEventTouchUpInside);
     v->addSubview(cancelButton_);
     v->addSubview(addButton_);
     auto card = ui::View::createWithFrame(cg::Rect(20, 90, w - 40, 200));
@@ -84,7 +86,8 @@ bool AddPassesViewController::add() {
     bool kept = false;
     if (pass_) {
         auto fm = ns::FileManager::defaultManager();
-        kept = fm->createDirectoryAtPath(walletDirectory(), true) && fm->writeData(pass_->data(), pathForPass(*pass_), true);
+        kept = fm->createDirectoryAtPath(walletDirectory(), true) &&
+               fm->writeData(pass_->data(), pathForPass(*pass_), true);
     }
     finish();
     return kept;

@@ -22,7 +22,8 @@ constexpr std::size_t kMaxFiles = 64;
 // The archive's files by name; nullopt when it does not read as a zip.
 std::optional<std::map<std::string, ns::Data>> unzipAll(const ns::Data& data) {
     // minizip reads files: the bytes go to a private temporary file first.
-    const std::string path = ns::pathByAppending(ns::temporaryDirectory(), "pass-" + ns::UUID::create().UUIDString() + ".zip");
+    const std::string path =
+        ns::pathByAppending(ns::temporaryDirectory(), "pass-" + ns::UUID::create().UUIDString() + ".zip");
     auto fm = ns::FileManager::defaultManager();
     fm->createDirectoryAtPath(ns::temporaryDirectory(), true);
     if (!fm->writeData(data, path, true)) return std::nullopt;
@@ -40,7 +41,8 @@ std::optional<std::map<std::string, ns::Data>> unzipAll(const ns::Data& data) {
                 break;
             }
             ns::Data bytes(info.uncompressed_size);
-            const int read = bytes.empty() ? 0 : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+            const int read =
+                bytes.empty() ? 0 : unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
             const bool ok = read == static_cast<int>(bytes.size()) && unzCloseCurrentFile(zip) == UNZ_OK;
             if (!ok) {
                 files.reset();

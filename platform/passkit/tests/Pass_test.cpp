@@ -24,7 +24,8 @@ ns::Data zipOf(const std::map<std::string, std::string>& files) {
     ns::FileManager::defaultManager()->createDirectoryAtPath(ns::temporaryDirectory(), true);
     zipFile z = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     for (const auto& [name, content] : files) {
-        zipOpenNewFileInZip(z, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+        zipOpenNewFileInZip(z, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
         zipWriteInFileInZip(z, content.data(), static_cast<unsigned>(content.size()));
         zipCloseFileInZip(z);
     }
@@ -35,7 +36,8 @@ ns::Data zipOf(const std::map<std::string, std::string>& files) {
 std::string manifestOf(const std::map<std::string, std::string>& files) {
     std::string m = "{";
     for (const auto& [name, content] : files)
-        m += (m.size() > 1 ? "," : "") + ("\"" + name + "\":\"" + ns::crypto::hexString(ns::crypto::sha1(ns::crypto::bytesOf(content))) + "\"");
+        m += (m.size() > 1 ? "," : "") +
+             ("\"" + name + "\":\"" + ns::crypto::hexString(ns::crypto::sha1(ns::crypto::bytesOf(content))) + "\"");
     return m + "}";
 }
 
@@ -66,8 +68,9 @@ TEST(Pass, RefusesWhatIsNoPass) {
         {"not a zip", ns::dataFromString("PK but nothing else"), pk::kInvalidDataError},
         {"no manifest", zipOf({{"pass.json", kPassJson}}), pk::kInvalidDataError},
         {"file changed", passBytes(kPassJson, true), pk::kInvalidSignature},
-        {"no serial", passBytes(R"({"formatVersion":1,"passTypeIdentifier":"p","teamIdentifier":"t",)"
-                                R"("organizationName":"o","description":"d"})"),
+        {"no serial",
+         passBytes(R"({"formatVersion":1,"passTypeIdentifier":"p","teamIdentifier":"t",)"
+                   R"("organizationName":"o","description":"d"})"),
          pk::kInvalidDataError},
         {"pass.json no object", passBytes("[1,2]"), pk::kInvalidDataError},
     };
