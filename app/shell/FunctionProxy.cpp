@@ -241,7 +241,10 @@ std::shared_ptr<ui::NavigationController> rootNavigation() {
 void FunctionProxy::openHomepageInWindow(ui::Window& window) {
     auto home = HomepageTabController::sharedHomepage();
     home->setSelectedIndex(0);
-    ui::setRootViewController(window, function_proxy_detail::rootNavigation());
+    // Set up anew: the stack holds the tab bar alone, as a fresh wrapping would.
+    auto nav = function_proxy_detail::rootNavigation();
+    if (nav->viewControllers().size() > 1) nav->popToRootViewControllerAnimated(false);
+    ui::setRootViewController(window, nav);
 }
 
 void FunctionProxy::openHomepage(const ns::Value&) {

@@ -190,6 +190,7 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
     open("zelvane://open?type=trip");
     advance(1);
     EXPECT_EQ(ui::rootViewController(*app->keyWindow()).get(), static_cast<ui::ViewController*>(&stack()));
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
 }
 
 TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
