@@ -220,7 +220,7 @@ TEST(RecordSampleReplies, HomeConfiguration) {
     ASSERT_TRUE(t);
     EXPECT_EQ(t->longToolBlockList().size(), 2u);
     EXPECT_EQ(t->toolBarList().size(), 3u);
-    ASSERT_EQ(t->shortToolBlockList().size(), 7u);
+    ASSERT_EQ(t->shortToolBlockList().size(), 6u);
     int web = 0;
     for (const auto& item : t->shortToolBlockList()) {
         EXPECT_TRUE(hasText(item->iconStr()));

@@ -52,11 +52,12 @@ void TevraActionSheet::initWithHeight(float height, const std::string&, std::sha
 void TevraActionSheet::showInView(const ui::View& anchor) {
     ui::Window* window = anchor.window();
     if (!window) return;
-    overView_ = ui::View::createWithFrame(window->frame());
-    overView_->setBackgroundColor(qorinColor::colorWithAlphaString("#000000", 0.2));
+    auto backdrop = ui::View::createWithFrame(window->frame());
+    backdrop->setBackgroundColor(qorinColor::colorWithAlphaString("#000000", 0.2));
     setFrame({0, ZelScreenMetrics::screenHeight() - height_, ZelScreenMetrics::screenWidth(), height_});
-    overView_->addSubview(self<TevraActionSheet>());
-    window->addSubview(overView_);
+    backdrop->addSubview(self<TevraActionSheet>());
+    window->addSubview(backdrop);
+    overView_ = backdrop;
 }
 
 void TevraActionSheet::close(bool confirmed) {
@@ -68,9 +69,9 @@ void TevraActionSheet::close(bool confirmed) {
         else
             d->cancelDidSelected();
     }
-    if (overView_) {
+    if (auto backdrop = overView_.lock()) {
         removeFromSuperview();
-        overView_->removeFromSuperview();
+        backdrop->removeFromSuperview();
         overView_.reset();
     }
 }

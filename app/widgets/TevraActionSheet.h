@@ -57,7 +57,7 @@ public:
     void setViewControl(std::shared_ptr<ui::ViewController> c) { viewControl_ = std::move(c); }
     std::shared_ptr<ITevraActionDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ITevraActionDelegate> d) { delegate_ = std::move(d); }
-    const ui::ViewPtr& overView() const { return overView_; }
+    ui::ViewPtr overView() const { return overView_.lock(); }
 
 private:
     void buildContent(float height);
@@ -69,7 +69,8 @@ private:
     std::shared_ptr<ui::ScrollView> table_;
     cg::Point contentSet_{};
     std::shared_ptr<ui::ViewController> viewControl_;
-    ui::ViewPtr overView_;
+    // The backdrop holds the sheet; the window holds the backdrop while it shows.
+    std::weak_ptr<ui::View> overView_;
     std::weak_ptr<ITevraActionDelegate> delegate_;
 };
 

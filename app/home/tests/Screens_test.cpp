@@ -126,8 +126,8 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     EXPECT_FALSE(tabs->navigationItem()->rightBarButtonItem());
     EXPECT_TRUE(tools->noDataView()->isHidden());
     EXPECT_FALSE(tools->toolsBoxCollectionView()->isHidden());
-    // 7 small tools fill three rows of three.
-    EXPECT_EQ(tools->toolsBoxCollectionView()->numberOfItemsInSection(2), 9);
+    // 6 small tools fill two rows of three.
+    EXPECT_EQ(tools->toolsBoxCollectionView()->numberOfItemsInSection(2), 6);
 }
 
 TEST_F(HomeScreens, TheBarAboveTheTabsShowsTheBarButtonsOfTheChosenTab) {

@@ -769,9 +769,11 @@ void ScrollView::trackEnded(const TouchSet& touches, const EventPtr& event) {
             if (contentHasTouch_ && target_) {
                 const ViewPtr target = target_;
                 contentHasTouch_ = false;
-                // A gesture of the content that took the touch is not a tap on it.
+                // A gesture of the content that took the touch is not a tap on it, nor is a
+                // drag past the slop that this view could not scroll for.
+                const bool moved = std::hypot(p.x - startWindowPoint_.x, p.y - startWindowPoint_.y) > kDragSlop;
                 contentTouchEnded(target.get(), touch_->locationInView(this),
-                                  GestureRecognizer::isTouchCancelledForView(touch_));
+                                  moved || GestureRecognizer::isTouchCancelledForView(touch_));
             }
             break;
     }

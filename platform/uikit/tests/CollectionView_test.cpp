@@ -188,6 +188,23 @@ TEST_F(CollectionViewTest, ATapSelectsTheItemAndHeadersAreSupplementaryViews) {
     EXPECT_EQ(cv->indexPathForItemAtPoint(frameOf({1, 3}).origin), (IndexPath{1, 3}));
 }
 
+// A drag that the view cannot scroll for (its items fit) is not a tap on the
+// item it started on.
+TEST_F(CollectionViewTest, ADragTheViewCannotScrollForSelectsNothing) {
+    tiles->counts = {4};
+    layout->setItemSize({150, 100});
+    show();
+    auto cell = cv->cellForItemAtIndexPath({0, 1});
+    for (auto direction : {ui::testing::SwipeDirection::Up, ui::testing::SwipeDirection::Left}) {
+        ASSERT_TRUE(ui::testing::swipe(*cell, direction, 120));
+        ui::testing::advance(0.5);
+    }
+    EXPECT_TRUE(tiles->log.empty());
+    EXPECT_FALSE(cell->isHighlighted());
+    ASSERT_TRUE(ui::testing::tap(*cell));
+    EXPECT_EQ(tiles->log, (std::vector<std::string>{"select {0, 1}"}));
+}
+
 }  // namespace collection_view_test
 
 }  // namespace uikit_collectionview_test
