@@ -102,8 +102,9 @@ TEST_F(ToolBar, TitlesAreDrawnInTheColourOfTheirState) {
     ui::testing::runLoopTurn();
     ASSERT_EQ(bar->nIndexTouched(), 0);
     auto shot = ui::testing::renderImage(*bar);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir) {
         EXPECT_TRUE(ui::testing::renderToPNG(*bar, std::string(dir) + "/toolbar-states.png"));
+    }
     app->handleTouch(1, ui::TouchPhase::Cancelled, at(50));
 
     auto near = [](const ui::Color& got, const ui::Color& want, double tolerance) {

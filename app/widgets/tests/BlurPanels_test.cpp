@@ -83,8 +83,9 @@ TEST_F(BlurPanels, PictureOfABlurredPanel) {
     // The white rows under the panel have soft edges now.
     const auto edge = img->CGImage()->pixelAt(2 * 10, 2 * (395 + 30));
     EXPECT_GT(edge.r, 0x53 + 40);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"))
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
         EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/blurred_panel.png"));
+    }
 }
 
 TEST_F(BlurPanels, EnterTypesStartAsALineAndGrowWhileThePictureStaysPut) {

@@ -275,8 +275,9 @@ TEST_F(OverlayCards, PictureOfStackedCards) {
     v->scrollView()->setContentOffset({0, 190});
     auto img = ui::testing::renderImage(*v);
     ASSERT_TRUE(img);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"))
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
         EXPECT_TRUE(ui::testing::renderToPNG(*v, std::string(dir) + "/overlay_cards.png"));
+    }
 }
 
 // ---- the sectioned stack

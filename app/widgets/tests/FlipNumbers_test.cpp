@@ -344,8 +344,9 @@ TEST_F(FlipNumbers, PictureOfADigitMidTurn) {
     const auto& px = *img->CGImage();
     EXPECT_EQ(px.pixelAt(2 * 110, 2 * 45).a, 255);
     EXPECT_GT(px.pixelAt(2 * 38, 2 * 120).a, 0);  // left of the card: the near edge of the flap
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"))
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
         EXPECT_TRUE(ui::testing::renderToPNG(*panel, std::string(dir) + "/flip_digit_mid_turn.png"));
+    }
 }
 
 }  // namespace flip_numbers_test
