@@ -3,6 +3,7 @@
 #include "ZelCore/Models/BaseResponse.h"
 #include "app/login/JourneyResetPwdViewController.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "ns/String.h"
 
@@ -12,14 +13,43 @@ void JourneyReGetPwdViewController::initUI() {
     LoginFormScreen::initUI();
     setTitle("重置密码");
     auto me = self<JourneyReGetPwdViewController>();
-    mobileTextField_ = row(20, "手机号", "请输入手机号", ui::KeyboardType::NumberPad);
-    codeTextField_ =
-        codeRow(64, "验证码", "请输入验证码", zelAction(me, &JourneyReGetPwdViewController::getAvailableCode));
+    const double W = ZelScreenMetrics::screenWidth();
+    const double rowHeight = ZelScreenMetrics::length320(kCellHeight);
+    const double buttonWidth = ZelScreenMetrics::length320(105);
+    mobileTextField_ = cellField("请输入手机号", ui::KeyboardType::NumberPad);
+    codeTextField_ = cellField("请输入验证码", ui::KeyboardType::NumberPad);
+    cells_[0] = fieldCell("手机号", mobileTextField_);
+    cells_[1] = fieldCell("验证码", codeTextField_, buttonWidth + 5);
+    makeCodeButton({W - buttonWidth - 5, (rowHeight - ZelScreenMetrics::length320(32)) / 2, buttonWidth,
+                    ZelScreenMetrics::length320(32)},
+                   zelAction(me, &JourneyReGetPwdViewController::getAvailableCode));
+    cells_[1]->contentView()->addSubview(codeButton_);
+    for (const auto& cell : cells_) cell->setBackgroundColor(ui::Color::clearColor());
+
+    const double tableTop = ZelScreenMetrics::length320(20);
+    getPWDTableView_ = ui::TableView::createWithFrame({0, tableTop, W, 2 * rowHeight}, ui::TableViewStyle::Plain);
+    getPWDTableView_->setScrollEnabled(false);
+    getPWDTableView_->setBackgroundColor(ui::Color::clearColor());
+    getPWDTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(me));
+    getPWDTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(me));
+    addSubView(getPWDTableView_);
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetryCode);
     for (const auto& f : {mobileTextField_, codeTextField_})
         zelAddAction(*f, zelAction(me, &JourneyReGetPwdViewController::fieldsChanged), ui::ControlEventEditingChanged);
-    getPwdButton_ = addButtonAtTop(130, zelAction(me, &JourneyReGetPwdViewController::varMobValidCode), "下一步");
+    getPwdButton_ = addButtonAtTop(tableTop + 2 * rowHeight + ZelScreenMetrics::length320(22), zelAction(me, &JourneyReGetPwdViewController::varMobValidCode), "下一步");
     fieldsChanged();
+}
+
+long JourneyReGetPwdViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) { return 2; }
+
+ui::TableViewCellPtr JourneyReGetPwdViewController::tableViewCellForRowAtIndexPath(ui::TableView&,
+                                                                                  const ui::IndexPath& indexPath) {
+    return cells_[indexPath.row == 0 ? 0 : 1];
+}
+
+std::optional<double> JourneyReGetPwdViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
+                                                                                    const ui::IndexPath&) {
+    return ZelScreenMetrics::length320(kCellHeight);
 }
 
 void JourneyReGetPwdViewController::fieldsChanged() {

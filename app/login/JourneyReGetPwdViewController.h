@@ -5,9 +5,14 @@
 
 #include "app/login/LoginFormScreen.h"
 
-class JourneyReGetPwdViewController : public LoginFormScreen {
+class JourneyReGetPwdViewController : public LoginFormScreen, public ui::TableViewDataSource, public ui::TableViewDelegate {
     ZEL_OBJECT(JourneyReGetPwdViewController, LoginFormScreen)
 public:
+    long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                        const ui::IndexPath& indexPath) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& indexPath) override;
     void initUI() override;
     void getAvailableCode();
     void varMobValidCode();
@@ -19,6 +24,7 @@ public:
     const std::shared_ptr<RoundRectTitleButton>& getPwdButton() const { return getPwdButton_; }
     const std::shared_ptr<RoundRectTitleButton>& codeButton() const { return codeButton_; }
     const loginSupport::SmsCountdown* countdown() const { return countdown_.get(); }
+    const ui::TableViewPtr& getPWDTableView() const { return getPWDTableView_; }
 
 protected:
     void replyArrived(long serviceNumber, const ns::Value& reply) override;
@@ -27,4 +33,6 @@ private:
     ui::TextFieldPtr mobileTextField_;
     ui::TextFieldPtr codeTextField_;
     std::shared_ptr<RoundRectTitleButton> getPwdButton_;
+    ui::TableViewPtr getPWDTableView_;
+    ui::TableViewCellPtr cells_[2];
 };

@@ -5,12 +5,16 @@
 #include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
+#include "app/uifoundation/ZelGestureAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "ns/Settings.h"
+#include "ns/Timer.h"
 #include "ns/UserDefaults.h"
 #include "ui/Font.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 
 ZEL_DEFINE_CLASS(JourneyRegisterViewController)
@@ -32,59 +36,163 @@ void JourneyRegisterViewController::initUI() {
         qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &JourneyRegisterViewController::back)));
 
     const double W = ZelScreenMetrics::screenWidth();
-    double top = 10;
-    accountText_ = row(top, "登录名", "字母、数字、下划线");
-    passwordText_ = row(top += 44, "密   码", "6-20位英文字母或数字");
+    const double statusWidth = L(70);
+    accountText_ = cellField("字母、数字、下划线", ui::KeyboardType::ASCIICapable);
+    passwordText_ = cellField("6-20位英文字母或数字", ui::KeyboardType::ASCIICapable);
     passwordText_->setSecureTextEntry(true);
-    auto statusPair = [&](double rowTop, ui::LabelPtr& label, ui::ImageViewPtr& mark) {
-        label = ui::Label::createWithFrame({W - L(95), L(rowTop) + L(12), L(70), L(20)});
+    telText_ = cellField("11位数字", ui::KeyboardType::NumberPad);
+    validateText_ = cellField("6位数字", ui::KeyboardType::NumberPad);
+    inviteText_ = cellField("如无邀请码可为空", ui::KeyboardType::Default);
+    nameText_ = cellField("真实中文姓名", ui::KeyboardType::Default);
+    certNumberText_ = cellField("真实身份证号码", ui::KeyboardType::NumbersAndPunctuation);
+
+    std::vector<ui::TableViewCellPtr> first = {
+        fieldCell("登录名", accountText_, statusWidth), fieldCell("密   码", passwordText_, statusWidth),
+        fieldCell("手机号", telText_), fieldCell("验证码", validateText_, L(110)),
+        fieldCell("邀请码", inviteText_)};
+    auto statusPair = [&](const ui::TableViewCellPtr& cell, ui::LabelPtr& label, ui::ImageViewPtr& mark) {
+        label = ui::Label::createWithFrame({W - L(82), L(12), L(58), L(20)});
         label->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(11)));
         label->setTextColor(qorinColor::hexColor("#f35050"));
         label->setTextAlignment(ui::TextAlignment::Right);
-        addSubView(label);
-        mark = ui::ImageView::createWithFrame({W - L(22), L(rowTop) + L(14), L(16), L(16)});
+        cell->contentView()->addSubview(label);
+        mark = ui::ImageView::createWithFrame({W - L(22), L(14), L(16), L(16)});
         mark->setImage(ui::Image::imageNamed("register_checkIcon"));
         mark->setHidden(true);
-        addSubView(mark);
+        cell->contentView()->addSubview(mark);
     };
-    statusPair(10, userNameStatusLabel_, userNameStatusImageView_);
-    statusPair(54, pwdStatusLabel_, pwdStatusImageView_);
-    telText_ = row(top += 44, "手机号", "11位数字", ui::KeyboardType::NumberPad);
-    validateText_ =
-        codeRow(top += 44, "验证码", "6位数字", zelAction(me, &JourneyRegisterViewController::getValidateCode));
+    statusPair(first[0], userNameStatusLabel_, userNameStatusImageView_);
+    statusPair(first[1], pwdStatusLabel_, pwdStatusImageView_);
+    makeCodeButton({W - L(110), L(6), L(105), L(32)}, zelAction(me, &JourneyRegisterViewController::getValidateCode));
+    first[3]->contentView()->addSubview(codeButton_);
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetry);
-    inviteText_ = row(top += 44, "邀请码", "如无邀请码可为空", ui::KeyboardType::Default);
 
-    auto note = ui::Label::createWithFrame({L(10), L(top += 48), W - L(20), L(36)});
+    auto noteCell = ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Default, "");
+    noteCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    noteCell->setBackgroundColor(ui::Color::clearColor());
+    auto note = ui::Label::createWithFrame({L(10), L(4), W - L(20), L(42)});
     note->setNumberOfLines(0);
     note->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(13)));
     note->setTextColor(qorinColor::hexColor("#89c26e"));
     note->setText("填写您的手机号，以便行程变化时能及时通知到您");
-    addSubView(note);
+    note->setBackgroundColor(ui::Color::clearColor());
+    noteCell->contentView()->addSubview(note);
 
-    nameText_ = row(top += 40, "姓      名", "真实中文姓名", ui::KeyboardType::Default);
-    certNumberText_ = row(top += 44, "身份证号", "真实身份证号码", ui::KeyboardType::NumbersAndPunctuation);
+    cells_ = {first, {noteCell}, {fieldCell("姓      名", nameText_), fieldCell("身份证号", certNumberText_)}, {}};
+    for (auto& section : cells_)
+        for (auto& cell : section)
+            if (cell != noteCell) cell->setBackgroundColor(ui::Color::whiteColor());
+    buildTermsHeader();
 
+    // The form base's own scroll view is not used: the table is the form.
+    if (scrollView()) scrollView()->setHidden(true);
+    tableView_ = ui::TableView::createWithFrame(ZelExtend::clientRect(*this), ui::TableViewStyle::Plain);
+    tableView_->setBackgroundColor(ui::Color::clearColor());
+    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(me));
+    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(me));
+    view()->addSubview(tableView_);
+    hideKeyboard_ = HideKeyboardGestureRecognizer::createWithTarget(
+        zelGestureAction(me, &JourneyRegisterViewController::hideKeyboardSwiped));
+    hideKeyboard_->setEnabled(false);
+    tableView_->addGestureRecognizer(hideKeyboard_);
+}
+
+void JourneyRegisterViewController::buildTermsHeader() {
+    using journey_register_detail::L;
+    auto me = self<JourneyRegisterViewController>();
+    const double W = ZelScreenMetrics::screenWidth();
+    termsHeader_ = ui::View::createWithFrame({0, 0, W, L(kTermsHeaderHeight)});
+    termsHeader_->setBackgroundColor(ui::Color::clearColor());
     checkBox_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    checkBox_->setFrame({L(20), L(top += 54), L(22), L(22)});
+    checkBox_->setFrame({L(20), L(14), L(22), L(22)});
     checkBox_->setImage(ui::Image::imageNamed("hadSelect"), ui::ControlStateNormal);
     zelAddAction(*checkBox_, zelAction(me, &JourneyRegisterViewController::checkBoxSel));
-    addSubView(checkBox_);
+    termsHeader_->addSubview(checkBox_);
     auto terms = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    terms->setFrame({L(46), L(top), L(160), L(22)});
+    terms->setFrame({L(46), L(14), L(160), L(22)});
     terms->setImage(ui::Image::imageNamed("adminTips"), ui::ControlStateNormal);
     zelAddAction(*terms, zelAction(me, &JourneyRegisterViewController::loginTips));
-    addSubView(terms);
+    termsHeader_->addSubview(terms);
 
-    auto tips = ui::Label::createWithFrame({0, L(top += 28), W, L(36)});
+    auto tips = ui::Label::createWithFrame({0, L(42), W, L(36)});
     tips->setNumberOfLines(2);
     tips->setTextAlignment(ui::TextAlignment::Center);
     tips->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(12)));
     tips->setTextColor(qorinColor::hexColor("#df8b5d"));
+    tips->setBackgroundColor(ui::Color::clearColor());
     tips->setText("正确填写身份信息\n即可享受安全便捷的自动行程服务");
-    addSubView(tips);
-    addButtonAtTop(top + 44, zelAction(me, &JourneyRegisterViewController::registerNext), "注 册");
-    setConentOffset({W, L(top + 100)});
+    termsHeader_->addSubview(tips);
+    auto registerButton = RoundRectTitleButton::createWithFrame(RoundRectTitleButton::defaultRectAtTop(L(88)));
+    registerButton->setTitle(std::string("注 册"), ui::ControlStateNormal);
+    zelAddAction(*registerButton, zelAction(me, &JourneyRegisterViewController::registerNext));
+    termsHeader_->addSubview(registerButton);
+}
+
+std::optional<long> JourneyRegisterViewController::numberOfSectionsInTableView(ui::TableView&) {
+    return static_cast<long>(cells_.size());
+}
+
+long JourneyRegisterViewController::tableViewNumberOfRowsInSection(ui::TableView&, long section) {
+    return section >= 0 && section < static_cast<long>(cells_.size()) ? static_cast<long>(cells_[section].size()) : 0;
+}
+
+ui::TableViewCellPtr JourneyRegisterViewController::tableViewCellForRowAtIndexPath(ui::TableView&,
+                                                                                  const ui::IndexPath& indexPath) {
+    return cells_.at(indexPath.section).at(indexPath.row);
+}
+
+std::optional<double> JourneyRegisterViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
+                                                                                    const ui::IndexPath& indexPath) {
+    return journey_register_detail::L(indexPath.section == 1 ? 50 : kCellHeight);
+}
+
+std::optional<double> JourneyRegisterViewController::tableViewHeightForHeaderInSection(ui::TableView&,
+                                                                                     long section) {
+    return section == 3 ? journey_register_detail::L(kTermsHeaderHeight) : 0.0;
+}
+
+ui::ViewPtr JourneyRegisterViewController::tableViewViewForHeaderInSection(ui::TableView&, long section) {
+    return section == 3 ? termsHeader_ : nullptr;
+}
+
+std::optional<bool> JourneyRegisterViewController::textFieldShouldBeginEditing(ui::TextField& textField) {
+    for (std::size_t s = 0; s < cells_.size(); ++s)
+        for (std::size_t r = 0; r < cells_[s].size(); ++r) {
+            if (textField.superview() != cells_[s][r]->contentView().get()) continue;
+            const ui::IndexPath path{static_cast<long>(s), static_cast<long>(r)};
+            const double top = tableView_->rectForRowAtIndexPath(path).origin.y;
+            const double rowHeight = journey_register_detail::L(kCellHeight);
+            ptMoved_ = top >= rowHeight ? top - rowHeight : 0;
+            if (keyboardShown_) tableView_->setContentOffset({0, ptMoved_}, true);
+        }
+    return true;
+}
+
+void JourneyRegisterViewController::keyboardWillShow(const ns::Notification& notification) {
+    const auto end =
+        ui::Keyboard::rectFromString(notification.userInfo[ui::kKeyboardFrameEndUserInfoKey].stringValue());
+    if (!end || !tableView_) return;
+    cg::Rect frame = ZelExtend::clientRect(*this);
+    frame.size.height -= end->size.height;
+    tableView_->setFrame(frame);
+    keyboardShown_ = true;
+    hideKeyboard_->setEnabled(true);
+    std::weak_ptr<JourneyRegisterViewController> weak = self<JourneyRegisterViewController>();
+    ns::Timer::scheduledTimerWithTimeInterval(0.3, false, [weak](ns::Timer&) {
+        if (auto me = weak.lock(); me && me->keyboardShown_) me->tableView_->setContentOffset({0, me->ptMoved_}, true);
+    });
+}
+
+void JourneyRegisterViewController::keyboardWillHidden(const ns::Notification&) {
+    if (!tableView_) return;
+    tableView_->setFrame(ZelExtend::clientRect(*this));
+    keyboardShown_ = false;
+    hideKeyboard_->setEnabled(false);
+}
+
+void JourneyRegisterViewController::hideKeyboardSwiped(ui::GestureRecognizer&) {
+    view()->endEditing(true);
+    hideKeyboard_->setEnabled(false);
 }
 
 void JourneyRegisterViewController::textFieldDidBeginEditing(ui::TextField& textField) {

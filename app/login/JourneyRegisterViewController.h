@@ -6,12 +6,17 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "app/login/LoginFormScreen.h"
+#include "app/uifoundation/HideKeyboardGestureRecognizer.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-class JourneyRegisterViewController : public LoginFormScreen {
+class JourneyRegisterViewController : public LoginFormScreen,
+                                      public ui::TableViewDataSource,
+                                      public ui::TableViewDelegate {
     ZEL_OBJECT(JourneyRegisterViewController, LoginFormScreen)
 public:
     template <class Self_ = JourneyRegisterViewController>
@@ -32,11 +37,32 @@ public:
     void checkPassword();
     void dismissModal();
     void back();
+    static constexpr double kTermsHeaderHeight = 150;
+    std::optional<bool> textFieldShouldBeginEditing(ui::TextField& textField) override;
     void textFieldDidBeginEditing(ui::TextField& textField) override;
     void textFieldDidEndEditing(ui::TextField& textField) override;
     // Done moves on: login name, password, mobile, code, name, identity
     // number; the invitation code and the identity number close the keyboard.
     std::optional<bool> textFieldShouldReturn(ui::TextField& textField) override;
+
+    // The table shrinks by the keyboard while it shows and scrolls the edited
+    // row to the top; a swipe down then ends editing.
+    void keyboardWillShow(const ns::Notification& notification) override;
+    void keyboardWillHidden(const ns::Notification& notification) override;
+    void hideKeyboardSwiped(ui::GestureRecognizer& recognizer);
+
+    long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                        const ui::IndexPath& indexPath) override;
+    std::optional<long> numberOfSectionsInTableView(ui::TableView& tableView) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& indexPath) override;
+    std::optional<double> tableViewHeightForHeaderInSection(ui::TableView& tableView, long section) override;
+    ui::ViewPtr tableViewViewForHeaderInSection(ui::TableView& tableView, long section) override;
+
+    const ui::TableViewPtr& tableView() const { return tableView_; }
+    const std::shared_ptr<HideKeyboardGestureRecognizer>& hideKeyboardRecognizer() const { return hideKeyboard_; }
+    double ptMoved() const { return ptMoved_; }
 
     std::shared_ptr<LoginDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<LoginDelegate> d) { delegate_ = std::move(d); }
@@ -74,4 +100,11 @@ private:
     ui::ImageViewPtr userNameStatusImageView_, pwdStatusImageView_;
     ui::ButtonPtr checkBox_;
     std::string sentLoginName_, sentPassword_;
+    ui::TableViewPtr tableView_;
+    std::vector<std::vector<ui::TableViewCellPtr>> cells_;
+    ui::ViewPtr termsHeader_;
+    std::shared_ptr<HideKeyboardGestureRecognizer> hideKeyboard_;
+    bool keyboardShown_ = false;
+    double ptMoved_ = 0;
+    void buildTermsHeader();
 };

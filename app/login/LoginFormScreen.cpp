@@ -10,6 +10,7 @@
 #include "app/widgets/RoundRectTitleButton.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
+#include "ui/TableViewCell.h"
 #include "ui/NavigationController.h"
 
 ZEL_DEFINE_CLASS(LoginFormScreen)
@@ -40,13 +41,45 @@ ui::TextFieldPtr LoginFormScreen::codeRow(double top, const std::string& title, 
     field->setKeyboardType(ui::KeyboardType::NumberPad);
     field->setReturnKeyType(ui::ReturnKeyType::Done);
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self<LoginFormScreen>()));
-    codeButton_ = RoundRectTitleButton::createPlainWithFrame(
-        {buttonX, t + ZelScreenMetrics::length320(6), buttonWidth, ZelScreenMetrics::length320(32)});
+    makeCodeButton({buttonX, t + ZelScreenMetrics::length320(6), buttonWidth, ZelScreenMetrics::length320(32)},
+                   std::move(action));
+    addSubView(codeButton_);
+    return field;
+}
+
+void LoginFormScreen::makeCodeButton(const cg::Rect& frame, ZelAction action) {
+    codeButton_ = RoundRectTitleButton::createPlainWithFrame(frame);
     codeButton_->setTitle(std::string("获取验证码"), ui::ControlStateNormal);
     codeButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(14)));
     zelAddAction(*codeButton_, std::move(action));
-    addSubView(codeButton_);
+}
+
+ui::TextFieldPtr LoginFormScreen::cellField(const std::string& placeholder, ui::KeyboardType keyboard) {
+    auto field = textfieldWithPlacehoder(placeholder);
+    field->setKeyboardType(keyboard);
+    field->setReturnKeyType(ui::ReturnKeyType::Done);
+    field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self<LoginFormScreen>()));
     return field;
+}
+
+ui::TableViewCellPtr LoginFormScreen::fieldCell(const std::string& title, const ui::TextFieldPtr& field,
+                                                double fieldRight) {
+    const double W = ZelScreenMetrics::screenWidth();
+    const double h = ZelScreenMetrics::length320(kCellHeight);
+    auto cell = ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Default, "");
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setFrame({0, 0, W, h});
+    auto label = ui::Label::createWithFrame({ZelScreenMetrics::length320(15), 0, ZelScreenMetrics::length320(75), h});
+    label->setText(title);
+    label->setTextColor(qorinColor::hexColor("#585e63"));
+    label->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(15)));
+    label->setBackgroundColor(ui::Color::clearColor());
+    cell->contentView()->addSubview(label);
+    const double x = ZelScreenMetrics::length320(95);
+    field->setFrame({x, 0, std::max(0.0, W - x - fieldRight - ZelScreenMetrics::length320(10)), h});
+    cell->contentView()->addSubview(field);
+    return cell;
 }
 
 std::optional<bool> LoginFormScreen::textFieldShouldReturn(ui::TextField& textField) {

@@ -9,6 +9,8 @@
 #include "app/login/LoginDelegate.h"
 #include "app/login/LoginSupport.h"
 #include "app/uifoundation/ZelFormViewController.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TextField.h"
 
 class RoundRectTitleButton;
@@ -17,6 +19,7 @@ class LoginFormScreen : public ZelFormViewController, public ui::TextFieldDelega
     ZEL_OBJECT(LoginFormScreen, ZelFormViewController)
 public:
     static constexpr double kRowStep = 50;
+    static constexpr double kCellHeight = 44;  // a table row, 320-point design
 
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
     std::optional<bool> textFieldShouldReturn(ui::TextField& textField) override;
@@ -28,6 +31,14 @@ protected:
                          ui::KeyboardType keyboard = ui::KeyboardType::ASCIICapable, bool wideTitle = false);
     // A shorter row with the code button "获取验证码" at its right end.
     ui::TextFieldPtr codeRow(double top, const std::string& title, const std::string& placeholder, ZelAction action);
+    // A table row of a form: the title at the left in "#585e63", then a
+    // borderless field, its text in "#adafb2", Done and clear while editing,
+    // ending fieldRight points from the cell's right edge.
+    ui::TableViewCellPtr fieldCell(const std::string& title, const ui::TextFieldPtr& field, double fieldRight = 0);
+    // A listed field for such a row, the screen its delegate.
+    ui::TextFieldPtr cellField(const std::string& placeholder, ui::KeyboardType keyboard);
+    // The code button "获取验证码" (borderless), not yet in any view.
+    void makeCodeButton(const cg::Rect& frame, ZelAction action);
     // The reply of a finished call, by service number.
     virtual void replyArrived(long serviceNumber, const ns::Value& reply) = 0;
     void send(int apiNumber, const ns::Value& params);

@@ -15,6 +15,7 @@
 #include "ns/Json.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
+#include "ui/Keyboard.h"
 
 namespace registration_test {
 
@@ -213,6 +214,42 @@ TEST_F(Registration, TheFormChecksItsFieldsAndRegisters) {
     EXPECT_EQ(LocalDataManager::getActiveUser()->userName.value_or(""), name);
 }
 
+TEST_F(Registration, TheFormIsATableThatMakesRoomForTheKeyboard) {
+    auto form = JourneyRegisterViewController::createWithFullScreen(true, 0);
+    presentInStack(form);
+    auto& table = *form->tableView();
+    ASSERT_EQ(table.numberOfSections(), 4);
+    const long rows[] = {5, 1, 2, 0};
+    for (long s = 0; s < 4; ++s) EXPECT_EQ(table.numberOfRowsInSection(s), rows[s]) << s;
+    EXPECT_TRUE(form->checkBox()->isDescendantOfView(table.headerViewForSection(3).get()));
+    EXPECT_TRUE(form->certNumberText()->isDescendantOfView(table.cellForRowAtIndexPath({2, 1}).get()));
+    // The same cell each time, so a typed text survives scrolling.
+    EXPECT_EQ(form->tableViewCellForRowAtIndexPath(table, {0, 2}), form->tableViewCellForRowAtIndexPath(table, {0, 2}));
+
+    const cg::Rect full = table.frame();
+    EXPECT_FALSE(form->hideKeyboardRecognizer()->isEnabled());
+    ui::testing::tap(*form->nameText());
+    ASSERT_TRUE(form->nameText()->isFirstResponder());
+    EXPECT_EQ(table.frame().size.height, full.size.height - ui::Keyboard::kHeight);
+    EXPECT_TRUE(form->hideKeyboardRecognizer()->isEnabled());
+    const double rowTop = table.rectForRowAtIndexPath({2, 0}).origin.y;
+    EXPECT_DOUBLE_EQ(form->ptMoved(), rowTop - table.rectForRowAtIndexPath({0, 0}).size.height);
+    ui::testing::advance(1);
+    EXPECT_DOUBLE_EQ(table.contentOffset().y, form->ptMoved());
+
+    // The first row needs no scrolling.
+    table.setContentOffset({0, 0}, false);
+    ui::testing::tap(*form->accountText());
+    ASSERT_TRUE(form->accountText()->isFirstResponder());
+    EXPECT_EQ(form->ptMoved(), 0);
+
+    ui::testing::swipe(table, ui::testing::SwipeDirection::Down, 150);
+    EXPECT_FALSE(form->accountText()->isFirstResponder());
+    ui::testing::advance(1);
+    EXPECT_EQ(table.frame(), full);
+    EXPECT_FALSE(form->hideKeyboardRecognizer()->isEnabled());
+}
+
 TEST_F(Registration, AResetNeedsTheVerifiedCodeAndTheNewPasswordLogsIn) {
     // A user of its own, so that other tests keep their passwords.
     const std::string mobile = freshMobile();
@@ -245,6 +282,13 @@ TEST_F(Registration, AResetNeedsTheVerifiedCodeAndTheNewPasswordLogsIn) {
     ASSERT_TRUE(reget);
     shot(*reget, "reset-password");
     EXPECT_FALSE(reget->getPwdButton()->isEnabled());
+    // One section of two rows, the code button in the second.
+    auto& resetTable = *reget->getPWDTableView();
+    ASSERT_EQ(resetTable.numberOfSections(), 1);
+    ASSERT_EQ(resetTable.numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(resetTable.isScrollEnabled());
+    EXPECT_TRUE(reget->codeButton()->isDescendantOfView(resetTable.cellForRowAtIndexPath({0, 1}).get()));
+    EXPECT_TRUE(reget->mobileTextField()->isDescendantOfView(resetTable.cellForRowAtIndexPath({0, 0}).get()));
 
     // The code button checks the number; the server only knows its own.
     reget->mobileTextField()->setText("");
