@@ -53,6 +53,16 @@ TEST_F(FlightLinesTest, ThePositionOnTheRoute) {
     EXPECT_DOUBLE_EQ(start->coodFlyEnd().latitude, 31.0);  // the demonstration starts at the departure
 }
 
+TEST_F(FlightLinesTest, BothEndsShowTheirCallouts) {
+    auto screen = open("计划", 0.5, route());
+    for (const auto& pin : {screen->beginAnnotation(), screen->endAnnotation()}) {
+        ASSERT_TRUE(pin);
+        auto v = screen->mapView()->viewForAnnotation(pin);
+        ASSERT_TRUE(v);
+        EXPECT_TRUE(v->canShowCallout() && v->isSelected());
+    }
+}
+
 TEST_F(FlightLinesTest, InTheAirItFliesInRealTime) {
     auto screen = open("起飞", 0.5, route());
     EXPECT_TRUE(screen->isFullScreen());

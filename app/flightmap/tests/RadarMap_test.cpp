@@ -73,6 +73,24 @@ TEST_F(RadarMapTest, OpensOnTheHomeAirportAndRefreshes) {
     EXPECT_EQ(count(336), 3);
 }
 
+// A drag changes the region many times: one area request once it rests.
+TEST_F(RadarMapTest, ADragAsksForItsAreaOnceItRests) {
+    auto map = open();
+    ui::testing::advance(3.5);  // past the opening's requests
+    calls.clear();
+    auto region = map->mapView->region();
+    for (int step = 0; step < 10; ++step) {
+        region.center.longitude += 0.02;
+        map->mapView->setRegion(region);
+        ui::testing::advance(0.1);
+    }
+    EXPECT_EQ(count(336), 0);
+    ui::testing::advance(0.6);
+    ASSERT_EQ(count(336), 1);
+    const auto r = map->mapView->region();
+    EXPECT_NEAR(calls.back().params["longitude2"].doubleValue(), r.center.longitude + r.span.longitudeDelta / 2, 1e-5);
+}
+
 TEST_F(RadarMapTest, AreaRepliesMergeOnlyNewerSamples) {
     auto map = open();
     const auto home = map->mapView->region().center;

@@ -463,6 +463,44 @@ TEST_F(HomePage, WebPagesSendTheSessionOnlyToSecureProductHosts) {
     EXPECT_EQ(topClass(), "HomePageViewController");
 }
 
+// The annual report and the feedback page carry the session id only to a secure product page.
+TEST_F(HomePage, AnnualReportAndFeedbackSendTheSessionOnlyToSecureProductHosts) {
+    auto page = open();
+    logIn();
+    auto* nav = FunctionProxy::rootStack();
+    auto d = ns::UserDefaults::standardUserDefaults();
+    auto presentedURL = [&]() -> std::string {
+        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+        if (!presented || !presented->topViewController()) return "";
+        std::string url = presented->topViewController()->valueForKey("url").stringValue();
+        presented->dismissViewControllerAnimated(false);
+        ui::testing::advance(0.5);
+        return url;
+    };
+    d->setObject(ns::Value("http://127.0.0.1:8600/report.html?s=#sessionId#"), "annualReportUrl");
+    page->showSummary();
+    ui::testing::advance(0.6);
+    EXPECT_EQ(presentedURL(), "");
+    d->setObject(ns::Value("https://m.zelvane.com/report.html?s=#sessionId#"), "annualReportUrl");
+    page->showSummary();
+    ui::testing::advance(0.6);
+    EXPECT_EQ(presentedURL(), "https://m.zelvane.com/report.html?s=SID-10086");
+
+    const struct {
+        const char* host;
+        const char* url;
+    } feedback[] = {
+        {"http://127.0.0.1:8600", "http://127.0.0.1:8600/ZelAd/user/suggest.do?rcid=CID-10086&rsid="},
+        {"https://m.zelvane.com", "https://m.zelvane.com/ZelAd/user/suggest.do?rcid=CID-10086&rsid=SID-10086"},
+    };
+    for (const auto& c : feedback) {
+        ns::Settings::shared()->setOverride("api.webHost", ns::Value(c.host));
+        page->showFeedback();
+        ui::testing::advance(0.6);
+        EXPECT_EQ(presentedURL(), c.url) << c.host;
+    }
+}
+
 TEST(UserPoints, BeansEntryByTreasureBox) {
     auto d = ns::UserDefaults::standardUserDefaults();
     const struct {
