@@ -78,7 +78,10 @@ ui::BarButtonItemPtr getZelvaneShortDefaultBackButton(ZelAction action) {
 
 ui::BarButtonItemPtr getZelvaneHomeBackButton(ZelAction action) {
     auto button = qorin_bar_button_detail::customButton(cg::Rect(0, 0, 45, 30));
-    button->setBackgroundImage(ui::Image::imageNamed("nav_goback.png"), ui::ControlStateNormal);
+    // The chevron keeps its size at the left; the empty right part stretches under the title.
+    auto goback = ui::Image::imageNamed("nav_goback.png");
+    if (goback) goback = goback->resizableImageWithCapInsets(ui::EdgeInsetsMake(0, 12, 0, 0));
+    button->setBackgroundImage(goback, ui::ControlStateNormal);
     button->setTitle(std::string("首页"), ui::ControlStateNormal);
     button->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
     button->setTitleEdgeInsets(ui::EdgeInsetsMake(0, 5, 0, 0));
