@@ -6,6 +6,7 @@
 #include "app/services/ZelUtil.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ViewControllerManager.h"
+#include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
 #include "ns/UserDefaults.h"
@@ -97,6 +98,32 @@ TEST_F(LoginScreen, ASuccessfulLoginSavesTheUserTellsTheOpenerAndCloses) {
     ui::ViewController& top = *root->presentedViewController();
     EXPECT_FALSE(JourneyLoginInViewController::needLoginWithController(top, delegate));
     EXPECT_EQ(top.presentedViewController(), nullptr);
+}
+
+// The plain-init login: presented bare, as a lapsed session's login is
+// (againLogin), and in a navigation stack of the opener's.
+TEST_F(LoginScreen, APlainInitLoginShownModallyClosesAndTellsItsDelegate) {
+    for (const bool inStack : {false, true}) {
+        SCOPED_TRACE(inStack ? "in a stack" : "bare");
+        std::shared_ptr<JourneyLoginInViewController> login;
+        if (inStack) {
+            login = JourneyLoginInViewController::create();
+            presentInStack(login);
+        } else {
+            qorinUIViewController::againLogin(*root);
+            ui::testing::advance(1);
+            login = std::dynamic_pointer_cast<JourneyLoginInViewController>(root->presentedViewController());
+        }
+        ASSERT_TRUE(login);
+        EXPECT_FALSE(login->fullScreen());
+        login->setDelegate(delegate);
+        logIn(*login, "xiaozhou", "zel123456");
+        EXPECT_EQ(delegate->events, std::vector<std::string>{"success:0"});
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        EXPECT_TRUE(ZelUtil::checkUserLogin());
+        LocalDataManager::logout();
+        delegate->events.clear();
+    }
 }
 
 TEST_F(LoginScreen, ARefusedLoginShowsTheServersMessageAndKeepsNothing) {

@@ -314,6 +314,12 @@ TEST_F(Registration, AResetNeedsTheVerifiedCodeAndTheNewPasswordLogsIn) {
     reget->codeTextField()->setText("000000");
     reget->fieldsChanged();
     EXPECT_TRUE(reget->getPwdButton()->isEnabled());
+    // The return key only closes the keyboard.
+    ui::testing::tap(*reget->codeTextField());
+    ASSERT_TRUE(reget->codeTextField()->isFirstResponder());
+    ASSERT_TRUE(ui::testing::pressReturn());
+    EXPECT_FALSE(reget->codeTextField()->isFirstResponder());
+    EXPECT_FALSE(callRunning());
     reget->varMobValidCode();
     ASSERT_TRUE(settle());
     EXPECT_EQ(takeAlert(), "验证码错误");

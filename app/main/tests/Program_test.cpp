@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <string>
 #include <vector>
@@ -115,6 +116,13 @@ protected:
         return service_testing::runProgram(
             "/bin/sh", {"-c", "'" + service_testing::buildTreeProgram("app/main/zelvane") + "' " + arguments + " 2>&1"},
             out);
+    }
+    // A walk file of the source tree, as committed.
+    static std::string committedWalk(const std::string& path) {
+        const char* source = std::getenv("ZELVANE_SOURCE_DIR");
+        if (!source) return {};
+        std::ifstream in(std::string(source) + "/" + path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     int walk(const std::string& script, std::string* out) {
         const std::string home = ns::testing::testHome();
@@ -235,14 +243,37 @@ TEST_F(ProgramWalk, ANewUserRegistersAndThenLogsInWithTheNewAccount) {
     EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots2/logged-in.png"));
 }
 
+// The committed login walks: the login, registration and reset screens with
+// the terms and help links; and a new user who registers, logs out through
+// the settings, logs in again and follows a flight.
+TEST_F(ProgramWalk, TheLoginScreensWalkReachesTheTermsAndTheHelpPage) {
+    const std::string script = committedWalk("app/login/tests/walk-login-screens.txt");
+    ASSERT_NE(script.find("open MobileInputController"), std::string::npos);
+    std::string out;
+    ASSERT_EQ(walk(script, &out), 0) << out;
+    for (const char* name : {"login", "register-phone", "reset", "register-form", "terms-page", "help-page"})
+        EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(ns::testing::testHome() + "/shots/" + name +
+                                                                        ".png"))
+            << name;
+}
+
+TEST_F(ProgramWalk, ANewUserLogsOutLogsInAgainAndFollowsAFlight) {
+    const std::string script = committedWalk("app/login/tests/walk-register-login.txt");
+    ASSERT_NE(script.find("tap 退出登录"), std::string::npos);
+    std::string out;
+    ASSERT_EQ(walk(script, &out), 0) << out;
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->stringForKey("lastUsername").value_or(""), "13729290029");
+    const ns::Value flights = ns::UserDefaults::createWithSuiteName("group.ZelvanePro")->objectForKey("SubFlightArray");
+    ASSERT_TRUE(flights.isArray()) << out;
+    ASSERT_EQ(flights.asArray().size(), 1u);
+    EXPECT_EQ(flights[0]["FLIGHTNO"], ns::Value("CA1501"));
+}
+
 // The committed status walk: a pull to refresh, a follow that needs a login
 // first, and the followed flight on the followed-flights screen and in the
 // app group, where the widget reads it.
 TEST_F(ProgramWalk, AFollowAfterALoginReachesTheFollowedFlightsAndTheAppGroup) {
-    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-    ASSERT_TRUE(source);
-    std::ifstream in(std::string(source) + "/app/flightstatus/tests/walk-status-CA1501.txt");
-    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string script = committedWalk("app/flightstatus/tests/walk-status-CA1501.txt");
     ASSERT_NE(script.find("pull down"), std::string::npos);
     std::string out;
     ASSERT_EQ(walk(script, &out), 0) << out;
