@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "JourneyTestSupport.h"
-#include "app/journey/TravelListSelectController.h"
-#include "app/journeyentry/flightCell.h"
 #include "ZelCore/Network/ServiceQuence.h"
 #include "ZelCore/tests/ServiceTesting.h"
+#include "app/journey/TravelListSelectController.h"
+#include "app/journeyentry/flightCell.h"
 #include "ns/Clock.h"
 #include "ns/Reachability.h"
 #include "ui/NavigationController.h"
