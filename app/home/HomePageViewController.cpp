@@ -694,7 +694,7 @@ void HomePageViewController::homepageInfoViewCallback(const std::string& action,
             auto name = code.isString() ? LocalDataManager::getCityNameByCode(code.stringValue()) : std::nullopt;
             return name && !name->empty() ? *name : std::string("--");
         };
-        screen->setValueForKey("journeyId", ns::Value(context["pid"].longLongValue()));
+        screen->setValueForKey("travelId", ns::Value(context["pid"].longLongValue()));
         screen->setValueForKey("userDic", context);
         screen->setValueForKey("infoType", ns::Value(0));
         screen->setValueForKey("notFromHome", ns::Value(false));

@@ -53,8 +53,18 @@ void TravelListSelectController::viewDidLoad() {
 }
 
 void TravelListSelectController::syncFlight() {
-    ZelRequestHandler::invoke(TravelDataManager::syncApi(), TravelDataManager::syncParameters(),
-                              self<TravelListSelectController>(), 0);
+    // Refused unsent (no network): no ending will come, so the pull view is ended here.
+    if (!ZelRequestHandler::invoke(TravelDataManager::syncApi(), TravelDataManager::syncParameters(),
+                                   self<TravelListSelectController>(), 0))
+        endRefreshOnNextTurn();
+}
+
+void TravelListSelectController::endRefreshOnNextTurn() {
+    // On the next turn: the pull view turns to loading only after it told its delegate.
+    std::weak_ptr<TravelListSelectController> weak = self<TravelListSelectController>();
+    ns::dispatchAsync(ns::mainQueue(), [weak] {
+        if (auto s = weak.lock()) s->doneLoadingTableViewData();
+    });
 }
 
 void TravelListSelectController::sortFuture(ActivityList& list) {
@@ -93,23 +103,17 @@ void TravelListSelectController::doneLoadingTableViewData() {
 }
 
 void TravelListSelectController::saveFlightSuccess(const ns::Value& reply) {
-    std::weak_ptr<TravelListSelectController> weak = self<TravelListSelectController>();
-    // The pull view ends on the next turn, whatever the reply said.
-    auto endRefresh = [weak] {
-        ns::dispatchAsync(ns::mainQueue(), [weak] {
-            if (auto s = weak.lock()) s->doneLoadingTableViewData();
-        });
-    };
+    // The pull view ends whatever the reply said.
     reloading_ = true;
     if (reply["presp"]["perrcode"].intValue() != 0) {
-        endRefresh();
+        endRefreshOnNextTurn();
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reply["presp"]["perrmsg"].stringValue(), {}, "确定");
         return;
     }
     TravelDataManager::sharedInstance()->handleTravelData(reply);
     needAuthentication_ = reply["presp"]["pdata"]["userAuthenConfig"].intValue() == 1;
     if (!needAuthentication_) loadTableViewDataFromDb();
-    endRefresh();
+    endRefreshOnNextTurn();
 }
 
 void TravelListSelectController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {

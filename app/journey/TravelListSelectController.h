@@ -2,7 +2,8 @@
 // "我的行程" as a picker: the stored trips (ZEL_ACTIVITY), future flights
 // first and ended ones after, refreshed by the full sync (176) on opening and
 // on pull-down; a tapped trip goes to the delegate and the screen closes.
-// The pull view ends whatever the sync's outcome. Main thread.
+// The pull view ends whatever the sync's outcome, also when the sync cannot
+// start for want of a network. Main thread.
 
 #include <memory>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     const std::shared_ptr<ui::TableView>& allTableView() const { return allTableView_; }
 
 private:
+    void endRefreshOnNextTurn();
+
     std::shared_ptr<ui::TableView> allTableView_;
     std::shared_ptr<CustomPullRefreshView> refreshHeader_;
     ActivityList future_, ended_;

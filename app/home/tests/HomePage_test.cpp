@@ -4,6 +4,7 @@
 #include "HomeTestSupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/home/HomePageViewController.h"
+#include "app/journey/MyFlightDetailController.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/points/UserPointsMgr.h"
 #include "app/shell/FunctionProxy.h"
@@ -14,6 +15,7 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/LoadingView.h"
 #include "ns/Json.h"
+#include "ns/Reachability.h"
 #include "ns/UserDefaults.h"
 #include "pk/AddPassesViewController.h"
 #include "ui/ActionSheet.h"
@@ -432,6 +434,21 @@ TEST_F(HomePage, TripServices) {
     page->getPassSuccess(envelope(ns::Value::dictionary({{"pkPassData", ns::Value::array({1, 2, 3})}})));
     ui::testing::advance(0.6);
     EXPECT_FALSE(FunctionProxy::rootStack()->presentedViewController());
+}
+
+TEST_F(HomePage, TheTripCardOpensTheFlightTripPageWithTheTripsId) {
+    auto page = open();
+    // No network: the trip page's own request stays unsent.
+    sc::Reachability::simulateNetwork(true);
+    const ns::Value trip = ns::Value::dictionary({{"pid", 7601001}, {"pbegaddress", "PEK"}, {"pendaddress", "SHA"}});
+    page->homepageInfoViewCallback("journeyDetailClicked", trip);
+    ui::testing::advance(0.6);
+    sc::Reachability::simulateNetwork(std::nullopt);
+    auto flight = std::dynamic_pointer_cast<MyFlightDetailController>(FunctionProxy::rootStack()->topViewController());
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->travelId(), 7601001);
+    EXPECT_EQ(flight->userDic()["pid"], ns::Value(7601001));
+    EXPECT_FALSE(flight->notFromHome());
 }
 
 TEST_F(HomePage, WebPagesSendTheSessionOnlyToSecureProductHosts) {

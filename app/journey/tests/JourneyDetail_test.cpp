@@ -6,6 +6,7 @@
 #include "ZelCore/Models/TemplateLayoutModel.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/home/TemplateBaseCollectionViewCell.h"
+#include "app/journey/ActivityDetailModel.h"
 #include "app/journey/ActivityInforModel.h"
 #include "app/journey/JourneyEditViewController.h"
 #include "app/journey/JourneyInfoView.h"
@@ -407,8 +408,58 @@ TEST_F(DetailPages, JourneyDetailShowsBlocksAndServiceSections) {
     // Departed: the tip is hidden and the block is 257 high.
     EXPECT_TRUE(view->infoView()->tipLabel()->isHidden());
     EXPECT_DOUBLE_EQ(view->infoView()->frame().size.height, ZelScreenMetrics::length375(257));
+    // A new cell for the first row gets the blocks, and a reload puts them back in the shown ones.
+    auto& cv = *view->collectionView();
+    for (long item : {0, 1}) {
+        auto fresh = view->collectionViewCellForItemAtIndexPath(cv, ui::IndexPath::indexPathForItemInSection(item, 0));
+        ui::ViewPtr block = item == 0 ? ui::ViewPtr(view->infoView()) : ui::ViewPtr(view->ticketView());
+        EXPECT_EQ(block->superview(), fresh->contentView().get()) << item;
+    }
+    cv.reloadData();
+    cv.layoutIfNeeded();
+    for (long item : {0, 1}) {
+        auto shown = cv.cellForItemAtIndexPath(ui::IndexPath::indexPathForItemInSection(item, 0));
+        ASSERT_TRUE(shown) << item;
+        ui::ViewPtr block = item == 0 ? ui::ViewPtr(view->infoView()) : ui::ViewPtr(view->ticketView());
+        EXPECT_EQ(block->superview(), shown->contentView().get()) << item;
+    }
+    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "32A");
     if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
         ui::testing::renderToPNG(*window, std::string(dir) + "/journey_detail.png");
+}
+
+TEST_F(DetailPages, ARefusalAfterAGoodReplyKeepsTheBlocksAndSaysWhy) {
+    auto page = MyJourneyDetailController::create();
+    page->setActivityInfo(journey_testing::journey(5203001, "CA1501", "2026-12-17", "08:00", "10:10", 1));
+    show(page);
+    waitFor("API_MYJOURNEYNEW_GETDETAIL");
+    auto view = page->detailView();
+    ASSERT_FALSE(view->isHidden());
+    const auto shown = page->activityInforModel();
+    ASSERT_TRUE(shown && view->ticketView());
+    EXPECT_TRUE(alertMessages().empty());
+    // The journey's keys are gone: the server refuses the next ask.
+    page->setSummaryMessageData(NewMessage::create());
+    page->getDetail();
+    waitFor("API_MYJOURNEYNEW_GETDETAIL", 2);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"行程信息不完整，请稍后再试"});
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(page->activityInforModel(), shown);
+    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "32A");
+    EXPECT_EQ(page->layoutList().size(), 3u);
+}
+
+TEST_F(DetailPages, TheSampleDetailCallLogsTheCodeNotTheReply) {
+    auto model = ActivityDetailModel::create();
+    ::testing::internal::CaptureStderr();
+    model->activityDetaiRequest();
+    ns::Clock::runUntil(
+        [&] { return !posted("API_MYJOURNEYNEW_GETDETAIL").empty() && ZelRequestAdapter::liveCount() == 0; }, 20);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("API_MYJOURNEYNEW_GETDETAIL perrcode 0"), std::string::npos) << log;
+    // The reply echoes the ticket and carries its status.
+    EXPECT_EQ(log.find("999-2153456789"), std::string::npos) << log;
+    EXPECT_EQ(log.find("USED/FLOWN"), std::string::npos) << log;
 }
 
 TEST_F(DetailPages, ARefusedDetailKeepsWhatIsShownAndSaysWhy) {

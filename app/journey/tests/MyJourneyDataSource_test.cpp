@@ -88,6 +88,50 @@ TEST_F(DataSource, ATransportFailureIsAnErrorNotTheLastReply) {
     ASSERT_TRUE(failed.error);
 }
 
+// The sync's delegate calls as the request layer makes them, with a reply of our own.
+TEST_F(DataSource, ACancelIsAnErrorAndAnOlderSyncsLateReplyIsDropped) {
+    auto source = MyJourneyDataSource::create();
+    source->requestModel = GetMyJourneyConfigRequest::create();
+    std::vector<Heard> heard;
+    source->callBackBlock = [&heard](const auto& model, const auto& error) {
+        heard.push_back({1, std::dynamic_pointer_cast<GetMyJourneyConfigResponse>(model), error});
+    };
+    auto call = [](long totalPages) {
+        auto s = ZelService::create();
+        s->setServiceType(MyJourneyDataSource::kSyncService);
+        s->setLoadingStyle(0);
+        s->setData(ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary({{"perrcode", ns::Value(0)},
+                                              {"pdata", ns::Value::dictionary(
+                                                            {{"totalFlyCount", ns::Value(totalPages)}})}})}}));
+        return s;
+    };
+
+    auto cancelled = call(1);
+    source->serviceDidStartLoad(cancelled);
+    source->serviceDidCancelLoad(cancelled);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(heard[0].model);
+    ASSERT_TRUE(heard[0].error);
+    EXPECT_EQ(heard[0].error->code(), ns::kURLErrorCancelled);
+
+    // An older sync still running when a newer one starts: only the newer one is heard.
+    auto older = call(2), newer = call(3);
+    source->serviceDidStartLoad(older);
+    source->serviceDidStartLoad(newer);
+    source->serviceDidFinishLoad(older);
+    source->serviceDidFailLoadWithError(older, nullptr);
+    EXPECT_EQ(heard.size(), 1u);
+    source->serviceDidFinishLoad(newer);
+    ASSERT_EQ(heard.size(), 2u);
+    ASSERT_TRUE(heard[1].model && heard[1].model->myJourneyConfigModel());
+    EXPECT_EQ(heard[1].model->myJourneyConfigModel()->totalFlyCount(), ns::Value(3));
+    // Ended, it is heard no more.
+    source->serviceDidFinishLoad(newer);
+    EXPECT_EQ(heard.size(), 2u);
+
+}
+
 TEST_F(DataSource, ADeleteIsFinalOnlyWhenTheServerConfirms) {
     ASSERT_TRUE(
         MyJourneyDataSource::saveMyJourneyToDB({journey(5203999, "CA1501", "2026-07-03", "08:00", "10:00", 1),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 
 #include "JourneyTestSupport.h"
@@ -11,6 +14,7 @@
 #include "mf/MailComposeViewController.h"
 #include "ns/Clock.h"
 #include "ns/FileManager.h"
+#include "ns/Reachability.h"
 #include "ns/Sandbox.h"
 #include "ns/String.h"
 #include "ui/NavigationController.h"
@@ -164,6 +168,42 @@ TEST_F(JourneyScreen, ExportWritesTheFileAndMailsItAsTextCsv) {
     ASSERT_EQ(mail->attachments.size(), 1u);
     EXPECT_EQ(mail->attachments[0].mimeType, "text/csv");
     EXPECT_EQ(mail->attachments[0].data, *bytes);
+}
+
+TEST_F(JourneyScreen, AnExportThatCannotBeWrittenMailsNothing) {
+    ASSERT_TRUE(MyJourneyDataSource::saveMyJourneyToDB({journey(9, "CA1501", "2026-07-01", "08:00", "10:10", 1)}));
+    screen->loadAllJourneyItems();
+    ASSERT_EQ(screen->journeyArrayForAll()->size(), 1u);
+    // An older export is there; the new one cannot be written (files end at 8 bytes).
+    auto fm = ns::FileManager::defaultManager();
+    const std::string path = ns::pathByAppending(ns::documentsDirectory(), "Output.csv");
+    ASSERT_TRUE(fm->createDirectoryAtPath(ns::documentsDirectory(), true));
+    ASSERT_TRUE(fm->writeString("old", path));
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 8;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    screen->exportWithAll();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window)));
+    EXPECT_EQ(ui::testing::visibleAlertMessage(), "行程导出失败，请稍后再试");
+    auto kept = fm->readData(path);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(ns::stringFromData(*kept), "old");
+}
+
+TEST_F(JourneyScreen, TheRouteMapCanBeTappedAgainAfterASyncWithoutNetwork) {
+    sc::Reachability::simulateNetwork(true);
+    screen->navigateToLines();
+    sc::Reachability::simulateNetwork(std::nullopt);
+    EXPECT_TRUE(screen->navTouchEnabled());
+    EXPECT_EQ(screen->journeyState(), Screen::kNone);
+    EXPECT_TRUE(posted("API_MYJOURNEYNEW_SYNC").empty());
+    EXPECT_EQ(nav->topViewController(), screen);
 }
 
 TEST_F(JourneyScreen, ADeleteTheServerRefusesKeepsTheRow) {

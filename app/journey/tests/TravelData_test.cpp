@@ -208,4 +208,19 @@ TEST_F(TravelData, PermissionOutcomes) {
     ASSERT_TRUE(ns::Clock::runUntil([] { return eventCount() == 1; }, 10));
 }
 
+TEST_F(TravelData, AnImportWaitingForThePermissionSavesTheTripsItWasGiven) {
+    questionAnswered();
+    TravelDataManager::saveAutoAddToCalendar(true);
+    auto m = TravelDataManager::sharedInstance();
+    ek::EventStore::setAuthorizationStatus(ek::EntityType::Event, ek::AuthorizationStatus::NotDetermined);
+    EXPECT_FALSE(m->handleTravelData(syncReply(list({trip(81, "999-81", "CA1501", "2026-07-01", "08:00", "10:10")}))));
+    // The candidates are rebuilt before the answer comes.
+    ASSERT_TRUE(m->hasNewTravel(list({trip(82, "999-82", "MU5101", "2026-07-02", "09:00", "11:10")})));
+    ASSERT_TRUE(ns::Clock::runUntil([] { return eventCount() == 1; }, 10));
+    ns::Clock::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(eventCount(), 1u);
+    EXPECT_EQ(defaults()->integerForKey("CA15012026-07-01 08:00"), 1);
+    EXPECT_EQ(defaults()->integerForKey("MU51012026-07-02 09:00"), 0);
+}
+
 }  // namespace travel_data_test

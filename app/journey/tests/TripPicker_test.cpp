@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "JourneyTestSupport.h"
+#include "ZelCore/Network/ServiceQuence.h"
+#include "ZelCore/tests/ServiceTesting.h"
 #include "app/journey/TravelListSelectController.h"
 #include "app/journeyentry/flightCell.h"
 #include "ns/Clock.h"
+#include "ns/Reachability.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
@@ -69,6 +72,45 @@ TEST_F(TripPicker, SyncsOnOpeningAndHandsTheChosenTrip) {
     EXPECT_EQ(chooser->chosen->flightNo, "CA1501");
     ui::testing::advance(1);
     EXPECT_EQ(nav->topViewController(), root);
+    window->setHidden(true);
+}
+
+TEST_F(TripPicker, ThePullViewEndsWhenTheSyncFailsIsCancelledOrCannotStart) {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    auto nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
+    ui::setRootViewController(*window, nav);
+    auto picker = TravelListSelectController::create();
+    nav->pushViewController(picker, false);
+    ui::testing::runLoopTurn();
+    ASSERT_TRUE(ns::Clock::runUntil([] { return service_testing::registrySize() == 0; }, 20));
+    auto table = picker->allTableView();
+    std::shared_ptr<CustomPullRefreshView> header;
+    for (const auto& v : table->subviews())
+        if (auto h = std::dynamic_pointer_cast<CustomPullRefreshView>(v)) header = h;
+    ASSERT_TRUE(header);
+
+    enum class End { Failure, Cancel, NoNetwork };
+    service_testing::SilentServer silent;
+    for (End end : {End::Failure, End::Cancel, End::NoNetwork}) {
+        SCOPED_TRACE(int(end));
+        if (end == End::Failure)
+            service_testing::useServer("http://127.0.0.1:" + std::to_string(service_testing::closedPort()));
+        if (end == End::Cancel) service_testing::useServer(silent.origin());
+        if (end == End::NoNetwork) sc::Reachability::simulateNetwork(true);
+        // A pull beyond the threshold, let go.
+        table->setContentOffset(cg::Point(0, -80));
+        picker->scrollViewDidEndDragging(*table, false);
+        if (end == End::NoNetwork) sc::Reachability::simulateNetwork(std::nullopt);
+        if (end == End::Cancel) {
+            ASSERT_EQ(header->refreshState(), CustomPullRefreshView::kLoading);
+            ASSERT_EQ(service_testing::registrySize(), 1u);
+            ServiceQuence::getSharedInstance()->serviceArray().front()->cancelService();
+        }
+        ASSERT_TRUE(ns::Clock::runUntil([&] { return header->refreshState() == CustomPullRefreshView::kNormal; }, 20));
+        EXPECT_FALSE(*picker->customPullRefreshDataSourceIsLoading(*header));
+        ASSERT_TRUE(ns::Clock::runUntil([] { return service_testing::registrySize() == 0; }, 20));
+    }
     window->setHidden(true);
 }
 
