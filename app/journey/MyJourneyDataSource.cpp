@@ -8,6 +8,8 @@
 #include "ZelCore/Models/MyJourneyConfigModel.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/MyJourneyDBHelper.h"
+#include "ns/Dispatch.h"
+#include "ns/URLConnection.h"
 
 ZEL_DEFINE_CLASS(MyJourneyDataSource)
 
@@ -59,9 +61,20 @@ void MyJourneyDataSource::getMyJourneyConfigureInfo(const std::shared_ptr<GetMyJ
     // Whatever is in flight now is stale once this one starts.
     currentSync_.reset();
     ns::Value params = request ? request->transformRequestToDic() : ns::Value::emptyDictionary();
-    ZelRequestHandler::invoke(
-        ns::Value::dictionary({{"API", ns::Value(kSyncService)}, {"APIKey", ns::Value("API_MYJOURNEYNEW_SYNC")}}),
-        params, self<MyJourneyDataSource>(), 0);
+    const unsigned long asked = ++syncsAsked_;
+    if (ZelRequestHandler::invoke(
+            ns::Value::dictionary({{"API", ns::Value(kSyncService)}, {"APIKey", ns::Value("API_MYJOURNEYNEW_SYNC")}}),
+            params, self<MyJourneyDataSource>(), 0))
+        return;
+    // Refused unsent (no network): no ending will come, so the caller hears the failure on the
+    // next turn, as after a transport failure, unless a newer sync was asked for meanwhile.
+    std::weak_ptr<MyJourneyDataSource> weak = self<MyJourneyDataSource>();
+    ns::dispatchAsync(ns::mainQueue(), [weak, asked] {
+        auto s = weak.lock();
+        if (!s || s->syncsAsked_ != asked) return;
+        s->error = ns::Error(ns::kURLErrorDomain, ns::kURLErrorNotConnectedToInternet);
+        s->handleRequestFailure(nullptr);
+    });
 }
 
 bool MyJourneyDataSource::isCurrent(const std::shared_ptr<ZelService>& service) const {

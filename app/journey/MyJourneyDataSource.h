@@ -60,4 +60,5 @@ private:
     bool enablePaging_ = false;
     // The sync that started last; none between sending a newer one and its start.
     std::weak_ptr<ZelService> currentSync_;
+    unsigned long syncsAsked_ = 0;  // tells a refused sync's late failure from a newer sync
 };

@@ -206,6 +206,24 @@ TEST_F(JourneyScreen, TheRouteMapCanBeTappedAgainAfterASyncWithoutNetwork) {
     EXPECT_EQ(nav->topViewController(), screen);
 }
 
+// Without a network the sync is refused unsent: the pull view still ends and a filter
+// still runs, on the stored trips.
+TEST_F(JourneyScreen, WithoutNetworkThePullEndsAndTheFilterRunsOnStoredTrips) {
+    ASSERT_TRUE(
+        MyJourneyDataSource::saveMyJourneyToDB({journey(5203998, "CA1501", "2026-07-01", "08:00", "10:10", 1)}));
+    auto header = screen->refreshAllHeaderView();
+    ASSERT_TRUE(header);
+    sc::Reachability::simulateNetwork(true);
+    screen->customPullRefreshDidTriggerRefresh(*header);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return !*screen->customPullRefreshDataSourceIsLoading(*header); }, 5));
+    screen->setSelectYear("2026");
+    screen->buttonDidSelected();
+    EXPECT_TRUE(ns::Clock::runUntil([&] { return screen->title() == "2026年行程"; }, 5));
+    sc::Reachability::simulateNetwork(std::nullopt);
+    EXPECT_TRUE(posted("API_MYJOURNEYNEW_SYNC").empty());
+    EXPECT_EQ(screen->futureActivityArray().size(), 1u);
+}
+
 TEST_F(JourneyScreen, ADeleteTheServerRefusesKeepsTheRow) {
     ASSERT_TRUE(
         MyJourneyDataSource::saveMyJourneyToDB({journey(5203999, "CA1501", "2026-07-01", "08:00", "10:10", 1)}));
