@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CarTestSupport.h"
+#include "app/car/MySpinDisconnectedViewController.h"
 #include "app/car/MySpinMyTripDetailViewController.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 
@@ -236,6 +237,19 @@ TEST_F(TripDetail, TheBackButtonPopsAndStopsTheTimer) {
     const long asked = count(58);
     ui::testing::advance(301);
     EXPECT_EQ(count(58), asked);
+}
+
+TEST_F(TripDetail, TheConnectionFailedScreenGoesAtATouch) {
+    auto failed = MySpinDisconnectedViewController::createWithRemoteScreenSize<MySpinDisconnectedViewController>(
+        {674, 426});
+    showOnCar(failed, {674, 426});
+    auto label = std::dynamic_pointer_cast<ui::Label>(ui::testing::findViewWithText("连接失败", carWindow.get()));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->frame(), failed->view()->bounds());
+    EXPECT_EQ(label->textColor(), ui::Color::redColor());
+    ASSERT_TRUE(tapOnCar(*label));
+    EXPECT_FALSE(failed->view()->superview());
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST(TripDetailDates, MonthAndDayOfAFlightDate) {
