@@ -1,6 +1,7 @@
 #include "app/AppClasses.h"
 
 #include "ZelCore/ZelCoreClasses.h"
+#include "app/car/CarClasses.h"
 #include "app/community/CommunityClasses.h"
 #include "app/flightsearch/FlightSearchClasses.h"
 #include "app/flightmap/FlightMapClasses.h"
@@ -42,4 +43,5 @@ void appRegisterClasses() {
     appSubscriptionRegisterClasses();
     appSubscriptionFollowedRegisterClasses();
     appFlightMapRegisterClasses();
+    appCarRegisterClasses();
 }

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/car/MySpinRemoteScreen.h"
+#include "app/services/ZelRequestAdapter.h"
 #include "app/shell/FunctionProxy.h"
+#include "services/MySpinServerSDK.h"
 #include "ns/Clock.h"
 #include "ns/RunLoop.h"
 #include "ns/URLOpener.h"
@@ -105,6 +108,26 @@ std::optional<cg::Point> pointForText(std::string_view text, ui::ViewPtr* viewOu
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// "X Y" as two numbers.
+bool twoNumbers(std::string_view rest, double& x, double& y) {
+    const std::size_t gap = rest.find_first_of(" \t");
+    auto a = number(rest.substr(0, gap));
+    auto b = gap == std::string_view::npos ? std::nullopt : number(trim(rest.substr(gap)));
+    if (!a || !b) return false;
+    x = *a;
+    y = *b;
+    return true;
+}
+
+// The head unit's screen settled and its calls answered.
+void settleCar() {
+    auto remote = MySpinRemoteScreen::shared();
+    remote->settle();
+    ns::Clock::runUntil([] { return ZelRequestAdapter::liveCount() == 0; }, 10);
+    remote->settle();
+    settle();
+}
+
 }  // namespace drive_detail
 
 Script parse(std::string_view text) {
@@ -140,14 +163,30 @@ Script parse(std::string_view text) {
             step.text = rest;
             if (step.kind == StepKind::Shot && step.text.find('/') != std::string::npos)
                 return fail("a shot's name cannot hold \"/\"");
-        } else if (word == "tap-at") {
-            const std::size_t gap = rest.find_first_of(" \t");
-            auto x = number(rest.substr(0, gap));
-            auto y = gap == std::string_view::npos ? std::nullopt : number(trim(rest.substr(gap)));
-            if (!x || !y) return fail("tap-at needs two numbers, X and Y");
-            step.kind = StepKind::TapAt;
-            step.x = *x;
-            step.y = *y;
+        } else if (word == "tap-at" || word == "car-tap") {
+            if (!twoNumbers(rest, step.x, step.y)) return fail(std::string(word) + " needs two numbers, X and Y");
+            step.kind = word == "tap-at" ? StepKind::TapAt : StepKind::CarTap;
+        } else if (word == "car-connect") {
+            const std::size_t by = rest.find('x');
+            if (by == std::string_view::npos || !twoNumbers(std::string(rest.substr(0, by)) + " " +
+                                                                std::string(rest.substr(by + 1)),
+                                                            step.x, step.y) ||
+                step.x < 1 || step.y < 1)
+                return fail("car-connect needs a screen size, WxH");
+            step.kind = StepKind::CarConnect;
+        } else if (word == "car-shot") {
+            if (rest.empty()) return fail("car-shot needs a text");
+            if (rest.find('/') != std::string_view::npos) return fail("a shot's name cannot hold \"/\"");
+            step.kind = StepKind::CarShot;
+            step.text = rest;
+        } else if (word == "car-alert-button") {
+            auto n = number(rest);
+            if (!n || *n != std::floor(*n)) return fail("car-alert-button needs a button number");
+            step.kind = StepKind::CarAlertButton;
+            step.code = static_cast<long>(*n);
+        } else if (word == "car-disconnect") {
+            if (!rest.empty()) return fail("car-disconnect takes nothing after it");
+            step.kind = StepKind::CarDisconnect;
         } else if (word == "drag") {
             std::vector<double> xy;
             for (std::string_view r = rest; !r.empty();) {
@@ -306,13 +345,42 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
             case StepKind::Wait:
                 runFor(step.seconds);
                 break;
-            case StepKind::Shot: {
+            case StepKind::Shot:
+            case StepKind::CarShot: {
                 const std::string dir = shotsDir.empty() ? std::string(".") : shotsDir;
                 std::string name = step.text;
                 if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
-                if (!shot(dir + "/" + name)) return lineError(step.line, "the screen could not be written to " + dir);
+                if (step.kind == StepKind::CarShot) {
+                    auto remote = MySpinRemoteScreen::shared();
+                    if (!remote->isConnected()) return lineError(step.line, "no head unit is connected");
+                    if (!remote->renderToPNG(dir + "/" + name))
+                        return lineError(step.line, "the head unit's screen could not be written to " + dir);
+                } else if (!shot(dir + "/" + name)) {
+                    return lineError(step.line, "the screen could not be written to " + dir);
+                }
                 break;
             }
+            case StepKind::CarConnect:
+                if (!MySpinRemoteScreen::shared()->connect(step.x, step.y))
+                    return lineError(step.line, "the car kit got no screen for the head unit");
+                settleCar();
+                break;
+            case StepKind::CarTap:
+                if (!MySpinRemoteScreen::shared()->isConnected())
+                    return lineError(step.line, "no head unit is connected");
+                if (!MySpinRemoteScreen::shared()->tapAt({step.x, step.y}))
+                    return lineError(step.line, "nothing on the head unit's screen took the tap");
+                settleCar();
+                break;
+            case StepKind::CarAlertButton:
+                if (!myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(step.code))
+                    return lineError(step.line, "the car kit shows no alert with button " + std::to_string(step.code));
+                settleCar();
+                break;
+            case StepKind::CarDisconnect:
+                MySpinRemoteScreen::shared()->disconnect();
+                settle();
+                break;
             case StepKind::Open: {
                 const ns::Class* cls = ns::Class::named(step.text);
                 auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;

@@ -26,12 +26,22 @@
 //                            and notifications do (1025: followed flights)
 //   open-url URL             hand URL to the program as another program's
 //                            "zelvane --open-url URL" does
+//   car-connect WxH          a head unit of that screen size (points)
+//                            connects through the car kit: the program
+//                            builds the car screen, which is then shown on
+//                            the head unit (not on the phone's screen)
+//   car-shot NAME            write the head unit's screen to NAME.png
+//   car-tap X Y              tap the head unit's screen at the point
+//   car-alert-button N       press button N of the car kit's front alert
+//                            (0 the cancel button, 1 the other)
+//   car-disconnect           the head unit goes away
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
 // the line. After each tap, type, swipe, pull and back the program runs until
-// its animations have ended. Times are the program's own clock, which runs
-// virtually while driven: waiting costs no real time beyond the server's,
+// its animations have ended; after car-connect, car-tap and car-alert-button
+// also until the server calls have been answered (at most 10 s). Times are
+// the program's own clock, which runs virtually while driven: waiting costs no real time beyond the server's,
 // except that wait-text lets 10 ms of real time pass per 0.1 s it waits, so
 // a push from zelvane-push can arrive meanwhile.
 // A step that cannot be done ends the program with a message naming the
@@ -45,18 +55,38 @@
 
 namespace drive {
 
-enum class StepKind { Tap, TapAt, Type, Swipe, Pull, Drag, Back, WaitText, Wait, Shot, Open, OpenUrl, Function, Quit };
+enum class StepKind {
+    Tap,
+    TapAt,
+    Type,
+    Swipe,
+    Pull,
+    Drag,
+    Back,
+    WaitText,
+    Wait,
+    Shot,
+    Open,
+    OpenUrl,
+    Function,
+    CarConnect,
+    CarShot,
+    CarTap,
+    CarAlertButton,
+    CarDisconnect,
+    Quit
+};
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
     std::string text;       // tap, type, wait-text, shot, open, open-url; swipe's and pull's optional view
     std::string direction;  // swipe, pull
-    double x = 0, y = 0;    // tap-at, drag
+    double x = 0, y = 0;    // tap-at, drag, car-tap; car-connect's width and height
     double x2 = 0, y2 = 0;  // drag
     double distance = 0;    // pull
     double seconds = 0;     // wait, wait-text
-    long code = 0;          // function
+    long code = 0;          // function, car-alert-button
 };
 
 struct Script {

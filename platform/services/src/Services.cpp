@@ -9,6 +9,7 @@
 #include "services/WXApi.h"
 
 ZEL_DEFINE_CLASS_NAMED(myspin::ServerSDK, "MySpinServerSDK")
+ZEL_DEFINE_CLASS_NAMED(myspin::AlertView, "MySpinAlertView")
 ZEL_DEFINE_CLASS_NAMED(sdl::Proxy, "SDLProxy")
 ZEL_DEFINE_CLASS_NAMED(alipay::Service, "AlipaySDK")
 
@@ -162,6 +163,50 @@ std::vector<std::string> OAuth::handledURLs() {
 namespace myspin {
 std::shared_ptr<ServerSDK> ServerSDK::sharedInstance() {
     return ns::sharedInstance<ServerSDK>([] { return create(); });
+}
+
+bool ServerSDK::pressAlertButtonForTesting(long buttonIndex) {
+    if (alerts_.empty()) return false;
+    auto front = alerts_.back();
+    if (buttonIndex < 0 || static_cast<std::size_t>(buttonIndex) >= front->buttonTitles().size()) return false;
+    front->dismissWithClickedButtonIndex(buttonIndex);
+    return true;
+}
+
+std::shared_ptr<AlertView> AlertView::createWithTitle(std::string title, std::string message,
+                                                      std::weak_ptr<AlertViewDelegate> delegate,
+                                                      std::optional<std::string> cancelButtonTitle,
+                                                      std::optional<std::string> otherButtonTitle) {
+    auto a = create();
+    a->title_ = std::move(title);
+    a->message_ = std::move(message);
+    a->delegate_ = std::move(delegate);
+    a->cancel_ = std::move(cancelButtonTitle);
+    a->other_ = std::move(otherButtonTitle);
+    return a;
+}
+
+std::vector<std::string> AlertView::buttonTitles() const {
+    std::vector<std::string> titles;
+    if (cancel_) titles.push_back(*cancel_);
+    if (other_) titles.push_back(*other_);
+    return titles;
+}
+
+void AlertView::show() {
+    if (visible_) return;
+    visible_ = true;
+    ServerSDK::sharedInstance()->alerts_.push_back(self<AlertView>());
+}
+
+void AlertView::dismissWithClickedButtonIndex(long buttonIndex) {
+    const auto keep = self<AlertView>();
+    if (visible_) {
+        auto& alerts = ServerSDK::sharedInstance()->alerts_;
+        std::erase(alerts, keep);
+        visible_ = false;
+    }
+    if (auto d = delegate()) d->alertViewClickedButtonAtIndex(*this, buttonIndex);
 }
 }  // namespace myspin
 

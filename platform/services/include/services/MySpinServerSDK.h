@@ -1,11 +1,14 @@
 #pragma once
 // The head-unit server kit (mySPIN): log level, delegate, launch address and
-// start, and the delegate's screens for the two modes. The stand-in keeps
-// what it was asked; connectForTesting plays a head unit connecting.
+// start, the delegate's screens for the two modes, and the kit's own alert
+// view, shown on the head unit's screen. The stand-in keeps what it was
+// asked; connectForTesting plays a head unit connecting and
+// pressAlertButtonForTesting a driver answering the front alert.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ns/Object.h"
 
@@ -23,6 +26,47 @@ public:
         (void)height;
         return nullptr;
     }
+};
+
+class AlertView;
+
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    // 0 is the cancel button, 1 the other one.
+    virtual void alertViewClickedButtonAtIndex(AlertView& alert, long buttonIndex) {
+        (void)alert;
+        (void)buttonIndex;
+    }
+};
+
+// Drawn by the kit over the remote screen; the delegate is not retained.
+class AlertView : public ns::Object {
+    ZEL_OBJECT(AlertView, ns::Object)
+public:
+    static std::shared_ptr<AlertView> createWithTitle(std::string title, std::string message,
+                                                      std::weak_ptr<AlertViewDelegate> delegate,
+                                                      std::optional<std::string> cancelButtonTitle,
+                                                      std::optional<std::string> otherButtonTitle);
+    const std::string& title() const { return title_; }
+    const std::string& message() const { return message_; }
+    std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
+    const std::optional<std::string>& cancelButtonTitle() const { return cancel_; }
+    const std::optional<std::string>& otherButtonTitle() const { return other_; }
+    // The titles in index order (the cancel button first when there is one).
+    std::vector<std::string> buttonTitles() const;
+    bool isVisible() const { return visible_; }
+
+    // Onto the head unit's screen, in front of the alerts shown before.
+    void show();
+    // Takes the alert off the screen, then tells the delegate.
+    void dismissWithClickedButtonIndex(long buttonIndex);
+
+private:
+    std::string title_, message_;
+    std::weak_ptr<AlertViewDelegate> delegate_;
+    std::optional<std::string> cancel_, other_;
+    bool visible_ = false;
 };
 
 class ServerSDK : public ns::Object {
@@ -58,6 +102,12 @@ public:
             remote_ = d->viewControllerForConnectedModeOnRemoteScreen(width, height);
         }
     }
+    // The kit's alerts on the head unit, the front one last.
+    const std::vector<std::shared_ptr<AlertView>>& visibleAlerts() const { return alerts_; }
+    // The driver presses a button of the front alert; false when none shows
+    // or it has no button of that index.
+    bool pressAlertButtonForTesting(long buttonIndex);
+
     void disconnectForTesting() {
         connected_ = false;
         remote_ = nullptr;
@@ -68,7 +118,9 @@ public:
     }
 
 private:
+    friend class AlertView;
     bool connected_ = false;
+    std::vector<std::shared_ptr<AlertView>> alerts_;
     ns::ObjectPtr disconnectedMode_;
     ns::ObjectPtr remote_;
     int logLevel_ = 0;

@@ -1,0 +1,145 @@
+#pragma once
+// The car screens' fixture: the flight search fixture (classes, databases,
+// every server call caught instead of sent, so a test answers it), the car's
+// calls caught as well, a logged-in user on demand, stored trips, and the
+// screens on a bar-hidden stack on a head unit (off the phone's screen).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ZelCore/Network/ZelService.h"
+#include "app/flightsearch/tests/FlightSearchTestSupport.h"
+#include "app/car/MySpinCalls.h"
+#include "app/car/MySpinMyTripsListViewController.h"
+#include "app/car/MySpinRemoteScreen.h"
+#include "app/journey/Activity.h"
+#include "app/storage/ActivityHelper.h"
+#include "app/storage/LocalDataManager.h"
+#include "ns/KeyedArchiver.h"
+#include "services/MySpinServerSDK.h"
+
+namespace car_testing {
+
+// A trip's server dictionary as the 176 reply has it.
+inline ns::Value trip(const std::string& flightNo, const ns::Value& changes = ns::Value()) {
+    ns::Value t = ns::Value::dictionary({{"pflynum", flightNo},
+                                         {"pflyname", "中国国际航空"},
+                                         {"pflydate", "2026-12-18"},
+                                         {"pflybegtime", "08:00"},
+                                         {"pflyendtime", "10:10"},
+                                         {"pbegaddress", "PEK"},
+                                         {"pendaddress", "SHA"},
+                                         {"pflybegterm", "T3"},
+                                         {"pflyendterm", "T2"},
+                                         {"statInfo", "未使用"}});
+    if (changes.isDictionary())
+        for (const auto& [k, v] : changes.asDictionary()) t.set(k, v);
+    return t;
+}
+
+// The kit's delegate: hands over the stack the test made.
+class KitDelegate : public myspin::ServerSDKDelegate {
+public:
+    ns::ObjectPtr viewControllerForConnectedModeOnRemoteScreen(double, double) override { return next; }
+    ns::ObjectPtr next;
+};
+
+// The flight search fixture's caught calls and answers, with the car's calls
+// caught too and the screens on a head unit.
+class CarTest : public flightsearch_testing::FlightSearchTest {
+protected:
+    void SetUp() override {
+        FlightSearchTest::SetUp();
+        myspincar::setInvokeHook([this](const ns::Value& api, const ns::Value& params,
+                                        const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType) {
+            calls.push_back({api["API"].integerValue(), params, delegate, loadingType});
+        });
+        myspin::ServerSDK::sharedInstance()->setDelegate(kit);
+    }
+    void TearDown() override {
+        myspincar::setInvokeHook(nullptr);
+        MySpinRemoteScreen::shared()->disconnect();
+        FlightSearchTest::TearDown();
+    }
+
+    static void logIn() {
+        LocalDataManager::saveClientID(std::string("CID-10086"));
+        LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-10086"}, {"userName", "旅客小周"}}));
+    }
+    // A stored trip (newest start time first in the table's order).
+    static void store(long id, const ns::Value& contents, const std::string& status = "OPEN FOR USE") {
+        Activity a;
+        a.ID = id;
+        a.actType = 1;
+        a.status = status;
+        a.startTime = 1000 * id;
+        a.modifyTime = id;
+        a.tktNum = "999-" + std::to_string(id);
+        a.couponID = 1;
+        a.flightNo = contents["pflynum"].stringValue();
+        a.contData = ns::KeyedArchiver::archivedDataWithRootObject(contents).value_or(ns::Data());
+        ASSERT_TRUE(ActivityHelper().insert(a));
+    }
+
+    // The screen on a bar-hidden stack, on a head unit of that size.
+    void showOnCar(const ui::ViewControllerPtr& screen, cg::Size size) {
+        nav = ui::NavigationController::createWithRootViewController(screen);
+        nav->setNavigationBarHidden(true);
+        kit->next = nav;
+        ASSERT_TRUE(MySpinRemoteScreen::shared()->connect(size.width, size.height));
+        carWindow = MySpinRemoteScreen::shared()->window();
+        ui::testing::advance(0.1);
+    }
+    std::shared_ptr<MySpinMyTripsListViewController> showList(cg::Size size = {674, 426}) {
+        auto list = MySpinMyTripsListViewController::createWithRemoteScreenSize<MySpinMyTripsListViewController>(size);
+        showOnCar(list, size);
+        return list;
+    }
+    // A tap on the head unit at the view's centre.
+    static bool tapOnCar(const ui::View& view) {
+        auto remote = MySpinRemoteScreen::shared();
+        const cg::Rect r = view.convertRectToView(view.bounds(), nullptr);
+        const bool took = remote->tapAt({r.midX(), r.midY()});
+        remote->settle();
+        return took;
+    }
+    // The last call was cancelled.
+    void cancel() {
+        ASSERT_FALSE(calls.empty());
+        auto d = calls.back().delegate.lock();
+        ASSERT_TRUE(d);
+        auto service = ZelService::create();
+        service->setServiceType(calls.back().api);
+        d->serviceDidCancelLoad(service);
+        ui::testing::advance(0.05);
+    }
+    // A trip sync reply that brings nothing new.
+    static ns::Value emptySync() {
+        return envelope(ns::Value::dictionary({{"historyflag", "1"},
+                                               {"enforceflag", "0"},
+                                               {"ptraveldata", ns::Value::emptyArray()},
+                                               {"userAuthenConfig", 0}}));
+    }
+    static std::vector<std::shared_ptr<myspin::AlertView>> kitAlerts() {
+        return myspin::ServerSDK::sharedInstance()->visibleAlerts();
+    }
+    long count(long api) const {
+        long n = 0;
+        for (const auto& c : calls) n += c.api == api;
+        return n;
+    }
+    static void expectRect(const cg::Rect& r, double x, double y, double w, double h) {
+        EXPECT_NEAR(r.origin.x, x, 0.01);
+        EXPECT_NEAR(r.origin.y, y, 0.01);
+        EXPECT_NEAR(r.size.width, w, 0.01);
+        EXPECT_NEAR(r.size.height, h, 0.01);
+    }
+
+    std::shared_ptr<KitDelegate> kit = std::make_shared<KitDelegate>();
+    ui::WindowPtr carWindow;
+};
+
+}  // namespace car_testing
