@@ -497,12 +497,12 @@ void FlightListViewController::attention() {
     const auto& r = flightData;
     const std::string flightNo = str(r["pflycode"]);
     const std::string dep = str(r["pairport1"]), arr = str(r["pairport2"]);
-    if (ZelUtil::checkUserLogin() && subscription::isAmongTrips(flightNo, searchTimeStr, dep, arr)) {
+    // Trips and followed-flight rows keep airport codes and "yyyy-MM-dd" dates; the search date may have no hyphens.
+    const std::string day = searchDateWithHyphens();
+    if (ZelUtil::checkUserLogin() && subscription::isAmongTrips(flightNo, day, dep, arr)) {
         flightsearch::alert("", "您的行程中已经存在该航班，系统会自动给您发消息!", "确定");
         return;
     }
-    // The followed-flight rows keep airport codes and "yyyy-MM-dd" dates, as the status page writes them.
-    const std::string day = searchDateWithHyphens();
     if (SubFlightStatusHelper().getNumberBySubType("1", flightNo, day, dep, arr) > 0) {
         flightsearch::alert("航班动态", FlightFollowHelper::messageFor(FlightFollowHelper::Result::Duplicate), "确定");
         return;

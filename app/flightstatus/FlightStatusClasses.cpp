@@ -13,6 +13,7 @@
 #include "app/flightstatus/PunctualViewController.h"
 #include "app/flightstatus/PunctualityViewController.h"
 #include "app/flightstatus/PunctualityOfWeekView.h"
+#include "app/flightstatus/PunctualityTableCell.h"
 #include "app/flightstatus/ShowAirModelViewController.h"
 
 void appFlightStatusRegisterClasses() {
@@ -30,4 +31,5 @@ void appFlightStatusRegisterClasses() {
     PunctualityOfWeekView::classObject();
     PunctualViewController::classObject();
     PunctualityViewController::classObject();
+    PunctualityTableCell::classObject();
 }

@@ -1,11 +1,8 @@
 #include "app/flightstatus/FlightStatusShare.h"
 
-#include "app/sharing/ShareManager.h"
-
-#include <cstdio>
-
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightstatus/FlightStatusLayout.h"
+#include "app/sharing/ShareManager.h"
 #include "ns/Settings.h"
 
 namespace flightstatus {
@@ -71,9 +68,9 @@ void setShareHandler(ShareHandler h) { handler() = std::move(h); }
 
 void share(const ShareRequest& request, ui::ViewController& controller) {
     if (handler()) return handler()(request, controller);
-    ShareManager::shareImage(request.image, "", request.wxTitle, request.wxContent, request.shareString,
-                             controller.self<ui::ViewController>(), request.enableEdit, {});
-    ShareManager::sharedInstance()->shareModel = static_cast<int>(request.model);
+    ShareManager::shareImage(request.image, request.wxTitle, request.wxContent, request.shareString,
+                             controller.self<ui::ViewController>(), request.enableEdit, request.data,
+                             static_cast<int>(request.model), request.enableMessage);
 }
 
 }  // namespace flightstatus

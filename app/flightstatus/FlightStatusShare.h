@@ -1,8 +1,8 @@
 #pragma once
-// The share of a flight: its texts and data, and the hand-over to the share
-// manager of the sharing subsystem. The hand-over goes through a handler
-// that the sharing subsystem (or a test's recorder) installs; without one
-// the share is dropped with a console line.
+// The share of a flight: its texts and data, and the hand-over to the
+// program's share manager with the data dictionary, share model and message
+// flag. A handler, when installed (tests record shares with one), takes the
+// share instead.
 
 #include <functional>
 #include <string>

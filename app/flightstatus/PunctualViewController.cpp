@@ -6,11 +6,11 @@
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightStatusLayout.h"
 #include "app/flightstatus/PunctualityOfWeekView.h"
+#include "app/flightstatus/PunctualityTableCell.h"
 #include "app/services/ProductHosts.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
-#include "app/widgets/ZelInputView.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -128,7 +128,10 @@ void PunctualViewController::initUI() {
         auto block = pp::box({0, y, W, 56.0 * preData.size()});
         for (std::size_t i = 0; i < preData.size(); ++i) {
             const ns::Value& item = preData[i];
-            auto row = ZelInputView::createMultiVieWithFrame({0, 56.0 * i, W, 56}, ui::Color::whiteColor());
+            auto cell = PunctualityTableCell::createWithStyle(ui::TableViewCellStyle::Default,
+                                                              PunctualityTableCell::kIdentifier,
+                                                              {0, 56.0 * i, W, 56}, ui::Color::whiteColor());
+            const auto& row = cell->zelInputView;
             row->subLabel()->setText(text(item["key"]));
             row->textField()->setText(pp::orDefault(item["value"], "--"));
             row->arrowImageView()->setHidden(true);
@@ -136,7 +139,7 @@ void PunctualViewController::initUI() {
                 row->subLabel()->setTextColor(qorinColor::hexColor("#f35050"));
                 row->textField()->setTextColor(qorinColor::hexColor("#f35050"));
             }
-            block->addSubview(row);
+            block->addSubview(cell);
         }
         scrollView->addSubview(block);
         y += 56.0 * preData.size();

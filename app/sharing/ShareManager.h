@@ -1,6 +1,6 @@
 #pragma once
-// The share centre, as far as the web pages use it: the values of the last
-// share (share model 100) and the sheet "分享" with one button for each
+// The share centre, as far as the web, trip and flight pages use it: the
+// values of the last share and the sheet "分享" with one button for each
 // platform and "取消". What each platform then does is the sharing
 // subsystem's.
 
@@ -26,6 +26,12 @@ public:
                            const std::string& wxContent, const std::string& shareString,
                            const std::shared_ptr<ui::ViewController>& controller, bool enableEdit,
                            const std::vector<std::string>& platformArray);
+    // The share of a flight or trip with its data dictionary and share model:
+    // stores them and shows the sheet of the social platforms, with message
+    // sharing ("短信分享") when enableMessage is set. No URL parameter.
+    static void shareImage(ui::ImagePtr image, const std::string& wxTitle, const std::string& wxContent,
+                           const std::string& shareString, const std::shared_ptr<ui::ViewController>& controller,
+                           bool enableEdit, const ns::Value& data, int model, bool enableMessage = false);
 
     ui::ImagePtr image;
     std::string urlParameter, wxTitle, wxContent, shareString;
@@ -33,6 +39,7 @@ public:
     int shareModel = 0;
     // The trip or flight a trip page shares, for the platforms that post it.
     ns::Value shareData;
+    bool enableMessage = false;
     std::vector<std::string> platforms;
     std::shared_ptr<ui::ActionSheet> sheet;
 };

@@ -5,7 +5,12 @@
 #include "FlightSearchTestSupport.h"
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightListViewController.h"
+#include "app/journey/Activity.h"
+#include "app/storage/ActivityHelper.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/storage/SubFlightStatusHelper.h"
+#include "app/uifoundation/CustomAlertView.h"
+#include "ns/KeyedArchiver.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "ns/UserDefaults.h"
@@ -238,6 +243,45 @@ TEST_F(FlightListTest, PreviewActionsFollowOnceReportAndAskForPunctuality) {
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"暂无该航班的准点数据"}));
     answer(envelope(ns::Value::dictionary({{"rate", "92%"}})));
     EXPECT_NE(top(), list);
+}
+
+// A logged-in traveller's trip (kept with a hyphenated date) stops the follow; a follow that goes through is reported.
+TEST_F(FlightListTest, PreviewFollowChecksTheTripsFirstAndReportsASuccess) {
+    Activity trip;
+    trip.ID = 1;
+    auto archived = ns::KeyedArchiver::archivedDataWithRootObject(ns::Value::dictionary(
+        {{"pbegaddress", "PEK"}, {"pendaddress", "SHA"}, {"pflydate", "2026-12-17"}, {"pflynum", "CA101"}}));
+    ASSERT_TRUE(archived);
+    trip.contData = *archived;
+    ASSERT_TRUE(ActivityHelper().insert(trip));
+    auto list = open(1, 1);
+    answer(pageReply(1, 1));
+    auto follow = [&](long row) {
+        ASSERT_TRUE(ui::testing::peek(*list->tableView()->cellForRowAtIndexPath(ui::IndexPath(0, row)), {5, 5}));
+        ASSERT_TRUE(ui::testing::choosePeekAction("关注航班"));
+    };
+    const auto sent = calls.size();
+
+    // Logged out the trips are not looked at.
+    follow(0);
+    ASSERT_EQ(calls.size(), sent + 1);
+    EXPECT_EQ(calls.back().api, 66);
+    calls.pop_back();
+
+    LocalDataManager::saveClientID(std::string("CID-10086"));
+    LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-10086"}, {"userName", "旅客小周"}}));
+    follow(0);
+    EXPECT_EQ(calls.size(), sent);
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"您的行程中已经存在该航班，系统会自动给您发消息!"}));
+
+    // Another flight of the list is no trip: it is followed and the notice says so.
+    follow(1);
+    ASSERT_EQ(calls.size(), sent + 1);
+    EXPECT_EQ(calls.back().params["rsenduserid"].stringValue(), "SID-10086");
+    answer(envelope(ns::Value::dictionary({{"result", 1}, {"psubid", 77}})));
+    EXPECT_TRUE(takeAlerts().empty());
+    EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), "关注成功");
+    EXPECT_EQ(SubFlightStatusHelper().getNumberBySubType("1", "CA102", "2026-12-17", "PEK", "SHA"), 1);
 }
 
 TEST_F(FlightListTest, InTheWindowALongPressPeeksASecondPressCommitsAndASwipeUpOffersTheActions) {

@@ -24,6 +24,16 @@ protected:
     static ns::Value followReply(long result, long id) {
         return envelope(ns::Value::dictionary({{"result", result}, {"subId", id}}));
     }
+    // The menu's share on a page of CA1501, as the system version makes it.
+    std::shared_ptr<FlightStatusInfoViewController> shareOnVersion(const char* version) {
+        ns::Settings::shared()->setOverride("systemVersion", ns::Value(version));
+        auto page = open(record());
+        page->showMenu();
+        ui::testing::advance(0.5);
+        ui::testing::tap(*ui::testing::findViewWithText("分享"));
+        ui::testing::advance(0.5);
+        return page;
+    }
 };
 
 TEST_F(PageTest, WaysInAndTheStatusRequest) {
@@ -257,12 +267,7 @@ TEST_F(PageTest, ShareTextsByStatus) {
 
     // The menu's share hands the capture and texts over, by system version.
     for (const auto& [version, model] : {std::pair{"9.0", 101L}, {"10.0", 100L}}) {
-        ns::Settings::shared()->setOverride("systemVersion", ns::Value(version));
-        auto page = open(record());
-        page->showMenu();
-        ui::testing::advance(0.5);
-        ui::testing::tap(*ui::testing::findViewWithText("分享"));
-        ui::testing::advance(0.5);
+        auto page = shareOnVersion(version);
         ASSERT_FALSE(shares.empty());
         const auto& s = shares.back();
         EXPECT_EQ(s.model, model);
@@ -275,19 +280,26 @@ TEST_F(PageTest, ShareTextsByStatus) {
     }
 }
 
-// Without a recorder the share goes to the program's share manager, which shows its sheet.
+// Without a recorder the share goes to the program's share manager, data and message flag included.
 TEST_F(PageTest, ShareReachesTheShareManager) {
     flightstatus::setShareHandler(nullptr);
-    auto page = open(record());
-    page->showMenu();
-    ui::testing::advance(0.5);
-    ui::testing::tap(*ui::testing::findViewWithText("分享"));
-    ui::testing::advance(0.5);
-    auto manager = ShareManager::sharedInstance();
-    EXPECT_EQ(manager->shareString, flightstatus::getShareData(*record()));
-    EXPECT_EQ(manager->wxTitle, "CA1501  云翼行记");
-    EXPECT_TRUE(manager->image);
-    EXPECT_TRUE(manager->sheet);
+    const std::vector<std::string> social{"新浪微博分享", "QQ空间", "微信分享", "微信朋友圈分享"};
+    for (const auto& [version, model] : {std::pair{"9.0", 101}, {"10.0", 100}}) {
+        SCOPED_TRACE(version);
+        shareOnVersion(version);
+        auto manager = ShareManager::sharedInstance();
+        EXPECT_EQ(manager->shareString, flightstatus::getShareData(*record()));
+        EXPECT_EQ(manager->wxTitle, "CA1501  云翼行记");
+        EXPECT_TRUE(manager->image);
+        EXPECT_EQ(manager->shareModel, model);
+        EXPECT_EQ(manager->shareData, flightstatus::shareDictionary(*record()));
+        EXPECT_EQ(manager->enableMessage, model == 100);
+        auto platforms = social;
+        if (model == 100) platforms.push_back("短信分享");
+        EXPECT_EQ(manager->platforms, platforms);
+        ASSERT_TRUE(manager->sheet);
+        manager->sheet->dismissWithClickedButtonIndex(manager->sheet->cancelButtonIndex(), false);
+    }
 }
 
 TEST_F(PageTest, MessageAddressOpensOnlyWhenAllowed) {

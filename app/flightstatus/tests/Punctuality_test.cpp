@@ -7,6 +7,8 @@
 #include "app/flightstatus/tests/FlightStatusTestSupport.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "ns/Clock.h"
+#include "ns/TimeZone.h"
 #include "ui/ImageView.h"
 #include "ui/TableViewCell.h"
 
@@ -97,12 +99,16 @@ TEST_F(PunctualityTest, RowsSectionsAndHeaderFromTheData) {
     EXPECT_EQ(c[1]->dateStr(), PunctualViewController::referenceDate());
 }
 
+// "Today" is the device's date: 2016-05-10 18:30 UTC is already the 11th in Shanghai.
 TEST_F(PunctualityTest, RateCaptionByDate) {
+    ns::TimeZone::setDefaultTimeZone(*ns::TimeZone::timeZoneWithName("Asia/Shanghai"));
+    ns::Clock::useVirtualTime(ns::Date::dateWithTimeIntervalSince1970(1462905000));
     struct Case {
         ns::Value date;
         const char* caption;
     } cases[] = {{ns::Value(), "今日准点率:"},
-                 {PunctualViewController::referenceDate(), "今日准点率:"},
+                 {std::string("2016-05-11"), "今日准点率:"},
+                 {std::string("2016-05-10"), "预计准点率:"},
                  {std::string("2001-01-01"), "预计准点率:"}};
     for (const auto& k : cases) {
         ns::Value data = ns::Value::dictionary({{"punctualityRate", "70%"}});
