@@ -835,10 +835,8 @@ void MyFlightDetailController::shareToWeibo() {
     tabbarView_->setHidden(true);
     shareImage_ = UIImageUtil::screenSnap();
     tabbarView_->setHidden(false);
-    ShareManager::shareImage(shareImage_, std::string(), getWeixinTitle(), getWeixinContent(), getShareData(ns::Value()),
-                             self<MyFlightDetailController>(), true, {});
-    ShareManager::sharedInstance()->shareModel = 102;
-    ShareManager::sharedInstance()->shareData = userDic_;
+    ShareManager::shareImage(shareImage_, getWeixinTitle(), getWeixinContent(), getShareData(ns::Value()),
+                             self<MyFlightDetailController>(), true, userDic_, 102);
 }
 
 void MyFlightDetailController::gotoEdit() {

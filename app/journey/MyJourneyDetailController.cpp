@@ -374,9 +374,8 @@ void MyJourneyDetailController::onSendButtonClicked() {
     auto picture = UIImageUtil::screenSnap();
     auto me = self<MyJourneyDetailController>();
     if (ns::Device::current()->systemVersionFloat() >= 10) {
-        ShareManager::shareImage(picture, std::string(), "分享航班", text, text, me, false, {});
-        ShareManager::sharedInstance()->shareModel = ShareManager::kWebShareModel;
-        ShareManager::sharedInstance()->shareData = shareDictionary();
+        ShareManager::shareImage(picture, "分享航班", text, text, me, false, shareDictionary(),
+                                 ShareManager::kWebShareModel, true);
     } else {
         ShareManager::shareImage(picture, std::string(), "分享航班", text, text, me, true,
                                  {"新浪微博分享", "QQ空间", "微信分享", "微信朋友圈分享", "短信分享"});

@@ -16,12 +16,14 @@
 #include "app/journey/MyJourneyDetailView.h"
 #include "app/journey/TicketInfoView.h"
 #include "app/services/ZelRequestAdapter.h"
+#include "app/sharing/ShareManager.h"
 #include "app/shell/NewMessage.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/ZelInputView.h"
 #include "ns/Clock.h"
 #include "ns/Json.h"
+#include "ns/Settings.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
 #include "ui/AlertView.h"
@@ -447,6 +449,39 @@ TEST_F(DetailPages, ARefusalAfterAGoodReplyKeepsTheBlocksAndSaysWhy) {
     EXPECT_EQ(page->activityInforModel(), shown);
     EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "32A");
     EXPECT_EQ(page->layoutList().size(), 3u);
+}
+
+// The trip pages hand their data and share model to the share manager, which offers the
+// platforms that post them.
+TEST_F(DetailPages, SharesCarryTheTripAndItsShareModel) {
+    const std::vector<std::string> social{"新浪微博分享", "QQ空间", "微信分享", "微信朋友圈分享"};
+    auto manager = ShareManager::sharedInstance();
+    auto dismiss = [&] {
+        ASSERT_TRUE(manager->sheet);
+        manager->sheet->dismissWithClickedButtonIndex(manager->sheet->cancelButtonIndex(), false);
+    };
+    ns::Settings::shared()->setOverride("systemVersion", ns::Value("10.0"));
+    auto detail = MyJourneyDetailController::create();
+    detail->setActivityInfo(journey_testing::journey(5203001, "CA1501", "2026-12-17", "08:00", "10:10", 1));
+    show(detail);
+    waitFor("API_MYJOURNEYNEW_GETDETAIL");
+    detail->onSendButtonClicked();
+    EXPECT_EQ(manager->shareModel, ShareManager::kWebShareModel);
+    EXPECT_EQ(manager->shareData, detail->shareDictionary());
+    EXPECT_FALSE(manager->shareData.asDictionary().empty());
+    auto withMessage = social;
+    withMessage.push_back("短信分享");
+    EXPECT_EQ(manager->platforms, withMessage);
+    dismiss();
+
+    const ns::Value trip = tripRecord("OPEN FOR USE");
+    auto flight = quietFlight(trip);
+    flight->shareToWeibo();
+    EXPECT_EQ(manager->shareModel, 102);
+    EXPECT_EQ(manager->shareData, trip);
+    EXPECT_TRUE(manager->enableEdit);
+    EXPECT_EQ(manager->platforms, social);
+    dismiss();
 }
 
 TEST_F(DetailPages, TheSampleDetailCallLogsTheCodeNotTheReply) {
