@@ -1,31 +1,17 @@
 // User-defaults suite: the cost of one write-through change and of one read.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "ns/UserDefaults.h"
+#include "ScratchHome.h"
 
 namespace bench_defaults_detail {
 
 // A home of its own, removed at exit.
-struct BenchHome {
-    std::string path;
-    BenchHome() {
-        char tmpl[] = "/tmp/zelvane-bench-XXXXXX";
-        if (const char* dir = mkdtemp(tmpl)) path = dir;
-    }
-    ~BenchHome() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 std::shared_ptr<ns::UserDefaults> freshSuite() {
-    static BenchHome home;
-    setenv("ZELVANE_HOME", home.path.c_str(), 1);
+    static bench::ScratchHome home;
+    home.use();
     auto suite = ns::UserDefaults::createWithSuiteName("group.ZelvanePro");
     // A domain of the size the programs keep: a few dozen keys and one larger dictionary.
     ns::Value homeInfo = ns::Value::emptyDictionary();

@@ -2,32 +2,17 @@
 // request body as ZelURLRequest sends it (the connection itself left out).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "ZelCore/Network/ZelURLRequest.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ZelCore/ZelCore.h"
 #include "ns/Json.h"
+#include "ScratchHome.h"
 
 namespace bench_envelope {
 
 // A home of its own, removed at exit.
-struct BenchHome {
-    std::string path;
-    BenchHome() {
-        char tmpl[] = "/tmp/zelvane-bench-XXXXXX";
-        if (const char* dir = mkdtemp(tmpl)) path = dir;
-        setenv("ZELVANE_HOME", path.c_str(), 1);
-    }
-    ~BenchHome() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 // Everything of a send but the connection.
 class UnsentRequest : public ZelURLRequest {
     ZEL_OBJECT(UnsentRequest, ZelURLRequest)
@@ -49,7 +34,7 @@ ns::Value flightByNumberBody() {
 }
 
 void setUp() {
-    static BenchHome home;
+    static bench::ScratchHome home;
     auto core = ZelCore::sharedInstance();
     core->setRpVer(std::string("1.0"));
     core->setRcVer(std::string("IOS_i03_04.04.108"));

@@ -7,10 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "ZelCore/Models/HomepageConfigureInfoModel.h"
 #include "app/AppClasses.h"
@@ -24,23 +21,11 @@
 #include "ui/Screen.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
+#include "ScratchHome.h"
 
 namespace bench_home_detail {
 
 // A home of its own, removed at exit.
-struct BenchHome {
-    std::string path;
-    BenchHome() {
-        char tmpl[] = "/tmp/zelvane-bench-home-XXXXXX";
-        if (const char* dir = mkdtemp(tmpl)) path = dir;
-        setenv("ZELVANE_HOME", path.c_str(), 1);
-    }
-    ~BenchHome() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 ns::Value service(long id, long templateId) {
     return ns::Value::dictionary({{"serviceId", id},
                                   {"templateId", templateId},
@@ -79,7 +64,7 @@ std::shared_ptr<HomepageConfigureInfoModel> twentyTemplates() {
 }
 
 void BM_ScrollHomeFrame(benchmark::State& state) {
-    BenchHome home;
+    bench::ScratchHome home;
     appRegisterClasses();
     ns::Clock::useVirtualTime(ns::Date::now());
     auto app = ui::Application::sharedApplication();

@@ -5,10 +5,7 @@
 // minutes, so every plane is moving throughout; the server is not asked.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/AppClasses.h"
 #include "app/flightmap/FlightPathViewController.h"
@@ -23,23 +20,11 @@
 #include "ui/Screen.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
+#include "ScratchHome.h"
 
 namespace bench_radar_detail {
 
 // A home of its own, removed at exit.
-struct BenchHome {
-    std::string path;
-    BenchHome() {
-        char tmpl[] = "/tmp/zelvane-bench-home-XXXXXX";
-        if (const char* dir = mkdtemp(tmpl)) path = dir;
-        setenv("ZELVANE_HOME", path.c_str(), 1);
-    }
-    ~BenchHome() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 ns::Value areaReply(cl::LocationCoordinate2D centre) {
     ns::Value list = ns::Value::emptyArray();
     for (int i = 0; i < 120; ++i) {
@@ -59,7 +44,7 @@ ns::Value areaReply(cl::LocationCoordinate2D centre) {
 }
 
 void BM_RadarFrameWith120Planes(benchmark::State& state) {
-    BenchHome home;
+    bench::ScratchHome home;
     appRegisterClasses();
     DbHelper().copyDatabase(DbHelper::kPrimaryDB);
     flightsearch::setInvokeHook([](const ns::Value&, const ns::Value&, const std::shared_ptr<ZelServiceDelegate>&, long) {});

@@ -5,30 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/storage/CityHelper.h"
+#include "ScratchHome.h"
 
 namespace bench_storage_detail {
 
 // A home of its own holding a fresh PrimaryDB copy, removed at exit.
-struct BenchHome {
-    std::string path;
+struct BenchHome : bench::ScratchHome {
     explicit BenchHome(int generatedCities) {
-        char tmpl[] = "/tmp/zelvane-bench-XXXXXX";
-        if (const char* dir = mkdtemp(tmpl)) path = dir;
-        use();
         if (!DbHelper().CopyPrimaryDB()) std::fprintf(stderr, "bench_storage: no shipped PrimaryDB\n");
         if (generatedCities > 0) generate(generatedCities);
     }
-    ~BenchHome() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    void use() const { setenv("ZELVANE_HOME", path.c_str(), 1); }
 
     // Made-up places with pinyin-like names, both lists, one in twenty out of use.
     static void generate(int n) {
