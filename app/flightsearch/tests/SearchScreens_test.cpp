@@ -12,6 +12,7 @@
 #include "app/flightsearch/SearchFlightViewController.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/storage/City.h"
+#include "app/subscription/SubscribeFlightListViewController.h"
 #include "app/widgets/CalendarViewController.h"
 #include "app/widgets/SelectCityViewController.h"
 #include "app/widgets/SingleSelectBar.h"
@@ -450,6 +451,46 @@ TEST_F(FlightSearchTest, SearchScreenSearchesAutomaticallyAlertsOnlyWhatItMustAn
          {"page", 1},
          {"pageSize", 2}})));
     EXPECT_TRUE(std::dynamic_pointer_cast<FlightListViewController>(top()));
+}
+
+// In subscribe mode each kind of reply opens the subscribe flight list with the kind it came from:
+// 2 one flight, 1 its legs, 0 a route.
+TEST_F(FlightSearchTest, InSubscribeModeEveryReplyOpensTheSubscribeFlightList) {
+    auto s = std::dynamic_pointer_cast<SearchFlightViewController>(flightsearch::makeScreen(
+        "SearchFlightViewController", ns::Value::dictionary({{"isFromSubscribe", true}}), "航班查询"));
+    ASSERT_TRUE(s);
+    s->setAutoSearch(true, "CA1501", "20261217");
+    show(s);
+    ASSERT_EQ(calls.size(), 1u);
+    auto openedType = [&]() -> long {
+        auto list = std::dynamic_pointer_cast<SubscribeFlightListViewController>(top());
+        const long type = list ? list->subscribeType() : -1;
+        nav->popToRootViewControllerAnimated(false);
+        return type;
+    };
+    answer(envelope(ns::Value::dictionary(
+        {{"isSuccess", true}, {"type", 1}, {"flightStatusList", ns::Value::array({flightsearch_screens_test::leg("CA1501", "2026-12-17")})}})));
+    EXPECT_EQ(openedType(), 2);
+    s->searchFlight();
+    answer(envelope(ns::Value::dictionary(
+        {{"isSuccess", true},
+         {"type", 1},
+         {"flightStatusList", ns::Value::array({flightsearch_screens_test::leg("MU5183", "2026-12-17", "PEK", "XIY"),
+                                                flightsearch_screens_test::leg("MU5183", "2026-12-17", "XIY", "CTU")})}})));
+    EXPECT_EQ(openedType(), 1);
+
+    s->segmentAction(1);
+    s->destCity = City::create();
+    s->destCity->cityCode = "SHA";
+    s->destCity->cNbabla = "虹桥";
+    s->searchFlight();
+    ASSERT_EQ(calls.back().api, 64);
+    answer(envelope(ns::Value::dictionary(
+        {{"pcont", ns::Value::array(
+                       {ns::Value::dictionary({{"pflycode", "CA1501"}, {"pairport1", "PEK"}, {"pairport2", "SHA"}})})},
+         {"page", 1},
+         {"pageSize", 2}})));
+    EXPECT_EQ(openedType(), 0);
 }
 
 }  // namespace flightsearch_search_screen_test
