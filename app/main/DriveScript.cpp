@@ -168,12 +168,12 @@ Script parse(std::string_view text) {
             step.kind = word == "tap-at" ? StepKind::TapAt : StepKind::CarTap;
         } else if (word == "car-connect") {
             const std::size_t by = rest.find('x');
-            if (by == std::string_view::npos || !twoNumbers(std::string(rest.substr(0, by)) + " " +
-                                                                std::string(rest.substr(by + 1)),
-                                                            step.x, step.y) ||
-                step.x < 1 || step.y < 1)
-                return fail("car-connect needs a screen size, WxH");
+            auto w = by == std::string_view::npos ? std::nullopt : number(rest.substr(0, by));
+            auto h = by == std::string_view::npos ? std::nullopt : number(rest.substr(by + 1));
+            if (!w || !h || *w < 1 || *h < 1) return fail("car-connect needs a screen size, WxH");
             step.kind = StepKind::CarConnect;
+            step.x = *w;
+            step.y = *h;
         } else if (word == "car-shot") {
             if (rest.empty()) return fail("car-shot needs a text");
             if (rest.find('/') != std::string_view::npos) return fail("a shot's name cannot hold \"/\"");
