@@ -25,36 +25,18 @@ namespace journey_actions_test {
 
 using Screen = MyJourneyViewController;
 
-class JourneyActions : public journey_testing::JourneyTest {
+class JourneyActions : public journey_testing::JourneyScreenTest {
 protected:
     void SetUp() override {
-        JourneyTest::SetUp();
+        JourneyScreenTest::SetUp();
         // Logged in: the screen asks for no login on appearing.
         auto user = UserInfo::create();
         user->sid = "SID-10086";
         user->userName = "xiaozhou";
         ZelCache::sharedCache()->_setUserInfo(user);
         ASSERT_TRUE(LocalDataManager::saveClientID(std::string("CID-10086")));
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-        screen = Screen::create();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        nav->pushViewController(screen, false);
-        ui::testing::runLoopTurn();
-        waitSync([&] { screen->syncFlightWithDirection("1", true); });
-    }
-    void TearDown() override {
-        window->setHidden(true);
-        JourneyTest::TearDown();
-    }
-    template <class F>
-    void waitSync(F start) {
-        const size_t before = posted("API_MYJOURNEYNEW_SYNC").size();
-        start();
-        ASSERT_TRUE(ns::Clock::runUntil(
-            [&] { return posted("API_MYJOURNEYNEW_SYNC").size() > before && ZelRequestAdapter::liveCount() == 0; },
-            20));
+        showScreen();
+        sync("1", true);
     }
     std::shared_ptr<ui::PickerView> picker_() {
         auto found = ui::testing::findViewsOfClass("UIPickerView");
@@ -67,10 +49,6 @@ protected:
     }
     // The year of the reply's journeys (the back end runs on real time).
     std::string thisYear() { return screen->yearsArray().at(1); }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
-    std::shared_ptr<Screen> screen;
 };
 
 TEST_F(JourneyActions, TheFilterSheetOffersAirlinesInPrecedenceAndFiltersByYearAndAirline) {

@@ -6,10 +6,16 @@
 #include <string>
 
 #include "ZelCore/Models/ActivityInfo.h"
+#include "app/journey/MyJourneyViewController.h"
+#include "app/services/ZelRequestAdapter.h"
 #include "app/services/tests/ServicesTestSupport.h"
 #include "ek/EventStore.h"
+#include "ns/Clock.h"
 #include "ns/UserDefaults.h"
 #include "ns/Value.h"
+#include "ui/NavigationController.h"
+#include "ui/Testing.h"
+#include "ui/Window.h"
 
 namespace journey_testing {
 
@@ -24,6 +30,41 @@ protected:
         auto store = ek::EventStore::create();
         return store->eventsInCalendar(*store->defaultCalendarForNewEvents()).size();
     }
+};
+
+// The my-journeys screen pushed on a stack in the key window, once showScreen ran.
+class JourneyScreenTest : public JourneyTest {
+protected:
+    using Screen = MyJourneyViewController;
+    void TearDown() override {
+        if (window) window->setHidden(true);
+        JourneyTest::TearDown();
+    }
+    void showScreen() {
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        screen = Screen::create();
+        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
+        ui::setRootViewController(*window, nav);
+        nav->pushViewController(screen, false);
+        ui::testing::runLoopTurn();
+    }
+    // Runs start, then waits until its sync has gone out and every call has ended.
+    template <class F>
+    void waitSync(F start) {
+        const size_t before = posted("API_MYJOURNEYNEW_SYNC").size();
+        start();
+        ASSERT_TRUE(ns::Clock::runUntil(
+            [&] { return posted("API_MYJOURNEYNEW_SYNC").size() > before && ZelRequestAdapter::liveCount() == 0; },
+            20));
+    }
+    void sync(const char* direction, bool paging) {
+        waitSync([&] { screen->syncFlightWithDirection(direction, paging); });
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::shared_ptr<Screen> screen;
 };
 
 // A trip of the 176 reply.

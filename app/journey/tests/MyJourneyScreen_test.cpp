@@ -27,35 +27,13 @@ namespace my_journey_screen_test {
 using journey_testing::journey;
 using Screen = MyJourneyViewController;
 
-class JourneyScreen : public journey_testing::JourneyTest {
+class JourneyScreen : public journey_testing::JourneyScreenTest {
 protected:
     void SetUp() override {
-        JourneyTest::SetUp();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-        screen = Screen::create();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        nav->pushViewController(screen, false);
-        ui::testing::runLoopTurn();
-    }
-    void TearDown() override {
-        window->setHidden(true);
-        JourneyTest::TearDown();
-    }
-    // One sync of the screen, waited for.
-    void sync(const char* direction, bool paging) {
-        const size_t before = posted("API_MYJOURNEYNEW_SYNC").size();
-        screen->syncFlightWithDirection(direction, paging);
-        ASSERT_TRUE(ns::Clock::runUntil(
-            [&] { return posted("API_MYJOURNEYNEW_SYNC").size() > before && ZelRequestAdapter::liveCount() == 0; },
-            20));
+        JourneyScreenTest::SetUp();
+        showScreen();
     }
     std::string header(int section) { return screen->sectionArray()[section]["journeytimes"].stringValue(); }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
-    std::shared_ptr<Screen> screen;
 };
 
 TEST(JourneyOrder, FutureAndEndedSorting) {
