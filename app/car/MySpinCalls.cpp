@@ -38,13 +38,6 @@ std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.strin
 
 ui::Color hex(const char* text) { return qorinColor::hexColor(text); }
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\n\r\v\f";
-    const auto b = text.find_first_not_of(blanks);
-    if (b == std::string::npos) return std::string();
-    return text.substr(b, text.find_last_not_of(blanks) - b + 1);
-}
-
 ui::LabelPtr label(const cg::Rect& frame, double fontSize, const ui::Color& color, ui::TextAlignment alignment,
                    const std::string& text) {
     auto l = ui::Label::createWithFrame(frame);

@@ -36,7 +36,6 @@ void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertVie
 std::string str(const ns::Value& v);
 // The colour of a "#rrggbb" text.
 ui::Color hex(const char* text);
-std::string trimmed(const std::string& text);
 
 // A label of the screens: system font of the size, clear background.
 ui::LabelPtr label(const cg::Rect& frame, double fontSize, const ui::Color& color, ui::TextAlignment alignment,

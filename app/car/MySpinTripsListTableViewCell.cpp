@@ -3,6 +3,7 @@
 #include "app/car/MySpinCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIUtils.h"
+#include "ns/String.h"
 #include "ui/Font.h"
 
 ZEL_DEFINE_CLASS(MySpinTripsListTableViewCell)
@@ -72,7 +73,7 @@ void MySpinTripsListTableViewCell::fillWithTrip(const ns::Value& trip) {
     const std::string number = str(trip["pflynum"]);
     auto logo = UIUtils::getFlightIncWithName(number);
     airlineImageView_->setImage(logo ? logo : ui::Image::imageNamed("morenairline.png"));
-    const std::string no = myspincar::trimmed(number);
+    const std::string no = ns::trimWhitespaceAndNewlines(number);
     flightInofLabel_->setText(no.empty() ? std::string() : str(trip["pflyname"]) + " " + no);
     flightDateLabel_->setText(str(trip["pflydate"]));
     depTimeLabel_->setText(timeText(trip["pflybegtime"]));
