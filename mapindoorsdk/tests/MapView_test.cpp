@@ -302,3 +302,29 @@ TEST_F(MapViewTest, ResizeWaitsHalfASecond) {
 }
 
 }  // namespace indoor_test
+
+namespace indoor_test {
+
+// Two fingers: dragged down they tilt the view, up (a negative pitch) or
+// sideways they do not; spread, the map comes closer; turned, it turns.
+TEST_F(MapViewTest, TwoFingerGesturesTiltZoomAndTurn) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    view->m_displayLink->setPaused(true);
+    // Small steps: the fingers move one event at a time, and a larger gap
+    // between them would turn the map.
+    ui::testing::twoFingerDrag({160, 200}, {160, 120}, 0.3, 40);
+    EXPECT_EQ(view->sMapGetPitchAngle(), 0);
+    ui::testing::twoFingerDrag({160, 200}, {260, 230}, 0.3, 50);
+    EXPECT_EQ(view->sMapGetPitchAngle(), 0);
+    ui::testing::twoFingerDrag({160, 200}, {160, 260}, 0.3, 30);
+    EXPECT_GT(view->sMapGetPitchAngle(), 0.1);
+    EXPECT_LE(view->sMapGetPitchAngle(), M_PI / 3 + 1e-6);
+
+    const double distance = view->sMapGetZoomDistance();
+    ui::testing::pinch(*view, 80, 160);
+    EXPECT_LT(view->sMapGetZoomDistance(), distance * 0.75);
+    ui::testing::rotate(*view, 0.6);
+    EXPECT_GT(view->sMapGetRotateAngle(), 0.3);
+}
+
+}  // namespace indoor_test
