@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "mapindoorsdk/engine/Dictionary.h"
 #include "ui/Font.h"
 #include "ui/StringDrawing.h"
 
@@ -18,26 +19,6 @@ namespace sw_text {
 namespace text_detail {
 
 constexpr double kFontSize = 25;
-
-std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 ui::FontPtr font() {
     static ui::FontPtr f = ui::Font::fontWithName("Helvetica-Bold", kFontSize);
@@ -72,7 +53,7 @@ PangoLayout* layoutOf(char32_t c) {
     pango_font_description_set_absolute_size(d, kFontSize * PANGO_SCALE);
     pango_layout_set_font_description(layout, d);
     pango_font_description_free(d);
-    const std::string s = utf8(c);
+    const std::string s = indoor::toUtf8(std::u32string(1, c));
     pango_layout_set_text(layout, s.data(), int(s.size()));
     return layout;
 }
