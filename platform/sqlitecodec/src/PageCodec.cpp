@@ -23,7 +23,7 @@ void md5(const std::uint8_t* data, std::size_t length, std::uint8_t out[16]) {
 
 void padPassword(std::string_view password, std::uint8_t out[32]) {
     const std::size_t m = password.size() < 32 ? password.size() : 32;
-    std::memcpy(out, password.data(), m);
+    if (m) std::memcpy(out, password.data(), m);
     std::memcpy(out + m, kPadding, 32 - m);
 }
 
