@@ -17,6 +17,8 @@
 #include "ui/AlertView.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ImagePickerController.h"
+#include "ui/Pasteboard.h"
+#include "ui/RefreshControl.h"
 #include "ui/Keyboard.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
@@ -88,6 +90,8 @@ void registerClasses() {
     ImagePickerController::classObject();
     CameraPreviewView::classObject();
     LegacyCameraPreviewView::classObject();
+    Pasteboard::classObject();
+    RefreshControl::classObject();
     NavigationBar::classObject();
     NavigationItem::classObject();
     TabBarController::classObject();
