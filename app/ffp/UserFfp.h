@@ -25,36 +25,36 @@ public:
     // isNewVersion read as an integer is 1: the newer card page.
     bool opensNewerPage() const;
 
-    std::int64_t fid = 0;                // "ffpId"
-    std::string ffpNum;                  // "ffpNo"
-    std::string ffpAirline;              // "ffpAirlineCode"
-    std::string ffpAirlineName;          // "ffpAirlineName"
-    std::string ffpDesc;                 // "ffpDesc"
-    std::string ffpUserName;             // "ffpUserName"
-    std::string ffpMileage = "(null)";   // "ffpMileage", a number in decimal
-    std::string upStageMileage;          // "upStageMileage"
-    std::string keepStageMileage;        // "keepStageMileage"
-    std::string upDate;                  // "upDate"
-    std::string expireDate;              // "expireDate"
-    std::string ffpIOSPicUrl;            // "ffpIOSPicUrl"
-    std::string ffpTextColor;            // "ffpTextColor", six hex digits
-    long supportUpdate = 0;              // "supportUpdate"
-    std::int32_t updateStatus = 0;       // not from the dictionary
-    float ffpToUpStageMileage = 0;       // "ffpToUpStageMileage"
-    float keepToUpStageMileage = 0;      // "keepToUpStageMileage"
-    std::string processStep;             // "processStep"
-    std::string errorCode;               // "errorCode"
-    std::string errorMsg;                // "errorMsg"
-    long status = 0;                     // "status" (FfpStatus.h)
-    bool ifNeedVeriCode = false;         // "ifNeedVeriCode"
-    std::string displayMsg;              // "displayMsg"
-    long clazz = 0;                      // "clazz": 1 silver, 2 gold, 3 platinum
-    long needEncryptFfpNum = 0;          // "needEnFfpNo": 1 hidden
-    long needEncryptMileage = 0;         // "needEnMileage": 1 hidden
-    std::string cardType;                // "cardType"
-    std::string ffpAirlineCode;          // "ffpAirlineCode" again
-    std::string isNewVersion;            // "isNewVersion"
-    std::string isNewRefreshFFP;         // "isNewRefreshFFP"
+    std::int64_t fid = 0;               // "ffpId"
+    std::string ffpNum;                 // "ffpNo"
+    std::string ffpAirline;             // "ffpAirlineCode"
+    std::string ffpAirlineName;         // "ffpAirlineName"
+    std::string ffpDesc;                // "ffpDesc"
+    std::string ffpUserName;            // "ffpUserName"
+    std::string ffpMileage = "(null)";  // "ffpMileage", a number in decimal
+    std::string upStageMileage;         // "upStageMileage"
+    std::string keepStageMileage;       // "keepStageMileage"
+    std::string upDate;                 // "upDate"
+    std::string expireDate;             // "expireDate"
+    std::string ffpIOSPicUrl;           // "ffpIOSPicUrl"
+    std::string ffpTextColor;           // "ffpTextColor", six hex digits
+    long supportUpdate = 0;             // "supportUpdate"
+    std::int32_t updateStatus = 0;      // not from the dictionary
+    float ffpToUpStageMileage = 0;      // "ffpToUpStageMileage"
+    float keepToUpStageMileage = 0;     // "keepToUpStageMileage"
+    std::string processStep;            // "processStep"
+    std::string errorCode;              // "errorCode"
+    std::string errorMsg;               // "errorMsg"
+    long status = 0;                    // "status" (FfpStatus.h)
+    bool ifNeedVeriCode = false;        // "ifNeedVeriCode"
+    std::string displayMsg;             // "displayMsg"
+    long clazz = 0;                     // "clazz": 1 silver, 2 gold, 3 platinum
+    long needEncryptFfpNum = 0;         // "needEnFfpNo": 1 hidden
+    long needEncryptMileage = 0;        // "needEnMileage": 1 hidden
+    std::string cardType;               // "cardType"
+    std::string ffpAirlineCode;         // "ffpAirlineCode" again
+    std::string isNewVersion;           // "isNewVersion"
+    std::string isNewRefreshFFP;        // "isNewRefreshFFP"
 };
 
 using UserFfpPtr = std::shared_ptr<UserFfp>;
