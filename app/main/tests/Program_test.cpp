@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -335,6 +336,31 @@ TEST_F(ProgramWalk, AFollowAfterALoginReachesTheFollowedFlightsAndTheAppGroup) {
     ASSERT_EQ(flights.asArray().size(), 1u);
     EXPECT_EQ(flights[0]["FLIGHTNO"], ns::Value("CA1501"));
     EXPECT_EQ(flights[0]["SUBTYPE"], ns::Value("1"));
+}
+
+// The committed card walk: the account list with its masked number, the
+// card password with a picture code, a card added and deleted, the 1032
+// pictures with a picture-code refresh, and the pager; the card password
+// appears neither in the program's output nor in its files.
+TEST_F(ProgramWalk, TheCardWalkAddsAndDeletesACardAndKeepsNoPassword) {
+    const std::string script = committedWalk("app/ffp/tests/walk-cards.txt");
+    ASSERT_NE(script.find("function 1032"), std::string::npos);
+    std::string out;
+    ASSERT_EQ(walk(script, &out), 0) << out;
+    const std::string home = ns::testing::testHome();
+    for (const char* name : {"account-list", "password-form", "four-cards-settled", "delete-question", "code-dialog",
+                             "code-settled", "pager-second"})
+        EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots/" + name + ".png")) << name;
+    EXPECT_EQ(out.find("ffpPwd"), std::string::npos);
+    EXPECT_EQ(out.find("123456"), std::string::npos);
+    ns::UserDefaults::standardUserDefaults()->synchronize();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".png" || entry.path().filename() == "walk.txt")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content.find("ffpPwd"), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace program_test
