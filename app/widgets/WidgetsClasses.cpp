@@ -3,6 +3,7 @@
 #include "app/widgets/ASScroll.h"
 #include "app/widgets/CircleView.h"
 #include "app/widgets/MapView.h"
+#include "mapindoorsdk/api/SWMapView.h"
 #include "mk/MapKitClasses.h"
 #include "app/widgets/CalendarLogic.h"
 #include "app/widgets/CalendarMonth.h"
@@ -138,5 +139,6 @@ void appWidgetsRegisterClasses() {
     ZelPickerView::classObject();
     UIWebViewCal::classObject();
     mk::registerClasses();
+    mapIndoorRegisterClasses();
     MapView::classObject();
 }
