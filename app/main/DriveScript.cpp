@@ -9,6 +9,7 @@
 #include "app/car/MySpinRemoteScreen.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/shell/FunctionProxy.h"
+#include "av/CameraFeed.h"
 #include "services/MySpinServerSDK.h"
 #include "ns/Clock.h"
 #include "ns/RunLoop.h"
@@ -18,6 +19,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
+#include "ui/SavedPhotosAlbum.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
@@ -184,6 +186,10 @@ Script parse(std::string_view text) {
             if (!n || *n != std::floor(*n)) return fail("car-alert-button needs a button number");
             step.kind = StepKind::CarAlertButton;
             step.code = static_cast<long>(*n);
+        } else if (word == "camera" || word == "album-add") {
+            if (rest.empty()) return fail(std::string(word) + " needs a file");
+            step.kind = word == "camera" ? StepKind::Camera : StepKind::AlbumAdd;
+            step.text = rest;
         } else if (word == "car-disconnect") {
             if (!rest.empty()) return fail("car-disconnect takes nothing after it");
             step.kind = StepKind::CarDisconnect;
@@ -397,6 +403,20 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                     return lineError(step.line, "the running program did not take the URL");
                 settle();
                 break;
+            case StepKind::Camera: {
+                if (step.text == "none") {
+                    av::CameraFeed::showNothing();
+                } else if (ns::Error error; !av::CameraFeed::showImageFile(step.text, &error)) {
+                    return lineError(step.line, error.localizedDescription());
+                }
+                break;
+            }
+            case StepKind::AlbumAdd: {
+                ns::Error error;
+                if (ui::SavedPhotosAlbum::addFile(av::CameraFeed::resolvePath(step.text), &error).empty())
+                    return lineError(step.line, step.text + ": " + error.localizedDescription());
+                break;
+            }
             case StepKind::Quit:
                 return std::nullopt;
         }

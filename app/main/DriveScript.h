@@ -35,6 +35,11 @@
 //   car-alert-button N       press button N of the car kit's front alert
 //                            (0 the cancel button, 1 the other)
 //   car-disconnect           the head unit goes away
+//   camera FILE|none         the camera sees the picture FILE from now on (a
+//                            path as the settings' camera frames name one),
+//                            or a dark picture
+//   album-add FILE           the person adds the picture (or movie) FILE to
+//                            the photo album, as with the system's camera
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
@@ -74,13 +79,15 @@ enum class StepKind {
     CarTap,
     CarAlertButton,
     CarDisconnect,
+    Camera,
+    AlbumAdd,
     Quit
 };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
-    std::string text;       // tap, type, wait-text, shot, open, open-url; swipe's and pull's optional view
+    std::string text;       // tap, type, wait-text, shot, open, open-url, camera, album-add; swipe's and pull's optional view
     std::string direction;  // swipe, pull
     double x = 0, y = 0;    // tap-at, drag, car-tap; car-connect's width and height
     double x2 = 0, y2 = 0;  // drag

@@ -48,6 +48,7 @@
 #include "app/widgets/ViewerImageLoader.h"
 #include "app/widgets/ZWVerticalAlignLabel.h"
 #include "app/widgets/ZelInputView.h"
+#include "app/widgets/ZelSwipeableCell.h"
 #include "app/widgets/ZelLabel.h"
 #include "app/widgets/ZelSwitch.h"
 #include "app/widgets/WaveView.h"
@@ -74,6 +75,7 @@ void appWidgetsRegisterClasses() {
     CountButton::classObject();
     IconTitleButton::classObject();
     ZelInputView::classObject();
+    ZelSwipeableCell::classObject();
     SingleInputView::classObject();
     KVSegmentCell::classObject();
     KVSegmentControl::classObject();

@@ -11,6 +11,7 @@
 
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
+#include "ns/NotificationCenter.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
@@ -53,6 +54,12 @@ std::string vendorIdPath() { return pathByAppending(libraryDirectory(), "identif
 
 std::shared_ptr<Device> Device::current() {
     return sharedInstance<Device>([] { return std::make_shared<Device>(); });
+}
+
+void Device::setOrientation(DeviceOrientation orientation) {
+    if (orientation_.exchange(orientation) == orientation) return;
+    if (isGeneratingDeviceOrientationNotifications())
+        NotificationCenter::defaultCenter()->postNotificationName(kDeviceOrientationDidChangeNotification);
 }
 
 std::string Device::model() const { return Settings::shared()->string("deviceModel", "iPhone"); }

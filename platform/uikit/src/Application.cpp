@@ -58,7 +58,7 @@ Application::Application() : dispatcher_(std::make_unique<EventDispatcher>(*this
     application_detail::liveApplication = this;
     screenLayer_ = ca::Layer::create();
     screenLayer_->setFrame(Screen::mainScreen()->bounds());
-    for (const char* scheme : {"http", "https", "itms-apps"})
+    for (const char* scheme : {"http", "https", "itms-apps", "tel", "telprompt", "sms", "app-settings", "prefs"})
         urlHandlers_[scheme] = [this](const std::string& url) {
             openSystemURL(url);
             return true;
@@ -198,6 +198,16 @@ bool Application::deliverOpenURL(const std::string& url, const std::string& sour
 
 void Application::openSystemURL(const std::string& url) {
     openedSystemURLs_.push_back(url);
+    const std::string scheme = application_detail::schemeOf(url);
+    if (scheme == "tel" || scheme == "telprompt" || scheme == "sms") {
+        // Only the number's own characters reach the log.
+        std::string number;
+        for (char c : url.substr(url.find(':') + 1))
+            if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == ',') number += c;
+        std::fprintf(stderr, scheme == "sms" ? "text message to %s\n" : "dialling %s\n", number.c_str());
+        return;
+    }
+    if (scheme != "http" && scheme != "https" && scheme != "itms-apps") return;
     auto settings = ns::Settings::shared();
     if (!settings->boolean("urlOpener.external")) return;
     std::string address = url;

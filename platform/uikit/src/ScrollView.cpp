@@ -11,6 +11,7 @@
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/RefreshControl.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
@@ -330,6 +331,7 @@ void ScrollView::setBounds(const cg::Rect& b) {
     if (!(old == b.origin)) {
         setNeedsLayout();
         layoutIndicators();
+        if (auto r = refreshControl()) r->scrollViewDidScroll(*this);
         if (auto d = delegate()) d->scrollViewDidScroll(*this);
     } else if (!(oldSize == b.size)) {
         layoutIndicators();
@@ -341,6 +343,14 @@ void ScrollView::setContentSize(cg::Size size) {
     contentSize_ = size;
     layoutIndicators();
     adjustOffsetIfNeeded();
+}
+
+void ScrollView::setRefreshControl(const std::shared_ptr<RefreshControl>& control) {
+    auto old = refreshControl();
+    if (old == control) return;
+    refreshControl_ = control;
+    if (old && old->superview() == this) old->removeFromSuperview();
+    if (control && control->superview() != this) insertSubviewAtIndex(control, 0);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
@@ -669,6 +679,8 @@ cg::Vector ScrollView::releaseVelocity() const {
 
 void ScrollView::endDragging(bool cancelled) {
     using namespace scroll_view_detail;
+    // A refresh begun in this drag takes its room before the content springs back.
+    if (auto r = refreshControl()) r->scrollViewWillEndDragging(*this);
     const cg::Vector v = cancelled ? cg::Vector{} : releaseVelocity();
     const cg::Point velocity{canScrollHorizontally() ? v.dx : 0, canScrollVertically() ? v.dy : 0};
     const cg::Point offset = contentOffset();

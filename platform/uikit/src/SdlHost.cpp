@@ -16,6 +16,7 @@
 #include "ns/RunLoop.h"
 #include "ns/Timer.h"
 #include "ui/Application.h"
+#include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 #include "ui/TextInput.h"
 
@@ -257,6 +258,14 @@ struct SdlHost::Impl {
             return false;
         }
         shown = true;
+        Pasteboard::setDesktopClipboard({[]() -> std::optional<std::string> {
+                                             if (!SDL_HasClipboardText()) return std::nullopt;
+                                             char* text = SDL_GetClipboardText();
+                                             std::string out = text ? text : "";
+                                             SDL_free(text);
+                                             return out;
+                                         },
+                                         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
         SDL_StartTextInput();
         fd = sdl_host_detail::displayConnection(window);
         if (fd >= 0)
@@ -279,6 +288,7 @@ struct SdlHost::Impl {
                 (*t)->invalidate();
                 t->reset();
             }
+        Pasteboard::setDesktopClipboard({});
         SDL_StopTextInput();
         SDL_DestroyWindow(window);
         window = nullptr;

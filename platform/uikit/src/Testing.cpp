@@ -215,6 +215,15 @@ void shake() {
     runLoopTurn();
 }
 
+void turnDevice(ns::DeviceOrientation orientation) {
+    ns::Device::current()->setOrientation(orientation);
+    // Device and interface orientations share the numbers 1 to 4.
+    const int n = static_cast<int>(orientation);
+    if (n >= 1 && n <= 4)
+        Application::sharedApplication()->deviceOrientationDidChange(static_cast<InterfaceOrientation>(n));
+    runLoopTurn();
+}
+
 bool typeText(std::string_view text) {
     auto input = Application::sharedApplication()->textInput();
     if (!input) return false;

@@ -1,5 +1,6 @@
 #include "ui/UIKitClasses.h"
 
+#include "av/AVFoundationClasses.h"
 #include "cg/Registration.h"
 #include "ns/Registration.h"
 #include "ui/Application.h"
@@ -15,6 +16,9 @@
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/ImagePickerController.h"
+#include "ui/Pasteboard.h"
+#include "ui/RefreshControl.h"
 #include "ui/Keyboard.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/PanGestureRecognizer.h"
@@ -56,6 +60,7 @@ namespace ui {
 void registerClasses() {
     ns::registerClasses();
     cg::registerClasses();
+    av::registerClasses();
     Responder::classObject();
     View::classObject();
     Window::classObject();
@@ -82,6 +87,11 @@ void registerClasses() {
     // Controllers.
     ViewController::classObject();
     NavigationController::classObject();
+    ImagePickerController::classObject();
+    CameraPreviewView::classObject();
+    LegacyCameraPreviewView::classObject();
+    Pasteboard::classObject();
+    RefreshControl::classObject();
     NavigationBar::classObject();
     NavigationItem::classObject();
     TabBarController::classObject();

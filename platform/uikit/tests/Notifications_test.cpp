@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "UIKitTestSupport.h"
+#include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
 #include "ui/Application.h"
@@ -226,6 +227,23 @@ TEST_F(NotificationsTest, WebAndStoreAddressesAreRecordedAndOpenOutsideOnlyWhenA
     EXPECT_EQ(app->openedSystemURLs().size(), 4u);
 }
 
+TEST_F(NotificationsTest, CallsTextsAndTheSettingsAreRecordedAndNeverLeaveTheProgram) {
+    const std::string out = ns::testing::testHome() + "/args";
+    ns::Settings::shared()->setOverride("urlOpener.external", ns::Value(true));
+    ns::Settings::shared()->setOverride("urlOpener.program", ns::Value(writeRecorder(out)));
+    auto app = ui::Application::sharedApplication();
+    const std::vector<std::string> urls = {"tel://95583", "telprompt:4008-100-999", "sms:10086",
+                                           ui::kApplicationOpenSettingsURLString, "prefs:root=LOCATION_SERVICES"};
+    for (const auto& url : urls) {
+        EXPECT_TRUE(app->canOpenURL(url)) << url;
+        EXPECT_TRUE(app->openURL(url)) << url;
+    }
+    EXPECT_EQ(app->openedSystemURLs(), urls);
+    EXPECT_TRUE(app->openURL("https://m.zelvane.com"));
+    // Only the web address reached the desktop.
+    EXPECT_EQ(waitForFile(out), "1\nhttps://m.zelvane.com\n");
+}
+
 class FixedController : public ui::ViewController {
 public:
     ui::InterfaceOrientationMask mask = ui::InterfaceOrientationMaskAll;
@@ -251,6 +269,33 @@ TEST_F(NotificationsTest, TheInterfaceTurnsOnlyWhereTheDelegateAndTheRootControl
     root->mask = ui::InterfaceOrientationMaskPortrait;
     EXPECT_FALSE(app->deviceOrientationDidChange(O::LandscapeRight));
     EXPECT_EQ(app->statusBarOrientation(), O::Portrait);
+}
+
+TEST_F(NotificationsTest, TurningTheDeviceTellsItsObserversAndTurnsTheInterfaceWhereAllowed) {
+    auto window = uikit_test::keyWindow();
+    auto root = ui::ViewController::create<FixedController>();
+    ui::setRootViewController(*window, root);
+    auto device = ns::Device::current();
+    int heard = 0;
+    auto token = ns::NotificationCenter::defaultCenter()->addObserverForName(
+        ns::kDeviceOrientationDidChangeNotification, nullptr, [&](const ns::Notification&) { ++heard; });
+
+    EXPECT_EQ(device->orientation(), ns::DeviceOrientation::Portrait);
+    ui::testing::turnDevice(ns::DeviceOrientation::LandscapeLeft);  // not generating: nobody hears
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(app->statusBarOrientation(), ui::InterfaceOrientation::LandscapeRight);
+    device->beginGeneratingDeviceOrientationNotifications();
+    ui::testing::turnDevice(ns::DeviceOrientation::FaceUp);  // flat: the interface stays
+    ui::testing::turnDevice(ns::DeviceOrientation::FaceUp);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(device->orientation(), ns::DeviceOrientation::FaceUp);
+    EXPECT_EQ(app->statusBarOrientation(), ui::InterfaceOrientation::LandscapeRight);
+    root->mask = ui::InterfaceOrientationMaskPortrait;
+    ui::testing::turnDevice(ns::DeviceOrientation::LandscapeRight);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(device->orientation(), ns::DeviceOrientation::LandscapeRight);
+    EXPECT_EQ(app->statusBarOrientation(), ui::InterfaceOrientation::LandscapeRight);  // the screen does not turn
+    ns::NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 }  // namespace uikit_notifications_test

@@ -181,6 +181,75 @@ inline bool waitFor(const std::function<bool()>& done, double seconds) {
     return ns::RunLoop::main().runUntil(done, seconds);
 }
 
+// The navigation's request as the page made it: address, method, headers.
+ns::URLRequest requestOf(WebKitURIRequest* uriRequest) {
+    const char* uri = webkit_uri_request_get_uri(uriRequest);
+    ns::URLRequest request(uri ? uri : "");
+    if (const char* method = webkit_uri_request_get_http_method(uriRequest)) request.setHTTPMethod(method);
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest))
+        soup_message_headers_foreach(
+            headers,
+            [](const char* name, const char* value, gpointer data) {
+                static_cast<ns::URLRequest*>(data)->setValue(std::string(value), name);
+            },
+            &request);
+    return request;
+}
+
+// The engine's cookie jar: the web context's cookie manager.
+WebKitCookieManager* cookieManager() {
+    Shared* sh = shared();
+    if (!sh) return nullptr;
+    return webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(sh->context));
+}
+
+void allCookies(std::function<void(std::vector<wk::HTTPCookie>)> done) {
+    WebKitCookieManager* manager = cookieManager();
+    if (!manager) {
+        ns::RunLoop::main().post([done = std::move(done)] { done({}); });
+        return;
+    }
+    joinGLibToRunLoop();
+    using Done = std::function<void(std::vector<wk::HTTPCookie>)>;
+    webkit_cookie_manager_get_all_cookies(
+        manager, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Done> done(static_cast<Done*>(data));
+            std::vector<wk::HTTPCookie> out;
+            GList* list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+            for (GList* l = list; l; l = l->next) {
+                auto* c = static_cast<SoupCookie*>(l->data);
+                out.push_back({soup_cookie_get_name(c), soup_cookie_get_value(c),
+                               soup_cookie_get_domain(c) ? soup_cookie_get_domain(c) : "",
+                               soup_cookie_get_path(c) ? soup_cookie_get_path(c) : ""});
+            }
+            g_list_free_full(list, reinterpret_cast<GDestroyNotify>(soup_cookie_free));
+            // From the run loop, never from inside GLib's dispatch.
+            ns::RunLoop::main().post([done = std::move(*done), out = std::move(out)] { done(out); });
+        },
+        new Done(std::move(done)));
+}
+
+void removeCookie(const wk::HTTPCookie& cookie, std::function<void()> done) {
+    WebKitCookieManager* manager = cookieManager();
+    if (!manager) {
+        ns::RunLoop::main().post(std::move(done));
+        return;
+    }
+    SoupCookie* c =
+        soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
+    using Done = std::function<void()>;
+    webkit_cookie_manager_delete_cookie(
+        manager, c, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Done> done(static_cast<Done*>(data));
+            webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+            ns::RunLoop::main().post(std::move(*done));
+        },
+        new Done(std::move(done)));
+    soup_cookie_free(c);
+}
+
 class GtkPage final : public wk::Page {
 public:
     explicit GtkPage(wk::WebView::PageEvents events) : events_(std::move(events)) {
@@ -425,8 +494,10 @@ private:
         auto* self = static_cast<GtkPage*>(data);
         auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        const std::string url = uri ? uri : "";
+        WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
+        const char* uri = webkit_uri_request_get_uri(uriRequest);
+        const ns::URLRequest request = requestOf(uriRequest);
+        const std::string url = request.URL();
         const auto navType = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
         if (hasScheme(uri, wk::commandScheme())) {
@@ -435,7 +506,7 @@ private:
             if (newWindow) {
                 webkit_policy_decision_ignore(decision);
             } else {
-                self->pendingCommands_.emplace_back(url, navType);
+                self->pendingCommands_.emplace_back(request, navType);
                 webkit_policy_decision_use(decision);
             }
             return TRUE;
@@ -444,8 +515,8 @@ private:
         // until then (released unanswered when the page is gone first).
         std::shared_ptr<WebKitPolicyDecision> held(WEBKIT_POLICY_DECISION(g_object_ref(decision)),
                                                    [](WebKitPolicyDecision* d) { g_object_unref(d); });
-        self->post([held, url, navType, newWindow](GtkPage& page) {
-            page.events_.decide(url, navType, [&page, held, url, newWindow](bool load) {
+        self->post([held, request, navType, newWindow](GtkPage& page) {
+            page.events_.decide(request, navType, [&page, held, url = request.URL(), newWindow](bool load) {
                 // A page has one window: a new-window link opens in place.
                 if (load && newWindow) {
                     webkit_policy_decision_ignore(held.get());
@@ -541,16 +612,17 @@ public:
     // The main frame's navigation to the command scheme: asked once, never loaded.
     void command(const std::string& url) {
         auto it = std::find_if(pendingCommands_.begin(), pendingCommands_.end(),
-                               [&](const auto& p) { return p.first == url; });
+                               [&](const auto& p) { return p.first.URL() == url; });
         // A picture or script of that scheme is no command.
         if (it == pendingCommands_.end()) return;
         const auto type = it->second;
+        const ns::URLRequest request = it->first;
         pendingCommands_.erase(it);
         if (heldStart_) {
             heldStart_ = false;
             commandLoad_ = true;
         }
-        post([url, type](GtkPage& p) { p.events_.decide(url, type, [](bool) {}); });
+        post([request, type](GtkPage& p) { p.events_.decide(request, type, [](bool) {}); });
     }
 
 private:
@@ -558,7 +630,7 @@ private:
     std::shared_ptr<GtkPage*> alive_;
     // Command-scheme navigations let through, until they reach the handler
     // (those of frames never do; a new page forgets them).
-    std::vector<std::pair<std::string, wk::NavigationType>> pendingCommands_;
+    std::vector<std::pair<ns::URLRequest, wk::NavigationType>> pendingCommands_;
     bool commandLoad_ = false;
     bool heldStart_ = false;
     GtkWidget* window_ = nullptr;
@@ -584,6 +656,7 @@ void onCommandRequest(WebKitURISchemeRequest* request, gpointer) {
 // objects, so the installer is never dropped).
 struct Installer {
     Installer() {
+        wk::setCookieJar({allCookies, removeCookie});
         wk::setEngine([](wk::WebView::PageEvents events) -> std::unique_ptr<wk::Page> {
             if (!shared()) return nullptr;
             return std::make_unique<GtkPage>(std::move(events));

@@ -63,9 +63,9 @@ Page* WebView::page() {
     if (!hasEngine()) return nullptr;
     std::weak_ptr<WebView> weak = self<WebView>();
     PageEvents events;
-    events.decide = [weak](const std::string& url, NavigationType type, std::function<void(bool)> answer) {
+    events.decide = [weak](const ns::URLRequest& request, NavigationType type, std::function<void(bool)> answer) {
         if (auto v = weak.lock())
-            v->pageDecide(url, type, std::move(answer));
+            v->pageDecide(request, type, std::move(answer));
         else
             answer(false);
     };
@@ -257,10 +257,9 @@ std::string WebView::visibleText() const { return pageText_; }
 
 void WebView::readPageText() { pageText_ = evaluate(webview_detail::kTextScript).value_or(std::string()); }
 
-void WebView::pageDecide(const std::string& url, NavigationType type, std::function<void(bool)> answer) {
+void WebView::pageDecide(const ns::URLRequest& request, NavigationType type, std::function<void(bool)> answer) {
     bool load = true;
-    if (auto d = delegate())
-        load = d->webViewShouldStartLoadWithRequest(*this, ns::URLRequest(url), type).value_or(true);
+    if (auto d = delegate()) load = d->webViewShouldStartLoadWithRequest(*this, request, type).value_or(true);
     answer(load);
 }
 

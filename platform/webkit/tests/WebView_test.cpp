@@ -12,6 +12,7 @@
 #include "ui/Testing.h"
 #include "ui/UIKitClasses.h"
 #include "ui/Window.h"
+#include "wk/HTTPCookieStore.h"
 #include "wk/WebEngine.h"
 
 namespace webview_test {
@@ -43,6 +44,14 @@ public:
                     "'==='nav')location.href='zelvane://share?from=frame';"
                     "</script></body></html>",
                 "text/html");
+        });
+        server_.Get("/cookie", [](const httplib::Request& req, httplib::Response& res) {
+            const bool other = req.get_header_value("Host").rfind("localhost", 0) == 0;
+            res.set_header("Set-Cookie", std::string("session=") + (other ? "other" : "first") + "; Path=/");
+            res.set_content("<html><body>cookie</body></html>", "text/html");
+        });
+        server_.Post("/sent", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body>sent</body></html>", "text/html");
         });
         // No kept-alive connections: stopping the server would wait for them.
         server_.set_keep_alive_max_count(1);
@@ -202,6 +211,92 @@ std::vector<int> webProcesses() {
             pids.push_back(pid);
     }
     return pids;
+}
+
+// Keeps every request it is asked about.
+class RequestDelegate : public wk::WebViewDelegate {
+public:
+    std::optional<bool> webViewShouldStartLoadWithRequest(wk::WebView&, const ns::URLRequest& r,
+                                                          wk::NavigationType type) override {
+        requests.push_back(r);
+        types.push_back(type);
+        return true;
+    }
+    void webViewDidFinishLoad(wk::WebView&) override { ++finished; }
+    std::vector<ns::URLRequest> requests;
+    std::vector<wk::NavigationType> types;
+    int finished = 0;
+};
+
+TEST_F(WebViewTest, TheDelegateSeesTheMethodOfAFormItsPageSends) {
+    auto d = std::make_shared<RequestDelegate>();
+    view->setDelegate(d);
+    view->loadHTMLString(
+        "<form id=f method=post action='/sent'><input name=a value=1></form>"
+        "<a id=l href='/page'>link</a>",
+        server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return d->finished > 0; }));
+    view->stringByEvaluatingJavaScriptFromString("document.getElementById('f').submit()");
+    ASSERT_TRUE(waitUntil([&] { return d->finished > 1; }));
+    ASSERT_GE(d->requests.size(), 2u);
+    const ns::URLRequest& sent = d->requests.back();
+    EXPECT_EQ(sent.URL(), server.url("/sent"));
+    EXPECT_EQ(sent.HTTPMethod(), "POST");
+    EXPECT_EQ(d->types.back(), wk::NavigationType::FormSubmitted);
+    // The page's own headers come with it.
+    std::string headers;
+    for (const auto& [k, v] : sent.allHTTPHeaderFields()) headers += k + ": " + v + "\n";
+    EXPECT_NE(headers.find("application/x-www-form-urlencoded"), std::string::npos) << headers;
+
+    view->loadRequest(ns::URLRequest(server.url("/page")));
+    ASSERT_TRUE(waitUntil([&] { return d->finished > 2; }));
+    EXPECT_EQ(d->requests.back().HTTPMethod(), "GET");
+}
+
+TEST_F(WebViewTest, CookiesOfOneHostAreRemovedAndAnothersKept) {
+    for (const std::string& url : {server.url("/cookie"), server.otherOrigin("/cookie")}) {
+        const int before = delegate->finished;
+        view->loadRequest(ns::URLRequest(url));
+        ASSERT_TRUE(waitUntil([&] { return delegate->finished > before; }));
+    }
+    auto domains = [] {
+        std::vector<std::string> out;
+        bool done = false;
+        wk::HTTPCookieStore::getAllCookies([&](std::vector<wk::HTTPCookie> all) {
+            for (const auto& c : all) out.push_back(c.domain + " " + c.name);
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }, 10));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(domains(), (std::vector<std::string>{"127.0.0.1 session", "localhost session"}));
+    std::size_t removed = 99;
+    wk::HTTPCookieStore::removeCookiesForHosts({"127.0.0.1", "weibo.com"}, [&](std::size_t n) { removed = n; });
+    ASSERT_TRUE(waitUntil([&] { return removed != 99; }, 10));
+    EXPECT_EQ(removed, 1u);
+    EXPECT_EQ(domains(), std::vector<std::string>{"localhost session"});
+    // The page of the kept host still sends its cookie.
+    const int before = delegate->finished;
+    view->loadRequest(ns::URLRequest(server.otherOrigin("/page")));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished > before; }));
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.cookie"), "session=other");
+    removed = 99;
+    wk::HTTPCookieStore::removeCookiesForHosts({"localhost"}, [&](std::size_t n) { removed = n; });
+    ASSERT_TRUE(waitUntil([&] { return removed == 1; }, 10));
+}
+
+TEST(CookieHosts, ADomainBelongsToItsHostAndItsSubdomainsOnly) {
+    struct Case {
+        const char* domain;
+        const char* host;
+        bool belongs;
+    };
+    for (const Case& c : {Case{"weibo.com", "weibo.com", true}, Case{".weibo.com", "weibo.com", true},
+                          Case{"api.weibo.com", "weibo.com", true}, Case{"API.Weibo.com", ".weibo.com", true},
+                          Case{"notweibo.com", "weibo.com", false}, Case{"weibo.com", "api.weibo.com", false},
+                          Case{"zelvane.com", "weibo.com", false}, Case{"", "weibo.com", false}})
+        EXPECT_EQ(wk::HTTPCookieStore::domainBelongsToHost(c.domain, c.host), c.belongs) << c.domain << " " << c.host;
 }
 
 TEST_F(WebViewTest, APageWhoseWebProcessDiesIsLoadedAgain) {

@@ -5,11 +5,25 @@
 // tests and the command line can change them.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace ns {
+
+// UIDeviceOrientation.
+enum class DeviceOrientation : std::uint8_t {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    FaceUp = 5,
+    FaceDown = 6
+};
+// Posted (object: none) when the orientation changes while notifications are generated.
+inline constexpr const char* kDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
 
 struct ScreenMetrics {
     double width = 320;   // points
@@ -39,6 +53,21 @@ public:
     ScreenMetrics screen() const;          // settings "screen.width", "screen.height", "screen.scale"
     std::string localeIdentifier() const;  // setting "locale", "zh_CN"
     std::string timeZoneName() const;      // setting "timeZone", "Asia/Shanghai"
+
+    // How the device is held: portrait until it turns. Nothing turns it
+    // here but the test driver (ui::testing::turnDevice).
+    DeviceOrientation orientation() const { return orientation_.load(); }
+    void setOrientation(DeviceOrientation orientation);
+    // Nested: counted.
+    void beginGeneratingDeviceOrientationNotifications() { ++generating_; }
+    void endGeneratingDeviceOrientationNotifications() {
+        if (generating_ > 0) --generating_;
+    }
+    bool isGeneratingDeviceOrientationNotifications() const { return generating_ > 0; }
+
+private:
+    std::atomic<DeviceOrientation> orientation_{DeviceOrientation::Portrait};
+    std::atomic<int> generating_{0};
 };
 
 enum class ApplicationState { Active, Inactive, Background };

@@ -218,6 +218,8 @@ inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApp
 inline constexpr const char* kApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* kApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+// UIApplicationOpenSettingsURLString: opens the program's page of the settings.
+inline constexpr const char* kApplicationOpenSettingsURLString = "app-settings:";
 // The launch option that holds the URL the program was started with.
 inline constexpr const char* kApplicationLaunchOptionsURLKey = "UIApplicationLaunchOptionsURLKey";
 
@@ -263,10 +265,12 @@ public:
     // From now on URLs opened from elsewhere (ns::URLOpener) reach deliverOpenURL.
     bool listenForOpenedURLs(ns::Error* error = nullptr);
     // The system's own handlers, there from the start: "http" and "https"
-    // (web pages) and "itms-apps" (the store). Each records the URL
-    // (openedSystemURLs); only when the setting "urlOpener.external" is true
-    // does the desktop open it, through the program of "urlOpener.program"
-    // (xdg-open), a store address as https.
+    // (web pages) and "itms-apps" (the store), "tel" and "telprompt" (a
+    // call), "sms" (the messages program), "app-settings" and "prefs" (the
+    // settings). Each records the URL (openedSystemURLs); only when the
+    // setting "urlOpener.external" is true does the desktop open a web or
+    // store address, through the program of "urlOpener.program" (xdg-open),
+    // a store address as https. Nothing here places a call or sends a text.
     const std::vector<std::string>& openedSystemURLs() const { return openedSystemURLs_; }
 
     // The user picked a quick action / a hand-off arrived: to the delegate.

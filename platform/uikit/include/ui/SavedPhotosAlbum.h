@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ns/Error.h"
 #include "ui/Image.h"
@@ -35,6 +36,18 @@ public:
     static void writeImage(const ImagePtr& image, Completion completion);
 
     static std::string albumFolder();
+
+    // What a file holds, by its first bytes (PNG, JPEG, GIF, BMP, TIFF,
+    // WebP) or, for a movie, its name (.mov, .mp4, .m4v); None for anything
+    // else, a missing file, or one over "photos.maxFileBytes" (32 MiB).
+    enum class ItemKind : std::uint8_t { None, Picture, Movie };
+    static ItemKind kindOfFile(const std::string& path);
+    // The album's pictures and movies, in the order they were added.
+    static std::vector<std::string> albumFiles();
+    // A file the person adds to the album themselves (outside this program,
+    // as the drive step "album-add" does): copied as the next IMG_NNNN with
+    // its extension; the path of the copy, or "" with the error.
+    static std::string addFile(const std::string& path, ns::Error* error = nullptr);
 };
 
 }  // namespace ui

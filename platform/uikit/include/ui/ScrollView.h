@@ -44,6 +44,7 @@ class Timer;
 namespace ui {
 
 class GestureRecognizer;
+class RefreshControl;
 class ScrollView;
 class ScrollViewPanGestureRecognizer;
 struct ScrollViewMotion;
@@ -119,6 +120,10 @@ public:
     // Held weakly.
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The pull-to-refresh spinner, one of the subviews (adding a refresh
+    // control as a subview sets it too); null removes it.
+    std::shared_ptr<RefreshControl> refreshControl() const { return refreshControl_.lock(); }
+    void setRefreshControl(const std::shared_ptr<RefreshControl>& control);
 
     // The content offset is the bounds origin.
     cg::Point contentOffset() const { return bounds().origin; }
@@ -290,6 +295,7 @@ private:
     void setTrackingMode(bool on);
 
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::weak_ptr<RefreshControl> refreshControl_;
     cg::Size contentSize_;
     EdgeInsets contentInset_;
     EdgeInsets indicatorInsets_;

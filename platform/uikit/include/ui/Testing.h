@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cg/Geometry.h"
+#include "ns/Device.h"
 #include "ns/Error.h"
 #include "ui/Image.h"
 #include "ui/Touch.h"
@@ -41,6 +42,9 @@ TouchPtr rotate(const View& view, double angle, double distance = 100, double du
 TouchPtr twoFingerDrag(cg::Point from, cg::Point to, double duration = 0.3, int steps = 10);
 // A shake of the device.
 void shake();
+// The device turns: ns::Device's orientation (and its notification), and for
+// the four upright ones the interface follows where the screens allow it.
+void turnDevice(ns::DeviceOrientation orientation);
 
 // Key input to the key window's first responder; false when it takes no text.
 bool typeText(std::string_view text);

@@ -16,6 +16,7 @@
 #include "cg/Geometry.h"
 #include "cg/Image.h"
 #include "ns/Error.h"
+#include "wk/HTTPCookieStore.h"
 #include "wk/WebView.h"
 
 namespace wk {
@@ -23,8 +24,10 @@ namespace wk {
 // How the page reaches its view.
 struct WebView::PageEvents {
     // Every navigation but those of the command scheme from frames inside
-    // the page, which never load and are not asked about.
-    std::function<void(const std::string& url, NavigationType type, std::function<void(bool)> answer)> decide;
+    // the page, which never load and are not asked about: the request with
+    // its address, method and headers as the page made it (no body: the
+    // engine does not show it before the load).
+    std::function<void(const ns::URLRequest& request, NavigationType type, std::function<void(bool)> answer)> decide;
     std::function<void()> started;
     std::function<void()> finished;
     std::function<void(ns::ErrorPtr)> failed;
@@ -66,6 +69,14 @@ using PageFactory = std::function<std::unique_ptr<Page>(WebView::PageEvents even
 // Installs the engine (once, at start). Without one, pages fail to load.
 void setEngine(PageFactory factory);
 bool hasEngine();
+
+// The engine's cookies (wk/HTTPCookieStore.h), shared by every page. The
+// completions run on the main run loop.
+struct CookieJar {
+    std::function<void(std::function<void(std::vector<HTTPCookie>)>)> getAll;
+    std::function<void(const HTTPCookie& cookie, std::function<void()>)> remove;
+};
+void setCookieJar(CookieJar jar);
 
 // The scheme of WebView::setCommandScheme ("" when none).
 const std::string& commandScheme();

@@ -43,7 +43,8 @@ inline constexpr long kErrorNoEngine = 1;
 class WebViewDelegate {
 public:
     virtual ~WebViewDelegate() = default;
-    // nullopt: does not answer (the load goes ahead). For the command
+    // nullopt: does not answer (the load goes ahead). The request carries
+    // the navigation's method and headers (not its body). For the command
     // scheme (WebView::setCommandScheme) it is asked only for the main
     // frame's navigations.
     virtual std::optional<bool> webViewShouldStartLoadWithRequest(WebView& webView, const ns::URLRequest& request,
@@ -131,7 +132,7 @@ private:
     friend class ScriptContext;
     Page* page();
     void sizeChanged();
-    void pageDecide(const std::string& url, NavigationType type, std::function<void(bool)> answer);
+    void pageDecide(const ns::URLRequest& request, NavigationType type, std::function<void(bool)> answer);
     void pageStarted();
     void pageFinished();
     void pageFailed(ns::ErrorPtr error);
