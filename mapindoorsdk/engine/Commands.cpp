@@ -392,14 +392,14 @@ void appSetCompassVisible(bool visible) {
 void appSetCompassMargin(float x, float y) {
     Map* m = g().map.get();
     if (!m || !m->compass) return;
-    m->compass->SetMargin(x > 0 ? unsigned(x) : 0, y > 0 ? unsigned(y) : 0);
+    m->compass->setMargins(x > 0 ? unsigned(x) : 0, y > 0 ? unsigned(y) : 0);
     markRenderDirty();
 }
 
 void appSetCompassLocation(int corner) {
     Map* m = g().map.get();
     if (!m || !m->compass) return;
-    m->compass->SetLocation(corner);
+    m->compass->placeCompass(corner);
     markRenderDirty();
 }
 

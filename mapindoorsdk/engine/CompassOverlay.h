@@ -1,5 +1,14 @@
 #pragma once
-// The compass rose and the logo in screen corners.
+// The compass rose (turning with the camera's heading, tilting with its
+// pitch, so that its north points to the map's) and the upright logo, in
+// screen corners with a pixel margin. Images come from the data root's
+// cache/compass.png.cache and cache/logo.png.cache; a missing image draws
+// nothing in its place.
+
+#include <memory>
+
+#include "mapindoorsdk/engine/GLProgram.h"
+#include "mapindoorsdk/engine/TemplateArray.h"
 
 namespace indoor {
 
@@ -7,18 +16,33 @@ class Map;
 
 class CompassOverlay {
 public:
-    explicit CompassOverlay(Map* map) : map(map) {}
-    virtual ~CompassOverlay() = default;
-    virtual void Draw() {}
-    void SetMargin(unsigned x, unsigned y) {
+    explicit CompassOverlay(Map* map);
+    virtual ~CompassOverlay();
+    virtual void draw();
+    void setMargins(unsigned x, unsigned y) {
         marginX = x;
         marginY = y;
     }
-    void SetLocation(int corner) { location = corner; }
+    // Corner codes: 0 top left, 1 bottom left, 2 top right, 3 (or any other) bottom right.
+    void placeCompass(int corner);
+    void placeLogo(int compassCorner);
 
+    std::unique_ptr<GLProgram> program;
     Map* map;
-    unsigned marginX = 0, marginY = 0;
-    int location = 0;
+    int positionLocation = 0, texCoordLocation = 0;
+    int compassImageLocation = 0, logoImageLocation = 0;
+    unsigned compassTexture = 0, logoTexture = 0;
+    std::unique_ptr<Vec2fArray> positions;
+    std::unique_ptr<Vec3fArray> texCoords;
+    std::unique_ptr<UShortArray> indices;
+    int corner = 1;
+    unsigned compassSize = 90;
+    unsigned marginX = 5, marginY = 5;
+    unsigned logoWidth = 234, logoHeight = 34;
+
+private:
+    bool setUp();
+    bool triedImages_ = false;
 };
 
 }  // namespace indoor

@@ -423,6 +423,15 @@ void LayerPoint::UpdateView(const Envelope& viewBox) {
     }
 }
 
+void LayerPoint::Draw() {
+    if (!loaded || !collection) return;
+    if (!collection->isInitialised()) collection->initialise(map);
+    if (!collection->isKind("PointCollection")) return LayerBase::Draw();
+    auto* points = static_cast<PointCollection*>(collection.get());
+    points->drawIcons();
+    points->draw();
+}
+
 void LayerLineString::UpdateView(const Envelope& viewBox) {
     LayerFeature::UpdateView(viewBox);
     if (collection) collection->rebuildAll();

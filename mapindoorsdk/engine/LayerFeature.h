@@ -35,6 +35,8 @@ class LayerPoint : public LayerFeature {
 public:
     using LayerFeature::LayerFeature;
     int GetType() const override { return 1; }
+    // Icons, then their texts over them.
+    void Draw() override;
     // The view test, the first load, then label thinning when shown.
     void UpdateView(const Envelope& viewBox) override;
 

@@ -121,6 +121,18 @@ Join buildJoin(const Vec3f& p, const Vec3f& a, const Vec3f& c, float w) {
 
 Vec3f pointOf(const Vec3d& d) { return {float(d.x), float(d.y), float(d.z)}; }
 
+// Where the segment b -> c meets the circle of radius r about o, ordered from
+// b towards c, as parameters along the segment (0 at b, 1 at c).
+std::vector<double> circleCrossings(const Vec3d& o, double r, const Vec3d& b, const Vec3d& c) {
+    const double dx = c.x - b.x, dy = c.y - b.y;
+    const double fx = b.x - o.x, fy = b.y - o.y;
+    const double A = dx * dx + dy * dy, B = 2 * (fx * dx + fy * dy), C = fx * fx + fy * fy - r * r;
+    const double disc = B * B - 4 * A * C;
+    if (A == 0 || disc < 0) return {};
+    const double root = std::sqrt(disc);
+    return {(-B - root) / (2 * A), (-B + root) / (2 * A)};
+}
+
 }  // namespace line_detail
 
 using namespace line_detail;
@@ -250,6 +262,82 @@ void LineStringCollection::buildGeometry(const LineString& line, Geometry& g) co
     }
 }
 
+void LineStringCollection::buildArrows(const LineString& line) {
+    arrowVertices->clear();
+    arrowColors->clear();
+    const Camera* cam = camera();
+    const double L = 30.0 * (cam ? cam->getResolution() : 0);
+    const auto& pts = line.points;
+    if (pts.size() < 2 || L <= 0) return;
+    // Keep the corners: inner points where the heading turns by 0.04 radians or more.
+    std::vector<Vec3d> kept{pts.front()};
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        const Vec3d& a = kept.back();
+        const Vec3d& b = pts[i];
+        const Vec3d& c = pts[i + 1];
+        const double in = std::atan2(b.y - a.y, b.x - a.x), out = std::atan2(c.y - b.y, c.x - b.x);
+        if (std::fabs(in - out) >= 0.04) kept.push_back(b);
+    }
+    kept.push_back(pts.back());
+    auto arrow = [&](const Vec3d& p, const Vec3d& q) {
+        const double len = std::hypot(q.x - p.x, q.y - p.y);
+        if (len <= 0) return;
+        const Vec3f m{float((p.x + q.x) / 2), float((p.y + q.y) / 2), 0};
+        const double heading = std::atan2(q.y - p.y, q.x - p.x);
+        const Vec3f tip{float(q.x), float(q.y), float(q.z)};
+        for (double side : {3 * M_PI / 4, -3 * M_PI / 4}) {
+            const Vec3f barb{float(m.x + 0.4 * len * std::cos(heading + side)),
+                             float(m.y + 0.4 * len * std::sin(heading + side)), 0};
+            arrowVertices->append(m);
+            arrowVertices->append(tip);
+            arrowVertices->append(barb);
+            for (int k = 0; k < 3; ++k) arrowColors->append(line.color);
+        }
+    };
+    Vec3d current = kept.front();
+    for (std::size_t k = 1; k < kept.size(); ++k) {
+        const Vec3d& B = kept[k];
+        const double dist = std::hypot(B.x - current.x, B.y - current.y);
+        const int n = int(dist / L);
+        const Vec3d r{dist > 0 ? (B.x - current.x) / dist : 0, dist > 0 ? (B.y - current.y) / dist : 0, 0};
+        std::vector<Vec3d> pieces{current};
+        for (int step = 1; step <= n; ++step) {
+            const Vec3d p{current.x + L * step * r.x, current.y + L * step * r.y, current.z};
+            if (step == n && n >= 2 && std::fabs(p.x - B.x) < 1e-6 && std::fabs(p.y - B.y) < 1e-6) {
+                pieces.push_back(B);
+                break;
+            }
+            pieces.push_back(p);
+        }
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) arrow(pieces[i], pieces[i + 1]);
+        const Vec3d end = pieces.back();
+        const bool atB = std::fabs(end.x - B.x) < 1e-6 && std::fabs(end.y - B.y) < 1e-6;
+        if (k + 1 >= kept.size() || atB) {
+            current = atB ? B : end;
+            continue;
+        }
+        // Bridge the corner: an arrowhead from the piece end to where the next leg is L away.
+        const Vec3d& C = kept[k + 1];
+        const auto cuts = circleCrossings(end, L, B, C);
+        const double legLength = std::hypot(C.x - B.x, C.y - B.y);
+        bool bridged = false;
+        for (double t : cuts) {
+            if (pieces.size() == 1 && t != cuts.front()) break;  // only the nearer crossing
+            const double tolerance = pieces.size() > 1 ? 1e-5 : 0.5 / std::max(legLength, 1e-12);
+            if (t < -tolerance || t > 1 + tolerance) continue;
+            const Vec3d hit{B.x + t * (C.x - B.x), B.y + t * (C.y - B.y), B.z};
+            if (pieces.size() > 1 && (hit.x < std::min(B.x, C.x) - 1e-6 || hit.x > std::max(B.x, C.x) + 1e-6 ||
+                                      hit.y < std::min(B.y, C.y) - 1e-6 || hit.y > std::max(B.y, C.y) + 1e-6))
+                continue;
+            arrow(end, hit);
+            current = hit;
+            bridged = true;
+            break;
+        }
+        if (!bridged) current = end;
+    }
+}
+
 void LineStringCollection::appendGeometry(const Geometry& g) {
     const auto base = std::uint32_t(positions->size());
     for (std::size_t i = 0; i < g.hairPositions.size(); ++i) {
@@ -307,7 +395,11 @@ void LineStringCollection::add(Object* item) {
     addLabel(line);
     if (kind == 4) return;
     Geometry g;
-    buildGeometry(line, g);
+    // A route is drawn as arrowheads only; its ranges stay empty.
+    if (line.lineStyle == 1)
+        buildArrows(line);
+    else
+        buildGeometry(line, g);
     appendGeometry(g);
 }
 
@@ -316,8 +408,12 @@ void LineStringCollection::rebuildItem(int index) {
     Object* o = items[std::size_t(index)];
     if (o->getType() != 2 && o->getType() != 3) return;
     auto& line = static_cast<LineString&>(*o);
-    if (line.lineWidth < 1) return;
+    if (line.lineWidth < 1 && line.lineStyle != 1) return;
     line.modified = false;
+    if (line.lineStyle == 1) {
+        buildArrows(line);
+        return;
+    }
     Geometry g;
     buildGeometry(line, g);
     spliceGeometry(index, g);
@@ -376,6 +472,13 @@ void LineStringCollection::draw() {
         glVertexAttribPointer(GLuint(colorLocation), 4, GL_FLOAT, GL_FALSE, 0, arrowColors->data());
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(arrowVertices->size()));
     }
+    disableArrays();
+}
+
+void LineStringCollection::disableArrays() {
+    // No client array stays enabled for another program's draw to read.
+    glDisableVertexAttribArray(GLuint(positionLocation));
+    glDisableVertexAttribArray(GLuint(colorLocation));
 }
 
 PointCollection* LineStringCollection::drawLabels() {

@@ -64,6 +64,9 @@ public:
 protected:
     // Binds the program and sets the camera and shadow uniforms.
     bool useProgram(float shadowXUnits, float shadowYUnits);
+    void disableArrays();
+    // The route's arrowheads, 30 pixels apart, in place of the earlier ones.
+    void buildArrows(const LineString& line);
     void appendGeometry(const Geometry& g);
     // Item i's line ranges replaced by g; later items' ends and indexes follow.
     void spliceGeometry(int index, const Geometry& g);

@@ -61,7 +61,7 @@ void Map::Draw() {
     if (layerGroups) layerGroups->Draw();
     if (overlay) overlay->Draw();
     if (route) route->Draw();
-    if (compassVisible && compass) compass->Draw();
+    if (compassVisible && compass) compass->draw();
 }
 
 void Map::DrawShadow() {
@@ -94,7 +94,7 @@ void Map::viewRecompute(int flag) {
     // The centre tile from the centre's Mercator metres.
     const Point2d world = localToMercator(camera->center->x, camera->center->y);
     Tile tile;
-    tile.SetFromMercator(world.x, world.y, zoomLevel);
+    tile.SetFromMercator(zoomLevel, world.x, world.y);
     if (!(tile == *currentTile)) *currentTile = tile;
 }
 

@@ -28,7 +28,7 @@ public:
     Vec3f position;
     Envelope envelope;
     std::string name;
-    bool visible = false;
+    bool visible = true;  // until a layer's thinning hides it
     bool modified = false;
     Vec4f color;
 };

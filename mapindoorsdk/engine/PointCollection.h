@@ -1,9 +1,16 @@
 #pragma once
-// Point labels (image labels: an icon and a text) of one layer.
+// Point labels (image labels: an icon and a text) of one layer, as textured
+// quads from the atlas: sized in pixels at the camera's resolution, facing
+// the viewer or lying on the ground, the text aligned to the icon, hidden
+// where it does not fit its area or collides with an earlier label of the
+// same floor. Icons and texts are drawn in two passes.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "mapindoorsdk/engine/Dictionary.h"
 #include "mapindoorsdk/engine/LayerCollection.h"
 
 namespace indoor {
@@ -24,16 +31,50 @@ public:
     // Image labels only; other kinds stay the caller's.
     void add(Object* item) override;
 
-    // The icon pass.
-    void drawIcons();
+    // The x/y box of those vertices as the id's box on the shown floor.
+    virtual void registerExtent(std::uint32_t id, std::size_t first, std::size_t count);
     // The item's vertex alpha from its visible flag; a visible item is rebuilt.
     virtual void refreshItem(int index);
+    virtual void clearRegistry();
+    virtual void setEnabled(bool on) { enabled = on; }
 
+    // The icon pass.
+    void drawIcons();
+    void setRegistryShown(std::uint32_t id, bool shown);
+    // False when a shown label of another id lies within the grown box.
+    bool testLabel(std::uint32_t id, const Envelope& box);
+    // The label registry of the floor shown now (made empty when missing).
+    struct RegistryEntry {
+        Envelope box;
+        bool shown = false;
+    };
+    static std::map<std::uint32_t, RegistryEntry>& currentRegistry();
+    static void clearAllRegistries();
+
+    int texCoordLocation = 0;
+    int textLabelLocation = 0, imageLabelLocation = 0, largeImageLabelLocation = 0;
     std::unique_ptr<Vec3fArray> texCoords;
+    // 32-bit, so a collection may pass 65,536 vertices.
     std::unique_ptr<UIntArray> textIndices, iconIndices;
     std::unique_ptr<FloatArray> quadWidths, quadHeights;
     bool enabled = true;
     unsigned atlasTexture = 0, largeTexture = 0;
+
+private:
+    struct Axes {
+        Vec3f up, right;
+        bool turned = false;  // a ground label turned to read upright
+    };
+    Axes axes(const ImageLabel& item, bool rebuild) const;
+    // Appends one quad (four vertices, six indices) with its texture cell.
+    void appendQuad(const Dictionary::Entry& cell, bool large, const Vec4f& colour, float width, float height,
+                    UIntArray& indices);
+    // The item's character quads laid out again from its text (more or fewer).
+    void relayText(int index, ImageLabel& item);
+    void placeItem(int index, ImageLabel& item);
+    void setAlpha(int index, float alpha);
+    std::size_t startOf(int index) const;
+    void drawPass(const UIntArray& indices, bool bindLarge);
 };
 
 }  // namespace indoor

@@ -107,6 +107,7 @@ void PolygonCollection::drawFill(float sx, float sy) {
     glVertexAttribPointer(GLuint(positionLocation), 3, GL_FLOAT, GL_FALSE, 0, fillVertices->data());
     glVertexAttribPointer(GLuint(colorLocation), 4, GL_FLOAT, GL_FALSE, 0, fillColors->data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(fillVertices->size()));
+    disableArrays();
 }
 
 void PolygonCollection::draw() {

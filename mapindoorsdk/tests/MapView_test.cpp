@@ -1,13 +1,17 @@
 // The map view on a real terminal: frames drawn by GL and read back into the
 // view's layer, probed pixel by pixel.
+#include <json/json.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "IndoorTestSupport.h"
+#include "mapindoorsdk/api/SWBuilding.h"
 #include "mapindoorsdk/engine/DataBaseHelper.h"
 #include "mapindoorsdk/engine/Dictionary.h"
-#include "mapindoorsdk/api/SWBuilding.h"
+#include "mapindoorsdk/engine/LayerBase.h"
+#include "mapindoorsdk/engine/Layers.h"
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Projection.h"
 #include "ns/Settings.h"
@@ -36,6 +40,26 @@ Box roomBox(const std::string& table, const std::string& name) {
     return {lo.x, hi.x, lo.y, hi.y};
 }
 
+// Names and icons drawn over rooms would cover the fills the probes read:
+// the room layers are loaded again with styles that give no names, the
+// point layers with no styles at all.
+void withoutRoomNames() {
+    auto& floors = indoor::appCurrentMap()->layerGroups->items[0]->subgroups->items;
+    for (std::size_t f = 0; f < floors.size(); ++f) {
+        auto& layers = floors[f]->layers->items;
+        for (std::size_t l = 0; l < layers.size(); ++l) {
+            if (layers[l]->name.find("IX_POI_INFO") != std::string::npos)
+                indoor::appSetFloorLayerStyle(0, int(f), int(l), R"({"style": []})");
+            if (layers[l]->name.find("SPACE_FACE") == std::string::npos) continue;
+            Json::Value style = layers[l]->config.GetStyle();
+            for (auto& entry : style) entry.removeMember("textfield");
+            Json::Value text(Json::objectValue);
+            text["style"] = style;
+            indoor::appSetFloorLayerStyle(0, int(f), int(l), Json::FastWriter().write(text).c_str());
+        }
+    }
+}
+
 const Rgba kBack{242, 242, 238};
 const Rgba kGate{205, 226, 250};
 const Rgba kDutyFree{255, 232, 206};
@@ -50,6 +74,8 @@ const Rgba kShadow{0, 0, 0};
 TEST_F(MapViewTest, DrawsTheDepartureFloorOfPekT3) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));
     EXPECT_EQ(delegate->initDidFinish, 1);
+    withoutRoomNames();
+    frame();
     auto image = pixels();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 640u);
@@ -105,6 +131,7 @@ TEST_F(MapViewTest, RendersLabelGlyphsIntoTheAtlas) {
 // number of pixels at two zooms; their top and left edges cast none.
 TEST_F(MapViewTest, RoomShadowsKeepTheirPixelOffsetAcrossZooms) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    withoutRoomNames();
     // A lounge with open floor to its right and below.
     const Box gate = roomBox("SPACE_FACE_F2", "国航\n贵宾室");
     for (double distance : {0.0, 400.0}) {
@@ -138,6 +165,8 @@ TEST_F(MapViewTest, RoomShadowsKeepTheirPixelOffsetAcrossZooms) {
 // A floor change shows the other floor's rooms at the same pixel, and back.
 TEST_F(MapViewTest, FloorChangeShowsTheOtherFloorsColours) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    withoutRoomNames();
+    frame();
     const Box shop = roomBox("SPACE_FACE_F2", "免税店");
     const cg::Point p = pixelOf(shop.cx(), shop.cy());
     EXPECT_EQ(at(int(p.x), int(p.y)), kDutyFree);
@@ -289,6 +318,7 @@ TEST_F(MapViewTest, TapsReachTheDelegateInPixels) {
 // map meanwhile, then the map at the new size.
 TEST_F(MapViewTest, ResizeWaitsHalfASecond) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    withoutRoomNames();
     const Box shop = roomBox("SPACE_FACE_F2", "免税店");
     view->setFrame({0, 0, 320, 400});
     frame();

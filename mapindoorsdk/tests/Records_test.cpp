@@ -61,8 +61,8 @@ TEST(Records, HitBoxesColourCodesAndPointInPolygon) {
         double x, y;
         bool inside;
     };
-    const Case cases[] = {{2, 2, true},   {10, 3, true}, {7, 8, true},
-                          {2, 8, false} /* the notch */, {-1, 2, false}, {2, 11, false}, {0, 5, true}};
+    const Case cases[] = {{2, 2, true},   {10, 3, true},  {7, 8, true}, {2, 8, false} /* the notch */,
+                          {-1, 2, false}, {2, 11, false}, {0, 5, true}};
     for (const auto& c : cases) EXPECT_EQ(room.contains(c.x, c.y), c.inside) << c.x << "," << c.y;
     EXPECT_THROW(room.pointAt(6), std::out_of_range);
 }

@@ -15,7 +15,7 @@ namespace {
 
 const tool_cli::Program kProgram{
     "zelvane-mapgen",
-    "Usage: zelvane-mapgen --styles FILE --settings FILE --out DIR [--zip FILE] DESCRIPTION...\n"
+    "Usage: zelvane-mapgen --styles FILE --settings FILE --out DIR [--icons DIR] [--zip FILE] DESCRIPTION...\n"
     "\n"
     "Writes one map folder per terminal description under DIR/bj/indoor/\n"
     "(index.dat and the enciphered map database), then, with --zip, the\n"
@@ -25,6 +25,8 @@ const tool_cli::Program kProgram{
     "  --settings FILE   the program's settings; the database key is\n"
     "                    \"indoorMap.databaseKey\"\n"
     "  --out DIR         the data root to write (emptied first)\n"
+    "  --icons DIR       the pictures (poi_*.png, compass.png, logo.png) to write\n"
+    "                    as the engine's image files under DIR/cache\n"
     "  --zip FILE        the archive to write\n"
     "  --help, --version\n"};
 
@@ -43,7 +45,7 @@ std::string keyFrom(const std::string& settingsPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string styles, settings, out, zip;
+    std::string styles, settings, out, zip, icons;
     std::vector<std::string> descriptions;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
                               : a == "--settings" ? &settings
                               : a == "--out"      ? &out
                               : a == "--zip"      ? &zip
+                              : a == "--icons"    ? &icons
                                                   : nullptr;
         if (target) {
             if (i + 1 >= argc) return tool_cli::refuse(kProgram, a + " needs a value");
@@ -88,6 +91,13 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: %d floors, %d rooms, %d points, %d lines\n", summary.folder.c_str(), summary.floors,
                     summary.rooms, summary.pois, summary.lines);
+    }
+    if (!icons.empty()) {
+        std::string error;
+        if (!mapgen::writeImageCaches(icons, out, &error)) {
+            std::fprintf(stderr, "zelvane-mapgen: %s\n", error.c_str());
+            return 1;
+        }
     }
     if (!zip.empty()) {
         std::string error;

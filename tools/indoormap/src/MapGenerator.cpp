@@ -1,5 +1,6 @@
 #include "MapGenerator.h"
 
+#include <cairo.h>
 #include <json/json.h>
 #include <sqlite3.h>
 #include <zip.h>
@@ -57,6 +58,12 @@ struct Floor {
     std::vector<Shape> rooms, lines;
     std::vector<Poi> pois;
     bool visible = false;
+};
+
+struct Block {
+    std::string name;
+    double height = 0;
+    std::vector<Point> ring;
 };
 
 bool fail(std::string* error, const std::string& why) {
@@ -280,6 +287,94 @@ bool writePois(Db& db, const Frame& frame, const std::string& table, const std::
     return true;
 }
 
+// An image file of the engine: LE32 width, height, bytes a pixel, compressed
+// length, then the zlib pixels.
+bool writeImageFile(const fs::path& path, int width, int height, int bpp, const std::vector<std::uint8_t>& pixels) {
+    uLongf size = compressBound(uLong(pixels.size()));
+    std::vector<Bytef> packed(size);
+    if (compress2(packed.data(), &size, pixels.data(), uLong(pixels.size()), 6) != Z_OK) return false;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (std::uint32_t v : {std::uint32_t(width), std::uint32_t(height), std::uint32_t(bpp), std::uint32_t(size)}) {
+        const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
+        out.write(b, 4);
+    }
+    out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(size));
+    return bool(out);
+}
+
+// Cairo's premultiplied ARGB words as straight RGBA (or RGB) bytes.
+std::vector<std::uint8_t> pixelsOf(cairo_surface_t* surface, int bpp) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * std::size_t(bpp));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+            const unsigned a = p >> 24;
+            auto un = [a](unsigned c) { return std::uint8_t(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
+            std::uint8_t* o = &out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * std::size_t(bpp)];
+            o[0] = un((p >> 16) & 0xff);
+            o[1] = un((p >> 8) & 0xff);
+            o[2] = un(p & 0xff);
+            if (bpp == 4) o[3] = std::uint8_t(a);
+        }
+    return out;
+}
+
+// The ground under the terminal, as tiles of the Web Mercator tiling at one
+// level: grass, the aprons and their taxiway lines.
+bool writeTiles(const Frame& frame, const fs::path& folder, int level, int x0, int x1, int y0, int y1,
+                const std::vector<Block>& aprons) {
+    const double n = std::pow(2.0, level), size = 2 * kR / n;
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y) {
+            const double minX = x * size - kR, maxY = kR - y * size;
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256);
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_source_rgb(cr, 196 / 255.0, 214 / 255.0, 178 / 255.0);
+            cairo_paint(cr);
+            // Local metres to the tile's pixels.
+            cairo_scale(cr, 256 / size, 256 / size);
+            cairo_translate(cr, frame.cx - minX, maxY - frame.cy);
+            cairo_scale(cr, 1, -1);
+            for (const auto& a : aprons) {
+                cairo_new_path(cr);
+                for (const auto& p : a.ring) cairo_line_to(cr, p.x, p.y);
+                cairo_close_path(cr);
+                cairo_set_source_rgb(cr, 204 / 255.0, 204 / 255.0, 198 / 255.0);
+                cairo_fill(cr);
+                // A taxiway line down the middle of each apron.
+                double lx = 1e9, hx = -1e9, ly = 1e9, hy = -1e9;
+                for (const auto& p : a.ring) {
+                    lx = std::min(lx, p.x);
+                    hx = std::max(hx, p.x);
+                    ly = std::min(ly, p.y);
+                    hy = std::max(hy, p.y);
+                }
+                cairo_set_source_rgb(cr, 232 / 255.0, 196 / 255.0, 60 / 255.0);
+                cairo_set_line_width(cr, 3);
+                if (hx - lx > hy - ly) {
+                    cairo_move_to(cr, lx, (ly + hy) / 2);
+                    cairo_line_to(cr, hx, (ly + hy) / 2);
+                } else {
+                    cairo_move_to(cr, (lx + hx) / 2, ly);
+                    cairo_line_to(cr, (lx + hx) / 2, hy);
+                }
+                cairo_stroke(cr);
+            }
+            cairo_destroy(cr);
+            const auto pixels = pixelsOf(surface, 3);
+            cairo_surface_destroy(surface);
+            const fs::path path = folder / std::to_string(level) / std::to_string(x) / (std::to_string(y) + ".png");
+            if (!writeImageFile(path, 256, 256, 3, pixels)) return false;
+        }
+    return true;
+}
+
 Json::Value layerEntry(int type, const std::string& name, const double* box, double height) {
     Json::Value e(Json::objectValue);
     e["type"] = type;
@@ -384,15 +479,80 @@ bool writeTerminal(const std::string& description, const std::string& styles, co
         if (!db.exec("COMMIT")) return fail(error, "cannot write the database");
     }
     sum.floors = int(floors.size());
-    std::string why;
-    if (!sqlc::encipherFile(plain.string(), (folder / dbName).string(), key, &why)) return fail(error, why);
-    fs::remove(plain, ec);
 
     Json::Value building(Json::objectValue);
     building["name"] = text(d, "building");
     building["visible"] = true;
     building["buildingAngle"] = d["buildingAngle"].asDouble();
     building["layergroup"] = floorGroups;
+    // Base layers: the terminal's blocks for zoomed-out views, its aprons and the ground tiles.
+    std::vector<Block> blocks, aprons;
+    for (const auto& b : d["buildings"]) blocks.push_back({text(b, "name"), b["height"].asDouble(), ringOf(b)});
+    for (const auto& a : d["aprons"]) aprons.push_back({text(a, "name"), 0, ringOf(a)});
+    Json::Value baseLayers(Json::arrayValue);
+    if (!blocks.empty() || !aprons.empty()) {
+        Db db;
+        if (sqlite3_open(plain.c_str(), &db.db) != SQLITE_OK) return fail(error, "cannot write the database");
+        db.exec("BEGIN");
+        if (!db.exec("CREATE TABLE BLD_FACE(FID INTEGER PRIMARY KEY, SHAPE BLOB, MINX REAL, MAXX REAL, MINY REAL, "
+                     "MAXY REAL, TYPE TEXT, NAME TEXT, HEIGHT REAL)"))
+            return fail(error, "cannot write BLD_FACE");
+        int fid = 1;
+        for (const auto& b : blocks) {
+            double box[4];
+            const std::string blob = shapeBlob(frame, b.ring, box);
+            std::string sql = "INSERT INTO BLD_FACE VALUES(" + std::to_string(fid++) + ",?," + std::to_string(box[0]) +
+                              "," + std::to_string(box[1]) + "," + std::to_string(box[2]) + "," +
+                              std::to_string(box[3]) + ",'terminal',?," + std::to_string(b.height) + ")";
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr);
+            sqlite3_bind_blob(st, 1, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, b.name.c_str(), -1, SQLITE_TRANSIENT);
+            const bool ok = sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_finalize(st);
+            if (!ok) return fail(error, "cannot write BLD_FACE");
+        }
+        std::vector<Shape> apronShapes;
+        for (const auto& a : aprons) apronShapes.push_back({"apron", a.name, a.ring});
+        if (!writeShapes(db, frame, "APRON_FACE", apronShapes) || !db.exec("COMMIT"))
+            return fail(error, "cannot write APRON_FACE");
+        // The base layers' extents are the terminal's, so that the home view stays on it.
+        std::vector<Point> all;
+        for (const auto& f : floors) all.insert(all.end(), f.outline.begin(), f.outline.end());
+        double box[4];
+        (void)shapeBlob(frame, all, box);
+        baseLayers.append(layerEntry(3, "BLD_FACE", box, 0));
+        baseLayers.append(layerEntry(3, "APRON_FACE", box, 0));
+    }
+    const Json::Value& tiles = d["tiles"];
+    if (tiles.isObject()) {
+        // The tile that holds a point of the terminal gives the layer's extent; the
+        // set covers a radius of tiles around the one under the centre.
+        const int level = tiles["level"].asInt(), radius = tiles["radius"].asInt();
+        const Point anchor = pointOf(tiles["anchor"]);
+        const double n = std::pow(2.0, level), size = 2 * kR / n;
+        auto column = [&](double X) { return int(std::floor((X + kR) / size)); };
+        auto row = [&](double Y) { return int(std::floor((kR - Y) / size)); };
+        const int cx = column(frame.cx), cy = row(frame.cy);
+        if (!writeTiles(frame, fs::path(root) / "cache" / "tiles", level, cx - radius, cx + radius, cy - radius,
+                        cy + radius, aprons))
+            return fail(error, "cannot write the tiles");
+        Json::Value t(Json::objectValue);
+        t["type"] = 10;
+        t["name"] = "ground";
+        t["url"] = "cache/tiles";
+        t["urltype"] = 2;
+        t["tilesize"] = 256;
+        t["startlevel"] = level;
+        t["endlevel"] = level;
+        t["startx"] = column(frame.cx + anchor.x);
+        t["starty"] = row(frame.cy + anchor.y);
+        t["visible"] = true;
+        t["minscale"] = 10;
+        t["maxscale"] = 60000;
+        baseLayers.append(t);
+    }
+
     Json::Value index(Json::objectValue);
     index["dbname"] = dbName;
     index["imagename"] = "poi.png";
@@ -404,8 +564,36 @@ bool writeTerminal(const std::string& description, const std::string& styles, co
     index["backcolor"] = st["backcolor"];
     index["style"] = st["style"];
     index["layergroup"].append(building);
+    if (!baseLayers.empty()) index["layers"] = baseLayers;
+    std::string why;
+    if (!sqlc::encipherFile(plain.string(), (folder / dbName).string(), key, &why)) return fail(error, why);
+    fs::remove(plain, ec);
     if (!writeIndex((folder / "index.dat").string(), compact(index))) return fail(error, "cannot write index.dat");
     if (summary) *summary = sum;
+    return true;
+}
+
+bool writeImageCaches(const std::string& iconFolder, const std::string& root, std::string* error) {
+    std::error_code ec;
+    std::vector<fs::path> pictures;
+    for (const auto& e : fs::directory_iterator(iconFolder, ec))
+        if (e.path().extension() == ".png") pictures.push_back(e.path());
+    if (ec || pictures.empty()) return fail(error, "no pictures in " + iconFolder);
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto& png : pictures) {
+        cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return fail(error, "cannot read " + png.string());
+        }
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const auto pixels = pixelsOf(surface, 4);
+        cairo_surface_destroy(surface);
+        const std::string stem = png.stem().string();
+        const fs::path out = stem.rfind("poi_", 0) == 0 ? fs::path(root) / "cache" / "poi" / (stem + ".cache")
+                                                        : fs::path(root) / "cache" / (stem + ".png.cache");
+        if (!writeImageFile(out, w, h, 4, pixels)) return fail(error, "cannot write " + out.string());
+    }
     return true;
 }
 

@@ -24,6 +24,11 @@ struct TerminalSummary {
 bool writeTerminal(const std::string& description, const std::string& styles, const std::string& root,
                    const std::string& key, TerminalSummary* summary, std::string* error);
 
+// The data root's shared files from the pictures in iconFolder: every
+// poi_*.png as cache/poi/<name>.cache, compass.png and logo.png as
+// cache/compass.png.cache and cache/logo.png.cache (RGBA, straight alpha).
+bool writeImageCaches(const std::string& iconFolder, const std::string& root, std::string* error);
+
 // The files under root, sorted, into a zip with fixed times (a rebuild is
 // byte-identical); entry names relative to root.
 bool writeZip(const std::string& root, const std::string& zipPath, std::string* error);
