@@ -94,7 +94,10 @@ std::vector<std::uint8_t> render(char32_t c, int width, int height) {
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     PangoLayout* layout = layoutOf(c);
-    cairo_move_to(cr, 1, 0);
+    // One baseline for every character, as a line of text has, whichever
+    // face (Latin or Chinese) draws it.
+    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, 1, height * 0.8 - baseline);
     pango_cairo_layout_path(cr, layout);
     // Stroke width -15: the outline is 15 % of the font size, and the glyph is filled too.
     cairo_set_line_width(cr, kFontSize * 0.15);

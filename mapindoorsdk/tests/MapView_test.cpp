@@ -132,6 +132,7 @@ TEST_F(MapViewTest, RendersLabelGlyphsIntoTheAtlas) {
 TEST_F(MapViewTest, RoomShadowsKeepTheirPixelOffsetAcrossZooms) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));
     withoutRoomNames();
+    frame();
     // A lounge with open floor to its right and below.
     const Box gate = roomBox("SPACE_FACE_F2", "国航\n贵宾室");
     for (double distance : {0.0, 400.0}) {
@@ -319,6 +320,7 @@ TEST_F(MapViewTest, TapsReachTheDelegateInPixels) {
 TEST_F(MapViewTest, ResizeWaitsHalfASecond) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));
     withoutRoomNames();
+    frame();
     const Box shop = roomBox("SPACE_FACE_F2", "免税店");
     view->setFrame({0, 0, 320, 400});
     frame();
