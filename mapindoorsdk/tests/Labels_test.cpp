@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +147,32 @@ TEST_F(LabelsTest, LabelsThatWouldCollideShowOne) {
     c.add(big);
     c.rebuildAll();
     EXPECT_EQ((*c.colors)[std::size_t((*c.vertexEnds)[1])].w, 0);
+}
+
+// A label whose text grows is laid out again in its own range: the next
+// label keeps its quads, moved up behind it.
+TEST_F(LabelsTest, ALongerTextGrowsItsRangeInPlace) {
+    indoor::PointCollection c(&map);
+    auto* first = label(20, 0, 0, "AB", 2, 2);
+    auto* second = label(21, 100, 0, "CD", 2, 2);
+    for (auto* l : {first, second}) l->areaBox = {-500, 500, -500, 500, 0, 0};
+    c.add(first);
+    c.add(second);
+    const auto secondCoords = std::vector<indoor::Vec3f>(c.texCoords->begin() + 8, c.texCoords->end());
+    first->setText("ABCD");
+    first->textChanged = true;
+    c.rebuildItem(0);
+    EXPECT_EQ((*c.vertexEnds)[0], 16);
+    EXPECT_EQ((*c.vertexEnds)[1], 24);
+    EXPECT_TRUE(std::equal(secondCoords.begin(), secondCoords.end(), c.texCoords->begin() + 16));
+    EXPECT_EQ(c.textIndices->size(), 6u * 6);
+    // The second label's quads still stand at its own anchor.
+    c.rebuildItem(1);
+    EXPECT_NEAR(((*c.positions)[16].x + (*c.positions)[16 + 4 + 1].x) / 2, 100, 1e-3);
+    first->setText("A");
+    first->textChanged = true;
+    c.rebuildItem(0);
+    EXPECT_EQ((*c.vertexEnds)[1], 12);
 }
 
 TEST_F(LabelsTest, RouteArrowheadsThirtyPixelsApart) {
