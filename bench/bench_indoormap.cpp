@@ -1,8 +1,9 @@
 // The indoor map: a frame of PEK T3's departures floor at home (640 x 1008,
-// 4x multisampled, resolved and read back into the view's layer) against a
-// raw GL loop that draws the same vertex arrays with the same programs into
-// the same framebuffers; an unchanged frame; a floor change; and the first
-// open of the terminal to its first frame.
+// 4x multisampled, resolved and read back into the view's layer; rooms,
+// corridors, names and icons, compass and logo) against a raw GL loop that
+// draws the same vertex arrays (rooms, outlines, bands, names and icons)
+// with the same programs into the same framebuffers; an unchanged frame; a
+// floor change; and the reopen of the terminal to its first frame.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "mapindoorsdk/engine/LayerBase.h"
 #include "mapindoorsdk/engine/Layers.h"
 #include "mapindoorsdk/engine/Map.h"
+#include "mapindoorsdk/engine/PointCollection.h"
 #include "mapindoorsdk/engine/PolygonCollection.h"
 #include "ui/UIKitClasses.h"
 
@@ -52,6 +54,30 @@ Scene& scene() {
 void BM_TerminalFrame(benchmark::State& state) {
     auto& s = scene();
     for (auto _ : state) s.frame();
+}
+
+// The label and icon batches of the shown floor.
+struct PointBatch {
+    indoor::PointCollection* c;
+    const indoor::UIntArray* indices;
+};
+
+std::vector<PointBatch> pointBatchesOfShownFloor() {
+    std::vector<PointBatch> out;
+    indoor::Map* map = indoor::appCurrentMap();
+    const int f = indoor::appGetCurFloorNum(0);
+    auto& layers = map->layerGroups->items[0]->subgroups->items[std::size_t(f)]->layers->items;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (!(*it)->IsShown() || !(*it)->collection) continue;
+        if (auto* points = dynamic_cast<indoor::PointCollection*>((*it)->collection.get())) {
+            out.push_back({points, points->iconIndices.get()});
+            out.push_back({points, points->textIndices.get()});
+        } else if (auto* lines = dynamic_cast<indoor::LineStringCollection*>((*it)->collection.get());
+                   lines && lines->labels) {
+            out.push_back({lines->labels.get(), lines->labels->textIndices.get()});
+        }
+    }
+    return out;
 }
 
 // The engine's batches of the shown floor, drawn by plain GL calls.
@@ -90,6 +116,7 @@ void BM_RawFrameSameArrays(benchmark::State& state) {
     auto& s = scene();
     s.frame();
     const auto batches = batchesOfShownFloor();
+    const auto pointBatches = pointBatchesOfShownFloor();
     const indoor::Camera& cam = *indoor::appCurrentMap()->camera;
     auto& v = *s.view;
     float back[4];
@@ -121,6 +148,29 @@ void BM_RawFrameSameArrays(benchmark::State& state) {
                 glDrawElements(GL_LINES, GLsizei(b.indices->size()), GL_UNSIGNED_INT, b.indices->data());
             else
                 glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertices->size()));
+        }
+        for (const auto& b : pointBatches) {
+            auto* c = b.c;
+            if (b.indices->empty()) continue;
+            glUseProgram(c->program->program);
+            glUniformMatrix4fv(c->prjMatrixLocation, 1, GL_FALSE, cam.projection->m);
+            glUniformMatrix4fv(c->modelMatrixLocation, 1, GL_FALSE, cam.view->m);
+            glUniform3f(c->centerLocation, cam.center->x, cam.center->y, cam.center->z);
+            glEnableVertexAttribArray(GLuint(c->positionLocation));
+            glEnableVertexAttribArray(GLuint(c->texCoordLocation));
+            glEnableVertexAttribArray(GLuint(c->colorLocation));
+            glVertexAttribPointer(GLuint(c->positionLocation), 3, GL_FLOAT, GL_FALSE, 0, c->positions->data());
+            glVertexAttribPointer(GLuint(c->texCoordLocation), 3, GL_FLOAT, GL_FALSE, 0, c->texCoords->data());
+            glVertexAttribPointer(GLuint(c->colorLocation), 4, GL_FLOAT, GL_FALSE, 0, c->colors->data());
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, c->atlasTexture);
+            glUniform1i(c->textLabelLocation, 0);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, c->largeTexture);
+            glUniform1i(c->largeImageLabelLocation, 1);
+            glActiveTexture(GL_TEXTURE0);
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indices->size()), GL_UNSIGNED_INT, b.indices->data());
+            glDisableVertexAttribArray(GLuint(c->texCoordLocation));
         }
         glDisable(GL_BLEND);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, v.msaaFramebuffer);

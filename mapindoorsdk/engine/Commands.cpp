@@ -43,11 +43,13 @@ struct Globals {
 
 void resetEngine();
 
+// Kept to the end of the process: the map's teardown must not run after
+// the statics it reaches (the label registry, GL) are gone.
 Globals& g() {
-    static Globals globals;
+    static Globals* globals = new Globals();
     static const bool registered = (ns::registerSingletonReset([] { resetEngine(); }), true);
     (void)registered;
-    return globals;
+    return *globals;
 }
 
 std::atomic<bool> dirty{true};

@@ -59,9 +59,10 @@ Vec3f unit(const Vec3f& a) {
 }
 
 // The registry: per shown floor, per feature id, a label box and whether it shows.
+// Never destroyed: collections clear it from their destructors, to the end of the process.
 std::map<int, std::map<std::uint32_t, PointCollection::RegistryEntry>>& registries() {
-    static std::map<int, std::map<std::uint32_t, PointCollection::RegistryEntry>> r;
-    return r;
+    static auto* r = new std::map<int, std::map<std::uint32_t, PointCollection::RegistryEntry>>();
+    return *r;
 }
 
 bool intersects(const Envelope& a, const Envelope& b) {
