@@ -76,6 +76,15 @@ int iconQuadsOf(const ImageLabel& item) {
     return item.kind == 3 && !item.text.empty() ? 2 : 1;
 }
 
+// The place of the break character in the laid-out text: 0 without one set,
+// -1 when the text has none.
+int newlineIndexOf(const std::vector<Dictionary::Entry>& glyphs, std::uint8_t newline) {
+    if (newline == 0) return 0;
+    for (std::size_t k = 0; k < glyphs.size(); ++k)
+        if (glyphs[k].name == std::u32string(1, char32_t(newline))) return int(k);
+    return -1;
+}
+
 }  // namespace point_detail
 
 using namespace point_detail;
@@ -159,15 +168,7 @@ void PointCollection::add(Object* object) {
     if (found && item.kind != 1 && item.kind != 3 && !item.text.empty()) {
         const auto glyphs = atlas->layoutText(item.text);
         item.glyphCount = int(glyphs.size());
-        int n = 0;
-        if (item.newlineChar != 0) {
-            n = -1;
-            for (std::size_t k = 0; k < glyphs.size(); ++k)
-                if (glyphs[k].name == std::u32string(1, char32_t(item.newlineChar))) {
-                    n = int(k);
-                    break;
-                }
-        }
+        const int n = newlineIndexOf(glyphs, item.newlineChar);
         item.newlineIndex = n;
         for (std::size_t k = 0; k < glyphs.size(); ++k) {
             if (n > 0 && int(k) == n) continue;  // the break moves to line 1
@@ -218,15 +219,7 @@ void PointCollection::relayText(int index, ImageLabel& item) {
     const std::size_t firstText = start + std::size_t(iconQuadsOf(item)) * 4;
     const auto glyphs = Dictionary::getDictionary()->layoutText(item.text);
     item.glyphCount = int(glyphs.size());
-    int n = 0;
-    if (item.newlineChar != 0) {
-        n = -1;
-        for (std::size_t k = 0; k < glyphs.size(); ++k)
-            if (glyphs[k].name == std::u32string(1, char32_t(item.newlineChar))) {
-                n = int(k);
-                break;
-            }
-    }
+    const int n = newlineIndexOf(glyphs, item.newlineChar);
     item.newlineIndex = n;
     const Vec4f colour{item.color.x, item.color.y, item.color.z, item.visible ? 1.0f : 0.0f};
     std::vector<Vec3f> pos, tex;
