@@ -1,10 +1,10 @@
 // The indoor map's index file, and the map built from its configuration.
 #include <json/json.h>
 
-#include <sstream>
 #include <string>
 
 #include "FuzzTargets.h"
+#include "mapindoorsdk/engine/Config.h"
 #include "mapindoorsdk/engine/IndexFile.h"
 #include "mapindoorsdk/engine/Map.h"
 
@@ -17,11 +17,7 @@ int indexFile(const std::uint8_t* data, std::size_t size) {
         text.assign(reinterpret_cast<const char*>(data), size);
     }
     Json::Value config;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::string errors;
-    std::istringstream in(text);
-    if (!Json::parseFromStream(builder, in, &config, &errors) || !config.isObject()) return 0;
+    if (!indoor::config::parse(text, config) || !config.isObject()) return 0;
     // The whole tree is built from it and follows the camera (no database open).
     indoor::Map map(config["layergroup"], config["layers"], config["style"]);
     map.Init(640, 1008);

@@ -130,11 +130,7 @@ void appLoadData(const std::string& path) {
     Json::Value configuration;
     std::string text;
     if (readIndexFile(path + "/index.dat", text)) {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        std::string errors;
-        std::istringstream in(text);
-        if (Json::parseFromStream(builder, in, &configuration, &errors) && configuration.isObject()) {
+        if (config::parse(text, configuration) && configuration.isObject()) {
             G.configuration = configuration;
             DataBaseHelper* db = GetDataBaseHelper();
             dbPath = path + "/" + config::text(configuration, "dbname");

@@ -1,6 +1,9 @@
 #include "mapindoorsdk/engine/Config.h"
 
+#include <json/reader.h>
+
 #include <cmath>
+#include <sstream>
 #include <cstdio>
 
 namespace indoor::config {
@@ -18,6 +21,19 @@ void wrongType(const char* key) { std::printf("config: \"%s\" has the wrong type
 }  // namespace config_detail
 
 using config_detail::member;
+
+bool parse(const std::string& text, Json::Value& out) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::string errors;
+    std::istringstream in(text);
+    try {
+        if (Json::parseFromStream(builder, in, &out, &errors)) return true;
+    } catch (const Json::Exception&) {
+    }
+    out = Json::Value();
+    return false;
+}
 
 bool present(const Json::Value& v, const char* key) { return member(v, key) != nullptr; }
 

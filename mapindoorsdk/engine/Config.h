@@ -26,6 +26,10 @@ public:
 
 namespace config {
 
+// A JSON text (comments dropped); false for one that is not JSON or nests
+// past the reader's limit (jsoncpp throws there: caught here).
+bool parse(const std::string& text, Json::Value& out);
+
 // Absent or null keys read as the zero of their type.
 std::string text(const Json::Value& v, const char* key);
 unsigned uintValue(const Json::Value& v, const char* key);

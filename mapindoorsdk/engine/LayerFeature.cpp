@@ -108,11 +108,7 @@ void LayerFeature::Load(const char* styleText) {
     StyleArrayConfig* styles = nullptr;
     if (styleText) {
         Json::Value parsed;
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        std::string errors;
-        std::istringstream in(styleText);
-        if (!Json::parseFromStream(builder, in, &parsed, &errors)) parsed = Json::Value();
+        config::parse(styleText, parsed);
         temporary = std::make_unique<StyleArrayConfig>(config::get(parsed, "style"));
         styles = temporary.get();
     } else {

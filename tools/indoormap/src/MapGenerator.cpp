@@ -169,7 +169,11 @@ bool parseJson(const std::string& s, Json::Value& out, std::string* error) {
     b["collectComments"] = false;
     std::string errs;
     std::istringstream in(s);
-    if (!Json::parseFromStream(b, in, &out, &errs)) return fail(error, "not JSON: " + errs);
+    try {
+        if (!Json::parseFromStream(b, in, &out, &errs)) return fail(error, "not JSON: " + errs);
+    } catch (const Json::Exception& e) {
+        return fail(error, std::string("not JSON: ") + e.what());
+    }
     return true;
 }
 
