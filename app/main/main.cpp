@@ -15,6 +15,7 @@
 #include "CommandLine.h"
 #include "DriveScript.h"
 #include "HeadlessProgram.h"
+#include "PhoneDriveSteps.h"
 #include "ZelCore/Utils/CoreAlertPresenter.h"
 #include "app/AppClasses.h"
 #include "app/services/ServiceUI.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
         if (!in) return m::refuse("cannot read the drive script " + *cl.driveFile);
         std::stringstream text;
         text << in.rdbuf();
-        drive::Script script = drive::parse(text.str());
+        drive::Script script = drive::parse(text.str(), phoneDriveSteps(cl.shotsDir.value_or("")));
         if (!script.error.empty()) return m::refuse("drive " + *cl.driveFile + " " + script.error);
         steps = std::move(script.steps);
         // A driven program runs on its own clock: waits and animations take no real time.
@@ -123,12 +124,15 @@ int main(int argc, char** argv) {
     };
 
     if (cl.headless) {
-        HeadlessProgram host(cl.shotsDir, std::move(steps), []() -> std::shared_ptr<ui::Window> {
-            auto delegate = ZelvaneAppDelegate::sharedAppDelegate();
-            auto bar = delegate ? delegate->customStatusBar() : nullptr;
-            if (bar) bar->updateLook();
-            return bar;
-        });
+        HeadlessProgram host(
+            cl.shotsDir, std::move(steps),
+            []() -> std::shared_ptr<ui::Window> {
+                auto delegate = ZelvaneAppDelegate::sharedAppDelegate();
+                auto bar = delegate ? delegate->customStatusBar() : nullptr;
+                if (bar) bar->updateLook();
+                return bar;
+            },
+            phoneDriveSteps(cl.shotsDir.value_or("")));
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
         return status != 0 ? status : host.exitStatus();
     }

@@ -10,6 +10,7 @@
 
 #include "CommandLine.h"
 #include "DriveScript.h"
+#include "PhoneDriveSteps.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "ns/FileManager.h"
 #include "ns/Settings.h"
@@ -106,22 +107,26 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
 }
 
 TEST(DriveScript, CarStepsNameTheHeadUnitsSizePointAndButton) {
+    const drive::ProgramSteps phone = phoneDriveSteps("");
     auto script = drive::parse("car-connect 674x426\ncar-tap 300.5 120\ncar-alert-button 1\ncar-shot list\n"
-                               "car-disconnect\n");
+                               "car-disconnect\n",
+                               phone);
     ASSERT_TRUE(script.error.empty()) << script.error;
     ASSERT_EQ(script.steps.size(), 5u);
-    EXPECT_EQ(script.steps[0].kind, drive::StepKind::CarConnect);
+    EXPECT_EQ(script.steps[0].word, "car-connect");
     EXPECT_EQ(script.steps[0].x, 674);
     EXPECT_EQ(script.steps[0].y, 426);
     EXPECT_EQ(script.steps[1].x, 300.5);
     EXPECT_EQ(script.steps[2].code, 1);
     EXPECT_EQ(script.steps[3].text, "list");
-    EXPECT_EQ(script.steps[4].kind, drive::StepKind::CarDisconnect);
+    EXPECT_EQ(script.steps[4].word, "car-disconnect");
     for (const char* bad : {"car-connect 674\n", "car-connect 0x426\n", "car-connect x\n", "car-tap 5\n",
                             "car-alert-button one\n", "car-shot a/b\n", "car-disconnect now\n"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(drive::parse(bad).error.empty());
+        EXPECT_FALSE(drive::parse(bad, phone).error.empty());
     }
+    // Other programs do not know them.
+    EXPECT_EQ(drive::parse("car-disconnect\n").error, "line 1: unknown step \"car-disconnect\"");
 }
 
 // The real program, headless, against the sample back end, in this test's home.
