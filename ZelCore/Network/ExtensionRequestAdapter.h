@@ -38,6 +38,7 @@ public:
     void serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) override;
 
     std::shared_ptr<ZelServiceDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ZelServiceDelegate> delegate) { delegate_ = std::move(delegate); }
 
 protected:
     // A call that waited for the re-install goes again, through the entry

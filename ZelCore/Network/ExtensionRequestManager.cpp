@@ -90,6 +90,15 @@ void extension_request::invoke(const Member& member, const ns::Value& api, const
     extension_request_manager_detail::send(member, api, params, delegate, loadingType);
 }
 
+void extension_request::replay(const Member& member, const ns::Value& call) {
+    member.invoke(request_entry::queuedDescriptor(call), call["params"], request_entry::queuedDelegate(call),
+                  call["loadingType"].integerValue());
+}
+
+bool extension_request::connectedToNetwork() { return request_entry::connectedToNetwork(); }
+
+void extension_request::addRequest() { ExtensionRequestAdapter::addRequest(); }
+
 void extension_request::syncRequestInstall(const Member& member, const ns::Value& queuedCall) {
     ServiceQueue::getIMDelegateInstance()->enqueueOrStartInstall(queuedCall, [&member](long loadingType) {
         ns::dispatchAsync(ns::mainQueue(), [&member, loadingType] { requestReInstall(member, loadingType); });

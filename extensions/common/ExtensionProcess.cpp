@@ -13,8 +13,7 @@ void becomeExtension(const std::string& infoFileName) {
     ExtensionDataManager::setHandsOverToWatchSession(false);
 }
 
-void setGroupsAndCore() {
-    ExtensionDataManager::setGroups(kAppGroup);
+void setCoreValues() {
     auto core = ZelCore::sharedInstance();
     core->setRpVer("1.0");
     core->setRcVer("IOS_i03_04.04.108");

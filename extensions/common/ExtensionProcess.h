@@ -3,8 +3,8 @@
 // bundle, a path or a default: take their own identity (an information file
 // of the shared resources) and container, keep the app group and the
 // phone program's sockets, and never hand data to the watch session, whose
-// phone side is the phone program's. Then the core's values and the app
-// group's name, as each extension sets them.
+// phone side is the phone program's. And the core's values, which each
+// extension sets as the phone program does.
 
 #include <string>
 
@@ -14,8 +14,7 @@ inline constexpr const char* kAppGroup = "group.ZelvanePro";
 
 // infoFileName: "Info-widget.json" or "Info-watch.json".
 void becomeExtension(const std::string& infoFileName);
-// The app-group suite name and the core's protocol version, client version
-// and channel (those of the phone program).
-void setGroupsAndCore();
+// The core's protocol version, client version and channel.
+void setCoreValues();
 
 }  // namespace extension_process

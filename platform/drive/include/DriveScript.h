@@ -92,6 +92,8 @@ struct Script {
 };
 
 Script parse(std::string_view text, const ProgramSteps& programSteps = {});
+// The script in a file; the error says so when it cannot be read.
+Script parseFile(const std::string& path, const ProgramSteps& programSteps = {});
 
 // Runs the steps in the running program; the message of the step that could
 // not be done, or nullopt. shot writes the screen to a path.

@@ -283,6 +283,16 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
     return script;
 }
 
+Script parseFile(const std::string& path, const ProgramSteps& programSteps) {
+    const auto text = ns::FileManager::defaultManager()->readString(path);
+    if (!text) {
+        Script script;
+        script.error = "cannot read the drive script " + path;
+        return script;
+    }
+    return parse(*text, programSteps);
+}
+
 bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }
 
 void settle(double maxSeconds) {
