@@ -39,6 +39,9 @@ public:
 
     std::shared_ptr<ZelServiceDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ZelServiceDelegate> delegate) { delegate_ = std::move(delegate); }
+    // A number that no operation reads.
+    double dataKey() const { return dataKey_; }
+    void setDataKey(double v) { dataKey_ = v; }
 
 protected:
     // A call that waited for the re-install goes again, through the entry
@@ -52,4 +55,5 @@ private:
     void endCall(const std::shared_ptr<ZelService>& service, bool success);
 
     std::weak_ptr<ZelServiceDelegate> delegate_;
+    double dataKey_ = 0;
 };
