@@ -1,37 +1,8 @@
 #include "extensions/common/ExtensionCommandLine.h"
 
+#include "ProgramOptions.h"
 #include "ns/Settings.h"
 #include "ns/Value.h"
-
-namespace extension_command_line_detail {
-
-// "--name VALUE" or "--name=VALUE" at args[i]; advances i.
-bool valueOf(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value,
-             std::string& error) {
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size()) {
-            error = name + " needs a value";
-            return true;
-        }
-        value = args[++i];
-        return true;
-    }
-    if (a.rfind(name + "=", 0) == 0) {
-        value = a.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-// A whole number of points from 1 to 99999.
-std::optional<int> points(const std::string& s) {
-    if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    const int v = ns::Value(s).intValue();
-    return v > 0 ? std::optional<int>(v) : std::nullopt;
-}
-
-}  // namespace extension_command_line_detail
 
 std::string ExtensionCommandLine::usage(Program program) {
     if (program == Program::Widget)
@@ -74,7 +45,7 @@ std::string ExtensionCommandLine::usage(Program program) {
 }
 
 ExtensionCommandLine ExtensionCommandLine::parse(Program program, const std::vector<std::string>& args) {
-    using extension_command_line_detail::valueOf;
+    using program_options::option;
     const bool watch = program == Program::Watch;
     ExtensionCommandLine cl;
     for (std::size_t i = 1; i < args.size() && cl.error.empty(); ++i) {
@@ -90,32 +61,27 @@ ExtensionCommandLine ExtensionCommandLine::parse(Program program, const std::vec
             cl.glance = true;
         } else if (watch && a == "--local") {
             cl.localNotification = true;
-        } else if (!watch && valueOf(args, i, "--screen", value, cl.error)) {
-            const std::size_t x = value.find('x');
-            auto w = x == std::string::npos ? std::nullopt : extension_command_line_detail::points(value.substr(0, x));
-            auto h = x == std::string::npos ? std::nullopt : extension_command_line_detail::points(value.substr(x + 1));
-            if (cl.error.empty() && (!w || !h)) cl.error = "--screen needs WIDTHxHEIGHT in points, e.g. 375x667";
-            if (w && h) cl.screen = std::make_pair(*w, *h);
-        } else if (watch && valueOf(args, i, "--watch", value, cl.error)) {
+        } else if (!watch && option(args, i, "--screen", value, cl.error)) {
+            cl.screen = program_options::screenSize(value);
+            if (cl.error.empty() && !cl.screen) cl.error = "--screen needs WIDTHxHEIGHT in points, e.g. 375x667";
+        } else if (watch && option(args, i, "--watch", value, cl.error)) {
             if (cl.error.empty() && value != "38" && value != "42") cl.error = "--watch is 38 or 42";
             cl.watchSize = value == "38" ? 38 : 42;
-        } else if (watch && valueOf(args, i, "--notification", value, cl.error)) {
+        } else if (watch && option(args, i, "--notification", value, cl.error)) {
             cl.notification = value;
-        } else if (valueOf(args, i, "--system-version", value, cl.error)) {
+        } else if (option(args, i, "--system-version", value, cl.error)) {
             if (cl.error.empty() && (value.empty() || value.front() < '0' || value.front() > '9'))
                 cl.error = "--system-version needs a version such as 9.0";
             cl.systemVersion = value;
-        } else if (valueOf(args, i, "--server", value, cl.error)) {
-            while (!value.empty() && value.back() == '/') value.pop_back();
-            if (cl.error.empty() && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
-                cl.error = "--server needs an http:// or https:// address";
-            cl.server = value;
-        } else if (valueOf(args, i, "--shots", value, cl.error)) {
+        } else if (option(args, i, "--server", value, cl.error)) {
+            cl.server = program_options::serverAddress(value);
+            if (cl.error.empty() && !cl.server) cl.error = "--server needs an http:// or https:// address";
+        } else if (option(args, i, "--shots", value, cl.error)) {
             if (cl.error.empty() && value.empty()) cl.error = "--shots needs a folder";
             cl.shotsDir = value;
-        } else if (valueOf(args, i, "--drive", value, cl.error)) {
+        } else if (option(args, i, "--drive", value, cl.error)) {
             cl.driveFile = value;
-        } else if (valueOf(args, i, "--scale", value, cl.error)) {
+        } else if (option(args, i, "--scale", value, cl.error)) {
             if (cl.error.empty() && value != "1" && value != "2") cl.error = "--scale is 1 or 2";
             cl.scale = value == "2" ? 2 : 1;
         } else {

@@ -11,15 +11,9 @@ namespace te_my_journey_cell_detail {
 using te_design::horizontal;
 using te_design::vertical;
 
-constexpr std::uint32_t kGrey = 0xFF919191;
+using te_design::kGrey;
 
-ui::LabelPtr label(const cg::Rect& frame, double fontSize, const ui::Color& colour) {
-    auto l = ui::Label::createWithFrame(frame);
-    l->setFont(ui::Font::systemFontOfSize(te_design::font(fontSize)));
-    l->setTextColor(colour);
-    l->setBackgroundColor(ui::Color::clearColor());
-    return l;
-}
+using te_design::label;
 
 std::shared_ptr<ui::Button> invisibleButton(const cg::Rect& frame) {
     auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -54,7 +48,8 @@ void TEMyJourneyCell::initWithStyle(ui::TableViewCellStyle style, std::string re
         d::label({L + start.size.width, start.origin.y, horizontal(40), info.size.height}, 13, white);
     myJourneyEndAirportLabel_ = d::label({L, start.maxY(), horizontal(106), start.size.height}, 13, white);
     const cg::Rect end = myJourneyEndAirportLabel_->frame();
-    myJourneyEndStatusLabel_ = d::label({L + start.size.width, end.origin.y, horizontal(40), end.size.height}, 13, white);
+    myJourneyEndStatusLabel_ =
+        d::label({L + start.size.width, end.origin.y, horizontal(40), end.size.height}, 13, white);
     myJourneyStartTimeLabel_ = d::label({myJourneyStartStatusLabel_->frame().maxX() + L,
                                          myJourneyStartStatusLabel_->frame().origin.y, horizontal(48), end.size.height},
                                         13, white);
@@ -66,15 +61,10 @@ void TEMyJourneyCell::initWithStyle(ui::TableViewCellStyle style, std::string re
                           myJourneyStartTimeLabel_, myJourneyEndTimeLabel_})
         infoView_->addSubview(l);
 
-    auto rule =
-        ui::View::createWithFrame({myJourneyEndTimeLabel_->frame().maxX() + 2, vertical(16), 0.5, vertical(77)});
-    rule->setBackgroundColor(UIColorUtil::colorFromHexNumber(0xFFFFFFFF));
-    rule->setAlpha(0.5);
+    auto rule = te_design::rule({myJourneyEndTimeLabel_->frame().maxX() + 2, vertical(16), 0.5, vertical(77)});
     infoView_->addSubview(rule);
 
-    bottomLine_ = ui::View::createWithFrame(cg::Rect());
-    bottomLine_->setBackgroundColor(UIColorUtil::colorFromHexNumber(0xFFFFFFFF));
-    bottomLine_->setAlpha(0.5);
+    bottomLine_ = te_design::rule(cg::Rect());
     contentView()->addSubview(bottomLine_);
 
     const double ruleX = rule->frame().origin.x;
@@ -84,8 +74,8 @@ void TEMyJourneyCell::initWithStyle(ui::TableViewCellStyle style, std::string re
                                          myJourneyDetailButton_->frame().size.height});
     infoView_->addSubview(checkinButton_);
 
-    myJourneyButtonTitleLabel_ =
-        d::label({ruleX + 2, vertical(24), horizontal(77), vertical(26)}, 26, ui::Color::colorWithRed(253 / 255.0, 138 / 255.0, 37 / 255.0));
+    myJourneyButtonTitleLabel_ = d::label({ruleX + 2, vertical(24), horizontal(77), vertical(26)}, 26,
+                                          ui::Color::colorWithRed(253 / 255.0, 138 / 255.0, 37 / 255.0));
     myJourneyButtonTitleLabel_->setText("值机");
     myJourneyButtonTitleLabel_->setTextAlignment(ui::TextAlignment::Center);
     infoView_->addSubview(myJourneyButtonTitleLabel_);

@@ -2,43 +2,21 @@
 
 #include "extensions/common/UIColorUtil.h"
 #include "extensions/widget/TEDesign.h"
-#include "ns/DateFormatter.h"
 #include "ui/Font.h"
 
 ZEL_DEFINE_CLASS(TESubFlightCell)
 
 namespace te_sub_flight_cell_detail {
 
-using te_design::font;
 using te_design::horizontal;
 using te_design::vertical;
 
-constexpr std::uint32_t kGrey = 0xFF919191;
-constexpr std::uint32_t kGreen = 0xFF76BC55;
-constexpr std::uint32_t kRed = 0xFFEA1A14;
+using te_design::kGrey;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
-ui::LabelPtr label(const cg::Rect& frame, double fontSize, const ui::Color& colour) {
-    auto l = ui::Label::createWithFrame(frame);
-    l->setFont(ui::Font::systemFontOfSize(font(fontSize)));
-    l->setTextColor(colour);
-    l->setBackgroundColor(ui::Color::clearColor());
-    return l;
-}
+using te_design::label;
 
-std::string text(const ns::Value& record, const char* key) {
-    const ns::Value& v = record[key];
-    return v.isString() || v.isNumber() ? v.stringValue() : std::string();
-}
-
-// "MM月dd日" of a date written "yyyy-MM-dd" or "yyyyMMdd"; empty when it does not read.
-std::string monthDay(const std::string& date) {
-    ns::DateFormatter formatter(date.find('-') != std::string::npos ? "yyyy-MM-dd" : "yyyyMMdd");
-    const auto parsed = formatter.dateFromString(date);
-    if (!parsed) return {};
-    formatter.setDateFormat("MM月dd日");
-    return formatter.stringFromDate(*parsed);
-}
+std::string text(const ns::Value& record, const char* key) { return te_design::text(record[key]); }
 
 }  // namespace te_sub_flight_cell_detail
 
@@ -54,29 +32,27 @@ void TESubFlightCell::initWithStyle(ui::TableViewCellStyle style, std::string re
     infoView_->setBackgroundColor(ui::Color::clearColor());
     contentView()->addSubview(infoView_);
 
-    flightInfoLabel_ = d::label({0, vertical(12), horizontal(150), vertical(26)}, 13, UIColorUtil::colorFromHexNumber(d::kGrey));
+    flightInfoLabel_ =
+        d::label({0, vertical(12), horizontal(150), vertical(26)}, 13, UIColorUtil::colorFromHexNumber(d::kGrey));
     const double rowHeight = flightInfoLabel_->frame().size.height;
     startAirportLabel_ = d::label({0, flightInfoLabel_->frame().maxY(), horizontal(106), rowHeight}, 13, white);
     const double qualifierX = startAirportLabel_->frame().size.width;
-    startStatusLabel_ = d::label({qualifierX, startAirportLabel_->frame().origin.y, horizontal(40), rowHeight}, 13, white);
+    startStatusLabel_ =
+        d::label({qualifierX, startAirportLabel_->frame().origin.y, horizontal(40), rowHeight}, 13, white);
     endAirportLabel_ = d::label({0, startAirportLabel_->frame().maxY(), horizontal(106), rowHeight}, 13, white);
     endStatusLabel_ = d::label({qualifierX, endAirportLabel_->frame().origin.y, horizontal(40), rowHeight}, 13, white);
-    startTimeLabel_ =
-        d::label({startStatusLabel_->frame().maxX(), startStatusLabel_->frame().origin.y, horizontal(48), rowHeight}, 13, white);
-    endTimeLabel_ =
-        d::label({startTimeLabel_->frame().origin.x, endStatusLabel_->frame().origin.y, horizontal(48), rowHeight}, 13, white);
+    startTimeLabel_ = d::label(
+        {startStatusLabel_->frame().maxX(), startStatusLabel_->frame().origin.y, horizontal(48), rowHeight}, 13, white);
+    endTimeLabel_ = d::label(
+        {startTimeLabel_->frame().origin.x, endStatusLabel_->frame().origin.y, horizontal(48), rowHeight}, 13, white);
     for (const auto& l : {flightInfoLabel_, startAirportLabel_, startStatusLabel_, endAirportLabel_, endStatusLabel_,
                           startTimeLabel_, endTimeLabel_})
         infoView_->addSubview(l);
 
-    auto rule = ui::View::createWithFrame({endTimeLabel_->frame().maxX() + 1, vertical(16), 0.5, vertical(76)});
-    rule->setBackgroundColor(white);
-    rule->setAlpha(0.5);
+    auto rule = te_design::rule({endTimeLabel_->frame().maxX() + 1, vertical(16), 0.5, vertical(76)});
     infoView_->addSubview(rule);
 
-    bottomLine_ = ui::View::createWithFrame(cg::Rect());
-    bottomLine_->setBackgroundColor(white);
-    bottomLine_->setAlpha(0.5);
+    bottomLine_ = te_design::rule(cg::Rect());
     contentView()->addSubview(bottomLine_);
 
     // It only covers the row: a tap goes on to the row's selection.
@@ -118,7 +94,8 @@ void TESubFlightCell::setData(const ns::Value& record) {
     infoView_->setHidden(false);
 
     const std::string status = d::text(record, "flightStatusDesc");
-    const std::string day = d::monthDay(d::text(record, "deptFlightDate"));
+    const std::string date = d::text(record, "deptFlightDate");
+    const std::string day = te_design::monthDay(date, date.find('-') != std::string::npos ? "yyyy-MM-dd" : "yyyyMMdd");
     const std::string number = d::text(record, "flightNo");
     flightInfoLabel_->setText(day.empty() ? number : number + " " + day);
     flightStatusLabel_->setText(status);
@@ -140,6 +117,5 @@ void TESubFlightCell::setData(const ns::Value& record) {
         endStatusLabel_->setText("计划");
         endTimeLabel_->setText("");
     }
-    const bool good = status == "计划" || status == "到达" || status == "起飞";
-    flightStatusLabel_->setTextColor(UIColorUtil::colorFromHexNumber(good ? d::kGreen : d::kRed));
+    flightStatusLabel_->setTextColor(te_design::statusColour(status));
 }

@@ -16,7 +16,8 @@ class TodayExtensionRequestManager : public extension_request::Entry<TodayExtens
 class TodayExtensionRequestAdapter : public ExtensionRequestAdapter {
     ZEL_OBJECT(TodayExtensionRequestAdapter, ExtensionRequestAdapter)
 public:
-    static std::shared_ptr<TodayExtensionRequestAdapter> createWithDelegate(std::weak_ptr<ZelServiceDelegate> delegate) {
+    static std::shared_ptr<TodayExtensionRequestAdapter> createWithDelegate(
+        std::weak_ptr<ZelServiceDelegate> delegate) {
         auto adapter = create();
         adapter->setDelegate(std::move(delegate));
         return adapter;

@@ -8,7 +8,6 @@
 #include "extensions/common/ExtensionProcess.h"
 #include "extensions/common/UIColorUtil.h"
 #include "extensions/widget/TEDesign.h"
-#include "ns/DateFormatter.h"
 #include "ns/String.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -18,12 +17,9 @@ ZEL_DEFINE_CLASS(TodayViewController)
 
 namespace today_view_controller_detail {
 
-using te_design::font;
 using te_design::horizontal;
 using te_design::vertical;
 
-constexpr std::uint32_t kGreen = 0xFF76BC55;
-constexpr std::uint32_t kRed = 0xFFEA1A14;
 constexpr const char* kOpenForUse = "OPEN FOR USE";
 constexpr const char* kCheckedIn = "CHECKED IN";
 
@@ -35,7 +31,7 @@ bool succeeded(const ns::Value& reply) {
     return (code.isNumber() || code.isString()) && code.stringValue() == "0";
 }
 
-std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+using te_design::text;
 
 bool present(const ns::Value& v) { return !text(v).empty(); }
 
@@ -47,11 +43,15 @@ std::string withoutDashes(std::string date) {
 // The older format the phone program mirrors its followed flights in.
 ns::Value convertedRecord(const ns::Value& old) {
     ns::Value record = ns::Value::dictionary({{"flightNo", old["FLIGHTNO"]}});
-    const std::pair<const char*, const char*> keys[] = {
-        {"FLIGHTDATE", "deptFlightDate"}, {"DEPCITYNAME", "deptAirportName"}, {"ARRCITYNAME", "destAirportName"},
-        {"ARRTIME", "sta"},               {"DEPTIME", "std"},                 {"FlightStatus", "flightStatusDesc"},
-        // The terminals, which the current format keeps as well.
-        {"DEPTERM", "deptTerminal"},      {"ARRTERM", "destTerminal"}};
+    const std::pair<const char*, const char*> keys[] = {{"FLIGHTDATE", "deptFlightDate"},
+                                                        {"DEPCITYNAME", "deptAirportName"},
+                                                        {"ARRCITYNAME", "destAirportName"},
+                                                        {"ARRTIME", "sta"},
+                                                        {"DEPTIME", "std"},
+                                                        {"FlightStatus", "flightStatusDesc"},
+                                                        // The terminals, which the current format keeps as well.
+                                                        {"DEPTERM", "deptTerminal"},
+                                                        {"ARRTERM", "destTerminal"}};
     for (const auto& [from, to] : keys)
         if (old[from].exists()) record.set(to, old[from]);
     return record;
@@ -59,32 +59,18 @@ ns::Value convertedRecord(const ns::Value& old) {
 
 // One status entry's fields onto a followed flight, each when the entry has it.
 void refresh(ns::Value& record, const ns::Value& status) {
-    const std::pair<const char*, const char*> keys[] = {{"pdate1", "deptFlightDate"}, {"pflycode", "flightNo"},
-                                                         {"pplantime1", "std"},       {"pplantime2", "sta"},
-                                                         {"pstatus", "flightStatusDesc"}, {"prealtime1", "prealtime1"},
-                                                         {"prealtime2", "prealtime2"}};
+    const std::pair<const char*, const char*> keys[] = {{"pdate1", "deptFlightDate"},    {"pflycode", "flightNo"},
+                                                        {"pplantime1", "std"},           {"pplantime2", "sta"},
+                                                        {"pstatus", "flightStatusDesc"}, {"prealtime1", "prealtime1"},
+                                                        {"prealtime2", "prealtime2"}};
     for (const auto& [from, to] : keys)
         if (status[from].exists()) record.set(to, status[from]);
 }
 
 ui::LabelPtr headerLabel(const cg::Rect& frame, const std::string& title, double size, const ui::Color& colour) {
-    auto l = ui::Label::createWithFrame(frame);
+    auto l = te_design::label(frame, size, colour);
     l->setText(title);
-    l->setFont(ui::Font::systemFontOfSize(font(size)));
-    l->setTextColor(colour);
-    l->setBackgroundColor(ui::Color::clearColor());
     return l;
-}
-
-// "MM月dd日" of a "yyyy-MM-dd" date in Shanghai; empty when it does not read.
-std::string monthDay(const std::string& date) {
-    ns::DateFormatter formatter("yyyy-MM-dd");
-    const auto zone = ns::TimeZone::timeZoneWithName("Asia/Shanghai");
-    if (zone) formatter.setTimeZone(*zone);
-    const auto parsed = formatter.dateFromString(date);
-    if (!parsed) return {};
-    formatter.setDateFormat("MM月dd日");
-    return formatter.stringFromDate(*parsed);
 }
 
 }  // namespace today_view_controller_detail
@@ -192,8 +178,9 @@ void TodayViewController::getSubscribeData() {
     call->page = self<TodayViewController>();
     call->generation = listGeneration_;
     followedCalls_.push_back(call);
-    ExtensionRequestManager::invoke(today_view_controller_detail::api(kSubscribeListApi, "API_FLIGHTSTATUS_SUBSCRIBELIST"),
-                                    ns::Value::emptyDictionary(), call, 0);
+    ExtensionRequestManager::invoke(
+        today_view_controller_detail::api(kSubscribeListApi, "API_FLIGHTSTATUS_SUBSCRIBELIST"),
+        ns::Value::emptyDictionary(), call, 0);
 }
 
 void TodayViewController::updateSubFlight() {
@@ -286,8 +273,7 @@ void TodayViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>
     if (serviceFor(type) == service) serviceFor(type).reset();
 }
 
-void TodayViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
-                                                      const ns::ErrorPtr&) {
+void TodayViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     if (serviceFor(service->serviceType()) == service) serviceFor(service->serviceType()).reset();
 }
 
@@ -399,8 +385,9 @@ ui::ViewPtr TodayViewController::tableViewViewForHeaderInSection(ui::TableView&,
     header->addSubview(d::headerLabel({30, 0, horizontal(100), height}, section == 0 ? "我的行程" : "我的关注", 15,
                                       ui::Color::whiteColor()));
     const bool full = section == 0 ? hasNextTrip() : hasSubFlights();
-    auto link = d::headerLabel({horizontal(166), 0, horizontal(90), height},
-                               full ? (section == 0 ? "查看全部行程" : "查看全部关注") : "", 13, ui::Color::grayColor());
+    auto link =
+        d::headerLabel({horizontal(166), 0, horizontal(90), height},
+                       full ? (section == 0 ? "查看全部行程" : "查看全部关注") : "", 13, ui::Color::grayColor());
     link->setTextAlignment(ui::TextAlignment::Right);
     header->addSubview(link);
     auto arrow = ui::ImageView::createWithFrame({link->frame().maxX() + horizontal(5), 0, horizontal(8), height});
@@ -416,9 +403,7 @@ ui::ViewPtr TodayViewController::tableViewViewForHeaderInSection(ui::TableView&,
     else
         button->addTarget(self, &TodayViewController::goToSubFlightListView, ui::ControlEventTouchUpInside);
     header->addSubview(button);
-    auto rule = ui::View::createWithFrame({0, height - 1, width, 0.5});
-    rule->setBackgroundColor(UIColorUtil::colorFromHexNumber(0xFFFFFFFF));
-    rule->setAlpha(0.5);
+    auto rule = te_design::rule({0, height - 1, width, 0.5});
     header->addSubview(rule);
     return header;
 }
@@ -427,13 +412,18 @@ ui::TableViewCellPtr TodayViewController::tableViewCellForRowAtIndexPath(ui::Tab
                                                                          const ui::IndexPath& indexPath) {
     namespace d = today_view_controller_detail;
     if (indexPath.section == 1) {
-        auto cell = std::dynamic_pointer_cast<TESubFlightCell>(tableView.dequeueReusableCellWithIdentifier("SubFlightCell"));
-        if (!cell) cell = ui::TableViewCell::createWithStyle<TESubFlightCell>(ui::TableViewCellStyle::Default, "SubFlightCell");
+        auto cell =
+            std::dynamic_pointer_cast<TESubFlightCell>(tableView.dequeueReusableCellWithIdentifier("SubFlightCell"));
+        if (!cell)
+            cell =
+                ui::TableViewCell::createWithStyle<TESubFlightCell>(ui::TableViewCellStyle::Default, "SubFlightCell");
         cell->setData(hasSubFlights() ? subFlightArray_[static_cast<std::size_t>(indexPath.row)] : ns::Value());
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<TEMyJourneyCell>(tableView.dequeueReusableCellWithIdentifier("MyJourneyCell"));
-    if (!cell) cell = ui::TableViewCell::createWithStyle<TEMyJourneyCell>(ui::TableViewCellStyle::Default, "MyJourneyCell");
+    auto cell =
+        std::dynamic_pointer_cast<TEMyJourneyCell>(tableView.dequeueReusableCellWithIdentifier("MyJourneyCell"));
+    if (!cell)
+        cell = ui::TableViewCell::createWithStyle<TEMyJourneyCell>(ui::TableViewCellStyle::Default, "MyJourneyCell");
     if (!hasNextTrip()) {
         cell->showNoDataView();
         return cell;
@@ -447,8 +437,7 @@ ui::TableViewCellPtr TodayViewController::tableViewCellForRowAtIndexPath(ui::Tab
     const ns::Value& status = homePageInfoDic_["pflystatus"];
     const std::string word = d::text(status["pstatus"]);
     cell->myJourneyFlightStatusLabel()->setText(word);
-    const bool good = word == "计划" || word == "到达" || word == "起飞";
-    cell->myJourneyFlightStatusLabel()->setTextColor(UIColorUtil::colorFromHexNumber(good ? d::kGreen : d::kRed));
+    cell->myJourneyFlightStatusLabel()->setTextColor(te_design::statusColour(word));
     const auto times = [&status](const char* actual, const char* expected, const char* planned, ui::Label& qualifier,
                                  ui::Label& time) {
         if (d::present(status[actual])) {
@@ -465,7 +454,8 @@ ui::TableViewCellPtr TodayViewController::tableViewCellForRowAtIndexPath(ui::Tab
     times("prealtime1", "ptd", "pplantime1", *cell->myJourneyStartStatusLabel(), *cell->myJourneyStartTimeLabel());
     times("prealtime2", "pta", "pplantime2", *cell->myJourneyEndStatusLabel(), *cell->myJourneyEndTimeLabel());
     const std::string code = d::text(status["pflycode"]);
-    const std::string day = d::monthDay(d::text(status["pdate1"]));
+    const std::string day =
+        te_design::monthDay(d::text(status["pdate1"]), "yyyy-MM-dd", ns::TimeZone::timeZoneWithName("Asia/Shanghai"));
     cell->myJourneyFlightInfoLabel()->setText(day.empty() ? code : code + " " + day);
     cell->myJourneyStartAirportLabel()->setText(d::text(status["pcity1"]) + d::text(status["pflybegterm"]));
     cell->myJourneyEndAirportLabel()->setText(d::text(status["pcity2"]) + d::text(status["pflyendterm"]));

@@ -8,7 +8,8 @@
 namespace widget_drive_steps {
 
 std::shared_ptr<nc::TodayViewHost> host() {
-    auto delegate = std::dynamic_pointer_cast<nc::TodayApplicationDelegate>(ui::Application::sharedApplication()->delegate());
+    auto delegate =
+        std::dynamic_pointer_cast<nc::TodayApplicationDelegate>(ui::Application::sharedApplication()->delegate());
     return delegate ? delegate->host() : nullptr;
 }
 

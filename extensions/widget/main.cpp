@@ -29,7 +29,8 @@ namespace widget_main {
 using Program = ExtensionCommandLine::Program;
 
 int refuse(const std::string& message) {
-    std::fprintf(stderr, "zelvane-widget: %s\n%s", message.c_str(), ExtensionCommandLine::usage(Program::Widget).c_str());
+    std::fprintf(stderr, "zelvane-widget: %s\n%s", message.c_str(),
+                 ExtensionCommandLine::usage(Program::Widget).c_str());
     return 2;
 }
 
@@ -43,7 +44,8 @@ void findPhoneProgram() {
     if (ec) return;
     for (const auto& candidate : {dir / "zelvane", dir / "../../app/main/zelvane"})
         if (::access(candidate.c_str(), X_OK) == 0) {
-            ns::Settings::shared()->setOverride("phoneProgram", ns::Value(std::filesystem::weakly_canonical(candidate, ec).string()));
+            ns::Settings::shared()->setOverride("phoneProgram",
+                                                ns::Value(std::filesystem::weakly_canonical(candidate, ec).string()));
             return;
         }
 }
