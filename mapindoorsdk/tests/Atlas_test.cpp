@@ -60,7 +60,9 @@ TEST(ImageFile, TakesOnlyWhatItsHeaderBoundsAndTheBytesHold) {
         indoor::ImageRecord r;
         EXPECT_EQ(indoor::decodeImage(r, c.bytes.data(), c.bytes.size()), c.ok);
         EXPECT_EQ(r.loaded(), c.ok);
-        if (c.ok) EXPECT_EQ(r.pixels.size(), std::size_t(r.width) * r.height * r.bytesPerPixel);
+        if (c.ok) {
+            EXPECT_EQ(r.pixels.size(), std::size_t(r.width) * r.height * r.bytesPerPixel);
+        }
     }
     indoor::ImageRecord r;
     EXPECT_FALSE(indoor::readImage(r, ns::testing::testHome() + "/missing.cache"));

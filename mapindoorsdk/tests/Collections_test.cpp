@@ -55,7 +55,9 @@ TEST(Triangulator, OneRingGivesNMinusTwoTrianglesAndBadRingsNoCrash) {
         SCOPED_TRACE(c.what);
         const auto out = indoor::triangulate(c.ring);
         EXPECT_EQ(out.size() % 3, 0u);
-        if (c.triangles >= 0) EXPECT_EQ(int(out.size() / 3), c.triangles);
+        if (c.triangles >= 0) {
+            EXPECT_EQ(int(out.size() / 3), c.triangles);
+        }
     }
 }
 
