@@ -3,6 +3,7 @@
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/car/CarClasses.h"
 #include "app/community/CommunityClasses.h"
+#include "app/ffp/FfpClasses.h"
 #include "app/flightsearch/FlightSearchClasses.h"
 #include "app/flightmap/FlightMapClasses.h"
 #include "app/flightstatus/FlightStatusClasses.h"
@@ -44,4 +45,5 @@ void appRegisterClasses() {
     appSubscriptionFollowedRegisterClasses();
     appFlightMapRegisterClasses();
     appCarRegisterClasses();
+    appFfpRegisterClasses();
 }

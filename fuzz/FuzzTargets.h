@@ -15,6 +15,9 @@ int json(const std::uint8_t* data, std::size_t size);
 int propertyList(const std::uint8_t* data, std::size_t size);
 int reply(const std::uint8_t* data, std::size_t size);
 int frames(const std::uint8_t* data, std::size_t size);
+int indexFile(const std::uint8_t* data, std::size_t size);
+int shape(const std::uint8_t* data, std::size_t size);
+int imageFile(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zel_fuzz
 

@@ -7,8 +7,10 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "ui/NavigationController.h"
 #include "ui/TabBarItem.h"
 
 ZEL_DEFINE_CLASS(ZelAccountCenterViewController)
@@ -49,6 +51,24 @@ void ZelAccountCenterViewController::viewDidLoad() {
         [](ui::Control&) { FunctionProxy::show(account_centre_detail::kSettingsCode); }, ui::ControlEventTouchUpInside);
     settingsButton_->setFrame({20, 185, width - 40, 40});
     view()->addSubview(settingsButton_);
+    // The card list is for users whose identity is verified.
+    ffpButton_ = qorinButton::buttonWithTitle(
+        "我的常客卡", qorinColor::hexColor("#7a7f83"),
+        [weak](ui::Control&) {
+            auto me = weak.lock();
+            auto user = LocalDataManager::getActiveUser();
+            if (!me || !me->navigationController()) return;
+            if (!user || user->authenStatus != 1) {
+                UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("请先进行用户认证"), {},
+                                                        std::string("确定"));
+                return;
+            }
+            if (auto list = FunctionProxy::makeScreen("MyFfpListViewController"))
+                me->navigationController()->pushViewController(list, true);
+        },
+        ui::ControlEventTouchUpInside);
+    ffpButton_->setFrame({20, 240, width - 40, 40});
+    view()->addSubview(ffpButton_);
 }
 
 void ZelAccountCenterViewController::viewWillAppear(bool animated) {
@@ -67,4 +87,5 @@ void ZelAccountCenterViewController::refresh() {
         stateLabel_->setText("未登录");
     }
     loginButton_->setHidden(loggedIn);
+    ffpButton_->setHidden(!loggedIn);
 }

@@ -21,6 +21,7 @@ public:
     const ui::LabelPtr& stateLabel() const { return stateLabel_; }
     const ui::ButtonPtr& loginButton() const { return loginButton_; }
     const ui::ButtonPtr& settingsButton() const { return settingsButton_; }
+    const ui::ButtonPtr& ffpButton() const { return ffpButton_; }
 
 private:
     void refresh();
@@ -28,4 +29,5 @@ private:
     ui::LabelPtr stateLabel_;
     ui::ButtonPtr loginButton_;
     ui::ButtonPtr settingsButton_;
+    ui::ButtonPtr ffpButton_;
 };

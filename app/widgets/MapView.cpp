@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "cg/Image.h"
+#include "mapindoorsdk/api/SWMapView.h"
 #include "ns/Singleton.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
@@ -29,6 +30,16 @@ std::shared_ptr<MapView>& instance() {
     (void)reset;
     return map;
 }
+std::shared_ptr<SWMapView>& indoorInstance() {
+    static std::shared_ptr<SWMapView> view;
+    static const bool reset = (ns::registerSingletonReset([] {
+                                   std::lock_guard lock(classLock());
+                                   view.reset();
+                               }),
+                               true);
+    (void)reset;
+    return view;
+}
 }  // namespace shared_map_view
 
 std::shared_ptr<MapView> MapView::sharedMapView() {
@@ -40,6 +51,16 @@ std::shared_ptr<MapView> MapView::sharedMapView() {
         map = MapView::createWithFrame({0, 0, screen.width, screen.height - 64});
     }
     return map;
+}
+
+std::shared_ptr<SWMapView> MapView::sharedSWMapView() {
+    std::lock_guard lock(shared_map_view::classLock());
+    auto& view = shared_map_view::indoorInstance();
+    if (!view) {
+        auto screen = ui::Screen::mainScreen()->bounds().size;
+        view = SWMapView::createWithFrame({0, 0, screen.width, screen.height - 64});
+    }
+    return view;
 }
 
 void MapView::releaseInstance() {

@@ -29,25 +29,22 @@ std::optional<std::string> pictureFilePathForURL(std::string_view url) {
     return ns::pathByAppending(ns::documentsDirectory(), digest + ".png");
 }
 
-ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::string_view placeholderImage) {
-    if (CommonUtil::isNullOrEmptyString(url)) return nullptr;
-    auto view = ui::ImageView::createWithFrame(cg::RectZero);
-    const auto path = pictureFilePathForURL(*url);
+void pictureForURL(const std::string& url, std::function<void(const ui::ImagePtr&)> shown) {
+    const auto path = pictureFilePathForURL(url);
     auto files = ns::FileManager::defaultManager();
     if (path && files->fileExistsAtPath(*path)) {
         auto data = files->readData(*path);
         if (auto image = data ? ui::Image::imageWithData(*data) : nullptr) {
-            view->setImage(image);
-            return view;
+            shown(image);
+            return;
         }
         // A file that is no picture (cut short, or not ours) would blank the
         // view for good: fetch again, and the new picture replaces it.
     }
-    view->setImage(ui::Image::imageNamed(placeholderImage));
     URLImageFetcher::fetch(
-        *url, false,
-        [view, path](const ui::ImagePtr& image) {
-            view->setImage(image);
+        url, false,
+        [shown = std::move(shown), path](const ui::ImagePtr& image) {
+            shown(image);
             if (!path) return;
             auto png = ui::ImagePNGRepresentation(image);
             if (!png) return;
@@ -57,6 +54,13 @@ ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::stri
             fm->writeData(*png, *path, true);
         },
         [](const ns::Error&) { std::fprintf(stderr, "error!\n"); });
+}
+
+ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::string_view placeholderImage) {
+    if (CommonUtil::isNullOrEmptyString(url)) return nullptr;
+    auto view = ui::ImageView::createWithFrame(cg::RectZero);
+    view->setImage(ui::Image::imageNamed(placeholderImage));
+    pictureForURL(*url, [view](const ui::ImagePtr& image) { view->setImage(image); });
     return view;
 }
 

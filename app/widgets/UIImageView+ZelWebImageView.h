@@ -4,6 +4,7 @@
 // read from there when present, else fetched in the background and written
 // there as PNG. The files have no expiry.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ namespace ZelWebImageView {
 // image named placeholderImage until a fetched picture arrives; null when
 // url is null, empty, "null" or "(null)".
 ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::string_view placeholderImage);
+
+// The picture at url: from its file when kept, at once; else fetched in the
+// background and kept, then handed over on the main thread. shown never runs
+// when no picture can be had ("error!" is logged).
+void pictureForURL(const std::string& url, std::function<void(const ui::ImagePtr&)> shown);
 
 // The file that keeps url's picture; nullopt when the digest gives no safe
 // file name (the picture is then fetched each time and not kept).

@@ -3,6 +3,7 @@
 #include "app/widgets/ASScroll.h"
 #include "app/widgets/CircleView.h"
 #include "app/widgets/MapView.h"
+#include "mapindoorsdk/api/SWMapView.h"
 #include "mk/MapKitClasses.h"
 #include "app/widgets/CalendarLogic.h"
 #include "app/widgets/CalendarMonth.h"
@@ -51,6 +52,7 @@
 #include "app/widgets/TimeScroller.h"
 #include "app/widgets/TimerLabel.h"
 #include "app/widgets/ZelInputView.h"
+#include "app/widgets/ZelSwipeableCell.h"
 #include "app/widgets/ZelLabel.h"
 #include "app/widgets/ZelSwitch.h"
 #include "app/widgets/WaveView.h"
@@ -77,6 +79,7 @@ void appWidgetsRegisterClasses() {
     CountButton::classObject();
     IconTitleButton::classObject();
     ZelInputView::classObject();
+    ZelSwipeableCell::classObject();
     SingleInputView::classObject();
     KVSegmentCell::classObject();
     KVSegmentControl::classObject();
@@ -144,5 +147,6 @@ void appWidgetsRegisterClasses() {
     ZelPickerView::classObject();
     UIWebViewCal::classObject();
     mk::registerClasses();
+    mapIndoorRegisterClasses();
     MapView::classObject();
 }

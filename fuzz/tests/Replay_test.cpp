@@ -43,5 +43,8 @@ TEST(FuzzReplay, Json) { replay("json", zel_fuzz::json, 10); }
 TEST(FuzzReplay, PropertyList) { replay("plist", zel_fuzz::propertyList, 10); }
 TEST(FuzzReplay, Reply) { replay("reply", zel_fuzz::reply, 10); }
 TEST(FuzzReplay, Frames) { replay("frames", zel_fuzz::frames, 10); }
+TEST(FuzzReplay, IndexFile) { replay("indexdat", zel_fuzz::indexFile, 10); }
+TEST(FuzzReplay, Shape) { replay("shape", zel_fuzz::shape, 10); }
+TEST(FuzzReplay, ImageFile) { replay("image", zel_fuzz::imageFile, 10); }
 
 }  // namespace fuzz_replay_test

@@ -109,6 +109,14 @@ std::optional<ns::Value> render(const ns::Value& value, const Context& context, 
     if (value.isString()) {
         const std::string& text = value.asString();
         if (text.find("{{") == std::string::npos) return value;
+        // "{{=param:NAME}}" alone: the parameter's value itself (a list, an object), not rendered again.
+        if (text.size() > 11 && text.compare(0, 9, "{{=param:") == 0 && text.find("}}") == text.size() - 2) {
+            const std::string name = text.substr(9, text.size() - 11);
+            if (name.find("{{") == std::string::npos) {
+                const ns::Value& v = context.params[name];
+                return v.exists() ? v : ns::Value::null();
+            }
+        }
         // "{{#...}}" alone: the filled-in text as a number.
         if (text.size() > 5 && text.compare(0, 3, "{{#") == 0 && text.find("{{", 1) == std::string::npos &&
             text.find("}}") == text.size() - 2) {

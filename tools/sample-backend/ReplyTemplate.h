@@ -10,7 +10,8 @@
 // Asia/Shanghai; an offset is a sum of Nd Nh Nm Ns after + or -. The pattern
 // is an ICU date pattern in Asia/Shanghai (zh_CN), "ms" and "s" epoch
 // milliseconds and seconds. A string that is exactly "{{#...}}" becomes a
-// JSON number.
+// JSON number, and one that is exactly "{{=param:NAME}}" the parameter's value
+// itself (null when it is missing).
 
 #include <optional>
 #include <string>

@@ -11,6 +11,7 @@
 #include "HttpServer.h"
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
+#include "SampleCards.h"
 #include "SampleUsers.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
@@ -96,7 +97,7 @@ std::string imageType(const std::string& name) {
 }  // namespace sample_backend_detail
 
 SampleBackend::SampleBackend(Options options)
-    : options_(std::move(options)), users_(std::make_unique<SampleUsers>()) {}
+    : options_(std::move(options)), users_(std::make_unique<SampleUsers>()), cards_(std::make_unique<SampleCards>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -245,6 +246,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     namespace d = sample_backend_detail;
     envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
     users_->annotate(api.name, envelope);
+    cards_->annotate(api.name, envelope, base_);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
@@ -375,8 +377,11 @@ void SampleBackend::handleImage(const sample_http::Request& req, sample_http::Re
 void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::Response& res) {
     namespace d = sample_backend_detail;
     const std::string name = req.path.substr(std::string("/web/").size());
+    // A page in a folder: every part a plain name.
+    bool plain = !name.empty();
+    for (const auto& part : ns::componentsSeparatedByString(name, "/")) plain = plain && d::isPlainFileName(part);
     std::optional<std::string> bytes;
-    if (d::isPlainFileName(name)) bytes = d::readFile(options_.repliesDir + "/web/" + name);
+    if (plain) bytes = d::readFile(options_.repliesDir + "/web/" + name);
     if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
     if (!bytes) {
         res.status = 404;

@@ -6,7 +6,7 @@
 //                                            cipher's Base64 text with 1)
 //   POST <base path><API path>?<fields>      the upload form (multipart body)
 //   GET  .../getImage?filekey=<name>         a picture of sample-replies/images
-//   GET  /web/<name>                         a page of sample-replies/web
+//   GET  /web/<name>, /web/<folder>/<name>   a page of sample-replies/web
 //
 // The base paths are those of the settings' API, community and image service
 // URLs, and the API host root. An envelope is checked (required members, the
@@ -31,6 +31,7 @@
 #include "ns/Value.h"
 
 class SampleUsers;
+class SampleCards;
 
 namespace sample_http {
 class Server;
@@ -95,4 +96,5 @@ private:
     std::vector<std::string> basePaths_;  // longest first; "" is the host root
     std::optional<std::string> bodyKey_;
     std::unique_ptr<SampleUsers> users_;  // the account table the account replies choose by
+    std::unique_ptr<SampleCards> cards_;  // the frequent-flyer cards of each session
 };

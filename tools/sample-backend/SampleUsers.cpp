@@ -1,7 +1,7 @@
 #include "SampleUsers.h"
 
 SampleUsers::SampleUsers() {
-    users_["10086"] = User{"10086", "xiaozhou", "旅客小周", "13800138000", "zel123456", "SID10086"};
+    users_["10086"] = User{"10086", "xiaozhou", "旅客小周", "13800138000", "zel123456", "SID10086", true};
     // Logs in only after a code sent to the mobile number.
     users_["10087"] = User{"10087", "verifyme", "", "13900139000", "zel123456", "SID10087"};
 }
@@ -28,6 +28,7 @@ void SampleUsers::mark(ns::Value& params, const std::string& state, const User* 
     params.set("_login", ns::Value(user->loginName));
     params.set("_mob", ns::Value(user->mobile));
     params.set("_sid", ns::Value(user->sid));
+    params.set("_auth", ns::Value(user->identityVerified ? 1 : 0));
 }
 
 void SampleUsers::annotate(const std::string& api, ns::Value& envelope) {

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kCode = "123456";
 
     // Seeded with the sample user (login "xiaozhou", mobile 13800138000,
-    // password "zel123456"), and "verifyme" (13900139000, the same
+    // password "zel123456", identity verified: "_auth" 1), and "verifyme" (13900139000, the same
     // password) whose login asks for a code sent to the mobile number.
     SampleUsers();
 
@@ -29,6 +29,7 @@ public:
 private:
     struct User {
         std::string uid, loginName, nick, mobile, password, sid;
+        bool identityVerified = false;
     };
     User* find(const std::string& loginNameOrMobile);
     User* bySession(const std::string& sid);

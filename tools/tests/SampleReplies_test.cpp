@@ -63,6 +63,15 @@ TEST(ReplyTemplate, NumberFormAndRefusedPlaceholders) {
     EXPECT_EQ((*rendered)["text"], ns::Value("CA1501"));  // not a number: stays text
     EXPECT_EQ((*rendered)["list"], ns::Value::array({"14:30", 7}));
 
+    // A parameter's value itself, as the card table hands over its lists.
+    auto ctx = context();
+    ctx.params.set("cards", ns::Value::array({ns::Value::dictionary({{"ffpId", 9001}})}));
+    const auto inserted = reply_template::render(
+        ns::Value::dictionary({{"list", "{{=param:cards}}"}, {"none", "{{=param:missing}}"}}), ctx, nullptr);
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ((*inserted)["list"], ctx.params["cards"]);
+    EXPECT_TRUE((*inserted)["none"].isNull());
+
     for (const char* bad : {"{{yesterday|HH:mm}}", "{{now+1x|HH}}", "{{now+|HH}}", "{{now1d|HH}}", "{{now}}",
                             "{{now|HH", "{{param:}}", "{{Base}}"}) {
         std::string error;

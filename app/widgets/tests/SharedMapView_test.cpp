@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/widgets/MapView.h"
+#include "mapindoorsdk/api/SWMapView.h"
 #include "ui/Image.h"
 
 namespace shared_map_view_test {
@@ -39,6 +40,19 @@ TEST(SharedMapView, ConcurrentFirstCallsMakeOneInstance) {
     for (auto& t : threads) t.join();
     for (auto& m : got) EXPECT_EQ(m, got[0]);
     MapView::releaseInstance();
+}
+
+// The indoor map view: one for the process, framed below the bars (sized up
+// to the screen's pixels until its engine starts), with no map loaded.
+TEST(SharedMapView, OneIndoorMapViewWithoutAMap) {
+    auto first = MapView::sharedSWMapView();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->frame(), (cg::Rect{0, 0, 320 * 2, (568 - 64) * 2}));
+    EXPECT_FALSE(first->bEngineInited);
+    EXPECT_EQ(first->sMapGetBuildingCount(), 0);
+    EXPECT_EQ(MapView::sharedSWMapView(), first);
+    MapView::releaseInstance();
+    EXPECT_EQ(MapView::sharedSWMapView(), first);
 }
 
 }  // namespace shared_map_view_test

@@ -190,6 +190,26 @@ TouchPtr rotate(const View& view, double angle, double distance, double duration
     return testing_detail::twoFingers(view, distance / 2, distance / 2, 0, angle, duration, steps);
 }
 
+TouchPtr twoFingerDrag(cg::Point from, cg::Point to, double duration, int steps) {
+    auto app = Application::sharedApplication();
+    steps = std::max(1, steps);
+    runLoopTurn();
+    auto at = [](cg::Point p, int sign) { return cg::Point{p.x + sign * 20, p.y}; };
+    app->handleTouch(testing_detail::kFinger, TouchPhase::Began, at(from, -1));
+    auto second = app->handleTouch(testing_detail::kFinger + 1, TouchPhase::Began, at(from, 1));
+    for (int i = 1; i <= steps; ++i) {
+        advance(duration / steps);
+        const double f = double(i) / steps;
+        const cg::Point p{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+        app->handleTouch(testing_detail::kFinger, TouchPhase::Moved, at(p, -1));
+        app->handleTouch(testing_detail::kFinger + 1, TouchPhase::Moved, at(p, 1));
+    }
+    app->handleTouch(testing_detail::kFinger, TouchPhase::Ended, at(to, -1));
+    app->handleTouch(testing_detail::kFinger + 1, TouchPhase::Ended, at(to, 1));
+    runLoopTurn();
+    return second;
+}
+
 void shake() {
     Application::sharedApplication()->handleShake();
     runLoopTurn();

@@ -38,6 +38,8 @@ TouchPtr swipe(const View& view, SwipeDirection direction, double distance = 120
 // Returns the second finger's touch.
 TouchPtr pinch(const View& view, double fromDistance, double toDistance, double duration = 0.3, int steps = 10);
 TouchPtr rotate(const View& view, double angle, double distance = 100, double duration = 0.3, int steps = 10);
+// Two fingers 40 points apart side by side, moved together from `from` to `to`.
+TouchPtr twoFingerDrag(cg::Point from, cg::Point to, double duration = 0.3, int steps = 10);
 // A shake of the device.
 void shake();
 // The device turns: ns::Device's orientation (and its notification), and for

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the frequent-flyer classes with the class registry.
+void appFfpRegisterClasses();

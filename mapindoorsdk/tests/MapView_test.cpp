@@ -1,0 +1,330 @@
+// The map view on a real terminal: frames drawn by GL and read back into the
+// view's layer, probed pixel by pixel.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "IndoorTestSupport.h"
+#include "mapindoorsdk/engine/DataBaseHelper.h"
+#include "mapindoorsdk/engine/Dictionary.h"
+#include "mapindoorsdk/api/SWBuilding.h"
+#include "mapindoorsdk/engine/Map.h"
+#include "mapindoorsdk/engine/Projection.h"
+#include "ns/Settings.h"
+#include "ns/testing/Fixture.h"
+
+namespace indoor_test {
+
+namespace {
+
+// The local box of a room of a layer, read from the loaded map's database.
+struct Box {
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    double cx() const { return (minX + maxX) / 2; }
+    double cy() const { return (minY + maxY) / 2; }
+};
+
+Box roomBox(const std::string& table, const std::string& name) {
+    auto* db = indoor::GetDataBaseHelper();
+    Box box;
+    const std::string sql = "SELECT MINX,MAXX,MINY,MAXY FROM " + table + " WHERE NAME='" + name + "'";
+    EXPECT_TRUE(db->GetTable(sql.c_str())) << sql;
+    EXPECT_GE(db->GetRowCount(), 1) << name;
+    if (db->GetRowCount() < 1) return box;
+    const auto lo = indoor::lonLatToLocal(std::atof(db->GetValue(0, 0)), std::atof(db->GetValue(0, 2)));
+    const auto hi = indoor::lonLatToLocal(std::atof(db->GetValue(0, 1)), std::atof(db->GetValue(0, 3)));
+    return {lo.x, hi.x, lo.y, hi.y};
+}
+
+const Rgba kBack{242, 242, 238};
+const Rgba kGate{205, 226, 250};
+const Rgba kDutyFree{255, 232, 206};
+const Rgba kService{208, 238, 238};
+const Rgba kHall{250, 250, 246};
+const Rgba kShadow{0, 0, 0};
+
+}  // namespace
+
+// PEK T3 at home on F2: the back colour in a corner, a gate lounge's fill
+// at its centre, a shop's fill; the first frame tells the delegate once.
+TEST_F(MapViewTest, DrawsTheDepartureFloorOfPekT3) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    EXPECT_EQ(delegate->initDidFinish, 1);
+    auto image = pixels();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 640u);
+    EXPECT_EQ(image->height(), 1008u);
+    EXPECT_EQ(view->frame(), (cg::Rect{0, 0, 320, 504}));
+    EXPECT_EQ(view->sMapGetBuildingCount(), 1);
+    EXPECT_EQ(view->sMapGetFloorCount(0), 3);
+    EXPECT_EQ(view->sMapGetFloorName(0, view->sMapGetCurFloorNum(0)), "F2");
+
+    shot("pek-t3-f2");
+    EXPECT_EQ(at(0, 0), kBack);
+    EXPECT_EQ(at(639, 0), kBack);
+    const Box gate = roomBox("SPACE_FACE_F2", "登机口C19");
+    EXPECT_EQ(atLocal(gate.cx(), gate.cy()), kGate);
+    const Box shop = roomBox("SPACE_FACE_F2", "免税店");
+    EXPECT_EQ(atLocal(shop.cx(), shop.cy()), kDutyFree);
+
+    frame();
+    EXPECT_EQ(delegate->initDidFinish, 1);
+
+    auto building = view->sMapGetBuildingByNum(0);
+    ASSERT_TRUE(building);
+    EXPECT_EQ(view->sMapGetBuildingByNum(0), building);
+    EXPECT_EQ(view->sMapGetCurBuilding(), building);
+    EXPECT_EQ(view->sMapGetBuildingByNum(-1), nullptr);
+    EXPECT_EQ(view->sMapGetBuildingByNum(1), nullptr);
+    EXPECT_EQ(building->GetTotalFloorCount(), 3);
+}
+
+// The view's glyph callbacks fill the atlas: each character a black glyph
+// with a white outline, Chinese and Latin alike.
+TEST_F(MapViewTest, RendersLabelGlyphsIntoTheAtlas) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    auto* atlas = indoor::Dictionary::getDictionary();
+    const auto entries = atlas->layoutText("登机口C19");
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].right - entries[0].left, 30);
+    EXPECT_LT(entries[3].right - entries[3].left, 30);  // a Latin letter is narrower
+    for (const auto& e : entries) {
+        int black = 0, white = 0;
+        for (int y = int(e.top); y < int(e.bottom); ++y)
+            for (int x = int(e.left); x < int(e.right); ++x) {
+                const auto* p = &atlas->atlasBitmap()[(std::size_t(y) * 1024 + std::size_t(x)) * 4];
+                if (p[3] == 255 && p[0] < 40) ++black;
+                if (p[3] == 255 && p[0] > 215) ++white;
+            }
+        EXPECT_GT(black, 10) << indoor::toUtf8(e.name);
+        EXPECT_GT(white, 10) << indoor::toUtf8(e.name);
+    }
+}
+
+// Rooms cast their shadow 2 pixels right and 2 below their edges, the same
+// number of pixels at two zooms; their top and left edges cast none.
+TEST_F(MapViewTest, RoomShadowsKeepTheirPixelOffsetAcrossZooms) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    // A lounge with open floor to its right and below.
+    const Box gate = roomBox("SPACE_FACE_F2", "国航\n贵宾室");
+    for (double distance : {0.0, 400.0}) {
+        SCOPED_TRACE(distance);
+        if (distance > 0) {
+            view->sMapSetZoomDistance(distance);
+            const auto world = indoor::localToMercator(gate.cx(), gate.cy());
+            indoor::appSetCenter(world.x, world.y);
+            frame();
+            shot("pek-t3-f2-zoomed");
+        }
+        const cg::Point right = pixelOf(gate.maxX, gate.cy());
+        const cg::Point bottom = pixelOf(gate.cx(), gate.minY);
+        const cg::Point left = pixelOf(gate.minX, gate.cy());
+        // Beyond the right and the bottom edge (and its hairline) lies the
+        // shadow, a black band of two pixels wherever the edge falls in its
+        // pixel; five pixels on lies the floor again. The left edge casts none.
+        auto darkest = [&](int x0, int y0, int ddx, int ddy) {
+            int v = 255;
+            for (int k = 1; k <= 3; ++k) v = std::min(v, at(x0 + k * ddx, y0 + k * ddy).r);
+            return v;
+        };
+        EXPECT_LT(darkest(int(right.x), int(right.y), 1, 0), 40);
+        EXPECT_LT(darkest(int(bottom.x), int(bottom.y), 0, 1), 40);
+        EXPECT_EQ(at(int(right.x) + 5, int(right.y)), kHall);
+        EXPECT_EQ(at(int(bottom.x), int(bottom.y) + 5), kHall);
+        EXPECT_GT(darkest(int(left.x) - 4, int(left.y), 1, 0), 150);
+    }
+}
+
+// A floor change shows the other floor's rooms at the same pixel, and back.
+TEST_F(MapViewTest, FloorChangeShowsTheOtherFloorsColours) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    const Box shop = roomBox("SPACE_FACE_F2", "免税店");
+    const cg::Point p = pixelOf(shop.cx(), shop.cy());
+    EXPECT_EQ(at(int(p.x), int(p.y)), kDutyFree);
+    view->sMapChangeFloor(0, 0);
+    frame();
+    EXPECT_EQ(view->sMapGetCurFloorNum(0), 0);
+    EXPECT_EQ(at(int(p.x), int(p.y)), kService);  // 到达出口A lies under it on F1
+    view->sMapChangeFloor(0, 1);
+    frame();
+    EXPECT_EQ(at(int(p.x), int(p.y)), kDutyFree);
+}
+
+}  // namespace indoor_test
+
+namespace indoor_test {
+
+// Folders that give no map: the commands then answer as with none loaded.
+TEST_F(MapViewTest, BrokenFoldersGiveNoMap) {
+    namespace fs = std::filesystem;
+    const fs::path home = ns::testing::testHome();
+    auto copyTerminal = [&](const std::string& name) {
+        const fs::path to = home / "mapdatalomar" / "bj" / "indoor" / name;
+        fs::create_directories(to);
+        fs::copy(terminalFolder("PEK_T3"), to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return to;
+    };
+    const auto missingDb = copyTerminal("MISSING_DB");
+    fs::remove(missingDb / "PEK_T3.db");
+    const auto truncated = copyTerminal("TRUNCATED");
+    fs::resize_file(truncated / "index.dat", fs::file_size(truncated / "index.dat") / 2);
+    const auto noIndex = copyTerminal("NO_INDEX");
+    fs::remove(noIndex / "index.dat");
+    struct Case {
+        std::string what, folder, key;
+    };
+    const Case cases[] = {
+        {"wrong key", terminalFolder("PEK_T3"), "wrongkey"},
+        {"missing database", missingDb.string(), "wqenm7tk"},
+        {"truncated index", truncated.string(), "wqenm7tk"},
+        {"no index", noIndex.string(), "wqenm7tk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ns::Settings::shared()->setOverride("indoorMap.databaseKey", ns::Value(c.key));
+        view->sMapSetDataFullPath(c.folder);
+        EXPECT_EQ(view->sMapGetBuildingCount(), 0);
+        EXPECT_EQ(view->sMapGetCurBuildingNum(), 0);
+        EXPECT_EQ(view->sMapGetBuildingByNum(0), nullptr);
+        EXPECT_EQ(view->sMapGetFloorName(0, 0), "");
+        EXPECT_EQ(view->sMapGetZoomDistance(), 0);
+        view->sMapZoomIn();
+        view->sMapCommandExecute(1);
+        view->sMapChangeFloor(0, 1);
+        EXPECT_EQ(view->sMapGetFloorLayerObject(0, 0, 0, {100, 100}), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(missingDb / "PEK_T3.db"));
+    // The view still draws its back colour.
+    ASSERT_TRUE(view->InitMapEngine());
+    frame();
+    EXPECT_TRUE(pixels());
+}
+
+// The view draws only when something changed, and not while in no window.
+TEST_F(MapViewTest, DrawsOnlyChangedFrames) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    const long drawn = view->framesDrawn();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(view->framesDrawn(), drawn);
+    view->sMapSetRotateAngle(0.3);
+    frame();
+    frame();
+    EXPECT_EQ(view->framesDrawn(), drawn + 1);
+    view->removeFromSuperview();
+    view->sMapZoomOut();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(view->framesDrawn(), drawn + 1);
+    window->addSubview(view);
+    frame();
+    EXPECT_EQ(view->framesDrawn(), drawn + 2);
+}
+
+// Zoom steps: at once without animation, five steps 0.03 s apart with it;
+// the limits stop zooming in and out.
+TEST_F(MapViewTest, ZoomStepsAndLimits) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    view->m_displayLink->setPaused(true);
+    const double home = view->sMapGetZoomDistance();
+    view->sMapZoomIn();
+    EXPECT_NEAR(view->sMapGetZoomDistance(), home / 2, 1);
+    view->setBAnimationEnable(true);
+    view->sMapZoomOut();
+    EXPECT_NEAR(view->sMapGetZoomDistance(), home / 2 + home / 10, 1);  // the first of five steps
+    EXPECT_FALSE(view->bZoomStoped);
+    ui::testing::advance(0.03 * 4 + 0.001);
+    EXPECT_NEAR(view->sMapGetZoomDistance(), home, 1);
+    EXPECT_TRUE(view->bZoomStoped);
+
+    view->setBAnimationEnable(false);
+    for (int i = 0; i < 12; ++i) view->sMapZoomIn();
+    const double close = view->sMapGetZoomDistance();
+    ASSERT_LE(close, 25);
+    view->sMapZoomIn();
+    EXPECT_EQ(view->sMapGetZoomDistance(), close);
+    for (int i = 0; i < 30; ++i) view->sMapZoomOut();
+    EXPECT_LT(view->sMapGetZoomDistance(), 2 * SWMapView::kMaxZoomDistance);
+}
+
+// A drag moves the map under the finger; with animation it glides on (0.01 s
+// steps) and ends with one refresh.
+TEST_F(MapViewTest, DragMovesAndGlides) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    view->m_displayLink->setPaused(true);  // no frames needed here
+    const double x0 = indoor::appGetCenter();
+    ui::testing::drag({200, 250}, {150, 250}, 0.3, 10);
+    // 50 points less the pan's start distance, as pixels at the camera's resolution.
+    const double res = indoor::appGetZoomDistance() / std::tan(26.5 * M_PI / 180) / (2 * 1008);
+    const double moved = (indoor::appGetCenter() - x0) / (2 * res);
+    EXPECT_GT(moved, 35);
+    EXPECT_LE(moved, 50.5);
+
+    view->setBAnimationEnable(true);
+    const double x1 = indoor::appGetCenter();
+    ui::testing::drag({200, 250}, {120, 250}, 0.1, 4);
+    const double atRelease = indoor::appGetCenter();
+    EXPECT_GT(atRelease - x1, 0);
+    ui::testing::advance(0.5);
+    const double afterGlide = indoor::appGetCenter();
+    EXPECT_GT(afterGlide - atRelease, 10 * res);
+    ui::testing::advance(2);
+    EXPECT_EQ(indoor::appGetCenter(), afterGlide);  // the glide has stopped
+}
+
+// A double tap reports its first tap as a single tap, zooms in once and
+// reports the double tap, in pixels.
+TEST_F(MapViewTest, TapsReachTheDelegateInPixels) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    view->m_displayLink->setPaused(true);
+    const double home = view->sMapGetZoomDistance();
+    ui::testing::tapAt({100, 200});
+    ui::testing::advance(0.1);
+    ASSERT_EQ(delegate->events, (std::vector<std::string>{"click 200,400"}));
+    ui::testing::tapAt({100, 200});
+    ui::testing::advance(0.5);
+    EXPECT_EQ(std::count(delegate->events.begin(), delegate->events.end(), "double 200,400"), 1);
+    EXPECT_NEAR(view->sMapGetZoomDistance(), home / 2, 1);
+}
+
+// While the engine runs a new frame waits 0.5 s: cleared frames without the
+// map meanwhile, then the map at the new size.
+TEST_F(MapViewTest, ResizeWaitsHalfASecond) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    const Box shop = roomBox("SPACE_FACE_F2", "免税店");
+    view->setFrame({0, 0, 320, 400});
+    frame();
+    EXPECT_EQ(atLocal(shop.cx(), shop.cy()), kBack);
+    ui::testing::advance(0.5);
+    frame();
+    EXPECT_EQ(view->frame(), (cg::Rect{0, 0, 320, 400}));
+    ASSERT_TRUE(pixels());
+    EXPECT_EQ(pixels()->height(), 800u);
+    EXPECT_EQ(atLocal(shop.cx(), shop.cy()), kDutyFree);
+}
+
+}  // namespace indoor_test
+
+namespace indoor_test {
+
+// Two fingers: dragged down they tilt the view, up (a negative pitch) or
+// sideways they do not; spread, the map comes closer; turned, it turns.
+TEST_F(MapViewTest, TwoFingerGesturesTiltZoomAndTurn) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    view->m_displayLink->setPaused(true);
+    // Small steps: the fingers move one event at a time, and a larger gap
+    // between them would turn the map.
+    ui::testing::twoFingerDrag({160, 200}, {160, 120}, 0.3, 40);
+    EXPECT_EQ(view->sMapGetPitchAngle(), 0);
+    ui::testing::twoFingerDrag({160, 200}, {260, 230}, 0.3, 50);
+    EXPECT_EQ(view->sMapGetPitchAngle(), 0);
+    ui::testing::twoFingerDrag({160, 200}, {160, 260}, 0.3, 30);
+    EXPECT_GT(view->sMapGetPitchAngle(), 0.1);
+    EXPECT_LE(view->sMapGetPitchAngle(), M_PI / 3 + 1e-6);
+
+    const double distance = view->sMapGetZoomDistance();
+    ui::testing::pinch(*view, 80, 160);
+    EXPECT_LT(view->sMapGetZoomDistance(), distance * 0.75);
+    ui::testing::rotate(*view, 0.6);
+    EXPECT_GT(view->sMapGetRotateAngle(), 0.3);
+}
+
+}  // namespace indoor_test

@@ -1,0 +1,61 @@
+#pragma once
+// The headless program's host: no window; with a shots folder it writes a
+// PNG of the screen each time another screen has come up and settled
+// (NN-ClassName.png, numbered from 01); with a drive script it walks the
+// program by it and then ends it. The pictures carry a phone's status bar
+// at the top, drawn by the program's own status-bar window.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DriveScript.h"
+#include "ns/RunLoop.h"
+#include "ns/Timer.h"
+#include "ui/HeadlessWindowHost.h"
+#include "ui/Host.h"
+#include "ui/Window.h"
+
+class HeadlessProgram : public ui::Host {
+public:
+    // The window drawn over the top of each picture (may give null).
+    using StatusBar = std::function<std::shared_ptr<ui::Window>()>;
+
+    // programSteps: the program's own drive steps; programName heads its messages.
+    HeadlessProgram(std::optional<std::string> shotsDir, std::optional<std::vector<drive::Step>> steps,
+                    StatusBar statusBar, drive::ProgramSteps programSteps = {}, std::string programName = "zelvane");
+    ~HeadlessProgram() override;
+
+    bool start(ui::Application& application, ns::Error* error) override;
+    void stop() override;
+
+    // The screen with the status bar, as PNG.
+    bool writeScreen(const std::string& path);
+    // 0, or 1 when a drive step failed.
+    int exitStatus() const { return exitStatus_; }
+    // Pictures written automatically so far.
+    int shotsWritten() const { return shots_; }
+
+private:
+    // What identifies the screen shown: the frontmost controllers, the
+    // windows shown and the top screen's own views.
+    std::string screenKey() const;
+    void screenMayHaveChanged();
+    void checkSettled();
+
+    ui::HeadlessWindowHost host_;
+    std::optional<std::string> shotsDir_;
+    std::optional<std::vector<drive::Step>> steps_;
+    StatusBar statusBar_;
+    drive::ProgramSteps programSteps_;
+    std::string programName_;
+    ns::RunLoop::ObserverId observer_ = 0;
+    std::shared_ptr<ns::Timer> settleTimer_;
+    std::string lastKey_;
+    std::string shotKey_;
+    std::string topName_;
+    int shots_ = 0;
+    int exitStatus_ = 0;
+};

@@ -1,0 +1,429 @@
+#include "DriveScript.h"
+
+#include <chrono>
+#include <thread>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "ns/Clock.h"
+#include "ns/DarwinNotificationCenter.h"
+#include "ns/FileManager.h"
+#include "ns/RunLoop.h"
+#include "ns/Sandbox.h"
+#include "ns/Settings.h"
+#include "ns/URLOpener.h"
+#include "ns/Value.h"
+#include "ui/Application.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TabBar.h"
+#include "ui/Testing.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace drive {
+namespace drive_detail {
+
+// The stack of the topmost presented screen, or of the key window's root.
+ui::NavigationController* frontmostStack() {
+    auto window = ui::Application::sharedApplication()->keyWindow();
+    ui::ViewControllerPtr top = window ? ui::rootViewController(*window) : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    if (!top) return nullptr;
+    if (auto* nav = dynamic_cast<ui::NavigationController*>(top.get())) return nav;
+    return top->navigationController();
+}
+
+std::string lineError(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
+
+bool animates(const ca::Layer& layer) {
+    if (!layer.animationKeys().empty()) return true;
+    for (const auto& s : layer.sublayers())
+        if (animates(*s)) return true;
+    return false;
+}
+
+// A scroll view that still moves by itself.
+bool scrolling() {
+    for (const auto& v : ui::testing::findViewsOfClass("UIScrollView"))
+        if (auto* sv = dynamic_cast<ui::ScrollView*>(v.get()); sv && (sv->isDecelerating() || sv->isDragging()))
+            return true;
+    return false;
+}
+
+// Shown as a person sees it: every ancestor shown and not transparent, in a
+// shown window, its centre on the screen.
+bool isVisible(const ui::View& view) {
+    const ui::View* v = &view;
+    for (; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() < 0.01) return false;
+        if (!v->superview() && !dynamic_cast<const ui::Window*>(v)) return false;
+    }
+    if (!view.window()) return false;
+    const cg::Rect r = view.window()->convertRectToWindow(view.convertRectToView(view.bounds(), nullptr), nullptr);
+    return ui::Screen::mainScreen()->bounds().contains({r.midX(), r.midY()});
+}
+
+// The point to tap for the text: a visible view showing it, or a tab titled so.
+std::optional<cg::Point> pointForText(std::string_view text, ui::ViewPtr* viewOut = nullptr) {
+    for (const auto& v : ui::testing::findViewsWithText(text))
+        if (isVisible(*v)) {
+            if (viewOut) *viewOut = v;
+            const cg::Rect r = v->window()->convertRectToWindow(v->convertRectToView(v->bounds(), nullptr), nullptr);
+            return cg::Point{r.midX(), r.midY()};
+        }
+    for (const auto& v : ui::testing::findViewsOfClass("UITabBar")) {
+        auto* bar = dynamic_cast<ui::TabBar*>(v.get());
+        if (!bar || !isVisible(*bar)) continue;
+        for (std::size_t i = 0; i < bar->items().size(); ++i)
+            if (bar->items()[i]->title() == text) {
+                const cg::Rect f = bar->frameForItemAtIndex(i);
+                const cg::Rect r = bar->window()->convertRectToWindow(bar->convertRectToView(f, nullptr), nullptr);
+                return cg::Point{r.midX(), r.midY()};
+            }
+    }
+    return std::nullopt;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Where signals leave their mark, for a program that starts waiting later.
+std::string signalMark(const std::string& name) {
+    const std::string group = ns::appGroupDirectory(ns::Settings::shared()->string("appGroup", "group.ZelvanePro"));
+    return ns::pathByAppending(group, "Library/Caches/WalkSignals/" + name);
+}
+
+std::string signalNotification(const std::string& name) { return "zelvane.walk." + name; }
+
+void signal(const std::string& name) {
+    auto files = ns::FileManager::defaultManager();
+    const std::string mark = signalMark(name);
+    files->createDirectoryAtPath(mark.substr(0, mark.rfind('/')), true);
+    files->writeString("", mark, true);
+    ns::DarwinNotificationCenter::defaultCenter()->postNotification(signalNotification(name));
+}
+
+bool waitSignal(const std::string& name, double realSeconds) {
+    bool heard = false;
+    auto center = ns::DarwinNotificationCenter::defaultCenter();
+    const auto token = center->addObserver(signalNotification(name), [&heard](const std::string&) { heard = true; });
+    const std::string mark = signalMark(name);
+    const bool done = waitWithRealTime(
+        [&] { return heard || ns::FileManager::defaultManager()->fileExistsAtPath(mark); }, realSeconds);
+    center->removeObserver(token);
+    return done;
+}
+
+const ProgramStep* programStep(const ProgramSteps& steps, std::string_view word) {
+    for (const auto& s : steps)
+        if (s.word == word) return &s;
+    return nullptr;
+}
+
+}  // namespace drive_detail
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<double> number(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+    return v;
+}
+
+bool twoNumbers(std::string_view rest, double& x, double& y) {
+    const std::size_t gap = rest.find_first_of(" \t");
+    auto a = number(rest.substr(0, gap));
+    auto b = gap == std::string_view::npos ? std::nullopt : number(trim(rest.substr(gap)));
+    if (!a || !b) return false;
+    x = *a;
+    y = *b;
+    return true;
+}
+
+std::optional<std::string> shotPath(const std::string& shotsDir, const std::string& text) {
+    if (text.find('/') != std::string::npos) return std::nullopt;
+    const std::string dir = shotsDir.empty() ? std::string(".") : shotsDir;
+    std::string name = text;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
+    return dir + "/" + name;
+}
+
+void runFor(double seconds) { ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds)); }
+
+bool waitWithRealTime(const std::function<bool()>& done, double realSeconds) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= limit) return false;
+        runFor(0.1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+Script parse(std::string_view text, const ProgramSteps& programSteps) {
+    using namespace drive_detail;
+    Script script;
+    int lineNo = 0;
+    while (!text.empty() || lineNo == 0) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNo;
+        if (line.empty() || line.front() == '#') {
+            if (text.empty()) break;
+            continue;
+        }
+        const std::size_t space = line.find_first_of(" \t");
+        const std::string_view word = line.substr(0, space);
+        const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space));
+        Step step;
+        step.line = lineNo;
+        step.word = std::string(word);
+        auto fail = [&](const std::string& message) {
+            script.error = lineError(lineNo, message);
+            script.steps.clear();
+            return script;
+        };
+        if (word == "tap" || word == "type" || word == "shot" || word == "open" || word == "open-url") {
+            if (rest.empty()) return fail(std::string(word) + " needs a text");
+            step.kind = word == "tap"        ? StepKind::Tap
+                        : word == "type"     ? StepKind::Type
+                        : word == "open"     ? StepKind::Open
+                        : word == "open-url" ? StepKind::OpenUrl
+                                             : StepKind::Shot;
+            step.text = rest;
+            if (step.kind == StepKind::Shot && step.text.find('/') != std::string::npos)
+                return fail("a shot's name cannot hold \"/\"");
+        } else if (word == "tap-at") {
+            if (!twoNumbers(rest, step.x, step.y)) return fail(std::string(word) + " needs two numbers, X and Y");
+            step.kind = StepKind::TapAt;
+        } else if (word == "signal" || word == "wait-signal") {
+            const std::size_t gap = rest.find_first_of(" \t");
+            step.text = std::string(rest.substr(0, gap));
+            step.seconds = 120;
+            const bool waits = word == "wait-signal";
+            auto seconds = gap == std::string_view::npos ? std::optional<double>(120) : number(trim(rest.substr(gap)));
+            if (step.text.empty() || step.text.find('/') != std::string::npos || !seconds ||
+                (!waits && gap != std::string_view::npos))
+                return fail(waits ? "wait-signal needs a name and maybe seconds" : "signal needs one name");
+            step.kind = waits ? StepKind::WaitSignal : StepKind::Signal;
+            step.seconds = *seconds;
+        } else if (word == "drag") {
+            std::vector<double> xy;
+            for (std::string_view r = rest; !r.empty();) {
+                const std::size_t gap = r.find_first_of(" \t");
+                auto n = number(r.substr(0, gap));
+                if (!n) break;
+                xy.push_back(*n);
+                r = gap == std::string_view::npos ? std::string_view() : trim(r.substr(gap));
+            }
+            if (xy.size() != 4) return fail("drag needs four numbers, X Y X2 Y2");
+            step.kind = StepKind::Drag;
+            step.x = xy[0];
+            step.y = xy[1];
+            step.x2 = xy[2];
+            step.y2 = xy[3];
+        } else if (word == "swipe") {
+            const std::size_t gap = rest.find_first_of(" \t");
+            step.direction = std::string(rest.substr(0, gap));
+            if (step.direction != "left" && step.direction != "right" && step.direction != "up" &&
+                step.direction != "down")
+                return fail("swipe needs left, right, up or down");
+            step.kind = StepKind::Swipe;
+            if (gap != std::string_view::npos) step.text = trim(rest.substr(gap));
+        } else if (word == "pull") {
+            const std::size_t gap = rest.find_first_of(" \t");
+            step.direction = std::string(rest.substr(0, gap));
+            const std::string_view after = gap == std::string_view::npos ? std::string_view() : trim(rest.substr(gap));
+            const std::size_t gap2 = after.find_first_of(" \t");
+            auto distance = number(after.substr(0, gap2));
+            if ((step.direction != "down" && step.direction != "up") || !distance || *distance <= 0)
+                return fail("pull needs down or up and a distance in points");
+            step.kind = StepKind::Pull;
+            step.distance = *distance;
+            if (gap2 != std::string_view::npos) step.text = trim(after.substr(gap2));
+        } else if (word == "back" || word == "quit") {
+            if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
+            step.kind = word == "back" ? StepKind::Back : StepKind::Quit;
+        } else if (word == "wait") {
+            auto s = number(rest);
+            if (!s) return fail("wait needs a number of seconds");
+            step.kind = StepKind::Wait;
+            step.seconds = *s;
+        } else if (word == "wait-text") {
+            if (rest.empty()) return fail("wait-text needs a text");
+            step.kind = StepKind::WaitText;
+            step.seconds = 10;
+            step.text = rest;
+            const std::size_t gap = rest.find_last_of(" \t");
+            if (gap != std::string_view::npos)
+                if (auto s = number(rest.substr(gap + 1))) {
+                    step.seconds = *s;
+                    step.text = trim(rest.substr(0, gap));
+                }
+        } else if (const ProgramStep* own = programStep(programSteps, word)) {
+            step.kind = StepKind::Program;
+            if (const std::string fault = own->read(rest, step); !fault.empty()) return fail(fault);
+        } else {
+            return fail("unknown step \"" + std::string(word) + "\"");
+        }
+        script.steps.push_back(std::move(step));
+        if (text.empty()) break;
+    }
+    return script;
+}
+
+Script parseFile(const std::string& path, const ProgramSteps& programSteps) {
+    const auto text = ns::FileManager::defaultManager()->readString(path);
+    if (!text) {
+        Script script;
+        script.error = "cannot read the drive script " + path;
+        return script;
+    }
+    return parse(*text, programSteps);
+}
+
+bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }
+
+void settle(double maxSeconds) {
+    const double limit = ns::Clock::mediaTime() + maxSeconds;
+    ui::testing::runLoopTurn();
+    auto app = ui::Application::sharedApplication();
+    while ((drive_detail::animates(*app->screenLayer()) || drive_detail::scrolling()) && ns::Clock::mediaTime() < limit)
+        runFor(0.05);
+    runFor(0.05);
+}
+
+std::optional<std::string> run(const std::vector<Step>& steps, const std::string& shotsDir,
+                               const std::function<bool(const std::string& path)>& shot,
+                               const ProgramSteps& programSteps) {
+    using namespace drive_detail;
+    using ui::testing::SwipeDirection;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+            case StepKind::Tap: {
+                auto p = pointForText(step.text);
+                if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
+                if (!ui::testing::tapAt(*p))
+                    return lineError(step.line, "nothing took the tap on " + quoted(step.text));
+                settle();
+                break;
+            }
+            case StepKind::TapAt:
+                if (!ui::testing::tapAt({step.x, step.y}))
+                    return lineError(step.line, "nothing took the tap at that point");
+                settle();
+                break;
+            case StepKind::Type:
+                if (!ui::testing::typeText(step.text)) return lineError(step.line, "no text input has the focus");
+                settle();
+                break;
+            case StepKind::Swipe:
+            case StepKind::Pull: {
+                const cg::Rect screen = ui::Screen::mainScreen()->bounds();
+                cg::Point from{screen.midX(), screen.midY()};
+                if (!step.text.empty()) {
+                    auto p = pointForText(step.text);
+                    if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
+                    from = *p;
+                }
+                const bool pull = step.kind == StepKind::Pull;
+                const double distance = pull ? step.distance : 120;
+                cg::Point to = from;
+                if (step.direction == "left") to.x -= distance;
+                if (step.direction == "right") to.x += distance;
+                if (step.direction == "up") to.y -= distance;
+                if (step.direction == "down") to.y += distance;
+                ui::testing::drag(from, to, pull ? 1.0 : 0.1, pull ? 20 : 4);
+                settle();
+                break;
+            }
+            case StepKind::Drag:
+                ui::testing::drag({step.x, step.y}, {step.x2, step.y2}, 0.5, 10);
+                settle();
+                break;
+            case StepKind::Back: {
+                bool tapped = false;
+                for (const auto& v : ui::testing::findViewsOfClass("UINavigationBar")) {
+                    auto* bar = dynamic_cast<ui::NavigationBar*>(v.get());
+                    if (bar && isVisible(*bar) && bar->backButton() && isVisible(*bar->backButton())) {
+                        tapped = static_cast<bool>(ui::testing::tap(*bar->backButton()));
+                        break;
+                    }
+                }
+                if (!tapped) return lineError(step.line, "no back button shows");
+                settle();
+                break;
+            }
+            case StepKind::WaitText: {
+                const double limit = ns::Clock::mediaTime() + step.seconds;
+                while (!pointForText(step.text)) {
+                    if (ns::Clock::mediaTime() >= limit)
+                        return lineError(step.line, quoted(step.text) + " did not appear within " +
+                                                        ns::Value(step.seconds).stringValue() + " s");
+                    runFor(0.1);
+                    // Also a little real time, for what comes from other programs (a push).
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                settle();
+                break;
+            }
+            case StepKind::Wait:
+                runFor(step.seconds);
+                break;
+            case StepKind::Shot: {
+                const auto path = shotPath(shotsDir, step.text);
+                if (!path || !shot(*path))
+                    return lineError(step.line, "the screen could not be written to " +
+                                                    (shotsDir.empty() ? std::string(".") : shotsDir));
+                break;
+            }
+            case StepKind::Signal:
+                signal(step.text);
+                break;
+            case StepKind::WaitSignal:
+                if (!waitSignal(step.text, step.seconds))
+                    return lineError(step.line, "no program signalled " + quoted(step.text) + " within " +
+                                                    ns::Value(step.seconds).stringValue() + " s");
+                settle();
+                break;
+            case StepKind::Program: {
+                const ProgramStep* own = programStep(programSteps, step.word);
+                if (!own) return lineError(step.line, "unknown step " + quoted(step.word));
+                if (auto fault = own->run(step)) return lineError(step.line, *fault);
+                break;
+            }
+            case StepKind::Open: {
+                const ns::Class* cls = ns::Class::named(step.text);
+                auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
+                ui::NavigationController* nav = frontmostStack();
+                if (!screen) return lineError(step.line, "no screen class " + quoted(step.text));
+                if (!nav) return lineError(step.line, "no navigation stack shows");
+                nav->pushViewController(screen, true);
+                settle();
+                break;
+            }
+            case StepKind::OpenUrl:
+                // The way "zelvane --open-url URL" reaches a running program.
+                if (!ns::URLOpener::handToRunningProgram(step.text))
+                    return lineError(step.line, "the running program did not take the URL");
+                settle();
+                break;
+            case StepKind::Quit:
+                return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace drive
