@@ -1,6 +1,7 @@
 #include "ZelCore/Network/ExtensionRequestAdapter.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "ZelCore/Network/ExtensionRequestManager.h"
@@ -13,9 +14,9 @@ ZEL_DEFINE_CLASS(ExtensionRequestAdapter)
 
 namespace extension_request_adapter_detail {
 
-// The adapters whose calls have not ended; what keeps them alive.
+// The adapters whose calls have not ended, by adapter class; what keeps them alive.
 struct LiveList {
-    std::vector<std::shared_ptr<ExtensionRequestAdapter>> adapters;
+    std::map<const ns::Class*, std::vector<std::shared_ptr<ExtensionRequestAdapter>>> adapters;
 };
 
 std::shared_ptr<LiveList> liveList() {
@@ -40,23 +41,29 @@ std::shared_ptr<ExtensionRequestAdapter> ExtensionRequestAdapter::createWithDele
 
 void ExtensionRequestAdapter::addRequest() { extension_request_adapter_detail::liveList(); }
 
-std::size_t ExtensionRequestAdapter::liveCount() {
+std::size_t ExtensionRequestAdapter::liveCountOf(const ns::Class& adapterClass) {
     auto list = ns::existingInstance<extension_request_adapter_detail::LiveList>();
-    return list ? list->adapters.size() : 0;
+    if (!list) return 0;
+    auto it = list->adapters.find(&adapterClass);
+    return it == list->adapters.end() ? 0 : it->second.size();
 }
 
 void ExtensionRequestAdapter::requestWillStart() {
-    extension_request_adapter_detail::liveList()->adapters.push_back(self<ExtensionRequestAdapter>());
+    extension_request_adapter_detail::liveList()->adapters[&getClass()].push_back(self<ExtensionRequestAdapter>());
 }
 
 void ExtensionRequestAdapter::requestFinished() {
-    auto list = extension_request_adapter_detail::liveList();
+    auto& adapters = extension_request_adapter_detail::liveList()->adapters[&getClass()];
     std::shared_ptr<ExtensionRequestAdapter> leaving;  // released after the list has changed
-    auto it =
-        std::find_if(list->adapters.begin(), list->adapters.end(), [this](const auto& a) { return a.get() == this; });
-    if (it == list->adapters.end()) return;
+    auto it = std::find_if(adapters.begin(), adapters.end(), [this](const auto& a) { return a.get() == this; });
+    if (it == adapters.end()) return;
     leaving = std::move(*it);
-    list->adapters.erase(it);
+    adapters.erase(it);
+}
+
+void ExtensionRequestAdapter::replay(const ns::Value& call) const {
+    ExtensionRequestManager::invoke(request_entry::queuedDescriptor(call), call["params"],
+                                    request_entry::queuedDelegate(call), call["loadingType"].integerValue());
 }
 
 void ExtensionRequestAdapter::endCall(const std::shared_ptr<ZelService>& service, bool success) {
@@ -66,13 +73,7 @@ void ExtensionRequestAdapter::endCall(const std::shared_ptr<ZelService>& service
         // app group decide whether the waiting calls can go now.
         const bool ready = success && request_entry::isIdentifierPresent(ExtensionDataManager::getClientID());
         ServiceQueue::getIMDelegateInstance()->finishInstall(
-            ready,
-            [](const ns::Value& call) {
-                ExtensionRequestManager::invoke(request_entry::queuedDescriptor(call), call["params"],
-                                                request_entry::queuedDelegate(call),
-                                                call["loadingType"].integerValue());
-            },
-            request_entry::failQueuedCall);
+            ready, [keep](const ns::Value& call) { keep->replay(call); }, request_entry::failQueuedCall);
     }
     requestFinished();
 }

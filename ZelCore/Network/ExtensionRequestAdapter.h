@@ -5,6 +5,10 @@
 // the waiting calls back to the entry. It uses the caller's delegate without
 // keeping it; the live list keeps the adapter until its call has ended.
 // The caller hears exactly one ending. Main thread.
+//
+// The widget's and the watch's members of the family derive their adapters
+// from this one: each class keeps its own live list, and replays through
+// its own entry.
 
 #include <cstddef>
 #include <memory>
@@ -24,7 +28,9 @@ public:
 
     // The live list, made when it does not exist yet.
     static void addRequest();
-    static std::size_t liveCount();
+    // Adapters of this very class whose calls run.
+    static std::size_t liveCount() { return liveCountOf(classObject()); }
+    static std::size_t liveCountOf(const ns::Class& adapterClass);
 
     void serviceDidStartLoad(const std::shared_ptr<ZelService>& service) override;
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
@@ -32,6 +38,15 @@ public:
     void serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) override;
 
     std::shared_ptr<ZelServiceDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ZelServiceDelegate> delegate) { delegate_ = std::move(delegate); }
+    // A number that no operation reads.
+    double dataKey() const { return dataKey_; }
+    void setDataKey(double v) { dataKey_ = v; }
+
+protected:
+    // A call that waited for the re-install goes again, through the entry
+    // this adapter belongs to.
+    virtual void replay(const ns::Value& queuedCall) const;
 
 private:
     // Leaves the live list; an install or re-install call also settles the
@@ -40,4 +55,5 @@ private:
     void endCall(const std::shared_ptr<ZelService>& service, bool success);
 
     std::weak_ptr<ZelServiceDelegate> delegate_;
+    double dataKey_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "ZelCore/Network/ExtensionRequestAdapter.h"
+#include "ZelCore/Network/ExtensionRequestFamily.h"
 #include "ZelCore/Network/RequestEntrySupport.h"
 #include "ZelCore/Network/ServiceQueue.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
@@ -21,15 +22,19 @@ std::shared_ptr<Factory> factory() {
 }
 
 // Builds the body with the app group's identifiers and sends the call.
-void send(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
-          long loadingType) {
+void send(const extension_request::Member& member, const ns::Value& api, const ns::Value& params,
+          const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType) {
     ns::Value body = request_entry::makeBody(params, ExtensionDataManager::getClientID(),
                                              ExtensionDataManager::getIphoneSID(), ExtensionDataManager::getCUUID());
-    auto adapter = ExtensionRequestAdapter::createWithDelegate(delegate);
+    auto adapter = member.makeAdapter(delegate);
     adapter->requestWillStart();
     ZelService::create()->invoke(api, body, ExtensionRequestManager::makeRequest(),
                                  std::weak_ptr<ZelServiceDelegate>(adapter), loadingType);
 }
+
+const extension_request::Member kCore{&ExtensionRequestManager::invoke, [](std::weak_ptr<ZelServiceDelegate> d) {
+                                          return ExtensionRequestAdapter::createWithDelegate(std::move(d));
+                                      }};
 
 }  // namespace extension_request_manager_detail
 
@@ -53,7 +58,20 @@ void ExtensionRequestManager::addRequest() { ExtensionRequestAdapter::addRequest
 
 void ExtensionRequestManager::invoke(const ns::Value& api, const ns::Value& params,
                                      const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType) {
-    if (!connectedToNetwork()) return;
+    extension_request::invoke(extension_request_manager_detail::kCore, api, params, delegate, loadingType);
+}
+
+void ExtensionRequestManager::syncRequestInstall(const ns::Value& queuedCall) {
+    extension_request::syncRequestInstall(extension_request_manager_detail::kCore, queuedCall);
+}
+
+void ExtensionRequestManager::requestReInstall(long loadingType) {
+    extension_request::requestReInstall(extension_request_manager_detail::kCore, loadingType);
+}
+
+void extension_request::invoke(const Member& member, const ns::Value& api, const ns::Value& params,
+                               const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType) {
+    if (!ExtensionRequestManager::connectedToNetwork()) return;
     const long number = api["API"].integerValue();
     if (number == request_entry::kInstallApi || number == request_entry::kReInstallApi) {
         if (!ServiceQueue::getIMDelegateInstance()->beginInstall()) {
@@ -65,28 +83,38 @@ void ExtensionRequestManager::invoke(const ns::Value& api, const ns::Value& para
     } else if (!request_entry::isIdentifierPresent(ExtensionDataManager::getClientID())) {
         ns::Value call =
             request_entry::makeQueuedCall(number, api["APIKey"].stringValue(), params, delegate, loadingType);
-        ns::dispatchAsync(request_entry::installStepQueue(), [call = std::move(call)] { syncRequestInstall(call); });
+        ns::dispatchAsync(request_entry::installStepQueue(),
+                          [&member, call = std::move(call)] { syncRequestInstall(member, call); });
         return;
     }
-    extension_request_manager_detail::send(api, params, delegate, loadingType);
+    extension_request_manager_detail::send(member, api, params, delegate, loadingType);
 }
 
-void ExtensionRequestManager::syncRequestInstall(const ns::Value& queuedCall) {
-    ServiceQueue::getIMDelegateInstance()->enqueueOrStartInstall(queuedCall, [](long loadingType) {
-        ns::dispatchAsync(ns::mainQueue(), [loadingType] { requestReInstall(loadingType); });
+void extension_request::replay(const Member& member, const ns::Value& call) {
+    member.invoke(request_entry::queuedDescriptor(call), call["params"], request_entry::queuedDelegate(call),
+                  call["loadingType"].integerValue());
+}
+
+bool extension_request::connectedToNetwork() { return request_entry::connectedToNetwork(); }
+
+void extension_request::addRequest() { ExtensionRequestAdapter::addRequest(); }
+
+void extension_request::syncRequestInstall(const Member& member, const ns::Value& queuedCall) {
+    ServiceQueue::getIMDelegateInstance()->enqueueOrStartInstall(queuedCall, [&member](long loadingType) {
+        ns::dispatchAsync(ns::mainQueue(), [&member, loadingType] { requestReInstall(member, loadingType); });
     });
 }
 
-void ExtensionRequestManager::requestReInstall(long loadingType) {
+void extension_request::requestReInstall(const Member& member, long loadingType) {
     auto queue = ServiceQueue::getIMDelegateInstance();
     // Another install runs already: it serves the waiting calls.
     if (!queue->beginInstall()) return;
-    if (!connectedToNetwork()) {
+    if (!ExtensionRequestManager::connectedToNetwork()) {
         // The waiting calls end now instead of waiting for a re-install
         // that never comes.
         queue->finishInstall(false, nullptr, request_entry::failQueuedCall);
         return;
     }
-    extension_request_manager_detail::send(request_entry::reInstallDescriptor(), request_entry::reInstallParameters(),
-                                           nullptr, loadingType);
+    extension_request_manager_detail::send(member, request_entry::reInstallDescriptor(),
+                                           request_entry::reInstallParameters(), nullptr, loadingType);
 }

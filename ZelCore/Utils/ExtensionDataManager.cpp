@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ns/Device.h"
+#include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
 #include "wc/Session.h"
 
@@ -85,8 +86,17 @@ bool isImageKey(std::string_view name) {
     return true;
 }
 
+struct HandOver {
+    bool on = true;
+};
+
+std::shared_ptr<HandOver> handOver() {
+    return ns::sharedInstance<HandOver>([] { return std::make_shared<HandOver>(); });
+}
+
 // The result of each update is ignored, as the platform's context is best effort.
 void sendContext(const char* action, const ns::Value* data) {
+    if (!handOver()->on) return;
     ns::Value context = ns::Value::dictionary({{"ActionKey", action}});
     if (data) context.set("DataKey", plistSafe(*data));
     wc::Session::defaultSession()->updateApplicationContext(context);
@@ -120,6 +130,10 @@ void ExtensionDataManager::setGroups(const std::string& groupsName) {
     s->synchronize();
 }
 
+void ExtensionDataManager::setHandsOverToWatchSession(bool on) { xdm::handOver()->on = on; }
+
+bool ExtensionDataManager::handsOverToWatchSession() { return xdm::handOver()->on; }
+
 std::optional<std::string> ExtensionDataManager::getGroupsName() {
     return xdm::standard()->stringForKey(xdm::kGroupsName);
 }
@@ -127,7 +141,7 @@ std::optional<std::string> ExtensionDataManager::getGroupsName() {
 // ---- home data ----
 
 void ExtensionDataManager::sendHomePageInfo(const ns::Value& homeInfo) {
-    if (!wc::Session::isSupported()) return;
+    if (!handsOverToWatchSession() || !wc::Session::isSupported()) return;
     auto session = wc::Session::defaultSession();
     session->activateSession();
     xdm::sendContext(xdm::kHomePageInfo, &homeInfo);

@@ -22,6 +22,12 @@ public:
     ExtensionDataManager() = delete;
 
     static void setGroups(const std::string& groupsName);
+
+    // The widget and the watch extension turn this off at start: only the
+    // phone program hands data to the watch session (whose phone side an
+    // extension must never take). On unless turned off; reset between tests.
+    static void setHandsOverToWatchSession(bool on);
+    static bool handsOverToWatchSession();
     static std::optional<std::string> getGroupsName();
 
     // Home data: the "pdata" of the home-view update reply.

@@ -1,38 +1,13 @@
 #include "CommandLine.h"
 
-#include <cstdlib>
-
+#include "ProgramOptions.h"
 #include "ns/Settings.h"
 #include "ns/Value.h"
 
 namespace command_line_detail {
 
-// "--name VALUE" or "--name=VALUE" at args[i]; advances i.
-bool option(const std::vector<std::string>& args, std::size_t& i, const std::string& name, std::string& value,
-            std::string& error) {
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size()) {
-            error = name + " needs a value";
-            return true;
-        }
-        value = args[++i];
-        return true;
-    }
-    if (a.size() > name.size() && a.compare(0, name.size() + 1, name + "=") == 0) {
-        value = a.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-std::optional<int> positive(const std::string& s) {
-    if (s.empty() || s.size() > 5) return std::nullopt;
-    for (char c : s)
-        if (c < '0' || c > '9') return std::nullopt;
-    const int v = std::atoi(s.c_str());
-    return v > 0 ? std::optional<int>(v) : std::nullopt;
-}
+using program_options::option;
+using program_options::positive;
 
 }  // namespace command_line_detail
 

@@ -1,10 +1,6 @@
 // The phone program's entry: the command line, then the platform's
 // application loop with ZelvaneAppDelegate, in a window or headless.
 // The drive-script format is described in DriveScript.h.
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -15,6 +11,8 @@
 #include "CommandLine.h"
 #include "DriveScript.h"
 #include "HeadlessProgram.h"
+#include "PhoneDriveSteps.h"
+#include "ProgramSignals.h"
 #include "ZelCore/Utils/CoreAlertPresenter.h"
 #include "app/AppClasses.h"
 #include "app/services/ServiceUI.h"
@@ -38,29 +36,12 @@ int refuse(const std::string& message) {
     return 2;
 }
 
-// SIGINT and SIGTERM end the program as closing its window does.
-void endOnSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    const int fd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd < 0) return;
-    ns::RunLoop::main().addFileDescriptor(fd, ns::RunLoop::kRead, [](int fd, unsigned) {
-        signalfd_siginfo info;
-        while (read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        }
-        if (auto* app = ui::Application::live()) app->terminate();
-    });
-}
-
 }  // namespace zelvane_main
 
 int main(int argc, char** argv) {
     namespace m = zelvane_main;
     // Blocked before any thread starts, so that only the loop hears them.
-    m::endOnSignals();
+    endOnSignals();
     if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
     CommandLine cl = CommandLine::parse(std::vector<std::string>(argv, argv + argc));
     if (cl.help) {
@@ -86,7 +67,7 @@ int main(int argc, char** argv) {
         if (!in) return m::refuse("cannot read the drive script " + *cl.driveFile);
         std::stringstream text;
         text << in.rdbuf();
-        drive::Script script = drive::parse(text.str());
+        drive::Script script = drive::parse(text.str(), phoneDriveSteps(cl.shotsDir.value_or("")));
         if (!script.error.empty()) return m::refuse("drive " + *cl.driveFile + " " + script.error);
         steps = std::move(script.steps);
         // A driven program runs on its own clock: waits and animations take no real time.
@@ -123,12 +104,15 @@ int main(int argc, char** argv) {
     };
 
     if (cl.headless) {
-        HeadlessProgram host(cl.shotsDir, std::move(steps), []() -> std::shared_ptr<ui::Window> {
-            auto delegate = ZelvaneAppDelegate::sharedAppDelegate();
-            auto bar = delegate ? delegate->customStatusBar() : nullptr;
-            if (bar) bar->updateLook();
-            return bar;
-        });
+        HeadlessProgram host(
+            cl.shotsDir, std::move(steps),
+            []() -> std::shared_ptr<ui::Window> {
+                auto delegate = ZelvaneAppDelegate::sharedAppDelegate();
+                auto bar = delegate ? delegate->customStatusBar() : nullptr;
+                if (bar) bar->updateLook();
+                return bar;
+            },
+            phoneDriveSteps(cl.shotsDir.value_or("")));
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
         return status != 0 ? status : host.exitStatus();
     }

@@ -47,6 +47,10 @@
 #include "app/widgets/UIWebViewCal.h"
 #include "app/widgets/ViewerImageLoader.h"
 #include "app/widgets/ZWVerticalAlignLabel.h"
+#include "app/widgets/KeyboardAvoidingScrollView.h"
+#include "app/widgets/RichTextLabel.h"
+#include "app/widgets/TimeScroller.h"
+#include "app/widgets/TimerLabel.h"
 #include "app/widgets/ZelInputView.h"
 #include "app/widgets/ZelSwipeableCell.h"
 #include "app/widgets/ZelLabel.h"
@@ -98,6 +102,10 @@ void appWidgetsRegisterClasses() {
     MyPageView::classObject();
     ZWMaker::classObject();
     ZWVerticalAlignLabel::classObject();
+    RichTextLabel::classObject();
+    TimerLabel::classObject();
+    TimeScroller::classObject();
+    KeyboardAvoidingScrollView::classObject();
     ImageTextLabel::classObject();
     ZelLabel::classObject();
     TouchLabel::classObject();

@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "DriveScript.h"
+#include "PhoneDriveSteps.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "av/CameraFeed.h"
 #include "ns/FileManager.h"
@@ -110,49 +111,54 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
 }
 
 TEST(DriveScript, CarStepsNameTheHeadUnitsSizePointAndButton) {
+    const drive::ProgramSteps phone = phoneDriveSteps("");
     auto script = drive::parse("car-connect 674x426\ncar-tap 300.5 120\ncar-alert-button 1\ncar-shot list\n"
-                               "car-disconnect\n");
+                               "car-disconnect\n",
+                               phone);
     ASSERT_TRUE(script.error.empty()) << script.error;
     ASSERT_EQ(script.steps.size(), 5u);
-    EXPECT_EQ(script.steps[0].kind, drive::StepKind::CarConnect);
+    EXPECT_EQ(script.steps[0].word, "car-connect");
     EXPECT_EQ(script.steps[0].x, 674);
     EXPECT_EQ(script.steps[0].y, 426);
     EXPECT_EQ(script.steps[1].x, 300.5);
     EXPECT_EQ(script.steps[2].code, 1);
     EXPECT_EQ(script.steps[3].text, "list");
-    EXPECT_EQ(script.steps[4].kind, drive::StepKind::CarDisconnect);
+    EXPECT_EQ(script.steps[4].word, "car-disconnect");
     for (const char* bad : {"car-connect 674\n", "car-connect 0x426\n", "car-connect x\n", "car-tap 5\n",
                             "car-alert-button one\n", "car-shot a/b\n", "car-disconnect now\n"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(drive::parse(bad).error.empty());
+        EXPECT_FALSE(drive::parse(bad, phone).error.empty());
     }
+    // Other programs do not know them.
+    EXPECT_EQ(drive::parse("car-disconnect\n").error, "line 1: unknown step \"car-disconnect\"");
 }
 
 TEST(DriveScript, CameraAndAlbumStepsPutPicturesBeforeTheCameraAndIntoTheAlbum) {
+    const drive::ProgramSteps phone = phoneDriveSteps("");
     const std::string picture = ns::testing::sourceDir() + "/platform/avfoundation/tests/fixtures/two-codes.png";
     const std::string notes = ns::pathByAppending(ns::testing::testHome(), "notes.png");
     ns::FileManager::defaultManager()->writeString("not a picture", notes, true);
-    auto script = drive::parse("camera " + picture + "\nalbum-add " + picture + "\ncamera none\n");
+    auto script = drive::parse("camera " + picture + "\nalbum-add " + picture + "\ncamera none\n", phone);
     ASSERT_TRUE(script.error.empty()) << script.error;
     ASSERT_EQ(script.steps.size(), 3u);
-    EXPECT_EQ(script.steps[0].kind, drive::StepKind::Camera);
-    EXPECT_EQ(script.steps[1].kind, drive::StepKind::AlbumAdd);
+    EXPECT_EQ(script.steps[0].word, "camera");
+    EXPECT_EQ(script.steps[1].word, "album-add");
     EXPECT_EQ(script.steps[2].text, "none");
     const auto noShot = [](const std::string&) { return false; };
-    EXPECT_EQ(drive::run({script.steps[0], script.steps[1]}, "", noShot), std::nullopt);
+    EXPECT_EQ(drive::run({script.steps[0], script.steps[1]}, "", noShot, phone), std::nullopt);
     EXPECT_EQ(av::CameraFeed::nextFrame()->width(), 640u);
     EXPECT_EQ(ui::SavedPhotosAlbum::albumFiles().size(), 1u);
-    EXPECT_EQ(drive::run({script.steps[2]}, "", noShot), std::nullopt);
+    EXPECT_EQ(drive::run({script.steps[2]}, "", noShot, phone), std::nullopt);
     EXPECT_EQ(av::CameraFeed::nextFrame()->width(), 640u);  // dark, at the camera's size
 
     // A file that is no picture names its line; the album stays as it was.
-    auto bad = drive::parse("wait 1\nalbum-add " + notes + "\ncamera " + notes + "\n");
-    auto failed = drive::run({bad.steps[1]}, "", noShot);
+    auto bad = drive::parse("wait 1\nalbum-add " + notes + "\ncamera " + notes + "\n", phone);
+    auto failed = drive::run({bad.steps[1]}, "", noShot, phone);
     ASSERT_TRUE(failed);
     EXPECT_NE(failed->find("line 2"), std::string::npos) << *failed;
-    EXPECT_TRUE(drive::run({bad.steps[2]}, "", noShot));
+    EXPECT_TRUE(drive::run({bad.steps[2]}, "", noShot, phone));
     EXPECT_EQ(ui::SavedPhotosAlbum::albumFiles().size(), 1u);
-    for (const char* empty : {"camera\n", "album-add\n"}) EXPECT_FALSE(drive::parse(empty).error.empty()) << empty;
+    for (const char* empty : {"camera\n", "album-add\n"}) EXPECT_FALSE(drive::parse(empty, phone).error.empty()) << empty;
 }
 
 // The real program, headless, against the sample back end, in this test's home.

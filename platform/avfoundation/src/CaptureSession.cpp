@@ -37,8 +37,8 @@ CaptureConnectionPtr CaptureOutput::connectionWithMediaType(const std::string& m
 }
 
 CaptureSession::~CaptureSession() {
+    // Its layers hold it, so none is left; its outputs may outlive it.
     if (timer_) timer_->invalidate();
-    for (auto* layer : layers_) layer->session_.reset();
     for (auto& o : outputs_) o->session_ = nullptr;
 }
 

@@ -46,16 +46,32 @@ bool isInside(std::string_view part) {
     return true;
 }
 
+struct MainInfoFile {
+    std::string name;
+};
+
+std::shared_ptr<MainInfoFile> mainInfoFile() {
+    return sharedInstance<MainInfoFile>([] { return std::make_shared<MainInfoFile>(); });
+}
+
 }  // namespace bundle_detail
 
 std::shared_ptr<Bundle> Bundle::mainBundle() {
-    return sharedInstance<Bundle>([] { return createWithPath(bundle_detail::findResources()); });
+    return sharedInstance<Bundle>([] {
+        const std::string info = bundle_detail::mainInfoFile()->name;
+        return std::make_shared<Bundle>(bundle_detail::findResources(), info.empty() ? "Info.json" : info);
+    });
+}
+
+void Bundle::setMainInfoFileName(std::string fileName) {
+    bundle_detail::mainInfoFile()->name = std::move(fileName);
+    releaseSharedInstance<Bundle>();
 }
 
 std::shared_ptr<Bundle> Bundle::createWithPath(std::string path) { return std::make_shared<Bundle>(std::move(path)); }
 
-Bundle::Bundle(std::string path) : path_(std::move(path)), info_(Value::emptyDictionary()) {
-    std::string infoPath = pathByAppending(path_, "Info.json");
+Bundle::Bundle(std::string path, std::string infoFileName) : path_(std::move(path)), info_(Value::emptyDictionary()) {
+    std::string infoPath = pathByAppending(path_, infoFileName);
     if (!bundle_detail::exists(infoPath)) return;
     Error error;
     auto text = FileManager::defaultManager()->readString(infoPath, &error);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ns/Singleton.h"
+
 namespace ns {
 namespace sandbox_detail {
 
@@ -20,6 +22,23 @@ std::string computeHome() {
     return std::string(home && *home ? home : "/tmp") + "/.local/share/zelvane";
 }
 
+struct PlugIn {
+    std::string bundleIdentifier;
+};
+
+std::shared_ptr<PlugIn> plugIn() {
+    return sharedInstance<PlugIn>([] { return std::make_shared<PlugIn>(); });
+}
+
+// An identifier as one folder name.
+std::string folderName(std::string_view id) {
+    std::string name(id);
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
+    if (name.empty() || name == "." || name == "..") name = "_";
+    return name;
+}
+
 }  // namespace sandbox_detail
 
 std::string pathByAppending(std::string_view base, std::string_view component) {
@@ -32,7 +51,18 @@ std::string pathByAppending(std::string_view base, std::string_view component) {
     return out;
 }
 
-std::string homeDirectory() { return sandbox_detail::ensure(sandbox_detail::computeHome()); }
+std::string sharedHomeDirectory() { return sandbox_detail::ensure(sandbox_detail::computeHome()); }
+
+std::string homeDirectory() {
+    const std::string id = sandbox_detail::plugIn()->bundleIdentifier;
+    if (id.empty()) return sharedHomeDirectory();
+    return sandbox_detail::ensure(sandbox_detail::computeHome() + "/PlugIns/" + sandbox_detail::folderName(id));
+}
+
+void usePlugInContainer(std::string_view bundleIdentifier) {
+    sandbox_detail::plugIn()->bundleIdentifier = std::string(bundleIdentifier);
+}
+
 std::string documentsDirectory() { return sandbox_detail::ensure(homeDirectory() + "/Documents"); }
 std::string libraryDirectory() { return sandbox_detail::ensure(homeDirectory() + "/Library"); }
 std::string cachesDirectory() { return sandbox_detail::ensure(homeDirectory() + "/Library/Caches"); }
@@ -40,12 +70,8 @@ std::string preferencesDirectory() { return sandbox_detail::ensure(homeDirectory
 std::string temporaryDirectory() { return sandbox_detail::ensure(homeDirectory() + "/tmp"); }
 
 std::string appGroupDirectory(std::string_view groupId) {
-    std::string id(groupId);
     // A group id is a plain reverse-DNS name; anything path-like is flattened.
-    for (char& c : id)
-        if (c == '/' || c == '\\') c = '_';
-    if (id.empty() || id == "." || id == "..") id = "_";
-    return sandbox_detail::ensure(homeDirectory() + "/AppGroups/" + id);
+    return sandbox_detail::ensure(sharedHomeDirectory() + "/AppGroups/" + sandbox_detail::folderName(groupId));
 }
 
 }  // namespace ns

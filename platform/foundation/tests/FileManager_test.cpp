@@ -7,6 +7,8 @@
 
 #include "ns/Bundle.h"
 #include "ns/Sandbox.h"
+#include "ns/Singleton.h"
+#include "ns/UserDefaults.h"
 #include "ns/testing/Fixture.h"
 
 namespace filemanager_test {
@@ -113,6 +115,32 @@ TEST(Bundle, FindsShippedResourcesAndNothingElse) {
     EXPECT_EQ(other->pathForResource("CacheDB", "sqlite"), std::nullopt);
     EXPECT_TRUE(other->infoDictionary().isDictionary());
     EXPECT_EQ(other->bundleIdentifier(), "");
+}
+
+// An extension's identity and container: its own standard defaults under
+// PlugIns/<id>/, the app group where the phone program has it.
+TEST(Bundle, AnExtensionHasItsOwnIdentityAndContainerButTheSharedGroup) {
+    const std::string group = ns::appGroupDirectory("group.ZelvanePro");
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("phone"), "who");
+    ns::UserDefaults::standardUserDefaults()->synchronize();
+
+    ns::Bundle::setMainInfoFileName("Info-widget.json");
+    const std::string id = ns::Bundle::mainBundle()->bundleIdentifier();
+    EXPECT_EQ(id, "com.zelvane.pro.widget");
+    EXPECT_EQ(ns::Bundle::mainBundle()->objectForInfoDictionaryKey("NSExtension")["NSExtensionPrincipalClass"],
+              ns::Value("TodayViewController"));
+    ns::usePlugInContainer(id);
+    ns::releaseSharedInstance<ns::UserDefaults>();
+    EXPECT_EQ(ns::homeDirectory(), inHome("PlugIns/com.zelvane.pro.widget"));
+    EXPECT_EQ(ns::preferencesDirectory(), inHome("PlugIns/com.zelvane.pro.widget/Library/Preferences"));
+    EXPECT_EQ(ns::sharedHomeDirectory(), ns::testing::testHome());
+    EXPECT_EQ(ns::appGroupDirectory("group.ZelvanePro"), group);
+    EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey("who").exists());
+
+    ns::usePlugInContainer("");
+    ns::Bundle::setMainInfoFileName("");
+    EXPECT_EQ(ns::homeDirectory(), ns::testing::testHome());
+    EXPECT_EQ(ns::Bundle::mainBundle()->bundleIdentifier(), "com.zelvane.pro");
 }
 
 }  // namespace filemanager_test

@@ -1,5 +1,7 @@
 #include "mf/MessageComposeViewController.h"
 
+#include "mf/MailComposeViewController.h"
+
 #include <algorithm>
 
 #include "ns/Date.h"
@@ -65,18 +67,7 @@ std::string MessageComposeViewController::outboxDirectory() {
 }
 
 std::vector<std::string> MessageComposeViewController::messageFiles() {
-    auto fm = ns::FileManager::defaultManager();
-    const std::string dir = outboxDirectory();
-    std::vector<std::pair<double, std::string>> dated;
-    for (const std::string& n : fm->contentsOfDirectoryAtPath(dir).value_or(std::vector<std::string>{})) {
-        const std::string path = ns::pathByAppending(dir, n);
-        auto attrs = fm->attributesOfItemAtPath(path);
-        dated.emplace_back(attrs ? attrs->modificationDate.timeIntervalSince1970() : 0, path);
-    }
-    std::stable_sort(dated.begin(), dated.end());
-    std::vector<std::string> out;
-    for (auto& d : dated) out.push_back(std::move(d.second));
-    return out;
+    return MailComposeViewController::messageFiles(outboxDirectory());
 }
 
 std::optional<TextMessage> MessageComposeViewController::readMessage(const std::string& path) {

@@ -1,17 +1,10 @@
 #include "ui/ImagePickerController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "ImagePickerScreens.h"
-#include "av/CameraFeed.h"
 #include "av/CaptureDevice.h"
-#include "ns/Bundle.h"
-#include "ns/FileManager.h"
-#include "ns/Sandbox.h"
-#include "ns/Settings.h"
-#include "ui/SavedPhotosAlbum.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "av/CameraFeed.h"
-#include "ns/Bundle.h"
+#include "ns/Device.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
@@ -15,7 +15,6 @@
 #include "ui/GraphicsContext.h"
 #include "ui/NavigationItem.h"
 #include "ui/SavedPhotosAlbum.h"
-#include "ui/Screen.h"
 
 namespace ui::picker_screens {
 

@@ -132,6 +132,7 @@ std::string SavedPhotosAlbum::addFile(const std::string& path, ns::Error* error)
         if (error) *error = ns::Error(kErrorDomain, kWriteFailedError, why);
         return std::string();
     };
+    if (!ns::FileManager::defaultManager()->fileExistsAtPath(path)) return fail("no such file");
     const ItemKind kind = kindOfFile(path);
     if (kind == ItemKind::None) return fail("not a picture or a movie the album takes");
     auto files = ns::FileManager::defaultManager();

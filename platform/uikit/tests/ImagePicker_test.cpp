@@ -113,6 +113,12 @@ TEST_F(PickerFixture, LibraryOffersTheAlbumThenTheSamplesAndPicksTheNthPicture) 
     EXPECT_EQ(tile(0)->frame().size.width, tile(0)->frame().size.height);
     EXPECT_GT(tile(1)->frame().origin.x, tile(0)->frame().origin.x);
 
+    // A file past the size bound is not offered either.
+    EXPECT_EQ(ui::SavedPhotosAlbum::kindOfFile(samples + "/a.png"), ui::SavedPhotosAlbum::ItemKind::Picture);
+    ns::Settings::shared()->setOverride("photos.maxFileBytes", ns::Value(1000));
+    EXPECT_EQ(ui::SavedPhotosAlbum::kindOfFile(samples + "/a.png"), ui::SavedPhotosAlbum::ItemKind::None);
+    ns::Settings::shared()->setOverride("photos.maxFileBytes", ns::Value());
+
     ui::testing::tap(*tile(1));  // the first sample, a.png
     advance(0.5);
     ASSERT_EQ(recorder->picked.size(), 1u);

@@ -184,7 +184,7 @@ inline bool waitFor(const std::function<bool()>& done, double seconds) {
 // The navigation's request as the page made it: address, method, headers.
 ns::URLRequest requestOf(WebKitURIRequest* uriRequest) {
     const char* uri = webkit_uri_request_get_uri(uriRequest);
-    ns::URLRequest request(uri ? uri : "");
+    ns::URLRequest request(uri ? std::string(uri) : std::string());
     if (const char* method = webkit_uri_request_get_http_method(uriRequest)) request.setHTTPMethod(method);
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest))
         soup_message_headers_foreach(
@@ -494,13 +494,12 @@ private:
         auto* self = static_cast<GtkPage*>(data);
         auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
         WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
-        WebKitURIRequest* uriRequest = webkit_navigation_action_get_request(action);
-        const char* uri = webkit_uri_request_get_uri(uriRequest);
-        const ns::URLRequest request = requestOf(uriRequest);
+        // Copied first: reading the headers may free the address text the request handed out.
+        const ns::URLRequest request = requestOf(webkit_navigation_action_get_request(action));
         const std::string url = request.URL();
         const auto navType = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
         const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
-        if (hasScheme(uri, wk::commandScheme())) {
+        if (hasScheme(url.c_str(), wk::commandScheme())) {
             // Let it go on: a frame's is blocked by the rule, the main
             // frame's reaches onCommandRequest, which asks the delegate.
             if (newWindow) {

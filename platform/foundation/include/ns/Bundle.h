@@ -4,7 +4,8 @@
 // Info.json found beside the executable or in one of its parent folders (so
 // build/resources serves every program and test of a build tree, and
 // <prefix>/resources an installed <prefix>/bin). Its information dictionary
-// is Info.json.
+// is Info.json, or the file an extension program names before the first
+// read (its own identity in the same resources).
 
 #include <memory>
 #include <optional>
@@ -19,10 +20,13 @@ class Bundle {
 public:
     static std::shared_ptr<Bundle> mainBundle();
     static std::shared_ptr<Bundle> main() { return mainBundle(); }
+    // The main bundle's information file from now on ("Info-widget.json");
+    // empty restores Info.json. Reset between tests.
+    static void setMainInfoFileName(std::string fileName);
     // A bundle rooted at the given folder.
     static std::shared_ptr<Bundle> createWithPath(std::string path);
 
-    explicit Bundle(std::string path);
+    explicit Bundle(std::string path, std::string infoFileName = "Info.json");
 
     // Resources live at the top of the bundle, so both are the bundle folder.
     const std::string& bundlePath() const { return path_; }

@@ -23,8 +23,9 @@ public:
     // The window drawn over the top of each picture (may give null).
     using StatusBar = std::function<std::shared_ptr<ui::Window>()>;
 
+    // programSteps: the program's own drive steps; programName heads its messages.
     HeadlessProgram(std::optional<std::string> shotsDir, std::optional<std::vector<drive::Step>> steps,
-                    StatusBar statusBar);
+                    StatusBar statusBar, drive::ProgramSteps programSteps = {}, std::string programName = "zelvane");
     ~HeadlessProgram() override;
 
     bool start(ui::Application& application, ns::Error* error) override;
@@ -48,6 +49,8 @@ private:
     std::optional<std::string> shotsDir_;
     std::optional<std::vector<drive::Step>> steps_;
     StatusBar statusBar_;
+    drive::ProgramSteps programSteps_;
+    std::string programName_;
     ns::RunLoop::ObserverId observer_ = 0;
     std::shared_ptr<ns::Timer> settleTimer_;
     std::string lastKey_;

@@ -1,6 +1,8 @@
 #pragma once
-// The drive script of "zelvane --headless --drive FILE": the program walked
-// as a person would, one step per line, through the test driver.
+// The drive script of "zelvane --headless --drive FILE" (and of the widget
+// and the watch programs): the program walked as a person would, one step
+// per line, through the test driver. The steps below are every program's;
+// each program adds its own (ProgramStep).
 //
 //   tap TEXT                 tap the frontmost visible view showing TEXT
 //                            (a label, a button title, a tab's title ...)
@@ -22,30 +24,20 @@
 //   open CLASS               push a new screen of that class (plain init) on
 //                            the frontmost navigation stack, for screens that
 //                            only the page router reaches
-//   function CODE            open the program's function CODE, as its entries
-//                            and notifications do (1025: followed flights)
-//   open-url URL             hand URL to the program as another program's
-//                            "zelvane --open-url URL" does
-//   car-connect WxH          a head unit of that screen size (points)
-//                            connects through the car kit: the program
-//                            builds the car screen, which is then shown on
-//                            the head unit (not on the phone's screen)
-//   car-shot NAME            write the head unit's screen to NAME.png
-//   car-tap X Y              tap the head unit's screen at the point
-//   car-alert-button N       press button N of the car kit's front alert
-//                            (0 the cancel button, 1 the other)
-//   car-disconnect           the head unit goes away
-//   camera FILE|none         the camera sees the picture FILE from now on (a
-//                            path as the settings' camera frames name one),
-//                            or a dark picture
-//   album-add FILE           the person adds the picture (or movie) FILE to
-//                            the photo album, as with the system's camera
+//   open-url URL             hand URL to the phone program as another
+//                            program's "zelvane --open-url URL" does
+//   signal NAME              tell the other programs of the walk that NAME
+//                            happened (the Darwin notification
+//                            "zelvane.walk.NAME", and a mark in the app group
+//                            for a program that starts waiting later)
+//   wait-signal NAME [SECONDS]
+//                            wait until some program of the walk signals
+//                            NAME (120 s of real time)
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
 // the line. After each tap, type, swipe, pull and back the program runs until
-// its animations have ended; after car-connect, car-tap and car-alert-button
-// also until the server calls have been answered (at most 10 s). Times are
+// its animations have ended. Times are
 // the program's own clock, which runs virtually while driven: waiting costs no real time beyond the server's,
 // except that wait-text lets 10 ms of real time pass per 0.1 s it waits, so
 // a push from zelvane-push can arrive meanwhile.
@@ -57,6 +49,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ProgramStep.h"
 
 namespace drive {
 
@@ -73,27 +67,23 @@ enum class StepKind {
     Shot,
     Open,
     OpenUrl,
-    Function,
-    CarConnect,
-    CarShot,
-    CarTap,
-    CarAlertButton,
-    CarDisconnect,
-    Camera,
-    AlbumAdd,
+    Signal,
+    WaitSignal,
+    Program,  // one of the program's own steps, named by word
     Quit
 };
 
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
-    std::string text;       // tap, type, wait-text, shot, open, open-url, camera, album-add; swipe's and pull's optional view
+    std::string word;       // the step's first word
+    std::string text;       // tap, type, wait-text, shot, open, open-url, signal; swipe's and pull's optional view
     std::string direction;  // swipe, pull
-    double x = 0, y = 0;    // tap-at, drag, car-tap; car-connect's width and height
+    double x = 0, y = 0;    // tap-at, drag
     double x2 = 0, y2 = 0;  // drag
     double distance = 0;    // pull
-    double seconds = 0;     // wait, wait-text
-    long code = 0;          // function, car-alert-button
+    double seconds = 0;     // wait, wait-text, wait-signal
+    long code = 0;
 };
 
 struct Script {
@@ -101,12 +91,15 @@ struct Script {
     std::string error;  // the first fault, "line N: ..."; empty when read whole
 };
 
-Script parse(std::string_view text);
+Script parse(std::string_view text, const ProgramSteps& programSteps = {});
+// The script in a file; the error says so when it cannot be read.
+Script parseFile(const std::string& path, const ProgramSteps& programSteps = {});
 
 // Runs the steps in the running program; the message of the step that could
 // not be done, or nullopt. shot writes the screen to a path.
 std::optional<std::string> run(const std::vector<Step>& steps, const std::string& shotsDir,
-                               const std::function<bool(const std::string& path)>& shot);
+                               const std::function<bool(const std::string& path)>& shot,
+                               const ProgramSteps& programSteps = {});
 
 // The program's animations have ended (or maxSeconds passed on its clock).
 void settle(double maxSeconds = 3);

@@ -6,24 +6,22 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/car/MySpinRemoteScreen.h"
-#include "app/services/ZelRequestAdapter.h"
-#include "app/shell/FunctionProxy.h"
-#include "av/CameraFeed.h"
-#include "services/MySpinServerSDK.h"
 #include "ns/Clock.h"
+#include "ns/DarwinNotificationCenter.h"
+#include "ns/FileManager.h"
 #include "ns/RunLoop.h"
+#include "ns/Sandbox.h"
+#include "ns/Settings.h"
 #include "ns/URLOpener.h"
 #include "ns/Value.h"
 #include "ui/Application.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
-#include "ui/ViewController.h"
-#include "ui/SavedPhotosAlbum.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
 #include "ui/Testing.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace drive {
@@ -37,22 +35,6 @@ ui::NavigationController* frontmostStack() {
     if (!top) return nullptr;
     if (auto* nav = dynamic_cast<ui::NavigationController*>(top.get())) return nav;
     return top->navigationController();
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-// A positive finite number, or nullopt.
-std::optional<double> number(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    const std::string text(s);
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
-    return v;
 }
 
 std::string lineError(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
@@ -71,8 +53,6 @@ bool scrolling() {
             return true;
     return false;
 }
-
-void runFor(double seconds) { ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds)); }
 
 // Shown as a person sees it: every ancestor shown and not transparent, in a
 // shown window, its centre on the screen.
@@ -110,7 +90,56 @@ std::optional<cg::Point> pointForText(std::string_view text, ui::ViewPtr* viewOu
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// "X Y" as two numbers.
+// Where signals leave their mark, for a program that starts waiting later.
+std::string signalMark(const std::string& name) {
+    const std::string group = ns::appGroupDirectory(ns::Settings::shared()->string("appGroup", "group.ZelvanePro"));
+    return ns::pathByAppending(group, "Library/Caches/WalkSignals/" + name);
+}
+
+std::string signalNotification(const std::string& name) { return "zelvane.walk." + name; }
+
+void signal(const std::string& name) {
+    auto files = ns::FileManager::defaultManager();
+    const std::string mark = signalMark(name);
+    files->createDirectoryAtPath(mark.substr(0, mark.rfind('/')), true);
+    files->writeString("", mark, true);
+    ns::DarwinNotificationCenter::defaultCenter()->postNotification(signalNotification(name));
+}
+
+bool waitSignal(const std::string& name, double realSeconds) {
+    bool heard = false;
+    auto center = ns::DarwinNotificationCenter::defaultCenter();
+    const auto token = center->addObserver(signalNotification(name), [&heard](const std::string&) { heard = true; });
+    const std::string mark = signalMark(name);
+    const bool done = waitWithRealTime(
+        [&] { return heard || ns::FileManager::defaultManager()->fileExistsAtPath(mark); }, realSeconds);
+    center->removeObserver(token);
+    return done;
+}
+
+const ProgramStep* programStep(const ProgramSteps& steps, std::string_view word) {
+    for (const auto& s : steps)
+        if (s.word == word) return &s;
+    return nullptr;
+}
+
+}  // namespace drive_detail
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<double> number(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+    return v;
+}
+
 bool twoNumbers(std::string_view rest, double& x, double& y) {
     const std::size_t gap = rest.find_first_of(" \t");
     auto a = number(rest.substr(0, gap));
@@ -121,18 +150,27 @@ bool twoNumbers(std::string_view rest, double& x, double& y) {
     return true;
 }
 
-// The head unit's screen settled and its calls answered.
-void settleCar() {
-    auto remote = MySpinRemoteScreen::shared();
-    remote->settle();
-    ns::Clock::runUntil([] { return ZelRequestAdapter::liveCount() == 0; }, 10);
-    remote->settle();
-    settle();
+std::optional<std::string> shotPath(const std::string& shotsDir, const std::string& text) {
+    if (text.find('/') != std::string::npos) return std::nullopt;
+    const std::string dir = shotsDir.empty() ? std::string(".") : shotsDir;
+    std::string name = text;
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
+    return dir + "/" + name;
 }
 
-}  // namespace drive_detail
+void runFor(double seconds) { ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds)); }
 
-Script parse(std::string_view text) {
+bool waitWithRealTime(const std::function<bool()>& done, double realSeconds) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= limit) return false;
+        runFor(0.1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+Script parse(std::string_view text, const ProgramSteps& programSteps) {
     using namespace drive_detail;
     Script script;
     int lineNo = 0;
@@ -150,6 +188,7 @@ Script parse(std::string_view text) {
         const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space));
         Step step;
         step.line = lineNo;
+        step.word = std::string(word);
         auto fail = [&](const std::string& message) {
             script.error = lineError(lineNo, message);
             script.steps.clear();
@@ -165,34 +204,20 @@ Script parse(std::string_view text) {
             step.text = rest;
             if (step.kind == StepKind::Shot && step.text.find('/') != std::string::npos)
                 return fail("a shot's name cannot hold \"/\"");
-        } else if (word == "tap-at" || word == "car-tap") {
+        } else if (word == "tap-at") {
             if (!twoNumbers(rest, step.x, step.y)) return fail(std::string(word) + " needs two numbers, X and Y");
-            step.kind = word == "tap-at" ? StepKind::TapAt : StepKind::CarTap;
-        } else if (word == "car-connect") {
-            const std::size_t by = rest.find('x');
-            auto w = by == std::string_view::npos ? std::nullopt : number(rest.substr(0, by));
-            auto h = by == std::string_view::npos ? std::nullopt : number(rest.substr(by + 1));
-            if (!w || !h || *w < 1 || *h < 1) return fail("car-connect needs a screen size, WxH");
-            step.kind = StepKind::CarConnect;
-            step.x = *w;
-            step.y = *h;
-        } else if (word == "car-shot") {
-            if (rest.empty()) return fail("car-shot needs a text");
-            if (rest.find('/') != std::string_view::npos) return fail("a shot's name cannot hold \"/\"");
-            step.kind = StepKind::CarShot;
-            step.text = rest;
-        } else if (word == "car-alert-button") {
-            auto n = number(rest);
-            if (!n || *n != std::floor(*n)) return fail("car-alert-button needs a button number");
-            step.kind = StepKind::CarAlertButton;
-            step.code = static_cast<long>(*n);
-        } else if (word == "camera" || word == "album-add") {
-            if (rest.empty()) return fail(std::string(word) + " needs a file");
-            step.kind = word == "camera" ? StepKind::Camera : StepKind::AlbumAdd;
-            step.text = rest;
-        } else if (word == "car-disconnect") {
-            if (!rest.empty()) return fail("car-disconnect takes nothing after it");
-            step.kind = StepKind::CarDisconnect;
+            step.kind = StepKind::TapAt;
+        } else if (word == "signal" || word == "wait-signal") {
+            const std::size_t gap = rest.find_first_of(" \t");
+            step.text = std::string(rest.substr(0, gap));
+            step.seconds = 120;
+            const bool waits = word == "wait-signal";
+            auto seconds = gap == std::string_view::npos ? std::optional<double>(120) : number(trim(rest.substr(gap)));
+            if (step.text.empty() || step.text.find('/') != std::string::npos || !seconds ||
+                (!waits && gap != std::string_view::npos))
+                return fail(waits ? "wait-signal needs a name and maybe seconds" : "signal needs one name");
+            step.kind = waits ? StepKind::WaitSignal : StepKind::Signal;
+            step.seconds = *seconds;
         } else if (word == "drag") {
             std::vector<double> xy;
             for (std::string_view r = rest; !r.empty();) {
@@ -230,11 +255,6 @@ Script parse(std::string_view text) {
         } else if (word == "back" || word == "quit") {
             if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
             step.kind = word == "back" ? StepKind::Back : StepKind::Quit;
-        } else if (word == "function") {
-            auto n = number(rest);
-            if (!n || *n != std::floor(*n)) return fail("function needs a function code");
-            step.kind = StepKind::Function;
-            step.code = static_cast<long>(*n);
         } else if (word == "wait") {
             auto s = number(rest);
             if (!s) return fail("wait needs a number of seconds");
@@ -251,6 +271,9 @@ Script parse(std::string_view text) {
                     step.seconds = *s;
                     step.text = trim(rest.substr(0, gap));
                 }
+        } else if (const ProgramStep* own = programStep(programSteps, word)) {
+            step.kind = StepKind::Program;
+            if (const std::string fault = own->read(rest, step); !fault.empty()) return fail(fault);
         } else {
             return fail("unknown step \"" + std::string(word) + "\"");
         }
@@ -260,6 +283,16 @@ Script parse(std::string_view text) {
     return script;
 }
 
+Script parseFile(const std::string& path, const ProgramSteps& programSteps) {
+    const auto text = ns::FileManager::defaultManager()->readString(path);
+    if (!text) {
+        Script script;
+        script.error = "cannot read the drive script " + path;
+        return script;
+    }
+    return parse(*text, programSteps);
+}
+
 bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }
 
 void settle(double maxSeconds) {
@@ -267,12 +300,13 @@ void settle(double maxSeconds) {
     ui::testing::runLoopTurn();
     auto app = ui::Application::sharedApplication();
     while ((drive_detail::animates(*app->screenLayer()) || drive_detail::scrolling()) && ns::Clock::mediaTime() < limit)
-        drive_detail::runFor(0.05);
-    drive_detail::runFor(0.05);
+        runFor(0.05);
+    runFor(0.05);
 }
 
 std::optional<std::string> run(const std::vector<Step>& steps, const std::string& shotsDir,
-                               const std::function<bool(const std::string& path)>& shot) {
+                               const std::function<bool(const std::string& path)>& shot,
+                               const ProgramSteps& programSteps) {
     using namespace drive_detail;
     using ui::testing::SwipeDirection;
     for (const Step& step : steps) {
@@ -318,10 +352,6 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 ui::testing::drag({step.x, step.y}, {step.x2, step.y2}, 0.5, 10);
                 settle();
                 break;
-            case StepKind::Function:
-                FunctionProxy::show(step.code);
-                settle();
-                break;
             case StepKind::Back: {
                 bool tapped = false;
                 for (const auto& v : ui::testing::findViewsOfClass("UINavigationBar")) {
@@ -351,42 +381,28 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
             case StepKind::Wait:
                 runFor(step.seconds);
                 break;
-            case StepKind::Shot:
-            case StepKind::CarShot: {
-                const std::string dir = shotsDir.empty() ? std::string(".") : shotsDir;
-                std::string name = step.text;
-                if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) name += ".png";
-                if (step.kind == StepKind::CarShot) {
-                    auto remote = MySpinRemoteScreen::shared();
-                    if (!remote->isConnected()) return lineError(step.line, "no head unit is connected");
-                    if (!remote->renderToPNG(dir + "/" + name))
-                        return lineError(step.line, "the head unit's screen could not be written to " + dir);
-                } else if (!shot(dir + "/" + name)) {
-                    return lineError(step.line, "the screen could not be written to " + dir);
-                }
+            case StepKind::Shot: {
+                const auto path = shotPath(shotsDir, step.text);
+                if (!path || !shot(*path))
+                    return lineError(step.line, "the screen could not be written to " +
+                                                    (shotsDir.empty() ? std::string(".") : shotsDir));
                 break;
             }
-            case StepKind::CarConnect:
-                if (!MySpinRemoteScreen::shared()->connect(step.x, step.y))
-                    return lineError(step.line, "the car kit got no screen for the head unit");
-                settleCar();
+            case StepKind::Signal:
+                signal(step.text);
                 break;
-            case StepKind::CarTap:
-                if (!MySpinRemoteScreen::shared()->isConnected())
-                    return lineError(step.line, "no head unit is connected");
-                if (!MySpinRemoteScreen::shared()->tapAt({step.x, step.y}))
-                    return lineError(step.line, "nothing on the head unit's screen took the tap");
-                settleCar();
-                break;
-            case StepKind::CarAlertButton:
-                if (!myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(step.code))
-                    return lineError(step.line, "the car kit shows no alert with button " + std::to_string(step.code));
-                settleCar();
-                break;
-            case StepKind::CarDisconnect:
-                MySpinRemoteScreen::shared()->disconnect();
+            case StepKind::WaitSignal:
+                if (!waitSignal(step.text, step.seconds))
+                    return lineError(step.line, "no program signalled " + quoted(step.text) + " within " +
+                                                    ns::Value(step.seconds).stringValue() + " s");
                 settle();
                 break;
+            case StepKind::Program: {
+                const ProgramStep* own = programStep(programSteps, step.word);
+                if (!own) return lineError(step.line, "unknown step " + quoted(step.word));
+                if (auto fault = own->run(step)) return lineError(step.line, *fault);
+                break;
+            }
             case StepKind::Open: {
                 const ns::Class* cls = ns::Class::named(step.text);
                 auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
@@ -403,20 +419,6 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                     return lineError(step.line, "the running program did not take the URL");
                 settle();
                 break;
-            case StepKind::Camera: {
-                if (step.text == "none") {
-                    av::CameraFeed::showNothing();
-                } else if (ns::Error error; !av::CameraFeed::showImageFile(step.text, &error)) {
-                    return lineError(step.line, error.localizedDescription());
-                }
-                break;
-            }
-            case StepKind::AlbumAdd: {
-                ns::Error error;
-                if (ui::SavedPhotosAlbum::addFile(av::CameraFeed::resolvePath(step.text), &error).empty())
-                    return lineError(step.line, step.text + ": " + error.localizedDescription());
-                break;
-            }
             case StepKind::Quit:
                 return std::nullopt;
         }

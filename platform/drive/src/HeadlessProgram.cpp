@@ -35,8 +35,12 @@ ui::ViewControllerPtr frontmost(ui::ViewControllerPtr vc) {
 }  // namespace headless_program_detail
 
 HeadlessProgram::HeadlessProgram(std::optional<std::string> shotsDir, std::optional<std::vector<drive::Step>> steps,
-                                 StatusBar statusBar)
-    : shotsDir_(std::move(shotsDir)), steps_(std::move(steps)), statusBar_(std::move(statusBar)) {}
+                                 StatusBar statusBar, drive::ProgramSteps programSteps, std::string programName)
+    : shotsDir_(std::move(shotsDir)),
+      steps_(std::move(steps)),
+      statusBar_(std::move(statusBar)),
+      programSteps_(std::move(programSteps)),
+      programName_(std::move(programName)) {}
 
 HeadlessProgram::~HeadlessProgram() { stop(); }
 
@@ -51,9 +55,9 @@ bool HeadlessProgram::start(ui::Application& application, ns::Error* error) {
         // After the launch and the first activation, at the loop's first turn.
         ns::dispatchAsync(ns::mainQueue(), [this, &application] {
             const std::string dir = shotsDir_.value_or(std::string());
-            if (auto failure =
-                    drive::run(*steps_, dir, [this](const std::string& path) { return writeScreen(path); })) {
-                std::fprintf(stderr, "zelvane: drive %s\n", failure->c_str());
+            if (auto failure = drive::run(
+                    *steps_, dir, [this](const std::string& path) { return writeScreen(path); }, programSteps_)) {
+                std::fprintf(stderr, "%s: drive %s\n", programName_.c_str(), failure->c_str());
                 exitStatus_ = 1;
             }
             application.terminate();
@@ -133,5 +137,5 @@ void HeadlessProgram::checkSettled() {
     char number[8];
     std::snprintf(number, sizeof number, "%02d", ++shots_);
     const std::string path = *shotsDir_ + "/" + number + "-" + name + ".png";
-    if (!writeScreen(path)) std::fprintf(stderr, "zelvane: cannot write %s\n", path.c_str());
+    if (!writeScreen(path)) std::fprintf(stderr, "%s: cannot write %s\n", programName_.c_str(), path.c_str());
 }

@@ -1,0 +1,3 @@
+#include "extensions/widget/TodayExtensionRequestManager.h"
+
+ZEL_DEFINE_CLASS(TodayExtensionRequestAdapter)

@@ -1,0 +1,101 @@
+// zelvane-widget: the Today widget as a program of its own. Its Today view
+// hosts the bundle's principal class (TodayViewController), in a window or
+// headless; it shares the app group of one $ZELVANE_HOME with the phone
+// program and opens it by the widget's URL scheme.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DriveScript.h"
+#include "HeadlessProgram.h"
+#include "ProgramSignals.h"
+#include "extensions/common/ExtensionCommandLine.h"
+#include "extensions/common/ExtensionProcess.h"
+#include "extensions/widget/WidgetClasses.h"
+#include "extensions/widget/WidgetDriveSteps.h"
+#include "nc/TodayView.h"
+#include "ns/Bundle.h"
+#include "ns/Clock.h"
+#include "ns/Settings.h"
+#include "ui/Application.h"
+#include "ui/SdlHost.h"
+
+namespace widget_main {
+
+using Program = ExtensionCommandLine::Program;
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "zelvane-widget: %s\n%s", message.c_str(),
+                 ExtensionCommandLine::usage(Program::Widget).c_str());
+    return 2;
+}
+
+// Without a setting, the phone program beside this one when installed, or
+// in the same build tree.
+void findPhoneProgram() {
+    if (const char* p = std::getenv("ZELVANE_PHONE_PROGRAM"); p && *p) return;
+    if (!ns::Settings::shared()->string("phoneProgram").empty()) return;
+    std::error_code ec;
+    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return;
+    for (const auto& candidate : {dir / "zelvane", dir / "../../app/main/zelvane"})
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            ns::Settings::shared()->setOverride("phoneProgram",
+                                                ns::Value(std::filesystem::weakly_canonical(candidate, ec).string()));
+            return;
+        }
+}
+
+}  // namespace widget_main
+
+int main(int argc, char** argv) {
+    namespace m = widget_main;
+    endOnSignals();
+    // Its own identity and container before anything reads the bundle or a path.
+    extension_process::becomeExtension("Info-widget.json");
+    if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
+    const auto cl = ExtensionCommandLine::parse(m::Program::Widget, std::vector<std::string>(argv, argv + argc));
+    if (cl.help) {
+        std::fputs(ExtensionCommandLine::usage(m::Program::Widget).c_str(), stdout);
+        return 0;
+    }
+    if (!cl.error.empty()) return m::refuse(cl.error);
+    if (cl.version) {
+        const auto bundle = ns::Bundle::mainBundle();
+        std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
+        return 0;
+    }
+    const drive::ProgramSteps programSteps = widgetDriveSteps();
+    std::optional<std::vector<drive::Step>> steps;
+    if (cl.driveFile) {
+        drive::Script script = drive::parseFile(*cl.driveFile, programSteps);
+        if (!script.error.empty()) return m::refuse("drive " + *cl.driveFile + " " + script.error);
+        steps = std::move(script.steps);
+        // A driven program runs on its own clock: waits and animations take no real time.
+        ns::Clock::useVirtualTime(ns::Date::now());
+    }
+    cl.applyToSettings();
+    m::findPhoneProgram();
+    widgetRegisterClasses();
+
+    // A script pulls the Today view down itself ("show").
+    const bool showAtLaunch = !cl.driveFile;
+    const auto makeDelegate = [showAtLaunch] {
+        return std::static_pointer_cast<ui::ApplicationDelegate>(
+            std::make_shared<nc::TodayApplicationDelegate>(showAtLaunch));
+    };
+    if (cl.headless) {
+        HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-widget");
+        const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
+        return status != 0 ? status : host.exitStatus();
+    }
+    ui::SdlHostOptions options;
+    options.scale = cl.scale.value_or(1);
+    options.title = "今天 · " + ns::Bundle::mainBundle()->displayName();
+    ui::SdlHost host(options);
+    return ui::ApplicationMain(argc, argv, makeDelegate, host);
+}

@@ -1,0 +1,138 @@
+// zelvane-widget as a program: its command line, and the walk of two
+// programs with the phone program against the sample back end.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <iterator>
+
+#include "ZelCore/tests/ServiceTesting.h"
+#include "extensions/common/ExtensionCommandLine.h"
+#include "ns/FileManager.h"
+#include "ns/PropertyList.h"
+#include "ns/Settings.h"
+#include "ns/UserDefaults.h"
+#include "ns/testing/Fixture.h"
+
+namespace widget_program_test {
+
+using Program = ExtensionCommandLine::Program;
+
+ExtensionCommandLine parse(Program program, std::vector<std::string> args) {
+    args.insert(args.begin(), "program");
+    return ExtensionCommandLine::parse(program, args);
+}
+
+TEST(ExtensionCommandLine, EachProgramTakesItsOptionsAndRefusesTheOthers) {
+    auto widget = parse(Program::Widget, {"--screen", "375x667", "--system-version=10.0", "--server",
+                                          "http://127.0.0.1:9/", "--drive", "w.txt"});
+    EXPECT_TRUE(widget.error.empty()) << widget.error;
+    EXPECT_EQ(widget.screen, std::make_pair(375, 667));
+    EXPECT_TRUE(widget.headless);  // a script needs no display
+    widget.applyToSettings();
+    EXPECT_EQ(ns::Settings::shared()->string("api.baseURL"), "http://127.0.0.1:9/zelvane");
+    EXPECT_EQ(ns::Settings::shared()->string("systemVersion"), "10.0");
+
+    auto watch = parse(Program::Watch, {"--watch", "38", "--glance", "--notification", "{}", "--local"});
+    EXPECT_TRUE(watch.error.empty()) << watch.error;
+    EXPECT_EQ(watch.watchSize, 38);
+    EXPECT_TRUE(watch.glance);
+    EXPECT_EQ(watch.notification, "{}");
+    EXPECT_TRUE(watch.localNotification);
+
+    const struct {
+        Program program;
+        std::vector<std::string> args;
+    } bad[] = {{Program::Widget, {"--watch", "42"}},     {Program::Widget, {"--glance"}},
+               {Program::Widget, {"--screen", "375"}},   {Program::Watch, {"--watch", "40"}},
+               {Program::Watch, {"--local"}},            {Program::Watch, {"--screen", "320x568"}},
+               {Program::Watch, {"--server", "ftp://x"}}, {Program::Widget, {"stray"}}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.args.front());
+        EXPECT_FALSE(parse(b.program, b.args).error.empty());
+    }
+}
+
+class WidgetProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+    }
+    static std::string committed(const std::string& path) {
+        const char* source = std::getenv("ZELVANE_SOURCE_DIR");
+        std::ifstream in(std::string(source ? source : ".") + "/" + path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // A program of the build tree with its arguments; its status, and what it wrote.
+    static int run(const std::string& program, const std::string& arguments, std::string* out) {
+        return service_testing::runProgram(
+            "/bin/sh", {"-c", "'" + service_testing::buildTreeProgram(program) + "' " + arguments + " 2>&1"}, out, 240);
+    }
+    // Driven by the committed walk, against the back end, pictures in the home's shots/.
+    static std::string driven(const std::string& walk) {
+        const std::string home = ns::testing::testHome();
+        const std::string file = home + "/" + walk.substr(walk.rfind('/') + 1);
+        std::ofstream(file) << committed(walk);
+        return "--server " + service_testing::SampleBackendProcess::shared().origin() + " --shots '" + home +
+               "/shots' --drive '" + file + "'";
+    }
+};
+
+TEST_F(WidgetProgram, HelpVersionAndARefusal) {
+    std::string out;
+    EXPECT_EQ(run("extensions/widget/zelvane-widget", "--help", &out), 0);
+    EXPECT_NE(out.find("usage: zelvane-widget"), std::string::npos) << out;
+    EXPECT_EQ(run("extensions/widget/zelvane-widget", "--version", &out), 0);
+    EXPECT_NE(out.find("云翼行记 4.4.108"), std::string::npos) << out;
+    EXPECT_EQ(run("extensions/widget/zelvane-widget", "--frobnicate", &out), 2);
+    EXPECT_NE(out.find("unknown argument --frobnicate"), std::string::npos) << out;
+}
+
+// The phone logs in and follows CA1501; the widget then shows the next trip
+// and the followed flights, and its two taps open the journey list and
+// CA1501's status page in the running phone program.
+TEST_F(WidgetProgram, TheWidgetShowsWhatThePhoneLeftAndItsTapsOpenThePhonesScreens) {
+    auto phone = std::async(std::launch::async, [] {
+        std::string out;
+        const int status = run("app/main/zelvane", driven("extensions/widget/tests/walk-widget-phone.txt"), &out);
+        return std::make_pair(status, out);
+    });
+    std::string widgetOut;
+    const int widgetStatus = run("extensions/widget/zelvane-widget", driven("extensions/widget/tests/walk-widget.txt"), &widgetOut);
+    const auto [phoneStatus, phoneOut] = phone.get();
+    ASSERT_EQ(widgetStatus, 0) << widgetOut;
+    ASSERT_EQ(phoneStatus, 0) << phoneOut;
+
+    std::size_t opened = 0;
+    for (std::size_t at = 0; (at = phoneOut.find("opened by a URL of scheme ZelvaneProTodayWidget", at)) != std::string::npos; ++at)
+        ++opened;
+    EXPECT_EQ(opened, 2u) << phoneOut;
+    const std::string home = ns::testing::testHome();
+    auto files = ns::FileManager::defaultManager();
+    for (const char* shot : {"widget-9", "widget-hidden", "phone-followed", "phone-journeys", "phone-flight-ca1501"})
+        EXPECT_TRUE(files->fileExistsAtPath(home + "/shots/" + shot + ".png")) << shot;
+
+    // The app group after the widget's calls: the server's followed list with
+    // their statuses, and the next trip.
+    auto group = ns::UserDefaults::createWithSuiteName("group.ZelvanePro");
+    const ns::Value flights = group->objectForKey("SubFlightArray");
+    ASSERT_EQ(flights.asArray().size(), 3u);
+    EXPECT_EQ(flights[0]["flightNo"], ns::Value("CA1501"));
+    EXPECT_EQ(flights[0]["flightStatusDesc"], ns::Value("起飞"));
+    EXPECT_EQ(flights[1]["flightNo"], ns::Value("MU5101"));
+    EXPECT_EQ(flights[2]["flightNo"], ns::Value("CA1831"));
+    EXPECT_EQ(group->objectForKey("HomePageInfo")["pflystatus"]["pflycode"], ns::Value("HU7601"));
+    // The widget's own defaults in its own container.
+    EXPECT_TRUE(files->fileExistsAtPath(home + "/PlugIns/com.zelvane.pro.widget/Library/Preferences/com.zelvane.pro.widget.plist"));
+
+    // From system 10: the next trip alone.
+    std::string out;
+    ASSERT_EQ(run("extensions/widget/zelvane-widget",
+                  "--system-version 10.0 " + driven("extensions/widget/tests/walk-widget-10.txt"), &out),
+              0)
+        << out;
+    EXPECT_TRUE(files->fileExistsAtPath(home + "/shots/widget-10.png"));
+}
+
+}  // namespace widget_program_test
