@@ -161,8 +161,12 @@ void FlightListViewController::requestFlightStatusByArea() {
                                          {"rdate", searchTimeStr},
                                          {"page", page}});
     areaRequestRunning_ = true;
-    flightsearch::invoke(flightsearch::byAreaApi(), params, self<FlightListViewController>(),
-                         refreshType_ == 0 ? 2 : 0);
+    if (flightsearch::invoke(flightsearch::byAreaApi(), params, self<FlightListViewController>(),
+                             refreshType_ == 0 ? 2 : 0))
+        return;
+    // Refused unsent (no network): no ending will come, so the list is free again at once.
+    areaRequestRunning_ = false;
+    finishPullOfKind(refreshType_);
 }
 
 void FlightListViewController::requestFlightStatusByCode(const std::string& flightNo, const std::string& date) {

@@ -32,6 +32,8 @@ ns::Value validateTripApi() { return descriptor(95, "API_VALIDATETRIP"); }
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
     if (hook()) {
+        // The hook stands in for the server, not for the network: no network still refuses.
+        if (!ZelRequestHandler::connectedToNetwork()) return false;
         hook()(api, params, delegate, loadingType);
         return true;
     }

@@ -13,6 +13,7 @@
 #include "ns/KeyedArchiver.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/TTTableImageItem.h"
+#include "ns/Reachability.h"
 #include "ns/UserDefaults.h"
 #include "ui/TableView.h"
 
@@ -140,6 +141,21 @@ TEST_F(FlightListTest, AnEmptyOrFailedPageKeepsTheRowsAndEndsItsPull) {
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"查询过于频繁"}));
     EXPECT_FALSE(list->refreshHeaderView()->hasMore());
     EXPECT_EQ(list->searchResults.size(), 2u);
+}
+
+TEST_F(FlightListTest, ARequestRefusedForWantOfANetworkLeavesTheListFree) {
+    // Opened without a network: its first refresh is refused unsent.
+    sc::Reachability::simulateNetwork(true);
+    auto list = open(2, 3);
+    EXPECT_TRUE(calls.empty());
+    list->getLaterData();
+    ui::testing::advance(0.1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(list->customPullRefreshDataSourceIsLoading(*list->refreshFooterView()).value_or(true));
+    sc::Reachability::simulateNetwork(std::nullopt);
+    list->refreshButtonClicked();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().api, 64);
 }
 
 TEST_F(FlightListTest, ARowOpensItsLegOfTheRouteOrSaysItWasNotFound) {

@@ -222,6 +222,10 @@ TEST_F(FollowedScreenTest, SwipeAsksFirstWhenOtherPeopleWouldBeCancelledToo) {
     EXPECT_EQ(cancel[0].params["subidList"].asArray().size(), 3u);
     answer(envelope(ns::Value::dictionary({{"result", 0}})));
     EXPECT_EQ(rowsOf("CA1501"), 0);
+    // The flight's card for the others goes with its own card.
+    EXPECT_TRUE(v.dataArray.empty());
+    ui::testing::advance(0.5);
+    EXPECT_TRUE(v.cardsView->aryCards().empty());
 }
 
 TEST_F(FollowedScreenTest, CardTapSearchesTheFlightAndRoutesTheReply) {
