@@ -35,6 +35,10 @@ using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& par
 // without a network they are refused as the request entry refuses them.
 void setInvokeHook(InvokeHook hook);
 
+// Keeps the codes of a route search that found flights ("searchStartPlace",
+// "searchEndPlace"), which a flight opened from its list is recorded with.
+void rememberSearchedRoute(const std::string& startCode, const std::string& endCode);
+
 // "yyyyMMdd" becomes "yyyy-MM-dd"; any text with a "-" stays as it is.
 std::string hyphenatedDate(const std::string& text);
 // The text trimmed of white space and line ends.

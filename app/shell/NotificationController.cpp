@@ -272,11 +272,17 @@ void ZelNotificationTypeViewController::viewDidLoad() {
     view()->addSubview(contentTableView_);
 }
 
+long long ZelNotificationTypeViewController::isSendAtNight() const {
+    if (isSendAtNight_) return *isSendAtNight_;
+    auto user = LocalDataManager::getActiveUser();
+    return user && user->ifSendAtNight >= 0 ? user->ifSendAtNight : 1;
+}
+
 void ZelNotificationTypeViewController::saveData() {
     auto user = LocalDataManager::getActiveUser();
     ZelRequestHandler::invoke(
         notification_detail::api(NotificationController::kModifyApi, "API_MSGCUSTOMMODIFY"),
-        notification_detail::modifyParams(selectRow_ + 1, isSendAtNight_, user ? user->isReceiveMessage : 1),
+        notification_detail::modifyParams(selectRow_ + 1, isSendAtNight(), user ? user->isReceiveMessage : 1),
         self<ZelNotificationTypeViewController>(), notification_detail::kLoadingHud);
 }
 

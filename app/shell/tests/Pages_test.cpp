@@ -236,6 +236,23 @@ TEST_F(PagesTest, TheReminderLevelMovesItsMarkOnlyWhenSaved) {
     EXPECT_EQ(level->selectRow(), 1);
 }
 
+TEST_F(PagesTest, TheReminderLevelOpenedWithoutInputKeepsTheTravellersNightChoice) {
+    ASSERT_TRUE(shell_backend::useBackend());
+    logIn();
+    auto user = LocalDataManager::getActiveUser();
+    user->ifSendAtNight = 0;  // do not disturb at night
+    user->saveToFile();
+    // The server refuses a save that would turn night notices on.
+    shell_backend::setReply("API_MSGCUSTOMMODIFY", R"({"cases": [
+        {"when": {"rparams.isSendAtNight": "1"}, "reply": {"presp": {"perrcode": 3009, "perrmsg": ""}}},
+        {"reply": {"presp": {"perrcode": 0, "perrmsg": "", "pdata": {"status": 1}}}}]})");
+    // As a push or a message record opens it: by its page, with no input.
+    auto level = show(ZelNotificationTypeViewController::create());
+    level->tableViewDidSelectRowAtIndexPath(*level->contentTableView(), {0, 1});
+    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "保存成功"; }))
+        << ui::testing::visibleAlertMessage();
+}
+
 // ---- the follow page and the album ----
 
 TEST_F(PagesTest, TheCodeIsSavedToTheAlbumBeforeTheAlertAndARefusalIsShown) {
