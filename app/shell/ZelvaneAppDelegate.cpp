@@ -413,16 +413,16 @@ void ZelvaneAppDelegate::homePageIsValid() {
     auto push = std::move(notificationUserInfo_);
     openUrl_.reset();
     notificationUserInfo_ = ns::Value();
-    if (url)
-        handleUrl(*url);
-    else if (push.isDictionary())
+    if (url) {
+        if (!handleTodayWidget(*url)) handleUrl(*url);
+    } else if (push.isDictionary())
         processMessage(push);
 }
 
 void ZelvaneAppDelegate::processMessage(const ns::Value& userInfo) {
     using namespace zelvane_app_delegate_detail;
-    // The side menu slides the root stack, never the paging home's own
-    // stack, so there is no open menu to close here.
+    // The page opens on the root stack, which an open side menu has slid aside.
+    HomeTableMenusView::closeForEntry();
     const long jumpType = userInfo["jumpType"].intValue();
     const std::string page = userInfo["jumpValue"].stringValue();
     ns::Value params;

@@ -5,6 +5,7 @@
 
 #include "app/shell/AuthResultReceiver.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/shell/HomeTableMenusView.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/tools/InvokedUrlCommand.h"
@@ -112,6 +113,12 @@ std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, con
     auto spin = myspin::ServerSDK::sharedInstance();
     spin->start();
     spin->setLaunchURL(url);
+    // A widget command opens pages on the home: before the home is ready (the
+    // splash and the install of a first launch) it waits, as other URLs do.
+    if (!homePageIsValid_ && zelvane_app_delegate_url::cut(url).scheme == kTodayWidgetScheme) {
+        openUrl_ = url;
+        return true;
+    }
     if (handleTodayWidget(url) || handleCheckin(url) || handleAliPay(url) || handleSinaWeibo(url) || handleQQ(url))
         return true;
     const bool taken = wx::Api::handleOpenURL(url, this);
@@ -132,6 +139,7 @@ bool ZelvaneAppDelegate::handleTodayWidget(const std::string& url) {
     if (cut(url).scheme != kTodayWidgetScheme) return false;
     auto command = InvokedUrlCommand::newFromUrl(url);
     const std::string name = command->command();
+    HomeTableMenusView::closeForEntry();
     if (name == "MyTrip" || name == "MyTripDetail" || name == "CheckIn" || name == "PassCard") {
         FunctionProxy::backToHome(false);
         FunctionProxy::show(1002);
@@ -223,6 +231,7 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     bool registered = false;
     for (const auto& s : registeredURLSchemes()) registered = registered || s == parts.scheme;
     if (!registered || !parts.hasQuery) return;
+    HomeTableMenusView::closeForEntry();
     const auto all = pairs(parts.query);
     for (const auto& pair : all) {
         // A "type" without a value counts as absent.

@@ -14,6 +14,7 @@
 #include "app/services/ZelUtil.h"
 #include "app/shell/AuthResultReceiver.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/shell/HomeTableMenusView.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
@@ -223,6 +224,45 @@ TEST_F(EntriesTest, BeforeReadinessOnlyTheLastUrlIsKeptAndItWinsOverTheLaunchPus
     EXPECT_EQ(topInput("flightNo").stringValue(), "MU5101");
     EXPECT_TRUE(delegate->notificationUserInfo().isNil());
     EXPECT_EQ(stack().viewControllers().size(), 2u);
+}
+
+TEST_F(EntriesTest, BeforeReadinessAWidgetCommandWaitsAndOpensAfterIt) {
+    // On a first launch the splash and the install run first: a widget command
+    // opens nothing under them.
+    delegate = std::make_shared<WatchDelegate>();
+    app->setDelegate(delegate);
+    open("ZelvaneProTodayWidget://SubFlightDetail?flightNo=CA1501&flightDate=20261217");
+    advance(1);
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
+    delegate->homePageIsValid();
+    EXPECT_EQ(topClass(), "SearchFlightViewController");
+    EXPECT_EQ(topInput("flightNo").stringValue(), "CA1501");
+}
+
+TEST_F(EntriesTest, AUrlOrAPushWhileTheSideMenuIsOpenClosesItFirst) {
+    delegate->homePageIsValid();
+    auto menu = HomeTableMenusView::getInstance();
+    app->keyWindow()->insertSubviewAtIndex(menu, 0);
+    HomeTableMenusView::initOverlayInController(stack());
+    auto root = HomeTableMenusView::rootView();
+    auto isClosed = [&] {
+        return root->transform().isIdentity() && root->center().x == 160 &&
+               root->viewWithTag(HomeTableMenusView::kOverlayTag)->isHidden();
+    };
+    menu->openFunctionMenu();
+    advance(0.6);
+    ASSERT_FALSE(isClosed());
+    open("zelvane://open?type=flightdynamic&flightNo=MU5101");
+    EXPECT_TRUE(isClosed());
+    EXPECT_EQ(topClass(), "SearchFlightViewController");
+    popAll();
+
+    menu->openFunctionMenu();
+    advance(0.6);
+    ASSERT_FALSE(isClosed());
+    delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
+    EXPECT_TRUE(isClosed());
+    menu->removeFromSuperview();
 }
 
 TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {

@@ -9,6 +9,7 @@
 #include "app/AppClasses.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/uifoundation/ZelUIStyles.h"
 #include "app/shell/GuideView.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/NavControllerDelegate.h"
@@ -108,6 +109,9 @@ TEST_F(LaunchTest, ALaterRunOpensTheHomeWithItsFiveTabsAndStartsTheCarProxy) {
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(*delegate->window()));
     ASSERT_TRUE(nav);
     EXPECT_EQ(nav->navigationBar()->tag(), FunctionProxy::kRootStackTag);
+    // The bars are styled after the home was built: its bar takes the colour
+    // that runs on under the status bar all the same.
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), ZelUIStyles::navBarTitColor());
     EXPECT_TRUE(std::dynamic_pointer_cast<NavControllerDelegate>(nav->delegate()));
     auto home = HomepageTabController::sharedHomepage();
     EXPECT_EQ(nav->viewControllers().front(), home);
