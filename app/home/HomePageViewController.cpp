@@ -385,7 +385,8 @@ void HomePageViewController::serviceDidFailLoadWithError(const std::shared_ptr<Z
 void HomePageViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     if (service) {
         const ns::Value& presp = service->data()["presp"];
-        std::fprintf(stderr, "%s %s\n", presp["perror"].stringValue().c_str(), presp["pmessage"].stringValue().c_str());
+        std::fprintf(stderr, "%s %s\n", ns::escapedForLog(presp["perror"].stringValue()).c_str(),
+                     ns::escapedForLog(presp["pmessage"].stringValue()).c_str());
     }
     hideIndicator(service);
 }

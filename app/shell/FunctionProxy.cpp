@@ -286,7 +286,7 @@ void FunctionProxy::openPopularUrl() {
 
 void FunctionProxy::openUrl(const std::string& address) {
     if (!ui::Application::sharedApplication()->openURL(address))
-        std::fprintf(stderr, "no program opens %s\n", address.c_str());
+        std::fprintf(stderr, "no program opens %s\n", ns::escapedForLog(address).c_str());
 }
 
 std::string FunctionProxy::feedbackUrl(const std::string& userId, const std::string& cuuid) {

@@ -32,6 +32,7 @@
 #include "ns/Json.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
+#include "ns/String.h"
 #include "ns/UserDefaults.h"
 #include "services/SmartDeviceLink.h"
 #include "services/WXApi.h"
@@ -270,7 +271,7 @@ void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForRemoteNotificat
 
 void ZelvaneAppDelegate::applicationDidReceiveLocalNotification(ui::Application&,
                                                                 const ui::LocalNotification& notification) {
-    std::fprintf(stderr, "local notification: %s\n", notification.alertBody.c_str());
+    std::fprintf(stderr, "local notification: %s\n", ns::escapedForLog(notification.alertBody).c_str());
 }
 
 void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForLocalNotification(

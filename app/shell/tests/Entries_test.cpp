@@ -194,6 +194,39 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
     EXPECT_EQ(stack().viewControllers().size(), 1u);
 }
 
+TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEscaped) {
+    delegate->homePageIsValid();
+    struct Case {
+        std::string number, date;
+        const char* expectedNumber;
+        const char* expectedDate;
+    } cases[] = {
+        {"mu5101", "20261217", "MU5101", "20261217"},
+        {"CA1501", "20261332", "CA1501", ""},
+        {"CA1501", "99999999999999999999", "CA1501", ""},
+        {std::string(3000000, 'A'), "20261217", "", "20261217"},
+        {"%00%0A%1B", "", "", ""},
+        {"../etc", "", "", ""},
+        {"C", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number.substr(0, 20));
+        open("zelvane://open?type=flightdynamic&flightNo=" + c.number + "&date=" + c.date);
+        ASSERT_EQ(topClass(), "SearchFlightViewController");
+        EXPECT_EQ(topInput("flightNo").stringValue(), c.expectedNumber);
+        EXPECT_EQ(topInput("flightDate").stringValue(), c.expectedDate);
+        // Without a number of its form nothing is searched.
+        EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
+        popAll();
+    }
+    ::testing::internal::CaptureStderr();
+    open("\x1b[31mEVIL\nFORGED: token=abc://x");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nFORGED"), std::string::npos) << log;
+    EXPECT_NE(log.find("\\x1b[31mEVIL\\x0aFORGED"), std::string::npos) << log;
+}
+
 TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
     EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightDetail?flightNo=CA1501&flightDate=20261217"));
     EXPECT_EQ(topClass(), "SearchFlightViewController");
