@@ -214,7 +214,11 @@ TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEs
         open("zelvane://open?type=flightdynamic&flightNo=" + c.number + "&date=" + c.date);
         ASSERT_EQ(topClass(), "SearchFlightViewController");
         EXPECT_EQ(topInput("flightNo").stringValue(), c.expectedNumber);
-        EXPECT_EQ(topInput("flightDate").stringValue(), c.expectedDate);
+        // A refused date is not handed on (the screen takes its own day).
+        if (*c.expectedDate)
+            EXPECT_EQ(topInput("flightDate").stringValue(), c.expectedDate);
+        else if (!c.date.empty())
+            EXPECT_NE(topInput("flightDate").stringValue(), c.date);
         // Without a number of its form nothing is searched.
         EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
         popAll();
