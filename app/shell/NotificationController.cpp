@@ -352,8 +352,11 @@ ui::TableViewCellPtr ZelNotificationTypeViewController::tableViewCellForRowAtInd
         name->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(16)));
         name->setBackgroundColor(ui::Color::clearColor());
         cell->contentView()->addSubview(name);
+        // As wide as the row allows up to the check mark: the descriptions are longer than 140 points.
+        const double checkX = ZelScreenMetrics::screenWidth() - ZelScreenMetrics::length320(39);
         const cg::Rect sub = AdaptiveRectMake(27, 28, 140, 17);
-        cell->subLabel()->setFrame(sub);
+        cell->subLabel()->setFrame(
+            {sub.origin.x, sub.origin.y, checkX - sub.origin.x - ZelScreenMetrics::length320(6), sub.size.height});
         cell->subLabel()->setTextColor(qorinColor::hexColor("#898e93"));
         cell->subLabel()->setTextAlignment(ui::TextAlignment::Left);
         const cg::Rect c = AdaptiveRectMake(0, 2, 19, 49);

@@ -215,10 +215,11 @@ TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEs
         ASSERT_EQ(topClass(), "SearchFlightViewController");
         EXPECT_EQ(topInput("flightNo").stringValue(), c.expectedNumber);
         // A refused date is not handed on (the screen takes its own day).
-        if (*c.expectedDate)
+        if (*c.expectedDate) {
             EXPECT_EQ(topInput("flightDate").stringValue(), c.expectedDate);
-        else if (!c.date.empty())
+        } else if (!c.date.empty()) {
             EXPECT_NE(topInput("flightDate").stringValue(), c.date);
+        }
         // Without a number of its form nothing is searched.
         EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
         popAll();

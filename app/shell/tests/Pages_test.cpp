@@ -253,6 +253,27 @@ TEST_F(PagesTest, TheReminderLevelOpenedWithoutInputKeepsTheTravellersNightChoic
         << ui::testing::visibleAlertMessage();
 }
 
+// Every label under root shows its whole text: it fits the label's width on
+// one line, or its lines fit the label's height.
+void expectWholeTexts(const ui::View& root) {
+    for (const auto& v : root.subviews()) {
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->text().empty()) {
+            const cg::Size box = label->frame().size;
+            const bool oneLine = label->sizeThatFits({1e6, 1e6}).width <= box.width + 0.5;
+            const bool lines = label->numberOfLines() != 1 && label->sizeThatFits({box.width, 1e6}).height <= box.height + 0.5;
+            EXPECT_TRUE(oneLine || lines) << label->text();
+        }
+        expectWholeTexts(*v);
+    }
+}
+
+TEST_F(PagesTest, TheFollowPageAndTheReminderLevelsShowTheirWholeTexts) {
+    auto page = show(AttendWeiXinViewController::create());
+    expectWholeTexts(*page->view());
+    auto level = show(ZelNotificationTypeViewController::create());
+    expectWholeTexts(*level->view());
+}
+
 // ---- the follow page and the album ----
 
 TEST_F(PagesTest, TheCodeIsSavedToTheAlbumBeforeTheAlertAndARefusalIsShown) {

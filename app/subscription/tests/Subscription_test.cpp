@@ -192,6 +192,13 @@ TEST_F(SubscriptionTest, EditModeDeletesMarkedRowsAndTheirLocalCopies) {
     ASSERT_TRUE(s->isEdit);
     ASSERT_TRUE(s->bottomView);
     EXPECT_FALSE(s->deleteButton->isEnabled());
+    // The rows narrow for the edit circles and their dates stay whole.
+    ui::testing::advance(0.5);
+    auto cell = std::dynamic_pointer_cast<SubscribeListCell>(s->tableViewLeft->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    cell->layoutIfNeeded();
+    const cg::Rect date = cell->dateLabel->frame();
+    EXPECT_LE(date.origin.x + date.size.width, cell->contentView()->bounds().size.width);
     s->deleteBtnClick();  // nothing marked: nothing asked
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
 
