@@ -72,10 +72,6 @@ void ChangePasswordController::replyArrived(long serviceNumber, const ns::Value&
         std::string("修改密码"), std::string(changed ? "修改成功" : "修改失败"),
         std::weak_ptr<ui::AlertViewDelegate>(self<ChangePasswordController>()), std::string("确定"));
     alert->setTag(changed ? d::kChangedAlertTag : d::kRefusedAlertTag);
-    if (!changed) return;
-    // The remembered credential follows the new password.
-    if (auto stored = LocalDataManager::loginCredential())
-        LocalDataManager::saveLoginCredential(stored->loginName, newField_->text());
 }
 
 void ChangePasswordController::alertViewDidDismissWithButtonIndex(ui::AlertView& alertView, long) {

@@ -288,7 +288,6 @@ void JourneyRegisterViewController::registerNext() {
                                               {"rvalidateCode", code}});
     if (!CommonUtil::isNullOrEmptyString(invite)) params.set("rinviteCode", invite);
     sentLoginName_ = name;
-    sentPassword_ = password;
     send(39, params);
 }
 
@@ -315,8 +314,7 @@ void JourneyRegisterViewController::registSuccess(const ns::Value& reply) {
     const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
     registerRegflag_ = pdata["regflag"].intValue();
     if (registerRegflag_ == -1) functionTag_ = 1030;
-    if (!loginSupport::saveRegistration(pdata, sentLoginName_, sentPassword_)) return;
-    sentPassword_.clear();
+    if (!loginSupport::saveRegistration(pdata, sentLoginName_)) return;
     if (bFullScreen_)
         dismissModal();
     else

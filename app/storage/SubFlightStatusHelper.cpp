@@ -158,6 +158,13 @@ bool SubFlightStatusHelper::deleteBySubId(long long subId) {
     return ok;
 }
 
+bool SubFlightStatusHelper::deleteAll() {
+    bool ok = openDataBase(kNewMessageDB) && db()->executeUpdate("DELETE FROM ZEL_SUBFLIGHTSTATUS", {});
+    closeDatabase();
+    FollowedFlightMirror::sharedInstance()->saveSubFlightArray(ns::Value::emptyArray());
+    return ok;
+}
+
 ns::Value SubFlightStatusHelper::mirrorEntries(const FlightList& flights) {
     using sub_flight_detail::setIfPresent;
     ns::Array entries;

@@ -137,7 +137,7 @@ TEST_F(Registration, ByMobileNumberANewUserRegistersIsLoggedInAndCanLogInAgain) 
     ASSERT_TRUE(ZelUtil::checkUserLogin());
     EXPECT_EQ(LocalDataManager::getActiveUser()->mobile, mobile);
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->integerForKey("needShowAuthenTips"), 1);
-    EXPECT_EQ(filesHolding("newpass88", false), std::vector<std::string>{});
+    EXPECT_EQ(filesHolding("newpass88"), std::vector<std::string>{});
 
     LocalDataManager::logout();
     EXPECT_FALSE(ZelUtil::checkUserLogin());
@@ -385,14 +385,14 @@ TEST_F(Registration, ALoggedInUserChangesPasswordLoginNameAndMobile) {
     change->chagePwd();
     ASSERT_TRUE(settle());
     EXPECT_EQ(takeAlert(), "修改失败");
-    // The same password again: the server accepts, the keychain follows.
+    // The same password again: the server accepts; it is kept in no file.
     change->theOldPasswordTextField()->setText("zel123456");
     change->chagePwd();
     ASSERT_TRUE(settle());
     EXPECT_EQ(takeAlert(), "修改成功");
     ui::testing::advance(1);
     EXPECT_NE(nav->topViewController(), change);
-    EXPECT_EQ(LocalDataManager::loginCredential()->password, "zel123456");
+    EXPECT_EQ(filesHolding("zel123456"), std::vector<std::string>{});
 
     auto form = std::make_shared<RecordingForm>();
     auto name = UserNameInputController::create();
@@ -413,7 +413,7 @@ TEST_F(Registration, ALoggedInUserChangesPasswordLoginNameAndMobile) {
     EXPECT_EQ(form->codes, std::vector<std::int64_t>{0});
     EXPECT_EQ(LocalDataManager::getActiveUser()->userName.value_or(""), "zhou_2");
     EXPECT_EQ(LocalDataManager::getActiveUser()->regType, -1);
-    EXPECT_EQ(filesHolding("secret11", true), std::vector<std::string>{});
+    EXPECT_EQ(filesHolding("secret11"), std::vector<std::string>{});
 
     auto mobile = MobileInputController::create();
     mobile->setMobileStr("138****8000");
