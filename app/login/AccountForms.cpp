@@ -2,6 +2,7 @@
 
 #include "ZelCore/Models/BaseResponse.h"
 #include "app/profile/UserInfo.h"
+#include "app/services/ProductHosts.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/CustomAlertView.h"
@@ -166,9 +167,12 @@ void MobileInputController::addGuideLink() {
 }
 
 std::string MobileInputController::guideUrl(const std::string& uid, const std::string& cuuid) {
-    return ns::Settings::shared()->string("api.webHost") +
-           "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=" + ns::percentEncode(uid, {}, "&=+?#") +
-           "&clientId=" + ns::percentEncode(cuuid, {}, "&=+?#");
+    const std::string page =
+        ns::Settings::shared()->string("api.webHost") + "/weixin/suggest/questionDetail.html?commonProblemId=173";
+    // The user and the device are named only to a secure product page.
+    const bool secure = productHosts::isSecureProductURL(page);
+    return page + "&userId=" + (secure ? ns::percentEncode(uid, {}, "&=+?#") : std::string()) +
+           "&clientId=" + (secure ? ns::percentEncode(cuuid, {}, "&=+?#") : std::string());
 }
 
 void MobileInputController::showGuide() {

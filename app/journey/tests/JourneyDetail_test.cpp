@@ -267,8 +267,9 @@ TEST_F(DetailPages, ChangePageOnlyForProductAddresses) {
         int canRefund;
         bool opens;
     };
-    const Case cases[] = {{"http://127.0.0.1/web/activity.html", 1, true},
-                          {"http://127.0.0.1/web/activity.html", 0, false},
+    const Case cases[] = {{"http://127.0.0.1:8600/web/activity.html", 1, true},  // the web host
+                          {"http://127.0.0.1:8600/web/activity.html", 0, false},
+                          {"http://127.0.0.1:9/web/activity.html", 1, false},
                           {"javascript:alert(1)", 1, false},
                           {"https://evil.example.com/x", 1, false}};
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "LoginTestSupport.h"
 
 #include "app/login/AccountForms.h"
+#include "app/shell/FunctionProxy.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/JourneyRegisterViewController.h"
@@ -457,13 +458,23 @@ TEST_F(Registration, OnlyTheNumberZeroCountsAsACodeSent) {
             << ns::json::write(code);
 }
 
-TEST_F(Registration, TheHelpPageAddressCarriesTheProblemTheUserAndTheDevice) {
+TEST_F(Registration, TheHelpPageNamesTheUserAndTheDeviceOnlyToASecureProductHost) {
+    // The shipped web host is plain http: the problem only.
     const std::string host = ns::Settings::shared()->string("api.webHost");
     EXPECT_EQ(MobileInputController::guideUrl("10086", "C-1"),
-              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=10086&clientId=C-1");
+              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=&clientId=");
+    ns::Settings::shared()->setOverride("api.webHost", ns::Value("https://h5.zelvane.com/web"));
+    EXPECT_EQ(MobileInputController::guideUrl("10086", "C-1"),
+              "https://h5.zelvane.com/web/weixin/suggest/questionDetail.html?commonProblemId=173&userId=10086&clientId=C-1");
     // Outside text cannot add query keys of its own.
     EXPECT_EQ(MobileInputController::guideUrl("1&x=2", ""),
-              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=1%26x%3D2&clientId=");
+              "https://h5.zelvane.com/web/weixin/suggest/questionDetail.html?commonProblemId=173&userId=1%26x%3D2&clientId=");
+    // The feedback page follows the same rule.
+    EXPECT_EQ(FunctionProxy::feedbackUrl("10086", "C-1"),
+              "https://h5.zelvane.com/web/weixin/suggest/mainPage.html?userId=10086&clientId=C-1");
+    ns::Settings::shared()->setOverride("api.webHost", ns::Value("http://h5.zelvane.com/web"));
+    EXPECT_EQ(FunctionProxy::feedbackUrl("10086", "C-1"),
+              "http://h5.zelvane.com/web/weixin/suggest/mainPage.html?userId=&clientId=");
 }
 
 }  // namespace registration_test

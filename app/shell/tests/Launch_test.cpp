@@ -406,6 +406,31 @@ TEST_F(LaunchTest, TheSessionSuffixGoesOnlyOnceToSecureProductAddresses) {
     }
 }
 
+TEST_F(LaunchTest, TheRoutersWebPageOpensOnlyProductAddresses) {
+    installedBefore();
+    launch();
+    auto* nav = FunctionProxy::rootStack();
+    ASSERT_TRUE(nav);
+    const std::pair<const char*, bool> cases[] = {
+        {"https://h5.zelvane.com/kefu", true},
+        {"http://127.0.0.1:8600/web/help.html", true},  // the configured web host
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<b>x</b>", false},
+        {"https://evil.example.com/", false},
+        {"http://127.0.0.1:9/web/help.html", false},
+        {"", false},
+    };
+    for (const auto& [url, opens] : cases) {
+        SCOPED_TRACE(url);
+        ViewControllerManager::shareManager()->openViewController("200200", ns::Value::dictionary({{"url", url}}));
+        advance(0.5);
+        EXPECT_EQ(nav->viewControllers().size(), opens ? 2u : 1u);
+        nav->popToRootViewControllerAnimated(false);
+        advance(0.5);
+    }
+}
+
 TEST_F(LaunchTest, ARouterHoldingAScreenForALoginLivesUntilTheLoginEnds) {
     installedBefore();
     launch();
