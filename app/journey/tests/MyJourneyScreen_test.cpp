@@ -136,6 +136,10 @@ TEST_F(JourneyScreen, ExportWritesTheFileAndMailsItAsTextCsv) {
     auto composer =
         std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window));
     ASSERT_TRUE(composer);
+    // The export names nobody: the traveller types where it goes.
+    EXPECT_FALSE(composer->sendButton()->isEnabled());
+    composer->recipientsField()->setText("me@example.com");
+    composer->recipientsField()->sendActionsForControlEvents(ui::ControlEventEditingChanged);
     composer->send();
     EXPECT_TRUE(ui::testing::isAlertShowing());
     EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");
