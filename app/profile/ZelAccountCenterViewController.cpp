@@ -7,14 +7,17 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
+#include "ui/NavigationController.h"
 #include "ui/TabBarItem.h"
 
 ZEL_DEFINE_CLASS(ZelAccountCenterViewController)
 
 namespace account_centre_detail {
 constexpr int kSettingsCode = 1003;
+constexpr double kRowTop = 130, kRowStep = 55;
 }
 
 void ZelAccountCenterViewController::init() {
@@ -42,13 +45,40 @@ void ZelAccountCenterViewController::viewDidLoad() {
             if (weak.lock()) HomepageTabController::sharedHomepage()->doLogin();
         },
         ui::ControlEventTouchUpInside);
-    loginButton_->setFrame({20, 130, width - 40, 40});
     view()->addSubview(loginButton_);
+    auto row = [&](const char* title, void (ZelAccountCenterViewController::*action)()) {
+        auto b = qorinButton::buttonWithTitle(
+            title, qorinColor::hexColor("#53ab3a"),
+            [weak, action](ui::Control&) {
+                if (auto me = weak.lock()) ((*me).*action)();
+            },
+            ui::ControlEventTouchUpInside);
+        view()->addSubview(b);
+        return b;
+    };
+    accountInfoButton_ = row("账户信息", &ZelAccountCenterViewController::showAccountInfo);
+    ffpButton_ = row("常旅客卡", &ZelAccountCenterViewController::showFfpCards);
     settingsButton_ = qorinButton::buttonWithTitle(
         "设置", qorinColor::hexColor("#7a7f83"),
         [](ui::Control&) { FunctionProxy::show(account_centre_detail::kSettingsCode); }, ui::ControlEventTouchUpInside);
-    settingsButton_->setFrame({20, 185, width - 40, 40});
     view()->addSubview(settingsButton_);
+}
+
+void ZelAccountCenterViewController::showAccountInfo() {
+    if (!ZelUtil::checkUserLogin()) return;
+    if (auto list = FunctionProxy::makeScreen("ZelAccountInfoListViewController"))
+        if (auto* nav = navigationController()) nav->pushViewController(list, true);
+}
+
+void ZelAccountCenterViewController::showFfpCards() {
+    auto user = ZelUtil::checkUserLogin() ? LocalDataManager::getActiveUser() : nullptr;
+    if (!user) return;
+    if (user->authenStatus != 1) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("请先进行用户认证"), {}, std::string("确定"));
+        return;
+    }
+    if (auto cards = FunctionProxy::makeScreen("MyFfpListViewController"))
+        if (auto* nav = navigationController()) nav->pushViewController(cards, true);
 }
 
 void ZelAccountCenterViewController::viewWillAppear(bool animated) {
@@ -66,5 +96,14 @@ void ZelAccountCenterViewController::refresh() {
     } else {
         stateLabel_->setText("未登录");
     }
-    loginButton_->setHidden(loggedIn);
+    // Logged out: 登录 and 设置; logged in: 账户信息, 常旅客卡 and 设置.
+    const double width = view()->bounds().size.width;
+    double top = account_centre_detail::kRowTop;
+    for (const auto& b : {loginButton_, accountInfoButton_, ffpButton_, settingsButton_}) {
+        const bool shown = b == settingsButton_ || (b == loginButton_) != loggedIn;
+        b->setHidden(!shown);
+        if (!shown) continue;
+        b->setFrame({20, top, width - 40, 40});
+        top += account_centre_detail::kRowStep;
+    }
 }

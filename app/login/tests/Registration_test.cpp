@@ -1,7 +1,6 @@
 #include "LoginTestSupport.h"
 
 #include "app/login/AccountForms.h"
-#include "app/shell/FunctionProxy.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/JourneyRegisterViewController.h"
@@ -9,7 +8,10 @@
 #include "app/login/LoginFormScreen.h"
 #include "app/login/RegisterSecondStepViewController.h"
 #include "app/login/VerifyPhoneForRegisterViewController.h"
+#include "app/profile/ZelAccountCenterViewController.h"
+#include "app/profile/ZelAccountInfoListViewController.h"
 #include "app/services/ZelUtil.h"
+#include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/ZelFormDelegate.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
@@ -456,6 +458,52 @@ TEST_F(Registration, OnlyTheNumberZeroCountsAsACodeSent) {
         EXPECT_FALSE(CodeReplyProbe::registrationCodeSent(
             ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", code}, {"perrmsg", "x"}})}})))
             << ns::json::write(code);
+}
+
+TEST_F(Registration, TheAccountTabLeadsToTheLoginNameAndMobileFormsAndGuardsTheCards) {
+    auto centre = ZelAccountCenterViewController::create();
+    centre->view();  // loaded
+    centre->viewWillAppear(false);
+    // Logged out: the login and the settings only.
+    EXPECT_FALSE(centre->loginButton()->isHidden());
+    EXPECT_TRUE(centre->accountInfoButton()->isHidden());
+    EXPECT_TRUE(centre->ffpButton()->isHidden());
+    ASSERT_TRUE(logIn("xiaozhou", "zel123456"));
+    auto nav = presentInStack(centre);
+    EXPECT_TRUE(centre->loginButton()->isHidden());
+    ASSERT_FALSE(centre->accountInfoButton()->isHidden());
+
+    auto user = LocalDataManager::getActiveUser();
+    user->regType = 1;  // no own login name yet
+    user->authenStatus = 0;
+    ASSERT_TRUE(ui::testing::tap(*centre->ffpButton()));
+    EXPECT_EQ(takeAlert(), "请先进行用户认证");
+    EXPECT_EQ(nav->topViewController(), centre);
+
+    ASSERT_TRUE(ui::testing::tap(*centre->accountInfoButton()));
+    ui::testing::advance(0.5);
+    auto list = std::dynamic_pointer_cast<ZelAccountInfoListViewController>(nav->topViewController());
+    ASSERT_TRUE(list);
+    auto open = [&](long row) {
+        list->tableViewDidSelectRowAtIndexPath(*list->tableView(), {0, row});
+        ui::testing::advance(0.5);
+        return nav->topViewController();
+    };
+    auto name = std::dynamic_pointer_cast<UserNameInputController>(open(ZelAccountInfoListViewController::LoginNameRow));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->delegate().get(), static_cast<ZelFormDelegate*>(list.get()));
+    // A completed form brings the list back.
+    name->delegate()->zelFormCompletedWithCode(0);
+    ui::testing::advance(0.5);
+    EXPECT_EQ(nav->topViewController(), list);
+    auto mobile = std::dynamic_pointer_cast<MobileInputController>(open(ZelAccountInfoListViewController::MobileRow));
+    ASSERT_TRUE(mobile);
+    EXPECT_EQ(mobile->mobileStr(), user->mobile);
+    nav->popToViewController(list, false);
+    ui::testing::advance(0.5);
+    // With its own login name the account has nothing to set there.
+    user->regType = -1;
+    EXPECT_EQ(open(ZelAccountInfoListViewController::LoginNameRow), list);
 }
 
 TEST_F(Registration, TheHelpPageNamesTheUserAndTheDeviceOnlyToASecureProductHost) {
