@@ -872,8 +872,9 @@ void FlightStatusInfoViewController::showMenu() {
         auto messages = fsp::menuButton({0, s.origin.y + 2 * s.size.height, s.size.width, s.size.height}, "航班消息",
                                         "Message_paopao");
         messages->addTarget(me, &FlightStatusInfoViewController::pushToMessages, ui::ControlEventTouchUpInside);
-        popView = PopView::create();
-        popView->initWithFrame({screenW() - ws(140), ts(72), s.size.width, ts(146)});
+        // Made with its frame once: a second initWithFrame would add a second
+        // backdrop and a second tap recogniser.
+        popView = ui::View::createWithFrame<PopView>({screenW() - ws(140), ts(72), s.size.width, ts(146)});
         popView->setBackgroundColor(ui::Color::blackColor().colorWithAlphaComponent(0.3));
         popView->contentView()->setBackgroundColor(ui::Color::whiteColor());
         for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{share, line, others, line2, messages})

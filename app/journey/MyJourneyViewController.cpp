@@ -681,8 +681,10 @@ void MyJourneyViewController::filter() {
 
 std::string MyJourneyViewController::csvField(const std::string& value) {
     std::string v = value;
-    // A spreadsheet would run these as a formula.
-    if (!v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@')) v.insert(0, 1, '\'');
+    // A spreadsheet would run these as a formula (a tab or a carriage return
+    // before one is skipped by some, so they count too).
+    if (!v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@' || v[0] == '\t' || v[0] == '\r'))
+        v.insert(0, 1, '\'');
     if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
     std::string out = "\"";
     for (char c : v) {

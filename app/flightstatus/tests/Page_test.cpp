@@ -8,6 +8,7 @@
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/storage/FollowedFlightMirror.h"
 #include "app/storage/SubFlightStatusHelper.h"
+#include "app/widgets/PopView.h"
 #include "ns/Reachability.h"
 #include "ns/Settings.h"
 #include "ui/Image.h"
@@ -297,6 +298,19 @@ TEST_F(PageTest, ShareTextsByStatus) {
         EXPECT_EQ(s.data["pairport2"].stringValue(), "SHA");
         EXPECT_FALSE(page->popView);
     }
+}
+
+TEST_F(PageTest, TheMenuIsBuiltOnceWithOneBackdropAndOneTapToClose) {
+    auto page = open(record());
+    page->showMenu();
+    ui::testing::advance(0.5);
+    ASSERT_TRUE(page->popView);
+    EXPECT_EQ(page->popView->gestureRecognizers().size(), 1u);
+    const auto parts = page->popView->subviews().size();
+    page->showMenu();
+    ui::testing::advance(0.5);
+    EXPECT_EQ(page->popView->subviews().size(), parts);
+    EXPECT_EQ(page->popView->gestureRecognizers().size(), 1u);
 }
 
 // Without a recorder the share goes to the program's share manager, data and message flag included.
