@@ -313,6 +313,7 @@ void AttentionHisView::cancelSubscribeAndAttentionSuccess(const ns::Value& reply
     // oneself and for others) go as well: the table says what is left.
     dataArray = SubFlightStatusHelper().queryAllByDistinc().value_or(followed::FlightList{});
     curIndex = -1;
+    teachView->setHidden(!dataArray.empty());
     cardsView->setNeedsReload();
 }
 

@@ -222,10 +222,12 @@ TEST_F(FollowedScreenTest, SwipeAsksFirstWhenOtherPeopleWouldBeCancelledToo) {
     EXPECT_EQ(cancel[0].params["subidList"].asArray().size(), 3u);
     answer(envelope(ns::Value::dictionary({{"result", 0}})));
     EXPECT_EQ(rowsOf("CA1501"), 0);
-    // The flight's card for the others goes with its own card.
+    // The flight's card for the others goes with its own card, and the empty
+    // list shows the first-use panel again.
     EXPECT_TRUE(v.dataArray.empty());
     ui::testing::advance(0.5);
     EXPECT_TRUE(v.cardsView->aryCards().empty());
+    EXPECT_FALSE(v.teachView->isHidden());
 }
 
 TEST_F(FollowedScreenTest, CardTapSearchesTheFlightAndRoutesTheReply) {
