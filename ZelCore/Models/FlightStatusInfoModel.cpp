@@ -207,7 +207,7 @@ void readScalars(FlightStatusInfoModel& m, const ns::Value& d) {
     m.setAlreadyFlying(d["alreadyFlying"].intValue());
     m.setIsHaveFlightStop(d["isHaveFlightStop"].boolValue());
     m.setCanPredict(d["canPredict"].boolValue());
-    m.setSubId(d["subId"].intValue());
+    m.setSubId(d["subId"].longLongValue());
 }
 
 std::shared_ptr<FlightStatusInfoModel> stopOf(const ns::Value& s) {

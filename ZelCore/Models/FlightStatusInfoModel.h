@@ -179,8 +179,8 @@ public:
     void setAirportStatus(ns::Value v) { airportStatus_ = std::move(v); }
     const ns::Value& hostFlightDesc() const { return hostFlightDesc_; }
     void setHostFlightDesc(ns::Value v) { hostFlightDesc_ = std::move(v); }
-    int subId() const { return subId_; }
-    void setSubId(int v) { subId_ = v; }
+    long long subId() const { return subId_; }
+    void setSubId(long long v) { subId_ = v; }
 
 private:
     ns::Value flightNo_;
@@ -258,5 +258,5 @@ private:
     ns::Value alternateAirport_;
     ns::Value airportStatus_;
     ns::Value hostFlightDesc_;
-    int subId_ = 0;
+    long long subId_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "ns/Singleton.h"
+#include "ns/String.h"
 
 namespace core_alert_detail {
 
@@ -35,5 +36,5 @@ void CoreAlertPresenter::show(const std::string& title, const std::string& messa
         p->showAlert(title, message, cancelTitle);
         return;
     }
-    std::fprintf(stderr, "alert: %s: %s\n", title.c_str(), message.c_str());
+    std::fprintf(stderr, "alert: %s: %s\n", ns::escapedForLog(title).c_str(), ns::escapedForLog(message).c_str());
 }

@@ -67,7 +67,7 @@ void AddFlightDrawerView::initWithFrame(const cg::Rect& frame, std::weak_ptr<IAd
     startPlace = hiddenField();
     endPlace = hiddenField();
 
-    historyByPlaceArray = searchHistory::read(searchHistory::kByPlaceFile);
+    historyByPlaceArray = searchHistory::asPlaceRecords(searchHistory::read(searchHistory::kByPlaceFile));
     if (!historyByPlaceArray.empty()) {
         const auto& last = historyByPlaceArray.back();
         startPlace->setText(flightsearch::str(last["startPlace"]));
@@ -188,11 +188,11 @@ void AddFlightDrawerView::searchByFlyPlace() {
 }
 
 void AddFlightDrawerView::saveHistory() {
-    historyByPlaceArray = searchHistory::appendNewest(searchHistory::kByPlaceFile,
-                                                      ns::Value::dictionary({{"startPlace", startPlace->text()},
-                                                                             {"endPlace", endPlace->text()},
-                                                                             {"startCode", startCode},
-                                                                             {"endCode", endCode}}));
+    historyByPlaceArray = searchHistory::asPlaceRecords(
+        searchHistory::appendNewest(searchHistory::kByPlaceFile, ns::Value::dictionary({{"startPlace", startPlace->text()},
+                                                                                        {"endPlace", endPlace->text()},
+                                                                                        {"startCode", startCode},
+                                                                                        {"endCode", endCode}})));
 }
 
 std::optional<bool> AddFlightDrawerView::textFieldShouldReturn(ui::TextField& field) {

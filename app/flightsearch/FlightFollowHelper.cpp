@@ -1,5 +1,6 @@
 #include "app/flightsearch/FlightFollowHelper.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "ns/Date.h"
@@ -34,7 +35,8 @@ std::string FlightFollowHelper::messageFor(Result result) {
 
 std::optional<FlightFollowHelper::Result> FlightFollowHelper::recordFollowReply(
     const std::shared_ptr<SubFlightStatus>& row, const ns::Value& reply) {
-    if (!row || !reply.isDictionary() || !reply["presp"].isDictionary() || reply["presp"]["perrcode"].intValue() != 0)
+    if (!row || !reply.isDictionary() || !reply["presp"].isDictionary() ||
+        BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0)
         return std::nullopt;
     const auto& pdata = reply["presp"]["pdata"];
     auto result = resultOfCode(pdata["result"].integerValue());
@@ -51,10 +53,24 @@ std::optional<FlightFollowHelper::Result> FlightFollowHelper::recordFollowReply(
     return Result::Followed;
 }
 
+bool FlightFollowHelper::cancelSucceeded(const ns::Value& reply) {
+    if (!reply.isDictionary() || !reply["presp"].isDictionary()) return false;
+    const auto& presp = reply["presp"];
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return false;
+    const auto& result = presp["pdata"]["result"];
+    // Read like a perrcode, so that null or text is not taken for 0.
+    return !result.isNil() && BaseResponse::perrcodeOf(result) == 0;
+}
+
 bool FlightFollowHelper::recordCancelReply(long long subId, const ns::Value& reply) {
-    if (!reply.isDictionary() || !reply["presp"].isDictionary() || reply["presp"]["perrcode"].intValue() != 0)
-        return false;
-    if (subId != 0) SubFlightStatusHelper().deleteBySubId(subId);
+    return recordCancelReply(std::vector<long long>{subId}, reply);
+}
+
+bool FlightFollowHelper::recordCancelReply(const std::vector<long long>& subIds, const ns::Value& reply) {
+    if (!cancelSucceeded(reply)) return false;
+    SubFlightStatusHelper helper;
+    for (long long id : subIds)
+        if (id != 0) helper.deleteBySubId(id);
     return true;
 }
 

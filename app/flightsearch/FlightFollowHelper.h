@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/storage/SubFlightStatus.h"
 #include "ns/Value.h"
@@ -32,9 +33,14 @@ public:
     // is not stored, as it could never be cancelled. The record takes the id.
     static std::optional<Result> recordFollowReply(const std::shared_ptr<SubFlightStatus>& record,
                                                    const ns::Value& reply);
-    // A cancel reply for subId: true when it succeeded ("perrcode" 0), and
-    // then the row is gone.
+    // Whether a cancel reply says the subscriptions are gone: "perrcode" 0
+    // and a "result" of 0. Anything else, a missing result included, keeps
+    // them.
+    static bool cancelSucceeded(const ns::Value& reply);
+    // A cancel reply for subId (or every id of a flight): true when it
+    // succeeded, and then the rows are gone.
     static bool recordCancelReply(long long subId, const ns::Value& reply);
+    static bool recordCancelReply(const std::vector<long long>& subIds, const ns::Value& reply);
 
     // The own-follow record of a flight: airline (first two characters of
     // the number), number, date, times, airport codes, terminals, status,

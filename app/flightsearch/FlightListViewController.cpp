@@ -1,5 +1,8 @@
 #include "app/flightsearch/FlightListViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightListCell.h"
@@ -161,8 +164,12 @@ void FlightListViewController::requestFlightStatusByArea() {
                                          {"rdate", searchTimeStr},
                                          {"page", page}});
     areaRequestRunning_ = true;
-    flightsearch::invoke(flightsearch::byAreaApi(), params, self<FlightListViewController>(),
-                         refreshType_ == 0 ? 2 : 0);
+    if (flightsearch::invoke(flightsearch::byAreaApi(), params, self<FlightListViewController>(),
+                             refreshType_ == 0 ? 2 : 0))
+        return;
+    // Refused unsent (no network): no ending will come, so the list is free again at once.
+    areaRequestRunning_ = false;
+    finishPullOfKind(refreshType_);
 }
 
 void FlightListViewController::requestFlightStatusByCode(const std::string& flightNo, const std::string& date) {
@@ -428,15 +435,19 @@ std::optional<ui::Color> FlightListViewController::colorByStateString(const std:
 
 void FlightListViewController::buildCard(ui::View& view) {
     const double W = ZelScreenMetrics::screenWidth(), H = ZelScreenMetrics::screenHeight();
+    // The card is drawn for a 375-point screen and scaled to this one, and
+    // is never shorter than its last row, so that it fits every screen.
+    const double k = W / 375;
+    auto at = [k](double x, double y, double w, double h) { return cg::Rect(x * k, y * k, w * k, h * k); };
     const auto& r = flightData;
     auto strip = ui::View::create();
-    strip->setFrame({0, 140, W, 40});
+    strip->setFrame({0, 140, W, 40 * k});
     strip->setBackgroundColor(qorinColor::hexColor("#e6e6e6", 0.8f));
     strip->setClipsToBounds(true);
     strip->layer()->setCornerRadius(10);
     view.addSubview(strip);
     auto body = ui::View::create();
-    body->setFrame({0, 140, W, H - 384});
+    body->setFrame({0, 140, W, std::max(H - 384, 283 * k)});
     body->setBackgroundColor(qorinColor::hexColor("#e6e6e6", 0.66f));
     body->layer()->setCornerRadius(10);
     body->setClipsToBounds(true);
@@ -451,32 +462,34 @@ void FlightListViewController::buildCard(ui::View& view) {
                      ui::TextAlignment align = ui::TextAlignment::Left) {
         auto l = UIUtils::getLabel(f, std::move(font), colour ? qorinColor::hexColor(colour) : ui::Color::blackColor(),
                                    align, t);
+        l->setAdjustsFontSizeToFitWidth(true);
         body->addSubview(l);
     };
     auto line = [&](double y) {
         auto v = ui::View::create();
-        v->setFrame({28, y, 318, 0.8});
+        v->setFrame(at(28, y, 318, 0.8));
         v->setBackgroundColor(ui::Color::grayColor());
         body->addSubview(v);
     };
-    auto sys = [](double s) { return ui::Font::systemFontOfSize(s); };
-    auto thin = [](double s) { return ui::Font::systemFontOfSize(s, ui::FontWeight::Thin); };
-    image({10, 8, 22, 22}, ui::Image::imageNamed("icons@2x"));
-    label({42, 14, 90, 10}, "云翼行记", sys(14), "#545555");
+    auto sys = [k](double s) { return ui::Font::systemFontOfSize(std::floor(s * k)); };
+    auto thin = [k](double s) { return ui::Font::systemFontOfSize(std::floor(s * k), ui::FontWeight::Thin); };
+    image(at(10, 8, 22, 22), ui::Image::imageNamed("icons@2x"));
+    label(at(42, 14, 90, 10), "云翼行记", sys(14), "#545555");
     auto logo = ui::Image::imageNamed(str(r["pname"]) + ".png");
-    image({28, 60, 22, 22}, logo ? logo : ui::Image::imageNamed("morenairline.png"));
-    label({55, 60, 100, 25}, str(r["pflycode"]), sys(14), "#586161");
-    label({W - 130, 60, 100, 25}, searchDateWithHyphens(), sys(14), "#586161", ui::TextAlignment::Right);
+    image(at(28, 60, 22, 22), logo ? logo : ui::Image::imageNamed("morenairline.png"));
+    label(at(55, 60, 100, 25), str(r["pflycode"]), sys(14), "#586161");
+    label(at(245, 60, 100, 25), searchDateWithHyphens(), sys(14), "#586161", ui::TextAlignment::Right);
     line(97);
-    label({52, 120, 150, 25}, str(r["pcity1"]) + str(r["pterminal1"]), sys(19), "#586161");
-    label({180, 120, 150, 25}, str(r["pcity2"]) + str(r["pterminal2"]), sys(19), "#586161", ui::TextAlignment::Right);
-    label({60, 158, 100, 25}, str(r["pplantime1"]), thin(32), nullptr);
-    label({240, 158, 100, 25}, str(r["pplantime2"]), thin(32), nullptr);
+    label(at(52, 120, 150, 25), str(r["pcity1"]) + str(r["pterminal1"]), sys(19), "#586161");
+    label(at(180, 120, 150, 25), str(r["pcity2"]) + str(r["pterminal2"]), sys(19), "#586161",
+          ui::TextAlignment::Right);
+    label(at(60, 158, 100, 35), str(r["pplantime1"]), thin(32), nullptr);
+    label(at(240, 158, 100, 35), str(r["pplantime2"]), thin(32), nullptr);
     line(212);
-    label({52, 223, 150, 25}, "登机口", sys(14), "#586161");
-    label({50, 247, 50, 25}, str(r["pgate1"]), thin(19), nullptr, ui::TextAlignment::Center);
+    label(at(52, 223, 150, 25), "登机口", sys(14), "#586161");
+    label(at(50, 247, 50, 25), str(r["pgate1"]), thin(19), nullptr, ui::TextAlignment::Center);
     auto badge = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    badge->setFrame({W - 100, 233, 60, 33});
+    badge->setFrame(at(275, 233, 60, 33));
     badge->layer()->setCornerRadius(3);
     if (auto c = colorByStateString(str(r["pstatus"]))) badge->setBackgroundColor(*c);
     badge->setTitle(str(r["pstatus"]), ui::ControlStateNormal);

@@ -6,6 +6,7 @@
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/CalendarViewController.h"
+#include "ns/UserDefaults.h"
 #include "ui/NavigationController.h"
 
 namespace flightsearch {
@@ -32,6 +33,8 @@ ns::Value validateTripApi() { return descriptor(95, "API_VALIDATETRIP"); }
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
     if (hook()) {
+        // The hook stands in for the server, not for the network: no network still refuses.
+        if (!ZelRequestHandler::connectedToNetwork()) return false;
         hook()(api, params, delegate, loadingType);
         return true;
     }
@@ -39,6 +42,13 @@ bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr
 }
 
 void setInvokeHook(InvokeHook h) { hook() = std::move(h); }
+
+void rememberSearchedRoute(const std::string& startCode, const std::string& endCode) {
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    defaults->setObject(startCode, "searchStartPlace");
+    defaults->setObject(endCode, "searchEndPlace");
+    defaults->synchronize();
+}
 
 std::string hyphenatedDate(const std::string& text) {
     if (text.find('-') != std::string::npos || text.size() != 8) return text;

@@ -31,8 +31,13 @@ bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr
 
 using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& params,
                                       const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType)>;
-// Tests: calls go to the hook instead (nullptr restores the request entry).
+// Tests: calls go to the hook instead (nullptr restores the request entry);
+// without a network they are refused as the request entry refuses them.
 void setInvokeHook(InvokeHook hook);
+
+// Keeps the codes of a route search that found flights ("searchStartPlace",
+// "searchEndPlace"), which a flight opened from its list is recorded with.
+void rememberSearchedRoute(const std::string& startCode, const std::string& endCode);
 
 // "yyyyMMdd" becomes "yyyy-MM-dd"; any text with a "-" stays as it is.
 std::string hyphenatedDate(const std::string& text);

@@ -111,7 +111,7 @@ void SearchFlightNewsViewController::viewDidLoad() {
     view()->addSubview(segment);
 
     historyByCodeArray = searchHistory::read(searchHistory::kByCodeFile);
-    historyByPlaceArray = searchHistory::read(searchHistory::kByPlaceFile);
+    historyByPlaceArray = searchHistory::asPlaceRecords(searchHistory::read(searchHistory::kByPlaceFile));
     if (historyByCodeArray.size() > searchHistory::kFrontCap) historyByCodeArray.resize(searchHistory::kFrontCap);
     KVSegmentTag = 0;
     if (!historyByPlaceArray.empty()) {
@@ -313,15 +313,18 @@ void SearchFlightNewsViewController::recommitHttpservice(const std::optional<std
 void SearchFlightNewsViewController::saveHistoryByCode(const std::string& number) {
     historyByCodeArray = searchHistory::insertNewestFirst(
         searchHistory::kByCodeFile, ns::Value::dictionary({{"flightNo", flightsearch::trimmed(number)}}));
+    if (historyByCodeArray.size() > searchHistory::kFrontCap) historyByCodeArray.resize(searchHistory::kFrontCap);
     if (KVSegmentTag == 0) showHistory();
 }
 
 void SearchFlightNewsViewController::saveHistory() {
     if (startPlace.empty() || endPlace.empty()) return;
-    historyByPlaceArray = searchHistory::insertNewestFirst(
+    historyByPlaceArray = searchHistory::asPlaceRecords(searchHistory::insertNewestFirst(
         searchHistory::kByPlaceFile,
         ns::Value::dictionary(
-            {{"startPlace", startPlace}, {"endPlace", endPlace}, {"startCode", startCode}, {"endCode", endCode}}));
+            {{"startPlace", startPlace}, {"endPlace", endPlace}, {"startCode", startCode}, {"endCode", endCode}})));
+    // The file may hold the other writers' records after this screen's own five.
+    if (historyByPlaceArray.size() > searchHistory::kFrontCap) historyByPlaceArray.resize(searchHistory::kFrontCap);
     if (KVSegmentTag == 1) showHistory();
 }
 
@@ -454,10 +457,7 @@ void SearchFlightNewsViewController::searchByAreaSuccess(const ns::Value& reply)
     const auto& pdata = presp["pdata"];
     if (!pdata["pcont"].isArray() || pdata["pcont"].asArray().empty())
         return flightsearch::alert("航班动态", kNoRouteFlightMessage, "确定");
-    auto defaults = ns::UserDefaults::standardUserDefaults();
-    defaults->setObject(startCode, "searchStartPlace");
-    defaults->setObject(endCode, "searchEndPlace");
-    defaults->synchronize();
+    flightsearch::rememberSearchedRoute(startCode, endCode);
     auto list = FlightListViewController::createWithResult(pdata["pcont"].asArray());
     list->setSearchTimeStr(date2Str);
     list->setPage(pdata["page"].integerValue(), pdata["pageSize"].integerValue());

@@ -137,7 +137,8 @@ void SearchFlightViewController::viewDidLoad() {
         defaults->setObject(ns::Value(1), "removeHistory");
         defaults->synchronize();
     }
-    historyByPlaceArray = search_flight::reversed(searchHistory::read(searchHistory::kByPlaceFile));
+    historyByPlaceArray =
+        search_flight::reversed(searchHistory::asFullRouteRecords(searchHistory::read(searchHistory::kByPlaceFile)));
     historyByCodeArray = search_flight::reversed(searchHistory::read(searchHistory::kByCodeFile));
     historyTableView->setHidden(historyByCodeArray.empty());
 }
@@ -164,7 +165,8 @@ void SearchFlightViewController::segmentAction(long index) {
 
 void SearchFlightViewController::reloadHistory(bool byPlace) {
     if (byPlace)
-        historyByPlaceArray = search_flight::reversed(searchHistory::read(searchHistory::kByPlaceFile));
+        historyByPlaceArray = search_flight::reversed(
+            searchHistory::asFullRouteRecords(searchHistory::read(searchHistory::kByPlaceFile)));
     else
         historyByCodeArray = search_flight::reversed(searchHistory::read(searchHistory::kByCodeFile));
     historyTableView->setHidden(false);

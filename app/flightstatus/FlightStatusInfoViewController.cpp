@@ -202,7 +202,7 @@ void FlightStatusInfoViewController::viewWillDisappear(bool animated) {
 
 void FlightStatusInfoViewController::setNavUI() {
     isAttend = subId != 0;
-    if (isAttend && flightStatusData_) flightStatusData_->setSubId(static_cast<int>(subId));
+    if (isAttend && flightStatusData_) flightStatusData_->setSubId(subId);
     if (!attentionButton) return;  // the view is not loaded yet
     attentionButton->setImage(
         ui::Image::imageNamed(isAttend ? "flightstatus_info_attention_added" : "flightstatus_info_attention_cancled"),
@@ -251,7 +251,15 @@ void FlightStatusInfoViewController::refreshData() { requestFlightStatus(); }
 
 void FlightStatusInfoViewController::requestFlightStatus() {
     reloading = true;
-    flightsearch::invoke(flightsearch::byNumberApi(), flightParams(false), self<FlightStatusInfoViewController>(), 2);
+    if (flightsearch::invoke(flightsearch::byNumberApi(), flightParams(false), self<FlightStatusInfoViewController>(),
+                             2))
+        return;
+    // Refused unsent (no network): no ending will come. The pull view turns to
+    // loading only after it told its delegate, so it is ended on the next turn.
+    std::weak_ptr<FlightStatusInfoViewController> weak = self<FlightStatusInfoViewController>();
+    ns::dispatchAsync(ns::mainQueue(), [weak] {
+        if (auto me = weak.lock()) me->doneLoadingTableViewData();
+    });
 }
 
 void FlightStatusInfoViewController::getFlyRoute() {
@@ -820,14 +828,12 @@ void FlightStatusInfoViewController::subscribeSuccess(const ns::Value& reply) {
     if (!result) return;
     if (*result == FlightFollowHelper::Result::Followed) {
         subId = subFlightStatus->subId;
-        if (flightStatusData_) flightStatusData_->setSubId(static_cast<int>(subId));
+        if (flightStatusData_) flightStatusData_->setSubId(subId);
         isAttend = true;
         attentionButton->setImage(ui::Image::imageNamed("flightstatus_info_attention_added"), ui::ControlStateNormal);
         CustomAlertView::getInstance()->show(FlightFollowHelper::messageFor(*result));
-    } else if (*result == FlightFollowHelper::Result::DailyLimit) {
-        fsp::alert("航班动态", FlightFollowHelper::messageFor(*result), "确定");
     } else {
-        fsp::alert("航班动态", "对不起，航班动态关注保存失败!", "确定");
+        fsp::alert("航班动态", FlightFollowHelper::messageFor(*result), "确定");
     }
 }
 
@@ -866,8 +872,9 @@ void FlightStatusInfoViewController::showMenu() {
         auto messages = fsp::menuButton({0, s.origin.y + 2 * s.size.height, s.size.width, s.size.height}, "航班消息",
                                         "Message_paopao");
         messages->addTarget(me, &FlightStatusInfoViewController::pushToMessages, ui::ControlEventTouchUpInside);
-        popView = PopView::create();
-        popView->initWithFrame({screenW() - ws(140), ts(72), s.size.width, ts(146)});
+        // Made with its frame once: a second initWithFrame would add a second
+        // backdrop and a second tap recogniser.
+        popView = ui::View::createWithFrame<PopView>({screenW() - ws(140), ts(72), s.size.width, ts(146)});
         popView->setBackgroundColor(ui::Color::blackColor().colorWithAlphaComponent(0.3));
         popView->contentView()->setBackgroundColor(ui::Color::whiteColor());
         for (const ui::ViewPtr& v : std::initializer_list<ui::ViewPtr>{share, line, others, line2, messages})

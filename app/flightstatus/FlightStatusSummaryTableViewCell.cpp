@@ -159,6 +159,9 @@ void FlightStatusSummaryTableViewCell::setFlightMessage() {
             reasonSubLabel->setNumberOfLines(1);
             reasonSubLabel->setTextColor(reasonLabel->textColor());
             reasonSubLabel->setFont(font(11));
+            // The usual hint ("…请接机旅客合理安排时间") is a little wider than the row on a small screen.
+            reasonSubLabel->setAdjustsFontSizeToFitWidth(true);
+            reasonSubLabel->setMinimumScaleFactor(0.8);
             setFlightProgressView(flightStatus->flyRatio());
         }
     } else if (s == "预警") {

@@ -385,7 +385,8 @@ void HomePageViewController::serviceDidFailLoadWithError(const std::shared_ptr<Z
 void HomePageViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     if (service) {
         const ns::Value& presp = service->data()["presp"];
-        std::fprintf(stderr, "%s %s\n", presp["perror"].stringValue().c_str(), presp["pmessage"].stringValue().c_str());
+        std::fprintf(stderr, "%s %s\n", ns::escapedForLog(presp["perror"].stringValue()).c_str(),
+                     ns::escapedForLog(presp["pmessage"].stringValue()).c_str());
     }
     hideIndicator(service);
 }
@@ -1392,14 +1393,16 @@ void HomePageViewController::showWebViewController(const ns::Value& dic) {
 }
 
 void HomePageViewController::showFeedback() {
-    std::string sid = activeSid();
+    const std::string page = ns::Settings::shared()->string("api.webHost") + "/ZelAd/user/suggest.do";
+    // The device and the session travel only to a secure product page.
+    const bool secure = productHosts::isSecureProductURL(page);
+    std::string sid = secure ? activeSid() : std::string();
     if (CommonUtil::isNotValidString(sid)) sid.clear();
-    const std::string base = ns::Settings::shared()->string("api.webHost");
-    const std::string url = ns::stringWithFormat("%@/ZelAd/user/suggest.do?rcid=%@&rsid=%@", base,
-                                                 LocalDataManager::getClientID().value_or(""), sid);
+    const std::string cid = secure ? LocalDataManager::getClientID().value_or("") : std::string();
+    const std::string url = ns::stringWithFormat("%@?rcid=%@&rsid=%@", page, ns::percentEncode(cid, {}, "&=+?#"),
+                                                 ns::percentEncode(sid, {}, "&=+?#"));
     if (CommonUtil::isNotValidString(url)) return;
-    // The session id travels only to a secure product page.
-    presentWeb(productHosts::isSecureProductURL(url) ? url : replaceAll(url, "&rsid=" + sid, "&rsid="), "意见反馈");
+    presentWeb(url, "意见反馈");
 }
 
 void HomePageViewController::showCommonQuestionViewController() {

@@ -110,6 +110,9 @@ std::string TemplateID20Cell::getRandomNumber(long a, long b) {
 void TemplateID20Cell::setFiveNumber(const std::string& number) {
     std::string t = number;
     if (t.size() < 5) t = std::string(5 - t.size(), '0') + t;
+    // Five digits are all the card has: a larger figure shows as 99999, never
+    // as its first five digits (1,234,567 km is not 12,345).
+    if (t.size() > 5) t = "99999";
     long tags[5] = {};
     for (std::size_t i = 0; i < 5; ++i) {
         const char ch = t[i];

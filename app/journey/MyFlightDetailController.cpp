@@ -215,6 +215,7 @@ void MyFlightDetailController::buildHeader() {
     auto header = ui::View::createWithFrame(AdaptiveRectMake(0, 0, 320, 210));
     header->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     scrollView_->addSubview(header);
+    header_ = header;
 
     ui::ImagePtr logo = UIUtils::getFlightIncWithName(mfd::opt(text("pflynum")));
     if (!logo) logo = ui::Image::imageNamed("morenairline.png");
@@ -226,10 +227,6 @@ void MyFlightDetailController::buildHeader() {
     flightLabel_->setText(mfd::orEmpty(text("pflyname")) + mfd::orEmpty(text("pflynum")));
     header->addSubview(flightLabel_);
     dateLabel_ = mfd::label(AdaptiveRectMake(175, 29, 160, 40), 16, ui::TextAlignment::Left);
-    if (hasDate()) {
-        const std::string date = text("pflydate").stringValue();
-        dateLabel_->setText(date + qorinUIViewController::weekFromDate(date).value_or(""));
-    }
     header->addSubview(dateLabel_);
 
     beginLabel_ = mfd::label(AdaptiveRectMake(37, 71, 100, 21), 16, ui::TextAlignment::Center);
@@ -247,25 +244,46 @@ void MyFlightDetailController::buildHeader() {
     beginLabel_->setText(placeText(text("pbegaddress"), text("pflybegterm")));
     endLabel_->setText(placeText(text("pendaddress"), text("pflyendterm")));
 
-    if (hasDate()) {
-        beginTimeLabel_ = mfd::label(AdaptiveRectMake(47, 95, 98, 60), 32, ui::TextAlignment::Natural);
-        beginTimeLabel_->setText(mfd::plain(text("pflybegtime")));
-        endTimeLabel_ = mfd::label(AdaptiveRectMake(195, 95, 98, 60), 32, ui::TextAlignment::Natural);
-        endTimeLabel_->setText(mfd::plain(text("pflyendtime")));
-        header->addSubview(beginTimeLabel_);
-        header->addSubview(endTimeLabel_);
-        auto plane = ui::ImageView::createWithImage(ui::Image::imageNamed("myjourney_flight.png"));
-        plane->setFrame(AdaptiveRectMake(149, 108.5, 29, 27.5));
-        header->addSubview(plane);
-    } else {
-        statusWordLabel_ = mfd::label(AdaptiveRectMake(50, 95, 220, 60), 32, ui::TextAlignment::Center);
-        const std::string status = trimmed(mfd::plain(text("ptkstatus")));
-        statusWordLabel_->setText(status == "OPEN FOR USE" ? "待定" : status == "REFUNDED" ? "已退票" : "");
-        header->addSubview(statusWordLabel_);
-    }
+    showDateTimesOrStatus();
     timeLabel_ = mfd::label(AdaptiveRectMake(38.5, 153, 320, 20), 14, ui::TextAlignment::Natural);
     timeLabel_->setText(timeAndDistance(userDic_, "时"));
     header->addSubview(timeLabel_);
+}
+
+void MyFlightDetailController::showDateTimesOrStatus() {
+    if (!header_) return;
+    if (hasDate()) {
+        const std::string date = text("pflydate").stringValue();
+        dateLabel_->setText(date + qorinUIViewController::weekFromDate(date).value_or(""));
+    }
+    // The record handed over (the home's trip card) may have had no date
+    // that the detail reply has: what shows is made again for the record.
+    if (hasDate() && !beginTimeLabel_) {
+        if (statusWordLabel_) statusWordLabel_->removeFromSuperview();
+        statusWordLabel_.reset();
+        beginTimeLabel_ = mfd::label(AdaptiveRectMake(47, 95, 98, 60), 32, ui::TextAlignment::Natural);
+        endTimeLabel_ = mfd::label(AdaptiveRectMake(195, 95, 98, 60), 32, ui::TextAlignment::Natural);
+        header_->addSubview(beginTimeLabel_);
+        header_->addSubview(endTimeLabel_);
+        planeView_ = ui::ImageView::createWithImage(ui::Image::imageNamed("myjourney_flight.png"));
+        planeView_->setFrame(AdaptiveRectMake(149, 108.5, 29, 27.5));
+        header_->addSubview(planeView_);
+    } else if (!hasDate() && !statusWordLabel_) {
+        for (const auto& v : {ui::ViewPtr(beginTimeLabel_), ui::ViewPtr(endTimeLabel_), planeView_})
+            if (v) v->removeFromSuperview();
+        beginTimeLabel_.reset();
+        endTimeLabel_.reset();
+        planeView_.reset();
+        statusWordLabel_ = mfd::label(AdaptiveRectMake(50, 95, 220, 60), 32, ui::TextAlignment::Center);
+        header_->addSubview(statusWordLabel_);
+    }
+    if (beginTimeLabel_) {
+        beginTimeLabel_->setText(mfd::plain(text("pflybegtime")));
+        endTimeLabel_->setText(mfd::plain(text("pflyendtime")));
+    } else {
+        const std::string status = trimmed(mfd::plain(text("ptkstatus")));
+        statusWordLabel_->setText(status == "OPEN FOR USE" ? "待定" : status == "REFUNDED" ? "已退票" : "");
+    }
 }
 
 void MyFlightDetailController::viewWillAppear(bool animated) {
@@ -308,14 +326,7 @@ void MyFlightDetailController::loadData() {
     tableView_->setFrame(AdaptiveRectMake(0, 0, 320, refundShow_ * 60 + (isCheckin_ ? 240 : 180)));
     beginLabel_->setText(placeText(text("pbegaddress"), text("pflybegterm")));
     endLabel_->setText(placeText(text("pendaddress"), text("pflyendterm")));
-    if (beginTimeLabel_) {
-        beginTimeLabel_->setText(mfd::plain(text("pflybegtime")));
-        endTimeLabel_->setText(mfd::plain(text("pflyendtime")));
-    } else if (statusWordLabel_) {
-        const std::string status = trimmed(mfd::plain(text("ptkstatus")));
-        if (status == "OPEN FOR USE") statusWordLabel_->setText("待定");
-        if (status == "REFUNDED") statusWordLabel_->setText("已退票");
-    }
+    showDateTimesOrStatus();
     timeLabel_->setText(timeAndDistance(userDic_, "小时"));
 }
 

@@ -129,6 +129,9 @@ private:
     bool hasDate() const;
     void pushScreen(const ui::ViewControllerPtr& screen);
     void buildHeader();
+    // The date, and the times under the route when the record has a date,
+    // else the ticket's status word; again when a reply brings the date.
+    void showDateTimesOrStatus();
     ui::TableViewCellPtr infoCell(RowKind kind);
     ui::TableViewCellPtr ticketCell();
     ui::TableViewCellPtr changeCell();
@@ -156,5 +159,6 @@ private:
     ui::TableViewPtr tableView_;
     ui::LabelPtr flightLabel_, dateLabel_, beginLabel_, endLabel_, beginTimeLabel_, endTimeLabel_, statusWordLabel_,
         timeLabel_;
+    ui::ViewPtr header_, planeView_;
     ui::ImagePtr shareImage_;
 };

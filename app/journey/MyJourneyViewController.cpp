@@ -681,8 +681,10 @@ void MyJourneyViewController::filter() {
 
 std::string MyJourneyViewController::csvField(const std::string& value) {
     std::string v = value;
-    // A spreadsheet would run these as a formula.
-    if (!v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@')) v.insert(0, 1, '\'');
+    // A spreadsheet would run these as a formula (a tab or a carriage return
+    // before one is skipped by some, so they count too).
+    if (!v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@' || v[0] == '\t' || v[0] == '\r'))
+        v.insert(0, 1, '\'');
     if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
     std::string out = "\"";
     for (char c : v) {
@@ -745,7 +747,8 @@ void MyJourneyViewController::sendMail(const std::string& path) {
         std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<MyJourneyViewController>()));
     composer->setMessageBody("<H1>您的行程已成功导出到邮箱附件，您可以将此邮件发送至任一邮箱获取附件</H1>", true);
     composer->setSubject("行程统计");
-    composer->addAttachmentData(*bytes, "text/csv", kCSVFileName);
+    // The file is GB 18030, as spreadsheets here read it: the part says so.
+    composer->addAttachmentData(*bytes, "text/csv; charset=gb18030", kCSVFileName);
     presentViewController(composer, true);
 }
 

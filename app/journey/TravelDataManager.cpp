@@ -16,6 +16,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Dispatch.h"
 #include "ns/Singleton.h"
+#include "ns/String.h"
 #include "ns/StringFormat.h"
 #include "ns/UserDefaults.h"
 
@@ -280,7 +281,7 @@ int TravelDataManager::saveEKEvent(const ek::EventStorePtr& store, const ns::Val
         if (d->integerForKey(key) == 1) continue;
         auto ev = makeEvent(store, text(c["title"]), text(c["startTime"]), text(c["endTime"]));
         if (!ev) {
-            std::fprintf(stderr, "calendar: skipped a trip without usable times (%s)\n", key.c_str());
+            std::fprintf(stderr, "calendar: skipped a trip without usable times (%s)\n", ns::escapedForLog(key).c_str());
             continue;
         }
         ns::ErrorPtr error;

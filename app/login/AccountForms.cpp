@@ -2,6 +2,7 @@
 
 #include "ZelCore/Models/BaseResponse.h"
 #include "app/profile/UserInfo.h"
+#include "app/services/ProductHosts.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/CustomAlertView.h"
@@ -72,10 +73,6 @@ void ChangePasswordController::replyArrived(long serviceNumber, const ns::Value&
         std::string("修改密码"), std::string(changed ? "修改成功" : "修改失败"),
         std::weak_ptr<ui::AlertViewDelegate>(self<ChangePasswordController>()), std::string("确定"));
     alert->setTag(changed ? d::kChangedAlertTag : d::kRefusedAlertTag);
-    if (!changed) return;
-    // The remembered credential follows the new password.
-    if (auto stored = LocalDataManager::loginCredential())
-        LocalDataManager::saveLoginCredential(stored->loginName, newField_->text());
 }
 
 void ChangePasswordController::alertViewDidDismissWithButtonIndex(ui::AlertView& alertView, long) {
@@ -170,9 +167,12 @@ void MobileInputController::addGuideLink() {
 }
 
 std::string MobileInputController::guideUrl(const std::string& uid, const std::string& cuuid) {
-    return ns::Settings::shared()->string("api.webHost") +
-           "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=" + ns::percentEncode(uid, {}, "&=+?#") +
-           "&clientId=" + ns::percentEncode(cuuid, {}, "&=+?#");
+    const std::string page =
+        ns::Settings::shared()->string("api.webHost") + "/weixin/suggest/questionDetail.html?commonProblemId=173";
+    // The user and the device are named only to a secure product page.
+    const bool secure = productHosts::isSecureProductURL(page);
+    return page + "&userId=" + (secure ? ns::percentEncode(uid, {}, "&=+?#") : std::string()) +
+           "&clientId=" + (secure ? ns::percentEncode(cuuid, {}, "&=+?#") : std::string());
 }
 
 void MobileInputController::showGuide() {

@@ -272,7 +272,7 @@ void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {
         loginSupport::alert(presp["perrmsg"].stringValue().empty() ? "返回数据异常" : presp["perrmsg"].stringValue());
         return;
     }
-    if (!loginSupport::saveCompletedLogin(pdata, accountField()->text(), passwordField()->text())) {
+    if (!loginSupport::saveCompletedLogin(pdata, accountField()->text())) {
         loginSupport::alert("返回数据异常");
         return;
     }
@@ -303,7 +303,7 @@ void JourneyLoginInViewController::handleNearbyLoginReply(const ns::Value& reply
     if (!pdata["puserinfo"].isDictionary()) return;
     if (!LocalDataManager::saveAllInfo(loginSupport::withoutPassword(pdata, "puserinfo"))) return;
     loginSupport::saveCompanyAndChatFlag(pdata, pdata["puserinfo"]);
-    LocalDataManager::saveLoginCredential(accountField()->text(), passwordField()->text());
+    LocalDataManager::saveLoginName(accountField()->text());
     auto user = LocalDataManager::getActiveUser();
     if (!user) return;
     const std::string name = !user->nickName.empty() ? user->nickName : user->userName.value_or("");
@@ -321,6 +321,6 @@ void JourneyLoginInViewController::handleBindReply(const ns::Value& reply) {
     const std::string name = pdata["s2cUserinfo"]["pnickname"].exists()
                                  ? pdata["s2cUserinfo"]["pnickname"].stringValue()
                                  : accountField()->text();
-    LocalDataManager::saveLoginCredential(name, passwordField()->text());
+    LocalDataManager::saveLoginName(name);
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }

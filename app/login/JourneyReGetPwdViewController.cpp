@@ -15,12 +15,13 @@ void JourneyReGetPwdViewController::initUI() {
     auto me = self<JourneyReGetPwdViewController>();
     const double W = ZelScreenMetrics::screenWidth();
     const double rowHeight = ZelScreenMetrics::length320(kCellHeight);
-    const double buttonWidth = ZelScreenMetrics::length320(105);
+    const double buttonWidth = ZelScreenMetrics::length320(kCodeButtonWidth);
+    const double gap = ZelScreenMetrics::length320(kCodeButtonGap);
     mobileTextField_ = cellField("请输入手机号", ui::KeyboardType::NumberPad);
     codeTextField_ = cellField("请输入验证码", ui::KeyboardType::NumberPad);
     cells_[0] = fieldCell("手机号", mobileTextField_);
-    cells_[1] = fieldCell("验证码", codeTextField_, buttonWidth + 5);
-    makeCodeButton({W - buttonWidth - 5, (rowHeight - ZelScreenMetrics::length320(32)) / 2, buttonWidth,
+    cells_[1] = fieldCell("验证码", codeTextField_, buttonWidth + gap);
+    makeCodeButton({W - buttonWidth - gap, (rowHeight - ZelScreenMetrics::length320(32)) / 2, buttonWidth,
                     ZelScreenMetrics::length320(32)},
                    zelAction(me, &JourneyReGetPwdViewController::getAvailableCode));
     cells_[1]->contentView()->addSubview(codeButton_);

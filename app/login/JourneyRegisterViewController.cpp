@@ -48,7 +48,7 @@ void JourneyRegisterViewController::initUI() {
 
     std::vector<ui::TableViewCellPtr> first = {
         fieldCell("登录名", accountText_, statusWidth), fieldCell("密   码", passwordText_, statusWidth),
-        fieldCell("手机号", telText_), fieldCell("验证码", validateText_, L(110)),
+        fieldCell("手机号", telText_), fieldCell("验证码", validateText_, L(kCodeButtonWidth + kCodeButtonGap)),
         fieldCell("邀请码", inviteText_)};
     auto statusPair = [&](const ui::TableViewCellPtr& cell, ui::LabelPtr& label, ui::ImageViewPtr& mark) {
         label = ui::Label::createWithFrame({W - L(82), L(12), L(58), L(20)});
@@ -63,7 +63,7 @@ void JourneyRegisterViewController::initUI() {
     };
     statusPair(first[0], userNameStatusLabel_, userNameStatusImageView_);
     statusPair(first[1], pwdStatusLabel_, pwdStatusImageView_);
-    makeCodeButton({W - L(110), L(6), L(105), L(32)}, zelAction(me, &JourneyRegisterViewController::getValidateCode));
+    makeCodeButton({W - L(kCodeButtonWidth + kCodeButtonGap), L(6), L(kCodeButtonWidth), L(32)}, zelAction(me, &JourneyRegisterViewController::getValidateCode));
     first[3]->contentView()->addSubview(codeButton_);
     countdown_ = std::make_unique<loginSupport::SmsCountdown>(codeButton_, loginSupport::secondsThenRetry);
 
@@ -288,7 +288,6 @@ void JourneyRegisterViewController::registerNext() {
                                               {"rvalidateCode", code}});
     if (!CommonUtil::isNullOrEmptyString(invite)) params.set("rinviteCode", invite);
     sentLoginName_ = name;
-    sentPassword_ = password;
     send(39, params);
 }
 
@@ -315,8 +314,7 @@ void JourneyRegisterViewController::registSuccess(const ns::Value& reply) {
     const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
     registerRegflag_ = pdata["regflag"].intValue();
     if (registerRegflag_ == -1) functionTag_ = 1030;
-    if (!loginSupport::saveRegistration(pdata, sentLoginName_, sentPassword_)) return;
-    sentPassword_.clear();
+    if (!loginSupport::saveRegistration(pdata, sentLoginName_)) return;
     if (bFullScreen_)
         dismissModal();
     else

@@ -99,7 +99,7 @@ private:
     ui::LabelPtr userNameStatusLabel_, pwdStatusLabel_;
     ui::ImageViewPtr userNameStatusImageView_, pwdStatusImageView_;
     ui::ButtonPtr checkBox_;
-    std::string sentLoginName_, sentPassword_;
+    std::string sentLoginName_;
     ui::TableViewPtr tableView_;
     std::vector<std::vector<ui::TableViewCellPtr>> cells_;
     ui::ViewPtr termsHeader_;

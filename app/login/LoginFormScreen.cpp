@@ -31,10 +31,10 @@ ui::TextFieldPtr LoginFormScreen::codeRow(double top, const std::string& title, 
                                           ZelAction action) {
     const double W = ZelScreenMetrics::screenWidth();
     const double t = ZelScreenMetrics::length320(top);
-    const double buttonWidth = ZelScreenMetrics::length320(105);
+    const double buttonWidth = ZelScreenMetrics::length320(kCodeButtonWidth);
     auto field = addTextFieldTop(static_cast<float>(t), title, placeholder, "");
     // The field ends where the button begins.
-    const double buttonX = W - buttonWidth - 5;
+    const double buttonX = W - buttonWidth - ZelScreenMetrics::length320(kCodeButtonGap);
     cg::Rect frame = field->frame();
     frame.size.width = std::max(0.0, buttonX - frame.origin.x - 5);
     field->setFrame(frame);
@@ -51,6 +51,9 @@ void LoginFormScreen::makeCodeButton(const cg::Rect& frame, ZelAction action) {
     codeButton_ = RoundRectTitleButton::createPlainWithFrame(frame);
     codeButton_->setTitle(std::string("获取验证码"), ui::ControlStateNormal);
     codeButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(14)));
+    // "54秒后重新获取验证码" is wider than the button: it shrinks rather than lose its middle.
+    codeButton_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    codeButton_->titleLabel()->setMinimumScaleFactor(0.6);
     zelAddAction(*codeButton_, std::move(action));
 }
 

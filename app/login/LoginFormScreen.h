@@ -20,6 +20,8 @@ class LoginFormScreen : public ZelFormViewController, public ui::TextFieldDelega
 public:
     static constexpr double kRowStep = 50;
     static constexpr double kCellHeight = 44;  // a table row, 320-point design
+    // The code button: its width and its gap to the screen's right edge (320-point design).
+    static constexpr double kCodeButtonWidth = 105, kCodeButtonGap = 12;
 
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
     std::optional<bool> textFieldShouldReturn(ui::TextField& textField) override;

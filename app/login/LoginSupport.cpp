@@ -45,8 +45,7 @@ void saveCompanyAndChatFlag(const ns::Value& pdata, const ns::Value& userRecord)
     defaults->synchronize();
 }
 
-bool saveCompletedLogin(const ns::Value& pdata, const std::string& lastUsername, const std::string& password,
-                        bool newerForm) {
+bool saveCompletedLogin(const ns::Value& pdata, const std::string& lastUsername, bool newerForm) {
     const char* userKey = newerForm ? "s2cUserinfo" : "puserinfo";
     const ns::Value data = withoutPassword(pdata, userKey);
     if (!(newerForm ? LocalDataManager::saveAllInfoNew(data) : LocalDataManager::saveAllInfo(data))) return false;
@@ -56,12 +55,12 @@ bool saveCompletedLogin(const ns::Value& pdata, const std::string& lastUsername,
     saveCompanyAndChatFlag(pdata, pdata[userKey]);
     auto user = LocalDataManager::getActiveUser();
     const std::string loginName = user && user->userName && !user->userName->empty() ? *user->userName : lastUsername;
-    LocalDataManager::saveLoginCredential(loginName, password);
+    LocalDataManager::saveLoginName(loginName);
     return true;
 }
 
-bool saveRegistration(const ns::Value& pdata, const std::string& loginName, const std::string& password) {
-    if (!saveCompletedLogin(pdata, loginName, password, true)) return false;
+bool saveRegistration(const ns::Value& pdata, const std::string& loginName) {
+    if (!saveCompletedLogin(pdata, loginName, true)) return false;
     auto defaults = ns::UserDefaults::standardUserDefaults();
     defaults->setInteger(1, "needShowAuthenTips");
     defaults->synchronize();

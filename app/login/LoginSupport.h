@@ -41,17 +41,16 @@ ns::Value withoutPassword(const ns::Value& pdata, const char* userKey);
 
 // After a completed login (own account, phone step): the reply's data is
 // saved (LocalDataManager saveAllInfo), "lastUsername", "COMPANY" and
-// "NewChatSystermFlag" are written, and the login name and password go to the
-// keychain store. newerForm: the data holds "s2cUserinfo" (registration,
+// "NewChatSystermFlag" are written, and the login name goes to the keychain
+// store (the password is kept nowhere). newerForm: the data holds "s2cUserinfo" (registration,
 // binding) and is saved with saveAllInfoNew. False when the user record could
 // not be saved (nothing else is written then).
-bool saveCompletedLogin(const ns::Value& pdata, const std::string& lastUsername, const std::string& password,
-                        bool newerForm = false);
+bool saveCompletedLogin(const ns::Value& pdata, const std::string& lastUsername, bool newerForm = false);
 
 // After a successful registration (its reply's data, "s2cUserinfo"): saved
 // as a completed login, and "needShowAuthenTips" = 1. False when the user
 // record could not be saved.
-bool saveRegistration(const ns::Value& pdata, const std::string& loginName, const std::string& password);
+bool saveRegistration(const ns::Value& pdata, const std::string& loginName);
 
 // "COMPANY" and "NewChatSystermFlag" from a login answer's data, each when
 // present.

@@ -27,7 +27,6 @@ void RegisterSecondStepViewController::registerAccount() {
         loginSupport::alert("两次密码输入不一致");
         return;
     }
-    sentPassword_ = password;
     send(39, ns::Value::dictionary({{"ruserName", phoneNumber_},
                                     {"rpwd", password},
                                     {"rchnName", ""},
@@ -42,8 +41,7 @@ void RegisterSecondStepViewController::replyArrived(long serviceNumber, const ns
         loginSupport::alert(loginSupport::presp(reply)["perrmsg"].stringValue());
         return;
     }
-    if (!loginSupport::saveRegistration(loginSupport::presp(reply)["pdata"], phoneNumber_, sentPassword_)) return;
-    sentPassword_.clear();
+    if (!loginSupport::saveRegistration(loginSupport::presp(reply)["pdata"], phoneNumber_)) return;
     if (auto d = loginDelegate()) d->loginDidSuccess(functionTag_);
     closeLoginFlow();
 }

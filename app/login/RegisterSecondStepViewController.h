@@ -36,5 +36,4 @@ private:
     std::weak_ptr<LoginDelegate> loginDelegate_;
     ui::TextFieldPtr passwordField_;
     ui::TextFieldPtr repeatField_;
-    std::string sentPassword_;
 };

@@ -56,7 +56,7 @@ void VerifyPhoneForLoginViewController::replyArrived(long serviceNumber, const n
         return;
     }
     UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);
-    if (!loginSupport::saveCompletedLogin(pdata, phone_, password_)) return;
+    if (!loginSupport::saveCompletedLogin(pdata, phone_)) return;
     password_.clear();
     if (auto d = loginDelegate()) d->loginDidSuccess(functionTag_);
     closeLoginFlow();

@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include <cstdlib>
+
 #include "ProgramOptions.h"
+#include "ns/Json.h"
 #include "ns/Settings.h"
 #include "ns/Value.h"
 
@@ -63,6 +66,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (option(args, i, "--open-url", value, cl.error)) {
             cl.openUrl = value;
         } else if (option(args, i, "--push", value, cl.error)) {
+            const auto message = cl.error.empty() ? ns::json::parse(value) : std::nullopt;
+            if (cl.error.empty() && (!message || !message->isDictionary()))
+                cl.error = "--push needs a push message as a JSON object, e.g. {\"aps\":{\"alert\":\"...\"}}";
             cl.push = value;
         } else if (option(args, i, "--shots", value, cl.error)) {
             if (cl.error.empty() && value.empty()) cl.error = "--shots needs a folder";

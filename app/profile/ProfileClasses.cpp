@@ -3,9 +3,11 @@
 #include "app/profile/UserInfo.h"
 #include "app/profile/UserTwitterInfo.h"
 #include "app/profile/ZelAccountCenterViewController.h"
+#include "app/profile/ZelAccountInfoListViewController.h"
 
 void appProfileRegisterClasses() {
     UserInfo::classObject();
     UserTwitterInfo::classObject();
     ZelAccountCenterViewController::classObject();
+    ZelAccountInfoListViewController::classObject();
 }

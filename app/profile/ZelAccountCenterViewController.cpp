@@ -17,6 +17,7 @@ ZEL_DEFINE_CLASS(ZelAccountCenterViewController)
 
 namespace account_centre_detail {
 constexpr int kSettingsCode = 1003;
+constexpr double kRowTop = 130, kRowStep = 55;
 }
 
 void ZelAccountCenterViewController::init() {
@@ -44,31 +45,40 @@ void ZelAccountCenterViewController::viewDidLoad() {
             if (weak.lock()) HomepageTabController::sharedHomepage()->doLogin();
         },
         ui::ControlEventTouchUpInside);
-    loginButton_->setFrame({20, 130, width - 40, 40});
     view()->addSubview(loginButton_);
+    auto row = [&](const char* title, void (ZelAccountCenterViewController::*action)()) {
+        auto b = qorinButton::buttonWithTitle(
+            title, qorinColor::hexColor("#53ab3a"),
+            [weak, action](ui::Control&) {
+                if (auto me = weak.lock()) ((*me).*action)();
+            },
+            ui::ControlEventTouchUpInside);
+        view()->addSubview(b);
+        return b;
+    };
+    accountInfoButton_ = row("账户信息", &ZelAccountCenterViewController::showAccountInfo);
+    ffpButton_ = row("我的常客卡", &ZelAccountCenterViewController::showFfpCards);
     settingsButton_ = qorinButton::buttonWithTitle(
         "设置", qorinColor::hexColor("#7a7f83"),
         [](ui::Control&) { FunctionProxy::show(account_centre_detail::kSettingsCode); }, ui::ControlEventTouchUpInside);
-    settingsButton_->setFrame({20, 185, width - 40, 40});
     view()->addSubview(settingsButton_);
-    // The card list is for users whose identity is verified.
-    ffpButton_ = qorinButton::buttonWithTitle(
-        "我的常客卡", qorinColor::hexColor("#7a7f83"),
-        [weak](ui::Control&) {
-            auto me = weak.lock();
-            auto user = LocalDataManager::getActiveUser();
-            if (!me || !me->navigationController()) return;
-            if (!user || user->authenStatus != 1) {
-                UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("请先进行用户认证"), {},
-                                                        std::string("确定"));
-                return;
-            }
-            if (auto list = FunctionProxy::makeScreen("MyFfpListViewController"))
-                me->navigationController()->pushViewController(list, true);
-        },
-        ui::ControlEventTouchUpInside);
-    ffpButton_->setFrame({20, 240, width - 40, 40});
-    view()->addSubview(ffpButton_);
+}
+
+void ZelAccountCenterViewController::showAccountInfo() {
+    if (!ZelUtil::checkUserLogin()) return;
+    if (auto list = FunctionProxy::makeScreen("ZelAccountInfoListViewController"))
+        if (auto* nav = navigationController()) nav->pushViewController(list, true);
+}
+
+void ZelAccountCenterViewController::showFfpCards() {
+    auto user = ZelUtil::checkUserLogin() ? LocalDataManager::getActiveUser() : nullptr;
+    if (!user) return;
+    if (user->authenStatus != 1) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("请先进行用户认证"), {}, std::string("确定"));
+        return;
+    }
+    if (auto cards = FunctionProxy::makeScreen("MyFfpListViewController"))
+        if (auto* nav = navigationController()) nav->pushViewController(cards, true);
 }
 
 void ZelAccountCenterViewController::viewWillAppear(bool animated) {
@@ -86,6 +96,14 @@ void ZelAccountCenterViewController::refresh() {
     } else {
         stateLabel_->setText("未登录");
     }
-    loginButton_->setHidden(loggedIn);
-    ffpButton_->setHidden(!loggedIn);
+    // Logged out: 登录 and 设置; logged in: 账户信息, 我的常客卡 and 设置.
+    const double width = view()->bounds().size.width;
+    double top = account_centre_detail::kRowTop;
+    for (const auto& b : {loginButton_, accountInfoButton_, ffpButton_, settingsButton_}) {
+        const bool shown = b == settingsButton_ || (b == loginButton_) != loggedIn;
+        b->setHidden(!shown);
+        if (!shown) continue;
+        b->setFrame({20, top, width - 40, 40});
+        top += account_centre_detail::kRowStep;
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The account centre, the last tab: who is logged in, the way to log in, and
-// the settings. It refreshes on every appearance.
+// the settings; with a user logged in also the account information (login
+// name and mobile number) and the frequent-flyer cards, which open only once
+// the identity is verified. It refreshes on every appearance.
 
 #include <memory>
 
@@ -21,7 +23,13 @@ public:
     const ui::LabelPtr& stateLabel() const { return stateLabel_; }
     const ui::ButtonPtr& loginButton() const { return loginButton_; }
     const ui::ButtonPtr& settingsButton() const { return settingsButton_; }
+    const ui::ButtonPtr& accountInfoButton() const { return accountInfoButton_; }
     const ui::ButtonPtr& ffpButton() const { return ffpButton_; }
+
+    void showAccountInfo();
+    // The frequent-flyer cards: their list once the identity is verified,
+    // else the alert "请先进行用户认证".
+    void showFfpCards();
 
 private:
     void refresh();
@@ -29,5 +37,6 @@ private:
     ui::LabelPtr stateLabel_;
     ui::ButtonPtr loginButton_;
     ui::ButtonPtr settingsButton_;
+    ui::ButtonPtr accountInfoButton_;
     ui::ButtonPtr ffpButton_;
 };

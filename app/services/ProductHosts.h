@@ -1,7 +1,9 @@
 #pragma once
-// Which addresses belong to the product's own web hosts. The list is the
-// setting "web.productOrigins": entries "scheme://host", matched on scheme and
-// host (any port), case-insensitively.
+// Which addresses belong to the product's own web hosts: the origins of the
+// setting "web.productOrigins" ("scheme://host" or "scheme://host:port") and
+// the origin of the configured web host ("api.webHost", which --server sets),
+// matched on scheme, host and port (the scheme's own port when none is
+// written), scheme and host case-insensitively.
 
 #include <optional>
 #include <string>
@@ -12,10 +14,12 @@ namespace productHosts {
 struct Origin {
     std::string scheme;  // lower case
     std::string host;    // lower case, without brackets, user info or port
+    int port = -1;       // as written, else 80 for http and 443 for https; -1 for none
 };
 
-// The scheme and host of an absolute URL with an authority ("scheme://...");
-// absent for anything else.
+// The scheme, host and port of an absolute URL with an authority
+// ("scheme://..."); absent for anything else, a port that is not a number
+// up to 65535 included.
 std::optional<Origin> originOf(std::string_view url);
 
 // Scheme and host are among the product's origins.

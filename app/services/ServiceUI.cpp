@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ns/Singleton.h"
+#include "ns/String.h"
 
 namespace service_ui_detail {
 
@@ -38,11 +39,13 @@ void ServiceUI::hideLoading(const std::shared_ptr<ZelService>&) {}
 
 void ServiceUI::hideActivityIndicator() {}
 
-void ServiceUI::showNotice(const std::string& text) { std::fprintf(stderr, "notice: %s\n", text.c_str()); }
+void ServiceUI::showNotice(const std::string& text) {
+    std::fprintf(stderr, "notice: %s\n", ns::escapedForLog(text).c_str());
+}
 
 void ServiceUI::showAlert(const std::string& title, const std::string& message, const std::vector<std::string>&, long,
                           AlertTap) {
-    std::fprintf(stderr, "alert: %s: %s\n", title.c_str(), message.c_str());
+    std::fprintf(stderr, "alert: %s: %s\n", ns::escapedForLog(title).c_str(), ns::escapedForLog(message).c_str());
 }
 
 void ServiceUI::backToHome(bool) {}

@@ -8,6 +8,7 @@
 #include "ZelCore/Utils/NSString+md5HexDigest.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
+#include "app/services/ProductHosts.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/NavControllerDelegate.h"
 #include "app/shell/UsageStatistics.h"
@@ -286,10 +287,13 @@ void FunctionProxy::openPopularUrl() {
 
 void FunctionProxy::openUrl(const std::string& address) {
     if (!ui::Application::sharedApplication()->openURL(address))
-        std::fprintf(stderr, "no program opens %s\n", address.c_str());
+        std::fprintf(stderr, "no program opens %s\n", ns::escapedForLog(address).c_str());
 }
 
 std::string FunctionProxy::feedbackUrl(const std::string& userId, const std::string& cuuid) {
-    return ns::Settings::shared()->string("api.webHost") + "/weixin/suggest/mainPage.html?userId=" + userId +
-           "&clientId=" + cuuid;
+    const std::string page = ns::Settings::shared()->string("api.webHost") + "/weixin/suggest/mainPage.html";
+    // The user and the device are named only to a secure product page.
+    const bool secure = productHosts::isSecureProductURL(page);
+    return page + "?userId=" + (secure ? ns::percentEncode(userId, {}, "&=+?#") : std::string()) +
+           "&clientId=" + (secure ? ns::percentEncode(cuuid, {}, "&=+?#") : std::string());
 }

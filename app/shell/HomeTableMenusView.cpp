@@ -237,6 +237,13 @@ void HomeTableMenusView::placeClosed() {
     if (auto root = rootView()) setRoot(*root, menuW() / 2, false);
 }
 
+void HomeTableMenusView::closeForEntry() {
+    if (!shared()) return;
+    placeClosed();
+    setOverlayHidden(true);
+    setMenuFrame(closedMenuFrame());
+}
+
 void HomeTableMenusView::placeOpen() {
     if (auto root = rootView()) setRoot(*root, menuW() + 70, true);
     setFrame(openMenuFrame());

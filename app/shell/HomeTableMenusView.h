@@ -85,6 +85,10 @@ public:
     // The states of the root view; the menu's frame goes with them.
     static void placeClosed();
     void placeOpen();
+    // A page that comes from outside (a push, a URL, a widget command) opens
+    // on the root stack: an open menu closes first, at once, so that the page
+    // does not show squeezed to the side under the menu's overlay.
+    static void closeForEntry();
 
 private:
     // Records the time; true when the previous one is less than kDebounce ago.

@@ -272,11 +272,17 @@ void ZelNotificationTypeViewController::viewDidLoad() {
     view()->addSubview(contentTableView_);
 }
 
+long long ZelNotificationTypeViewController::isSendAtNight() const {
+    if (isSendAtNight_) return *isSendAtNight_;
+    auto user = LocalDataManager::getActiveUser();
+    return user && user->ifSendAtNight >= 0 ? user->ifSendAtNight : 1;
+}
+
 void ZelNotificationTypeViewController::saveData() {
     auto user = LocalDataManager::getActiveUser();
     ZelRequestHandler::invoke(
         notification_detail::api(NotificationController::kModifyApi, "API_MSGCUSTOMMODIFY"),
-        notification_detail::modifyParams(selectRow_ + 1, isSendAtNight_, user ? user->isReceiveMessage : 1),
+        notification_detail::modifyParams(selectRow_ + 1, isSendAtNight(), user ? user->isReceiveMessage : 1),
         self<ZelNotificationTypeViewController>(), notification_detail::kLoadingHud);
 }
 
@@ -346,8 +352,11 @@ ui::TableViewCellPtr ZelNotificationTypeViewController::tableViewCellForRowAtInd
         name->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(16)));
         name->setBackgroundColor(ui::Color::clearColor());
         cell->contentView()->addSubview(name);
+        // As wide as the row allows up to the check mark: the descriptions are longer than 140 points.
+        const double checkX = ZelScreenMetrics::screenWidth() - ZelScreenMetrics::length320(39);
         const cg::Rect sub = AdaptiveRectMake(27, 28, 140, 17);
-        cell->subLabel()->setFrame(sub);
+        cell->subLabel()->setFrame(
+            {sub.origin.x, sub.origin.y, checkX - sub.origin.x - ZelScreenMetrics::length320(6), sub.size.height});
         cell->subLabel()->setTextColor(qorinColor::hexColor("#898e93"));
         cell->subLabel()->setTextAlignment(ui::TextAlignment::Left);
         const cg::Rect c = AdaptiveRectMake(0, 2, 19, 49);

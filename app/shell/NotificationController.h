@@ -8,6 +8,7 @@
 // the calendar screens use.
 
 #include <memory>
+#include <optional>
 
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ui/AlertView.h"
@@ -88,7 +89,9 @@ public:
                                                            const ui::IndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
-    long long isSendAtNight() const { return isSendAtNight_; }
+    // What the opener set, else the active user's own choice: the screen
+    // changes the level only, never the night setting.
+    long long isSendAtNight() const;
     void setIsSendAtNight(long long v) { isSendAtNight_ = v; }
     long selectRow() const { return selectRow_; }
     // The row the mark shows on (the saved level): 0 to 2, or 3 for none.
@@ -96,7 +99,7 @@ public:
     const ui::TableViewPtr& contentTableView() const { return contentTableView_; }
 
 private:
-    long long isSendAtNight_ = 1;
+    std::optional<long long> isSendAtNight_;
     long selectRow_ = 3;
     long markedRow_ = 3;
     ui::TableViewPtr contentTableView_;

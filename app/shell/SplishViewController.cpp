@@ -54,6 +54,9 @@ void SplishViewController::viewDidLoad() {
 }
 
 void SplishViewController::decide() {
+    // Replaced on the window before it decided: the home is up without it, and
+    // a second install or a guide nobody sees would follow.
+    if (!isViewLoaded() || !view()->window()) return;
     auto defaults = ns::UserDefaults::standardUserDefaults();
     const bool marked = !defaults->objectForKey(ZelvaneAppDelegate::kFirstRunMarker).isNil();
     if (marked && LocalDataManager::isIdentifierPresent(LocalDataManager::getClientID())) {

@@ -82,7 +82,9 @@ cg::Rect SummaryViewController::visibleClientRect() {
     // coordinates: a tab's view starts under the root stack's bar.
     const double w = ZelScreenMetrics::screenWidth(), h = ZelScreenMetrics::screenHeight();
     const double top = kStatusBarHeight + kNavigationBarHeight;
-    const double bottom = tabBarController() ? kTabBarHeight : 0;
+    // The tab bar leaves while the edit bar shows.
+    auto* tabs = tabBarController();
+    const double bottom = tabs && tabs->tabBar()->superview() && !tabs->tabBar()->isHidden() ? kTabBarHeight : 0;
     const cg::Rect onScreen{0, top, w, h - top - bottom};
     return view()->window() ? view()->convertRectFromView(onScreen, nullptr) : ZelExtend::clientRect(*this);
 }
@@ -273,6 +275,7 @@ void SummaryViewController::deleteSuccess(const std::vector<std::shared_ptr<NewM
         return std::find(records.begin(), records.end(), m) != records.end();
     });
     tableView_->reloadData();
+    noMessageView_->setHidden(!dataArray_.empty());
     deleteDic_.clear();
 }
 
@@ -377,12 +380,21 @@ void SummaryViewController::showBottomView() {
     isSelectedAll_ = false;
     auto bar = bottomView_;
     ui::View::animateWithDuration(0.3, [bar, barTop, w, barHeight] { bar->setFrame({0, barTop, w, barHeight}); });
+    // The last rows scroll clear of the bar.
+    auto inset = tableView_->contentInset();
+    inset.bottom = std::max(0.0, tableView_->frame().origin.y + tableView_->frame().size.height - barTop);
+    tableView_->setContentInset(inset);
     view()->bringSubviewToFront(tableView_.get());
     view()->bringSubviewToFront(bottomView_.get());
 }
 
 void SummaryViewController::hiddenBottomView() {
     if (!bottomView_) return;
+    if (tableView_) {
+        auto inset = tableView_->contentInset();
+        inset.bottom = 0;
+        tableView_->setContentInset(inset);
+    }
     auto bar = bottomView_;
     bottomView_.reset();
     deleteButton_.reset();

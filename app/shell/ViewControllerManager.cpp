@@ -159,7 +159,11 @@ void ViewControllerManager::openViewController(const std::string& pageId, const 
     if (presentIfAirport(instance)) return;
     if (instance && isKindOfNamed(*instance, FunctionProxy::kWebPageClass)) {
         const std::string title = inputData["title"].isString() ? inputData["title"].stringValue() : std::string();
-        pushOnRootStack(FunctionProxy::makeWebPage(webPageAddress(inputData), title));
+        // The address comes with server data: only a product page opens (no
+        // file: page, no script address, no other host).
+        const std::string address = webPageAddress(inputData);
+        if (!productHosts::isAllowedWebURL(address)) return;
+        pushOnRootStack(FunctionProxy::makeWebPage(address, title));
         return;
     }
     auto screen = std::dynamic_pointer_cast<ZelUIViewController>(instance);

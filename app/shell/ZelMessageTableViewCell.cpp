@@ -73,8 +73,15 @@ void ZelMessageTableViewCell::initWithStyle(ui::TableViewCellStyle style, std::s
     content->addSubview(arrowImageView_);
 }
 
+void ZelMessageTableViewCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    relayoutSubviewsFrame();
+}
+
 void ZelMessageTableViewCell::relayoutSubviewsFrame() {
     using namespace message_cell_detail;
+    // The content's own width: the screen's, less the edit mode's circle while editing.
+    const double width = contentView()->bounds().size.width > 0 ? contentView()->bounds().size.width : w();
     messageTypeImageView_->setFrame({s(20), s(23), s(22), s(22)});
     const cg::Rect icon = messageTypeImageView_->frame();
     const double iconMidY = icon.origin.y + icon.size.height / 2;
@@ -85,14 +92,14 @@ void ZelMessageTableViewCell::relayoutSubviewsFrame() {
     cg::Size t = titleLabel_->sizeThatFits({1e6, 1e6});
     titleLabel_->setFrame({s(60), iconMidY - t.height / 2, t.width, t.height});
     cg::Size d = dateLabel_->sizeThatFits({1e6, 1e6});
-    dateLabel_->setFrame({w() - s(20) - d.width, iconMidY - d.height / 2, d.width, d.height});
+    dateLabel_->setFrame({width - s(20) - d.width, iconMidY - d.height / 2, d.width, d.height});
 
-    const double contentWidth = w() - s(110);
+    const double contentWidth = width - s(110);
     cg::Size c = contentLabel_->text().empty() ? cg::Size{0, 0} : contentLabel_->sizeThatFits({contentWidth, 1e6});
     const double top = lineView_->frame().origin.y + lineView_->frame().size.height + s(25);
     contentLabel_->setFrame({s(60), top, std::min(c.width, contentWidth), c.height});
     const double textMidY = top + c.height / 2;
-    arrowImageView_->setFrame({w() - s(20) - s(8), textMidY - s(15) / 2, s(8), s(15)});
+    arrowImageView_->setFrame({width - s(20) - s(8), textMidY - s(15) / 2, s(8), s(15)});
 }
 
 std::string ZelMessageTableViewCell::shownTime(const std::string& msgTime) {

@@ -20,6 +20,8 @@ public:
 
     // Places the parts after their texts are set.
     void relayoutSubviewsFrame();
+    // Edit mode narrows the content: the right-hand parts follow its edge.
+    void layoutSubviews() override;
     // Text, dot, time and title of the record, then the layout.
     void fillWithMessage(const NewMessage& message);
     // The row a record needs: its text in the scaled 15-point font within

@@ -32,6 +32,7 @@
 #include "ns/Json.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
+#include "ns/String.h"
 #include "ns/UserDefaults.h"
 #include "services/SmartDeviceLink.h"
 #include "services/WXApi.h"
@@ -270,7 +271,7 @@ void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForRemoteNotificat
 
 void ZelvaneAppDelegate::applicationDidReceiveLocalNotification(ui::Application&,
                                                                 const ui::LocalNotification& notification) {
-    std::fprintf(stderr, "local notification: %s\n", notification.alertBody.c_str());
+    std::fprintf(stderr, "local notification: %s\n", ns::escapedForLog(notification.alertBody).c_str());
 }
 
 void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForLocalNotification(
@@ -413,16 +414,16 @@ void ZelvaneAppDelegate::homePageIsValid() {
     auto push = std::move(notificationUserInfo_);
     openUrl_.reset();
     notificationUserInfo_ = ns::Value();
-    if (url)
-        handleUrl(*url);
-    else if (push.isDictionary())
+    if (url) {
+        if (!handleTodayWidget(*url)) handleUrl(*url);
+    } else if (push.isDictionary())
         processMessage(push);
 }
 
 void ZelvaneAppDelegate::processMessage(const ns::Value& userInfo) {
     using namespace zelvane_app_delegate_detail;
-    // The side menu slides the root stack, never the paging home's own
-    // stack, so there is no open menu to close here.
+    // The page opens on the root stack, which an open side menu has slid aside.
+    HomeTableMenusView::closeForEntry();
     const long jumpType = userInfo["jumpType"].intValue();
     const std::string page = userInfo["jumpValue"].stringValue();
     ns::Value params;

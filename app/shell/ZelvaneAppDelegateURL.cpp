@@ -1,16 +1,19 @@
 // The URL entry of the application delegate: the outside services' callbacks
 // in their fixed order, the widget's commands, the own-scheme router, and the
 // delegate's side of the chat-service and payment-service exchanges.
+#include <cctype>
 #include <cstdio>
 
 #include "app/shell/AuthResultReceiver.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/shell/HomeTableMenusView.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/tools/InvokedUrlCommand.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Bundle.h"
+#include "ns/DateFormatter.h"
 #include "ns/Json.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
@@ -82,6 +85,35 @@ std::string lastValue(const std::vector<Pair>& all, const std::string& key) {
 
 std::string settingOrEmpty(const char* key) { return ns::Settings::shared()->string(key); }
 
+// Values from another program reach the screens only in the forms they take.
+// A flight number: two to eight letters and digits, upper-cased.
+std::optional<std::string> flightNumberOf(const std::string& text) {
+    const std::string t = ns::trimWhitespaceAndNewlines(text);
+    if (t.size() < 2 || t.size() > 8) return std::nullopt;
+    for (char c : t)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+    return ns::uppercaseString(t);
+}
+
+// A day as the screens read it: "yyyyMMdd" (or "yyyy-MM-dd" where asked) of a real date.
+std::string dayOf(const std::string& text, const char* format = "yyyyMMdd") {
+    const std::string_view f(format);
+    if (text.size() != f.size()) return {};
+    for (std::size_t i = 0; i < f.size(); ++i)
+        if (f[i] == '-' ? text[i] != '-' : !std::isdigit(static_cast<unsigned char>(text[i]))) return {};
+    const ns::DateFormatter formatter(format);
+    const auto date = formatter.dateFromString(text);
+    return date && formatter.stringFromDate(*date) == text ? text : std::string();
+}
+
+// A code or a name (city, airline, cabin): at most 32 bytes of printable text.
+std::string plainValueOf(const std::string& text) {
+    if (text.size() > 32) return {};
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return {};
+    return text;
+}
+
 AuthResultReceiver* receiver(const std::shared_ptr<ui::ViewController>& vc) {
     return dynamic_cast<AuthResultReceiver*>(vc.get());
 }
@@ -108,10 +140,17 @@ void alert(const std::string& title, const std::string& message, const std::stri
 std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, const std::string& url,
                                                            const std::string&, const ns::Value&) {
     // The scheme only: the rest may carry codes.
-    std::fprintf(stderr, "opened by a URL of scheme %s\n", zelvane_app_delegate_url::cut(url).scheme.c_str());
+    std::fprintf(stderr, "opened by a URL of scheme %s\n",
+                 ns::escapedForLog(zelvane_app_delegate_url::cut(url).scheme, 64).c_str());
     auto spin = myspin::ServerSDK::sharedInstance();
     spin->start();
     spin->setLaunchURL(url);
+    // A widget command opens pages on the home: before the home is ready (the
+    // splash and the install of a first launch) it waits, as other URLs do.
+    if (!homePageIsValid_ && zelvane_app_delegate_url::cut(url).scheme == kTodayWidgetScheme) {
+        openUrl_ = url;
+        return true;
+    }
     if (handleTodayWidget(url) || handleCheckin(url) || handleAliPay(url) || handleSinaWeibo(url) || handleQQ(url))
         return true;
     const bool taken = wx::Api::handleOpenURL(url, this);
@@ -132,6 +171,7 @@ bool ZelvaneAppDelegate::handleTodayWidget(const std::string& url) {
     if (cut(url).scheme != kTodayWidgetScheme) return false;
     auto command = InvokedUrlCommand::newFromUrl(url);
     const std::string name = command->command();
+    HomeTableMenusView::closeForEntry();
     if (name == "MyTrip" || name == "MyTripDetail" || name == "CheckIn" || name == "PassCard") {
         FunctionProxy::backToHome(false);
         FunctionProxy::show(1002);
@@ -165,7 +205,8 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
         service->processAuthResult(url, [weak](const ns::Value& result) {
             const ns::Value& code = result["resultCode"];
-            std::fprintf(stderr, "payment service authorisation: resultCode %s\n", code.stringValue().c_str());
+            std::fprintf(stderr, "payment service authorisation: resultCode %s\n",
+                         ns::escapedForLog(code.stringValue(), 16).c_str());
             auto self = weak.lock();
             if (!self || code.isNil() || code.intValue() != 200) return;
             if (auto* r = receiver(self->authViewController_))
@@ -223,6 +264,7 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     bool registered = false;
     for (const auto& s : registeredURLSchemes()) registered = registered || s == parts.scheme;
     if (!registered || !parts.hasQuery) return;
+    HomeTableMenusView::closeForEntry();
     const auto all = pairs(parts.query);
     for (const auto& pair : all) {
         // A "type" without a value counts as absent.
@@ -244,28 +286,34 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
 
 void ZelvaneAppDelegate::openFlightStatus(const std::string& flightNo, const std::string& flightDate) {
     using namespace zelvane_app_delegate_url;
-    // The date as the screen reads it: yyyyMMdd.
-    pushOnRootStack(screenWithInput(
-        "SearchFlightViewController",
-        ns::Value::dictionary({{"autoSearch", true}, {"flightNo", flightNo}, {"flightDate", flightDate}})));
+    // Without a number of the right form the search opens empty and waits.
+    const auto number = flightNumberOf(flightNo);
+    pushOnRootStack(screenWithInput("SearchFlightViewController",
+                                    ns::Value::dictionary({{"autoSearch", number.has_value()},
+                                                           {"flightNo", number.value_or("")},
+                                                           {"flightDate", dayOf(flightDate)}})));
 }
 
 void ZelvaneAppDelegate::openTicketSearch(const std::string& from, const std::string& to, const std::string& airline,
                                           const std::string& flyDate) {
-    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", flyDate}});
-    input.set("deptCity", ns::Value(LocalDataManager::getCityByCode(from)));
-    input.set("destCity", ns::Value(LocalDataManager::getCityByCode(to)));
-    input.set("airline", ns::Value(LocalDataManager::getAirlineByCodeOrName(airline)));
+    using namespace zelvane_app_delegate_url;
+    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", dayOf(flyDate, "yyyy-MM-dd")}});
+    input.set("deptCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(from))));
+    input.set("destCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(to))));
+    input.set("airline", ns::Value(LocalDataManager::getAirlineByCodeOrName(plainValueOf(airline))));
     if (auto screen = zelvane_app_delegate_url::screenWithInput("SearchTicketViewController", input))
         FunctionProxy::showWithController(screen);
 }
 
 void ZelvaneAppDelegate::openBaggageSearch(const std::string& from, const std::string& to, const std::string& aircorp,
                                            const std::string& cabin) {
+    using zelvane_app_delegate_url::plainValueOf;
     if (auto screen = zelvane_app_delegate_url::screenWithInput(
-            "BaggageViewController",
-            ns::Value::dictionary(
-                {{"autoSearch", true}, {"from", from}, {"to", to}, {"aircorp", aircorp}, {"cabin", cabin}})))
+            "BaggageViewController", ns::Value::dictionary({{"autoSearch", true},
+                                                            {"from", plainValueOf(from)},
+                                                            {"to", plainValueOf(to)},
+                                                            {"aircorp", plainValueOf(aircorp)},
+                                                            {"cabin", plainValueOf(cabin)}})))
         FunctionProxy::showWithController(screen);
 }
 
@@ -326,7 +374,7 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
 }
 
 void ZelvaneAppDelegate::onReq(const ns::Value& request) {
-    std::fprintf(stderr, "chat client request %s\n", request["kind"].stringValue().c_str());
+    std::fprintf(stderr, "chat client request %s\n", ns::escapedForLog(request["kind"].stringValue(), 32).c_str());
 }
 
 void ZelvaneAppDelegate::onResp(const wx::Response& response) {

@@ -237,6 +237,13 @@ bool DbHelper::migrateDatabase(int type) {
     return true;
 }
 
+bool DbHelper::isInstalled(int type) {
+    const DatabaseInfo* info = databaseInfo(type);
+    if (!info) return false;
+    auto attributes = ns::FileManager::defaultManager()->attributesOfItemAtPath(DbHelper().pathToDatabase(info->fileName));
+    return attributes && attributes->size > 0;
+}
+
 void DbHelper::installDatabasesAtLaunch() {
     auto defaults = ns::UserDefaults::standardUserDefaults();
     auto fm = ns::FileManager::defaultManager();

@@ -99,6 +99,8 @@ public:
     // the next launch. Reference databases are replaced; user-data ones are
     // migrated in place.
     static void installDatabasesAtLaunch();
+    // Whether the database's copy is in the documents folder (not empty).
+    static bool isInstalled(int type);
 
     static constexpr const char* kCacheMarker = "DBv1.0";
     static constexpr const char* kLegacyCacheFileName = "qorin_new.sqlite";

@@ -10,6 +10,7 @@
 #include "app/storage/CityHelper.h"
 #include "app/storage/MessageHelper.h"
 #include "app/storage/MyJourneyDBHelper.h"
+#include "app/storage/SubFlightStatusHelper.h"
 #include "app/storage/NewMessageHelper.h"
 #include "app/storage/UserInfoHelper.h"
 #include "app/storage/UserOperationRecorder.h"
@@ -40,6 +41,7 @@ constexpr const char* kLogoutKeys[] = {"tripamount", "triptotaltime", "triptotal
 // Where earlier releases kept the enciphered login name and password.
 constexpr const char* kLegacyCredentialKeys[] = {"ruserkey", "ruserpwd", "Accounts", "Passwords"};
 constexpr const char* kCredentialNameAccount = "ruserkey";
+// Where earlier releases kept the password: only ever removed now.
 constexpr const char* kCredentialPasswordAccount = "ruserpwd";
 
 constexpr const char* kNewFunctionKey = "NewFunctionKeyDic";
@@ -360,7 +362,9 @@ void LocalDataManager::logout() {
     MyJourneyDBHelper().clear();
     ExtensionDataManager::clearWatchShareUserInfo();
     WeiboServiceManager::logoutMemeryWeibo();
-    // Other people's names and numbers typed for subscriptions leave with the user.
+    // Other people's names and numbers typed for subscriptions leave with the
+    // user, the followed flights (and their copy for the widget and the watch) too.
+    SubFlightStatusHelper().deleteAll();
     auto files = ns::FileManager::defaultManager();
     if (const std::string path = FileUtil::documentPath("searchSubscribe.txt"); files->fileExistsAtPath(path))
         files->removeItemAtPath(path);
@@ -382,23 +386,18 @@ int LocalDataManager::intFromDict(const ns::Value& dict, std::string_view key) {
 
 // ---- remembered credentials ----
 
-bool LocalDataManager::saveLoginCredential(std::string_view loginName, std::string_view password) {
+bool LocalDataManager::saveLoginName(std::string_view loginName) {
     sharedInstance();
     using namespace local_data_detail;
     bool ok = loginName.empty() ? ns::Keychain::remove(kCredentialService, kCredentialNameAccount)
                                 : ns::Keychain::set(kCredentialService, kCredentialNameAccount, loginName);
-    ok = (password.empty() ? ns::Keychain::remove(kCredentialService, kCredentialPasswordAccount)
-                           : ns::Keychain::set(kCredentialService, kCredentialPasswordAccount, password)) &&
-         ok;
+    ok = ns::Keychain::remove(kCredentialService, kCredentialPasswordAccount) && ok;
     return ok;
 }
 
-std::optional<LocalDataManager::LoginCredential> LocalDataManager::loginCredential() {
+std::optional<std::string> LocalDataManager::loginName() {
     sharedInstance();
-    using namespace local_data_detail;
-    auto name = ns::Keychain::get(kCredentialService, kCredentialNameAccount);
-    if (!name) return std::nullopt;
-    return LoginCredential{*name, ns::Keychain::get(kCredentialService, kCredentialPasswordAccount).value_or("")};
+    return ns::Keychain::get(kCredentialService, local_data_detail::kCredentialNameAccount);
 }
 
 // ---- trips and statistics ----

@@ -31,11 +31,6 @@ public:
     static constexpr const char* kHeadImageUrlKey = "User_HeaderImageUrl";
     static constexpr const char* kCredentialService = "ZelvanePro.login";
 
-    struct LoginCredential {
-        std::string loginName;
-        std::string password;
-    };
-
     static std::shared_ptr<LocalDataManager> sharedInstance();
     // Removes the credentials earlier releases kept in the user defaults.
     void init() override;
@@ -79,11 +74,13 @@ public:
     static std::string stringFromDict(const ns::Value& dict, std::string_view key);
     static int intFromDict(const ns::Value& dict, std::string_view key);
 
-    // ---- remembered credentials (keychain) ----
-    // An empty value removes its item. False when the store cannot be written.
-    static bool saveLoginCredential(std::string_view loginName, std::string_view password);
+    // ---- the remembered login name (keychain) ----
+    // The password is kept nowhere: nothing reads it back, and a login asks
+    // for it again. Saving also drops a password an earlier release stored.
+    // An empty name removes its item. False when the store cannot be written.
+    static bool saveLoginName(std::string_view loginName);
     // None unless a login name is stored.
-    static std::optional<LoginCredential> loginCredential();
+    static std::optional<std::string> loginName();
 
     // ---- trips and statistics ----
     static void saveTravelInfo(const ns::Value& trips);

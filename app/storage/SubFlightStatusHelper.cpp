@@ -21,7 +21,7 @@ std::optional<std::string> column(const StorageResultSet& rs, std::string_view n
 
 std::shared_ptr<SubFlightStatus> flightFromRow(const StorageResultSet& rs) {
     auto f = SubFlightStatus::create();
-    f->subId = rs.intForColumn("SUBID");
+    f->subId = rs.longLongIntForColumn("SUBID");
     f->airline = column(rs, "AIRLINE");
     f->flightNo = column(rs, "FLIGHTNO");
     f->flightDate = column(rs, "FLIGHTDATE");
@@ -126,7 +126,7 @@ bool SubFlightStatusHelper::insert(const SubFlightStatus& f) {
         "INSERT INTO ZEL_SUBFLIGHTSTATUS (SUBID, AIRLINE, FLIGHTDATE, FLIGHTNO, DEPTIME, ARRTIME, DEPCITY, ARRCITY, "
         "DEPTERM, ARRTERM, MOBILE, NAME, SUBTYPE, ENTRANCE, RECVROLE, CREATETIME, FLIGHTSTATUS) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {static_cast<int>(f.subId), textArgument(f.airline), textArgument(f.flightDate), textArgument(f.flightNo),
+        {f.subId, textArgument(f.airline), textArgument(f.flightDate), textArgument(f.flightNo),
          textArgument(f.depTime), textArgument(f.arrTime), textArgument(f.depCity), textArgument(f.arrCity),
          textArgument(f.depTerm), textArgument(f.arrTerm), textArgument(f.mobile), textArgument(f.name),
          textArgument(f.subType), textArgument(f.entrance), textArgument(f.recvrole), textArgument(f.createTime),
@@ -155,6 +155,13 @@ bool SubFlightStatusHelper::deleteBySubId(long long subId) {
     bool ok = db()->executeUpdate("DELETE FROM ZEL_SUBFLIGHTSTATUS WHERE SUBID = ?", {subId});
     closeDatabase();
     if (ok) saveSubFlightDataForExtension();
+    return ok;
+}
+
+bool SubFlightStatusHelper::deleteAll() {
+    bool ok = openDataBase(kNewMessageDB) && db()->executeUpdate("DELETE FROM ZEL_SUBFLIGHTSTATUS", {});
+    closeDatabase();
+    FollowedFlightMirror::sharedInstance()->saveSubFlightArray(ns::Value::emptyArray());
     return ok;
 }
 

@@ -41,6 +41,9 @@ public:
     bool updateFlightStatus(std::string_view status, std::string_view flightNo, std::string_view flightDate,
                             std::string_view depCity, std::string_view arrCity);
     bool deleteBySubId(long long subId);
+    // Every row (a logout: they name other people and their numbers); the
+    // mirror is emptied as well, whatever the table's outcome.
+    bool deleteAll();
     void saveSubFlightDataForExtension();
 
     // The mirror's entries for a listing (at most the first two records).

@@ -1,5 +1,6 @@
 #include "app/storage/ZelCache.h"
 
+#include "app/storage/DbHelper.h"
 #include "app/storage/UserInfoHelper.h"
 #include "app/storage/ZelConfigHelper.h"
 #include "ns/Singleton.h"
@@ -66,7 +67,10 @@ std::shared_ptr<ZelCache> ZelCache::sharedCache() {
 }
 
 void ZelCache::init() {
-    initConfig();
+    // Made before the launch installs the cache database (the crash handler
+    // asks for the device id first), there is nothing to read yet: a first
+    // launch has neither configuration nor user.
+    if (DbHelper::isInstalled(DbHelper::kCacheDB)) initConfig();
     initUserInfo();
 }
 
@@ -81,7 +85,7 @@ void ZelCache::initUserInfo() {
     }
     // Nothing is written here: the version stays below 1 until the record is
     // next saved.
-    _setUserInfo(zel_cache_detail::legacyUser());
+    if (DbHelper::isInstalled(DbHelper::kCacheDB)) _setUserInfo(zel_cache_detail::legacyUser());
 }
 
 bool ZelCache::_setUserInfo(std::shared_ptr<UserInfo> user) {

@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/SubFlightStatusHelper.h"
+#include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/BaseViewDataSource.h"
 #include "app/uifoundation/LoadingView.h"
@@ -304,15 +306,14 @@ void AttentionHisView::restoreCards(bool withNotice) {
 }
 
 void AttentionHisView::cancelSubscribeAndAttentionSuccess(const ns::Value& reply) {
-    const ns::Value presp = reply["presp"];
-    if (!reply.isDictionary() || presp["perrcode"].integerValue() != 0 || presp["pdata"]["result"].isNil() ||
-        presp["pdata"]["result"].integerValue() != 0)
-        return restoreCards(true);
-    SubFlightStatusHelper helper;
-    for (const auto& id : subIdArray) helper.deleteBySubId(std::stoll(id));
-    if (curIndex >= 0 && static_cast<std::size_t>(curIndex) < dataArray.size())
-        dataArray.erase(dataArray.begin() + curIndex);
+    std::vector<long long> ids;
+    for (const auto& id : subIdArray) ids.push_back(subscription::subIdValue(ns::Value(id)));
+    if (!FlightFollowHelper::recordCancelReply(ids, reply)) return restoreCards(true);
+    // Every subscription of the flight went, so its other cards (for
+    // oneself and for others) go as well: the table says what is left.
+    dataArray = SubFlightStatusHelper().queryAllByDistinc().value_or(followed::FlightList{});
     curIndex = -1;
+    teachView->setHidden(!dataArray.empty());
     cardsView->setNeedsReload();
 }
 

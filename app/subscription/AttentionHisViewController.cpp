@@ -270,6 +270,7 @@ void AttentionHisViewController::searchByAreaSuccess(const ns::Value& reply) {
     if (!pcont.isArray() || pcont.asArray().empty())
         return flightsearch::alert("航班动态", "很抱歉，没有为您找到符合条件的航班动态！", "确定");
     collapseDrawer();
+    flightsearch::rememberSearchedRoute(addFlightDrawerView->startCode, addFlightDrawerView->endCode);
     auto list = FlightListViewController::createWithResult(pcont.asArray());
     list->setSearchTimeStr(addFlightDrawerView->date2Str);
     list->setPage(pdata["page"].integerValue(), pdata["pageSize"].integerValue());

@@ -12,6 +12,7 @@
 #include "app/services/ZelUtil.h"
 #include "app/storage/City.h"
 #include "app/storage/SubFlightStatus.h"
+#include "app/subscription/SubscribeFlightListDataSource.h"
 #include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
@@ -154,6 +155,7 @@ void SubscribeFlightListViewController::viewDidLoad() {
     tableView->setDelegate(me);
     view()->addSubview(tableView);
 
+    dataSource = SubscribeFlightListDataSource::create();
     searchFlightDataSource_ = SearchFlightDataSource::create();
     if (subScribeType == 0) {
         setTitle((deptCity && deptCity->cityName ? *deptCity->cityName : std::string()) + "-" +
@@ -273,12 +275,20 @@ void SubscribeFlightListViewController::getLaterData() {
 void SubscribeFlightListViewController::requestFlightStatusByArea() {
     const ns::Value first = flightArray.empty() ? ns::Value() : flightArray[0];
     const long page = refreshType == 2 ? previousPage : nextPage;
-    flightsearch::invoke(flightsearch::byAreaApi(),
-                         ns::Value::dictionary({{"rstartcity", str(first["pairport1"])},
-                                                {"rendcity", str(first["pairport2"])},
-                                                {"rdate", searchTimeStr},
-                                                {"page", page}}),
-                         self<SubscribeFlightListViewController>(), 0);
+    auto weak = weakSelf<SubscribeFlightListViewController>();
+    dataSource->searchSubscribeFlightListWithParam(
+        ns::Value::dictionary({{"rstartcity", str(first["pairport1"])},
+                               {"rendcity", str(first["pairport2"])},
+                               {"rdate", searchTimeStr},
+                               {"page", page}}),
+        0, [weak](const ns::Value& reply, const std::optional<ns::Error>& error) {
+            auto s = weak.lock();
+            if (!s) return;
+            // A page that did not come (failed, or refused for want of a
+            // network) still ends its pull, so the next one can start.
+            if (error) return s->doneLoading();
+            s->searchByAreaSuccess(reply);
+        });
 }
 
 void SubscribeFlightListViewController::searchByAreaSuccess(const ns::Value& reply) {
@@ -318,19 +328,18 @@ void SubscribeFlightListViewController::searchByAreaSuccess(const ns::Value& rep
 void SubscribeFlightListViewController::doneLoading() {
     reLoading = true;
     ns::dispatchAsync(ns::mainQueue(), [weak = weakSelf<SubscribeFlightListViewController>()] {
-        auto s = weak.lock();
-        if (!s) return;
-        s->reLoading = false;
-        auto& v = s->tableView->contentOffset().y < 0 ? s->refreshHeaderView : s->refreshFooterView;
-        if (v) v->refreshScrollViewDataSourceDidFinishedLoading(*s->tableView);
+        if (auto s = weak.lock()) s->doneLoadingTableViewData();
     });
 }
 
-void SubscribeFlightListViewController::cancelPageRequest() {
-    if (!pageService_) return;
-    auto service = std::move(pageService_);
-    service->cancelService();
+void SubscribeFlightListViewController::doneLoadingTableViewData() {
     reLoading = false;
+    auto& v = tableView->contentOffset().y < 0 ? refreshHeaderView : refreshFooterView;
+    if (v) v->refreshScrollViewDataSourceDidFinishedLoading(*tableView);
+}
+
+void SubscribeFlightListViewController::cancelPageRequest() {
+    if (dataSource && dataSource->cancelPageRequest()) doneLoadingTableViewData();
 }
 
 void SubscribeFlightListViewController::customPullRefreshDidTriggerRefresh(CustomPullRefreshView& view) {
@@ -424,8 +433,11 @@ void SubscribeFlightListViewController::didclickSubcibeBtnWithItem(ns::Value& it
     pendingCell_ = cell.self<SubscribeFlightListCell>();
     auto me = self<SubscribeFlightListViewController>();
     if (isSubscribed) {
-        flightsearch::invoke(flightsearch::cancelSubscribeApi(), ns::Value::dictionary({{"rsubId", item["subId"]}}),
-                             me, 2);
+        dataSource->cancelSubscribeFlightWithParam(
+            ns::Value::dictionary({{"rsubId", item["subId"]}}),
+            [weak = weakSelf<SubscribeFlightListViewController>()](const ns::Value& reply, const auto&) {
+                if (auto s = weak.lock()) s->cancelAttentionSuccess(reply);
+            });
         return;
     }
     pendingFollow_ = subscribe_flight_list::followRecordOf(item);
@@ -452,7 +464,7 @@ void storeSubId(SubscribeFlightListViewController& s, const ns::Value& record, l
     for (const auto& m : models)
         if (m && str(m->flightNo()) == str(record["pflycode"]) && str(m->deptFlightDate()) == str(record["flydate"]) &&
             str(m->deptCityCode()) == str(record["pairport1"]) && str(m->destCityCode()) == str(record["pairport2"]))
-            m->setSubId(static_cast<int>(id));
+            m->setSubId(id);
 }
 }  // namespace subscribe_flight_list
 
@@ -524,25 +536,11 @@ void SubscribeFlightListViewController::doLogin() {
 // ---- requests ----
 
 void SubscribeFlightListViewController::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {
-    pageService_ = service->serviceType() == 64 ? service : nullptr;
     LoadingView::getInstance()->showLoadingWithService(service);
 }
 
 void SubscribeFlightListViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
-    if (service == pageService_) pageService_.reset();
-    switch (service->serviceType()) {
-        case 64:
-            searchByAreaSuccess(service->data());
-            break;
-        case 67:
-            apiResponseSuccessWithData(service->data());
-            break;
-        case 68:
-            cancelAttentionSuccess(service->data());
-            break;
-        default:
-            break;
-    }
+    if (service->serviceType() == 67) apiResponseSuccessWithData(service->data());
     LoadingView::getInstance()->hiddenLoading();
 }
 
@@ -552,7 +550,6 @@ void SubscribeFlightListViewController::serviceDidFailLoadWithError(const std::s
 }
 
 void SubscribeFlightListViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
-    if (service == pageService_) pageService_.reset();
     if (service->serviceType() == 67) pendingFollow_.reset();
     LoadingView::getInstance()->hiddenLoading();
 }

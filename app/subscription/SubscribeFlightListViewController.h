@@ -22,6 +22,7 @@
 class City;
 class FlightStatusInfoModel;
 class SearchFlightDataSource;
+class SubscribeFlightListDataSource;
 
 class SubscribeFlightListViewController : public ZelUIViewController,
                                           public ui::TableViewDataSource,
@@ -71,6 +72,7 @@ public:
     // Pull views.
     void customPullRefreshDidTriggerRefresh(CustomPullRefreshView&) override;
     std::optional<bool> customPullRefreshDataSourceIsLoading(CustomPullRefreshView&) override { return reLoading; }
+    void doneLoadingTableViewData();
 
     // Requests.
     void serviceDidStartLoad(const std::shared_ptr<ZelService>&) override;
@@ -107,6 +109,8 @@ public:
     int refreshType = 0;
     bool reLoading = false;
     ns::Array subedAry;
+    // The page request and the cancel go through it; the follow is the screen's own call.
+    std::shared_ptr<SubscribeFlightListDataSource> dataSource;
 
     ui::ViewPtr calendarView;
     ui::LabelPtr currentDay;
@@ -125,7 +129,6 @@ private:
                        const std::string& day);
 
     std::shared_ptr<SearchFlightDataSource> searchFlightDataSource_;
-    std::shared_ptr<ZelService> pageService_;
     // The row a follow or unfollow runs for, and its cell.
     ns::Value pendingRecord_;
     std::weak_ptr<SubscribeFlightListCell> pendingCell_;

@@ -50,9 +50,19 @@ void SubscribeListCell::buildViews() {
         contentView()->addSubview(v);
 }
 
+double SubscribeListCell::contentWidth() const {
+    const double w = contentView()->bounds().size.width;
+    return w > 0 ? w : ZelScreenMetrics::screenWidth();
+}
+
+void SubscribeListCell::layoutSubviews() {
+    ZelTableViewModelCell::layoutSubviews();
+    reLayoutSubviewsFrame();
+}
+
 void SubscribeListCell::reLayoutSubviewsFrame() {
     using subscribe_cell::sizeLabel;
-    const double w = ZelScreenMetrics::screenWidth();
+    const double w = contentWidth();
     const auto logo = iconView->frame();
     const double logoMid = logo.origin.y + logo.size.height / 2;
     sizeLabel(*flightLabel);
@@ -109,8 +119,18 @@ void SubscribeForOtherListCell::initWithStyle(ui::TableViewCellStyle style, std:
     contentView()->addSubview(bottomBtn);
 }
 
+void SubscribeForOtherListCell::layoutSubviews() {
+    ZelTableViewModelCell::layoutSubviews();
+    relayoutSubviewsFrame();
+}
+
 void SubscribeForOtherListCell::relayoutSubviewsFrame() {
     reLayoutSubviewsFrame();
+    const double w = contentWidth();
+    lineView->setFrame({d(60), d(101), w - d(60), d(1)});
+    friendsNumView->setFrame({d(60), d(102), w - d(60), d(41)});
+    arrowImageView->setFrame({w - d(60) - d(27), 0, d(7), d(41)});
+    bottomBtn->setFrame(friendsNumView->frame());
     txtLabel->sizeToFit();
     const auto head = headImageView->frame();
     const auto t = txtLabel->frame();

@@ -19,6 +19,8 @@ public:
     void setSelected(bool selected, bool animated) override { ZelTableViewModelCell::setSelected(selected, animated); }
     // Sizes the labels to their texts and places them around the plane.
     void reLayoutSubviewsFrame();
+    // Edit mode narrows the content: the parts follow its right edge.
+    void layoutSubviews() override;
 
     ui::ImageViewPtr stateImageView;
     ui::LabelPtr stateLabel;
@@ -35,6 +37,8 @@ protected:
     virtual double designPlaneTop() const { return 63; }
     virtual double designPlaneShift() const { return 60; }
     void buildViews();
+    // The content's width: the screen's, less the edit mode's circle while editing.
+    double contentWidth() const;
 };
 
 class SubscribeForOtherListCell : public SubscribeListCell {
@@ -42,6 +46,7 @@ class SubscribeForOtherListCell : public SubscribeListCell {
 public:
     void initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier) override;
     void relayoutSubviewsFrame();
+    void layoutSubviews() override;
 
     ui::ViewPtr lineView, friendsNumView;
     ui::ImageViewPtr headImageView, arrowImageView;

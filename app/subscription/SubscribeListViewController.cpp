@@ -317,11 +317,10 @@ void SubscribeListViewController::cancelAttentions() {
 void SubscribeListViewController::cancelAttention(long section) { sendCancel({section}); }
 
 void SubscribeListViewController::cancelSubscribeAndAttentionSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || presp["perrcode"].integerValue() != 0 || presp["pdata"]["result"].integerValue() != 0)
-        return;
+    std::vector<long long> ids;
+    for (const auto& id : subIdArray) ids.push_back(subscription::subIdValue(id));
     // The cancelled flights leave the cards, the widget and the watch too.
-    for (const auto& id : subIdArray) FlightFollowHelper::recordCancelReply(subscription::subIdValue(id), reply);
+    if (!FlightFollowHelper::recordCancelReply(ids, reply)) return;
     getSubscribeData();
 }
 

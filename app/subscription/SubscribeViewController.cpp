@@ -138,13 +138,10 @@ void SubscribeViewController::cancelAttention() {
 }
 
 void SubscribeViewController::cancelSubscibeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || presp["perrcode"].integerValue() != 0 || presp["pdata"]["result"].integerValue() != 0)
-        return;
     if (!curIndexPath || curIndexPath->row >= static_cast<long>(contactInfoList.size())) return;
     const auto row = static_cast<std::size_t>(curIndexPath->row);
     // The person's row leaves the cards, the widget and the watch too.
-    FlightFollowHelper::recordCancelReply(subscription::subIdValue(contactInfoList[row]["subId"]), reply);
+    if (!FlightFollowHelper::recordCancelReply(subscription::subIdValue(contactInfoList[row]["subId"]), reply)) return;
     contactInfoList.erase(contactInfoList.begin() + static_cast<std::ptrdiff_t>(row));
     tableView->deleteRowsAtIndexPaths({*curIndexPath}, ui::TableViewRowAnimation::Fade);
     curIndexPath.reset();

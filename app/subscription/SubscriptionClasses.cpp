@@ -5,6 +5,7 @@
 #include "app/subscription/SubFlightStatusPsgView.h"
 #include "app/subscription/SubscribeFlightInfo.h"
 #include "app/subscription/SubscribeFlightListCell.h"
+#include "app/subscription/SubscribeFlightListDataSource.h"
 #include "app/subscription/SubscribeFlightListViewController.h"
 #include "app/subscription/SubscribeInputViewController.h"
 #include "app/subscription/SubscribeListCell.h"
@@ -16,6 +17,7 @@ void appSubscriptionRegisterClasses() {
     SubscribeForOtherListCell::classObject();
     SubscribeListViewController::classObject();
     SubscribeFlightListCell::classObject();
+    SubscribeFlightListDataSource::classObject();
     SubscribeFlightListViewController::classObject();
     SubscribeInputViewController::classObject();
     SubscribeItem::classObject();

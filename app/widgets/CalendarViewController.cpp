@@ -452,6 +452,14 @@ void CalendarViewController::markRow(long row, long component, const char* color
 void CalendarViewController::selectYearAndMonth() {
     if (!bgView_ || !picker_ || yearAry_.empty()) return;
     const YearMonth ym = referenceYearAndMonth();
+    // The arrows page past the year list outside ticket mode: the shown year
+    // joins the list, so that 确定 without a choice keeps the page.
+    if (!isFromTicket_) {
+        while (ym.year < ns::Value(yearAry_.front()).intValue())
+            yearAry_.insert(yearAry_.begin(), yearText(ns::Value(yearAry_.front()).intValue() - 1));
+        while (ym.year > ns::Value(yearAry_.back()).intValue())
+            yearAry_.push_back(yearText(ns::Value(yearAry_.back()).intValue() + 1));
+    }
     const int g = ns::Value(yearAry_.front()).intValue();
     // A month outside the year list starts the wheel at its nearest end.
     const long lastRow = static_cast<long>(yearAry_.size()) - 1;

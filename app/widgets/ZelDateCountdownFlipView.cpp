@@ -18,6 +18,8 @@ namespace zel_countdown_detail {
 constexpr double kDayMs = 86'400'000;
 // What the day display hands over to when its count reaches zero: 23:59:59.
 constexpr double kLastDayMs = 86'399'000;
+// How late a step of the seconds may come, in seconds, before the display is set again.
+constexpr double kLateStep = 0.25;
 
 ui::LabelPtr colonLabel(const cg::Rect& frame, const ui::Color& color, double fontSize) {
     auto l = ui::Label::createWithFrame(frame);
@@ -275,14 +277,19 @@ void ZelDateCountdownFlipView::checkDrift() {
         if (!s->second_ || s->second_->isHidden()) return;
         const auto shown =
             std::int64_t(s->hour_->intValue() * 3600 + s->minute_->intValue() * 60 + s->second_->intValue());
-        // Steps come on whole seconds of the span, a little late at most.
-        const std::int64_t expected = std::llround(s->currentSpan() / 1000);
+        // The display shows whole seconds cut off, as showSpan does; a step
+        // may come a little late, which the allowance takes in.
+        const double seconds = s->currentSpan() / 1000;
+        const double earliest = s->countingUp_ ? seconds - kLateStep : seconds;
+        const double latest = s->countingUp_ ? seconds : seconds + kLateStep;
         const std::int64_t afterStep = shown + (s->countingUp_ ? 1 : -1);
-        if (expected == afterStep || (!s->countingUp_ && shown == 0)) return;
+        if ((afterStep >= std::int64_t(std::floor(earliest)) && afterStep <= std::int64_t(std::floor(latest))) ||
+            (!s->countingUp_ && shown == 0))
+            return;
         // Every digit stops, carries included, so that no flip lands on the new values.
         for (const auto& g : {s->hour_, s->minute_, s->second_})
             for (const auto& d : g->flipNumberViews()) d->stopAnimation();
-        s->showSpan(double(expected) * 1000, s->countingUp_);
+        s->showSpan(s->currentSpan(), s->countingUp_);
     });
 }
 

@@ -217,9 +217,23 @@ TEST_F(FlightSearchTest, FollowHelperStoresTheOwnRowOnlyForASuccessAndCancelDele
     EXPECT_EQ((*rows)[0]->subType.value_or(""), "1");
     EXPECT_EQ((*rows)[0]->airline.value_or(""), "CA");
 
-    EXPECT_FALSE(FlightFollowHelper::recordCancelReply(77, reply(5, 0, 0)));
-    EXPECT_EQ(count(), 1);
+    // A cancel succeeds on "perrcode" 0 with "result" 0 only.
+    const auto noResult = ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}})}});
+    for (const ns::Value& refusal : {reply(5, 0, 0), reply(0, -1, 0), reply(0, 1, 0), noResult}) {
+        EXPECT_FALSE(FlightFollowHelper::recordCancelReply(77, refusal)) << refusal.description();
+        EXPECT_EQ(count(), 1);
+    }
     EXPECT_TRUE(FlightFollowHelper::recordCancelReply(77, reply(0, 0, 0)));
+    EXPECT_EQ(count(), 0);
+
+    // A 33-bit id is kept whole in the table, and all ids of a flight go in one cancel.
+    constexpr long long kBigId = 8589934593;
+    EXPECT_EQ(FlightFollowHelper::recordFollowReply(record(), reply(0, 1, kBigId)), R::Followed);
+    EXPECT_EQ(FlightFollowHelper::recordFollowReply(record(), reply(0, 1, 78)), R::Followed);
+    rows = table.queryByFlightNo("CA1501", "2026-12-17", "PEK", "SHA", 1);
+    ASSERT_TRUE(rows && rows->size() == 2);
+    EXPECT_EQ((*rows)[0]->subId, kBigId);
+    EXPECT_TRUE(FlightFollowHelper::recordCancelReply(std::vector<long long>{kBigId, 78}, reply(0, 0, 0)));
     EXPECT_EQ(count(), 0);
 }
 

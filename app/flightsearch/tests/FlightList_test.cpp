@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "ns/KeyedArchiver.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/TTTableImageItem.h"
+#include "ns/Reachability.h"
 #include "ns/UserDefaults.h"
+#include "ui/ImageView.h"
 #include "ui/TableView.h"
 
 namespace flightsearch_list_test {
@@ -142,6 +145,21 @@ TEST_F(FlightListTest, AnEmptyOrFailedPageKeepsTheRowsAndEndsItsPull) {
     EXPECT_EQ(list->searchResults.size(), 2u);
 }
 
+TEST_F(FlightListTest, ARequestRefusedForWantOfANetworkLeavesTheListFree) {
+    // Opened without a network: its first refresh is refused unsent.
+    sc::Reachability::simulateNetwork(true);
+    auto list = open(2, 3);
+    EXPECT_TRUE(calls.empty());
+    list->getLaterData();
+    ui::testing::advance(0.1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(list->customPullRefreshDataSourceIsLoading(*list->refreshFooterView()).value_or(true));
+    sc::Reachability::simulateNetwork(std::nullopt);
+    list->refreshButtonClicked();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().api, 64);
+}
+
 TEST_F(FlightListTest, ARowOpensItsLegOfTheRouteOrSaysItWasNotFound) {
     auto list = open(1, 1);
     answer(pageReply(1, 1));
@@ -203,6 +221,16 @@ TEST_F(FlightListTest, PeekOnTheFifthRowShowsItsCardAndCommitOpensIt) {
     EXPECT_EQ(list->flightData["pflycode"].stringValue(), "CA5");
     EXPECT_EQ(list->sourceRect, cell->bounds());
     EXPECT_TRUE(ui::testing::findViewWithText("2026-12-17", preview->view().get()));
+    // On a 320-point screen every part of the card lies inside it, and the card on the screen.
+    auto gate = ui::testing::findViewWithText("登机口", preview->view().get());
+    ASSERT_TRUE(gate && gate->superview());
+    const ui::View& body = *gate->superview();
+    for (const auto& part : body.subviews()) {
+        const auto f = part->frame();
+        EXPECT_LE(f.origin.x + f.size.width, body.bounds().size.width + 0.5);
+        EXPECT_LE(f.origin.y + f.size.height, body.bounds().size.height + 0.5);
+    }
+    EXPECT_LE(body.frame().origin.y + body.frame().size.height, 568);
     EXPECT_EQ(ui::testing::peekActionTitles(), (std::vector<std::string>{"关注航班", "延误预测", "准点分析"}));
     ASSERT_TRUE(ui::testing::commitPeek());
     EXPECT_EQ(calls.back().api, 59);
@@ -294,6 +322,14 @@ TEST_F(FlightListTest, InTheWindowALongPressPeeksASecondPressCommitsAndASwipeUpO
     auto card = ui::testing::findViewWithText("登机口");
     ASSERT_TRUE(card);
     EXPECT_NE(card->window(), window.get());
+    // Behind the card, the list is a blurred picture, not its rows.
+    auto* overlay = card->window();
+    ASSERT_TRUE(overlay && !overlay->subviews().empty());
+    auto backdrop = std::dynamic_pointer_cast<ui::ImageView>(overlay->subviews().front());
+    ASSERT_TRUE(backdrop && backdrop->image());
+    EXPECT_EQ(backdrop->frame(), overlay->bounds());
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"))
+        ui::testing::renderToPNG(*overlay, std::string(dir) + "/route-list-peek.png");
     const auto sent = calls.size();
     ASSERT_TRUE(ui::testing::tap(*card));
     ASSERT_EQ(calls.size(), sent + 1);

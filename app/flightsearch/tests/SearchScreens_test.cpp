@@ -8,6 +8,7 @@
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
 #include "app/widgets/SelectCityTableViewCell.h"
+#include "app/flightsearch/SearchFlightDataSource.h"
 #include "app/flightsearch/SearchFlightNewsViewController.h"
 #include "app/flightsearch/SearchFlightViewController.h"
 #include "app/flightsearch/SearchHistory.h"
@@ -95,6 +96,49 @@ TEST_F(SearchNewsTest, FirstOpeningStartsFromPekToShaAndTheLastRecordOfTheRouteF
              {{"startPlace", "北京首都"}, {"endPlace", "杭州萧山"}, {"startCode", "PEK"}, {"endCode", "HGH"}})});
     auto again = open();
     EXPECT_EQ(again->endCode, "HGH");
+}
+
+TEST_F(SearchNewsTest, RouteRecordsOfEitherShapeShowOnEveryScreenAndTheCapKeepsTheOtherShape) {
+    // The single form's data source appends full route records; an unreadable one is skipped.
+    auto source = SearchFlightDataSource::create();
+    source->saveHistoryByPlace(ns::Value::dictionary({{"startCity", "广州"},
+                                                      {"endCity", "北京"},
+                                                      {"statrtCnbabla", "广州白云"},
+                                                      {"endCnbabla", "北京首都"},
+                                                      {"startCode", "CAN"},
+                                                      {"endCode", "PEK"}}));
+    auto s = open();
+    EXPECT_EQ(s->startPlace, "广州");
+    EXPECT_EQ(s->endPlace, "北京");
+    EXPECT_EQ(s->startCode, "CAN");
+    ASSERT_EQ(s->historyByPlaceArray.size(), 1u);
+    EXPECT_EQ(s->historyByPlaceArray[0]["startPlace"].stringValue(), "广州");
+
+    // Six routes of the two-tab screen: its own list keeps five, the full record stays.
+    const char* places[] = {"上海虹桥", "杭州萧山", "成都双流", "深圳宝安", "西安咸阳", "昆明长水"};
+    s->segmentAction(1);
+    for (const char* place : places) {
+        s->startPlace = place;
+        s->endPlace = "北京首都";
+        s->saveHistory();
+    }
+    EXPECT_EQ(s->historyByPlaceArray.size(), 5u);
+    EXPECT_EQ(s->historyByPlaceArray[0]["startPlace"].stringValue(), "昆明长水");
+    auto file = searchHistory::read(searchHistory::kByPlaceFile);
+    ASSERT_EQ(file.size(), 6u);
+    EXPECT_EQ(file.back()["startCity"].stringValue(), "广州");
+    searchHistory::appendNewest(searchHistory::kByPlaceFile, ns::Value::dictionary({{"startCode", "XXX"}}));
+
+    // The single form lists both shapes newest first with the names it has, and
+    // a tapped place record fills its form.
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value(1), "removeHistory");
+    auto single = SearchFlightViewController::create();
+    nav->pushViewController(single, false);
+    ui::testing::advance(0.1);
+    ASSERT_EQ(single->historyByPlaceArray.size(), 6u);
+    EXPECT_EQ(single->historyByPlaceArray[0]["statrtCnbabla"].stringValue(), "广州白云");
+    EXPECT_EQ(single->historyByPlaceArray[1]["statrtCnbabla"].stringValue(), "杭州萧山");
+    EXPECT_EQ(single->historyByPlaceArray[1]["startCity"].stringValue(), "杭州萧山");
 }
 
 TEST_F(SearchNewsTest, NumberRepliesOpenTheStatusPageTheLegsOrTheChoice) {

@@ -8,6 +8,8 @@
 #include "app/shell/TabPlaceholderViewController.h"
 #include "app/storage/FollowedFlightMirror.h"
 #include "app/storage/SubFlightStatusHelper.h"
+#include "app/widgets/PopView.h"
+#include "ns/Reachability.h"
 #include "ns/Settings.h"
 #include "ui/Image.h"
 
@@ -21,7 +23,7 @@ protected:
     static ns::Value statusReply(const ns::Array& legs) {
         return envelope(ns::Value::dictionary({{"flightStatusList", ns::Value(legs)}}));
     }
-    static ns::Value followReply(long result, long id) {
+    static ns::Value followReply(long result, long long id) {
         return envelope(ns::Value::dictionary({{"result", result}, {"subId", id}}));
     }
     // The menu's share on a page of CA1501, as the system version makes it.
@@ -108,12 +110,21 @@ TEST_F(PageTest, PullToRefreshDoesNotStack) {
     EXPECT_EQ(count(59), 2);
     fail();  // a failed refresh ends the loading too
     EXPECT_FALSE(page->reloading);
+    // So does one refused unsent for want of a network; the next pull is sent.
+    sc::Reachability::simulateNetwork(true);
+    page->customPullRefreshDidTriggerRefresh(*page->refreshHeaderView);
+    sc::Reachability::simulateNetwork(std::nullopt);
+    ui::testing::advance(0.1);
+    EXPECT_FALSE(page->reloading);
+    page->customPullRefreshDidTriggerRefresh(*page->refreshHeaderView);
+    EXPECT_EQ(count(59), 3);
+    fail();
 
     // A real pull past the threshold sends one request.
     auto& table = *page->flightStatusInfoTableView;
     ui::testing::drag({160, 120}, {160, 400}, 0.5, 12);
     ui::testing::advance(0.1);
-    EXPECT_EQ(count(59), 3) << table.contentOffset().y;
+    EXPECT_EQ(count(59), 4) << table.contentOffset().y;
 }
 
 TEST_F(PageTest, ToolBarRouteAndPunctuality) {
@@ -178,7 +189,7 @@ TEST_F(PageTest, FollowStatesAndUnfollow) {
         const char* alert;
     };
     for (const Case& c :
-         {Case{-2, "对不起，航班动态关注保存失败!"}, Case{-3, "您今天订阅的数量已经超过上限，请明天再试"},
+         {Case{-2, "对不起，航班动态重复订阅!"}, Case{-3, "您今天订阅的数量已经超过上限，请明天再试"},
           Case{0, "对不起，航班动态关注保存失败!"}}) {
         page->attention();
         ASSERT_EQ(calls.back().api, 67);
@@ -193,28 +204,37 @@ TEST_F(PageTest, FollowStatesAndUnfollow) {
                                                           {"destAirportCode", "SHA"},
                                                           {"flightNo", "CA1501"},
                                                           {"type", 1}}));
+    // Ids are 64-bit: one above 2^32 survives the page, its refill and the table.
+    constexpr long long kBigId = 4294967297;
     page->attention();
-    answer(followReply(1, 4242));
+    answer(followReply(1, kBigId));
     EXPECT_TRUE(page->isAttend);
-    EXPECT_EQ(page->subId, 4242);
+    page->flightStatusInfoTableView->reloadData();
+    EXPECT_EQ(page->subId, kBigId);
     EXPECT_EQ(page->attentionButton->imageForState(ui::ControlStateNormal),
               ui::Image::imageNamed("flightstatus_info_attention_added"));
     auto rows = SubFlightStatusHelper().queryByFlightNo("CA1501");
     ASSERT_TRUE(rows && rows->size() == 1);
-    EXPECT_EQ((*rows)[0]->subId, 4242);
+    EXPECT_EQ((*rows)[0]->subId, kBigId);
     EXPECT_EQ((*rows)[0]->flightNo, "CA1501");
     ASSERT_TRUE(mirrored.isArray());
     EXPECT_EQ(mirrored.asArray().size(), 1u);
 
-    // Unfollow: a failure keeps the follow, a success clears the id.
+    // Unfollow: an error code, a result other than 0 or none keep the
+    // follow and its row; a result of 0 clears the id.
+    for (const ns::Value& refusal : {envelope(ns::Value(), 9, "x"),
+                                     envelope(ns::Value::dictionary({{"result", -1}})),
+                                     envelope(ns::Value::emptyDictionary())}) {
+        page->attention();
+        ASSERT_EQ(calls.back().api, 68);
+        EXPECT_EQ(calls.back().params, ns::Value::dictionary({{"rsubId", "4294967297"}}));
+        answer(refusal);
+        EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"对不起，航班动态取消关注失败!"}));
+        EXPECT_TRUE(page->isAttend);
+        EXPECT_EQ(SubFlightStatusHelper().queryByFlightNo("CA1501")->size(), 1u);
+    }
     page->attention();
-    ASSERT_EQ(calls.back().api, 68);
-    EXPECT_EQ(calls.back().params, ns::Value::dictionary({{"rsubId", "4242"}}));
-    answer(envelope(ns::Value(), 9, "x"));
-    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"对不起，航班动态取消关注失败!"}));
-    EXPECT_TRUE(page->isAttend);
-    page->attention();
-    answer(envelope(ns::Value::emptyDictionary()));
+    answer(envelope(ns::Value::dictionary({{"result", 0}})));
     EXPECT_FALSE(page->isAttend);
     EXPECT_EQ(page->subId, 0);
     EXPECT_EQ(page->flightStatusData()->subId(), 0);
@@ -278,6 +298,19 @@ TEST_F(PageTest, ShareTextsByStatus) {
         EXPECT_EQ(s.data["pairport2"].stringValue(), "SHA");
         EXPECT_FALSE(page->popView);
     }
+}
+
+TEST_F(PageTest, TheMenuIsBuiltOnceWithOneBackdropAndOneTapToClose) {
+    auto page = open(record());
+    page->showMenu();
+    ui::testing::advance(0.5);
+    ASSERT_TRUE(page->popView);
+    EXPECT_EQ(page->popView->gestureRecognizers().size(), 1u);
+    const auto parts = page->popView->subviews().size();
+    page->showMenu();
+    ui::testing::advance(0.5);
+    EXPECT_EQ(page->popView->subviews().size(), parts);
+    EXPECT_EQ(page->popView->gestureRecognizers().size(), 1u);
 }
 
 // Without a recorder the share goes to the program's share manager, data and message flag included.

@@ -457,13 +457,13 @@ TEST_F(HomePage, WebPagesSendTheSessionOnlyToSecureProductHosts) {
     auto* nav = FunctionProxy::rootStack();
     // An address without the placeholder opens as it is.
     page->showWebViewController(
-        ns::Value::dictionary({{"url", "http://127.0.0.1:8600/web/activity.html"}, {"title", "活动"}}));
+        ns::Value::dictionary({{"url", "http://127.0.0.1:1/web/activity.html"}, {"title", "活动"}}));
     ui::testing::advance(0.6);
     EXPECT_EQ(topClass(), "ActivitiesWebViewController");
     nav->popViewControllerAnimated(false);
     ui::testing::advance(0.5);
     // The session placeholder on a plain-http host: nothing opens.
-    page->showWebViewController(ns::Value::dictionary({{"url", "http://127.0.0.1:8600/web/a.html?s=#sessionId#"}}));
+    page->showWebViewController(ns::Value::dictionary({{"url", "http://127.0.0.1:1/web/a.html?s=#sessionId#"}}));
     ui::testing::advance(0.6);
     EXPECT_EQ(topClass(), "HomePageViewController");
     page->showWebViewController(
@@ -507,7 +507,8 @@ TEST_F(HomePage, AnnualReportAndFeedbackSendTheSessionOnlyToSecureProductHosts) 
         const char* host;
         const char* url;
     } feedback[] = {
-        {"http://127.0.0.1:8600", "http://127.0.0.1:8600/ZelAd/user/suggest.do?rcid=CID-10086&rsid="},
+        // Neither the device nor the session to a plain-http page.
+        {"http://127.0.0.1:8600", "http://127.0.0.1:8600/ZelAd/user/suggest.do?rcid=&rsid="},
         {"https://m.zelvane.com", "https://m.zelvane.com/ZelAd/user/suggest.do?rcid=CID-10086&rsid=SID-10086"},
     };
     for (const auto& c : feedback) {

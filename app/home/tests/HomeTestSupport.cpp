@@ -24,6 +24,8 @@ void HomeTest::SetUp() {
                      DbHelper::kPrimaryDB})
         ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
     useScreen(320, 568);
+    // The sample replies' addresses are the web host's, as with --server.
+    ns::Settings::shared()->setOverride("api.webHost", ns::Value("http://127.0.0.1:1/web"));
     window = ui::Window::create();
     window->makeKeyAndVisible();
 }

@@ -68,7 +68,8 @@ TEST_F(StatisticsCard, NumbersAreShownInFiveDigits) {
     };
     const Case cases[] = {
         {"12345", {"mileNumber1", "mileNumber2", "mileNumber3", "mileNumber4", "mileNumber5"}},
-        {"1234567", {"mileNumber1", "mileNumber2", "mileNumber3", "mileNumber4", "mileNumber5"}},
+        {"1234567", {"mileNumber9", "mileNumber9", "mileNumber9", "mileNumber9", "mileNumber9"}},
+        {"100000", {"mileNumber9", "mileNumber9", "mileNumber9", "mileNumber9", "mileNumber9"}},
         {"05000", {"mileNumber00", "mileNumber5", "mileNumber0", "mileNumber0", "mileNumber0"}},
         {"", {"mileNumber00", "mileNumber00", "mileNumber0", "mileNumber0", "mileNumber0"}},
     };

@@ -234,6 +234,24 @@ TEST_F(DetailPages, DetailReplyThenReviewsGiveFiveRowsAndEditOnlyForOwnTrips) {
     EXPECT_EQ(own->tableView()->numberOfRowsInSection(0), 2);
 }
 
+TEST_F(DetailPages, ATripCardWithoutADateShowsTheDateAndTimesTheDetailReplyBrings) {
+    // As the home's trip card hands it over: its reply has no date.
+    auto page = Flight::createWithId(7601001);
+    page->setUserDic(tripRecord("OPEN FOR USE", ""));
+    show(page);
+    ASSERT_TRUE(page->statusWordLabel());
+    EXPECT_EQ(page->statusWordLabel()->text(), "待定");
+    waitFor("API_MYJOURNEY_GETREVIEW");
+    // The detail reply is dated: its times show, not the status word.
+    ASSERT_FALSE(page->userDic()["pflydate"].stringValue().empty());
+    EXPECT_FALSE(page->statusWordLabel());
+    ASSERT_TRUE(page->beginTimeLabel());
+    EXPECT_EQ(page->beginTimeLabel()->text(), page->userDic()["pflybegtime"].stringValue());
+    EXPECT_FALSE(page->beginTimeLabel()->text().empty());
+    EXPECT_EQ(page->dateLabel()->text().rfind(page->userDic()["pflydate"].stringValue(), 0), 0u);
+    EXPECT_FALSE(ui::testing::findViewWithText("待定", page->view().get()));
+}
+
 TEST_F(DetailPages, SameTripKeepsKnownValuesAndNeedsALogin) {
     ns::Value t = tripRecord("USED/FLOWN");
     t.set("pflytknum", ns::Value("781-0000000001"));
@@ -267,8 +285,9 @@ TEST_F(DetailPages, ChangePageOnlyForProductAddresses) {
         int canRefund;
         bool opens;
     };
-    const Case cases[] = {{"http://127.0.0.1/web/activity.html", 1, true},
-                          {"http://127.0.0.1/web/activity.html", 0, false},
+    const Case cases[] = {{"http://127.0.0.1:8600/web/activity.html", 1, true},  // the web host
+                          {"http://127.0.0.1:8600/web/activity.html", 0, false},
+                          {"http://127.0.0.1:9/web/activity.html", 1, false},
                           {"javascript:alert(1)", 1, false},
                           {"https://evil.example.com/x", 1, false}};
     for (const auto& c : cases) {

@@ -62,6 +62,8 @@ TEST(JourneyExport, CsvBytesQuoteAndNeutralise) {
               "2026-07-01,,,,\"CA1501,\"\"X\"\"\",08:00,10:10,\r\n"
               "2026-07-02,,,,\"'=HYPERLINK(\"\"http://x\"\")\",'+1,'@A,\r\n");
     EXPECT_EQ(Screen::csvField("-5"), "'-5");
+    EXPECT_EQ(Screen::csvField("\t=1+1"), "'\t=1+1");
+    EXPECT_EQ(Screen::csvField("\r=1+1"), "\"'\r=1+1\"");
     EXPECT_EQ(Screen::csvField("a\nb"), "\"a\nb\"");
     EXPECT_EQ(Screen::csvField("plain"), "plain");
 }
@@ -136,6 +138,10 @@ TEST_F(JourneyScreen, ExportWritesTheFileAndMailsItAsTextCsv) {
     auto composer =
         std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window));
     ASSERT_TRUE(composer);
+    // The export names nobody: the traveller types where it goes.
+    EXPECT_FALSE(composer->sendButton()->isEnabled());
+    composer->recipientsField()->setText("me@example.com");
+    composer->recipientsField()->sendActionsForControlEvents(ui::ControlEventEditingChanged);
     composer->send();
     EXPECT_TRUE(ui::testing::isAlertShowing());
     EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");

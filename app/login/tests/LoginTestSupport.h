@@ -113,14 +113,13 @@ protected:
 
     // Files of the sandbox that hold the text, the keychain store left out
     // when asked.
-    static std::vector<std::string> filesHolding(const std::string& text, bool withKeychain) {
+    // Every file of the home, the keychain store included.
+    static std::vector<std::string> filesHolding(const std::string& text) {
         namespace fs = std::filesystem;
         ns::UserDefaults::standardUserDefaults()->synchronize();
         std::vector<std::string> out;
-        const std::string keychain = ns::Keychain::filePath();
         for (const auto& entry : fs::recursive_directory_iterator(ns::testing::testHome())) {
             if (!entry.is_regular_file()) continue;
-            if (!withKeychain && fs::equivalent(entry.path(), keychain)) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (content.find(text) != std::string::npos) out.push_back(entry.path().string());

@@ -84,12 +84,9 @@ TEST_F(LoginScreen, ASuccessfulLoginSavesTheUserTellsTheOpenerAndCloses) {
     EXPECT_EQ(defaults->stringForKey("COMPANY").value_or(""), "ZV");
     EXPECT_EQ(defaults->integerForKey("NewChatSystermFlag"), 1);
     EXPECT_FALSE(defaults->objectForKey("Passwords").exists());
-    // The credential is in the keychain store and nowhere else.
-    auto credential = LocalDataManager::loginCredential();
-    ASSERT_TRUE(credential);
-    EXPECT_EQ(credential->loginName, "xiaozhou");
-    EXPECT_EQ(credential->password, "zel123456");
-    EXPECT_EQ(filesHolding("zel123456", false), std::vector<std::string>{});
+    // The login name is remembered; the password is in no file, the keychain store's neither.
+    EXPECT_EQ(LocalDataManager::loginName(), std::optional<std::string>("xiaozhou"));
+    EXPECT_EQ(filesHolding("zel123456"), std::vector<std::string>{});
 
     // The next login screen starts with the last name.
     auto again = show();
@@ -133,8 +130,8 @@ TEST_F(LoginScreen, ARefusedLoginShowsTheServersMessageAndKeepsNothing) {
     EXPECT_TRUE(delegate->events.empty());
     EXPECT_NE(root->presentedViewController(), nullptr);
     EXPECT_FALSE(ZelUtil::checkUserLogin());
-    EXPECT_FALSE(LocalDataManager::loginCredential());
-    EXPECT_EQ(filesHolding("wrong12345", true), std::vector<std::string>{});
+    EXPECT_FALSE(LocalDataManager::loginName());
+    EXPECT_EQ(filesHolding("wrong12345"), std::vector<std::string>{});
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey("lastUsername").exists());
 
     // A success without a user record is no login.

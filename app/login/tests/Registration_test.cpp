@@ -8,7 +8,10 @@
 #include "app/login/LoginFormScreen.h"
 #include "app/login/RegisterSecondStepViewController.h"
 #include "app/login/VerifyPhoneForRegisterViewController.h"
+#include "app/profile/ZelAccountCenterViewController.h"
+#include "app/profile/ZelAccountInfoListViewController.h"
 #include "app/services/ZelUtil.h"
+#include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/ZelFormDelegate.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
@@ -137,7 +140,7 @@ TEST_F(Registration, ByMobileNumberANewUserRegistersIsLoggedInAndCanLogInAgain) 
     ASSERT_TRUE(ZelUtil::checkUserLogin());
     EXPECT_EQ(LocalDataManager::getActiveUser()->mobile, mobile);
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->integerForKey("needShowAuthenTips"), 1);
-    EXPECT_EQ(filesHolding("newpass88", false), std::vector<std::string>{});
+    EXPECT_EQ(filesHolding("newpass88"), std::vector<std::string>{});
 
     LocalDataManager::logout();
     EXPECT_FALSE(ZelUtil::checkUserLogin());
@@ -385,14 +388,14 @@ TEST_F(Registration, ALoggedInUserChangesPasswordLoginNameAndMobile) {
     change->chagePwd();
     ASSERT_TRUE(settle());
     EXPECT_EQ(takeAlert(), "修改失败");
-    // The same password again: the server accepts, the keychain follows.
+    // The same password again: the server accepts; it is kept in no file.
     change->theOldPasswordTextField()->setText("zel123456");
     change->chagePwd();
     ASSERT_TRUE(settle());
     EXPECT_EQ(takeAlert(), "修改成功");
     ui::testing::advance(1);
     EXPECT_NE(nav->topViewController(), change);
-    EXPECT_EQ(LocalDataManager::loginCredential()->password, "zel123456");
+    EXPECT_EQ(filesHolding("zel123456"), std::vector<std::string>{});
 
     auto form = std::make_shared<RecordingForm>();
     auto name = UserNameInputController::create();
@@ -413,7 +416,7 @@ TEST_F(Registration, ALoggedInUserChangesPasswordLoginNameAndMobile) {
     EXPECT_EQ(form->codes, std::vector<std::int64_t>{0});
     EXPECT_EQ(LocalDataManager::getActiveUser()->userName.value_or(""), "zhou_2");
     EXPECT_EQ(LocalDataManager::getActiveUser()->regType, -1);
-    EXPECT_EQ(filesHolding("secret11", true), std::vector<std::string>{});
+    EXPECT_EQ(filesHolding("secret11"), std::vector<std::string>{});
 
     auto mobile = MobileInputController::create();
     mobile->setMobileStr("138****8000");
@@ -457,13 +460,69 @@ TEST_F(Registration, OnlyTheNumberZeroCountsAsACodeSent) {
             << ns::json::write(code);
 }
 
-TEST_F(Registration, TheHelpPageAddressCarriesTheProblemTheUserAndTheDevice) {
+TEST_F(Registration, TheAccountTabLeadsToTheLoginNameAndMobileFormsAndGuardsTheCards) {
+    auto centre = ZelAccountCenterViewController::create();
+    centre->view();  // loaded
+    centre->viewWillAppear(false);
+    // Logged out: the login and the settings only.
+    EXPECT_FALSE(centre->loginButton()->isHidden());
+    EXPECT_TRUE(centre->accountInfoButton()->isHidden());
+    EXPECT_TRUE(centre->ffpButton()->isHidden());
+    ASSERT_TRUE(logIn("xiaozhou", "zel123456"));
+    auto nav = presentInStack(centre);
+    EXPECT_TRUE(centre->loginButton()->isHidden());
+    ASSERT_FALSE(centre->accountInfoButton()->isHidden());
+
+    auto user = LocalDataManager::getActiveUser();
+    user->regType = 1;  // no own login name yet
+    user->authenStatus = 0;
+    ASSERT_TRUE(ui::testing::tap(*centre->ffpButton()));
+    EXPECT_EQ(takeAlert(), "请先进行用户认证");
+    EXPECT_EQ(nav->topViewController(), centre);
+
+    ASSERT_TRUE(ui::testing::tap(*centre->accountInfoButton()));
+    ui::testing::advance(0.5);
+    auto list = std::dynamic_pointer_cast<ZelAccountInfoListViewController>(nav->topViewController());
+    ASSERT_TRUE(list);
+    auto open = [&](long row) {
+        list->tableViewDidSelectRowAtIndexPath(*list->tableView(), {0, row});
+        ui::testing::advance(0.5);
+        return nav->topViewController();
+    };
+    auto name = std::dynamic_pointer_cast<UserNameInputController>(open(ZelAccountInfoListViewController::LoginNameRow));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->delegate().get(), static_cast<ZelFormDelegate*>(list.get()));
+    // A completed form brings the list back.
+    name->delegate()->zelFormCompletedWithCode(0);
+    ui::testing::advance(0.5);
+    EXPECT_EQ(nav->topViewController(), list);
+    auto mobile = std::dynamic_pointer_cast<MobileInputController>(open(ZelAccountInfoListViewController::MobileRow));
+    ASSERT_TRUE(mobile);
+    EXPECT_EQ(mobile->mobileStr(), user->mobile);
+    nav->popToViewController(list, false);
+    ui::testing::advance(0.5);
+    // With its own login name the account has nothing to set there.
+    user->regType = -1;
+    EXPECT_EQ(open(ZelAccountInfoListViewController::LoginNameRow), list);
+}
+
+TEST_F(Registration, TheHelpPageNamesTheUserAndTheDeviceOnlyToASecureProductHost) {
+    // The shipped web host is plain http: the problem only.
     const std::string host = ns::Settings::shared()->string("api.webHost");
     EXPECT_EQ(MobileInputController::guideUrl("10086", "C-1"),
-              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=10086&clientId=C-1");
+              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=&clientId=");
+    ns::Settings::shared()->setOverride("api.webHost", ns::Value("https://h5.zelvane.com/web"));
+    EXPECT_EQ(MobileInputController::guideUrl("10086", "C-1"),
+              "https://h5.zelvane.com/web/weixin/suggest/questionDetail.html?commonProblemId=173&userId=10086&clientId=C-1");
     // Outside text cannot add query keys of its own.
     EXPECT_EQ(MobileInputController::guideUrl("1&x=2", ""),
-              host + "/weixin/suggest/questionDetail.html?commonProblemId=173&userId=1%26x%3D2&clientId=");
+              "https://h5.zelvane.com/web/weixin/suggest/questionDetail.html?commonProblemId=173&userId=1%26x%3D2&clientId=");
+    // The feedback page follows the same rule.
+    EXPECT_EQ(FunctionProxy::feedbackUrl("10086", "C-1"),
+              "https://h5.zelvane.com/web/weixin/suggest/mainPage.html?userId=10086&clientId=C-1");
+    ns::Settings::shared()->setOverride("api.webHost", ns::Value("http://h5.zelvane.com/web"));
+    EXPECT_EQ(FunctionProxy::feedbackUrl("10086", "C-1"),
+              "http://h5.zelvane.com/web/weixin/suggest/mainPage.html?userId=&clientId=");
 }
 
 }  // namespace registration_test

@@ -30,7 +30,7 @@ CommandLine parse(std::vector<std::string> args) {
 
 TEST(CommandLine, OptionsAreReadAndBadOnesRefused) {
     auto cl = parse({"--headless", "--screen", "375x667", "--system-version=8.4", "--server", "http://127.0.0.1:9/",
-                     "--open-url", "zelvane://x?type=trip"});
+                     "--open-url", "zelvane://x?type=trip", "--push", R"({"aps":{"alert":"x"},"jumpValue":"100000"})"});
     EXPECT_TRUE(cl.error.empty()) << cl.error;
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.screen, std::make_pair(375, 667));
@@ -46,6 +46,9 @@ TEST(CommandLine, OptionsAreReadAndBadOnesRefused) {
                                                 {"--server", "ftp://x"},
                                                 {"--screen"},
                                                 {"--scale", "3"},
+                                                {"--push", "not json"},
+                                                {"--push", "[1, 2]"},
+                                                {"--push", "\"text\""},
                                                 {"stray"}}) {
         SCOPED_TRACE(bad.front());
         EXPECT_FALSE(parse(bad).error.empty());

@@ -14,6 +14,7 @@
 #include "app/services/ZelUtil.h"
 #include "app/shell/AuthResultReceiver.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/shell/HomeTableMenusView.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
@@ -193,6 +194,44 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
     EXPECT_EQ(stack().viewControllers().size(), 1u);
 }
 
+TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEscaped) {
+    delegate->homePageIsValid();
+    struct Case {
+        std::string number, date;
+        const char* expectedNumber;
+        const char* expectedDate;
+    } cases[] = {
+        {"mu5101", "20261217", "MU5101", "20261217"},
+        {"CA1501", "20261332", "CA1501", ""},
+        {"CA1501", "99999999999999999999", "CA1501", ""},
+        {std::string(3000000, 'A'), "20261217", "", "20261217"},
+        {"%00%0A%1B", "", "", ""},
+        {"../etc", "", "", ""},
+        {"C", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number.substr(0, 20));
+        open("zelvane://open?type=flightdynamic&flightNo=" + c.number + "&date=" + c.date);
+        ASSERT_EQ(topClass(), "SearchFlightViewController");
+        EXPECT_EQ(topInput("flightNo").stringValue(), c.expectedNumber);
+        // A refused date is not handed on (the screen takes its own day).
+        if (*c.expectedDate) {
+            EXPECT_EQ(topInput("flightDate").stringValue(), c.expectedDate);
+        } else if (!c.date.empty()) {
+            EXPECT_NE(topInput("flightDate").stringValue(), c.date);
+        }
+        // Without a number of its form nothing is searched.
+        EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
+        popAll();
+    }
+    ::testing::internal::CaptureStderr();
+    open("\x1b[31mEVIL\nFORGED: token=abc://x");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nFORGED"), std::string::npos) << log;
+    EXPECT_NE(log.find("\\x1b[31mEVIL\\x0aFORGED"), std::string::npos) << log;
+}
+
 TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
     EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightDetail?flightNo=CA1501&flightDate=20261217"));
     EXPECT_EQ(topClass(), "SearchFlightViewController");
@@ -223,6 +262,45 @@ TEST_F(EntriesTest, BeforeReadinessOnlyTheLastUrlIsKeptAndItWinsOverTheLaunchPus
     EXPECT_EQ(topInput("flightNo").stringValue(), "MU5101");
     EXPECT_TRUE(delegate->notificationUserInfo().isNil());
     EXPECT_EQ(stack().viewControllers().size(), 2u);
+}
+
+TEST_F(EntriesTest, BeforeReadinessAWidgetCommandWaitsAndOpensAfterIt) {
+    // On a first launch the splash and the install run first: a widget command
+    // opens nothing under them.
+    delegate = std::make_shared<WatchDelegate>();
+    app->setDelegate(delegate);
+    open("ZelvaneProTodayWidget://SubFlightDetail?flightNo=CA1501&flightDate=20261217");
+    advance(1);
+    EXPECT_EQ(stack().viewControllers().size(), 1u);
+    delegate->homePageIsValid();
+    EXPECT_EQ(topClass(), "SearchFlightViewController");
+    EXPECT_EQ(topInput("flightNo").stringValue(), "CA1501");
+}
+
+TEST_F(EntriesTest, AUrlOrAPushWhileTheSideMenuIsOpenClosesItFirst) {
+    delegate->homePageIsValid();
+    auto menu = HomeTableMenusView::getInstance();
+    app->keyWindow()->insertSubviewAtIndex(menu, 0);
+    HomeTableMenusView::initOverlayInController(stack());
+    auto root = HomeTableMenusView::rootView();
+    auto isClosed = [&] {
+        return root->transform().isIdentity() && root->center().x == 160 &&
+               root->viewWithTag(HomeTableMenusView::kOverlayTag)->isHidden();
+    };
+    menu->openFunctionMenu();
+    advance(0.6);
+    ASSERT_FALSE(isClosed());
+    open("zelvane://open?type=flightdynamic&flightNo=MU5101");
+    EXPECT_TRUE(isClosed());
+    EXPECT_EQ(topClass(), "SearchFlightViewController");
+    popAll();
+
+    menu->openFunctionMenu();
+    advance(0.6);
+    ASSERT_FALSE(isClosed());
+    delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
+    EXPECT_TRUE(isClosed());
+    menu->removeFromSuperview();
 }
 
 TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {

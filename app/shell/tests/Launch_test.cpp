@@ -9,6 +9,7 @@
 #include "app/AppClasses.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/uifoundation/ZelUIStyles.h"
 #include "app/shell/GuideView.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/NavControllerDelegate.h"
@@ -108,6 +109,9 @@ TEST_F(LaunchTest, ALaterRunOpensTheHomeWithItsFiveTabsAndStartsTheCarProxy) {
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(*delegate->window()));
     ASSERT_TRUE(nav);
     EXPECT_EQ(nav->navigationBar()->tag(), FunctionProxy::kRootStackTag);
+    // The bars are styled after the home was built: its bar takes the colour
+    // that runs on under the status bar all the same.
+    EXPECT_EQ(nav->navigationBar()->barTintColor(), ZelUIStyles::navBarTitColor());
     EXPECT_TRUE(std::dynamic_pointer_cast<NavControllerDelegate>(nav->delegate()));
     auto home = HomepageTabController::sharedHomepage();
     EXPECT_EQ(nav->viewControllers().front(), home);
@@ -399,6 +403,31 @@ TEST_F(LaunchTest, TheSessionSuffixGoesOnlyOnceToSecureProductAddresses) {
         EXPECT_EQ(ViewControllerManager::webPageAddress(
                       ns::Value::dictionary({{"url", c.url}, {"title", "我的客服"}, {"suffixNeeded", c.suffix}})),
                   c.expected);
+    }
+}
+
+TEST_F(LaunchTest, TheRoutersWebPageOpensOnlyProductAddresses) {
+    installedBefore();
+    launch();
+    auto* nav = FunctionProxy::rootStack();
+    ASSERT_TRUE(nav);
+    const std::pair<const char*, bool> cases[] = {
+        {"https://h5.zelvane.com/kefu", true},
+        {"http://127.0.0.1:8600/web/help.html", true},  // the configured web host
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<b>x</b>", false},
+        {"https://evil.example.com/", false},
+        {"http://127.0.0.1:9/web/help.html", false},
+        {"", false},
+    };
+    for (const auto& [url, opens] : cases) {
+        SCOPED_TRACE(url);
+        ViewControllerManager::shareManager()->openViewController("200200", ns::Value::dictionary({{"url", url}}));
+        advance(0.5);
+        EXPECT_EQ(nav->viewControllers().size(), opens ? 2u : 1u);
+        nav->popToRootViewControllerAnimated(false);
+        advance(0.5);
     }
 }
 

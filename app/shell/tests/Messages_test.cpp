@@ -16,6 +16,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
 #include "ui/Testing.h"
 #include "ui/TestingControllers.h"
 #include "ui/Window.h"
@@ -206,6 +207,36 @@ TEST_F(MessageCentreTest, EditSelectAllAndARefusedDeleteKeepsTheRowsAndTheChoice
     centre->editAction();
     EXPECT_TRUE(centre->deleteDic().empty());
     EXPECT_FALSE(centre->deleteButton()->isEnabled());
+}
+
+TEST_F(MessageCentreTest, AsATabItsEditBarTakesTheTabBarsPlaceAndDeletingAllShowsTheNotice) {
+    centre = SummaryViewController::create();
+    auto tabs = ui::TabBarController::create();
+    tabs->setViewControllers({centre});
+    nav = ui::NavigationController::createWithRootViewController(tabs);
+    ui::setRootViewController(*window, nav);
+    ASSERT_TRUE(until([&] { return centre->dataArray().size() == 4; }));
+    centre->editAction();
+    advance(0.5);
+    ASSERT_TRUE(centre->bottomView());
+    // The bar lies on the screen's bottom edge, where the tab bar was, below the rows.
+    const cg::Rect bar = centre->bottomView()->convertRectToView(centre->bottomView()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(bar.origin.y + bar.size.height, 568);
+    const cg::Rect table = centre->tableView()->convertRectToView(centre->tableView()->bounds(), nullptr);
+    EXPECT_LE(table.origin.y + table.size.height - centre->tableView()->contentInset().bottom, bar.origin.y + 0.5);
+    // Each row's date ends inside its narrowed content.
+    for (long row = 0; row < 4; ++row) {
+        auto cell =
+            std::dynamic_pointer_cast<ZelMessageTableViewCell>(centre->tableView()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        const cg::Rect date = cell->dateLabel()->frame();
+        EXPECT_LE(date.origin.x + date.size.width, cell->contentView()->bounds().size.width) << row;
+    }
+    centre->selectAll();
+    centre->deleteAction();
+    ASSERT_TRUE(ui::testing::answerAlert("确定"));
+    EXPECT_TRUE(until([&] { return centre->dataArray().empty(); }));
+    EXPECT_FALSE(centre->noMessageView()->isHidden());
 }
 
 TEST_F(MessageCentreTest, ADeleteRemovesItsRowsEvenWhenAMessageWasOpenedMeanwhile) {

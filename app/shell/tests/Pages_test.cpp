@@ -236,6 +236,44 @@ TEST_F(PagesTest, TheReminderLevelMovesItsMarkOnlyWhenSaved) {
     EXPECT_EQ(level->selectRow(), 1);
 }
 
+TEST_F(PagesTest, TheReminderLevelOpenedWithoutInputKeepsTheTravellersNightChoice) {
+    ASSERT_TRUE(shell_backend::useBackend());
+    logIn();
+    auto user = LocalDataManager::getActiveUser();
+    user->ifSendAtNight = 0;  // do not disturb at night
+    user->saveToFile();
+    // The server refuses a save that would turn night notices on.
+    shell_backend::setReply("API_MSGCUSTOMMODIFY", R"({"cases": [
+        {"when": {"rparams.isSendAtNight": "1"}, "reply": {"presp": {"perrcode": 3009, "perrmsg": ""}}},
+        {"reply": {"presp": {"perrcode": 0, "perrmsg": "", "pdata": {"status": 1}}}}]})");
+    // As a push or a message record opens it: by its page, with no input.
+    auto level = show(ZelNotificationTypeViewController::create());
+    level->tableViewDidSelectRowAtIndexPath(*level->contentTableView(), {0, 1});
+    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "保存成功"; }))
+        << ui::testing::visibleAlertMessage();
+}
+
+// Every label under root shows its whole text: it fits the label's width on
+// one line, or its lines fit the label's height.
+void expectWholeTexts(const ui::View& root) {
+    for (const auto& v : root.subviews()) {
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->text().empty()) {
+            const cg::Size box = label->frame().size;
+            const bool oneLine = label->sizeThatFits({1e6, 1e6}).width <= box.width + 0.5;
+            const bool lines = label->numberOfLines() != 1 && label->sizeThatFits({box.width, 1e6}).height <= box.height + 0.5;
+            EXPECT_TRUE(oneLine || lines) << label->text();
+        }
+        expectWholeTexts(*v);
+    }
+}
+
+TEST_F(PagesTest, TheFollowPageAndTheReminderLevelsShowTheirWholeTexts) {
+    auto page = show(AttendWeiXinViewController::create());
+    expectWholeTexts(*page->view());
+    auto level = show(ZelNotificationTypeViewController::create());
+    expectWholeTexts(*level->view());
+}
+
 // ---- the follow page and the album ----
 
 TEST_F(PagesTest, TheCodeIsSavedToTheAlbumBeforeTheAlertAndARefusalIsShown) {

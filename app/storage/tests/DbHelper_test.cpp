@@ -3,6 +3,7 @@
 
 #include "StorageTestSupport.h"
 #include "app/storage/CityHelper.h"
+#include "app/storage/LocalDataManager.h"
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
@@ -77,6 +78,19 @@ TEST_F(DbHelperTest, FirstLaunchInstallsAllSevenAndStoresEveryMarker) {
     EXPECT_EQ(scalar(DbHelper::kNewMessageDB, "SELECT count(*) FROM TripMessage"), 0);
     EXPECT_EQ(scalar(DbHelper::kActivityDB, "SELECT count(*) FROM ZEL_ACTIVITY"), 0);
     EXPECT_EQ(scalar(DbHelper::kMyJourneyDB, "SELECT count(*) FROM ZEL_MYJOURNEY"), 0);
+}
+
+TEST_F(DbHelperTest, TheCacheAskedForBeforeTheInstallReadsNothingAndLeavesNoFile) {
+    // The crash handler asks for the device id before the launch installs the databases.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LocalDataManager::getCUUID(), std::nullopt);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("no such table"), std::string::npos) << log;
+    EXPECT_FALSE(documentExists(DbHelper::kCacheDB));
+    DbHelper::installDatabasesAtLaunch();
+    EXPECT_EQ(scalar(DbHelper::kCacheDB, "SELECT count(*) FROM ZEL_CONFIG"), 0);
+    ASSERT_TRUE(LocalDataManager::saveCUUID(std::string("dev-1")));
+    EXPECT_EQ(LocalDataManager::getCUUID(), std::optional<std::string>("dev-1"));
 }
 
 TEST_F(DbHelperTest, LaunchWithCurrentMarkersCopiesNothing) {

@@ -7,9 +7,12 @@
 
 #include "FacadeTestSupport.h"
 #include "ZelCore/Network/qorinReq.h"
+#include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/storage/SubFlightStatus.h"
+#include "app/storage/SubFlightStatusHelper.h"
 #include "app/storage/UserInfoHelper.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "ns/Clock.h"
@@ -48,9 +51,9 @@ ns::Value loginAnswer() {
                                   {"ptripstat", ns::Value::dictionary({{"tripamount", 3}, {"triptotaltime", "12"}})}});
 }
 
-long long count(const char* sql) {
+long long count(const char* sql, int database = DbHelper::kCacheDB) {
     DbHelper helper;
-    if (!helper.openDataBase(DbHelper::kCacheDB)) return -1;
+    if (!helper.openDataBase(database)) return -1;
     StorageResultSet rs = helper.db()->executeQuery(sql);
     return rs.next() ? rs.longLongIntForColumn("n") : -1;
 }
@@ -195,7 +198,7 @@ TEST_F(LocalDataManagerTest, IdentifiersReachTheExtensionsOnlyWhenLongerThanOneC
 TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     using local_data_test::count;
     ASSERT_TRUE(LocalDataManager::saveClientID(std::string("client-1")));
-    ASSERT_TRUE(LocalDataManager::saveLoginCredential("O'Neil", "hunter2-secret"));
+    ASSERT_TRUE(LocalDataManager::saveLoginName("O'Neil"));
     ASSERT_TRUE(LocalDataManager::saveAllInfo(local_data_test::loginAnswer()));
     // Logged in twice as the same user: one row.
     ASSERT_TRUE(LocalDataManager::saveAllInfo(local_data_test::loginAnswer()));
@@ -232,8 +235,21 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     auto second = std::make_shared<local_data_test::ProbeClient>();
     WeiboServiceManager::registerClient(probe);
     WeiboServiceManager::registerClient(second);
+    // A flight followed for a friend: a name and a mobile number, also in the app group.
+    auto followed = SubFlightStatus::create();
+    followed->subId = 41;
+    followed->flightNo = "CA1501";
+    followed->flightDate = "2026-12-17";
+    followed->name = "小李";
+    followed->mobile = "13800000001";
+    followed->subType = "0";
+    ASSERT_TRUE(SubFlightStatusHelper().insert(*followed));
+    ASSERT_EQ(ExtensionDataManager::getSubFlightArray().count(), 1u);
 
     LocalDataManager::logout();
+
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM ZEL_SUBFLIGHTSTATUS", DbHelper::kNewMessageDB), 0);
+    EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), 0u);
 
     EXPECT_EQ(LocalDataManager::getSID(), std::nullopt);
     EXPECT_FALSE(LocalDataManager::getActiveUser());
@@ -247,7 +263,7 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     EXPECT_EQ(defaults()->objectForKey("NewChatSystermFlag"), ns::Value(0));
     EXPECT_TRUE(UserOperationRecorder::sharedInstance()->homepageForceUpdate());
     EXPECT_EQ(qorinReq::getQorinReq()->rsid(), std::optional<std::string>(""));
-    EXPECT_EQ(LocalDataManager::loginCredential(), std::nullopt);
+    EXPECT_EQ(LocalDataManager::loginName(), std::nullopt);
     EXPECT_EQ(ActivityHelper().queryAll()->size(), 0u);
 
     // The social-service sign-out comes after the user data, the defaults and
@@ -330,23 +346,19 @@ TEST_F(LocalDataManagerTest, BindInfoReplacesTheAccountsInTheRow) {
     EXPECT_EQ(LocalDataManager::getActiveUser()->userTwitters[0]->twitterID, "t1");  // not rebuilt
 }
 
-TEST_F(LocalDataManagerTest, CredentialsLiveInTheKeychainNotTheDefaults) {
+TEST_F(LocalDataManagerTest, OnlyTheLoginNameIsRememberedAndAnOldPasswordGoes) {
     // What an earlier release left, enciphered, in the defaults.
     for (const char* key : {"ruserkey", "ruserpwd", "Accounts", "Passwords"}) defaults()->setObject("b64==", key);
-    EXPECT_EQ(LocalDataManager::loginCredential(), std::nullopt);
+    EXPECT_EQ(LocalDataManager::loginName(), std::nullopt);
     for (const char* key : {"ruserkey", "ruserpwd", "Accounts", "Passwords"})
         EXPECT_FALSE(defaults()->objectForKey(key).exists()) << key;
 
-    ASSERT_TRUE(LocalDataManager::saveLoginCredential("O'Neil", "hunter2-secret"));
-    auto remembered = LocalDataManager::loginCredential();
-    ASSERT_TRUE(remembered);
-    EXPECT_EQ(remembered->loginName, "O'Neil");
-    EXPECT_EQ(remembered->password, "hunter2-secret");
-    EXPECT_EQ(fileBytes(defaults()->path()).find("hunter2-secret"), std::string::npos);
-    EXPECT_EQ(ns::Keychain::get(LocalDataManager::kCredentialService, "ruserpwd"), "hunter2-secret");
-
-    ASSERT_TRUE(LocalDataManager::saveLoginCredential("O'Neil", ""));
-    EXPECT_EQ(LocalDataManager::loginCredential()->password, "");
+    // And a password that one kept in the keychain store.
+    ASSERT_TRUE(ns::Keychain::set(LocalDataManager::kCredentialService, "ruserpwd", "hunter2-secret"));
+    ASSERT_TRUE(LocalDataManager::saveLoginName("O'Neil"));
+    EXPECT_EQ(LocalDataManager::loginName(), std::optional<std::string>("O'Neil"));
+    EXPECT_EQ(ns::Keychain::get(LocalDataManager::kCredentialService, "ruserpwd"), std::nullopt);
+    EXPECT_EQ(fileBytes(ns::Keychain::filePath()).find("hunter2-secret"), std::string::npos);
 }
 
 TEST_F(LocalDataManagerTest, HeadImageFileNameStaysInsideTheCachesFolder) {

@@ -222,6 +222,12 @@ TEST_F(FollowedScreenTest, SwipeAsksFirstWhenOtherPeopleWouldBeCancelledToo) {
     EXPECT_EQ(cancel[0].params["subidList"].asArray().size(), 3u);
     answer(envelope(ns::Value::dictionary({{"result", 0}})));
     EXPECT_EQ(rowsOf("CA1501"), 0);
+    // The flight's card for the others goes with its own card, and the empty
+    // list shows the first-use panel again.
+    EXPECT_TRUE(v.dataArray.empty());
+    ui::testing::advance(0.5);
+    EXPECT_TRUE(v.cardsView->aryCards().empty());
+    EXPECT_FALSE(v.teachView->isHidden());
 }
 
 TEST_F(FollowedScreenTest, CardTapSearchesTheFlightAndRoutesTheReply) {
@@ -272,11 +278,18 @@ TEST_F(FollowedScreenTest, DrawerOpensWithCoverAndCollapsesAfterARouteResult) {
     answer(envelope(ns::Value::dictionary({{"pcont", ns::Value(ns::Array{})}})));
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"很抱歉，没有为您找到符合条件的航班动态！"}));
     EXPECT_TRUE(s->addFlightDrawerView->isExpand());
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    EXPECT_TRUE(defaults->objectForKey("searchStartPlace").isNil());
+    s->addFlightDrawerView->startCode = "CAN";
+    s->addFlightDrawerView->endCode = "PEK";
     s->commitHttpservice(2);
     answer(envelope(ns::Value::dictionary({{"pcont", ns::Value(ns::Array{ns::Value::dictionary({{"flightNo", "CA1501"}})})},
                                            {"page", 1},
                                            {"pageSize", 3}})));
     EXPECT_FALSE(s->addFlightDrawerView->isExpand());
+    // The route found is what a flight opened from its list is recorded with.
+    EXPECT_EQ(defaults->objectForKey("searchStartPlace").stringValue(), "CAN");
+    EXPECT_EQ(defaults->objectForKey("searchEndPlace").stringValue(), "PEK");
     EXPECT_EQ(s->navigationItem()->rightBarButtonItem(), s->rightItem);
     EXPECT_FALSE(s->coverGrayView);
 }

@@ -11,9 +11,11 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "app/subscription/SubscribeFlightListCell.h"
+#include "app/subscription/SubscribeFlightListDataSource.h"
 #include "app/subscription/SubscribeFlightListViewController.h"
 #include "app/subscription/SubscribeListCell.h"
 #include "app/subscription/SubscribeListViewController.h"
+#include "ns/Reachability.h"
 #include "ui/Label.h"
 
 namespace subscription_test {
@@ -190,6 +192,13 @@ TEST_F(SubscriptionTest, EditModeDeletesMarkedRowsAndTheirLocalCopies) {
     ASSERT_TRUE(s->isEdit);
     ASSERT_TRUE(s->bottomView);
     EXPECT_FALSE(s->deleteButton->isEnabled());
+    // The rows narrow for the edit circles and their dates stay whole.
+    ui::testing::advance(0.5);
+    auto cell = std::dynamic_pointer_cast<SubscribeListCell>(s->tableViewLeft->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    cell->layoutIfNeeded();
+    const cg::Rect date = cell->dateLabel->frame();
+    EXPECT_LE(date.origin.x + date.size.width, cell->contentView()->bounds().size.width);
     s->deleteBtnClick();  // nothing marked: nothing asked
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
 
@@ -348,7 +357,7 @@ TEST_F(SubscribeFlightListTest, FollowAndUnfollowKeepTheBadgeAndTheLocalRow) {
     cell->didClickSubscribeBtn();
     ASSERT_EQ(calls.back().api, 68);
     EXPECT_EQ(calls.back().params["rsubId"].stringValue(), "55");
-    answer(envelope(ns::Value()));
+    answer(envelope(ns::Value::dictionary({{"result", 0}})));
     EXPECT_TRUE(s->rightCountBtn->isHidden());
     EXPECT_EQ(rowsWithId(55), 0U);
     EXPECT_EQ(cell->subscribeBtn->titleForState(ui::ControlStateNormal).value_or(""), "关注航班");
@@ -360,6 +369,47 @@ TEST_F(SubscribeFlightListTest, FollowAndUnfollowKeepTheBadgeAndTheLocalRow) {
     answer(envelope(ns::Value(), 5));
     EXPECT_EQ(takeAlerts(), std::vector<std::string>{"对不起，航班动态取消关注失败!"});
     EXPECT_EQ(rowsWithId(56), 1U);
+}
+
+TEST_F(SubscribeFlightListTest, PageRequestsEndTheirPullAndAFollowTapCancelsARunningOne) {
+    logIn();
+    auto s = SubscribeFlightListViewController::createWithSubscribeType(0);
+    s->flightArray = {routeRow("CA1501", "0")};
+    s->searchTimeStr = "2026-12-17";
+    s->setPage(2, 3);
+    show(s);
+    auto isLoading = [&] { return s->customPullRefreshDataSourceIsLoading(*s->refreshFooterView).value_or(false); };
+
+    // Refused unsent, or failed: the pull ends and the next one is sent.
+    sc::Reachability::simulateNetwork(true);
+    s->getLaterData();
+    sc::Reachability::simulateNetwork(std::nullopt);
+    ui::testing::advance(0.1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(isLoading());
+    s->getLaterData();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().params["page"].integerValue(), 3);
+    fail();
+    EXPECT_FALSE(isLoading());
+    EXPECT_EQ(s->flightArray.size(), 1u);
+
+    // A running page request is kept; a follow tap cancels it and its late reply is dropped.
+    s->getLaterData();
+    const auto pageCall = calls.back();
+    auto running = ZelService::create();
+    running->setServiceType(64);
+    pageCall.delegate.lock()->serviceDidStartLoad(running);
+    EXPECT_EQ(s->dataSource->service, running);
+    cellAt(*s, 0)->didClickSubscribeBtn();
+    EXPECT_EQ(calls.back().api, 67);
+    EXPECT_FALSE(s->dataSource->service);
+    running->setData(envelope(ns::Value::dictionary(
+        {{"pcont", ns::Value(ns::Array{routeRow("MU5101", "0")})}, {"page", 3}, {"pageSize", 3}})));
+    pageCall.delegate.lock()->serviceDidFinishLoad(running);
+    ui::testing::advance(0.1);
+    EXPECT_EQ(s->flightArray.size(), 1u);
+    EXPECT_FALSE(isLoading());
 }
 
 TEST_F(SubscribeFlightListTest, OnlyResultOneFollows) {

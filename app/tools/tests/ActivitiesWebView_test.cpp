@@ -138,8 +138,9 @@ TEST_F(ActivitiesWebViewTest, TheShareCommandSetsTheButtonAndShares) {
 }
 
 TEST_F(ActivitiesWebViewTest, AForeignPageLoadsButIsNotObeyed) {
-    // Only localhost is the product's here: the sample back end's 127.0.0.1 is foreign.
+    // Only localhost is the product's here: the sample back end is foreign.
     ns::Settings::shared()->setOverride("web.productOrigins", ns::Value::array({ns::Value("http://localhost")}));
+    ns::Settings::shared()->setOverride("api.webHost", ns::Value("http://localhost/web"));
     auto s = openActivity(page("activity.html"));
     EXPECT_EQ(s->title(), "春运出行活动");
     click(s, "addRight");

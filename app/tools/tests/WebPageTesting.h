@@ -27,6 +27,8 @@ protected:
         ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
         ns::Settings::shared()->setOverride("screen.height", ns::Value(568));
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        // Its pages are the product's, as the web host of a program run with --server.
+        ns::Settings::shared()->setOverride("api.webHost", ns::Value(origin() + "/web"));
         window = ui::Window::create();
         window->makeKeyAndVisible();
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PickersTestSupport.h"
@@ -239,6 +240,31 @@ TEST(CalendarHolidays, TablesAndLunarDays) {
         EXPECT_EQ(CalendarViewController::getChineseCalendarWithDate(day(l.date).dateByAddingTimeInterval(3600 * 12)),
                   l.text);
     }
+
+    // Every lunar holiday of the shipped years falls on its lunar day under the label.
+    const std::pair<const char*, const char*> lunarHolidays[] = {
+        {"春节", "正月初一"}, {"元宵节", "正月十五"}, {"二月二", "二月初二"}, {"端午节", "五月初五"},
+        {"七夕节", "七月初七"}, {"中秋节", "八月十五"}, {"重阳节", "九月初九"}};
+    int checked = 0;
+    for (const auto& [month, entries] : shipped->asDictionary())
+        for (std::size_t i = 0; i < entries.count(); ++i) {
+            const auto& [date, name] = *entries[i].asDictionary().begin();
+            SCOPED_TRACE(date + " " + name.stringValue());
+            const ns::Date noon = day(date.c_str()).dateByAddingTimeInterval(3600 * 12);
+            const std::string label = CalendarViewController::getChineseCalendarWithDate(noon);
+            if (name.stringValue() == "除夕") {
+                EXPECT_EQ(label.rfind("腊月", 0), 0u) << label;
+                EXPECT_EQ(CalendarViewController::getChineseCalendarWithDate(noon.dateByAddingTimeInterval(86400)),
+                          "正月初一");
+                ++checked;
+            }
+            for (const auto& [holiday, lunar] : lunarHolidays)
+                if (name.stringValue() == holiday) {
+                    EXPECT_EQ(label, lunar);
+                    ++checked;
+                }
+        }
+    EXPECT_EQ(checked, 24);  // eight lunar holidays in each of the three years
 }
 
 class CalendarScreenTest : public pickers_testing::PickerScreenTest {
@@ -402,18 +428,24 @@ TEST_F(CalendarScreenTest, YearAndMonthChooser) {
     EXPECT_FALSE(c->bgView()->superview());
     EXPECT_EQ(c->calendarView()->titleLabel()->text(), "2015年11月");
 
-    // A month before the year list starts the wheel on its first year.
-    for (int i = 0; i < 60; ++i) {
-        c->calendarLogic()->selectPreviousMonth();
-        c->animationMonthSlideComplete();
+    // A month the arrows paged to beyond either end of the year list: its
+    // year joins the list, and 确定 without a choice keeps the page.
+    for (const auto& [months, shown, wheelYear] :
+         {std::tuple{-60, "2010年11月", "2010年"}, std::tuple{100, "2019年3月", "2019年"}}) {
+        SCOPED_TRACE(shown);
+        for (int i = 0; i < std::abs(months); ++i) {
+            months < 0 ? c->calendarLogic()->selectPreviousMonth() : c->calendarLogic()->selectNextMonth();
+            c->animationMonthSlideComplete();
+        }
+        ASSERT_EQ(c->calendarView()->titleLabel()->text(), shown);
+        ui::testing::tap(*c->titleButton());
+        advance(0.5);
+        EXPECT_EQ(c->yearAry()[static_cast<std::size_t>(c->picker()->selectedRowInComponent(0))], wheelYear);
+        ui::testing::tap(*ui::testing::findViewWithText("确定", c->bgView().get()));
+        advance(1);
+        EXPECT_FALSE(c->bgView()->superview());
+        EXPECT_EQ(c->calendarView()->titleLabel()->text(), shown);
     }
-    ui::testing::tap(*c->titleButton());
-    advance(0.5);
-    EXPECT_EQ(c->row(), 0);
-    EXPECT_EQ(c->picker()->selectedRowInComponent(0), 0);
-    ui::testing::tap(*ui::testing::findViewWithText("取消", c->bgView().get()));
-    advance(0.5);
-    EXPECT_FALSE(c->bgView()->superview());
 }
 
 TEST_F(CalendarScreenTest, TicketChooserOffersThirteenMonths) {

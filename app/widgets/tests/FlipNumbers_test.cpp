@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -322,6 +323,38 @@ TEST_F(Countdown, CountsUpPastAMinute) {
     EXPECT_EQ(v->displayText(), "00:01:02");
     ui::testing::advance(60);
     EXPECT_EQ(v->displayText(), "00:02:02");
+}
+
+TEST_F(Countdown, SpansWithAFractionOfASecondNeitherHoldNorSkip) {
+    // The seconds shown, sampled every tenth of a second, in the order they came.
+    auto shownOver = [](ZelDateCountdownFlipView& v, double seconds) {
+        std::vector<std::string> shown{v.displayText()};
+        for (double t = 0; t < seconds; t += 0.1) {
+            ui::testing::advance(0.1);
+            if (v.displayText() != shown.back()) shown.push_back(v.displayText());
+        }
+        return shown;
+    };
+    // 10.5 s to go: every second from 10 down to 0, and 0 well before 11.5 s.
+    auto down = make(10'500);
+    const auto downShown = shownOver(*down, 11);
+    ASSERT_EQ(downShown.size(), 11u);
+    for (std::size_t i = 0; i < downShown.size(); ++i) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "00:00:%02zu", 10 - i);
+        EXPECT_EQ(downShown[i], expected);
+    }
+    down->removeFromSuperview();
+    // Counting up from 59.6 s: the seconds go 59, 00, 01, 02 (the minute's
+    // carry may show a moment before the seconds turn).
+    auto up = make(1000);
+    up->setTargetTime(59'600);
+    const auto upShown = shownOver(*up, 3.9);
+    std::vector<std::string> seconds;
+    for (const auto& text : upShown)
+        if (seconds.empty() || text.substr(6) != seconds.back()) seconds.push_back(text.substr(6));
+    EXPECT_EQ(seconds, (std::vector<std::string>{"59", "00", "01", "02"}));
+    EXPECT_EQ(upShown.back(), "00:01:02");
 }
 
 // The picture for people: a digit, enlarged, late in its first stage (the

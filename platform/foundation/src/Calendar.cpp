@@ -73,6 +73,48 @@ constexpr std::array<const char*, 30> kDayNames = {"初一", "初二", "初三",
                                                    "十七", "十八", "十九", "二十", "廿一", "廿二", "廿三", "廿四",
                                                    "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
 
+// ICU's new-moon computation puts a few new moons that fall within minutes of
+// midnight in Beijing on the next day, where the published calendar (and the
+// holidays the program ships) has them the day before: 2027's first month
+// begins on 02-06 (new moon 23:56), not on 02-07. Each entry is such a month,
+// as Beijing days (yyyymmdd): the published first day and the first day of
+// the month after, where ICU agrees again.
+struct PublishedMonth {
+    int first, next;
+};
+constexpr PublishedMonth kPublishedMonths[] = {{20270206, 20270308}};
+
+// Within a published month, the month is the one ICU gives for its second
+// day, and the day counts from the published first day.
+void applyPublishedMonths(Date date, icu::Calendar& chinese, DateComponents& c) {
+    icu::Calendar* beijing = cachedCalendar(Calendar::Identifier::Gregorian, "Asia/Shanghai");
+    if (!beijing) return;
+    UErrorCode status = U_ZERO_ERROR;
+    beijing->setTime(icu_bridge::toUDate(date), status);
+    const int day = beijing->get(UCAL_YEAR, status) * 10000 + (beijing->get(UCAL_MONTH, status) + 1) * 100 +
+                    beijing->get(UCAL_DATE, status);
+    const int32_t julian = beijing->get(UCAL_JULIAN_DAY, status);
+    if (U_FAILURE(status)) return;
+    for (const PublishedMonth& m : kPublishedMonths) {
+        if (day < m.first || day >= m.next) continue;
+        beijing->clear();
+        beijing->set(m.first / 10000, (m.first / 100) % 100 - 1, m.first % 100 + 1, 12, 0, 0);
+        const UDate second = beijing->getTime(status);
+        const int32_t firstJulian = beijing->get(UCAL_JULIAN_DAY, status) - 1;
+        chinese.setTime(second, status);
+        const int era = chinese.get(UCAL_ERA, status), year = chinese.get(UCAL_YEAR, status);
+        const int month = chinese.get(UCAL_MONTH, status) + 1;
+        const bool leap = chinese.get(UCAL_IS_LEAP_MONTH, status) != 0;
+        if (U_FAILURE(status)) return;
+        c.era = era;
+        c.year = year;
+        c.month = month;
+        c.isLeapMonth = leap;
+        c.day = julian - firstJulian + 1;
+        return;
+    }
+}
+
 }  // namespace calendar_detail
 
 Calendar::Calendar(Identifier identifier) : identifier_(identifier), timeZone_(TimeZone::defaultTimeZone()) {
@@ -109,6 +151,7 @@ DateComponents Calendar::components(Date date) const {
     c.yearForWeekOfYear = calendar->get(UCAL_YEAR_WOY, status);
     c.isLeapMonth = calendar->get(UCAL_IS_LEAP_MONTH, status) != 0;
     if (U_FAILURE(status)) return {};
+    if (identifier_ == Identifier::Chinese) calendar_detail::applyPublishedMonths(date, *calendar, c);
     return c;
 }
 

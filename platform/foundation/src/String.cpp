@@ -323,6 +323,34 @@ std::string uppercaseString(std::string_view s) {
     return out;
 }
 
+std::string escapedForLog(std::string_view s, std::size_t maxBytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size() && i < maxBytes) {
+        char32_t cp;
+        const std::size_t n = string_detail::decode(s, i, cp);
+        const bool invalid = cp == string_detail::kReplacement && n == 1;
+        if (invalid || cp < 0x20 || cp == 0x7F) {
+            const auto byte = static_cast<unsigned char>(s[i]);
+            out += "\\x";
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0xF]);
+        } else if ((cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029) {
+            out += "\\u{";
+            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 0xF]);
+            out.push_back('}');
+        } else if (cp == '\\') {
+            out += "\\\\";
+        } else {
+            out.append(s.substr(i, n));
+        }
+        i += n;
+    }
+    if (i < s.size()) out += "…";
+    return out;
+}
+
 bool isValidUTF8(std::string_view s) {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {

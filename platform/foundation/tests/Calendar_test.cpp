@@ -230,6 +230,12 @@ TEST(Calendar, ChineseLunisolarDates) {
         {shanghai(2017, 8, 21), 34, 6, 30, true, "六月三十"},
         {shanghai(2020, 5, 23), 37, 4, 1, true, "四月初一"},
         {shanghai(2016, 12, 20), 33, 11, 22, false, "冬月廿二"},
+        // 2027's first month begins on 02-06, as published (its new moon is at 23:56 in Beijing).
+        {shanghai(2027, 2, 5, 23, 59), 43, 12, 29, false, "腊月廿九"},
+        {shanghai(2027, 2, 6), 44, 1, 1, false, "正月初一"},
+        {shanghai(2027, 2, 20, 12), 44, 1, 15, false, "正月十五"},
+        {shanghai(2027, 3, 7, 23, 59), 44, 1, 30, false, "正月三十"},
+        {shanghai(2027, 3, 8), 44, 2, 1, false, "二月初一"},
     };
     const ns::Calendar chinese(ns::Calendar::Identifier::Chinese);
     for (const auto& c : cases) {

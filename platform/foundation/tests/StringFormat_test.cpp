@@ -23,6 +23,16 @@ TEST(StringFormat, ObjectsAndNil) {
     EXPECT_EQ(stringWithFormat("%@-%@"), "(null)-(null)");  // missing arguments
 }
 
+TEST(StringFormat, AnOptionalTextIsReadWhereItIs) {
+    const std::optional<std::string> text(std::string(64, 'x') + "北京");
+    const ns::FormatArg arg(text);
+    // No copy that ends with the constructor: the argument views the text itself.
+    EXPECT_EQ(arg.text().data(), text->data());
+    const std::string reuse(text->size(), 'y');
+    EXPECT_EQ(arg.text(), *text);
+    EXPECT_EQ(ns::stringWithFormat("%@", text), *text);
+}
+
 TEST(StringFormat, NumbersWidthsAndPositions) {
     using ns::stringWithFormat;
     const struct {

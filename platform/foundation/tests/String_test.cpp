@@ -159,6 +159,25 @@ TEST(String, ValidUTF8) {
     for (const auto& c : cases) EXPECT_EQ(ns::isValidUTF8(c.bytes), c.valid) << c.bytes;
 }
 
+TEST(String, OutsideTextIsEscapedForOneLogLine) {
+    const struct {
+        std::string text;
+        std::size_t max;
+        const char* expected;
+    } cases[] = {
+        {"zelvane", 64, "zelvane"},
+        {"北京 CA1501", 64, "北京 CA1501"},
+        {"\x1b[31mEVIL\nFORGED: token=abc", 64, "\\x1b[31mEVIL\\x0aFORGED: token=abc"},
+        {std::string("a\0b\r\x7f", 5), 64, "a\\x00b\\x0d\\x7f"},
+        {"\xC2\x9B" "2J \xE2\x80\xA8x", 64, "\\u{009b}2J \\u{2028}x"},  // C1 escape, line separator
+        {"\xFF\xFEok", 64, "\\xff\\xfeok"},                          // not UTF-8
+        {"back\\slash", 64, "back\\\\slash"},
+        {"abcdef", 3, "abc…"},
+        {"北京欢迎你", 4, "北京…"},  // never half a character
+    };
+    for (const auto& c : cases) EXPECT_EQ(ns::escapedForLog(c.text, c.max), c.expected) << c.text;
+}
+
 TEST(String, PercentEncoding) {
     // Query values sent to the server escape the reserved characters too.
     EXPECT_EQ(ns::percentEncode("a b&c=d/é?😀", {}, ns::kURLReservedCharacters),

@@ -20,13 +20,46 @@ void initGMime() {
     std::call_once(once, [] { g_mime_init(); });
 }
 
-std::pair<std::string, std::string> splitType(const std::string& mime) {
-    const auto slash = mime.find('/');
-    // A bare subtype ("csv") is a text type; anything unknown is bytes.
-    if (slash == std::string::npos)
-        return mime.empty() ? std::pair{std::string("application"), std::string("octet-stream")}
-                            : std::pair{std::string("text"), mime};
-    return {mime.substr(0, slash), mime.substr(slash + 1)};
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+struct MimeType {
+    std::string type, subtype;
+    std::vector<std::pair<std::string, std::string>> parameters;
+};
+
+// "type/subtype; name=value; ...". A bare subtype ("csv") is a text type;
+// anything unknown is bytes.
+MimeType splitType(const std::string& mime) {
+    MimeType out;
+    std::string rest = mime;
+    const auto semicolon = rest.find(';');
+    const std::string main = trimmed(rest.substr(0, semicolon));
+    const auto slash = main.find('/');
+    if (main.empty())
+        out = {"application", "octet-stream", {}};
+    else if (slash == std::string::npos)
+        out = {"text", main, {}};
+    else
+        out = {main.substr(0, slash), main.substr(slash + 1), {}};
+    rest = semicolon == std::string::npos ? std::string() : rest.substr(semicolon + 1);
+    while (!rest.empty()) {
+        const auto next = rest.find(';');
+        const std::string item = trimmed(rest.substr(0, next));
+        if (const auto eq = item.find('='); eq != std::string::npos && eq > 0)
+            out.parameters.emplace_back(trimmed(item.substr(0, eq)), trimmed(item.substr(eq + 1)));
+        rest = next == std::string::npos ? std::string() : rest.substr(next + 1);
+    }
+    return out;
+}
+
+bool isMailAddress(const std::string& a) {
+    const auto at = a.find('@');
+    return at != std::string::npos && at > 0 && at + 1 < a.size() && a.find('@', at + 1) == std::string::npos &&
+           a.find_first_of(" \t<>\"") == std::string::npos;
 }
 
 std::string partText(GMimeObject* part) {
@@ -73,6 +106,47 @@ std::shared_ptr<MailComposeViewController> MailComposeViewController::create() {
 
 bool MailComposeViewController::canSendMail() { return !ns::Settings::shared()->string("mail.fromAddress").empty(); }
 
+void MailComposeViewController::setToRecipients(std::vector<std::string> to) {
+    to_ = std::move(to);
+    if (!recipientsField_) return;
+    std::string text;
+    for (const auto& r : to_) text += (text.empty() ? "" : ", ") + r;
+    recipientsField_->setText(text);
+    recipientsChanged();
+}
+
+std::vector<std::string> MailComposeViewController::recipientsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::string current;
+    auto flush = [&] {
+        if (!current.empty()) out.push_back(current);
+        current.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // Full-width "，" and "；" separate too.
+        if (text.compare(i, 3, "，") == 0 || text.compare(i, 3, "；") == 0) {
+            flush();
+            i += 2;
+        } else if (c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n') {
+            flush();
+        } else {
+            current.push_back(c);
+        }
+    }
+    flush();
+    return out;
+}
+
+bool MailComposeViewController::canSend() const {
+    return !to_.empty() && std::all_of(to_.begin(), to_.end(), mail_detail::isMailAddress);
+}
+
+void MailComposeViewController::recipientsChanged() {
+    if (recipientsField_) to_ = recipientsOf(recipientsField_->text());
+    if (sendButton_) sendButton_->setEnabled(canSend());
+}
+
 void MailComposeViewController::addAttachmentData(ns::Data data, std::string mimeType, std::string fileName) {
     attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
 }
@@ -106,8 +180,10 @@ std::string MailComposeViewController::messageText() const {
     g_mime_multipart_add(mixed, GMIME_OBJECT(body));
     g_object_unref(body);
     for (const MailAttachment& a : attachments_) {
-        const auto [type, subtype] = splitType(a.mimeType);
-        GMimePart* part = g_mime_part_new_with_type(type.c_str(), subtype.c_str());
+        const MimeType mime = splitType(a.mimeType);
+        GMimePart* part = g_mime_part_new_with_type(mime.type.c_str(), mime.subtype.c_str());
+        for (const auto& [name, value] : mime.parameters)
+            g_mime_object_set_content_type_parameter(GMIME_OBJECT(part), name.c_str(), value.c_str());
         GMimeStream* stream =
             g_mime_stream_mem_new_with_buffer(reinterpret_cast<const char*>(a.data.data()), a.data.size());
         GMimeDataWrapper* wrapper = g_mime_data_wrapper_new_with_stream(stream, GMIME_CONTENT_ENCODING_DEFAULT);
@@ -196,6 +272,8 @@ bool MailComposeViewController::writeTo(const std::string& directory, ns::ErrorP
 }
 
 void MailComposeViewController::send() {
+    // Nobody to send it to: the button is off, and the composer stays.
+    if (!canSend()) return;
     ns::ErrorPtr error;
     if (!canSendMail()) {
         finish(MailComposeResult::Failed, std::make_shared<ns::Error>(kErrorDomain, 2, "no mail account"));
@@ -226,10 +304,25 @@ void MailComposeViewController::viewDidLoad() {
     const double w = root->bounds().size.width;
     auto weak = std::weak_ptr<MailComposeViewController>(
         std::static_pointer_cast<MailComposeViewController>(shared_from_this()));
-    auto button = [&](const char* title, double x, void (MailComposeViewController::*action)()) {
+    auto line = [&](double y) {
+        auto v = ui::View::create();
+        v->setFrame(cg::Rect{{0, y}, {w, 0.5}});
+        v->setBackgroundColor(ui::Color::colorWithWhite(0.8, 1));
+        root->addSubview(v);
+    };
+    auto label = [&](const cg::Rect& frame, const std::string& text, const ui::FontPtr& font, double white) {
+        auto l = ui::Label::create();
+        l->setFrame(frame);
+        l->setFont(font);
+        l->setTextColor(ui::Color::colorWithWhite(white, 1));
+        l->setText(text);
+        root->addSubview(l);
+        return l;
+    };
+    auto button = [&](const char* title, const cg::Rect& frame, void (MailComposeViewController::*action)()) {
         auto b = ui::Button::buttonWithType(ui::ButtonType::System);
         b->setTitle(std::string(title), ui::ControlStateNormal);
-        b->setFrame(cg::Rect{{x, 24}, {70, 32}});
+        b->setFrame(frame);
         b->addTarget(
             [weak, action](ui::Control&, const ui::EventPtr&) {
                 if (auto me = weak.lock()) ((*me).*action)();
@@ -238,13 +331,46 @@ void MailComposeViewController::viewDidLoad() {
         root->addSubview(b);
         return b;
     };
-    cancelButton_ = button("取消", 8, &MailComposeViewController::cancel);
-    draftButton_ = button("存草稿", w / 2 - 35, &MailComposeViewController::saveDraft);
-    sendButton_ = button("发送", w - 78, &MailComposeViewController::send);
-    std::string to;
-    for (const auto& r : to_) to += (to.empty() ? "" : ", ") + r;
+
+    // The bar: 取消, the subject as the title, 发送.
+    auto bar = ui::View::create();
+    bar->setFrame(cg::Rect{{0, 0}, {w, 64}});
+    bar->setBackgroundColor(ui::Color::colorWithWhite(0.97, 1));
+    root->addSubview(bar);
+    line(64);
+    titleLabel_ = label(cg::Rect{{76, 20}, {w - 152, 44}}, subject_.empty() ? "新邮件" : subject_,
+                        ui::Font::boldSystemFontOfSize(17), 0);
+    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+    cancelButton_ = button("取消", cg::Rect{{8, 26}, {60, 32}}, &MailComposeViewController::cancel);
+    sendButton_ = button("发送", cg::Rect{{w - 68, 26}, {60, 32}}, &MailComposeViewController::send);
+    sendButton_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(17));
+
+    const auto font = ui::Font::systemFontOfSize(15);
+    double y = 64;
+    label(cg::Rect{{12, y}, {64, 44}}, "收件人:", font, 0.55);
+    recipientsField_ = ui::TextField::create();
+    recipientsField_->setFrame(cg::Rect{{76, y}, {w - 88, 44}});
+    recipientsField_->setFont(font);
+    recipientsField_->setKeyboardType(ui::KeyboardType::EmailAddress);
+    recipientsField_->addTarget(
+        [weak](ui::Control&, const ui::EventPtr&) {
+            if (auto me = weak.lock()) me->recipientsChanged();
+        },
+        ui::ControlEventEditingChanged);
+    root->addSubview(recipientsField_);
+    y += 44;
+    line(y);
+    label(cg::Rect{{12, y}, {48, 44}}, "主题:", font, 0.55);
+    label(cg::Rect{{60, y}, {w - 60 - 84, 44}}, subject_, font, 0);
+    draftButton_ = button("存草稿", cg::Rect{{w - 80, y + 6}, {68, 32}}, &MailComposeViewController::saveDraft);
+    y += 44;
+    line(y);
     std::string files;
     for (const auto& a : attachments_) files += (files.empty() ? "" : ", ") + a.fileName;
+    label(cg::Rect{{12, y}, {48, 44}}, "附件:", font, 0.55);
+    label(cg::Rect{{60, y}, {w - 72, 44}}, files, font, 0);
+    y += 44;
+    line(y);
     // The body shows as text: tags are left out.
     std::string plain;
     bool inTag = false;
@@ -256,16 +382,10 @@ void MailComposeViewController::viewDidLoad() {
         else if (!inTag)
             plain += c;
     }
-    double y = 68;
-    for (const std::string& line : {"收件人: " + to, "主题: " + subject_, "附件: " + files, plain}) {
-        auto label = ui::Label::create();
-        label->setFrame(cg::Rect{{12, y}, {w - 24, line == plain ? 120.0 : 28.0}});
-        label->setNumberOfLines(0);
-        label->setFont(ui::Font::systemFontOfSize(15));
-        label->setText(line);
-        root->addSubview(label);
-        y += 36;
-    }
+    auto body = label(cg::Rect{{12, y + 8}, {w - 24, 120}}, plain, font, 0);
+    body->setNumberOfLines(0);
+    body->setFrame(cg::Rect{{12, y + 8}, {w - 24, body->sizeThatFits({w - 24, 1e6}).height}});
+    setToRecipients(to_);
 }
 
 }  // namespace mf

@@ -25,6 +25,12 @@ bool& keepsOwnTouches() {
     return on;
 }
 
+// Never destroyed: a bar may be made while the program tears down.
+std::vector<std::weak_ptr<NavigationBar>>& liveBars() {
+    static auto* bars = new std::vector<std::weak_ptr<NavigationBar>>();
+    return *bars;
+}
+
 std::shared_ptr<NavigationBar::Appearance> appearanceSlot() {
     return ns::sharedInstance<NavigationBar::Appearance>([] { return std::make_shared<NavigationBar::Appearance>(); });
 }
@@ -49,13 +55,34 @@ void NavigationBar::initWithFrame(const cg::Rect& frame) {
     backdrop_ = View::createWithFrame(cg::RectZero);
     backdrop_->setUserInteractionEnabled(false);
     addSubview(backdrop_);
-    const Appearance look = appearance();
-    if (look.barTintColor) setBarTintColor(look.barTintColor);
-    if (!look.titleTextAttributes.isNil()) setTitleTextAttributes(look.titleTextAttributes);
+    applyAppearance();
+    auto& bars = navigation_bar_detail::liveBars();
+    std::erase_if(bars, [](const std::weak_ptr<NavigationBar>& w) { return w.expired(); });
+    bars.push_back(self<NavigationBar>());
 }
+
+void NavigationBar::applyAppearance() {
+    const Appearance look = appearance();
+    if (!ownBarTint_ && look.barTintColor && barTintColor_ != look.barTintColor) {
+        barTintColor_ = look.barTintColor;
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
+    if (!ownTitleTextAttributes_ && !look.titleTextAttributes.isNil() &&
+        titleTextAttributes_ != look.titleTextAttributes) {
+        titleTextAttributes_ = look.titleTextAttributes;
+        refresh();
+    }
+}
+
+
 
 void NavigationBar::setAppearance(Appearance appearance) {
     *navigation_bar_detail::appearanceSlot() = std::move(appearance);
+    // Bars made before (a later launch builds its home before it styles its
+    // bars) take it too, for what they were not given themselves.
+    for (const auto& weak : navigation_bar_detail::liveBars())
+        if (auto bar = weak.lock()) bar->applyAppearance();
 }
 
 NavigationBar::Appearance NavigationBar::appearance() { return *navigation_bar_detail::appearanceSlot(); }
@@ -104,6 +131,7 @@ void NavigationBar::setTranslucent(bool on) {
     setNeedsDisplay();
 }
 void NavigationBar::setBarTintColor(std::optional<Color> color) {
+    ownBarTint_ = true;
     barTintColor_ = color;
     setNeedsLayout();
     setNeedsDisplay();
@@ -113,6 +141,7 @@ void NavigationBar::tintColorDidChange() {
     if (titleLabel_) refresh();
 }
 void NavigationBar::setTitleTextAttributes(ns::Value attributes) {
+    ownTitleTextAttributes_ = true;
     titleTextAttributes_ = std::move(attributes);
     refresh();
 }

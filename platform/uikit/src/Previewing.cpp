@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "ui/ActionSheet.h"
+#include "ui/Application.h"
+#include "ui/GraphicsContext.h"
+#include "ui/ImageEffects.h"
+#include "ui/ImageView.h"
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
 #include "ui/SwipeGestureRecognizer.h"
@@ -63,6 +67,18 @@ void showActions() {
 }
 
 // The preview over everything: a second press commits it, a swipe up shows its actions.
+// What lies under the overlay, blurred as the system blurs it behind a
+// preview, so that the screen's texts do not read through the card.
+ImagePtr blurredBackdrop(const cg::Rect& bounds) {
+    auto key = Application::sharedApplication()->keyWindow();
+    if (!key) return nullptr;
+    GraphicsBeginImageContextWithOptions(bounds.size, true, 1);
+    if (auto* context = GraphicsGetCurrentContext()) key->layer()->renderInContext(*context);
+    auto shot = GraphicsGetImageFromCurrentImageContext();
+    GraphicsEndImageContext();
+    return shot ? applyBlurWithRadius(*shot, 12, Color::colorWithWhite(0.1, 0.45), 1.4) : nullptr;
+}
+
 void showOverlay() {
     auto& p = currentPeek();
     const auto bounds = Screen::mainScreen()->bounds();
@@ -70,6 +86,11 @@ void showOverlay() {
     overlay->setFrame(bounds);
     overlay->setWindowLevel(WindowLevelAlert - 1);
     overlay->setBackgroundColor(Color::colorWithWhite(0, 0.4));
+    if (auto backdrop = blurredBackdrop(bounds)) {
+        auto picture = ImageView::createWithImage(backdrop);
+        picture->setFrame(bounds);
+        overlay->addSubview(picture);
+    }
     const auto& view = p.preview->view();
     view->setFrame(bounds);
     view->setBackgroundColor(Color::clearColor());

@@ -25,6 +25,26 @@ struct NavigationFixture : ::testing::Test {
     std::vector<ui::ViewControllerPtr> stack() const { return nav->viewControllers(); }
 };
 
+TEST_F(NavigationFixture, BarsTakeTheLookSetAfterTheyWereMadeUnlessGivenTheirOwn) {
+    // As at a later launch: the window gets its stack, the program styles
+    // its bars, then the window shows.
+    auto launched = ui::Window::create();
+    auto home = ui::NavigationController::createWithRootViewController(logging("E", &log));
+    auto other = ui::NavigationController::createWithRootViewController(logging("F", &log));
+    const auto own = ui::Color::colorWithRed(0, 0, 1, 1), look = ui::Color::colorWithRed(0, 0.6, 0, 1);
+    other->navigationBar()->setBarTintColor(own);
+    ui::setRootViewController(*launched, home);
+    home->view()->addSubview(other->view());
+    ui::NavigationBar::setAppearance({look, ns::Value::dictionary({{"NSForegroundColorAttributeName", "#ffffff"}})});
+    launched->makeKeyAndVisible();
+    advance(0.1);
+    EXPECT_EQ(home->navigationBar()->barTintColor(), look);
+    EXPECT_EQ(home->navigationBar()->titleTextAttributes()["NSForegroundColorAttributeName"].stringValue(), "#ffffff");
+    EXPECT_EQ(other->navigationBar()->barTintColor(), own);
+    launched->setHidden(true);
+    window->makeKeyAndVisible();
+}
+
 TEST_F(NavigationFixture, PopToAndSetViewControllersLeaveTheRightStack) {
     nav->pushViewController(b, false);
     nav->pushViewController(c, false);

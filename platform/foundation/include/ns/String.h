@@ -107,6 +107,12 @@ std::string stringByReplacingOccurrencesOfString(std::string_view s, std::string
 std::string lowercaseString(std::string_view s);
 std::string uppercaseString(std::string_view s);
 
+// Outside text made fit for one log line: control characters (C0, DEL, C1,
+// and the line and paragraph separators) and invalid UTF-8 bytes become \xNN
+// or \u{NNNN}, a backslash is doubled, and what lies beyond maxBytes of the
+// input is left out with "…". A forged line or terminal sequence cannot pass.
+std::string escapedForLog(std::string_view s, std::size_t maxBytes = 256);
+
 // ---- encodings ----
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.

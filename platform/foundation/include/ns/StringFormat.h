@@ -43,7 +43,9 @@ public:
     FormatArg(const char* s) : kind_(s ? Kind::Text : Kind::Nil), text_(s ? s : "") {}
     FormatArg(std::string_view s) : kind_(Kind::Text), text_(s) {}
     FormatArg(const std::string& s) : kind_(Kind::Text), text_(s) {}
-    FormatArg(const std::optional<std::string>& s) : kind_(s ? Kind::Text : Kind::Nil), text_(s ? *s : "") {}
+    // A view of the held text itself: "s ? *s : \"\"" would make a temporary string.
+    FormatArg(const std::optional<std::string>& s)
+        : kind_(s ? Kind::Text : Kind::Nil), text_(s ? std::string_view(*s) : std::string_view()) {}
     FormatArg(std::nullptr_t) : kind_(Kind::Nil) {}
     FormatArg(const ns::Value& v) : kind_(Kind::Value), value_(&v) {}
     template <class T>

@@ -1,8 +1,11 @@
 #pragma once
-// MFMailComposeViewController: a screen with the recipients, the subject,
-// the body and the attachments' names, and the buttons "取消", "存草稿" and
-// "发送". Sending writes the mail as one RFC 5322 file (multipart/mixed, the
-// body as UTF-8 text, each attachment in Base64) to Library/Mail/Outbox/;
+// MFMailComposeViewController: a bar with "取消", the subject as its title
+// ("新邮件" without one) and "发送"; under it an editable "收件人" field, the
+// subject with "存草稿", the attachments' names and the body. "发送" works
+// only while the field holds recipients, each a mail address (separated by
+// commas, semicolons or blanks). Sending writes the mail as one RFC 5322 file
+// (multipart/mixed, the body as UTF-8 text, each attachment in Base64 with
+// the parameters of its type, such as a charset) to Library/Mail/Outbox/;
 // saving writes it to Library/Mail/Drafts/. Either way the delegate then
 // hears the result (a file that cannot be written is a failure, with the
 // error) and dismisses the composer. Main thread.
@@ -18,6 +21,7 @@
 #include "ns/Error.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 
 namespace mf {
@@ -59,7 +63,7 @@ public:
     static bool canSendMail();
 
     void setSubject(std::string subject) { subject_ = std::move(subject); }
-    void setToRecipients(std::vector<std::string> to) { to_ = std::move(to); }
+    void setToRecipients(std::vector<std::string> to);
     void setCcRecipients(std::vector<std::string> cc) { cc_ = std::move(cc); }
     void setMessageBody(std::string body, bool isHTML) {
         body_ = std::move(body);
@@ -71,6 +75,11 @@ public:
     void setMailComposeDelegate(std::weak_ptr<MailComposeViewControllerDelegate> d) { delegate_ = std::move(d); }
 
     const std::string& subject() const { return subject_; }
+    const std::vector<std::string>& toRecipients() const { return to_; }
+    // Recipients there are, and each is a mail address.
+    bool canSend() const;
+    // The addresses of a recipients text.
+    static std::vector<std::string> recipientsOf(const std::string& text);
     const std::string& messageBody() const { return body_; }
     const std::vector<MailAttachment>& attachments() const { return attachments_; }
 
@@ -91,9 +100,12 @@ public:
 
     const ui::ButtonPtr& sendButton() const { return sendButton_; }
     const ui::ButtonPtr& cancelButton() const { return cancelButton_; }
+    const ui::LabelPtr& titleLabel() const { return titleLabel_; }
+    const ui::TextFieldPtr& recipientsField() const { return recipientsField_; }
 
 private:
     void finish(MailComposeResult result, const ns::ErrorPtr& error);
+    void recipientsChanged();
     bool writeTo(const std::string& directory, ns::ErrorPtr& error) const;
 
     std::string subject_, body_;
@@ -102,6 +114,8 @@ private:
     std::vector<MailAttachment> attachments_;
     std::weak_ptr<MailComposeViewControllerDelegate> delegate_;
     ui::ButtonPtr sendButton_, cancelButton_, draftButton_;
+    ui::LabelPtr titleLabel_;
+    ui::TextFieldPtr recipientsField_;
 };
 
 using MailComposeViewControllerPtr = std::shared_ptr<MailComposeViewController>;

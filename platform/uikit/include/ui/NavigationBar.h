@@ -77,8 +77,9 @@ public:
     static void setDrawer(Drawer drawer);
     // On: touches that reach a bar itself (not its buttons) go no further.
     static void setKeepsOwnTouches(bool on);
-    // UINavigationBar's appearance proxy: what every bar made from now on
-    // starts with (reset between tests).
+    // UINavigationBar's appearance proxy: what every bar takes, when it is
+    // made and when the appearance is set, for what it was not given itself
+    // (reset between tests).
     struct Appearance {
         std::optional<Color> barTintColor;
         ns::Value titleTextAttributes;
@@ -98,6 +99,7 @@ public:
 
 private:
     void refresh();
+    void applyAppearance();
     Color fillColor() const;
     void watch(const NavigationItemPtr& item);
     void clearItemViews();
@@ -107,6 +109,8 @@ private:
     bool translucent_ = true;
     std::optional<Color> barTintColor_;
     ns::Value titleTextAttributes_;
+    // Set on the bar itself, so the appearance no longer applies.
+    bool ownBarTint_ = false, ownTitleTextAttributes_ = false;
     ImagePtr background_, backgroundCompact_, shadowImage_;
     ButtonPtr backButton_;
     std::shared_ptr<Label> titleLabel_;
