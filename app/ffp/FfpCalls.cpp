@@ -1,9 +1,11 @@
 #include "app/ffp/FfpCalls.h"
 
+#include "app/ffp/FfpCardInfoViewController.h"
+#include "app/ffp/FfpDetailViewController.h"
+
 #include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/services/ZelRequestHandler.h"
-#include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 
 namespace ffpCalls {
@@ -116,9 +118,13 @@ const char* stripColour(long status) {
 
 ui::ViewControllerPtr makeCardPage(const UserFfpPtr& card) {
     if (!card) return nullptr;
-    auto page =
-        FunctionProxy::makeScreen(card->opensNewerPage() ? "FfpDetailViewController" : "FfpCardInfoViewController");
-    if (page) page->setValueForKey("userFfp", ns::Value(std::static_pointer_cast<ns::Object>(card)));
+    if (card->opensNewerPage()) {
+        auto page = FfpDetailViewController::create();
+        page->setUserFfp(card);
+        return page;
+    }
+    auto page = FfpCardInfoViewController::create();
+    page->setUserFfp(card);
     return page;
 }
 

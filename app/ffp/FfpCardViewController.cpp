@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/ffp/FfpCalls.h"
+#include "app/ffp/FfpCardInfoViewController.h"
 #include "app/ffp/FfpDataManager.h"
 #include "app/ffp/FfpMileViewController.h"
 #include "app/ffp/FfpTypeListViewController.h"
-#include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
@@ -309,10 +309,8 @@ ui::ViewPtr FfpCardViewController::tableViewViewForHeaderInSection(ui::TableView
 
 void FfpCardViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
     if (path.row < 0 || path.row >= static_cast<long>(cards_.size())) return;
-    auto page = FunctionProxy::makeScreen("FfpCardInfoViewController");
-    if (!page) return;
-    page->setValueForKey("userFfp",
-                         ns::Value(std::static_pointer_cast<ns::Object>(cards_[static_cast<std::size_t>(path.row)])));
+    auto page = FfpCardInfoViewController::create();
+    page->setUserFfp(cards_[static_cast<std::size_t>(path.row)]);
     push(page);
 }
 

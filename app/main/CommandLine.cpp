@@ -29,7 +29,7 @@ const char* CommandLine::usage() {
            "  --open-url URL      open that address: in the running program, or start with it\n"
            "  --shots DIR         headless: a PNG of each screen once it has settled\n"
            "  --drive FILE        headless: walk the program by the steps in FILE\n"
-           "                      (tap TEXT, tap-at X Y, type TEXT, swipe DIR [TEXT], back,\n"
+           "                      (tap TEXT, tap-at X Y, type TEXT, return, swipe DIR [TEXT], back,\n"
            "                      wait-text TEXT [SECONDS], wait SECONDS, shot NAME, quit)\n"
            "  --scale 1|2         window pixels per point\n";
 }

@@ -18,6 +18,7 @@
 #include "ZelCore/Network/ZelService.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "app/AppClasses.h"
+#include "app/ffp/UserFfp.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/DbHelper.h"
@@ -91,6 +92,14 @@ protected:
         nav->pushViewController(screen, false);
         ui::testing::advance(0.3);
         settle();
+    }
+    // A new screen of the class, given the card, pushed.
+    template <class Screen>
+    std::shared_ptr<Screen> open(const UserFfpPtr& card) {
+        auto s = Screen::create();
+        s->setUserFfp(card);
+        push(s);
+        return s;
     }
 
     // The parameters of every call of the API sent so far, in order.

@@ -90,6 +90,7 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
     EXPECT_EQ(drag.steps[0].kind, drive::StepKind::Drag);
     EXPECT_EQ(drag.steps[0].x2, 250.5);
     EXPECT_EQ(drag.steps[0].y2, 210);
+    EXPECT_EQ(drive::parse("return\n").steps.at(0).kind, drive::StepKind::Return);
 
     const struct {
         const char* text;
@@ -104,6 +105,7 @@ TEST(DriveScript, StepsAreReadOnePerLineAndFaultsNameTheirLine) {
         {"pull down\n", "line 1: pull needs down or up and a distance in points"},
         {"drag 1 2 3\n", "line 1: drag needs four numbers, X Y X2 Y2"},
         {"jump\n", "line 1: unknown step \"jump\""},
+        {"return now\n", "line 1: return takes nothing after it"},
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.text);
@@ -182,6 +184,19 @@ protected:
         if (!source) return {};
         std::ifstream in(std::string(source) + "/" + path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The program's files (its pictures and the script left out) that hold the text.
+    static std::vector<std::string> filesHolding(const std::string& text) {
+        ns::UserDefaults::standardUserDefaults()->synchronize();
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(ns::testing::testHome())) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".png" || entry.path().filename() == "walk.txt")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (content.find(text) != std::string::npos) found.push_back(entry.path().string());
+        }
+        return found;
     }
     int walk(const std::string& script, std::string* out) {
         const std::string home = ns::testing::testHome();
@@ -362,14 +377,25 @@ TEST_F(ProgramWalk, TheCardWalkAddsAndDeletesACardAndKeepsNoPassword) {
         EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots/" + name + ".png")) << name;
     EXPECT_EQ(out.find("ffpPwd"), std::string::npos);
     EXPECT_EQ(out.find("123456"), std::string::npos);
-    ns::UserDefaults::standardUserDefaults()->synchronize();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".png" || entry.path().filename() == "walk.txt")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(content.find("ffpPwd"), std::string::npos) << entry.path();
-    }
+    EXPECT_EQ(filesHolding("ffpPwd"), std::vector<std::string>{});
+}
+
+// The committed card-page walk: the gauge page, its settings, privileges,
+// records, both claims, the edit form's save and delete, and the older page;
+// the identity number of the claim appears nowhere in the program's files.
+// It leaves the sample user two cards on the shared back end, so it comes
+// after the card walk, which begins with three.
+TEST_F(ProgramWalk, TheCardPageWalkClaimsMilesAndDeletesTheCardAfterItsQuestion) {
+    const std::string script = committedWalk("app/ffp/tests/walk-card-page.txt");
+    ASSERT_NE(script.find("tap 编辑常客卡"), std::string::npos);
+    std::string out;
+    ASSERT_EQ(walk(script, &out), 0) << out;
+    const std::string home = ns::testing::testHome();
+    for (const char* name : {"card-page", "card-page-plain", "privileges", "records", "claim-sent", "manual-claim-sent",
+                             "edit-delete-question", "list-after-delete", "older-page"})
+        EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots/" + name + ".png")) << name;
+    EXPECT_EQ(out.find("110105194912310"), std::string::npos);
+    EXPECT_EQ(filesHolding("110105194912310"), std::vector<std::string>{});
 }
 
 }  // namespace program_test

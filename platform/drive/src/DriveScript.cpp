@@ -252,9 +252,9 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
             step.kind = StepKind::Pull;
             step.distance = *distance;
             if (gap2 != std::string_view::npos) step.text = trim(after.substr(gap2));
-        } else if (word == "back" || word == "quit") {
+        } else if (word == "back" || word == "quit" || word == "return") {
             if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
-            step.kind = word == "back" ? StepKind::Back : StepKind::Quit;
+            step.kind = word == "back" ? StepKind::Back : word == "return" ? StepKind::Return : StepKind::Quit;
         } else if (word == "wait") {
             auto s = number(rest);
             if (!s) return fail("wait needs a number of seconds");
@@ -326,6 +326,10 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                 break;
             case StepKind::Type:
                 if (!ui::testing::typeText(step.text)) return lineError(step.line, "no text input has the focus");
+                settle();
+                break;
+            case StepKind::Return:
+                if (!ui::testing::pressReturn()) return lineError(step.line, "no text input has the focus");
                 settle();
                 break;
             case StepKind::Swipe:
