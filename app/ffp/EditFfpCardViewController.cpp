@@ -36,7 +36,7 @@ void EditFfpCardViewController::viewDidLoad() {
     airlinesSelectBar_->setTarget(self<EditFfpCardViewController>(), &EditFfpCardViewController::airlineRowTapped);
     panel->addSubview(airlinesSelectBar_);
     airlinesSelectBar_->layoutIfNeeded();
-    // The row keeps its own title at its left edge: the number's title stands and reads as the airline's.
+    // The input row lays its own title at its left edge; "卡号" stands where the airline row's title does.
     numberRow->titleField()->setHidden(true);
     numberRow->line()->setHidden(true);
     auto numberTitle = ui::Label::createWithFrame({22, 0, 70, 55});

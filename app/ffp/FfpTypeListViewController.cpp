@@ -18,12 +18,11 @@ constexpr const char* kCellIdentifier = "FfpTypeListCell";
 constexpr long kTileTag = 1, kAddedTag = 2;
 
 ui::TableViewCellPtr makeCell() {
-    const double W = ZelScreenMetrics::screenWidth();
     auto cell = ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Default, kCellIdentifier);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(qorinColor::hexColor("eeeeef"));
     auto tile = std::make_shared<TTTableImageItem>();
-    tile->initWithFrame({15, 0, W - 30, 118});
+    tile->initWithFrame(AdaptiveRectMake(15, 0, 290, 118));
     tile->layer()->setCornerRadius(4);
     tile->setClipsToBounds(true);
     tile->setTag(kTileTag);
@@ -90,13 +89,16 @@ ui::TableViewCellPtr FfpTypeListViewController::tableViewCellForRowAtIndexPath(u
 
 std::optional<double> FfpTypeListViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
                                                                                   const ui::IndexPath&) {
-    return 134;
+    return AdaptiveRectMake(0, 0, 0, 134).size.height;
 }
 
-std::optional<double> FfpTypeListViewController::tableViewHeightForHeaderInSection(ui::TableView&, long) { return 25; }
+std::optional<double> FfpTypeListViewController::tableViewHeightForHeaderInSection(ui::TableView&, long) {
+    return AdaptiveRectMake(0, 0, 0, 25).size.height;
+}
 
-ui::ViewPtr FfpTypeListViewController::tableViewViewForHeaderInSection(ui::TableView& table, long) {
-    auto header = ui::View::createWithFrame({0, 0, table.bounds().size.width, 25});
+ui::ViewPtr FfpTypeListViewController::tableViewViewForHeaderInSection(ui::TableView& table, long section) {
+    auto header = ui::View::createWithFrame(
+        {0, 0, table.bounds().size.width, *tableViewHeightForHeaderInSection(table, section)});
     header->setBackgroundColor(ui::Color::clearColor());
     return header;
 }

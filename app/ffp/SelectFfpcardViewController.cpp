@@ -68,7 +68,8 @@ void SelectFfpcardViewController::addCard() {
     if (!delegate || !selectedFfp_) return;
     selectedFfp_->ffpNum = number;
     delegate->addFfpCard(selectedFfp_);
+    // Back to the delegate's screen (the seat screen): the picker leaves too.
     auto* nav = navigationController();
-    if (auto screen = returnTo_.lock(); nav && screen)
+    if (auto screen = std::dynamic_pointer_cast<ui::ViewController>(delegate); nav && screen)
         nav->popToViewController(screen, true);
 }

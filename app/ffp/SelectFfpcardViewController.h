@@ -25,8 +25,6 @@ public:
     void setDataDic(ns::Value v) { dataDic_ = std::move(v); }
     std::shared_ptr<AddFfpCardDelegate> ffpCardDelegate() const { return ffpCardDelegate_.lock(); }
     void setFfpCardDelegate(std::weak_ptr<AddFfpCardDelegate> d) { ffpCardDelegate_ = std::move(d); }
-    // The seat screen, popped back to after a hand-over.
-    void setReturnTo(const ui::ViewControllerPtr& screen) { returnTo_ = screen; }
     const UserFfpPtr& selectedFfp() const { return selectedFfp_; }
     const ZelInputViewPtr& airlineRow() const { return airlineRow_; }
     const ZelInputViewPtr& numberRow() const { return numberRow_; }
@@ -36,7 +34,6 @@ public:
 private:
     ns::Value dataDic_;
     std::weak_ptr<AddFfpCardDelegate> ffpCardDelegate_;
-    std::weak_ptr<ui::ViewController> returnTo_;
     UserFfpPtr selectedFfp_;
     ZelInputViewPtr airlineRow_, numberRow_;
 };

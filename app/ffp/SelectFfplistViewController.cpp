@@ -112,6 +112,5 @@ void SelectFfplistViewController::otherCard() {
     auto typed = SelectFfpcardViewController::create();
     typed->setDataDic(dataDic_);
     typed->setFfpCardDelegate(std::dynamic_pointer_cast<AddFfpCardDelegate>(fromViewController_));
-    typed->setReturnTo(fromViewController_);
     push(typed);
 }
