@@ -19,15 +19,17 @@ void EditFfpCardViewController::viewDidLoad() {
     const UserFfp empty;
     const UserFfp& card = userFfp_ ? *userFfp_ : empty;
 
-    auto panel = ui::View::createWithFrame({0, 0, 320, 110});
+    // The 320-point layout, its rows and buttons stretched to wider screens.
+    const double W = view()->bounds().size.width;
+    auto panel = ui::View::createWithFrame({0, 0, W, 110});
     panel->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(panel);
     auto numberRow = std::make_shared<SingleInputView>();
-    numberRow->initWithFrame({0, 0, 320, 55});
+    numberRow->initWithFrame({0, 0, W, 55});
     numberRow->textField()->setHidden(true);
     panel->addSubview(numberRow);
 
-    airlinesSelectBar_ = SingleSelectBarPlain::createWithFrame({0, 55, 320, 55});
+    airlinesSelectBar_ = SingleSelectBarPlain::createWithFrame({0, 55, W, 55});
     airlinesSelectBar_->titleLabel()->setText("航空公司");
     airlinesSelectBar_->contentLabel()->setText(card.ffpAirlineName);
     airlinesSelectBar_->setTitleX(22);
@@ -55,7 +57,7 @@ void EditFfpCardViewController::viewDidLoad() {
     numberField_->setKeyboardType(ui::KeyboardType::Default);
     numberField_->setText(card.ffpNum);
     numberRow->addSubview(numberField_);
-    auto line = ui::View::createWithFrame({0, 54, 320, 0.5});
+    auto line = ui::View::createWithFrame({0, 54, W, 0.5});
     line->setBackgroundColor(qorinColor::hexColor("#b9b9ba"));
     panel->addSubview(line);
 
@@ -72,7 +74,7 @@ void EditFfpCardViewController::viewDidLoad() {
 ui::ButtonPtr EditFfpCardViewController::button(double y, const char* title,
                                                 void (EditFfpCardViewController::*action)()) {
     auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    b->setFrame({10, y, 302, 42});
+    b->setFrame({10, y, view()->bounds().size.width - 18, 42});
     auto background = ui::Image::imageNamed("status_submit_button.png");
     if (background) background = background->stretchableImageWithLeftCapWidth(8, 8);
     b->setBackgroundImage(background, ui::ControlStateNormal);

@@ -92,19 +92,27 @@ void FfpDetailViewController::viewDidLoad() {
     const UserFfp& card = userFfp_ ? *userFfp_ : empty;
     const double W = ZelScreenMetrics::screenWidth();
 
-    // The card face: the airline's background; its picture goes into the logo strip.
+    // The card face: the airline's background, and across its top the logo
+    // strip with the card's picture (the default logo until it comes). The
+    // picture is a logo band or a whole card face by the list that sent the
+    // card, so it is scaled to the strip's width and shown from its top.
     cardFace_ = ui::ImageView::createWithFrame(AdaptiveRectMake(20, 46, 280, 176));
     cardFace_->setImage(d::background(card.ffpAirline));
     cardFace_->layer()->setCornerRadius(6);
     cardFace_->setClipsToBounds(true);
     view()->addSubview(cardFace_);
-    const std::string logo = "ffplogo_" + card.ffpAirline;
-    logoStrip_ = std::make_shared<TTTableImageItem>();
-    logoStrip_->initWithFrame({0, 0, cardFace_->bounds().size.width, 50 * d::sy()});
-    logoStrip_->setContentMode(ui::ViewContentMode::ScaleAspectFill);
+    logoStrip_ = ui::View::createWithFrame({0, 0, cardFace_->bounds().size.width, 50 * d::sy()});
     logoStrip_->setClipsToBounds(true);
-    logoStrip_->loadURL(card.ffpIOSPicUrl, ui::Image::imageNamed(logo));
+    logoView_ = ui::ImageView::createWithFrame(logoStrip_->bounds());
+    logoStrip_->addSubview(logoView_);
     cardFace_->addSubview(logoStrip_);
+    showLogo(ui::Image::imageNamed("ffplogo_" + card.ffpAirline));
+    if (!CommonUtil::isNullOrEmptyString(card.ffpIOSPicUrl)) {
+        std::weak_ptr<FfpDetailViewController> weak = self<FfpDetailViewController>();
+        ZelWebImageView::pictureForURL(card.ffpIOSPicUrl, [weak](const ui::ImagePtr& picture) {
+            if (auto me = weak.lock()) me->showLogo(picture);
+        });
+    }
 
     const cg::Rect client = ZelExtend::clientRect(*this);
     const double statusHeight = d::kStatusHeight * d::sy();
@@ -294,6 +302,14 @@ void FfpDetailViewController::initCircle() {
     gauge_->addSubview(zero);
     endLabel_ = d::label(cg::RectZero, 13, "#7a7f83", ui::TextAlignment::Left);
     gauge_->addSubview(endLabel_);
+}
+
+void FfpDetailViewController::showLogo(const ui::ImagePtr& picture) {
+    if (!picture || !logoView_) return;
+    const double w = logoStrip_->bounds().size.width;
+    const cg::Size size = picture->size();
+    logoView_->setImage(picture);
+    logoView_->setFrame({0, 0, w, size.width > 0 ? w * size.height / size.width : logoStrip_->bounds().size.height});
 }
 
 void FfpDetailViewController::drawArcs() {

@@ -11,7 +11,6 @@
 
 #include "app/ffp/FfpScreen.h"
 #include "app/ffp/UserFfp.h"
-#include "app/widgets/TTTableImageItem.h"
 #include "ca/ShapeLayer.h"
 #include "cg/Path.h"
 #include "ui/AlertView.h"
@@ -53,7 +52,8 @@ public:
 
     const ui::ButtonPtr& statusButton() const { return statusButton_; }
     const ui::ImageViewPtr& cardFaceView() const { return cardFace_; }
-    const TTTableImageItemPtr& logoStrip() const { return logoStrip_; }
+    // The picture of the logo strip (the strip clips it below its 50 points).
+    const ui::ImageViewPtr& logoView() const { return logoView_; }
     const ui::LabelPtr& numberLabel() const { return numLabel_; }
     const ui::LabelPtr& upgradeValueLabel() const { return upValueLabel_; }
     const ui::LabelPtr& keepValueLabel() const { return keepValueLabel_; }
@@ -76,12 +76,14 @@ private:
     void updateFfpMileSuccess(const ns::Value& reply);
     void setStatusLine(const std::string& text, const char* colour, const char* icon);
     void drawArcs();
+    void showLogo(const ui::ImagePtr& picture);
     ui::ButtonPtr panelButton(double x, const char* title, const char* icon, void (FfpDetailViewController::*action)());
 
     UserFfpPtr userFfp_;
     ui::ButtonPtr statusButton_;
     ui::ImageViewPtr cardFace_;
-    TTTableImageItemPtr logoStrip_;
+    ui::ViewPtr logoStrip_;
+    ui::ImageViewPtr logoView_;
     ui::ScrollViewPtr panelScroll_;
     ui::ViewPtr panel_, gauge_;
     ui::LabelPtr nameLabel_, typeLabel_, numLabel_, upCaption_, keepCaption_, upValueLabel_, keepValueLabel_,
