@@ -40,15 +40,13 @@ void AddMileViewController::viewDidLoad() {
 }
 
 void AddMileViewController::addMileRecord() {
-    auto claims = ManMileListViewController::create();
-    claims->setUserFfp(userFfp_);
-    if (auto* nav = navigationController()) nav->pushViewController(claims, true);
+    if (auto* nav = navigationController())
+        nav->pushViewController(screenForCard<ManMileListViewController>(userFfp_), true);
 }
 
 void AddMileViewController::manAddMile() {
-    auto input = MileInputViewController::create();
-    input->setUserFfp(userFfp_);
-    if (auto* nav = navigationController()) nav->pushViewController(input, true);
+    if (auto* nav = navigationController())
+        nav->pushViewController(screenForCard<MileInputViewController>(userFfp_), true);
 }
 
 void AddMileViewController::tableViewDidSelectRowAtIndexPathWithObject(ui::TableView&, const ui::IndexPath&,

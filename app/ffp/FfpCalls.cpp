@@ -119,13 +119,9 @@ const char* stripColour(long status) {
 ui::ViewControllerPtr makeCardPage(const UserFfpPtr& card) {
     if (!card) return nullptr;
     if (card->opensNewerPage()) {
-        auto page = FfpDetailViewController::create();
-        page->setUserFfp(card);
-        return page;
+        return screenForCard<FfpDetailViewController>(card);
     }
-    auto page = FfpCardInfoViewController::create();
-    page->setUserFfp(card);
-    return page;
+    return screenForCard<FfpCardInfoViewController>(card);
 }
 
 }  // namespace ffpCalls

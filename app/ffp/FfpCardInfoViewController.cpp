@@ -231,9 +231,7 @@ void FfpCardInfoViewController::updateFfpMileSynSuccess(const ns::Value& reply) 
 }
 
 void FfpCardInfoViewController::showSelectFfpMile() {
-    auto form = FfpMileViewController::create();
-    form->setUserFfp(userFfp_);
-    push(form);
+    push(screenForCard<FfpMileViewController>(userFfp_));
 }
 
 void FfpCardInfoViewController::deleteFfpByID() {

@@ -195,9 +195,7 @@ void FfpCardViewController::freshButtonClicked(ui::Button& button) {
 }
 
 void FfpCardViewController::showPassword(const UserFfpPtr& card) {
-    auto form = FfpMileViewController::create();
-    form->setUserFfp(card);
-    push(form);
+    push(screenForCard<FfpMileViewController>(card));
 }
 
 void FfpCardViewController::milesArrived(long api, const ns::Value& reply) {
@@ -309,9 +307,7 @@ ui::ViewPtr FfpCardViewController::tableViewViewForHeaderInSection(ui::TableView
 
 void FfpCardViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
     if (path.row < 0 || path.row >= static_cast<long>(cards_.size())) return;
-    auto page = FfpCardInfoViewController::create();
-    page->setUserFfp(cards_[static_cast<std::size_t>(path.row)]);
-    push(page);
+    push(screenForCard<FfpCardInfoViewController>(cards_[static_cast<std::size_t>(path.row)]));
 }
 
 void FfpCardViewController::swipeableCellDidTriggerRightUtilityButton(ZelSwipeableCell& cell, long) {

@@ -413,9 +413,7 @@ void FfpDetailViewController::alertViewClickedButtonAtIndex(ui::AlertView&, long
 }
 
 void FfpDetailViewController::showSelectFfpMile() {
-    auto form = FfpMileViewController::create();
-    form->setUserFfp(userFfp_);
-    push(form);
+    push(screenForCard<FfpMileViewController>(userFfp_));
 }
 
 void FfpDetailViewController::goToFfpSet() {
@@ -425,19 +423,13 @@ void FfpDetailViewController::goToFfpSet() {
 }
 
 void FfpDetailViewController::gotoRight() {
-    auto rights = NewFfpCardInfoViewController::create();
-    rights->setUserFfp(userFfp_);
-    push(rights);
+    push(screenForCard<NewFfpCardInfoViewController>(userFfp_));
 }
 
 void FfpDetailViewController::gotoMileList() {
-    auto records = MileListViewController::create();
-    records->setUserFfp(userFfp_);
-    push(records);
+    push(screenForCard<MileListViewController>(userFfp_));
 }
 
 void FfpDetailViewController::gotoAddMile() {
-    auto claim = AddMileViewController::create();
-    claim->setUserFfp(userFfp_);
-    push(claim);
+    push(screenForCard<AddMileViewController>(userFfp_));
 }

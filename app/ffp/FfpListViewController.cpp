@@ -453,9 +453,7 @@ void FfpListViewController::updateFfpInfo() {
 
 void FfpListViewController::showSelectFfpMile(long index) {
     if (index < 0 || index >= static_cast<long>(cardArray_.size())) return;
-    auto form = FfpMileViewController::create();
-    form->setUserFfp(cardArray_[static_cast<std::size_t>(index)]);
-    push(form);
+    push(screenForCard<FfpMileViewController>(cardArray_[static_cast<std::size_t>(index)]));
 }
 
 void FfpListViewController::fixCard() {

@@ -118,7 +118,5 @@ void FfpSetViewController::updateFfpSetFailed() {
 }
 
 void FfpSetViewController::editCard() {
-    auto edit = EditFfpCardViewController::create();
-    edit->setUserFfp(ffp_);
-    push(edit);
+    push(screenForCard<EditFfpCardViewController>(ffp_));
 }

@@ -188,9 +188,7 @@ void MyFfpListViewController::subumitPopView() {
 
 void MyFfpListViewController::showSelectFfpMile(long index) {
     if (index < 0 || index >= static_cast<long>(myFfpListArray_.size())) return;
-    auto form = FfpMileViewController::create();
-    form->setUserFfp(myFfpListArray_[static_cast<std::size_t>(index)]);
-    push(form);
+    push(screenForCard<FfpMileViewController>(myFfpListArray_[static_cast<std::size_t>(index)]));
 }
 
 void MyFfpListViewController::confirmDelete() {

@@ -58,3 +58,11 @@ public:
 };
 
 using UserFfpPtr = std::shared_ptr<UserFfp>;
+
+// A new screen of the class (one with setUserFfp), given the card.
+template <class Screen>
+std::shared_ptr<Screen> screenForCard(const UserFfpPtr& card) {
+    auto screen = Screen::create();
+    screen->setUserFfp(card);
+    return screen;
+}

@@ -96,8 +96,7 @@ protected:
     // A new screen of the class, given the card, pushed.
     template <class Screen>
     std::shared_ptr<Screen> open(const UserFfpPtr& card) {
-        auto s = Screen::create();
-        s->setUserFfp(card);
+        auto s = screenForCard<Screen>(card);
         push(s);
         return s;
     }
