@@ -106,7 +106,9 @@ void FfpDetailViewController::viewDidLoad() {
     logoView_ = ui::ImageView::createWithFrame(logoStrip_->bounds());
     logoStrip_->addSubview(logoView_);
     cardFace_->addSubview(logoStrip_);
-    showLogo(ui::Image::imageNamed("ffplogo_" + card.ffpAirline));
+    // The airline's own logo band, named by its code, until the card's picture comes.
+    const std::string logo = "ffplogo_" + card.ffpAirline;
+    showLogo(ui::Image::imageNamed(logo));
     if (!CommonUtil::isNullOrEmptyString(card.ffpIOSPicUrl)) {
         std::weak_ptr<FfpDetailViewController> weak = self<FfpDetailViewController>();
         ZelWebImageView::pictureForURL(card.ffpIOSPicUrl, [weak](const ui::ImagePtr& picture) {
