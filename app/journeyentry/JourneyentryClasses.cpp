@@ -1,6 +1,11 @@
 #include "app/journeyentry/JourneyentryClasses.h"
 
 #include "app/journeyentry/FlightStaticsModel.h"
+#include "app/journeyentry/FlightStaticsViewController.h"
+#include "app/journeyentry/ItemView.h"
+#include "app/journeyentry/JourneyCircleView.h"
+#include "app/journeyentry/MyScheduledStatisticViewController.h"
+#include "app/journeyentry/MyStatisticCell.h"
 #include "app/journeyentry/FlightStatusModel.h"
 #include "app/journeyentry/FlightYearStatics.h"
 #include "app/journeyentry/MapRouteLayerView.h"
@@ -22,4 +27,9 @@ void appJourneyentryRegisterClasses() {
     FlightStaticsModel::classObject();
     AirCompanyStatics::classObject();
     CityStatics::classObject();
+    MyStatisticCell::classObject();
+    ItemView::classObject();
+    JourneyCircleView::classObject();
+    MyScheduledStatisticViewController::classObject();
+    FlightStaticsViewController::classObject();
 }
