@@ -12,6 +12,7 @@
 #include "app/journeyentry/MyJourneyHeadStatics.h"
 #include "app/journeyentry/MyScheduledFlightLines.h"
 #include "app/journeyentry/MyScheduledFlightViewController.h"
+#include "app/journeyentry/ScheduleToCalendarController.h"
 #include "app/journeyentry/ScheduledBaseViewController.h"
 #include "app/journeyentry/flightCell.h"
 
@@ -32,4 +33,5 @@ void appJourneyentryRegisterClasses() {
     JourneyCircleView::classObject();
     MyScheduledStatisticViewController::classObject();
     FlightStaticsViewController::classObject();
+    ScheduleToCalendarController::classObject();
 }

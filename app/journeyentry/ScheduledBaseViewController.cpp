@@ -867,7 +867,8 @@ std::string ScheduledBaseViewController::exportText() const {
                                       orDash("pflyendtime"), noDash("pcabin"),       noDash("pflykilo")};
         std::string line;
         for (std::size_t i = 0; i < std::size(fields); ++i)
-            line += (i ? "," : "") + MyJourneyViewController::csvField(fields[i]);
+            // "--" (no time) is no formula and stays as it is.
+            line += (i ? "," : "") + (fields[i] == "--" ? fields[i] : MyJourneyViewController::csvField(fields[i]));
         out += line + "\n";
     }
     return out;
