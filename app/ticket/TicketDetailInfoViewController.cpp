@@ -314,8 +314,9 @@ ui::TableViewCellPtr TicketDetailInfoViewController::tableViewCellForRowAtIndexP
     }
     cell->priceLabel()->setText(price);
     cell->countLabel()->setText(str(isInternational_ ? cabin->cabinDescription() : cabin->seatNum()));
-    cell->priceLabel()->sizeToFit();
+    // Sized to the whole text on one line, whatever width the label had.
     auto p = cell->priceLabel()->frame();
+    p.size = cell->priceLabel()->sizeThatFits({0, 0});
     const auto count = cell->countLabel()->frame();
     p.origin.x = count.origin.x + count.size.width - p.size.width;
     cell->priceLabel()->setFrame(p);

@@ -327,6 +327,12 @@ TEST_F(TicketScreensTest, ADomesticFareWithStopsShowsItsFirstStopOverAndItsCabin
     EXPECT_EQ(cabin->cabinTypeLabel()->text(), "Y舱");
     EXPECT_EQ(cabin->priceLabel()->text(), "￥1240(10.0折)");
     EXPECT_EQ(cabin->countLabel()->text(), "A");
+    // The price shows whole, its right edge on the count's.
+    const auto price = cabin->priceLabel()->frame();
+    const auto seats = cabin->countLabel()->frame();
+    EXPECT_EQ(price.size.width, cabin->priceLabel()->sizeThatFits({0, 0}).width);
+    EXPECT_GT(price.size.width, 130 * 320.0 / 375);
+    EXPECT_DOUBLE_EQ(price.origin.x + price.size.width, seats.origin.x + seats.size.width);
     shot("fare-detail-stop-320");
 
     // A stop without its terminals shows "--" there; only the first stop shows.
