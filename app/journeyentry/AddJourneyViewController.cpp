@@ -100,6 +100,8 @@ std::string AddJourneyViewController::reasonText(const std::string& desc) {
 }
 
 void AddJourneyViewController::buttonClick() {
+    // The keyboard goes first, so that the form is whole again when the traveller comes back.
+    hideKeyboard();
     const auto number = normalisedTicketNumber(ticketInputView_->textField()->text());
     if (!number) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(kFormatMessage), {}, "确定");

@@ -30,6 +30,7 @@ void AddSecondViewController::goToActivityViewController() {
 }
 
 void AddSecondViewController::buttonClick() {
+    hideKeyboard();
     const std::string order = ns::trimWhitespaceAndNewlines(orderInputView_->textField()->text());
     if (order.empty()) {
         journey_entry::alert("订单号不能为空，请输入正确的订单号");

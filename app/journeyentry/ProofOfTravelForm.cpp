@@ -167,6 +167,7 @@ std::string ProofOfTravelForm::detailText(const ui::TextFieldPtr& field) const {
 }
 
 void ProofOfTravelForm::buttonClick() {
+    hideKeyboard();
     std::string message =
         detailMessage(detailText(seatTextField_), detailText(cabinTextField_), detailText(checkinTextField_));
     if (message.empty()) message = requiredMessage();
