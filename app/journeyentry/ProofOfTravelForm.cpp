@@ -91,7 +91,7 @@ double ProofOfTravelForm::buildProofBox(double top, double tipGap) {
     const double tipTop = addImageView_->frame().maxY() + tipGap;
     tipLabel_ = d::label({0, tipTop, width, 20}, 16, "#454545", "上传乘机凭证", ui::TextAlignment::Center);
     imageView1_->addSubview(tipLabel_);
-    disLabel_ = d::label({10, tipTop + 22, width - 20, 32}, 12, "#a8a8a8",
+    disLabel_ = d::label({10, tipTop + 21, width - 20, 38}, 12, "#a8a8a8",
                          "可上传含有乘客姓名、航班号、日期等信息的\n购票邮件截图、电子登机牌、纸质登机牌照片等",
                          ui::TextAlignment::Center);
     disLabel_->setNumberOfLines(2);
