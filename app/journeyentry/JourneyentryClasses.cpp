@@ -9,6 +9,7 @@
 #include "app/journeyentry/JourneyAddingTableViewCell.h"
 #include "app/journeyentry/JourneyAddingViewController.h"
 #include "app/journeyentry/JourneyInputViewController.h"
+#include "app/journeyentry/AnnualSummaryViewController.h"
 #include "app/journeyentry/FlightStaticsModel.h"
 #include "app/journeyentry/FlightStaticsViewController.h"
 #include "app/journeyentry/ItemView.h"
@@ -52,4 +53,5 @@ void appJourneyentryRegisterClasses() {
     MyScheduledStatisticViewController::classObject();
     FlightStaticsViewController::classObject();
     ScheduleToCalendarController::classObject();
+    AnnualSummaryViewController::classObject();
 }
