@@ -2,9 +2,11 @@
 
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/car/CarClasses.h"
+#include "app/checkin/CheckinClasses.h"
 #include "app/community/CommunityClasses.h"
 #include "app/ffp/FfpClasses.h"
 #include "app/flightsearch/FlightSearchClasses.h"
+#include "app/games/GamesClasses.h"
 #include "app/flightmap/FlightMapClasses.h"
 #include "app/flightstatus/FlightStatusClasses.h"
 #include "app/subscription/SubscriptionClasses.h"
@@ -48,4 +50,6 @@ void appRegisterClasses() {
     appCarRegisterClasses();
     appFfpRegisterClasses();
     appTicketRegisterClasses();
+    appCheckinRegisterClasses();
+    appGamesRegisterClasses();
 }

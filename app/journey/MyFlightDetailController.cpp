@@ -531,13 +531,13 @@ void MyFlightDetailController::getTravelDetailSuccess(const ns::Value& reply) {
             navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
                 "编辑", zelAction(self<MyFlightDetailController>(), &MyFlightDetailController::gotoEdit)));
         if (!passengerInfo_) passengerInfo_ = PassengerInfo::create();
-        passengerInfo_->tktNum = mfd::plain(record["pflytknum"]);
-        passengerInfo_->flightDate = mfd::plain(record["pflydate"]);
-        passengerInfo_->flightNum = mfd::plain(record["pflynum"]);
-        passengerInfo_->deptCode = mfd::plain(record["pbegaddress"]);
-        passengerInfo_->destCode = mfd::plain(record["pendaddress"]);
-        passengerInfo_->coupon = mfd::plain(record["pcoupon"]);
-        passengerInfo_->tktStatus = mfd::plain(record["ptkstatus"]);
+        passengerInfo_->tktNum = PassengerInfo::text(record["pflytknum"]);
+        passengerInfo_->flightDate = PassengerInfo::text(record["pflydate"]);
+        passengerInfo_->flightNum = PassengerInfo::text(record["pflynum"]);
+        passengerInfo_->deptCode = PassengerInfo::text(record["pbegaddress"]);
+        passengerInfo_->destCode = PassengerInfo::text(record["pendaddress"]);
+        passengerInfo_->coupon = PassengerInfo::text(record["pcoupon"]);
+        passengerInfo_->tktStatus = PassengerInfo::text(record["ptkstatus"]);
         // The trips are the logged-in traveller's own.
         if (auto user = LocalDataManager::getActiveUser()) passengerInfo_->passengerName = user->chnName;
         LocalDataManager::updateTravel(record, 1);
@@ -725,8 +725,8 @@ void MyFlightDetailController::openBoardingPass() {
     auto screen = FunctionProxy::makeScreen("BoardCardViewController");
     if (!screen) return;
     screen->setValueForKey("sourceType", ns::Value(2));
-    screen->setValueForKey("tktNo", ns::Value(passengerInfo_->tktNum));
-    screen->setValueForKey("coupon", ns::Value(passengerInfo_->coupon));
+    screen->setValueForKey("tktNo", ns::Value(PassengerInfo::plain(passengerInfo_->tktNum)));
+    screen->setValueForKey("coupon", ns::Value(PassengerInfo::plain(passengerInfo_->coupon)));
     pushScreen(screen);
 }
 

@@ -1,11 +1,13 @@
 #include "app/profile/ProfileClasses.h"
 
+#include "app/profile/JourneyInfoSynopsisViewController.h"
 #include "app/profile/UserInfo.h"
 #include "app/profile/UserTwitterInfo.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/profile/ZelAccountInfoListViewController.h"
 
 void appProfileRegisterClasses() {
+    JourneyInfoSynopsisViewController::classObject();
     UserInfo::classObject();
     UserTwitterInfo::classObject();
     ZelAccountCenterViewController::classObject();

@@ -1,5 +1,7 @@
 #include "app/shell/ViewControllerManager.h"
 
+#include <cstdio>
+
 #include <expat.h>
 
 #include <algorithm>
@@ -154,7 +156,10 @@ bool ViewControllerManager::presentIfAirport(const ns::ObjectPtr& instance) {
 void ViewControllerManager::openViewController(const std::string& pageId, const ns::Value& inputData) {
     using namespace view_controller_manager_detail;
     const ns::Class* cls = shareManager()->getViewControllerClass(pageId);
-    if (!cls) return;
+    if (!cls) {
+        std::fprintf(stderr, "no screen class for page %s\n", pageId.c_str());
+        return;
+    }
     auto instance = cls->createInstance();
     if (presentIfAirport(instance)) return;
     if (instance && isKindOfNamed(*instance, FunctionProxy::kWebPageClass)) {

@@ -318,10 +318,13 @@ void ZelvaneAppDelegate::openBaggageSearch(const std::string& from, const std::s
 }
 
 void ZelvaneAppDelegate::openCheckinWithData(const ns::Value& data) {
-    ns::Value input = ns::Value::dictionary({{"checkinType", 3}});
-    input.set("data", data["param"]);
-    if (auto screen = zelvane_app_delegate_url::screenWithInput("CheckinNoticeController", input))
-        FunctionProxy::showWithController(screen);
+    // The entry type and the trip are set one by one: the check-in screen's
+    // input data would become its trip data whole.
+    auto screen = FunctionProxy::makeScreen("CheckinNoticeController");
+    if (!screen) return;
+    screen->setValueForKey("checkinType", ns::Value(3));
+    screen->setValueForKey("data", data["param"]);
+    FunctionProxy::showWithController(screen);
 }
 
 void ZelvaneAppDelegate::openTrip() {

@@ -1,5 +1,6 @@
 #include "ReplyTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ns/DateFormatter.h"
@@ -48,6 +49,23 @@ std::optional<double> offsetSeconds(std::string_view text) {
     return total;
 }
 
+// A parameter by name, or by a dotted path whose number parts index lists
+// ("list.1.name").
+ns::Value paramAt(const ns::Value& params, std::string_view name) {
+    if (params[name].exists() || name.find('.') == std::string_view::npos) return params[name];
+    ns::Value v = params;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t dot = std::min(name.find('.', start), name.size());
+        const std::string_view part = name.substr(start, dot - start);
+        const bool index = !part.empty() && part.size() < 6 && part.find_first_not_of("0123456789") == std::string_view::npos;
+        ns::Value next = v.isArray() && index ? v[static_cast<std::size_t>(std::stoul(std::string(part)))] : v[part];
+        v = next;
+        start = dot + 1;
+    }
+    return v;
+}
+
 std::optional<std::string> placeholder(std::string_view body, const Context& context, std::string* error) {
     auto fail = [&](const std::string& why) -> std::optional<std::string> {
         if (error) *error = "{{" + std::string(body) + "}}: " + why;
@@ -57,7 +75,7 @@ std::optional<std::string> placeholder(std::string_view body, const Context& con
     if (body.substr(0, 6) == "param:") {
         const std::string_view name = body.substr(6);
         if (name.empty()) return fail("a parameter needs a name");
-        return context.params[name].stringValue();
+        return paramAt(context.params, name).stringValue();
     }
     const auto bar = body.find('|');
     if (bar == std::string_view::npos || bar + 1 == body.size()) return fail("a time needs |pattern, |ms or |s");

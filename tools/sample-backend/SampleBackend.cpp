@@ -60,7 +60,11 @@ std::optional<std::string> readFile(const std::string& path) {
 // The member at a dotted path ("rparams.flightNo").
 const ns::Value& memberAt(const ns::Value& root, const std::string& keyPath) {
     const ns::Value* v = &root;
-    for (const auto& part : ns::componentsSeparatedByString(keyPath, ".")) v = &(*v)[part];
+    for (const auto& part : ns::componentsSeparatedByString(keyPath, ".")) {
+        // A number part indexes a list ("rparams.list.1.name").
+        const bool index = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        v = v->isArray() && index && part.size() < 6 ? &(*v)[static_cast<std::size_t>(std::stoul(part))] : &(*v)[part];
+    }
     return *v;
 }
 

@@ -44,6 +44,12 @@ TEST(ReplyTemplate, FillsTimesAddressesAndParameters) {
         std::string error;
         EXPECT_EQ(reply_template::renderText(text, context(), &error).value_or("<" + error + ">"), expected) << text;
     }
+    // A dotted path reaches into lists by number.
+    const reply_template::Context nested{kNow, "", ns::Value::dictionary(
+        {{"people", ns::Value::array({ns::Value::dictionary({{"name", "甲"}}), ns::Value::dictionary({{"name", "乙"}})})}})};
+    EXPECT_EQ(reply_template::renderText("{{param:people.1.name}}/{{param:people.0.name}}/{{param:people.2.name}}", nested,
+                                         nullptr),
+              "乙/甲/");
     // "today" is the Shanghai day: at 00:30 there it is already the next day in UTC+8.
     const ns::Date afterMidnight = ns::Date::dateWithTimeIntervalSince1970(1778430600);  // 05-11 00:30
     EXPECT_EQ(reply_template::renderText("{{today|yyyy-MM-dd HH:mm}}", context(afterMidnight), nullptr),

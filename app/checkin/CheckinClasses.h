@@ -1,0 +1,3 @@
+#pragma once
+// Registers the check-in classes with the class registry.
+void appCheckinRegisterClasses();

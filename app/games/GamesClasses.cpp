@@ -1,0 +1,5 @@
+#include "app/games/GamesClasses.h"
+
+#include "app/games/CheinAlertView.h"
+
+void appGamesRegisterClasses() { CheinAlertView::classObject(); }

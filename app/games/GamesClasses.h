@@ -1,0 +1,3 @@
+#pragma once
+// Registers the delay-bet classes with the class registry.
+void appGamesRegisterClasses();
