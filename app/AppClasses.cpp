@@ -1,6 +1,7 @@
 #include "app/AppClasses.h"
 
 #include "ZelCore/ZelCoreClasses.h"
+#include "app/airport/AirportClasses.h"
 #include "app/car/CarClasses.h"
 #include "app/community/CommunityClasses.h"
 #include "app/ffp/FfpClasses.h"
@@ -46,4 +47,5 @@ void appRegisterClasses() {
     appFlightMapRegisterClasses();
     appCarRegisterClasses();
     appFfpRegisterClasses();
+    appAirportRegisterClasses();
 }
