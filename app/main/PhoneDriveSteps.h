@@ -29,6 +29,8 @@
 //                            of the shown building, shown on FROM's floor
 //   indoor-floor NAME        shows the floor NAME of the indoor map through its
 //                            building (the route stays)
+//   continue-activity        the person continues on the phone the activity
+//                            another program (the watch) advertised last
 //
 // After car-connect, car-tap and car-alert-button the program runs until its
 // animations have ended and the server calls have been answered (at most 10 s).
