@@ -1,6 +1,7 @@
 #include "app/AppClasses.h"
 
 #include "ZelCore/ZelCoreClasses.h"
+#include "app/airport/AirportClasses.h"
 #include "app/car/CarClasses.h"
 #include "app/checkin/CheckinClasses.h"
 #include "app/community/CommunityClasses.h"
@@ -52,4 +53,5 @@ void appRegisterClasses() {
     appTicketRegisterClasses();
     appCheckinRegisterClasses();
     appGamesRegisterClasses();
+    appAirportRegisterClasses();
 }

@@ -18,6 +18,17 @@
 //                            or a dark picture
 //   album-add FILE           the person adds the picture (or movie) FILE to
 //                            the photo album, as with the system's camera
+//   pinch FACTOR             two fingers 100 points apart move to 100 x FACTOR
+//                            about the key window's centre
+//   rotate DEGREES           two fingers turn clockwise about the centre
+//   drag2 X Y X2 Y2          two fingers side by side move together (the
+//                            indoor map's tilt)
+//   double-tap-at X Y        two taps at the point, within a double tap
+//   indoor-route FROM TO     the indoor map's route search (no screen offers
+//                            it) between the first points named FROM and TO
+//                            of the shown building, shown on FROM's floor
+//   indoor-floor NAME        shows the floor NAME of the indoor map through its
+//                            building (the route stays)
 //   continue-activity        the person continues on the phone the activity
 //                            another program (the watch) advertised last
 //

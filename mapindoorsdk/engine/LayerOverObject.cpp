@@ -58,6 +58,8 @@ bool LayerOverObject::AddObject(Object* feature) {
             return true;
         case 1:
             collection->add(feature);
+            // Its quads are placed now: the camera need not move for a new mark to show.
+            if (map && map->camera) collection->rebuildItem(collection->size() - 1);
             return true;
         default:
             return false;

@@ -6,6 +6,8 @@
 #include "IndoorTestSupport.h"
 #include "mapindoorsdk/api/SWBuilding.h"
 #include "mapindoorsdk/api/SWFloor.h"
+#include "mapindoorsdk/api/SWGeometry.h"
+#include "mapindoorsdk/api/sMapProjection.h"
 #include "mapindoorsdk/engine/LayerRoute.h"
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Routing.h"
@@ -165,6 +167,38 @@ TEST_F(MapViewTest, RouteFromCheckInToGateC19) {
               0);
     frame();
     EXPECT_LT(redPixels(pixels()), onF2 - 200);
+}
+
+}  // namespace indoor_test
+
+namespace indoor_test {
+
+// A mark added at gate C19's pixel stands there: the pin's red under it.
+TEST_F(MapViewTest, AMarkStandsOnItsPoint) {
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    auto building = view->sMapGetCurBuilding();
+    auto page = building->GetFloorByNum(1)->PoiSearch("登机口C19", "100110", 0, 0);
+    ASSERT_TRUE(page);
+    const ns::Value& gate = page->PoiList[0]["F2"][0];
+    const cg::Point at = sMapProjection::TransformLonlatToScreen(gate["x"].doubleValue(), gate["y"].doubleValue());
+    const int before = redPixels(pixels());
+    auto mark = SWMark::create();
+    mark->ImageName = "mark.png";
+    mark->xPos = at.x;
+    mark->yPos = at.y;
+    mark->Text = gate["name"].stringValue();
+    view->sMapAddMark(*mark);
+    frame();
+    shot("pek-t3-mark-c19");
+    EXPECT_GT(redPixels(pixels()) - before, 100);
+    // The pin stands on its point: red just above it.
+    int red = 0;
+    for (int dy = -40; dy <= 0; ++dy)
+        for (int dx = -10; dx <= 10; ++dx) {
+            const Rgba c = this->at(int(at.x) + dx, int(at.y) + dy);
+            red += c.r > 200 && c.g < 80 && c.b < 80;
+        }
+    EXPECT_GT(red, 40);
 }
 
 }  // namespace indoor_test

@@ -1,0 +1,174 @@
+// The terminal map screen: inputs of the openers, gate marks on their
+// floor, remote stands, floor and terminal choices, facility marks, the
+// airport kept in "historyAirport", and airports without a map.
+#include "AirportTestSupport.h"
+#include "app/airport/TerminalMapExpandButton.h"
+#include "app/airport/ZELTerminalMapViewController.h"
+#include "app/storage/LocalDataManager.h"
+#include "mapindoorsdk/api/SWBuilding.h"
+#include "mapindoorsdk/api/SWFloor.h"
+#include "mapindoorsdk/api/SWGeometry.h"
+#include "mapindoorsdk/engine/Commands.h"
+#include "mapindoorsdk/engine/LayerOverObject.h"
+#include "mapindoorsdk/engine/Map.h"
+#include "mapindoorsdk/engine/Objects.h"
+#include "ns/UserDefaults.h"
+#include "ui/ActionSheet.h"
+#include "ui/AlertView.h"
+
+namespace airport_testing {
+
+class TerminalMapTest : public AirportTest {
+protected:
+    std::shared_ptr<ZELTerminalMapViewController> open(ns::Value input) {
+        auto screen = ZELTerminalMapViewController::create();
+        screen->setInputData(input);
+        push(screen);
+        return screen;
+    }
+    static int marks() {
+        auto* m = indoor::appCurrentMap();
+        return m && m->overlay ? m->overlay->objectCount() : -1;
+    }
+    static std::vector<std::string> texts(const std::vector<std::shared_ptr<SWMark>>& marks) {
+        std::vector<std::string> out;
+        for (const auto& m : marks) out.push_back(m->Text);
+        return out;
+    }
+    std::string pekName() const { return LocalDataManager::getAirportNameByCode("PEK").value_or("?"); }
+};
+
+// As the flight status page opens it for CA1501.
+TEST_F(TerminalMapTest, TheGateOfTheFlightOnItsFloor) {
+    auto map = open(ns::Value::dictionary({{"mapCode", "PEK T3"}, {"featureCode", "PEK T3_C%C19"}}));
+    EXPECT_EQ(map->title(), pekName() + " T3");
+    EXPECT_EQ(map->theAirportCode(), "PEK");
+    EXPECT_EQ(map->theFloor(), "F2");
+    EXPECT_EQ(texts(map->gateMarks()), std::vector<std::string>{"登机口C19"});
+    EXPECT_EQ(marks(), 1);
+    // The mark stands on the gate's point.
+    auto gate = map->mapView()->sMapGetCurBuilding()->PoiSearch("登机口C19", "100110", 0, 0);
+    ASSERT_TRUE(gate);
+    const ns::Value& g = gate->PoiList[0]["F2"][0];
+    double gx = 0, gy = 0;
+    indoor::appLonLatToLocal(g["x"].doubleValue(), g["y"].doubleValue(), &gx, &gy);
+    const auto* mark = indoor::appCurrentMap()->overlay->collection->items[0];
+    EXPECT_NEAR(mark->position.x, gx, 2);
+    EXPECT_NEAR(mark->position.y, gy, 2);
+    EXPECT_EQ(map->floors(), (std::vector<std::string>{"F3", "F2", "F1"}));
+    ASSERT_TRUE(map->floorButton() && map->terminalButton());
+    EXPECT_EQ(map->floorButton()->title(), "F2");
+    EXPECT_EQ(map->terminalButton()->title(), "T3");
+    EXPECT_EQ(map->terminalButton()->optionButtons().size(), 3u);
+    EXPECT_EQ(map->mapView()->superview(), map->view().get());
+
+    // Another floor from the floor button: the gate mark goes and does not come back.
+    map->floorButton()->expand();
+    ui::testing::tap(*map->floorButton()->optionButtons()[2]);  // F1
+    ui::testing::advance(0.1);
+    EXPECT_EQ(map->theFloor(), "F1");
+    EXPECT_EQ(map->floorButton()->title(), "F1");
+    EXPECT_FALSE(map->floorButton()->isExpanded());
+    EXPECT_EQ(marks(), 0);
+    map->drawMapView();
+    EXPECT_EQ(marks(), 0);
+    EXPECT_EQ(map->mapView()->sMapGetFloorName(0, map->mapView()->sMapGetCurFloorNum(0)), "F1");
+}
+
+TEST_F(TerminalMapTest, GatesByName) {
+    struct Case {
+        const char* what;
+        const char* featureCode;
+        std::vector<std::string> marked;
+    };
+    const Case cases[] = {
+        {"two gates", "PEK T3_C%C19 C20", {"登机口C19", "登机口C20"}},
+        {"a lower-case gate finds points but marks none", "PEK T3_C%c19", {}},
+        {"no such gate: the remote stands", "PEK T3_C%Z99", {"远机位301", "远机位302"}},
+        {"another shape: no gates", "PEK T3 C19", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto map = open(ns::Value::dictionary({{"mapCode", "PEK T3"}, {"featureCode", c.featureCode}}));
+        EXPECT_EQ(texts(map->gateMarks()), c.marked);
+        EXPECT_EQ(marks(), int(c.marked.size()));
+        EXPECT_EQ(map->theFloor(), "F2");
+        nav->popViewControllerAnimated(false);
+        ui::testing::advance(0.1);
+    }
+}
+
+// A kind from the picker marks its points on the shown floor only, the gate mark gone.
+TEST_F(TerminalMapTest, FacilitiesOfAKindOnTheShownFloor) {
+    auto map = open(ns::Value::dictionary({{"mapCode", "PEK T3"}, {"featureCode", "PEK T3_C%C19"}}));
+    auto floor = map->mapView()->sMapGetCurBuilding()->GetCurFloor();
+    ASSERT_TRUE(floor);
+    const long toilets = floor->PoiSearchCount("卫生间", "100310");
+    ASSERT_GT(toilets, 1);
+    EXPECT_LT(toilets, map->mapView()->sMapGetCurBuilding()->PoiSearchCount("卫生间", "100310"));
+    ASSERT_EQ(map->selectedHotPoints("卫生间", "100310"), true);
+    EXPECT_EQ(marks(), toilets);
+
+    map->buttonClick();
+    ui::testing::advance(0.6);
+    auto picker = nav->topViewController();
+    ASSERT_TRUE(picker && picker->isKindOfClass(*ns::Class::named("HotPointKindSelectedViewController")));
+    EXPECT_EQ(picker->title(), "分类");
+    EXPECT_TRUE(ui::testing::findViewWithText("生活服务", picker->view().get()));
+}
+
+TEST_F(TerminalMapTest, ChongqingAlwaysShowsT2) {
+    auto map = open(ns::Value::dictionary({{"theAirportCode", "CKG"}, {"theTerminal", "T3"}}));
+    EXPECT_EQ(map->theTerminal(), "T2");
+    EXPECT_NE(map->mapView()->sMapGetBuildingName(0).find("重庆"), std::string::npos);
+}
+
+// Without input the airport is the one kept; one terminal draws at once,
+// several ask with the sheet "航站楼", none says so and goes back.
+TEST_F(TerminalMapTest, TheKeptAirport) {
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    defaults->setObject(ns::Value("SHA"), "historyAirport");
+    auto sha = open(ns::Value::emptyDictionary());
+    EXPECT_EQ(sha->theAirportCode(), "SHA");
+    EXPECT_EQ(sha->theTerminal(), "T2");
+    EXPECT_EQ(sha->theFloor(), "F2");
+    nav->popViewControllerAnimated(false);
+
+    defaults->setObject(ns::Value("PEK"), "historyAirport");
+    auto pek = open(ns::Value::emptyDictionary());
+    auto sheets = ui::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->title(), "航站楼");
+    EXPECT_EQ(sheets[0]->numberOfButtons(), 4);
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(3), "取消");
+    EXPECT_FALSE(pek->theTerminal());
+    pek->actionSheetClickedButtonAtIndex(*sheets[0], 1);
+    EXPECT_EQ(pek->theTerminal(), "T2");
+    EXPECT_EQ(pek->title(), pekName() + " T2");
+    EXPECT_NE(pek->mapView()->sMapGetBuildingName(0).find("T2"), std::string::npos);
+    sheets[0]->dismissWithClickedButtonIndex(3, false);
+    nav->popViewControllerAnimated(false);
+    ui::testing::advance(0.1);
+
+    // Missing: PEK, stored.
+    defaults->removeObjectForKey("historyAirport");
+    auto fallback = open(ns::Value::emptyDictionary());
+    EXPECT_EQ(fallback->theAirportCode(), "PEK");
+    EXPECT_EQ(defaults->stringForKey("historyAirport"), "PEK");
+}
+
+TEST_F(TerminalMapTest, AnAirportWithoutAMap) {
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("CTU"), "historyAirport");
+    auto map = open(ns::Value::emptyDictionary());
+    auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), ZELTerminalMapViewController::kNoMapMessage);
+    auto ok = ui::testing::findViewWithText("确定", alerts[0].get());
+    ASSERT_TRUE(ok);
+    ui::testing::tap(*ok);
+    ui::testing::advance(0.6);
+    EXPECT_NE(nav->topViewController(), map);
+    EXPECT_FALSE(map->mapView());
+}
+
+}  // namespace airport_testing
