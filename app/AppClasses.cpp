@@ -14,6 +14,7 @@
 #include "app/journeyentry/JourneyentryClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
+#include "app/sharing/SharingClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
 #include "app/subscription/SubscriptionFollowedClasses.h"
@@ -46,4 +47,5 @@ void appRegisterClasses() {
     appFlightMapRegisterClasses();
     appCarRegisterClasses();
     appFfpRegisterClasses();
+    appSharingRegisterClasses();
 }

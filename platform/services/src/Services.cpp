@@ -147,8 +147,10 @@ namespace tencent {
 
 bool OAuth::HandleOpenURL(const std::string& url) {
     auto state = services_detail::wxState();
-    std::lock_guard lock(state->mutex);
+    std::unique_lock lock(state->mutex);
     state->qqURLs.push_back(url);
+    lock.unlock();
+    handlePendingAuthorization(url);
     return true;
 }
 

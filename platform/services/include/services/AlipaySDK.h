@@ -39,8 +39,10 @@ namespace tencent {
 class OAuth {
 public:
     OAuth() = delete;
+    // Records the URL and hands it to the pending authorisation (TencentOAuth).
     static bool HandleOpenURL(const std::string& url);
     static std::vector<std::string> handledURLs();
+    static bool handlePendingAuthorization(const std::string& url);
 };
 
 }  // namespace tencent
