@@ -1,18 +1,24 @@
-// One frame of the radar map with 120 moving planes around PEK, 320 x 568
-// points: the display link steps its 50 planes (every plane every third
-// frame), their views move, and the window is rendered as the headless host
-// renders it. The planes come from one area reply whose legs last ten
-// minutes, so every plane is moving throughout; the server is not asked.
+// One frame of the radar map with 120, 1,000 and 3,000 moving planes around
+// PEK, 320 x 568 points: the display link steps its planes, their views move,
+// and the window is rendered as the headless host renders it. The planes come
+// from one area reply whose legs last ten minutes, so every plane is moving
+// throughout; the server is not asked. A second benchmark adds and removes
+// that many planes' annotations.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "ScratchHome.h"
 #include "app/AppClasses.h"
 #include "app/flightmap/FlightPathViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/DbHelper.h"
 #include "ca/Renderer.h"
 #include "ca/Transaction.h"
+#include "mk/Annotation.h"
+#include "mk/MapView.h"
 #include "ns/Clock.h"
 #include "ns/Date.h"
 #include "ui/Application.h"
@@ -20,15 +26,16 @@
 #include "ui/Screen.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
-#include "ScratchHome.h"
 
 namespace bench_radar_detail {
 
 // A home of its own, removed at exit.
-ns::Value areaReply(cl::LocationCoordinate2D centre) {
+ns::Value areaReply(cl::LocationCoordinate2D centre, int planes) {
     ns::Value list = ns::Value::emptyArray();
-    for (int i = 0; i < 120; ++i) {
-        const double lat = centre.latitude - 0.5 + (i % 12) * 0.08, lon = centre.longitude - 0.45 + (i / 12) * 0.09;
+    const int side = planes <= 120 ? 12 : 40;
+    for (int i = 0; i < planes; ++i) {
+        const double lat = centre.latitude - 0.5 + (i % side) * (0.96 / side),
+                     lon = centre.longitude - 0.45 + (i / side % side) * (0.9 / side) + (i / (side * side)) * 0.003;
         ns::Value points = ns::Value::emptyArray();
         for (int k = 0; k < 3; ++k)
             points.append(ns::Value::dictionary(
@@ -43,7 +50,8 @@ ns::Value areaReply(cl::LocationCoordinate2D centre) {
         {{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"planePathList", list}})}})}});
 }
 
-void BM_RadarFrameWith120Planes(benchmark::State& state) {
+void BM_RadarFrame(benchmark::State& state) {
+    const int planes = int(state.range(0));
     bench::ScratchHome home;
     appRegisterClasses();
     DbHelper().copyDatabase(DbHelper::kPrimaryDB);
@@ -56,7 +64,7 @@ void BM_RadarFrameWith120Planes(benchmark::State& state) {
     auto nav = ui::NavigationController::createWithRootViewController(radar);
     ui::setRootViewController(*window, nav);
     ui::testing::advance(0.1);
-    radar->getFlightPathSuccess(areaReply(radar->mapView->region().center));
+    radar->getFlightPathSuccess(areaReply(radar->mapView->region().center, planes));
     const cg::Size size = ui::Screen::mainScreen()->bounds().size;
     ca::Renderer renderer(size, ui::Screen::mainScreen()->scale(), ui::Color::blackColor());
     ui::testing::runLoopTurn();
@@ -71,7 +79,30 @@ void BM_RadarFrameWith120Planes(benchmark::State& state) {
     window->setHidden(true);
     flightsearch::setInvokeHook(nullptr);
 }
-BENCHMARK(BM_RadarFrameWith120Planes)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RadarFrame)->Arg(120)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Adding n planes' annotations to the map and removing them again.
+void BM_AddAndRemovePlanes(benchmark::State& state) {
+    bench::ScratchHome home;
+    ns::Clock::useVirtualTime(ns::Date::now());
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    auto map = mk::MapView::createWithFrame(window->bounds());
+    window->addSubview(map);
+    std::vector<mk::AnnotationPtr> planes;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto a = std::make_shared<mk::PointAnnotation>();
+        a->setCoordinate({30 + i * 1e-4, 120});
+        planes.push_back(a);
+    }
+    for (auto _ : state) {
+        map->addAnnotations(planes);
+        map->removeAnnotations(planes);
+    }
+    state.SetComplexityN(state.range(0));
+    window->setHidden(true);
+}
+BENCHMARK(BM_AddAndRemovePlanes)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace bench_radar_detail
 

@@ -20,6 +20,7 @@
 #include "ns/Clock.h"
 #include "ns/Json.h"
 #include "ns/PropertyList.h"
+#include "ns/ReplyPatience.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -369,6 +370,8 @@ TEST_F(BackendTest, TransportFailuresFail) {
 }
 
 TEST_F(BackendTest, SlowServerTimesOutOnTheVirtualClockAndTheNextCallSaysSo) {
+    // Virtual time waits for a reply only a short real time here.
+    ns::replyPatience::setSeconds(0.2);
     const ns::Date before = ns::Date::now();
     auto slow = call(59, ns::Value::dictionary({{"flightNo", "CA1501"}, {"_sample", "delay:800"}}));
     EXPECT_EQ(slow->joined(), "start fail");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/car/MySpinCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
@@ -186,7 +187,7 @@ void MySpinMyTripDetailViewController::serviceDidCancelLoad(const std::shared_pt
 void MySpinMyTripDetailViewController::searchByCodeSuccess(const ns::Value& reply) {
     using namespace myspin_trip_detail_detail;
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         myspincar::showFailureAlert(str(presp["perrmsg"]), self<MySpinMyTripDetailViewController>());
         return;
     }

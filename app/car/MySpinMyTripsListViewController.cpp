@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/car/MySpinCalls.h"
 #include "app/car/MySpinMyTripDetailViewController.h"
 #include "app/car/MySpinTripsListTableViewCell.h"
@@ -123,7 +124,7 @@ void MySpinMyTripsListViewController::serviceDidFailLoadWithError(const std::sha
 
 void MySpinMyTripsListViewController::saveFlightSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         myspincar::showFailureAlert(myspincar::str(presp["perrmsg"]), self<MySpinMyTripsListViewController>());
         return;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/flightmap/FlightPathViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/services/ZelRequestHandler.h"
@@ -20,7 +21,7 @@ const char* const kAreaName = "API_GETFLIGHTPATHBYREGIONRULER";
 const char* const kPairName = "API_GETFLIGHTPATHBYSEGRULER";
 const char* const kByNumberName = "API_GETFLIGHTPATHBYFLIGHTNORULER";
 
-long code(const ns::Value& data) { return data["presp"]["perrcode"].intValue(); }
+long code(const ns::Value& data) { return BaseResponse::perrcodeOf(data["presp"]["perrcode"]); }
 const ns::Value& pdata(const ns::Value& data) { return data["presp"]["pdata"]; }
 std::string text(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
 bool isNumber(double d) { return !std::isnan(d); }

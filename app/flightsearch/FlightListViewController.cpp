@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightListCell.h"
@@ -10,10 +11,10 @@
 #include "app/journey/Activity.h"
 #include "app/services/ZelUtil.h"
 #include "app/storage/ActivityHelper.h"
-#include "app/subscription/SubscriptionCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "app/storage/UserOperationRecorder.h"
+#include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
@@ -197,7 +198,7 @@ void FlightListViewController::searchByAreaSuccess(const ns::Value& reply) {
         if (refreshType_ == 1) noMoreRefresh(*footer_);
         finishPullOfKind(refreshType_);
     };
-    if (presp["perrcode"].intValue() != 0) return giveUp(str(presp["perrmsg"]));
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return giveUp(str(presp["perrmsg"]));
     const auto& pdata = presp["pdata"];
     if (!pdata["pcont"].isArray() || pdata["pcont"].asArray().empty()) return giveUp(kNoFlightText);
     const auto& rows = pdata["pcont"].asArray();
@@ -230,7 +231,8 @@ std::string FlightListViewController::searchDateWithHyphens() const {
 
 void FlightListViewController::searchByCodeSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
     const auto& pdata = presp["pdata"];
     if (!pdata.isDictionary()) return;
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("航班动态", "未查询到该航班", "确定");
@@ -587,7 +589,7 @@ void FlightListViewController::getPunctuality() {
 }
 
 void FlightListViewController::getNewPunctualitySuccess(const ns::Value& reply) {
-    if (reply["presp"]["perrcode"].intValue() != 0) return;
+    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
     const auto& pdata = reply["presp"]["pdata"];
     const std::string error = str(pdata["error"]);
     if (error.empty()) {

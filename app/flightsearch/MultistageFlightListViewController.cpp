@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 
@@ -240,7 +241,8 @@ void MultistageFlightListViewController::searchFlightStatus(ui::Button& sender) 
 
 void MultistageFlightListViewController::searchByCodeSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
     const auto& pdata = presp["pdata"];
     if (!pdata.isDictionary() || !pdata["isSuccess"].boolValue())
         return flightsearch::alert("航班动态", "未查询到该航班", "确定");
@@ -260,7 +262,8 @@ void MultistageFlightListViewController::searchByCodeSuccess(const ns::Value& re
 
 void MultistageFlightListViewController::validTripSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return flightsearch::alert("提示", str(presp["perrmsg"]), "确定");
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+        return flightsearch::alert("提示", str(presp["perrmsg"]), "确定");
     ns::Value inputs = ns::Value::dictionary({{"dataValidTrip", reply}});
     if (selectedFlightInfoModel)
         inputs.set("flightInfoModel", ns::Value(std::static_pointer_cast<ns::Object>(selectedFlightInfoModel)));

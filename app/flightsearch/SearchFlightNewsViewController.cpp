@@ -4,11 +4,12 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
-#include "app/flightsearch/SearchControls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
+#include "app/flightsearch/SearchControls.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
@@ -413,7 +414,8 @@ void SearchFlightNewsViewController::serviceDidCancelLoad(const std::shared_ptr<
 
 void SearchFlightNewsViewController::searchByCodeSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
     if (searchBtn != 1) return;
     const auto& pdata = presp["pdata"];
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("航班动态", "未查询到该航班", "确定");
@@ -452,7 +454,8 @@ void SearchFlightNewsViewController::searchByCodeSuccess(const ns::Value& reply)
 
 void SearchFlightNewsViewController::searchByAreaSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
     if (searchBtn != 2) return;
     const auto& pdata = presp["pdata"];
     if (!pdata["pcont"].isArray() || pdata["pcont"].asArray().empty())

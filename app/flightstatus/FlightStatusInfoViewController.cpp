@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightSearchCalls.h"
-#include "app/subscription/SubscriptionCalls.h"
 #include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/flightstatus/FlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/FlightStatusLayout.h"
@@ -24,6 +24,7 @@
 #include "app/storage/CityHelper.h"
 #include "app/storage/MyJourneyDBHelper.h"
 #include "app/storage/SubFlightStatus.h"
+#include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -67,7 +68,7 @@ void alert(const std::string& title, const std::string& message, const std::stri
 void errorAlert(const std::string& message) {
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("取消"), {"好的"});
 }
-long code(const ns::Value& reply) { return reply["presp"]["perrcode"].integerValue(); }
+long code(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]); }
 const ns::Value& pdata(const ns::Value& reply) { return reply["presp"]["pdata"]; }
 
 ui::ViewControllerPtr screen(const std::string& className, const ns::Value& inputs, const std::string& title) {

@@ -10,9 +10,15 @@ void AdsView::initWithFrame(const cg::Rect& frame) {
     changeDuration_ = 3.0;
 }
 
-void AdsView::initView(const ns::Value& items, const ui::EdgeInsets& image, const ui::EdgeInsets& caption) {
+void AdsView::initView(const ns::Value& given, const ui::EdgeInsets& image, const ui::EdgeInsets& caption) {
     while (!subviews().empty()) subviews().back()->removeFromSuperview();
     setBackgroundColor(ui::Color::clearColor());
+    // A reply may list any number of adverts: the strip shows the first few.
+    ns::Value items = given;
+    if (given.isArray() && given.count() > kMaxPages) {
+        items = ns::Value::emptyArray();
+        for (std::size_t i = 0; i < kMaxPages; ++i) items.append(given[i]);
+    }
     layoutDataArray_ = items;
     if (!items.isArray() || items.count() == 0) return;
     selectedIndex_ = 0;

@@ -20,6 +20,8 @@
 class AdsView : public ui::View {
     ZEL_VIEW(AdsView, ui::View)
 public:
+    // Pages a strip shows at most, whatever the reply lists.
+    static constexpr std::size_t kMaxPages = 20;
     void initWithFrame(const cg::Rect& frame) override;
     // One page per item ("picUrl", "text"); a running rotation goes on from the
     // new first page.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
@@ -611,7 +612,7 @@ std::string HomePageViewController::homeAirpotCode() {
 void HomePageViewController::homeViewGetDataSucceed(const ns::Value& reply) {
     // An error reply, or one without data, keeps what is shown and shared.
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0 || !presp["pdata"].isDictionary()) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
     homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(presp["pdata"]);
     ExtensionDataManager::saveHomePageInfo(homeData_);
     ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
@@ -653,7 +654,8 @@ void HomePageViewController::requestAdvertData() {
 
 void HomePageViewController::getADDataSucceed(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp.contains("perrcode") || presp["perrcode"].intValue() != 0 || !presp.contains("pdata")) return;
+    if (!presp.contains("perrcode") || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp.contains("pdata"))
+        return;
     const ns::Value& pdata = presp["pdata"];
     if (pdata["switchPeriod"].doubleValue() > 0) switchPeriod_ = pdata["switchPeriod"].doubleValue();
     if (const ns::Value& list = pdata["advertDataList"]; list.isArray() && list.count() > 0) {
@@ -1184,7 +1186,7 @@ void HomePageViewController::checkin(const ns::Value& trip) {
 }
 
 void HomePageViewController::checkinSuccess(const ns::Value& reply) {
-    const long code = reply["presp"]["perrcode"].intValue();
+    const long code = BaseResponse::perrcodeOf(reply["presp"]["perrcode"]);
     if (code == 0) {
         if (auto screen = FunctionProxy::makeScreen("CheckinNoticeController")) {
             screen->setValueForKey("data", checkinDic_);
@@ -1360,7 +1362,7 @@ void HomePageViewController::showSummaryOrPopularize() {
 
 void HomePageViewController::getSummarySuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
     if (!presp.contains("pdata")) {
         showAlertView("暂无行程，无法查看");
         return;

@@ -62,6 +62,12 @@ ui::ButtonPtr action(const cg::Rect& frame, const std::shared_ptr<HomePageViewCo
     return b;
 }
 
+// A figure the reply did not give (a failed call, a field missing) shows as
+// "--", never as a real-looking 0.
+std::string homeFigure(const ns::Value& v) {
+    return v.isNumber() || (v.isString() && !v.asString().empty()) ? std::to_string(v.longLongValue()) : "--";
+}
+
 ui::ViewPtr whiteView(const cg::Rect& frame) {
     auto v = ui::View::createWithFrame(frame);
     v->setBackgroundColor(ui::Color::whiteColor());
@@ -224,10 +230,11 @@ ui::ViewPtr HomePageViewController::airpaorView() {
         UIUtils::getHomeWeatherImage(airport.contains("type") ? airport["type"].stringValue() : std::string("晴")));
     weather->setFrame(AdaptiveRectMake(218, 21, 20, 20));
     card->addSubview(weather);
-    card->addSubview(label(
-        243, 22.5, 100, 14,
-        ns::stringWithFormat("%ld°C~%ld°C", airport["lowtemp"].longLongValue(), airport["hightemp"].longLongValue()),
-        12, "#53ab3a"));
+    card->addSubview(label(243, 22.5, 100, 14,
+                           airport["lowtemp"].isNil() && airport["hightemp"].isNil()
+                               ? std::string("--")
+                               : homeFigure(airport["lowtemp"]) + "°C~" + homeFigure(airport["hightemp"]) + "°C",
+                           12, "#53ab3a"));
     card->addSubview(label(104, 44, 200, 15, "未来1小时机场详情", 15, "#454545", ui::TextAlignment::Right));
     struct Row {
         const char* icon;
@@ -290,7 +297,8 @@ ui::ViewPtr HomePageViewController::airpaorView() {
         const long cur = airport[row.cur].longLongValue();
         const long last = airport[row.last].longLongValue();
         card->addSubview(label(row.countAt.origin.x, row.countAt.origin.y, row.countAt.size.width,
-                               row.countAt.size.height, std::to_string(cur), 24, "#53ab3a", ui::TextAlignment::Right));
+                               row.countAt.size.height, homeFigure(airport[row.cur]), 24, "#53ab3a",
+                               ui::TextAlignment::Right));
         card->addSubview(label(row.unitAt.origin.x, row.unitAt.origin.y, row.unitAt.size.width, row.unitAt.size.height,
                                row.unit, row.unitSize, "#53ab3a"));
         // The count bar.

@@ -1,5 +1,6 @@
 #include "app/journey/JourneyEditViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
@@ -90,7 +91,7 @@ void JourneyEditViewController::editFlight() {
 
 void JourneyEditViewController::editFlightSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         // A refusal says why when the server gives a reason.
         const std::string message = presp["perrmsg"].isNil() ? std::string() : presp["perrmsg"].stringValue();
         if (!message.empty()) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定");

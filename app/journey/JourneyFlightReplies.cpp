@@ -1,5 +1,6 @@
 #include "app/journey/JourneyFlightReplies.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
@@ -11,7 +12,7 @@ std::string plainText(const ns::Value& v) { return v.isNil() ? std::string() : v
 }  // namespace
 
 ui::ViewControllerPtr statusPage(const ns::Value& reply, const std::string& deptCode, const std::string& destCode) {
-    if (reply["presp"]["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), plainText(reply["presp"]["perrmsg"]), {},
                                                 "确定");
         return nullptr;
@@ -33,7 +34,7 @@ ui::ViewControllerPtr statusPage(const ns::Value& reply, const std::string& dept
 
 ui::ViewControllerPtr seatPicturePage(const ns::Value& reply, const std::string& title) {
     const ns::Value& html = reply["presp"]["pdata"]["html"];
-    if (reply["presp"]["perrcode"].intValue() != 0 || plainText(html).empty()) {
+    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0 || plainText(html).empty()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "很抱歉，该机型数据暂未提供！", {}, "确定");
         return nullptr;
     }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/checkin/PassengerInfo.h"
+#include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/journey/JourneyFlightReplies.h"
 #include "app/journey/MyFlightCell.h"
-#include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ProductHosts.h"
@@ -20,8 +21,8 @@
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIUtils.h"
-#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
+#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/ZelUIStyles.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
@@ -521,7 +522,7 @@ void MyFlightDetailController::getDetailInfo() {
 }
 
 void MyFlightDetailController::getTravelDetailSuccess(const ns::Value& reply) {
-    if (reply.isNil() || reply["presp"]["perrcode"].intValue() != 0) return;
+    if (reply.isNil() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
     const ns::Value& pdata = reply["presp"]["pdata"];
     const ns::Value& record = pdata["s2cTravelSub"];
     if (!record.isNil()) {
@@ -574,7 +575,7 @@ void MyFlightDetailController::getsametrip() {
 }
 
 void MyFlightDetailController::getSameTripSuccess(const ns::Value& reply) {
-    if (reply.isNil() || reply["presp"]["perrcode"].intValue() != 0) return;
+    if (reply.isNil() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
     const ns::Value& record = reply["presp"]["pdata"]["s2cTravelSub"];
     if (!record.isNil()) {
         // Only what the reply carries: a known gate or seat is never blanked.
@@ -597,7 +598,7 @@ void MyFlightDetailController::getReview() {
 }
 
 void MyFlightDetailController::getReviewSuccess(const ns::Value& reply) {
-    if (reply.isNil() || reply["presp"]["perrcode"].intValue() != 0) return;
+    if (reply.isNil() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
     const ns::Value& pdata = reply["presp"]["pdata"];
     if (pdata.isNil()) return;
     if (userDic_.isDictionary() || userDic_.isNil()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ActivityInfo.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/GetMyJourneyConfigResponse.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
 #include "app/services/ZelRequestHandler.h"
@@ -23,7 +24,7 @@ public:
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override {
         BaseViewDataSource::hideLoadingForService(service);
         const ns::Value& presp = service->data()["presp"];
-        if (!presp.isDictionary() || presp["perrcode"].intValue() != 0) {
+        if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
             const ns::Value& msg = presp["perrmsg"];
             finish(false, msg.isString() && !msg.asString().empty() ? msg.asString()
                                                                     : MyJourneyDataSource::kDeleteFailedMessage);

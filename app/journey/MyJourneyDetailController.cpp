@@ -4,6 +4,7 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Models/ActivityInfo.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/TemplateLayoutModel.h"
 #include "app/checkin/PassengerInfo.h"
@@ -151,7 +152,7 @@ void MyJourneyDetailController::getDetail() {
             auto me = weak.lock();
             if (!me) return;
             // A refusal keeps what is shown and says why.
-            if (reply["presp"]["perrcode"].intValue() != 0) {
+            if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
                 const std::string message = jdp::plain(reply["presp"]["perrmsg"]);
                 if (!message.empty()) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定");
                 return;

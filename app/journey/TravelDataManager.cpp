@@ -5,6 +5,7 @@
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
 #include "ZelCore/Models/ActivityInfo.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/journey/Activity.h"
 #include "app/journey/JourneyLayout.h"
@@ -69,7 +70,7 @@ void TravelDataManager::syncFlight() {
 bool TravelDataManager::storeReply(const ns::Value& reply) {
     using travel_data_detail::defaults;
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return false;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return false;
     const ns::Value& data = presp["pdata"];
     const bool forced = data["enforceflag"].isString() && data["enforceflag"].asString() == "1";
     const ns::Value& history = data["historyflag"];
@@ -246,8 +247,9 @@ void TravelDataManager::requestAccessThenImport(bool confirm) {
                                          ns::dispatchAsync(ns::mainQueue(), [weak, store, candidates, confirm] {
                                              auto me = weak.lock();
                                              if (!me) return;
-                                             me->saveEKEvent(store, candidates);
-                                             if (confirm) travel_data_detail::showImportedAlert();
+                                             // Said only of trips that reached the calendar.
+                                             const int saved = me->saveEKEvent(store, candidates);
+                                             if (confirm && saved > 0) travel_data_detail::showImportedAlert();
                                          });
                                      });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
@@ -105,7 +106,7 @@ void TravelListSelectController::doneLoadingTableViewData() {
 void TravelListSelectController::saveFlightSuccess(const ns::Value& reply) {
     // The pull view ends whatever the reply said.
     reloading_ = true;
-    if (reply["presp"]["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
         endRefreshOnNextTurn();
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reply["presp"]["perrmsg"].stringValue(), {}, "确定");
         return;

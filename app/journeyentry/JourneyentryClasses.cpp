@@ -1,8 +1,19 @@
 #include "app/journeyentry/JourneyentryClasses.h"
 
+#include "app/journeyentry/FlightStaticsModel.h"
+#include "app/journeyentry/FlightStaticsViewController.h"
+#include "app/journeyentry/ItemView.h"
+#include "app/journeyentry/JourneyCircleView.h"
+#include "app/journeyentry/MyScheduledStatisticViewController.h"
+#include "app/journeyentry/MyStatisticCell.h"
+#include "app/journeyentry/FlightStatusModel.h"
+#include "app/journeyentry/FlightYearStatics.h"
 #include "app/journeyentry/MapRouteLayerView.h"
 #include "app/journeyentry/MyJourneyHeadStatics.h"
 #include "app/journeyentry/MyScheduledFlightLines.h"
+#include "app/journeyentry/MyScheduledFlightViewController.h"
+#include "app/journeyentry/ScheduleToCalendarController.h"
+#include "app/journeyentry/ScheduledBaseViewController.h"
 #include "app/journeyentry/flightCell.h"
 
 void appJourneyentryRegisterClasses() {
@@ -10,4 +21,17 @@ void appJourneyentryRegisterClasses() {
     flightCell::classObject();
     MyScheduledFlightLines::classObject();
     MapRouteLayerView::classObject();
+    ScheduledBaseViewController::classObject();
+    MyScheduledFlightViewController::classObject();
+    FlightStatusModel::classObject();
+    FlightYearStatics::classObject();
+    FlightStaticsModel::classObject();
+    AirCompanyStatics::classObject();
+    CityStatics::classObject();
+    MyStatisticCell::classObject();
+    ItemView::classObject();
+    JourneyCircleView::classObject();
+    MyScheduledStatisticViewController::classObject();
+    FlightStaticsViewController::classObject();
+    ScheduleToCalendarController::classObject();
 }

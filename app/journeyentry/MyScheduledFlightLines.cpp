@@ -40,6 +40,8 @@ void MyScheduledFlightLines::loadView() {
 void MyScheduledFlightLines::viewDidAppear(bool animated) {
     ZelUIViewController::viewDidAppear(animated);
     if (routeView_) routeView_->removeFromSuperview();
+    // A fresh layer puts its pins on the map again: the last one's go first.
+    mapView_->removeAnnotations(mapView_->annotations());
     routeView_ = MapRouteLayerView::createWithTheMapView(mapView_, travelArray_);
     mapView_->addSubview(routeView_);
 }

@@ -12,6 +12,7 @@
 #include "app/journeyentry/MapRouteLayerView.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "app/widgets/MapView.h"
+#include "ui/Image.h"
 
 class MyScheduledFlightLines : public ZelUIViewController, public mk::MapViewDelegate {
     ZEL_OBJECT(MyScheduledFlightLines, ZelUIViewController)

@@ -28,9 +28,14 @@ const char* CommandLine::usage() {
            "  --push JSON         start as if opened from that push message (zelvane-push)\n"
            "  --open-url URL      open that address: in the running program, or start with it\n"
            "  --shots DIR         headless: a PNG of each screen once it has settled\n"
-           "  --drive FILE        headless: walk the program by the steps in FILE\n"
-           "                      (tap TEXT, tap-at X Y, type TEXT, return, swipe DIR [TEXT], back,\n"
-           "                      wait-text TEXT [SECONDS], wait SECONDS, shot NAME, quit)\n"
+           "  --drive FILE        headless: walk the program by the steps in FILE, one a line:\n"
+           "                        tap TEXT, tap-at X Y, type TEXT, return, back,\n"
+           "                        swipe left|right|up|down [TEXT], pull down|up POINTS [TEXT],\n"
+           "                        drag X Y X2 Y2, wait SECONDS, wait-text TEXT [SECONDS], shot NAME,\n"
+           "                        open CLASS, function CODE, open-url URL, camera FILE|none,\n"
+           "                        album-add FILE, signal NAME, wait-signal NAME [SECONDS], quit;\n"
+           "                        the car head unit: car-connect WxH, car-shot NAME, car-tap X Y,\n"
+           "                        car-alert-button N, car-disconnect\n"
            "  --scale 1|2         window pixels per point\n";
 }
 

@@ -2,6 +2,7 @@
 // application loop with ZelvaneAppDelegate, in a window or headless.
 // The drive-script format is described in DriveScript.h.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "ns/Clock.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
+#include "ns/Singleton.h"
 #include "ns/URLOpener.h"
 #include "ui/Application.h"
 #include "ui/RemoteNotifications.h"
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.error.empty()) return m::refuse(cl.error);
+    // Without a display a window shows nowhere: say so, and run headless.
+    if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "zelvane: no display (DISPLAY is not set): running headless%s\n",
+                     cl.shotsDir ? "" : "; --shots DIR keeps a picture of each screen");
+        cl.headless = true;
+    }
     const auto bundle = ns::Bundle::mainBundle();
     if (cl.version) {
         std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
@@ -114,10 +122,14 @@ int main(int argc, char** argv) {
             },
             phoneDriveSteps(cl.shotsDir.value_or("")));
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
+        // The shared objects go in order while the host lives, not at exit.
+        ns::resetSingletons();
         return status != 0 ? status : host.exitStatus();
     }
     ui::SdlHostOptions options;
     options.scale = cl.scale.value_or(1);
     ui::SdlHost host(options);
-    return ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
+    const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
+    ns::resetSingletons();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "app/storage/AirlineIconMap.h"
 #include "app/storage/StorageArguments.h"
 #include "app/storage/Utf16Base64.h"
+#include "ns/Settings.h"
 
 namespace airline_helper_detail {
 
@@ -12,6 +13,14 @@ constexpr const char* kListFailure = "ZEL_AIRLINE openDataBase ";
 constexpr const char* kLookUpFailure = "ZEL_AIRLINE openDataBase";
 
 void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+
+// The shipped table names logos by their picture key alone: they come from
+// the picture server the program is configured with. A server's full
+// address stays as it is.
+std::optional<std::string> logoAddress(std::optional<std::string> stored) {
+    if (!stored || stored->empty() || stored->find("://") != std::string::npos) return stored;
+    return ns::Settings::shared()->string("api.imageFrontBaseURL") + "/getImage?filekey=" + *stored;
+}
 
 std::shared_ptr<AirLine> airlineFromRow(const StorageResultSet& rs) {
     auto a = AirLine::create();
@@ -22,7 +31,7 @@ std::shared_ptr<AirLine> airlineFromRow(const StorageResultSet& rs) {
     a->aircorpName = a->name;
     a->aircorpENG = a->nameEn;
     a->airCode = a->code;
-    if (auto stored = rs.stringForColumn("IconURL")) a->iconUrl = utf16Base64Decode(*stored);
+    if (auto stored = rs.stringForColumn("IconURL")) a->iconUrl = logoAddress(utf16Base64Decode(*stored));
     a->modifyTime = rs.stringForColumn("ModifyTime");
     a->isUse = intOfText(rs.stringForColumn("IsUse").value_or(""));
     return a;

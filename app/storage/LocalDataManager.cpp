@@ -37,7 +37,9 @@ constexpr const char* kTripStatKeys[] = {"tripamount", "triptotaltime", "triptot
 constexpr const char* kLogoutKeys[] = {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount", "ruserkey",
                                        "ruserpwd", "friends", "historyflag", "FfpListData",
                                        // The template home's cached configuration holds the user's trip.
-                                       "HomepageInfoData"};
+                                       "HomepageInfoData",
+                                       // The scheduled trips' identity lock: the next account starts unlocked.
+                                       "needAuthentication"};
 // Where earlier releases kept the enciphered login name and password.
 constexpr const char* kLegacyCredentialKeys[] = {"ruserkey", "ruserpwd", "Accounts", "Passwords"};
 constexpr const char* kCredentialNameAccount = "ruserkey";

@@ -3,20 +3,21 @@
 #include <cstdio>
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "app/subscription/SubscriptionCalls.h"
-#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/BaseViewDataSource.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIImage+grayscale.h"
 #include "app/uifoundation/UIImage+resizableImage.h"
-#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Date.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -318,7 +319,7 @@ void AttentionHisView::cancelSubscribeAndAttentionSuccess(const ns::Value& reply
 }
 
 void AttentionHisView::getFlightStatusSuccess(const ns::Value& reply) {
-    if (!reply.isDictionary() || reply["presp"]["perrcode"].integerValue() != 0) return;
+    if (!reply.isDictionary() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
     SubFlightStatusHelper helper;
     const ns::Value list = reply["presp"]["pdata"]["pcont"];
     if (list.isArray())

@@ -5,6 +5,7 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -15,12 +16,12 @@
 #include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/BaseViewDataSource.h"
 #include "app/uifoundation/LoadingView.h"
-#include "app/widgets/StartEndCitySelectView.h"
-#include "app/widgets/SingleSelectBarPlain.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/widgets/SingleSelectBarPlain.h"
+#include "app/widgets/StartEndCitySelectView.h"
 #include "ns/NotificationCenter.h"
 #include "ns/UserDefaults.h"
 #include "ui/Application.h"
@@ -230,7 +231,8 @@ void AttentionHisViewController::itemSelected(const std::shared_ptr<SubFlightSta
 
 void AttentionHisViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ns::Value presp = reply["presp"];
-    if (presp["perrcode"].integerValue() != 0) return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
     const ns::Value pdata = presp["pdata"];
     if (!pdata.isDictionary()) return flightsearch::alert("", attention_screen::kNoFlight, "好");
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
@@ -264,7 +266,8 @@ void AttentionHisViewController::searchByCodeSuccess(const ns::Value& reply) {
 
 void AttentionHisViewController::searchByAreaSuccess(const ns::Value& reply) {
     const ns::Value presp = reply["presp"];
-    if (presp["perrcode"].integerValue() != 0) return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
     const ns::Value pdata = presp["pdata"];
     const ns::Value pcont = pdata["pcont"];
     if (!pcont.isArray() || pcont.asArray().empty())

@@ -5,6 +5,7 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/FlightMessageHelper.h"
@@ -208,7 +209,7 @@ void FlightStatusMessageViewController::requestFlightMessage() {
 
 void FlightStatusMessageViewController::querryFlightMessageSuccess(const ns::Value& reply) {
     const ns::Value presp = reply["presp"];
-    if (presp["perrcode"].integerValue() != 0) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
     const ns::Value list = presp["pdata"]["flightmsgs"];
     if (!list.isArray() || list.asArray().empty()) return;
     FlightMessageHelper helper;

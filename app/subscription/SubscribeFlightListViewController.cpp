@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/SearchFlightByNoResponse.h"
 #include "ZelCore/Models/SearchFlightResponse.h"
@@ -294,11 +295,12 @@ void SubscribeFlightListViewController::requestFlightStatusByArea() {
 void SubscribeFlightListViewController::searchByAreaSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
     CustomPullRefreshView* pulled = refreshType == 2 ? refreshHeaderView.get() : refreshFooterView.get();
-    if (presp["perrcode"].integerValue() != 0 || !presp["pdata"]["pcont"].isArray() ||
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"]["pcont"].isArray() ||
         presp["pdata"]["pcont"].asArray().empty()) {
         flightsearch::alert("航班动态",
-                            presp["perrcode"].integerValue() != 0 ? str(presp["perrmsg"])
-                                                                  : "很抱歉，没有为您找到符合条件的航班动态！",
+                            BaseResponse::perrcodeOf(presp["perrcode"]) != 0
+                                ? str(presp["perrmsg"])
+                                : "很抱歉，没有为您找到符合条件的航班动态！",
                             "确定");
         if (pulled) noMoreRefresh(*pulled);
         return doneLoading();
@@ -474,7 +476,8 @@ void SubscribeFlightListViewController::apiResponseSuccessWithData(const ns::Val
     const std::string msg = str(presp["pdata"]["msg"]).empty() ? str(presp["perrmsg"]) : str(presp["pdata"]["msg"]);
     const auto result = FlightFollowHelper::recordFollowReply(record, reply);
     if (!result) {
-        if (presp.isDictionary() && presp["perrcode"].integerValue() != 0) flightsearch::alert("", msg, "确定");
+        if (presp.isDictionary() && BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
+            flightsearch::alert("", msg, "确定");
         return;
     }
     if (*result == FlightFollowHelper::Result::Duplicate || *result == FlightFollowHelper::Result::DailyLimit)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/SubFlightStatus.h"
@@ -189,7 +190,7 @@ void SubscribeInputViewController::subscibe(const std::string& name, const std::
 
 void SubscribeInputViewController::subscribeSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || presp["perrcode"].integerValue() != 0 || !subFlightStatus) return;
+    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !subFlightStatus) return;
     using Result = FlightFollowHelper::Result;
     const auto result = FlightFollowHelper::resultOfCode(presp["pdata"]["result"].integerValue());
     const long long subId = subscription::subIdValue(presp["pdata"]["subId"]);

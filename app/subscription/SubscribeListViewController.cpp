@@ -1,5 +1,7 @@
 #include "app/subscription/SubscribeListViewController.h"
 
+#include <cstdio>
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -14,7 +16,6 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/TTTableImageItem.h"
-#include <cstdio>
 
 #include "ns/String.h"
 #include "ns/NotificationCenter.h"
@@ -133,7 +134,7 @@ void SubscribeListViewController::showList(bool empty, const ui::TableViewPtr& t
 
 void SubscribeListViewController::getSubscribeDataSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || presp["perrcode"].integerValue() != 0) return;
+    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
     const auto& pdata = presp["pdata"];
     const long result = pdata["result"].integerValue();
     if (result == -1) return doLogin();
@@ -358,7 +359,7 @@ void SubscribeListViewController::didSelectFlight(const std::string& text) {
 
 void SubscribeListViewController::searchByCodeSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (presp["perrcode"].integerValue() != 0)
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
         return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
     const auto& pdata = presp["pdata"];
     constexpr const char* kNone = "对不起，没有符合您所查询的航班!";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/SearchHistory.h"
@@ -174,7 +175,7 @@ void SubscribeUserViewController::subscibe(const std::string& name, const std::s
 
 void SubscribeUserViewController::subscribeSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || presp["perrcode"].integerValue() != 0 || !subFlightStatus) return;
+    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !subFlightStatus) return;
     using Result = FlightFollowHelper::Result;
     auto result = FlightFollowHelper::resultOfCode(presp["pdata"]["result"].integerValue());
     const long long id = subscription::subIdValue(presp["pdata"]["psubid"]);
@@ -216,7 +217,7 @@ void SubscribeUserViewController::cancelSubscribe() {
 
 void SubscribeUserViewController::cancelSubscribeSuccess(const ns::Value& reply) {
     const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || presp["perrcode"].integerValue() != 0 || !curIndexPath) return;
+    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !curIndexPath) return;
     if (!SubFlightStatusHelper().deleteBySubId(subId)) return;
     const auto row = static_cast<std::size_t>(curIndexPath->row);
     if (row < subItems.size() && subItems[row]->subId == subId) {

@@ -58,7 +58,8 @@ void growContent(ui::View& content, double delta) {
 }
 
 constexpr const char* kLogoutKeys[] = {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount",
-                                       "ruserkey",   "ruserpwd",      "friends",          "FfpListData"};
+                                       "ruserkey",   "ruserpwd",      "friends",          "FfpListData",
+                                       "needAuthentication"};
 
 }  // namespace screen_helpers_detail
 

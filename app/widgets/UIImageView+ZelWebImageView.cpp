@@ -5,6 +5,7 @@
 #include "ZelCore/Utils/CryptUtil.h"
 #include "app/services/CommonUtil.h"
 #include "app/widgets/URLImageFetcher.h"
+#include "ns/Dispatch.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
 
@@ -46,12 +47,15 @@ void pictureForURL(const std::string& url, std::function<void(const ui::ImagePtr
         [shown = std::move(shown), path](const ui::ImagePtr& image) {
             shown(image);
             if (!path) return;
-            auto png = ui::ImagePNGRepresentation(image);
-            if (!png) return;
-            auto fm = ns::FileManager::defaultManager();
+            // Encoding a picture takes long: never on the main thread.
             const std::string folder = ns::documentsDirectory();
-            if (!fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true);
-            fm->writeData(*png, *path, true);
+            ns::dispatchAsync(ns::globalQueue(ns::QueuePriority::Background), [image, path = *path, folder] {
+                auto png = ui::ImagePNGRepresentation(image);
+                if (!png) return;
+                auto fm = ns::FileManager::defaultManager();
+                if (!fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true);
+                fm->writeData(*png, path, true);
+            });
         },
         [](const ns::Error&) { std::fprintf(stderr, "error!\n"); });
 }

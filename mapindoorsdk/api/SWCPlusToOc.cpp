@@ -155,3 +155,40 @@ std::unique_ptr<indoor::Object> SWCPlusToOc::EmptyRecord(int kind) {
             return nullptr;
     }
 }
+
+std::shared_ptr<SWGeometry> SWCPlusToOc::ConvertFound(const indoor::Object* o) {
+    if (!o) return nullptr;
+    std::shared_ptr<SWGeometry> g;
+    if (o->getType() == 1)
+        g = ConvertMark(*static_cast<const indoor::ImageLabel*>(o));
+    else if (o->getType() == 3)
+        g = ConvertPolygon(*static_cast<const indoor::Polygon*>(o));
+    if (g) g->nType = o->getType();
+    return g;
+}
+
+std::unique_ptr<indoor::Object> SWCPlusToOc::RecordOf(const SWGeometry& g, Target target) {
+    switch (g.nType) {
+        case 0:
+            if (target == Target::Overlay)
+                if (auto* m = dynamic_cast<const SWMark*>(&g)) return ConvertOcMark(*m);
+            return EmptyRecord(0);
+        case 1:
+            if (target == Target::FloorLayer)
+                if (auto* m = dynamic_cast<const SWMark*>(&g)) return ConvertOcMark(*m);
+            return EmptyRecord(1);
+        case 2:
+            if (target == Target::Overlay)
+                if (auto* l = dynamic_cast<const SWLineString*>(&g)) return ConverOcLineString(*l);
+            return EmptyRecord(2);
+        case 3:
+            if (target != Target::BaseLayer)
+                if (auto* p = dynamic_cast<const SWPolygon*>(&g)) return ConvertOcPolygon(*p);
+            return EmptyRecord(3);
+        case 4:
+            return EmptyRecord(4);
+        default:
+            return nullptr;
+    }
+}
+

@@ -26,4 +26,12 @@ public:
     static std::unique_ptr<indoor::LineString> ConverOcLineString(const SWLineString& line);
     // An empty record of the kind (0 label ... 4 building), or null.
     static std::unique_ptr<indoor::Object> EmptyRecord(int kind);
+
+    // The interface object of a found feature (a mark or a polygon), its
+    // nType the feature's kind; null for other kinds.
+    static std::shared_ptr<SWGeometry> ConvertFound(const indoor::Object* found);
+    // The record a geometry becomes, by its nType, in a floor layer, the
+    // base layers or the overlay; null for an unknown kind.
+    enum class Target { FloorLayer, BaseLayer, Overlay };
+    static std::unique_ptr<indoor::Object> RecordOf(const SWGeometry& geometry, Target target);
 };

@@ -10,6 +10,8 @@
 #include "eagl/Context.h"
 #include "mapindoorsdk/api/SWBuilding.h"
 #include "mapindoorsdk/api/SWCPlusToOc.h"
+#include "mapindoorsdk/api/SWFloor.h"
+#include "mapindoorsdk/api/SWLayer.h"
 #include "mapindoorsdk/api/SWGeometry.h"
 #include "mapindoorsdk/api/SWMapViewText.h"
 #include "mapindoorsdk/engine/Commands.h"
@@ -53,6 +55,12 @@ void mapIndoorRegisterClasses() {
     SWLineString::classObject();
     SWPolygon::classObject();
     SWBuilding::classObject();
+    SWFloor::classObject();
+    SWLayer::classObject();
+    SWPointLayer::classObject();
+    SWLineStringLayer::classObject();
+    SWPolygonLayer::classObject();
+    SWPoiSearchResult::classObject();
 }
 
 ca::LayerPtr SWMapView::makeLayer() { return std::make_shared<ca::EAGLLayer>(); }
@@ -458,61 +466,18 @@ void SWMapView::sMapSetFloorLayerVisible(long b, long f, long l, bool visible) {
     indoor::appSetFloorLayerVisible(int(b), int(f), int(l), visible);
 }
 
-namespace sw_map_view {
-
-// The interface object of a found feature, its nType set to the feature's kind.
-std::shared_ptr<SWGeometry> convertFound(const indoor::Object* o) {
-    if (!o) return nullptr;
-    std::shared_ptr<SWGeometry> g;
-    if (o->getType() == 1)
-        g = SWCPlusToOc::ConvertMark(*static_cast<const indoor::ImageLabel*>(o));
-    else if (o->getType() == 3)
-        g = SWCPlusToOc::ConvertPolygon(*static_cast<const indoor::Polygon*>(o));
-    if (g) g->nType = o->getType();
-    return g;
-}
-
-// The record a geometry becomes in a floor layer, the base layers or the overlay.
-enum class Target { FloorLayer, BaseLayer, Overlay };
-
-std::unique_ptr<indoor::Object> recordOf(const SWGeometry& g, Target target) {
-    switch (g.nType) {
-        case 0:
-            if (target == Target::Overlay)
-                if (auto* m = dynamic_cast<const SWMark*>(&g)) return SWCPlusToOc::ConvertOcMark(*m);
-            return SWCPlusToOc::EmptyRecord(0);
-        case 1:
-            if (target == Target::FloorLayer)
-                if (auto* m = dynamic_cast<const SWMark*>(&g)) return SWCPlusToOc::ConvertOcMark(*m);
-            return SWCPlusToOc::EmptyRecord(1);
-        case 2:
-            if (target == Target::Overlay)
-                if (auto* l = dynamic_cast<const SWLineString*>(&g)) return SWCPlusToOc::ConverOcLineString(*l);
-            return SWCPlusToOc::EmptyRecord(2);
-        case 3:
-            if (target != Target::BaseLayer)
-                if (auto* p = dynamic_cast<const SWPolygon*>(&g)) return SWCPlusToOc::ConvertOcPolygon(*p);
-            return SWCPlusToOc::EmptyRecord(3);
-        case 4:
-            return SWCPlusToOc::EmptyRecord(4);
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace sw_map_view
 
 std::shared_ptr<SWGeometry> SWMapView::sMapGetFloorLayerObject(long b, long f, long l, cg::Point p) {
     const indoor::Object* found = indoor::appGetFloorLayerObject(int(b), int(f), int(l), float(p.x), float(p.y));
-    if (found) return convertFound(found);
+    if (found) return SWCPlusToOc::ConvertFound(found);
     if (l != 0) return nullptr;
     const indoor::Object* mark = indoor::appGetOverlayObject(float(p.x), float(p.y));
-    if (mark && mark->getType() == 1) return convertFound(mark);
+    if (mark && mark->getType() == 1) return SWCPlusToOc::ConvertFound(mark);
     return nullptr;
 }
 
 void SWMapView::sMapSetFloorLayerObject(long b, long f, long l, const SWGeometry& g) {
-    if (auto r = recordOf(g, Target::FloorLayer)) indoor::appSetFloorLayerObject(int(b), int(f), int(l), r.release());
+    if (auto r = SWCPlusToOc::RecordOf(g, SWCPlusToOc::Target::FloorLayer)) indoor::appSetFloorLayerObject(int(b), int(f), int(l), r.release());
 }
 
 void SWMapView::sMapAddMark(const SWMark& mark) {
@@ -520,7 +485,7 @@ void SWMapView::sMapAddMark(const SWMark& mark) {
 }
 
 void SWMapView::sMapOverLayerAddGeometry(const SWGeometry& g) {
-    if (auto r = recordOf(g, Target::Overlay)) indoor::appOverLayerAddGeometry(r.release());
+    if (auto r = SWCPlusToOc::RecordOf(g, SWCPlusToOc::Target::Overlay)) indoor::appOverLayerAddGeometry(r.release());
 }
 
 void SWMapView::sMapClearSelected() { indoor::appClearSelected(); }
@@ -539,7 +504,7 @@ std::shared_ptr<SWGeometry> SWMapView::sMapGetBaseLayerObject(long n, double x, 
 }
 
 void SWMapView::sMapSetBaseLayerObject(long n, const SWGeometry& g) {
-    if (auto r = recordOf(g, Target::BaseLayer)) indoor::appSetBaseLayerObject(int(n), r.release());
+    if (auto r = SWCPlusToOc::RecordOf(g, SWCPlusToOc::Target::BaseLayer)) indoor::appSetBaseLayerObject(int(n), r.release());
 }
 
 long SWMapView::sMapSearchRoute(long fromFloor, double fromLon, double fromLat, long toFloor, double toLon,

@@ -580,6 +580,30 @@ Object* appGetOverlayObject(float x, float y) {
     return m->overlay->MarkHitTest(gx, gy);
 }
 
+int appFloorLayerPoiSearchCount(int b, int f, int l, const char* nameKey, const char* typeCode, double lon,
+                                double lat, double radius) {
+    const LayerBase* layer = floorLayer(b, f, l);
+    return layer ? PoiSearchCount(*layer, nameKey, typeCode, lon, lat, radius) : 0;
+}
+
+void appFloorLayerPoiSearch(int b, int f, int l, const char* nameKey, const char* typeCode, int start, int end,
+                            std::string& result, double lon, double lat, double radius) {
+    if (const LayerBase* layer = floorLayer(b, f, l))
+        PoiSearch(*layer, nameKey, typeCode, start, end, result, lon, lat, radius);
+}
+
+int appBaseLayerPoiSearchCount(int n, const char* nameKey, const char* typeCode, double lon, double lat,
+                               double radius) {
+    const LayerBase* layer = baseLayer(n);
+    return layer ? PoiSearchCount(*layer, nameKey, typeCode, lon, lat, radius) : 0;
+}
+
+void appBaseLayerPoiSearch(int n, const char* nameKey, const char* typeCode, int start, int end, std::string& result,
+                           double lon, double lat, double radius) {
+    if (const LayerBase* layer = baseLayer(n))
+        PoiSearch(*layer, nameKey, typeCode, start, end, result, lon, lat, radius);
+}
+
 void appLoadRouteNetwork(int b) {
     Map* m = g().map.get();
     if (m && m->route) m->route->LoadNetwork(b, 2);

@@ -79,6 +79,16 @@ Object* appGetBaseLayerObject(int n, float x, float y);
 void appSetBaseLayerObject(int n, Object* feature);
 void appOverLayerAddGeometry(Object* feature);
 Object* appGetOverlayObject(float x, float y);
+// POI search on a floor's or a base layer's point table (null key or code:
+// no test; radius in metres, 0 with lon and lat 0: no circle).
+int appFloorLayerPoiSearchCount(int b, int f, int l, const char* nameKey, const char* typeCode, double lon,
+                                double lat, double radius);
+void appFloorLayerPoiSearch(int b, int f, int l, const char* nameKey, const char* typeCode, int start, int end,
+                            std::string& result, double lon, double lat, double radius);
+int appBaseLayerPoiSearchCount(int n, const char* nameKey, const char* typeCode, double lon, double lat,
+                               double radius);
+void appBaseLayerPoiSearch(int n, const char* nameKey, const char* typeCode, int start, int end, std::string& result,
+                           double lon, double lat, double radius);
 void appLoadRouteNetwork(int b);
 int appFindFloorIndex(int b, int floorNumber);
 int appSearchRoute(int fromFloor, int toFloor, void* result, double fromLon, double fromLat, double toLon,

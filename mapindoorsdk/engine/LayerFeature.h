@@ -44,6 +44,17 @@ public:
     float lastEyeHeight = 0;
 };
 
+// POI search over a point layer's table (POI_NAME, POI_TYPE, X, Y in
+// degrees): a null key or code leaves its test out, an empty one matches
+// every non-null value; the circle (radius in metres, about 111 km a
+// degree) is used when any of x, y, radius is non-zero. Layers of another
+// kind count 0 and write nothing; so does a failed statement.
+int PoiSearchCount(const LayerBase& layer, const char* nameKey, const char* typeCode, double x = 0, double y = 0,
+                   double radius = 0);
+// Rows start ... end (both included) appended to result as a JSON array.
+void PoiSearch(const LayerBase& layer, const char* nameKey, const char* typeCode, int start, int end,
+               std::string& result, double x = 0, double y = 0, double radius = 0);
+
 class LayerLineString : public LayerFeature {
 public:
     using LayerFeature::LayerFeature;

@@ -1,38 +1,41 @@
 #pragma once
-// The route network of the current building and the route found on it.
+// The route layer: loads a building's link table (ROADP_LINK_n) into the
+// process-wide route graph, keeps the points of the last search and draws
+// the part of them on one floor as red arrowheads.
+
+#include <memory>
+#include <vector>
 
 #include "mapindoorsdk/engine/LayerFeature.h"
+#include "mapindoorsdk/engine/Routing.h"
 
 namespace indoor {
 
 class LayerRoute : public LayerFeature {
 public:
     explicit LayerRoute(Map* map) : LayerFeature(map) {}
+    ~LayerRoute() override { ReleaseRoute(); }
     int GetType() const override { return 8; }
-    void Init() override { loaded = true; }
-    void Draw() override {}
-    void UpdateView(const Envelope& viewBox) override { viewTest(viewBox); }
-    // Loads the building's links (kind 2: the link table of each floor set).
-    bool LoadNetwork(int building, int kind) {
-        (void)building;
-        (void)kind;
-        return false;
-    }
-    // The result count of a search, 0 when nothing is found.
-    int SearchRoute(int fromFloor, int toFloor, void* result, double fromLon, double fromLat, double toLon,
-                    double toLat) {
-        (void)fromFloor;
-        (void)toFloor;
-        (void)result;
-        (void)fromLon;
-        (void)fromLat;
-        (void)toLon;
-        (void)toLat;
-        return 0;
-    }
-    void ShowRouteOnFloor(int floor) { shownFloor = floor; }
-    void ClearRoute() {}
+    void Init() override;
+    void Draw() override { LayerBase::Draw(); }
+    void UpdateView(const Envelope& viewBox) override;
 
+    // kind 1: ROADV_LINK_n, else ROADP_LINK_n. The same building twice reads
+    // nothing; a failed load leaves no network.
+    void LoadNetwork(int building, int kind);
+    // Floors are floor indices, positions degrees; result (a
+    // std::vector<RoutePoint>*, or null) gets the points. A search that
+    // finds nothing also takes the last route off the map.
+    unsigned SearchRoute(int fromFloor, int toFloor, void* result, double fromLon, double fromLat, double toLon,
+                         double toLat);
+    void ShowRouteOnFloor(int floor);
+    void ClearRoute();
+    void ReleaseRoute();
+
+    int loadedBuilding = -1;
+    std::vector<RouteLink> linkStore;
+    std::unique_ptr<Routing> routing;
+    std::vector<RoutePoint> routePoints;
     int shownFloor = 0;
 };
 

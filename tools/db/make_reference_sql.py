@@ -14,7 +14,9 @@ import os
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "resources", "db")
 
-IMAGE_BASE = "http://127.0.0.1:8600/zelvane/getImage?filekey="
+# Logos are stored as bare picture keys: the program asks the picture server
+# it is configured with (api.imageFrontBaseURL) for them.
+IMAGE_BASE = ""
 
 # code, city, airport, province, pinyin, English name, longitude, latitude, in use
 DOMESTIC = [
@@ -84,6 +86,11 @@ DOMESTIC = [
     ("INC", "银川", "河东国际机场", "宁夏", "yinchuan", "Yinchuan", "106.3931", "38.3222", 1),
     ("XNN", "西宁", "曹家堡国际机场", "青海", "xining", "Xining", "102.0430", "36.5275", 1),
     ("LXA", "拉萨", "贡嘎国际机场", "西藏", "lasa", "Lhasa", "90.9119", "29.2978", 1),
+    # The travel cities of the city picker.
+    ("JZH", "九寨沟", "九寨黄龙机场", "四川", "jiuzhaigou", "Jiuzhaigou", "103.6822", "32.8533", 1),
+    ("DIG", "迪庆", "香格里拉机场", "云南", "diqing", "Diqing", "99.6772", "27.7936", 1),
+    ("WUS", "武夷山", "武夷山机场", "福建", "wuyishan", "Wuyishan", "118.0011", "27.7019", 1),
+    ("DNH", "敦煌", "莫高国际机场", "甘肃", "dunhuang", "Dunhuang", "94.8092", "40.1611", 1),
 ]
 
 # code, city, airport, country, pinyin, English name, longitude, latitude

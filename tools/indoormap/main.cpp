@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
                          error.empty() ? "cannot read" : error.c_str());
             return 1;
         }
-        std::printf("%s: %d floors, %d rooms, %d points, %d lines\n", summary.folder.c_str(), summary.floors,
-                    summary.rooms, summary.pois, summary.lines);
+        std::printf("%s: %d floors, %d rooms, %d points, %d lines, %d route links\n", summary.folder.c_str(),
+                    summary.floors, summary.rooms, summary.pois, summary.lines, summary.links);
     }
     if (!icons.empty()) {
         std::string error;

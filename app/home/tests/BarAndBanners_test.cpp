@@ -70,7 +70,7 @@ TEST_F(BarAndBanners, TheBarsBadgeMarkersAndTaps) {
 
 class Banners : public HomeTest {
 protected:
-    static ns::Value items(std::initializer_list<std::string> urls) {
+    static ns::Value items(const std::vector<std::string>& urls) {
         ns::Value list = ns::Value::emptyArray();
         int i = 0;
         for (const auto& u : urls)
@@ -102,6 +102,15 @@ TEST_F(Banners, RotationAndTaps) {
     strip->initView(items({""}), {}, {});
     strip->changeLayoutView();
     EXPECT_EQ(strip->selectedIndex(), 0);
+}
+
+TEST_F(Banners, AStripShowsOnlyItsFirstPages) {
+    auto strip = AdsView::createWithFrame(cg::Rect(0, 0, 320, 100));
+    window->addSubview(strip);
+    strip->initView(items(std::vector<std::string>(2000, "")), {}, {});
+    EXPECT_EQ(strip->pages().size(), AdsView::kMaxPages);
+    EXPECT_EQ(strip->layoutDataArray().count(), AdsView::kMaxPages);
+    EXPECT_EQ(strip->pages().back()->textLabel()->text(), "第20页");
 }
 
 TEST_F(Banners, APageIsItsPictureWithTheCaptionInsideAndTakesTaps) {

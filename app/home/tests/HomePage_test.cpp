@@ -1,6 +1,8 @@
 // The paging home on the root stack: its appearance sequence and dispatch,
 // the start-up reply's storage, the grid with the login carry-over, the side
 // menu's choices, the follow retry and the trip services.
+#include <algorithm>
+
 #include "HomeTestSupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/home/HomePageViewController.h"
@@ -25,6 +27,7 @@
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
 
@@ -260,8 +263,32 @@ TEST_F(HomePage, HomeDataErrorRepliesKeepWhatIsShownAndShared) {
     const ns::Value shared = ExtensionDataManager::getHomePageInfo();
     page->homeViewGetDataSucceed(envelope(ns::Value(), 1001, "系统繁忙"));
     page->homeViewGetDataSucceed(envelope(ns::Value("no dictionary")));
+    // A code that is no integer number is no success either.
+    for (const ns::Value& code : {ns::Value("abc"), ns::Value(0.5)})
+        page->homeViewGetDataSucceed(ns::Value::dictionary(
+            {{"presp",
+              ns::Value::dictionary({{"perrcode", code}, {"pdata", ns::Value::dictionary({{"unreadmsg", 1}})}})}}));
     EXPECT_EQ(page->homeData(), shown);
     EXPECT_EQ(ExtensionDataManager::getHomePageInfo(), shared);
+}
+
+void collectTexts(const ui::View& view, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<const ui::Label*>(&view)) out.push_back(label->text());
+    for (const auto& sub : view.subviews()) collectTexts(*sub, out);
+}
+
+// Without the home data (the call failed), the airport card says it has no
+// figures instead of showing real-looking zeros.
+TEST_F(HomePage, AnAirportCardWithoutDataShowsNoZeros) {
+    auto page = open();
+    page->homeViewGetDataSucceed(envelope(ns::Value(), 1001, "系统繁忙"));
+    std::vector<std::string> texts;
+    collectTexts(*page->view(), texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "--"), texts.end());
+    for (const std::string& t : texts) {
+        EXPECT_NE(t, "0");
+        EXPECT_EQ(t.find("0°C"), std::string::npos) << t;
+    }
 }
 
 TEST_F(HomePage, GridRoutingAndTheLoginCarryOver) {

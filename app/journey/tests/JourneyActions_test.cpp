@@ -134,21 +134,26 @@ TEST_F(JourneyActions, TheRouteMapDrawsTheUsableJourneysOnceAndKeepsThemThroughA
     }
     auto route = lines->routeView();
     ASSERT_TRUE(route);
-    ASSERT_FALSE(route->routes().empty());
+    ASSERT_FALSE(route->degreesArray().asArray().empty());
     auto map = lines->mapView();
-    EXPECT_EQ(map->overlays().size(), route->lines().size());
     EXPECT_EQ(map->delegate(), std::static_pointer_cast<mk::MapViewDelegate>(route));
+    // The layer draws its arcs itself: nothing is laid on the map but the city pins, once.
+    route->drawingPass();
+    EXPECT_TRUE(map->overlays().empty());
+    const size_t pins = map->annotations().size();
+    EXPECT_EQ(pins, route->annotationArray().asArray().size());
+    EXPECT_GT(pins, 0u);
+    route->drawingPass();
+    EXPECT_EQ(map->annotations().size(), pins);
     if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
         ui::testing::renderToPNG(*map, std::string(dir) + "/route_map.png");
 
-    // Away and back: one layer, the lines not doubled.
-    const size_t drawn = map->overlays().size();
+    // Away and back: one layer.
     nav->pushViewController(ui::ViewController::create(), false);
     ui::testing::advance(0.5);
-    EXPECT_TRUE(map->overlays().empty());
+    EXPECT_FALSE(route->superview());
     nav->popViewControllerAnimated(false);
     ui::testing::advance(0.5);
-    EXPECT_EQ(map->overlays().size(), drawn);
     long layers = 0;
     for (const auto& v : map->subviews()) layers += std::dynamic_pointer_cast<MapRouteLayerView>(v) != nullptr;
     EXPECT_EQ(layers, 1);
@@ -157,7 +162,9 @@ TEST_F(JourneyActions, TheRouteMapDrawsTheUsableJourneysOnceAndKeepsThemThroughA
     EXPECT_EQ(ShareManager::sharedInstance()->weixinTitle, "我的航线图");
     EXPECT_EQ(ShareManager::sharedInstance()->sheetTitles(),
               (std::vector<std::string>{"新浪微博分享", "微信分享", "微信朋友圈分享", "短信分享"}));
-    EXPECT_EQ(map->overlays().size(), drawn);
+    long shown = 0;
+    for (const auto& v : map->subviews()) shown += v == lines->routeView();
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(lines->getShareData(), "#云翼行记#航线图 自动行程管理、实时航班延误信息及全程信息提醒请下载云翼行记"
                                      "https://www.zelvane.com/i/a");
 }

@@ -8,6 +8,7 @@
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
 #include "ui/AlertView.h"
+#include "ui/Testing.h"
 
 namespace travel_data_test {
 
@@ -180,6 +181,17 @@ TEST_F(TravelData, FirstUseQuestion) {
     ASSERT_TRUE(ns::Clock::runUntil([] { return lastAlertMessage().isString(); }, 5));
     EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title(), "您的行程已经导入日历");
     EXPECT_FALSE(m->needShowFirstTip());
+}
+
+TEST_F(TravelData, NoImportedNoticeWhenNoTripReachedTheCalendar) {
+    auto m = TravelDataManager::sharedInstance();
+    ek::EventStore::setAuthorizationStatus(ek::EntityType::Event, ek::AuthorizationStatus::NotDetermined);
+    EXPECT_TRUE(m->handleTravelData(syncReply(list({trip(52, "999-52", "CZ3101", "2026-07-03", "", "")}))));
+    ui::AlertView::visibleAlerts().back()->clickButtonAtIndex(1);
+    ui::testing::advance(1);
+    EXPECT_TRUE(TravelDataManager::autoAddToCalendar());
+    EXPECT_EQ(eventCount(), 0u);
+    for (const auto& alert : ui::AlertView::visibleAlerts()) EXPECT_NE(alert->title(), "您的行程已经导入日历");
 }
 
 TEST_F(TravelData, NoQuestionWhenTheImportIsAlreadyOn) {

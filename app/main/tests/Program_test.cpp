@@ -266,12 +266,17 @@ TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
     for (int i = 0; i < 100 && openUrlSockets() <= before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const int status = zelvane("--open-url 'zelvane://open?type=trip&code=SECRET42'", &out);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The running program logs the URL once it has taken it: wait for that, not for a while.
+    auto runningLog = [&] {
+        std::ifstream in(home + "/running.log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (int i = 0; i < 600 && runningLog().find("opened by a URL of scheme zelvane") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     service_testing::runProgram("/bin/kill", {pid.substr(0, pid.find_first_of("\r\n"))}, nullptr);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("the running program took the URL"), std::string::npos) << out;
-    std::ifstream in(home + "/running.log");
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string log = runningLog();
     EXPECT_NE(log.find("opened by a URL of scheme zelvane"), std::string::npos) << log;
     EXPECT_EQ(log.find("SECRET42"), std::string::npos) << log;
 }
@@ -315,6 +320,14 @@ TEST_F(ProgramWalk, ANewUserRegistersAndThenLogsInWithTheNewAccount) {
         &out);
     ASSERT_EQ(status, 0) << out;
     EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(home + "/shots2/logged-in.png"));
+}
+
+// The flight-line map's screens hold views that reach shared objects when
+// they go: the program ends with them, not with a crash at exit.
+TEST_F(ProgramWalk, TheFlightLineWalkEndsCleanly) {
+    const std::string script = committedWalk("app/flightmap/tests/walk-flightline-CA1501.txt");
+    std::string out;
+    ASSERT_EQ(walk(script, &out), 0) << out;
 }
 
 // The committed login walks: the login, registration and reset screens with

@@ -4,6 +4,7 @@
 #include "StorageTestSupport.h"
 #include "app/storage/AirLineHelper.h"
 #include "app/storage/AirlineIconMap.h"
+#include "ns/Settings.h"
 
 namespace airline_helper_test {
 
@@ -44,6 +45,18 @@ protected:
         exec(DbHelper::kPrimaryDB, kFixture);
     }
 };
+
+// The shipped table names a logo by its picture key: it is asked of the
+// configured picture server, not of a fixed address.
+TEST_F(AirLineHelperTest, ALogoKeyIsAskedOfTheConfiguredPictureServer) {
+    ns::Settings::shared()->setOverride("api.imageFrontBaseURL", ns::Value("http://127.0.0.1:45001/zelvane"));
+    exec(DbHelper::kPrimaryDB,
+         "INSERT INTO ZEL_AIRLINE (Code, Name, NameEn, IconURL, ModifyTime, IsUse) VALUES "
+         "('ZH', '深圳航空', NULL, '//5hAGkAcgBsAGkAbgBlAF8AWgBIAC4AcABuAGcA', '1', 1);");
+    EXPECT_EQ(AirLineHelper().queryByCode("ZH")->iconUrl,
+              "http://127.0.0.1:45001/zelvane/getImage?filekey=airline_ZH.png");
+    EXPECT_EQ(AirLineHelper().queryByCode("CA")->iconUrl, kCaLogo);  // a full address as it is
+}
 
 TEST_F(AirLineHelperTest, LookUpsFillBothSetsOfNames) {
     AirLineHelper helper;

@@ -59,9 +59,10 @@ TEST_F(CityPickerTest, SectionsWithoutAFix) {
     EXPECT_EQ(firstSections(*s, 3), (std::vector<std::string>{"热门", "旅游", "B"}));
     EXPECT_EQ(codes(s->cityGroupList().at("热门")),
               (std::vector<std::string>{"PEK", "CAN", "PVG", "SHA", "SZX", "CTU", "KMG", "XIY", "HGH", "CKG"}));
-    // Codes the table does not hold are left out of the travel list.
+    // The travel list, every city of it in the table.
     EXPECT_EQ(codes(s->cityGroupList().at("旅游")),
-              (std::vector<std::string>{"URC", "SYX", "HAK", "LJG", "DYG", "TXN", "JHG", "KWL", "LXA"}));
+              (std::vector<std::string>{"URC", "SYX", "HAK", "LJG", "DYG", "DNH", "WUS", "TXN", "JHG", "KWL", "DIG",
+                                        "JZH", "LXA"}));
     // Letters of in-use cities only, each by city name in character-code order.
     const auto& sections = s->sectionArray();
     EXPECT_EQ(std::count(sections.begin(), sections.end(), "A"), 0);

@@ -114,10 +114,11 @@ TEST_F(ImageFileCache, AnUndecodableFileIsFetchedAgain) {
         auto view = ZelWebImageView::loadPicFromURL(url, "CA");
         EXPECT_EQ(view->image(), ui::Image::imageNamed("CA"));
         ASSERT_TRUE(waitFor([&] { return widthOf(view->image()) == 26; }));
-        settle();
-        auto bytes = ns::FileManager::defaultManager()->readData(path);
-        ASSERT_TRUE(bytes);
-        EXPECT_EQ(widthOf(ui::Image::imageWithData(*bytes)), 26u);
+        // The file is written off the main thread.
+        EXPECT_TRUE(waitFor([&] {
+            auto bytes = ns::FileManager::defaultManager()->readData(path);
+            return bytes && widthOf(ui::Image::imageWithData(*bytes)) == 26u;
+        }));
     }
     EXPECT_EQ(server.totalHits(), 2);
 }

@@ -1,10 +1,10 @@
 #include "ab/AddressBook.h"
 
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
 #include "ns/Dispatch.h"
+#include "ns/FileManager.h"
 #include "ns/Sandbox.h"
 
 namespace ab {
@@ -131,11 +131,9 @@ void AddressBook::setContactsPath(std::string path) {
 
 std::vector<Person> AddressBook::people() {
     if (authorizationStatus() != AuthorizationStatus::Authorized) return {};
-    std::ifstream in(contactsPath(), std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseVCards(text.str());
+    // Read as the other home files are: a regular file of bounded size only.
+    auto data = ns::FileManager::defaultManager()->readData(contactsPath());
+    return data ? parseVCards(std::string(data->begin(), data->end())) : std::vector<Person>{};
 }
 
 std::vector<Person> AddressBook::parseVCards(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RunLoopInternals.h"
+#include "ns/ReplyPatience.h"
 #include "ns/RunLoop.h"
 
 namespace ns {
@@ -36,6 +37,14 @@ std::int64_t toNanos(double seconds) {
     if (ns <= -static_cast<double>(kNever)) return -kNever;
     return std::llround(ns);
 }
+
+namespace state {
+std::atomic<std::size_t> awaited{0};
+std::atomic<double> patience{replyPatience::kDefaultSeconds};
+}  // namespace state
+
+void setAwaitedReplies(std::size_t count) { state::awaited.store(count); }
+std::size_t awaitedReplies() { return state::awaited.load(); }
 
 std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
     if (a >= kNever || b >= kNever) return kNever;
@@ -107,3 +116,8 @@ bool Clock::runUntil(const std::function<bool()>& predicate, double realTimeout)
 }
 
 }  // namespace ns
+
+namespace ns::replyPatience {
+double seconds() { return clock_internal::state::patience.load(); }
+void setSeconds(double s) { clock_internal::state::patience.store(s); }
+}  // namespace ns::replyPatience

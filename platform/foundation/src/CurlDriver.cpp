@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "RunLoopInternals.h"
 #include "ns/Reachability.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
@@ -431,6 +432,7 @@ Driver::~Driver() {
         entry.first->driver = nullptr;
     }
     active_.clear();
+    clock_internal::setAwaitedReplies(0);
     after_.clear();
     while (!tracked_.empty()) {
         Exchange* x = *tracked_.begin();
@@ -447,6 +449,7 @@ bool Driver::add(Exchange* exchange, std::function<void(Exchange*, CURLcode)> do
     if (curl_multi_add_handle(multi_, exchange->easy()) != CURLM_OK) return false;
     exchange->driver = this;
     active_.emplace_back(exchange, std::move(done));
+    clock_internal::setAwaitedReplies(active_.size());
     return true;
 }
 
@@ -454,6 +457,7 @@ void Driver::remove(Exchange* exchange) {
     auto it = std::find_if(active_.begin(), active_.end(), [exchange](const auto& e) { return e.first == exchange; });
     if (it == active_.end()) return;
     active_.erase(it);
+    clock_internal::setAwaitedReplies(active_.size());
     exchange->driver = nullptr;
     curl_multi_remove_handle(multi_, exchange->easy());
 }
@@ -550,6 +554,7 @@ void Driver::collectDone() {
         Exchange* x = it->first;
         auto done = std::move(it->second);
         active_.erase(it);
+        clock_internal::setAwaitedReplies(active_.size());
         x->driver = nullptr;
         curl_multi_remove_handle(multi_, easy);
         // Queues events only; delegates run in drain().

@@ -110,16 +110,22 @@ bool writeFile(const Data& data, const std::string& path, bool atomically, Error
     return true;
 }
 
+// A file of the home can be replaced by anything: a pipe would block the
+// read for ever and a device link never end it, so only regular files up to
+// kMaxReadSize are read (opened without blocking, checked once open).
+constexpr std::size_t kMaxReadSize = 64u << 20;
+
 std::optional<Data> readFile(const std::string& path, Error* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         report(error, readCode(errno), path, errno, "Could not read");
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxReadSize) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EFBIG : EINVAL;
         ::close(fd);
-        report(error, kFileReadUnknownError, path, EISDIR, "Could not read");
+        report(error, kFileReadUnknownError, path, err, "Could not read");
         return std::nullopt;
     }
     Data out;
@@ -136,6 +142,11 @@ std::optional<Data> readFile(const std::string& path, Error* error) {
             return std::nullopt;
         }
         out.insert(out.end(), buf, buf + r);
+        if (out.size() > kMaxReadSize) {
+            ::close(fd);
+            report(error, kFileReadUnknownError, path, EFBIG, "Could not read");
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return out;

@@ -128,7 +128,8 @@ enum class LoadResult { Ok, Missing, Failed };
 
 // Reads the store; fixes a too-open mode; sets a corrupt file aside.
 LoadResult load(const std::string& path, Items& items) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Without blocking: a pipe in the store's place must not hang the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -16,6 +16,7 @@
 #include "RunLoopInternals.h"
 #include "ns/Clock.h"
 #include "ns/Object.h"
+#include "ns/ReplyPatience.h"
 #include "ns/Timer.h"
 
 namespace ns {
@@ -309,7 +310,8 @@ struct RunLoop::Impl {
             const std::int64_t target = std::min(nextDeadline(mode, false), lim.clockLimit);
             const bool busy = dispatch_internal::workPending();
             const bool io = ioInFlight(mode);
-            const std::int64_t quiet = clock_internal::toNanos(Clock::kVirtualQuietPeriod);
+            const std::int64_t quiet = clock_internal::toNanos(
+                clock_internal::awaitedReplies() > 0 ? replyPatience::seconds() : Clock::kVirtualQuietPeriod);
             const std::int64_t quietLeft = io ? lastIo + quiet - steady : 0;
             if (target < runloop_detail::kNever && !busy && quietLeft <= 0) {
                 jumpTo = target;

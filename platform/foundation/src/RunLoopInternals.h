@@ -1,6 +1,7 @@
 #pragma once
 // Shared between Clock.cpp, RunLoop.cpp, Timer.cpp and Dispatch.cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -24,6 +25,10 @@ void setVirtualNow(std::int64_t t);
 // Seconds to nanoseconds, saturating at +-kNever (NaN is 0).
 std::int64_t toNanos(double seconds);
 std::int64_t addSaturating(std::int64_t a, std::int64_t b);
+// URL transfers of the main run loop waiting for their replies (the URL
+// driver keeps the count).
+void setAwaitedReplies(std::size_t count);
+std::size_t awaitedReplies();
 
 }  // namespace clock_internal
 

@@ -1,5 +1,8 @@
 #include "ns/Sandbox.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +15,16 @@ namespace sandbox_detail {
 std::string ensure(std::string path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
+    return path;
+}
+
+// The home holds the session and the traveller's data: the owner's only,
+// also when an older start made it open to others.
+std::string ensureOwnerOnly(std::string path) {
+    ensure(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) && st.st_uid == ::geteuid())
+        ::chmod(path.c_str(), st.st_mode & 0700);
     return path;
 }
 
@@ -51,7 +64,7 @@ std::string pathByAppending(std::string_view base, std::string_view component) {
     return out;
 }
 
-std::string sharedHomeDirectory() { return sandbox_detail::ensure(sandbox_detail::computeHome()); }
+std::string sharedHomeDirectory() { return sandbox_detail::ensureOwnerOnly(sandbox_detail::computeHome()); }
 
 std::string homeDirectory() {
     const std::string id = sandbox_detail::plugIn()->bundleIdentifier;

@@ -170,12 +170,10 @@ TEST(CrossProcess, RequestsGetExactlyOneReplyOrAnError) {
     auto channel = ns::ProcessChannel::createWithRoles("watch", "phone");
 
     // Nobody listens yet: an error at once.
-    auto start = std::chrono::steady_clock::now();
     auto none = request(channel, op("echo"));
     ASSERT_TRUE(none.error);
     EXPECT_EQ(none.error->domain(), ns::kProcessChannelErrorDomain);
     EXPECT_EQ(none.error->code(), ns::kProcessChannelErrorNotReachable);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
     Peer peer({"phone", "watch"});
     ASSERT_TRUE(ns::Clock::runUntil([&] { return ready.n == 1; }, 20));

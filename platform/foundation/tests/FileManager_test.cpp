@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +93,44 @@ TEST(FileManager, AtomicWritesReplaceWholeAndLeaveNoTemporaryFile) {
     EXPECT_EQ(error.code(), ns::kFileNoSuchFileError);
     EXPECT_FALSE(fm->writeString("x", inHome("no/such/folder/f.txt"), true, &error));
     EXPECT_EQ(error.code(), ns::kFileNoSuchFileError);
+}
+
+// Whatever stands in a home file's place, a read ends at once: a pipe, a
+// device, a folder or a file past the bound is no data.
+TEST(FileManager, ReadsOnlyRegularFilesOfBoundedSize) {
+    auto fm = ns::FileManager::defaultManager();
+    const std::string pipe = inHome("pipe"), device = inHome("zero"), big = inHome("big");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+    {
+        std::FILE* f = std::fopen(big.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fseek(f, (64L << 20) + 1, SEEK_SET);
+        std::fputc('x', f);
+        std::fclose(f);
+    }
+    for (const std::string& path : {pipe, device, big, ns::testing::testHome()}) {
+        ns::Error error;
+        EXPECT_FALSE(fm->readData(path, &error)) << path;
+        EXPECT_NE(error.code(), 0) << path;
+    }
+    ASSERT_TRUE(fm->writeString("fine", inHome("small")));
+    EXPECT_EQ(fm->readString(inHome("small")), std::optional<std::string>("fine"));
+}
+
+// The home is the owner's alone, also one an older start left open.
+TEST(Sandbox, TheHomeIsTheOwnersOnly) {
+    const std::string saved = std::getenv("ZELVANE_HOME") ? std::getenv("ZELVANE_HOME") : "";
+    for (bool existing : {false, true}) {
+        const std::string home = inHome(existing ? "old-home" : "new-home");
+        if (existing) ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        ::setenv("ZELVANE_HOME", home.c_str(), 1);
+        EXPECT_EQ(ns::sharedHomeDirectory(), home);
+        struct stat st {};
+        ASSERT_EQ(::stat(home.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << home;
+    }
+    ::setenv("ZELVANE_HOME", saved.c_str(), 1);
 }
 
 TEST(Bundle, FindsShippedResourcesAndNothingElse) {

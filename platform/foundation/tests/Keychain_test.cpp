@@ -97,6 +97,16 @@ TEST(Keychain, CorruptFileIsSetAside) {
     }
 }
 
+// A pipe in the store's place is refused at once instead of hanging the start.
+TEST(Keychain, APipeInPlaceOfTheFileIsNoStore) {
+    ASSERT_TRUE(ns::Keychain::set("s", "a", "value"));
+    const std::string path = ns::Keychain::filePath();
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(ns::Keychain::get("s", "a"), std::nullopt);
+    EXPECT_FALSE(ns::Keychain::set("s", "a", "other"));
+}
+
 TEST(Keychain, ConcurrentWritersLoseNothing) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)

@@ -2,9 +2,12 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ImageInternal.h"
 
@@ -30,6 +33,41 @@ cairo_status_t writePNG(void* closure, const unsigned char* data, unsigned int l
     auto* out = static_cast<ns::Data*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+bool withinBounds(std::uint64_t w, std::uint64_t h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The size a JPEG stream's frame header gives, or nothing when none is found.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> jpegSize(const std::uint8_t* b, std::size_t n) {
+    std::size_t i = 2;
+    while (i + 4 <= n) {
+        if (b[i] != 0xFF) return std::nullopt;
+        std::uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        std::size_t len = std::size_t(b[i + 2]) << 8 | b[i + 3];
+        if (len < 2) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > n) return std::nullopt;
+            return std::pair{std::uint32_t(b[i + 7]) << 8 | b[i + 8], std::uint32_t(b[i + 5]) << 8 | b[i + 6]};
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;
+        i += 2 + len;
+    }
+    return std::nullopt;
 }
 
 // Counts the frames of a GIF stream (gdk-pixbuf does not say how many there are).
@@ -117,13 +155,34 @@ ImageOrientation fromExif(const char* value) {
     }
 }
 
+// A format whose header we do not read is bounded once the loader knows its
+// size: it is asked for one pixel instead, and the result is thrown away.
+void boundPreparedSize(GdkPixbufLoader* loader, int width, int height, gpointer refused) {
+    if (withinBounds(std::uint64_t(std::max(width, 0)), std::uint64_t(std::max(height, 0)))) return;
+    *static_cast<bool*>(refused) = true;
+    gdk_pixbuf_loader_set_size(loader, 1, 1);
+}
+
 std::optional<Decoded> decodeWithPixbuf(const std::uint8_t* bytes, std::size_t size) {
+    const bool gif = std::memcmp(bytes, "GIF8", 4) == 0;
+    if (gif && size >= 10) {
+        const std::uint64_t w = bytes[6] | bytes[7] << 8, h = bytes[8] | bytes[9] << 8;
+        if (!withinBounds(w, h) || w * h * std::max<std::size_t>(gifFrameCount(bytes, size), 1) > kMaxAnimationPixels)
+            return std::nullopt;
+    }
+    if (bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        auto wh = jpegSize(bytes, size);
+        if (!wh || !withinBounds(wh->first, wh->second)) return std::nullopt;
+    }
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    bool refused = false;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(boundPreparedSize), &refused);
     GError* err = nullptr;
     bool ok = gdk_pixbuf_loader_write(loader, bytes, size, &err);
     if (err) g_clear_error(&err);
     ok = gdk_pixbuf_loader_close(loader, &err) && ok;
     if (err) g_clear_error(&err);
+    ok = ok && !refused;
     std::optional<Decoded> out;
     GdkPixbufAnimation* anim = ok ? gdk_pixbuf_loader_get_animation(loader) : nullptr;
     if (anim && !gdk_pixbuf_animation_is_static_image(anim)) {
@@ -169,9 +228,13 @@ std::optional<Decoded> decodeWithPixbuf(const std::uint8_t* bytes, std::size_t s
 }  // namespace codec_detail
 
 std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size) {
-    if (!bytes || size < 8) return std::nullopt;
+    if (!bytes || size < 8 || size > kMaxBytes) return std::nullopt;
     static const std::uint8_t kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (std::memcmp(bytes, kPNG, 8) == 0) {
+        // The first chunk is the header, with the size.
+        if (size < 24 || std::memcmp(bytes + 12, "IHDR", 4) != 0 ||
+            !codec_detail::withinBounds(codec_detail::be32(bytes + 16), codec_detail::be32(bytes + 20)))
+            return std::nullopt;
         codec_detail::Reader r{bytes, size};
         cairo_surface_t* s = cairo_image_surface_create_from_png_stream(codec_detail::readPNG, &r);
         if (auto img = cg::ImageFactory::adopt(s)) {

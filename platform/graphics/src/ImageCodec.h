@@ -16,6 +16,15 @@ struct Decoded {
     ImageOrientation orientation = ImageOrientation::Up;
 };
 
+// Pictures come from servers: a file of a few kilobytes can claim a surface of
+// gigabytes. Files over kMaxBytes, pictures over kMaxPixels (or a side over
+// kMaxSide) and animations over kMaxAnimationPixels in all are refused before
+// anything is decoded.
+inline constexpr std::size_t kMaxBytes = 32u << 20;
+inline constexpr std::uint64_t kMaxPixels = 4096u * 4096u;
+inline constexpr std::uint64_t kMaxSide = 16384;
+inline constexpr std::uint64_t kMaxAnimationPixels = 4 * kMaxPixels;
+
 std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size);
 std::optional<ns::Data> encodePNG(const cg::Image& image);
 // Pixels are written as they are; callers make them upright first.

@@ -2,11 +2,13 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -179,7 +181,61 @@ Laid::~Laid() {
     if (layout) g_object_unref(layout);
 }
 
-void layOut(const AttributedString& text, const LayoutRequest& request, Laid& out) {
+namespace text_detail {
+
+// UTF-16 units a layout can need to show all it may: a server can send a
+// text of any length, and shaping all of it for two lines freezes the screen.
+// With a width and a line or height limit, the lines that fit cannot hold
+// more than a generous count per line (a tenth of the smallest font's size
+// per character); head and middle truncation and one line per paragraph need
+// the whole text up to the hard bound.
+std::size_t shownLength(const AttributedString& text, const LayoutRequest& request, LineBreakMode mode) {
+    std::size_t keep = kMaxLaidOutLength;
+    const bool fromStart = mode != LineBreakMode::ByTruncatingHead && mode != LineBreakMode::ByTruncatingMiddle;
+    if (request.width > 0 && fromStart && !request.paragraphsSingleLine) {
+        double smallest = 0;
+        for (const auto& run : text.runs())
+            if (run.attributes.font && (smallest == 0 || run.attributes.font->pointSize() < smallest))
+                smallest = run.attributes.font->pointSize();
+        if (smallest <= 0) smallest = 12;
+        std::size_t lines = 0;
+        if (request.singleLine) lines = 1;
+        if (request.maxLines > 0) lines = lines ? std::min<std::size_t>(lines, request.maxLines) : request.maxLines;
+        if (request.height > 0) {
+            const auto byHeight = static_cast<std::size_t>(std::ceil(request.height / (smallest * 0.5))) + 1;
+            lines = lines ? std::min(lines, byHeight) : byHeight;
+        }
+        if (lines > 0) {
+            const double perLine = std::ceil(request.width / (smallest * 0.1)) + 2;
+            keep = std::min<double>(double(keep), double(lines) * perLine + 64);
+        }
+    }
+    return keep;
+}
+
+// The text's first units with their attributes (a surrogate pair is not split).
+AttributedString prefix(const AttributedString& text, std::size_t units) {
+    const std::string& s = text.string();
+    const auto map = utf16ToByte(s);
+    AttributedString out;
+    for (const auto& run : text.runs()) {
+        const std::size_t a = run.range.location, b = std::min(run.range.end(), units);
+        if (b <= a) break;
+        const unsigned b0 = map[std::min(a, map.size() - 1)], b1 = map[std::min(b, map.size() - 1)];
+        if (b1 > b0) out.append(std::string_view(s).substr(b0, b1 - b0), run.attributes);
+    }
+    return out;
+}
+
+}  // namespace text_detail
+
+void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& out) {
+    const ParagraphStyle firstStyle = whole.attributesAtIndex(0).paragraphStyle.value_or(ParagraphStyle{});
+    const std::size_t shown =
+        text_detail::shownLength(whole, request, request.useModeOf ? firstStyle.lineBreakMode : request.mode);
+    std::optional<AttributedString> cut;
+    if (whole.length() > shown) cut = text_detail::prefix(whole, shown);
+    const AttributedString& text = cut ? *cut : whole;
     PangoLayout* layout = pango_layout_new(context());
     out.layout = layout;
     const std::string& s = text.string();
@@ -322,7 +378,7 @@ void layOut(const AttributedString& text, const LayoutRequest& request, Laid& ou
         maxW = std::max(maxW, w);
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
-    if (kept < total) out.truncated = true;
+    if (kept < total || cut) out.truncated = true;
     if (s.empty()) kept = 0;
     out.keptLines = kept;
     out.width = maxW;

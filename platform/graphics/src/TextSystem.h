@@ -47,6 +47,10 @@ struct Laid {
     Laid& operator=(const Laid&) = delete;
 };
 
+// No layout shapes more than this many UTF-16 units of a text; with limits
+// on lines or height it shapes only what those lines can hold.
+inline constexpr std::size_t kMaxLaidOutLength = 10000;
+
 // Lays out the text (call with lock() held).
 void layOut(const AttributedString& text, const LayoutRequest& request, Laid& out);
 // Draws a laid-out text with its top-left at (x, y) in the context's user

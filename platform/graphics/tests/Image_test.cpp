@@ -149,6 +149,34 @@ TEST(Image, PngJpegAndGifRoundTrips) {
     EXPECT_EQ(ui::Image::imageWithData({}), nullptr);
 }
 
+// A server's picture is refused before decoding when its header claims more
+// than the bound, whatever the file's own size; one within it still decodes.
+TEST(Image, OversizedPicturesAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        int width, height;
+        bool jpeg, decodes;
+    };
+    const Case cases[] = {
+        {"PNG, one side too long", 16400, 1, false, false}, {"PNG, too many pixels", 4100, 4100, false, false},
+        {"JPEG, one side too long", 16400, 1, true, false}, {"PNG at the side bound", 4096, 2, false, true},
+        {"JPEG at the side bound", 4096, 2, true, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> rgba(std::size_t(c.width) * c.height * 4, 0xFF);
+        auto big = ui::Image::imageWithCGImage(cg::Image::createWithRGBA(c.width, c.height, rgba.data(), c.width * 4));
+        auto file = c.jpeg ? ui::ImageJPEGRepresentation(big, 0.5) : ui::ImagePNGRepresentation(big);
+        ASSERT_TRUE(file) << c.what;
+        EXPECT_LT(file->size(), 1u << 20) << c.what;
+        EXPECT_EQ(ui::Image::imageWithData(*file) != nullptr, c.decodes) << c.what;
+    }
+    // A header cut short or bytes past the bound are no picture either.
+    auto png = *ui::ImagePNGRepresentation(solidImage(4, 4, ui::Color::redColor()));
+    EXPECT_EQ(ui::Image::imageWithData(ns::Data(png.begin(), png.begin() + 20)), nullptr);
+    png.resize((32u << 20) + 1);
+    EXPECT_EQ(ui::Image::imageWithData(png), nullptr);
+}
+
 TEST(Image, GreyCopyCropRotateAndScale) {
     auto red = solidImage(2, 2, ui::Color::redColor());
     auto grey = red->grayscaleCopy();

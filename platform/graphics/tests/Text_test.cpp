@@ -119,6 +119,27 @@ TEST(Text, BoundingRectsAndTruncation) {
     EXPECT_EQ(s.height, std::ceil(font->lineHeight() - 1e-9));
 }
 
+// A server can send a text of any length: a layout shapes only what its
+// lines can show, and never more than a bound of units.
+TEST(Text, VeryLongTextsLayOutOnlyWhatTheyCanShow) {
+    auto font = Font::systemFontOfSize(14);
+    const std::string sentence = "航班延误，请留意通知";  // 10 units
+    auto repeated = [&](std::size_t units) {
+        std::string out;
+        for (std::size_t n = 0; n < units; n += 10) out += sentence;
+        return ui::AttributedString(out, ui::TextAttributes{font});
+    };
+    const auto whole = repeated(50000);
+    ASSERT_GE(whole.length(), 50000u);
+    const auto twoLines = ui::measureText(whole, 100, 0, 2);
+    EXPECT_EQ(twoLines.lineCount, 2);
+    EXPECT_TRUE(twoLines.truncated);
+    EXPECT_EQ(twoLines.size, ui::measureText(repeated(130), 100, 0, 2).size);
+    const auto unbounded = ui::measureText(whole, 300);
+    EXPECT_EQ(unbounded.lineCount, ui::measureText(repeated(10000), 300).lineCount);
+    EXPECT_TRUE(unbounded.truncated);
+}
+
 TEST(Text, AttributesApplyOverUtf16Ranges) {
     ui::AttributedString s("𠀀AB", {Font::systemFontOfSize(30), ui::Color::blackColor()});
     EXPECT_EQ(s.length(), 4u);  // the first character is a surrogate pair

@@ -131,11 +131,21 @@ cl::LocationCoordinate2D MapView::convertPointToCoordinate(cg::Point p, const ui
         {v.origin.x + (local.x - bounds().origin.x) * s, v.origin.y + (local.y - bounds().origin.y) * s});
 }
 
+const std::vector<AnnotationPtr>& MapView::annotations() const {
+    if (annotationsStale_) {
+        annotations_.clear();
+        annotations_.reserve(ordered_.size());
+        for (const auto& [_, a] : ordered_) annotations_.push_back(a);
+        annotationsStale_ = false;
+    }
+    return annotations_;
+}
+
 void MapView::addAnnotation(const AnnotationPtr& a) {
-    if (!a || views_.count(a.get()) ||
-        std::find(annotations_.begin(), annotations_.end(), a) != annotations_.end())
-        return;
-    annotations_.push_back(a);
+    if (!a || views_.count(a.get()) || orderOf_.count(a.get())) return;
+    orderOf_[a.get()] = nextOrder_;
+    ordered_[nextOrder_++] = a;
+    annotationsStale_ = true;
     AnnotationViewPtr view;
     auto answer = delegate() ? delegate()->mapViewViewForAnnotation(*this, a) : std::nullopt;
     if (answer) {
@@ -156,17 +166,23 @@ void MapView::addAnnotations(const std::vector<AnnotationPtr>& list) {
 }
 
 void MapView::removeAnnotation(const AnnotationPtr& a) {
-    auto it = std::find(annotations_.begin(), annotations_.end(), a);
-    if (it == annotations_.end()) return;
+    auto it = a ? orderOf_.find(a.get()) : orderOf_.end();
+    if (it == orderOf_.end()) return;
     if (selected_ == a) selected_.reset();
-    annotations_.erase(it);
+    ordered_.erase(it->second);
+    orderOf_.erase(it);
+    annotationsStale_ = true;
     auto v = views_.find(a.get());
     if (v == views_.end()) return;
     AnnotationViewPtr view = v->second;
     views_.erase(v);
     view->setSelected(false);
     view->removeFromSuperview();
-    if (!view->reuseIdentifier().empty()) reuse_[view->reuseIdentifier()].push_back(view);
+    // The pool keeps a few views for the next annotations; the rest go.
+    if (!view->reuseIdentifier().empty()) {
+        auto& pool = reuse_[view->reuseIdentifier()];
+        if (pool.size() < kMaxReusableViews) pool.push_back(view);
+    }
 }
 
 void MapView::removeAnnotations(const std::vector<AnnotationPtr>& list) {
@@ -191,7 +207,7 @@ AnnotationViewPtr MapView::dequeueReusableAnnotationViewWithIdentifier(const std
 
 void MapView::selectAnnotation(const AnnotationPtr& a, bool animated) {
     if (!a || selected_ == a) return;
-    if (std::find(annotations_.begin(), annotations_.end(), a) == annotations_.end()) return;
+    if (!orderOf_.count(a.get())) return;
     if (selected_) deselectAnnotation(selected_, animated);
     selected_ = a;
     auto view = viewForAnnotation(a);

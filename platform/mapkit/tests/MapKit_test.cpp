@@ -215,6 +215,43 @@ TEST(MapView, SelectionByTapAndInCode) {
     window->removeFromSuperview();
 }
 
+// Thousands of planes come and go: the order added is kept, a removed
+// plane's view waits for reuse only while the pool is small, and the others
+// are let go.
+struct RecordedMap {
+    ui::WindowPtr window = keyWindow();
+    std::shared_ptr<mk::MapView> map = mk::MapView::createWithFrame({0, 0, 320, 480});
+    std::shared_ptr<Recorder> rec = std::make_shared<Recorder>();
+    RecordedMap() {
+        window->addSubview(map);
+        map->setDelegate(rec);
+    }
+    ~RecordedMap() { window->removeFromSuperview(); }
+};
+
+TEST(MapView, ManyAnnotationsKeepTheirOrderAndThePoolStaysSmall) {
+    RecordedMap shown;
+    auto& map = shown.map;
+    std::vector<mk::AnnotationPtr> planes;
+    for (int i = 0; i < 3000; ++i) planes.push_back(pin(30 + i * 0.001, 120, "plane"));
+    map->addAnnotations(planes);
+    map->addAnnotation(planes[5]);  // once only
+    ASSERT_EQ(map->annotations(), planes);
+    std::vector<std::weak_ptr<mk::AnnotationView>> views;
+    for (const auto& p : planes) views.push_back(map->viewForAnnotation(p));
+
+    std::vector<mk::AnnotationPtr> odd, even;
+    for (std::size_t i = 0; i < planes.size(); ++i) (i % 2 ? odd : even).push_back(planes[i]);
+    map->removeAnnotations(odd);
+    EXPECT_EQ(map->annotations(), even);
+    EXPECT_FALSE(map->viewForAnnotation(odd[0]));
+    map->removeAnnotations(map->annotations());
+    EXPECT_TRUE(map->annotations().empty());
+    std::size_t alive = 0;
+    for (const auto& v : views) alive += !v.expired();
+    EXPECT_EQ(alive, mk::MapView::kMaxReusableViews);
+}
+
 TEST(MapView, DragPansAndPinchZooms) {
     auto window = keyWindow();
     auto map = mk::MapView::createWithFrame({0, 0, 320, 480});

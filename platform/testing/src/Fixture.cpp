@@ -8,6 +8,7 @@
 
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
+#include "ns/ReplyPatience.h"
 #include "ns/RunLoop.h"
 #include "ns/Singleton.h"
 
@@ -35,6 +36,7 @@ class FixtureListener : public ::testing::EmptyTestEventListener {
         ns::RunLoop::resetMain();
         // 2016-05-10 08:00:00 UTC
         ns::Clock::useVirtualTime(ns::Date::dateWithTimeIntervalSince1970(1462867200));
+        ns::replyPatience::setSeconds(ns::replyPatience::kDefaultSeconds);
         for (auto& h : hooks()) h();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

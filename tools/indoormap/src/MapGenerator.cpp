@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "sqlc/PageCodec.h"
@@ -291,6 +293,74 @@ bool writePois(Db& db, const Frame& frame, const std::string& table, const std::
     return true;
 }
 
+// The floor number of a name: F2 is 2, B1 is -1.
+int floorNumber(const std::string& name) {
+    if (name.size() < 2) return 0;
+    const int n = std::atoi(name.c_str() + 1);
+    return name[0] == 'B' ? -n : n;
+}
+
+// The route network: named nodes (a floor and a point) and paths through
+// them, each step one link of ROADP_LINK_0 (both ways unless the path says
+// "oneway"; a step between floors is an escalator, type 1).
+bool writeNetwork(Db& db, const Frame& frame, const Json::Value& network, int* links, std::string* error) {
+    struct Node {
+        std::string floor;
+        Point at;
+        int id = 0;
+    };
+    std::map<std::string, Node> nodes;
+    int nextId = 1;
+    for (const auto& name : network["nodes"].getMemberNames()) {
+        const Json::Value& v = network["nodes"][name];
+        if (!v.isArray() || v.size() != 3 || !v[0].isString()) return fail(error, "a route node without floor and point");
+        nodes[name] = {v[0].asString(), {v[1].asDouble(), v[2].asDouble()}, 0};
+    }
+    // Ids in the order nodes are first used, so they stay stable when nodes are added.
+    auto idOf = [&](Node& n) {
+        if (!n.id) n.id = nextId++;
+        return n.id;
+    };
+    if (!db.exec("CREATE TABLE ROADP_LINK_0(FID INTEGER PRIMARY KEY, SHAPE BLOB, LENGTH REAL, FNODE_ID INTEGER, "
+                 "TNODE_ID INTEGER, FROM_NUM INTEGER, TO_NUM INTEGER, LINKP_TYPE INTEGER, ONEWAY TEXT)"))
+        return fail(error, "cannot write ROADP_LINK_0");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.db, "INSERT INTO ROADP_LINK_0 VALUES(?,?,?,?,?,?,?,?,?)", -1, &st, nullptr) != SQLITE_OK)
+        return fail(error, "cannot write ROADP_LINK_0");
+    int fid = 1;
+    for (const auto& path : network["paths"]) {
+        const Json::Value& steps = path.isObject() ? path["nodes"] : path;
+        const std::string oneway = path.isObject() && path["oneway"].isString() ? path["oneway"].asString() : "FTTF";
+        for (Json::ArrayIndex i = 0; i + 1 < steps.size(); ++i) {
+            auto a = nodes.find(steps[i].asString()), b = nodes.find(steps[i + 1].asString());
+            if (a == nodes.end() || b == nodes.end()) {
+                sqlite3_finalize(st);
+                return fail(error, "a route path names an unknown node");
+            }
+            double box[4];
+            const std::string blob = shapeBlob(frame, {a->second.at, b->second.at}, box);
+            const bool between = a->second.floor != b->second.floor;
+            sqlite3_bind_int(st, 1, fid++);
+            sqlite3_bind_blob(st, 2, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(st, 3, std::hypot(a->second.at.x - b->second.at.x, a->second.at.y - b->second.at.y));
+            sqlite3_bind_int(st, 4, idOf(a->second));
+            sqlite3_bind_int(st, 5, idOf(b->second));
+            sqlite3_bind_int(st, 6, floorNumber(a->second.floor));
+            sqlite3_bind_int(st, 7, floorNumber(b->second.floor));
+            sqlite3_bind_int(st, 8, between ? 1 : 0);
+            sqlite3_bind_text(st, 9, oneway.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                sqlite3_finalize(st);
+                return fail(error, "cannot write ROADP_LINK_0");
+            }
+            sqlite3_reset(st);
+        }
+    }
+    sqlite3_finalize(st);
+    if (links) *links = fid - 1;
+    return true;
+}
+
 // An image file of the engine: LE32 width, height, bytes a pixel, compressed
 // length, then the zlib pixels.
 bool writeImageFile(const fs::path& path, int width, int height, int bpp, const std::vector<std::uint8_t>& pixels) {
@@ -480,6 +550,7 @@ bool writeTerminal(const std::string& description, const std::string& styles, co
             sum.pois += int(f.pois.size());
             sum.lines += int(f.lines.size());
         }
+        if (d["network"].isObject() && !writeNetwork(db, frame, d["network"], &sum.links, error)) return false;
         if (!db.exec("COMMIT")) return fail(error, "cannot write the database");
     }
     sum.floors = int(floors.size());

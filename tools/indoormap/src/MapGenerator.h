@@ -17,6 +17,7 @@ struct TerminalSummary {
     int rooms = 0;
     int pois = 0;
     int lines = 0;
+    int links = 0;  // of the route network
 };
 
 // Writes <root>/bj/indoor/<AIRPORT>_<TERMINAL>/ from one description (JSON

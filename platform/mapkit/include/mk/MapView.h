@@ -9,6 +9,7 @@
 // regionWillChange at once and regionDidChange once, at the next turn of the
 // main run loop. Animated changes take effect at once.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,14 +82,17 @@ public:
     cg::Point convertCoordinateToPoint(cl::LocationCoordinate2D c, const ui::View* toView) const;
     cl::LocationCoordinate2D convertPointToCoordinate(cg::Point p, const ui::View* fromView) const;
 
-    // Annotations, in the order added.
-    const std::vector<AnnotationPtr>& annotations() const { return annotations_; }
+    // Annotations, in the order added. Adding, finding and removing one take
+    // logarithmic time, so a map of thousands of planes stays quick.
+    const std::vector<AnnotationPtr>& annotations() const;
     void addAnnotation(const AnnotationPtr& a);
     void addAnnotations(const std::vector<AnnotationPtr>& list);
     void removeAnnotation(const AnnotationPtr& a);
     void removeAnnotations(const std::vector<AnnotationPtr>& list);
     AnnotationViewPtr viewForAnnotation(const AnnotationPtr& a) const;
     AnnotationViewPtr dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
+    // Views a removed annotation leaves for reuse, per identifier, at most.
+    static constexpr std::size_t kMaxReusableViews = 32;
     // Tells the delegate; at most one is selected.
     void selectAnnotation(const AnnotationPtr& a, bool animated = false);
     void deselectAnnotation(const AnnotationPtr& a, bool animated = false);
@@ -126,7 +130,11 @@ private:
     bool scrollEnabled_ = true, zoomEnabled_ = true, cachesBase_ = true;
     MapPoint center_{kMapSizeWorldSide / 2, kMapSizeWorldSide / 2};
     double scale_ = 0;  // map points per view point; 0 until the first size
-    std::vector<AnnotationPtr> annotations_;
+    std::map<std::uint64_t, AnnotationPtr> ordered_;      // by the order added
+    std::map<const Annotation*, std::uint64_t> orderOf_;  // the key in ordered_
+    std::uint64_t nextOrder_ = 0;
+    mutable std::vector<AnnotationPtr> annotations_;  // ordered_'s values, made when asked
+    mutable bool annotationsStale_ = false;
     std::map<const Annotation*, AnnotationViewPtr> views_;
     std::map<std::string, std::vector<AnnotationViewPtr>> reuse_;
     AnnotationPtr selected_;

@@ -1,0 +1,3 @@
+#include "app/journeyentry/MyScheduledFlightViewController.h"
+
+ZEL_DEFINE_CLASS(MyScheduledFlightViewController)

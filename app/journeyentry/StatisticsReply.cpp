@@ -1,0 +1,41 @@
+#include "app/journeyentry/StatisticsReply.h"
+
+#include <cstdio>
+
+namespace statistics_reply {
+
+std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+
+long long integer(const ns::Value& v) { return v.isString() || v.isNumber() ? v.longLongValue() : 0; }
+
+ns::Array list(const ns::Value& v) { return v.isArray() ? v.asArray() : ns::Array(); }
+
+const ns::Value* successData(const ns::Value& reply) {
+    const ns::Value& presp = reply["presp"];
+    const ns::Value& code = presp["perrcode"];
+    // Only a plain success counts; a server error code is a failure the screens can tell.
+    if (!code.isNumber() || code.intValue() != 0 || !presp["pdata"].isDictionary()) return nullptr;
+    return &presp["pdata"];
+}
+
+void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiKey, const ns::Value& params,
+          std::function<void(const ns::Value& pdata)> success, std::function<void(const std::string&)> failure) {
+    const ns::Value descriptor = ns::Value::dictionary({{"API", ns::Value(api)}, {"APIKey", ns::Value(apiKey)}});
+    model->postWithAPI(
+        descriptor, params,
+        [success, failure](const ns::Value& reply) {
+            std::fprintf(stderr, "%s\n", reply.description().c_str());
+            const ns::Value* pdata = successData(reply);
+            if (!pdata) {
+                if (failure) failure(kFailureText);
+                return;
+            }
+            if (success) success(*pdata);
+        },
+        [failure](const ns::Value&) {
+            if (failure) failure(kFailureText);
+        },
+        [] { std::fprintf(stderr, "行程统计--网络异常\n"); });
+}
+
+}  // namespace statistics_reply

@@ -1,0 +1,5 @@
+#include "mapindoorsdk/api/GlobalMan.h"
+
+#include "ns/Device.h"
+
+float GlobalMan::getIOSVersion() { return float(ns::Device::current()->systemVersionFloat()); }
