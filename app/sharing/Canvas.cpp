@@ -40,7 +40,7 @@ void Canvas::eraser() {
     auto& layer = imageView();
     // What shows now (a hidden eraser layer is not part of it) moves into the layer.
     ui::GraphicsBeginImageContextWithOptions(bounds().size, false, 1);
-    if (auto* ctx = ui::GraphicsGetCurrentContext()) {
+    if (ui::GraphicsGetCurrentContext()) {
         if (!layer->isHidden() && layer->image()) layer->image()->drawInRect(bounds());
         drawRect(bounds());
     }
