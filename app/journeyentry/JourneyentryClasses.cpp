@@ -1,5 +1,6 @@
 #include "app/journeyentry/JourneyentryClasses.h"
 
+#include "app/journeyentry/AnnualSummaryViewController.h"
 #include "app/journeyentry/FlightStaticsModel.h"
 #include "app/journeyentry/FlightStaticsViewController.h"
 #include "app/journeyentry/ItemView.h"
@@ -34,4 +35,5 @@ void appJourneyentryRegisterClasses() {
     MyScheduledStatisticViewController::classObject();
     FlightStaticsViewController::classObject();
     ScheduleToCalendarController::classObject();
+    AnnualSummaryViewController::classObject();
 }

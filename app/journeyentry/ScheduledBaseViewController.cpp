@@ -901,7 +901,7 @@ void ScheduledBaseViewController::sendMail(const std::string& path) {
     presentViewController(composer, true);
 }
 
-void ScheduledBaseViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController&,
+void ScheduledBaseViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController& controller,
                                                                            mf::MailComposeResult result,
                                                                            const ns::ErrorPtr&) {
     const char* message = nullptr;
@@ -918,8 +918,9 @@ void ScheduledBaseViewController::mailComposeControllerDidFinishWithResult(mf::M
         default:
             break;
     }
+    // The composer itself: the stack it was shown over may be the presenter rather than this screen.
+    controller.dismissViewControllerAnimated(true);
     if (message) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(message), {}, "确定");
-    dismissViewControllerAnimated(true);
 }
 
 // ---- share ----

@@ -339,6 +339,9 @@ TEST_F(ScheduledTrips, TheExportQuotesAndDefusesAndMailsTextCsv) {
     composer->recipientsField()->sendActionsForControlEvents(ui::ControlEventEditingChanged);
     composer->send();
     EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");
+    ui::testing::advance(1);
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window)));
     auto files = mf::MailComposeViewController::messageFiles(mf::MailComposeViewController::outboxDirectory());
     ASSERT_EQ(files.size(), 1u);
     auto mail = mf::MailComposeViewController::readMessage(files[0]);

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/journeyentry/AnnualSummaryViewController.h"
+#include "app/services/tests/ServicesTestSupport.h"
+#include "app/sharing/ShareManager.h"
+#include "app/shell/FunctionProxy.h"
+#include "ns/FileManager.h"
+#include "ui/NavigationController.h"
+#include "ui/SavedPhotosAlbum.h"
+#include "ui/Testing.h"
+#include "ui/Window.h"
+
+namespace annual_summary_test {
+
+ns::Value pair(const char* key, int value) { return ns::Value::dictionary({{"key", key}, {"value", value}}); }
+
+ns::Value summary() {
+    return ns::Value::dictionary(
+        {{"percentile", "85.3%"},
+         {"triptotalmileage", "5448"},
+         {"airportcount", 6},
+         {"triptotaltime", "560"},
+         {"tripamount", "4"},
+         {"northest", "哈尔滨"},
+         {"southest", "三亚"},
+         {"earliesttime", "06:10"},
+         {"latesttime", "23:45"},
+         {"longestfltno", "HU7605"},
+         {"longestbeg", "北京"},
+         {"longestend", "三亚"},
+         {"mostdelaytime", "45"},
+         {"cities", ns::Value::array({pair("SHA", 2), pair("PEK", 9), pair("CAN", 1), pair("ZZZ", 5), pair("HGH", 3)})},
+         {"aircompanies", ns::Value::array({pair("MU", 3), pair("CA", 7)})},
+         {"descriptionforshare", "#云翼行记#我的2013"}});
+}
+
+class AnnualSummary : public services_testing::ServicesTest {
+protected:
+    void TearDown() override {
+        if (window) window->setHidden(true);
+        ServicesTest::TearDown();
+    }
+    std::shared_ptr<AnnualSummaryViewController> open(const ns::Value& data) {
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        auto screen = AnnualSummaryViewController::create();
+        if (!data.isNil()) screen->setValueForKey("dataDiactionary", data);
+        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
+        ui::setRootViewController(*window, nav);
+        nav->pushViewController(screen, false);
+        ui::testing::runLoopTurn();
+        return screen;
+    }
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> nav;
+};
+
+TEST(AnnualSummaryText, DelayPhraseAndCityNames) {
+    EXPECT_EQ(AnnualSummaryViewController::delayPhrase(ns::Value("0")), "");
+    EXPECT_EQ(AnnualSummaryViewController::delayPhrase(ns::Value()), "");
+    EXPECT_EQ(AnnualSummaryViewController::delayPhrase(ns::Value(45)), "延误<font color='#546c79' size=14>45分</font>");
+}
+
+TEST_F(AnnualSummary, PanelsCarryTheFiguresAndTheShareSavesOnce) {
+    auto screen = open(summary());
+    EXPECT_EQ(screen->title(), "我的2013");
+    ASSERT_EQ(screen->items().size(), 6u);
+    auto plain = [&](int i) { return screen->items()[i]->rtLabel()->plainText(); };
+    EXPECT_NE(plain(1).find("5448公里在云端的生活"), std::string::npos);
+    EXPECT_NE(plain(1).find("飞行时长定格在560分钟"), std::string::npos);
+    EXPECT_NE(plain(3).find("忘不了，HU7605从北京到三亚延误45分让我等得花儿都谢了"), std::string::npos);
+    // The three most visited, the unknown code left out of the sentence.
+    EXPECT_NE(plain(4).find("北京,杭州，我最割舍不下的土地"), std::string::npos);
+    EXPECT_TRUE(ui::testing::findViewWithText("85.3%"));
+    EXPECT_TRUE(ui::testing::findViewWithText("7次"));
+    EXPECT_EQ(ui::testing::findViewsWithText("上海").size(), 0u);
+    EXPECT_EQ(screen->dataArray()[4]["backcolor"].stringValue(), "#ef6740");
+    ui::SavedPhotosAlbum::setAuthorizationStatus(ui::PhotoAuthorizationStatus::Authorized);
+    screen->shareButtonClicked();
+    screen->shareButtonClicked();
+    ui::testing::advance(1);
+    auto share = ShareManager::sharedInstance();
+    EXPECT_EQ(share->wxTitle, "行记友人");
+    EXPECT_EQ(share->shareString, "#云翼行记#我的2013");
+    ASSERT_TRUE(screen->shareImage());
+    // The whole of the six panels, for people to look at.
+    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
+        if (auto png = ui::ImagePNGRepresentation(screen->shareImage()))
+            ns::FileManager::defaultManager()->writeData(*png, std::string(dir) + "/annual-summary.png");
+    EXPECT_NEAR(screen->shareImage()->size().height, screen->scrollView()->contentSize().height, 1);
+    EXPECT_EQ(ns::FileManager::defaultManager()->contentsOfDirectoryAtPath(ui::SavedPhotosAlbum::albumFolder()).value_or(std::vector<std::string>{}).size(),
+              1u);
+}
+
+TEST_F(AnnualSummary, WithoutDataTheFixedTextsShowAndFunction1005OpensIt) {
+    auto screen = open(ns::Value());
+    EXPECT_NE(screen->items()[1]->rtLabel()->plainText().find("公里在云端的生活"), std::string::npos);
+    EXPECT_EQ(screen->items()[3]->rtLabel()->plainText().find("延误"), std::string::npos);
+    EXPECT_NE(screen->items()[5]->rtLabel()->plainText().find("2014，期待？"), std::string::npos);
+    auto made = FunctionProxy::makeScreen("AnnualSummaryViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<AnnualSummaryViewController>(made));
+}
+
+}  // namespace annual_summary_test
