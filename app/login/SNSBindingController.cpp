@@ -128,8 +128,9 @@ void SNSBindingController::bind(long long type) {
     if (type == 0 || type == 2) {
         auto service = WeiboServiceManager::weiboServiceByType(static_cast<int>(type));
         if (!service) return;
-        // Sina Weibo always authorises anew; QQ takes a token it still holds.
-        helper->loginWithService(service, self<SNSBindingController>(), succeeded, failed, type == 0 ? 0 : 1);
+        // Sina Weibo always authorises anew; QQ binds a token it still holds.
+        helper->loginWithService(service, self<SNSBindingController>(), succeeded, failed,
+                                 type == 0 ? 0 : WeiboLoginHelper::kHeldTokenThenServer);
     } else if (type == 3) {
         if (auto app = ZelvaneAppDelegate::sharedAppDelegate()) app->loginAuthWithController(self<SNSBindingController>());
     }

@@ -139,6 +139,10 @@ void WeiboLoginHelper::loginWithService(const WeiboServicePtr& service, const ui
     failed_ = std::move(failed);
     service->setAccountType(std::to_string(service->serviceType()));
     if (type != 0 && service->isLogined()) {
+        if (type == kHeldTokenThenServer) {
+            bindOrLogin();
+            return;
+        }
         if (auto act = success_) act(service);
         return;
     }

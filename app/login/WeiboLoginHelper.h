@@ -23,7 +23,9 @@ public:
 
     using Action = std::function<void(const WeiboServicePtr& service)>;
     // Type 0 always authorises anew; any other type takes a token the
-    // service still holds.
+    // service still holds: type 1 then reports success at once,
+    // kHeldTokenThenServer binds or logs in with it as after an authorisation.
+    static constexpr int kHeldTokenThenServer = 2;
     void loginWithService(const WeiboServicePtr& service, const ui::ViewControllerPtr& viewController, Action success,
                           Action failed, int type);
     // WeChat: {"token": the chat service's token reply} logs in (or leads to

@@ -145,22 +145,25 @@ TEST_F(Binding, AReleaseMissingLocallyOnlyRefreshesAndARefusalSaysSo) {
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"第三方账号解除绑定失败!"}));
 }
 
-TEST_F(Binding, QQWithAHeldTokenRefreshesWithoutABindingCall) {
+TEST_F(Binding, QQBindsTheTokenItHolds) {
     logIn(ns::Value::array(
         {ns::Value::dictionary({{"ptype", 2}, {"pkey", "K2"}, {"ppwd", "U2"}, {"period", "9999999999"}})}));
     auto screen = open();
     ASSERT_TRUE(settle());
-    ASSERT_TRUE(WeiboServiceManager::weiboServiceByType(2)->isLogined());
+    auto qq = WeiboServiceManager::weiboServiceByType(2);
+    qq->setAccessToken("HELDQQ");
+    ASSERT_TRUE(qq->isLogined());
     answer(*screen, SNSBindingController::kBoundListApi, ns::Value::dictionary({{"boundedStatus", ns::Value::emptyArray()}}));
     select(*screen, 1);
-    EXPECT_EQ(WeiboLoginHelper::sharedInstance()->lastType(), 1);
-    EXPECT_TRUE(alertMessages().empty());
-    // No binding call (the held binding stays), only the list again.
+    EXPECT_EQ(WeiboLoginHelper::sharedInstance()->lastType(), WeiboLoginHelper::kHeldTokenThenServer);
+    // No authorisation (the QQ app is missing: it would have shown its alert), the binding call instead.
     ASSERT_TRUE(settle());
-    EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0}));
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_FALSE(qq->authorizationPending());
     auto user = LocalDataManager::getActiveUser();
     ASSERT_EQ(user->userTwitters.size(), 1u);
-    EXPECT_EQ(user->userTwitters[0]->twitterKey, "K2");
+    EXPECT_EQ(user->userTwitters[0]->twitterKey, "HELDQQ");
+    EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0}));
 }
 
 TEST_F(Binding, SinaAlwaysAuthorisesAnewThenBinds) {
