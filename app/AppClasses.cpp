@@ -17,6 +17,7 @@
 #include "app/journeyentry/JourneyentryClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
+#include "app/sharing/SharingClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
 #include "app/subscription/SubscriptionFollowedClasses.h"
@@ -54,4 +55,5 @@ void appRegisterClasses() {
     appCheckinRegisterClasses();
     appGamesRegisterClasses();
     appAirportRegisterClasses();
+    appSharingRegisterClasses();
 }

@@ -68,9 +68,13 @@ void setShareHandler(ShareHandler h) { handler() = std::move(h); }
 
 void share(const ShareRequest& request, ui::ViewController& controller) {
     if (handler()) return handler()(request, controller);
-    ShareManager::shareImage(request.image, request.wxTitle, request.wxContent, request.shareString,
-                             controller.self<ui::ViewController>(), request.enableEdit, request.data,
-                             static_cast<int>(request.model), request.enableMessage);
+    auto screen = controller.self<ui::ViewController>();
+    if (request.enableMessage)
+        ShareManager::shareImage(request.image, request.wxTitle, request.wxContent, request.shareString, screen,
+                                 request.enableEdit, request.data, static_cast<int>(request.model), true);
+    else
+        ShareManager::shareImage(request.image, request.wxTitle, request.wxContent, request.shareString, screen,
+                                 request.enableEdit, request.data, static_cast<int>(request.model));
 }
 
 }  // namespace flightstatus

@@ -1448,19 +1448,20 @@ void HomePageViewController::signInToSina(int type) {
     std::weak_ptr<HomePageViewController> weak = self<HomePageViewController>();
     WeiboLoginHelper::sharedInstance()->loginWithService(
         service, self<HomePageViewController>(),
-        [weak](const std::shared_ptr<WeiboServiceManager::Service>& s) {
+        [weak](const WeiboServicePtr& s) {
             if (auto page = weak.lock()) page->weiboLoginSuccess(s);
         },
-        [weak](const std::shared_ptr<WeiboServiceManager::Service>& s) {
+        [weak](const WeiboServicePtr& s) {
             if (auto page = weak.lock()) page->weiboLoginFailed(s);
         },
         type);
 }
 
-void HomePageViewController::weiboLoginSuccess(const std::shared_ptr<WeiboServiceManager::Service>& service) {
-    auto account = WeiboServiceManager::zelvaneWeiboIDByService(service);
-    if (!service || !account) return;
-    request_ = service->friendshipCreate(*account, self<HomePageViewController>());
+void HomePageViewController::weiboLoginSuccess(const WeiboServicePtr& service) {
+    if (!service) return;
+    const std::string account = WeiboServiceManager::zelvaneWeiboIDByService(service);
+    if (account.empty()) return;
+    request_ = service->friendshipCreate(account, self<HomePageViewController>());
     showLoadingView();
 }
 

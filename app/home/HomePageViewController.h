@@ -194,8 +194,8 @@ public:
     void attentionWeibo();
     void showWeiboSelectActionSheet();
     void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long index) override;
-    void weiboLoginSuccess(const std::shared_ptr<WeiboServiceManager::Service>& service);
-    void weiboLoginFailed(const std::shared_ptr<WeiboServiceManager::Service>&) {}
+    void weiboLoginSuccess(const WeiboServicePtr& service);
+    void weiboLoginFailed(const WeiboServicePtr&) {}
     void weiboAdapterSucceed(WeiboRequestAdapter& adapter, const ns::Value& context) override;
     void weiboAdapterFailedError(WeiboRequestAdapter& adapter, const ns::Error& error) override;
     void weiboAdapterFailedErrorCode(WeiboRequestAdapter& adapter, long code, const std::string& text) override;

@@ -1,5 +1,11 @@
 #include "app/login/JourneyLoginInViewController.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/LoginSupport.h"
 #include "app/login/NearbyDeviceSession.h"
@@ -7,6 +13,8 @@
 #include "app/login/VerifyPhoneForRegisterViewController.h"
 #include "app/login/WeiboLoginHelper.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/sharing/WeiboServiceManager.h"
+#include "app/shell/ZelvaneAppDelegate.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/LocalDataManager.h"
@@ -20,7 +28,14 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
+#include "ns/Base64.h"
+#include "ns/Crypto.h"
+#include "ns/Settings.h"
+#include "ns/String.h"
 #include "ns/UserDefaults.h"
+#include "services/AlipaySDK.h"
+#include "services/TencentOAuth.h"
+#include "services/WXApi.h"
 #include "ui/Application.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
@@ -142,6 +157,7 @@ void JourneyLoginInViewController::viewDidLoad() {
     forget->setAttributedTitle(ui::AttributedString("忘记密码", attributes), ui::ControlStateNormal);
     zelAddAction(*forget, zelAction(me, &JourneyLoginInViewController::forgetPassword));
     view()->addSubview(forget);
+    if (loginType_ == 0) buildThirdPartArea(S(350));
 
     // A swipe down puts the view back and closes the keyboard.
     std::weak_ptr<JourneyLoginInViewController> weak = me;
@@ -239,6 +255,10 @@ void JourneyLoginInViewController::serviceDidFinishLoad(const std::shared_ptr<Ze
             handleLoginReply(service->data());
     } else if (service->serviceType() == journey_login_detail::kBindApi) {
         handleBindReply(service->data());
+    } else if (service->serviceType() == kAliTipApi) {
+        handleAliTip(service->data());
+    } else if (service->serviceType() == kAppKeyApi) {
+        handleAppKey(service->data());
     }
 }
 
@@ -324,3 +344,249 @@ void JourneyLoginInViewController::handleBindReply(const ns::Value& reply) {
     LocalDataManager::saveLoginName(name);
     if (auto* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }
+
+// ---- The quick logins ----
+
+namespace journey_login_detail {
+
+std::string setting(const char* key) {
+    const ns::Value v = ns::Settings::shared()->value(key);
+    return v.isString() ? v.stringValue() : std::string();
+}
+
+ui::ButtonPtr serviceButton(const char* image, long tag, const cg::Rect& frame) {
+    auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    b->setFrame(frame);
+    b->setImage(ui::Image::imageNamed(image), ui::ControlStateNormal);
+    b->setTag(tag);
+    return b;
+}
+
+}  // namespace journey_login_detail
+
+void JourneyLoginInViewController::buildThirdPartArea(double top) {
+    using journey_login_detail::S;
+    auto me = self<JourneyLoginInViewController>();
+    const double W = ZelScreenMetrics::screenWidth();
+    auto press = [weak = std::weak_ptr<JourneyLoginInViewController>(me)](ui::Control& c) {
+        auto s = weak.lock();
+        if (auto* b = dynamic_cast<ui::Button*>(&c); s && b) s->loginThirdpartAccount(*b);
+    };
+    const double icon = S(44);
+    aliButton_ = journey_login_detail::serviceButton("zhifubaoIcon", kAliTag, {(W - icon) / 2, top, icon, icon});
+    aliButton_->addTarget(press, ui::ControlEventTouchUpInside);
+    aliButton_->setHidden(true);
+    view()->addSubview(aliButton_);
+    aliLabel_ = ui::Label::createWithFrame({0, top + icon + S(4), W, S(18)});
+    aliLabel_->setText("支付宝快捷登录");
+    aliLabel_->setTextAlignment(ui::TextAlignment::Center);
+    aliLabel_->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize375(12)));
+    aliLabel_->setTextColor(qorinColor::hexColor("#666666"));
+    aliLabel_->setHidden(true);
+    view()->addSubview(aliLabel_);
+
+    const double otherTop = top + icon + S(36);
+    otherLabel_ = ui::Label::createWithFrame({(W - S(80)) / 2, otherTop, S(80), S(18)});
+    otherLabel_->setText("其他方式");
+    otherLabel_->setTextAlignment(ui::TextAlignment::Center);
+    otherLabel_->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize375(12)));
+    otherLabel_->setTextColor(qorinColor::hexColor("#999999"));
+    view()->addSubview(otherLabel_);
+    for (double x : {S(20), (W + S(80)) / 2 + S(8)}) {
+        auto line = ui::View::createWithFrame({x, otherTop + S(9), (W - S(80)) / 2 - S(28), 0.5});
+        line->setBackgroundColor(qorinColor::hexColor("#dddddd"));
+        view()->addSubview(line);
+    }
+    const double rowTop = otherTop + S(30);
+    const double step = W / 4;
+    weixinButton_ = journey_login_detail::serviceButton("weixinIcon@2x", kWeixinTag, {step - icon / 2, rowTop, icon, icon});
+    weiboButton_ = journey_login_detail::serviceButton("weiboIcon@2x", kSinaTag, {2 * step - icon / 2, rowTop, icon, icon});
+    qqButton_ = journey_login_detail::serviceButton("QQIcon@2x", kQQTag, {3 * step - icon / 2, rowTop, icon, icon});
+    weixinButton_->setHidden(!isWeixinInstalled());
+    qqButton_->setHidden(!isQQInstalled());
+    for (const auto& b : {weixinButton_, weiboButton_, qqButton_}) {
+        b->addTarget(press, ui::ControlEventTouchUpInside);
+        view()->addSubview(b);
+    }
+    ZelRequestHandler::invoke(loginSupport::api(kAliTipApi), ns::Value::dictionary({{"index", 1}}), me, 0);
+}
+
+void JourneyLoginInViewController::handleAliTip(const ns::Value& reply) {
+    if (!loginSupport::hasPdata(reply)) return;
+    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
+    if (pdata["remindtxt"].isString()) {
+        const std::string text = pdata["remindtxt"].stringValue();
+        if (aliLabel_) aliLabel_->setText(text);
+        ns::UserDefaults::standardUserDefaults()->setObject(ns::Value(text), "remindtxt");
+    }
+    const long closed = pdata["isCloseThirdPartyLogin"].integerValue();
+    bool hide;
+    if (closed == 1)
+        hide = true;
+    else if (closed == 0)
+        hide = !isAliInstalled();
+    else
+        return;
+    if (aliButton_) aliButton_->setHidden(hide);
+    if (aliLabel_) aliLabel_->setHidden(hide);
+}
+
+void JourneyLoginInViewController::loginThirdpartAccount(ui::Button& sender) {
+    switch (sender.tag()) {
+        case kSinaTag: loginSinaWeibo(); break;
+        case kQQTag: loginQQ(); break;
+        case kWeixinTag: loginWeichat(); break;
+        case kAliTag: aliTrustLoad(); break;
+        default: break;
+    }
+}
+
+void JourneyLoginInViewController::loginSinaWeibo() { getAppKeyAndSecret(0); }
+
+void JourneyLoginInViewController::loginQQ() {
+    if (!isQQInstalled()) return;
+    getAppKeyAndSecret(2);
+}
+
+void JourneyLoginInViewController::getAppKeyAndSecret(int serviceType) {
+    currentService_ = WeiboServiceManager::weiboServiceByType(serviceType);
+    ZelRequestHandler::invoke(loginSupport::api(kAppKeyApi),
+                              ns::Value::dictionary({{"rtype", std::to_string(serviceType)}}),
+                              self<JourneyLoginInViewController>(), 2);
+}
+
+void JourneyLoginInViewController::handleAppKey(const ns::Value& reply) {
+    if (!loginSupport::hasPdata(reply) || !currentService_) return;
+    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
+    currentService_->updateAppKey(pdata["pappkey"].stringValue(), pdata["papppwd"].stringValue());
+    loginCurrentWeiboService();
+}
+
+void JourneyLoginInViewController::loginCurrentWeiboService() {
+    std::weak_ptr<JourneyLoginInViewController> weak = self<JourneyLoginInViewController>();
+    WeiboLoginHelper::sharedInstance()->loginWithService(
+        currentService_, self<JourneyLoginInViewController>(),
+        [weak](const WeiboServicePtr& s) {
+            if (auto me = weak.lock()) me->weiboLoginSuccess(s);
+        },
+        [weak](const WeiboServicePtr& s) {
+            if (auto me = weak.lock()) me->weiboLoginFailed(s);
+        },
+        // A token held from earlier still goes through the server login.
+        WeiboLoginHelper::kHeldTokenThenServer);
+}
+
+void JourneyLoginInViewController::loginWeichat() {
+    auto app = std::dynamic_pointer_cast<ZelvaneAppDelegate>(authDelegate());
+    if (!app) return;
+    app->loginAuthWithController(self<JourneyLoginInViewController>());
+}
+
+void JourneyLoginInViewController::httpRequestByUrl(const std::string& url) {
+    std::weak_ptr<JourneyLoginInViewController> weak = self<JourneyLoginInViewController>();
+    WeiboLoginHelper::fetchJSON(ns::percentEncode(url), [weak](const ns::Value& token) {
+        auto me = weak.lock();
+        if (!me) return;
+        const ns::Value handed = token.isNil() ? ns::Value::dictionary({}) : ns::Value::dictionary({{"token", token}});
+        WeiboLoginHelper::sharedInstance()->loginMaroveskAccount(
+            handed, me,
+            [weak](const WeiboServicePtr& s) {
+                if (auto m = weak.lock()) m->weiboLoginSuccess(s);
+            },
+            [weak](const WeiboServicePtr& s) {
+                if (auto m = weak.lock()) m->weiboLoginFailed(s);
+            });
+    });
+}
+
+void JourneyLoginInViewController::aliTrustLoad() { auth_V2(); }
+
+std::string JourneyLoginInViewController::aliAuthInfo(const std::string& partnerId, const std::string& appId) {
+    if (ns::utf16Length(partnerId) != 16 || ns::utf16Length(appId) != 16) return {};
+    std::string authType = "AUTHACCOUNT";
+    if (auto v = ns::UserDefaults::standardUserDefaults()->stringForKey("authType"); v && !v->empty()) authType = *v;
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"apiname", "com.alipay.account.auth"}, {"app_id", appId},       {"app_name", "mc"},
+        {"auth_type", authType},                {"biz_type", "openservice"}, {"method", "alipay.open.auth.sdk.code.get"},
+        {"pid", partnerId},                     {"product_id", "APP_FAST_LOGIN"}, {"scope", "kuaijie"},
+        {"target_id", "11267633ryjp"}};
+    std::vector<std::string> items;
+    for (const auto& [k, v] : fields) items.push_back(k + "=" + ns::percentEncode(v));
+    std::sort(items.begin(), items.end());
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : "&") + item;
+    return out;
+}
+
+std::string JourneyLoginInViewController::aliSign(const std::string& text, const std::string& privateKey) {
+    auto signature = ns::crypto::rsaSha1Sign(privateKey, ns::crypto::bytesOf(text));
+    if (!signature || signature->empty()) return {};
+    return ns::percentEncode(ns::base64Encode(std::span<const std::uint8_t>(signature->data(), signature->size())), {},
+                             ns::kURLReservedCharacters);
+}
+
+std::optional<ns::Value> JourneyLoginInViewController::aliLoginRecord(const ns::Value& result) {
+    std::optional<std::string> code;
+    std::optional<long> resultCode;
+    for (const auto& item : ns::componentsSeparatedByString(result["result"].stringValue(), "&")) {
+        if (!code && item.size() > 10 && item.rfind("auth_code=", 0) == 0) code = item.substr(10);
+        if (!resultCode && item.size() > 12 && item.rfind("result_code=", 0) == 0)
+            resultCode = std::strtol(item.c_str() + 12, nullptr, 10);
+    }
+    if (!code || resultCode.value_or(0) != 200) return std::nullopt;
+    return ns::Value::dictionary({{"rcerttype", 4}, {"ruserkey", *code}, {"period", "7200"}});
+}
+
+void JourneyLoginInViewController::auth_V2() {
+    using journey_login_detail::setting;
+    const std::string pid = setting("alipay.partnerId");
+    const std::string appId = setting("alipay.appId");
+    const std::string key = setting("alipay.privateKey");
+    if (pid.empty() || appId.empty() || key.empty()) {
+        loginSupport::alert("缺少pid或者appID或者私钥。", std::string("提示"));
+        return;
+    }
+    const std::string info = aliAuthInfo(pid, appId);
+    if (info.empty()) return;
+    const std::string signature = aliSign(info, key);
+    if (signature.empty()) return;
+    const std::string request = info + "&sign=" + signature + "&sign_type=RSA";
+    std::weak_ptr<JourneyLoginInViewController> weak = self<JourneyLoginInViewController>();
+    alipay::Service::defaultService()->auth_V2WithInfo(request, setting("alipay.scheme"), [weak](const ns::Value& result) {
+        auto me = weak.lock();
+        if (!me) return;
+        if (auto record = aliLoginRecord(result)) me->aliLoginSuccess(*record);
+    });
+}
+
+void JourneyLoginInViewController::aliLoginSuccess(const ns::Value& record) {
+    std::weak_ptr<JourneyLoginInViewController> weak = self<JourneyLoginInViewController>();
+    WeiboLoginHelper::sharedInstance()->aliloginTravelAccount(
+        record, self<JourneyLoginInViewController>(),
+        [weak](const WeiboServicePtr& s) {
+            if (auto me = weak.lock()) me->weiboLoginSuccess(s);
+        },
+        [weak](const WeiboServicePtr& s) {
+            if (auto me = weak.lock()) me->weiboLoginFailed(s);
+        });
+}
+
+void JourneyLoginInViewController::weiboLoginSuccess(const WeiboServicePtr&) {
+    // The opener waits for the outcome, as after the own-account login.
+    if (auto d = delegate()) d->loginDidSuccess(functionTag_);
+    if (auto* nav = navigationController(); nav && nav->presentingViewController())
+        nav->dismissViewControllerAnimated(true);
+    else
+        dismissViewControllerAnimated(true);
+}
+
+void JourneyLoginInViewController::weiboLoginFailed(const WeiboServicePtr&) {}
+
+bool JourneyLoginInViewController::isAliInstalled() {
+    auto app = ui::Application::sharedApplication();
+    return app && (app->canOpenURL("safepay://alipayclient") || app->canOpenURL("alipay://alipayclient"));
+}
+
+bool JourneyLoginInViewController::isQQInstalled() { return tencent::TencentOAuth::iphoneQQInstalled(); }
+
+bool JourneyLoginInViewController::isWeixinInstalled() { return wx::Api::isWXAppInstalled(); }

@@ -15,16 +15,22 @@
 #include <string>
 
 #include "app/login/LoginDelegate.h"
+#include "app/sharing/WeiboService.h"
+#include "app/shell/AuthResultReceiver.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "cg/Geometry.h"
 #include "ns/Value.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/TextField.h"
 
 class SingleInputView;
 class RoundRectTitleButton;
 
-class JourneyLoginInViewController : public ZelUIViewController, public ui::TextFieldDelegate {
+class JourneyLoginInViewController : public ZelUIViewController,
+                                     public ui::TextFieldDelegate,
+                                     public AuthResultReceiver {
     ZEL_OBJECT(JourneyLoginInViewController, ZelUIViewController)
 public:
     static constexpr const char* kNearbyLoginType = "请先登录";
@@ -73,6 +79,39 @@ public:
 
     std::optional<bool> textFieldShouldReturn(ui::TextField& textField) override;
 
+    // The quick logins of the modal type: the payment service, then WeChat,
+    // Sina Weibo and QQ, each through the social-login helper.
+    static constexpr int kAliTipApi = 159;
+    static constexpr int kAppKeyApi = 153;
+    static constexpr long kSinaTag = 100, kQQTag = 102, kWeixinTag = 103, kAliTag = 104;
+    void loginThirdpartAccount(ui::Button& sender);
+    void loginSinaWeibo();
+    void loginQQ();
+    void loginWeichat();
+    void aliTrustLoad();
+    void auth_V2();
+    void getAppKeyAndSecret(int serviceType);
+    void loginCurrentWeiboService();
+    void httpRequestByUrl(const std::string& url) override;
+    void aliLoginSuccess(const ns::Value& record) override;
+    void weiboLoginSuccess(const WeiboServicePtr& service);
+    void weiboLoginFailed(const WeiboServicePtr& service);
+    static bool isAliInstalled();
+    static bool isQQInstalled();
+    static bool isWeixinInstalled();
+    // The payment service's authorisation text; "" unless both ids have 16 characters.
+    static std::string aliAuthInfo(const std::string& partnerId, const std::string& appId);
+    // The text's signature, Base64 and escaped for a URL; "" when signing fails.
+    static std::string aliSign(const std::string& text, const std::string& privateKey);
+    // The login record of a payment result (its "result" items), or nothing.
+    static std::optional<ns::Value> aliLoginRecord(const ns::Value& result);
+    const WeiboServicePtr& currentService() const { return currentService_; }
+    const ui::ButtonPtr& aliButton() const { return aliButton_; }
+    const ui::LabelPtr& aliLabel() const { return aliLabel_; }
+    const ui::ButtonPtr& weixinButton() const { return weixinButton_; }
+    const ui::ButtonPtr& weiboButton() const { return weiboButton_; }
+    const ui::ButtonPtr& qqButton() const { return qqButton_; }
+
     // Properties.
     std::shared_ptr<LoginDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<LoginDelegate> d) { delegate_ = std::move(d); }
@@ -101,6 +140,9 @@ private:
     void handleLoginReply(const ns::Value& reply);
     void handleNearbyLoginReply(const ns::Value& reply);
     void handleBindReply(const ns::Value& reply);
+    void buildThirdPartArea(double top);
+    void handleAliTip(const ns::Value& reply);
+    void handleAppKey(const ns::Value& reply);
     // The delegate hears of the login, then the screen goes.
     void finishLogin();
     bool isPresented() const;
@@ -115,6 +157,9 @@ private:
     std::shared_ptr<SingleInputView> accountRow_;
     std::shared_ptr<SingleInputView> passwordRow_;
     std::shared_ptr<RoundRectTitleButton> mainButton_;
+    WeiboServicePtr currentService_;
+    ui::ButtonPtr aliButton_, weixinButton_, weiboButton_, qqButton_;
+    ui::LabelPtr aliLabel_, otherLabel_;
 };
 
 using JourneyLoginInViewControllerPtr = std::shared_ptr<JourneyLoginInViewController>;

@@ -8,6 +8,7 @@
 #include "app/login/LoginFormScreen.h"
 #include "app/login/NearbyDeviceSession.h"
 #include "app/login/RegisterSecondStepViewController.h"
+#include "app/login/SNSBindingController.h"
 #include "app/login/VerifyPhoneForLoginViewController.h"
 #include "app/login/VerifyPhoneForRegisterViewController.h"
 #include "app/login/WeiboLoginHelper.h"
@@ -27,6 +28,7 @@ void appLoginRegisterClasses() {
     UserNameInputController::classObject();
     MobileInputController::classObject();
     WeiboLoginHelper::classObject();
+    SNSBindingController::classObject();
     NearbyDeviceSession::classObject();
     // The router holds a screen that needs a login and resumes it through
     // the login screen's delegate.

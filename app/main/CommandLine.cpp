@@ -111,5 +111,12 @@ void CommandLine::applyToSettings() const {
         settings->setOverride("api.imageHost", ns::Value(s + "/images"));
         settings->setOverride("api.webHost", ns::Value(s + "/web"));
         settings->setOverride("appStoreURL", ns::Value(s + "/web/appstore"));
+        settings->setOverride("sina.redirectURI", ns::Value(s + "/web/weibo-callback.html"));
+        settings->setOverride("sina.apiHost", ns::Value(s + "/social/sina"));
+        settings->setOverride("sina.uploadHost", ns::Value(s + "/social/sina"));
+        settings->setOverride("tqq.host", ns::Value(s + "/social/tqq"));
+        settings->setOverride("tqq.callbackURL", ns::Value(s + "/social/tqq/callback"));
+        settings->setOverride("qq.openApiHost", ns::Value(s + "/social/qzone"));
+        settings->setOverride("weChat.oauthBaseURL", ns::Value(s + "/social/weixin/sns/oauth2/"));
     }
 }

@@ -1,49 +1,82 @@
 #include "app/sharing/WeiboServiceManager.h"
 
-#include <mutex>
-#include <vector>
+#include <array>
 
+#include "app/sharing/QZoneService.h"
+#include "app/sharing/SinaWeiboService.h"
+#include "app/sharing/TencentWeiboService.h"
+#include "ns/Settings.h"
 #include "ns/Singleton.h"
 
-namespace weibo_service_detail {
+namespace weibo_registry_detail {
 
 struct Registry {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<WeiboServiceManager::Client>> clients;
+    std::array<WeiboServicePtr, 3> own;
+    std::array<WeiboServicePtr, 3> replaced;
+    bool made = false;
 };
 
 std::shared_ptr<Registry> registry() {
     return ns::sharedInstance<Registry>([] { return std::make_shared<Registry>(); });
 }
 
-}  // namespace weibo_service_detail
+Registry& made() {
+    auto r = registry();
+    if (!r->made) {
+        r->made = true;
+        r->own = {SinaWeiboService::create(), TencentWeiboService::create(), QZoneService::create()};
+    }
+    return *r;
+}
 
-void WeiboServiceManager::registerClient(std::shared_ptr<Client> client) {
-    if (!client) return;
-    auto r = weibo_service_detail::registry();
-    std::lock_guard lock(r->mutex);
-    r->clients.push_back(std::move(client));
+}  // namespace weibo_registry_detail
+
+WeiboServicePtr WeiboServiceManager::weiboServiceByType(long long type) {
+    if (type < 0 || type > 2) return nullptr;
+    auto& r = weibo_registry_detail::made();
+    const auto i = static_cast<std::size_t>(type);
+    return r.replaced[i] ? r.replaced[i] : r.own[i];
+}
+
+void WeiboServiceManager::setServiceForTesting(int type, WeiboServicePtr service) {
+    if (type < 0 || type > 2) return;
+    weibo_registry_detail::made().replaced[static_cast<std::size_t>(type)] = std::move(service);
+}
+
+int WeiboServiceManager::weiboTypeByWeiboService(const std::shared_ptr<ns::Object>& service) {
+    if (!service) return 3;
+    if (service->isKindOfClass(SinaWeiboService::classObject())) return 0;
+    if (service->isKindOfClass(TencentWeiboService::classObject())) return 1;
+    if (service->isKindOfClass(QZoneService::classObject())) return 2;
+    return -1;
+}
+
+std::string WeiboServiceManager::zelvaneWeiboIDByService(const std::shared_ptr<ns::Object>& service) {
+    if (!service) return {};
+    switch (weiboTypeByWeiboService(service)) {
+    case 0: return ns::Settings::shared()->string("sina.productAccountId");
+    case 1:
+    case 2: return "zelvane";
+    default: return {};
+    }
+}
+
+void WeiboServiceManager::saveTokenInfo(const ns::Value& list) {
+    if (!list.isArray()) return;
+    for (const auto& entry : list.asArray()) {
+        auto service = weiboServiceByType(entry["ptype"].intValue());
+        if (!service) continue;
+        service->setAccessToken(entry["pkey"].stringValue());
+        service->setAccessTokenSecret(entry["ppwd"].stringValue());
+        service->saveUserInfo();
+    }
 }
 
 void WeiboServiceManager::logoutMemeryWeibo() {
-    auto r = weibo_service_detail::registry();
-    std::vector<std::shared_ptr<Client>> clients;
-    {
-        std::lock_guard lock(r->mutex);
-        clients = r->clients;
+    auto r = weibo_registry_detail::registry();
+    if (!r->made) return;
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto service = r->replaced[i] ? r->replaced[i] : r->own[i];
+        if (service) service->logout();
     }
-    // Outside the lock: a client's sign-out may reach the registry again.
-    for (const auto& client : clients) client->logout();
-}
-
-std::shared_ptr<WeiboServiceManager::Service> WeiboServiceManager::weiboServiceByType(int type) {
-    auto r = weibo_service_detail::registry();
-    std::lock_guard lock(r->mutex);
-    for (const auto& client : r->clients)
-        if (auto service = std::dynamic_pointer_cast<Service>(client); service && service->type() == type) return service;
-    return nullptr;
-}
-
-std::optional<std::string> WeiboServiceManager::zelvaneWeiboIDByService(const std::shared_ptr<Service>& service) {
-    return service ? service->zelvaneAccountID() : std::nullopt;
 }

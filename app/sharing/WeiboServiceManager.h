@@ -1,46 +1,30 @@
 #pragma once
-// The social-service clients of this run (Sina Weibo, Tencent Weibo, Qzone).
-// The clients join the registry as they are created; for now nothing creates
-// them, so the registry starts empty in every run.
+// The registry of the three social-service accounts: one instance each of
+// Sina Weibo (0), Tencent Weibo (1) and Qzone (2), made together on first
+// use and kept for the process; type 3 is the chat-service binding, which
+// has no service object.
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-class IWeiboAdapterDelegate;
-class WeiboRequestAdapter;
+#include "app/sharing/WeiboService.h"
+#include "ns/Value.h"
 
 class WeiboServiceManager {
 public:
-    // A client that can sign out of its service.
-    class Client {
-    public:
-        virtual ~Client() = default;
-        virtual void logout() = 0;
-    };
-
-    // A client that signs in and follows accounts; type 0 is Sina Weibo.
-    class Service : public Client {
-    public:
-        virtual int type() const = 0;
-        // The product's own account on the service, when known.
-        virtual std::optional<std::string> zelvaneAccountID() const = 0;
-        // Signs in; done tells whether it succeeded.
-        virtual void authorize(std::function<void(bool signedIn)> done) = 0;
-        virtual std::shared_ptr<WeiboRequestAdapter> friendshipCreate(const std::string& accountID,
-                                                                      std::weak_ptr<IWeiboAdapterDelegate> delegate) = 0;
-    };
-
     WeiboServiceManager() = delete;
 
-    // The registered client of that type that signs in, or null.
-    static std::shared_ptr<Service> weiboServiceByType(int type);
-    static std::optional<std::string> zelvaneWeiboIDByService(const std::shared_ptr<Service>& service);
-
-    // Adds a created client; it is kept for the rest of the run.
-    static void registerClient(std::shared_ptr<Client> client);
-    // Signs out every client created so far, in the order they were created;
-    // nothing when none has been.
+    static WeiboServicePtr weiboServiceByType(long long type);
+    // 0, 1 or 2 by class; 3 for no service; -1 for anything else.
+    static int weiboTypeByWeiboService(const std::shared_ptr<ns::Object>& service);
+    // The product's own account on that service ("" for anything else).
+    static std::string zelvaneWeiboIDByService(const std::shared_ptr<ns::Object>& service);
+    // The "ptwitterdata" list of a login reply.
+    static void saveTokenInfo(const ns::Value& list);
+    // Clears every service's tokens in memory; stored bindings stay.
     static void logoutMemeryWeibo();
+
+    // Tests: puts another service in the place of a type (null restores the
+    // registry's own).
+    static void setServiceForTesting(int type, WeiboServicePtr service);
 };

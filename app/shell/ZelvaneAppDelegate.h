@@ -16,6 +16,7 @@
 #include "ns/Value.h"
 #include "services/MySpinServerSDK.h"
 #include "ui/AlertView.h"
+#include "ui/Image.h"
 #include "services/WXApi.h"
 #include "ui/Application.h"
 #include "ui/Responder.h"
@@ -139,6 +140,10 @@ public:
                                const std::string& scheme);
     // image: a picture name or file (may be empty); flag 1: the chat session, else the timeline.
     void sendWeixinContent(const std::string& content, const std::string& title, const std::string& image,
+                           const std::string& urlParameter, int flag);
+    // The same with the picture itself: a thumbnail 100 points wide and, for
+    // an image message, the picture as JPEG at full quality.
+    void sendWeixinContent(const std::string& content, const std::string& title, const ui::ImagePtr& image,
                            const std::string& urlParameter, int flag);
     // wx::ApiDelegate
     void onReq(const ns::Value& request) override;

@@ -8,6 +8,8 @@
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomeTableMenusView.h"
 #include "app/shell/ZelvaneAppDelegate.h"
+
+#include "app/uifoundation/UIImage+Resize.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/tools/InvokedUrlCommand.h"
 #include "app/uifoundation/ZelUIViewController.h"
@@ -369,6 +371,30 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
         request.set("description", ns::Value(content));
         request.set("thumb", ns::Value(image));
         request.set("image", ns::Value(image));
+    } else {
+        request.set("text", ns::Value(content));
+        request.set("bText", ns::Value(true));
+    }
+    std::fprintf(stderr, "%s\n", wx::Api::sendReq(request) ? "sendTextContent success" : "sendTextContent failed");
+}
+
+void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std::string& title,
+                                           const ui::ImagePtr& image, const std::string& urlParameter, int flag) {
+    ns::Value request = ns::Value::dictionary({{"kind", "message"}, {"scene", flag == 1 ? 0 : 1}});
+    auto thumbnail = [&image] {
+        auto small = image ? Resize::scaleToWidthAspectFit(*image, 100) : nullptr;
+        return ns::Value(ui::ImageJPEGRepresentation(small, 0.8).value_or(ns::Data()));
+    };
+    if (!urlParameter.empty()) {
+        request.set("title", ns::Value(title));
+        request.set("description", ns::Value(content));
+        if (image) request.set("thumbData", thumbnail());
+        request.set("webpageUrl", ns::Value(urlParameter));
+    } else if (image) {
+        request.set("title", ns::Value(title));
+        request.set("description", ns::Value(content));
+        request.set("thumbData", thumbnail());
+        request.set("imageData", ns::Value(ui::ImageJPEGRepresentation(image, 1.0).value_or(ns::Data())));
     } else {
         request.set("text", ns::Value(content));
         request.set("bText", ns::Value(true));

@@ -12,6 +12,7 @@
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
+#include "SampleSocial.h"
 #include "SampleUsers.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
@@ -101,7 +102,8 @@ std::string imageType(const std::string& name) {
 }  // namespace sample_backend_detail
 
 SampleBackend::SampleBackend(Options options)
-    : options_(std::move(options)), users_(std::make_unique<SampleUsers>()), cards_(std::make_unique<SampleCards>()) {}
+    : options_(std::move(options)), users_(std::make_unique<SampleUsers>()), cards_(std::make_unique<SampleCards>()),
+      social_(std::make_unique<SampleSocial>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -184,6 +186,10 @@ void SampleBackend::delay(long ms) {
 }
 
 void SampleBackend::handle(const sample_http::Request& req, sample_http::Response& res) {
+    if (social_ && social_->handle(req, res)) {
+        if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
+        return;
+    }
     if (req.method == "GET" && (req.path == "/getImage" || ns::hasSuffix(req.path, "/getImage"))) {
         handleImage(req, res);
     } else if (req.method == "GET" && ns::hasPrefix(req.path, "/web/")) {

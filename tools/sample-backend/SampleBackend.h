@@ -32,6 +32,7 @@
 
 class SampleUsers;
 class SampleCards;
+class SampleSocial;
 
 namespace sample_http {
 class Server;
@@ -97,4 +98,5 @@ private:
     std::optional<std::string> bodyKey_;
     std::unique_ptr<SampleUsers> users_;  // the account table the account replies choose by
     std::unique_ptr<SampleCards> cards_;  // the frequent-flyer cards of each session
+    std::unique_ptr<SampleSocial> social_;  // the peers of the social services
 };

@@ -45,7 +45,7 @@ APIS = [
     (131, "API_FEEDBACK_COMMON"), (132, "API_CRASHREPORT_UPLOAD"), (133, "API_CONTACT_UPLOAD"),
     (134, "API_CONTACT_GETFRIENDSLIST"), (135, "API_CONTACT_GETFRIENDSDETAIL"), (136, "API_CONTACT_INVITEFRIENDS"),
     (137, "API_CONTACT_INVITEALLFRIENDS"), (139, "API_CONTACT_INVITEFRIEND"), (147, "API_CONTACT_GETOFFLINEMESSAGE"),
-    (153, "API_WEIBO_GETAPPKEY"), (155, "API_WEIBO_BINDNOLOGIN"), (159, "API_ALI_TIP"),
+    (153, "API_WEIBO_GETAPPKEY"), (155, "API_WEIBO_BINDNOLOGIN"), (157, "API_Ali_LOGIN"), (159, "API_ALI_TIP"),
     (161, "API_TAXI_GETGPSADDRESSLIST"), (165, "API_TAXI_GETADDRESSLIST"), (176, "API_MYJOURNEY_SYNC"),
     (177, "API_MYJOURNEYNEW_SYNC"), (179, "API_MYJOURNEY_GETDETAIL"), (180, "API_MYJOURNEYNEW_GETDETAIL"),
     (181, "API_MYJOURNEY_GETREVIEW"), (182, "API_MYJOURNEY_GETREVIEWDETAIL"), (183, "API_MYJOURNEY_GETINITREVIEW"),
@@ -124,6 +124,8 @@ def area_of(number, name):
         return "system"
     if name == "API_ACCOUNT_NEWREGISTER":
         return "account"
+    if name == "API_Ali_LOGIN":
+        return "pay"
     ranges = [
         (0, 13, "system"), (14, 54, "account"), (55, 57, "pay"), (58, 75, "flightstatus"),
         (79, 96, "ticket"), (101, 116, "airport"), (122, 128, "airline"), (133, 147, "contact"),
@@ -181,6 +183,7 @@ SERVER_NAMES = {
 # Fixed product ids: the community APIs, the upload forms' own ids, and the
 # uploads that go to the image service (999999).
 PIDS = {
+    157: "550101",
     26: "200121", 29: "200121", 27: "300732", 37: "300062",
     285: "1701131", 286: "1701021", 287: "1701031", 288: "1701041", 289: "1701051",
     290: "1701051", 291: "1701061", 292: "1701071", 293: "1701081", 294: "1701091",
@@ -221,8 +224,8 @@ def build():
     dup = {p for p in paths if paths.count(p) > 1}
     if dup:
         raise SystemExit(f"paths used twice: {sorted(dup)}")
-    if len(entries) != 246 or len({e[1] for e in entries}) != 246:
-        raise SystemExit("the table must hold 246 distinct APIs")
+    if len(entries) != 247 or len({e[1] for e in entries}) != 247:
+        raise SystemExit("the table must hold 247 distinct APIs")
     return entries
 
 def plist(entries):

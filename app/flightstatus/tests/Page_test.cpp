@@ -322,14 +322,14 @@ TEST_F(PageTest, ShareReachesTheShareManager) {
         shareOnVersion(version);
         auto manager = ShareManager::sharedInstance();
         EXPECT_EQ(manager->shareString, flightstatus::getShareData(*record()));
-        EXPECT_EQ(manager->wxTitle, "CA1501  云翼行记");
-        EXPECT_TRUE(manager->image);
+        EXPECT_EQ(manager->weixinTitle, "CA1501  云翼行记");
+        EXPECT_TRUE(manager->sharedImage);
         EXPECT_EQ(manager->shareModel, model);
         EXPECT_EQ(manager->shareData, flightstatus::shareDictionary(*record()));
-        EXPECT_EQ(manager->enableMessage, model == 100);
+        // With the message flag the sheet offers iMessage in place of SMS.
         auto platforms = social;
-        if (model == 100) platforms.push_back("短信分享");
-        EXPECT_EQ(manager->platforms, platforms);
+        platforms.push_back(model == 100 ? "iMessage分享" : "短信分享");
+        EXPECT_EQ(manager->sheetTitles(), platforms);
         ASSERT_TRUE(manager->sheet);
         manager->sheet->dismissWithClickedButtonIndex(manager->sheet->cancelButtonIndex(), false);
     }

@@ -6,6 +6,10 @@
 #include "HomeTestSupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/home/HomePageViewController.h"
+#include "app/login/WeiboLoginHelper.h"
+#include "app/sharing/SinaWeiboService.h"
+#include "app/sharing/WeiboServiceManager.h"
+#include "ns/Settings.h"
 #include "app/journey/MyFlightDetailController.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/points/UserPointsMgr.h"
@@ -356,31 +360,27 @@ TEST_F(HomePage, TheMenuButtonOpensTheSideMenuAndAChoiceOpensItsFunction) {
 }
 
 // A Sina client whose sign-ins and follows the test answers.
-class FakeSina : public WeiboServiceManager::Service {
+class FakeSina : public SinaWeiboService {
+    ZEL_OBJECT(FakeSina, SinaWeiboService)
 public:
-    int type() const override { return 0; }
-    std::optional<std::string> zelvaneAccountID() const override { return "zelvane"; }
-    void authorize(std::function<void(bool)> done) override {
+    bool isLogined() const override { return true; }
+    void startAuthorizeWithViewController(const ui::ViewControllerPtr&, std::weak_ptr<AuthorDelegate>) override {
         ++signIns;
-        done(true);
     }
-    std::shared_ptr<WeiboRequestAdapter> friendshipCreate(const std::string&,
-                                                          std::weak_ptr<IWeiboAdapterDelegate> delegate) override {
+    WeiboRequestAdapterPtr friendshipCreate(const std::string&, std::weak_ptr<IWeiboAdapterDelegate> delegate) override {
         ++follows;
-        auto adapter = SinaRequestAdapter::create();
-        adapter->setDelegate(delegate);
-        last = adapter;
-        return adapter;
+        last = WeiboRequestAdapter::make<SinaRequestAdapter>("friendshipCreate", std::move(delegate));
+        return last;
     }
-    void logout() override {}
     int signIns = 0, follows = 0;
-    std::shared_ptr<WeiboRequestAdapter> last;
+    WeiboRequestAdapterPtr last;
 };
 
 TEST_F(HomePage, TheFollowSheetRetriesAnExpiredSignInOnce) {
     auto page = open();
-    auto sina = std::make_shared<FakeSina>();
-    WeiboServiceManager::registerClient(sina);
+    auto sina = FakeSina::create();
+    WeiboServiceManager::setServiceForTesting(0, sina);
+    ns::Settings::shared()->setOverride("sina.productAccountId", "1908654321");
     page->attentionWeibo();
     ui::testing::advance(0.6);
     auto sheets = ui::ActionSheet::visibleSheets();
@@ -389,13 +389,15 @@ TEST_F(HomePage, TheFollowSheetRetriesAnExpiredSignInOnce) {
     sheets[0]->clickButtonAtIndex(sheets[0]->firstOtherButtonIndex());  // 关注微博
     ui::testing::advance(0.5);
     ASSERT_EQ(sina->follows, 1);
-    // Code 1: the session expired; one fresh sign-in and a new follow.
+    // Code 1: the session expired; one fresh sign-in, whose success follows again.
     page->weiboAdapterFailedErrorCode(*sina->last, 1, "token expired");
-    EXPECT_EQ(sina->signIns, 2);
+    EXPECT_EQ(sina->signIns, 1);
+    EXPECT_EQ(WeiboLoginHelper::sharedInstance()->lastType(), 0);
+    page->weiboLoginSuccess(sina);
     EXPECT_EQ(sina->follows, 2);
     // The same failure again is shown, not retried.
     page->weiboAdapterFailedErrorCode(*sina->last, 1, "token expired");
-    EXPECT_EQ(sina->signIns, 2);
+    EXPECT_EQ(sina->signIns, 1);
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"token expired"}));
     // Another code is shown as it is; success says so.
     page->weiboAdapterFailedErrorCode(*sina->last, 20, "已关注");
@@ -574,3 +576,5 @@ TEST(UserPoints, BeansEntryByTreasureBox) {
 }
 
 }  // namespace home_page_test
+
+ZEL_DEFINE_CLASS_NAMED(home_page_test::FakeSina, "HomeTestFakeSina")

@@ -100,9 +100,9 @@ TEST_F(JourneyActions, TheFilterSheetOffersAirlinesInPrecedenceAndFiltersByYearA
 TEST_F(JourneyActions, ShareSendsTheTotalsWithTheScreenPicture) {
     screen->shareButtonClicked();
     auto share = ShareManager::sharedInstance();
-    EXPECT_TRUE(share->image);
-    EXPECT_EQ(share->wxTitle, "我的行程  云翼行记");
-    EXPECT_EQ(share->wxContent, "总共飞行4次，总飞行里程5251公里");
+    EXPECT_TRUE(share->sharedImage);
+    EXPECT_EQ(share->weixinTitle, "我的行程  云翼行记");
+    EXPECT_EQ(share->weixinContent, "总共飞行4次，总飞行里程5251公里");
     EXPECT_EQ(share->shareString, "#云翼行记#总共飞行4次，总飞行里程5251公里,总飞行时长8小时55分");
     EXPECT_FALSE(share->enableEdit);
     EXPECT_TRUE(share->sheet);
@@ -159,8 +159,8 @@ TEST_F(JourneyActions, TheRouteMapDrawsTheUsableJourneysOnceAndKeepsThemThroughA
     EXPECT_EQ(layers, 1);
 
     lines->shareButtonClicked();
-    EXPECT_EQ(ShareManager::sharedInstance()->wxTitle, "我的航线图");
-    EXPECT_EQ(ShareManager::sharedInstance()->platforms,
+    EXPECT_EQ(ShareManager::sharedInstance()->weixinTitle, "我的航线图");
+    EXPECT_EQ(ShareManager::sharedInstance()->sheetTitles(),
               (std::vector<std::string>{"新浪微博分享", "微信分享", "微信朋友圈分享", "短信分享"}));
     long shown = 0;
     for (const auto& v : map->subviews()) shown += v == lines->routeView();

@@ -489,8 +489,8 @@ TEST_F(DetailPages, SharesCarryTheTripAndItsShareModel) {
     EXPECT_EQ(manager->shareData, detail->shareDictionary());
     EXPECT_FALSE(manager->shareData.asDictionary().empty());
     auto withMessage = social;
-    withMessage.push_back("短信分享");
-    EXPECT_EQ(manager->platforms, withMessage);
+    withMessage.push_back("iMessage分享");
+    EXPECT_EQ(manager->sheetTitles(), withMessage);
     dismiss();
 
     const ns::Value trip = tripRecord("OPEN FOR USE");
@@ -499,7 +499,9 @@ TEST_F(DetailPages, SharesCarryTheTripAndItsShareModel) {
     EXPECT_EQ(manager->shareModel, 102);
     EXPECT_EQ(manager->shareData, trip);
     EXPECT_TRUE(manager->enableEdit);
-    EXPECT_EQ(manager->platforms, social);
+    auto standard = social;
+    standard.push_back("短信分享");
+    EXPECT_EQ(manager->sheetTitles(), standard);
     dismiss();
 }
 

@@ -371,11 +371,11 @@ TEST_F(ScheduledTrips, TheShareSendsTheScreenWithTheTotals) {
     open();
     screen->shareButtonClicked();
     auto share = ShareManager::sharedInstance();
-    EXPECT_EQ(share->wxTitle, "我的行程  云翼行记");
-    EXPECT_EQ(share->wxContent, screen->getWeixinContent());
+    EXPECT_EQ(share->weixinTitle, "我的行程  云翼行记");
+    EXPECT_EQ(share->weixinContent, screen->getWeixinContent());
     EXPECT_EQ(share->shareString, screen->getShareData());
     EXPECT_FALSE(share->enableEdit);
-    EXPECT_TRUE(share->image);
+    EXPECT_TRUE(share->sharedImage);
 }
 
 }  // namespace scheduled_trips_test

@@ -131,7 +131,7 @@ TEST_F(StatisticsScreens, StatisticsScreenRowsFromTheSummaryAndTheRingFromItsCal
     EXPECT_NEAR(screen->currentCircleView()->progressLayer()->strokeEnd(), 0.853, 1e-9);
     EXPECT_EQ(screen->currentCircleView()->rateLabel()->text(), "85.3");
     screen->onSendButtonClicked();
-    EXPECT_EQ(ShareManager::sharedInstance()->wxTitle, "分享航班");
+    EXPECT_EQ(ShareManager::sharedInstance()->weixinTitle, "分享航班");
     EXPECT_EQ(ShareManager::sharedInstance()->shareString, "#云翼行记#分享");
 }
 

@@ -59,7 +59,9 @@ long long count(const char* sql, int database = DbHelper::kCacheDB) {
 }
 
 // Signs out by taking a snapshot of what the logout has done so far.
-struct ProbeClient : WeiboServiceManager::Client {
+class ProbeClient : public WeiboService {
+    ZEL_OBJECT(ProbeClient, WeiboService)
+public:
     struct Snapshot {
         bool userGone = false;
         bool statsGone = false;
@@ -131,6 +133,8 @@ private:
 };
 
 }  // namespace local_data_test
+
+ZEL_DEFINE_CLASS_NAMED(local_data_test::ProbeClient, "LocalDataProbeClient")
 
 class LocalDataManagerTest : public FacadeTest {
 protected:
@@ -231,10 +235,10 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     defaults()->setInteger(1, "NewChatSystermFlag");
     defaults()->setBool(true, "HaveShownPresentHintFlag");
     for (const char* key : {"ruserkey", "friends", "historyflag", "FfpListData"}) defaults()->setObject("v", key);
-    auto probe = std::make_shared<local_data_test::ProbeClient>();
-    auto second = std::make_shared<local_data_test::ProbeClient>();
-    WeiboServiceManager::registerClient(probe);
-    WeiboServiceManager::registerClient(second);
+    auto probe = local_data_test::ProbeClient::create();
+    auto second = local_data_test::ProbeClient::create();
+    WeiboServiceManager::setServiceForTesting(0, probe);
+    WeiboServiceManager::setServiceForTesting(1, second);
     // A flight followed for a friend: a name and a mobile number, also in the app group.
     auto followed = SubFlightStatus::create();
     followed->subId = 41;

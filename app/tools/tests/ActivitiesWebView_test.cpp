@@ -104,11 +104,11 @@ TEST_F(ActivitiesWebViewTest, TheShareCommandSetsTheButtonAndShares) {
     ui::testing::tap(*s->navigationItem()->rightBarButtonItem()->customView());
     auto centre = ShareManager::sharedInstance();
     EXPECT_EQ(centre->shareModel, ShareManager::kWebShareModel);
-    EXPECT_EQ(centre->wxTitle, "春运出行活动");
+    EXPECT_EQ(centre->weixinTitle, "春运出行活动");
     EXPECT_EQ(centre->shareString, "旅客小周邀请你参加春运出行活动");
     EXPECT_EQ(centre->urlParameter, page("activity.html"));
-    ASSERT_TRUE(centre->image) << "the share picture was not fetched";
-    EXPECT_EQ(centre->platforms, (std::vector<std::string>{"新浪微博分享", "QQ空间", "微信分享", "微信朋友圈分享"}));
+    ASSERT_TRUE(centre->sharedImage) << "the share picture was not fetched";
+    EXPECT_EQ(centre->sheetTitles(), (std::vector<std::string>{"新浪微博分享", "QQ空间", "微信分享", "微信朋友圈分享"}));
     ASSERT_TRUE(centre->sheet);
     EXPECT_EQ(centre->sheet->title(), "分享");
     centre->sheet->dismissWithClickedButtonIndex(centre->sheet->cancelButtonIndex(), false);

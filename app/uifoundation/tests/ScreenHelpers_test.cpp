@@ -252,7 +252,11 @@ TEST_F(ScreenHelpers, AgainLoginPresentsTheLoginScreenByNameWhenThereIsOne) {
 
 // ---- logout ----
 
-struct CountingClient : WeiboServiceManager::Client {
+// A service that counts its sign-outs.
+class CountingClient : public WeiboService {
+    ZEL_OBJECT(CountingClient, WeiboService)
+public:
+    int serviceType() const override { return 0; }
     std::shared_ptr<int> count = std::make_shared<int>(0);
     void logout() override { ++*count; }
 };
@@ -268,8 +272,8 @@ TEST_F(ScreenHelpers, LogOutDropsTheUsersKeysAndSession) {
     defaults->setObject(ns::Value("kept"), "saveAirport");
     ZelCache::sharedCache()->setValue(ns::Value("someone"), ZelCache::kUserInfo, false);
     qorinReq::getQorinReq()->setRsid("session-1");
-    auto client = std::make_shared<CountingClient>();
-    WeiboServiceManager::registerClient(client);
+    auto client = CountingClient::create();
+    WeiboServiceManager::setServiceForTesting(0, client);
 
     q::logOutSystem();
     for (const char* key : keys) EXPECT_FALSE(defaults->objectForKey(key).exists()) << key;
@@ -287,3 +291,5 @@ TEST_F(ScreenHelpers, LogOutDropsTheUsersKeysAndSession) {
 }
 
 }  // namespace screen_helpers_test
+
+ZEL_DEFINE_CLASS_NAMED(screen_helpers_test::CountingClient, "ScreenHelpersCountingClient")

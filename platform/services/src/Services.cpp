@@ -136,8 +136,19 @@ void Service::processAuthResult(const std::string& url, const Callback& standbyC
     if (standbyCallback) standbyCallback(resultFromURL(url));
 }
 
+void Service::auth_V2WithInfo(const std::string& info, const std::string& scheme, Callback callback) {
+    lastInfo_ = info;
+    lastScheme_ = scheme;
+    pending_ = std::move(callback);
+}
+
 void Service::processAuth_V2Result(const std::string& url, const Callback& standbyCallback) {
     ++processed_;
+    if (auto waiting = std::move(pending_)) {
+        pending_ = nullptr;
+        waiting(resultFromURL(url));
+        return;
+    }
     if (standbyCallback) standbyCallback(resultFromURL(url));
 }
 
@@ -147,8 +158,10 @@ namespace tencent {
 
 bool OAuth::HandleOpenURL(const std::string& url) {
     auto state = services_detail::wxState();
-    std::lock_guard lock(state->mutex);
+    std::unique_lock lock(state->mutex);
     state->qqURLs.push_back(url);
+    lock.unlock();
+    handlePendingAuthorization(url);
     return true;
 }
 

@@ -20,7 +20,16 @@ public:
     using Callback = std::function<void(const ns::Value& result)>;
     static std::shared_ptr<Service> defaultService();
 
+    // Starts an authorisation with the signed request; the answer that comes
+    // back through the program's scheme (processAuth_V2Result) goes to the
+    // callback, once. A later start replaces an unanswered one.
+    void auth_V2WithInfo(const std::string& info, const std::string& scheme, Callback callback);
+    bool authorisationPending() const { return static_cast<bool>(pending_); }
+    const std::string& lastAuthInfo() const { return lastInfo_; }
+    const std::string& lastScheme() const { return lastScheme_; }
+
     void processAuthResult(const std::string& url, const Callback& standbyCallback);
+    // To the pending authorisation's callback when one waits, else to the standby.
     void processAuth_V2Result(const std::string& url, const Callback& standbyCallback);
     int processedCount() const { return processed_; }
 
@@ -29,6 +38,8 @@ public:
 
 private:
     int processed_ = 0;
+    Callback pending_;
+    std::string lastInfo_, lastScheme_;
 };
 
 }  // namespace alipay
@@ -39,8 +50,10 @@ namespace tencent {
 class OAuth {
 public:
     OAuth() = delete;
+    // Records the URL and hands it to the pending authorisation (TencentOAuth).
     static bool HandleOpenURL(const std::string& url);
     static std::vector<std::string> handledURLs();
+    static bool handlePendingAuthorization(const std::string& url);
 };
 
 }  // namespace tencent

@@ -1,0 +1,58 @@
+#pragma once
+// The QQ client library's authorisation (TencentOAuth): the installed flag,
+// an authorisation that switches to the QQ app and waits, and the answer
+// that comes back through the program's "tencent<appId>" scheme. The
+// stand-in takes an answer only while its own authorisation is pending:
+//   tencent<appId>://qzapp/auth#access_token=T&openid=O&expires_in=N
+// ("error=..." in place of the token is a refusal). The app counts as
+// installed when the setting "qq.installed" is true.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ns/Date.h"
+#include "ns/Object.h"
+
+namespace tencent {
+
+class TencentSessionDelegate {
+public:
+    virtual ~TencentSessionDelegate() = default;
+    virtual void tencentDidLogin() {}
+    virtual void tencentDidNotLogin(bool cancelled) { (void)cancelled; }
+    virtual void tencentDidNotNetWork() {}
+};
+
+class TencentOAuth : public ns::Object {
+    ZEL_OBJECT(TencentOAuth, ns::Object)
+public:
+    static std::shared_ptr<TencentOAuth> createWithAppId(const std::string& appId,
+                                                         std::weak_ptr<TencentSessionDelegate> delegate);
+    static bool iphoneQQInstalled();
+    // Overrides the setting until the next reset.
+    static void setInstalledForTesting(bool installed);
+
+    // Opens the QQ app for consent; false without it.
+    bool authorize(const std::vector<std::string>& permissions, bool inSafari);
+    bool isPending() const { return pending_; }
+    const std::vector<std::string>& permissions() const { return permissions_; }
+
+    const std::string& appId() const { return appId_; }
+    const std::string& accessToken() const { return accessToken_; }
+    const std::string& openId() const { return openId_; }
+    const ns::Date& expirationDate() const { return expirationDate_; }
+
+    // The answer of the QQ app; true when it was this authorisation's.
+    bool handleOpenURL(const std::string& url);
+
+private:
+    std::string appId_;
+    std::weak_ptr<TencentSessionDelegate> delegate_;
+    std::vector<std::string> permissions_;
+    bool pending_ = false;
+    std::string accessToken_, openId_;
+    ns::Date expirationDate_;
+};
+
+}  // namespace tencent
