@@ -12,6 +12,7 @@
 #include "ZelCore/Models/HomepageConfigureInfoModel.h"
 #include "app/AppClasses.h"
 #include "app/home/HomepageView.h"
+#include "app/storage/DbHelper.h"
 #include "ca/Renderer.h"
 #include "ca/Transaction.h"
 #include "ns/Clock.h"
@@ -66,6 +67,8 @@ std::shared_ptr<HomepageConfigureInfoModel> twentyTemplates() {
 void BM_ScrollHomeFrame(benchmark::State& state) {
     bench::ScratchHome home;
     appRegisterClasses();
+    // Every table the cells read (airlines, cities), as after a launch.
+    DbHelper::installDatabasesAtLaunch();
     ns::Clock::useVirtualTime(ns::Date::now());
     auto app = ui::Application::sharedApplication();
     auto window = ui::Window::create();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "app/storage/City.h"
 #include "app/storage/CityHelper.h"
@@ -189,12 +190,11 @@ int FlightPathViewController::addPlansVisible(const std::vector<FlightPosMovingA
 
 void FlightPathViewController::updatePlansInFilter() {
     if (!aryFilter) return;
-    auto keep = [this](const mk::AnnotationPtr& a) {
-        return std::find(aryFilter->begin(), aryFilter->end(), a) != aryFilter->end();
-    };
+    std::unordered_set<const mk::Annotation*> keep;
+    for (const auto& p : *aryFilter) keep.insert(p.get());
     auto all = mapView->annotations();
     for (const auto& a : all)
-        if (!keep(a)) mapView->removeAnnotation(a);
+        if (!keep.count(a.get())) mapView->removeAnnotation(a);
     addAnnotationsToMap(*aryFilter);
     setFilterPlansCount(static_cast<int>(aryFilter->size()));
 }

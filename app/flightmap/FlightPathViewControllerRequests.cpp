@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "ZelCore/Models/BaseResponse.h"
 #include "app/flightmap/FlightPathViewController.h"
@@ -242,9 +243,12 @@ void FlightPathViewController::airportFilter(const ns::Array& flights) {
         if (it != dictAnnotations.end()) filter.push_back(it->second);
     }
     aryFilter = std::move(filter);
+    // A set, so that thousands of planes are not searched once each.
+    std::unordered_set<const mk::Annotation*> keep;
+    for (const auto& p : *aryFilter) keep.insert(p.get());
     auto all = mapView->annotations();
     for (const auto& a : all)
-        if (std::find(aryFilter->begin(), aryFilter->end(), a) == aryFilter->end()) mapView->removeAnnotation(a);
+        if (!keep.count(a.get())) mapView->removeAnnotation(a);
 }
 
 void FlightPathViewController::getFlightPathByFlightNoSuccess(const ns::Value& data) {

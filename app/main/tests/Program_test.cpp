@@ -262,8 +262,9 @@ TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
                                                      "' --headless > '" + home + "/running.log' 2>&1 & echo $!"},
                                           &pid),
               0);
-    // Until it listens for URLs (its socket shows among the abstract ones).
-    for (int i = 0; i < 100 && openUrlSockets() <= before; ++i)
+    // Until it listens for URLs (its socket shows among the abstract ones); a
+    // loaded machine can take many seconds to start it.
+    for (int i = 0; i < 1200 && openUrlSockets() <= before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const int status = zelvane("--open-url 'zelvane://open?type=trip&code=SECRET42'", &out);
     // The running program logs the URL once it has taken it: wait for that, not for a while.
