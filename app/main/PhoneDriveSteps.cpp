@@ -7,6 +7,8 @@
 #include "app/shell/FunctionProxy.h"
 #include "av/CameraFeed.h"
 #include "ns/Clock.h"
+#include "ns/HandoffExchange.h"
+#include "ui/Application.h"
 #include "services/MySpinServerSDK.h"
 #include "ui/SavedPhotosAlbum.h"
 
@@ -132,5 +134,17 @@ drive::ProgramSteps phoneDriveSteps(const std::string& shotsDir) {
                              return step.text + ": " + error.localizedDescription();
                          return std::nullopt;
                      }});
+    steps.push_back(
+        {"continue-activity",
+         [](std::string_view rest, Step&) { return phone_drive_steps::nothingAfter("continue-activity", rest); },
+         [](const Step&) -> Result {
+             const auto activity = ns::HandoffExchange::latest("group.ZelvanePro", "phone");
+             if (!activity) return "no other program advertises an activity";
+             if (!ui::Application::sharedApplication()->continueUserActivity({activity->type, activity->userInfo}))
+                 return "the program did not continue the activity " + activity->type;
+             ns::Clock::runUntil([] { return ZelRequestAdapter::liveCount() == 0; }, 10);
+             drive::settle();
+             return std::nullopt;
+         }});
     return steps;
 }

@@ -18,6 +18,8 @@
 //                            or a dark picture
 //   album-add FILE           the person adds the picture (or movie) FILE to
 //                            the photo album, as with the system's camera
+//   continue-activity        the person continues on the phone the activity
+//                            another program (the watch) advertised last
 //
 // After car-connect, car-tap and car-alert-button the program runs until its
 // animations have ended and the server calls have been answered (at most 10 s).

@@ -1,6 +1,10 @@
 #include "extensions/common/ExtensionCommandLine.h"
 
+#include <cstdio>
+
 #include "ProgramOptions.h"
+#include "ns/Bundle.h"
+#include "ns/Clock.h"
 #include "ns/Settings.h"
 #include "ns/Value.h"
 
@@ -104,4 +108,32 @@ void ExtensionCommandLine::applyToSettings() const {
     if (systemVersion) settings->setOverride("systemVersion", ns::Value(*systemVersion));
     // The extensions call only the API base.
     if (server) settings->setOverride("api.baseURL", ns::Value(*server + "/zelvane"));
+}
+
+int ExtensionCommandLine::refuse(Program program, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n%s", program == Program::Widget ? "zelvane-widget" : "zelvane-watch",
+                 message.c_str(), usage(program).c_str());
+    return 2;
+}
+
+std::optional<int> ExtensionCommandLine::answer(Program program, const drive::ProgramSteps& programSteps,
+                                                std::optional<std::vector<drive::Step>>& steps) const {
+    if (help) {
+        std::fputs(usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (!error.empty()) return refuse(program, error);
+    if (version) {
+        const auto bundle = ns::Bundle::mainBundle();
+        std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
+        return 0;
+    }
+    if (driveFile) {
+        drive::Script script = drive::parseFile(*driveFile, programSteps);
+        if (!script.error.empty()) return refuse(program, "drive " + *driveFile + " " + script.error);
+        steps = std::move(script.steps);
+        // A driven program runs on its own clock: waits and animations take no real time.
+        ns::Clock::useVirtualTime(ns::Date::now());
+    }
+    return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "DriveScript.h"
+
 struct ExtensionCommandLine {
     enum class Program { Widget, Watch };
 
@@ -30,4 +32,13 @@ struct ExtensionCommandLine {
     static std::string usage(Program program);
     // The settings that --screen, --watch, --system-version and --server stand for.
     void applyToSettings() const;
+
+    // "zelvane-X: message" and the usage on stderr; the status of a refusal, 2.
+    static int refuse(Program program, const std::string& message);
+    // What main does with the line before it starts: the exit status after
+    // --help, --version or a refusal (nullopt: go on). With --drive, the
+    // script's steps (programSteps added), and the program's clock turns
+    // virtual.
+    std::optional<int> answer(Program program, const drive::ProgramSteps& programSteps,
+                              std::optional<std::vector<drive::Step>>& steps) const;
 };

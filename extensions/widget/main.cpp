@@ -28,11 +28,7 @@ namespace widget_main {
 
 using Program = ExtensionCommandLine::Program;
 
-int refuse(const std::string& message) {
-    std::fprintf(stderr, "zelvane-widget: %s\n%s", message.c_str(),
-                 ExtensionCommandLine::usage(Program::Widget).c_str());
-    return 2;
-}
+int refuse(const std::string& message) { return ExtensionCommandLine::refuse(Program::Widget, message); }
 
 // Without a setting, the phone program beside this one when installed, or
 // in the same build tree.
@@ -59,25 +55,9 @@ int main(int argc, char** argv) {
     extension_process::becomeExtension("Info-widget.json");
     if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
     const auto cl = ExtensionCommandLine::parse(m::Program::Widget, std::vector<std::string>(argv, argv + argc));
-    if (cl.help) {
-        std::fputs(ExtensionCommandLine::usage(m::Program::Widget).c_str(), stdout);
-        return 0;
-    }
-    if (!cl.error.empty()) return m::refuse(cl.error);
-    if (cl.version) {
-        const auto bundle = ns::Bundle::mainBundle();
-        std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
-        return 0;
-    }
     const drive::ProgramSteps programSteps = widgetDriveSteps();
     std::optional<std::vector<drive::Step>> steps;
-    if (cl.driveFile) {
-        drive::Script script = drive::parseFile(*cl.driveFile, programSteps);
-        if (!script.error.empty()) return m::refuse("drive " + *cl.driveFile + " " + script.error);
-        steps = std::move(script.steps);
-        // A driven program runs on its own clock: waits and animations take no real time.
-        ns::Clock::useVirtualTime(ns::Date::now());
-    }
+    if (const auto status = cl.answer(m::Program::Widget, programSteps, steps)) return *status;
     cl.applyToSettings();
     m::findPhoneProgram();
     widgetRegisterClasses();

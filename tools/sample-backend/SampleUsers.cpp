@@ -4,6 +4,8 @@ SampleUsers::SampleUsers() {
     users_["10086"] = User{"10086", "xiaozhou", "旅客小周", "13800138000", "zel123456", "SID10086", true};
     // Logs in only after a code sent to the mobile number.
     users_["10087"] = User{"10087", "verifyme", "", "13900139000", "zel123456", "SID10087"};
+    // Her next trip is checked in, on a flight in the air.
+    users_["10088"] = User{"10088", "xiaoli", "旅客小李", "13700137000", "zel123456", "SID10088", true};
 }
 
 SampleUsers::User* SampleUsers::find(const std::string& name) {
@@ -106,7 +108,10 @@ void SampleUsers::annotate(const std::string& api, ns::Value& envelope) {
     } else if (api == "API_UPDATEUSERMOBILE" || api == "API_THIRDADDMOBILE") {
         mark(params, codeFits(text("mobile"), text("validateCode")) ? "ok" : "badcode", nullptr);
     } else {
-        return;
+        // Every other call names the session's user, so that its reply can be that user's.
+        const User* u = bySession(envelope["rsid"].stringValue());
+        if (!u) return;
+        params.set("_uid", ns::Value(u->uid));
     }
     envelope.set("rparams", params);
 }

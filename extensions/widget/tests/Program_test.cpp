@@ -5,9 +5,9 @@
 
 #include <fstream>
 #include <future>
-#include <iterator>
 
 #include "ZelCore/tests/ServiceTesting.h"
+#include "extensions/common/testing/ProgramRuns.h"
 #include "extensions/common/ExtensionCommandLine.h"
 #include "ns/FileManager.h"
 #include "ns/PropertyList.h"
@@ -59,24 +59,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
     }
-    static std::string committed(const std::string& path) {
-        const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-        std::ifstream in(std::string(source ? source : ".") + "/" + path);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    // A program of the build tree with its arguments; its status, and what it wrote.
     static int run(const std::string& program, const std::string& arguments, std::string* out) {
-        return service_testing::runProgram(
-            "/bin/sh", {"-c", "'" + service_testing::buildTreeProgram(program) + "' " + arguments + " 2>&1"}, out, 240);
+        return program_runs::run(program, arguments, out);
     }
-    // Driven by the committed walk, against the back end, pictures in the home's shots/.
-    static std::string driven(const std::string& walk) {
-        const std::string home = ns::testing::testHome();
-        const std::string file = home + "/" + walk.substr(walk.rfind('/') + 1);
-        std::ofstream(file) << committed(walk);
-        return "--server " + service_testing::SampleBackendProcess::shared().origin() + " --shots '" + home +
-               "/shots' --drive '" + file + "'";
-    }
+    static std::string driven(const std::string& walk) { return program_runs::driven(walk); }
 };
 
 TEST_F(WidgetProgram, HelpVersionAndARefusal) {

@@ -1,0 +1,515 @@
+// The watch's screens on the watch stand-in: the base's page rule, flag and
+// closing; the home's choices; trips and statistics; the flight page's
+// status looks; the boarding pass's picture; the glance; the notices.
+
+#include <gtest/gtest.h>
+
+#include "ZelCore/Network/ExtensionRequestManager.h"
+#include "ZelCore/Utils/ExtensionDataManager.h"
+#include "ZelCore/Utils/QRImageManager.h"
+#include "ZelCore/tests/ServiceTesting.h"
+#include "extensions/watch/Controllers/CheckinInterfaceController.h"
+#include "extensions/watch/Controllers/FlightInterfaceController.h"
+#include "extensions/watch/Controllers/GlanceController.h"
+#include "extensions/watch/Controllers/MainInterfaceController.h"
+#include "extensions/watch/Controllers/NotificationControllers.h"
+#include "extensions/watch/Controllers/PassbookInterfaceController.h"
+#include "extensions/watch/Controllers/TripsInterfaceController.h"
+#include "extensions/watch/WatchClasses.h"
+#include "extensions/watch/WatchInterface.h"
+#include "ns/Clock.h"
+#include "ns/DarwinNotificationCenter.h"
+#include "ns/HandoffExchange.h"
+#include "ns/UserDefaults.h"
+#include "watchkit/InterfaceDevice.h"
+#include "watchkit/Storyboard.h"
+#include "watchkit/Watch.h"
+
+namespace watch_screens_test {
+
+using service_testing::CapturingURLRequest;
+using watchkit::Watch;
+
+// A small PNG (1 x 1), as "buf" would carry it.
+const unsigned char kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                              0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                              0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+                              0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+                              0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+ns::Value pngList() {
+    ns::Value list = ns::Value::emptyArray();
+    for (unsigned char b : kPng) list.append(long(b));
+    return list;
+}
+
+ns::Value trip(const std::string& status, long passFlag) {
+    return ns::Value::dictionary({{"pflynum", "CA1501"},
+                                  {"pflydate", "2026-12-17"},
+                                  {"pflytknum", "9992153456789"},
+                                  {"pcoupon", "1"},
+                                  {"pbegaddress", "PEK"},
+                                  {"pendaddress", "SHA"},
+                                  {"pbegcity", "北京"},
+                                  {"pendcity", "上海"},
+                                  {"pseatnum", "32K"},
+                                  {"pmobcheckin2", 1},
+                                  {"pcheckinavail", 1},
+                                  {"ptkstatus", status},
+                                  {"boardingPassFlag", passFlag}});
+}
+
+ns::Value homeData(bool withFlight, const std::string& status = "CHECKED IN", long passFlag = 1) {
+    ns::Value home = ns::Value::dictionary(
+        {{"ptraveldata", trip(status, passFlag)},
+         {"ptripstat", ns::Value::dictionary({{"triptotalmileage", 12860}, {"tripamount", 11}, {"triptotaltime", 1025}})}});
+    if (withFlight)
+        home.set("pflystatus", ns::Value::dictionary({{"pflycode", "CA1501"},
+                                                      {"pdate1", "2026-12-17"},
+                                                      {"pplantime1", "08:00"},
+                                                      {"pplantime2", "10:00"},
+                                                      {"pcity1", "北京"},
+                                                      {"pcity2", "上海"},
+                                                      {"pstatus", "计划"}}));
+    return home;
+}
+
+class WatchScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ExtensionDataManager::setHandsOverToWatchSession(false);
+        ExtensionDataManager::setGroups("group.ZelvanePro");
+        service_testing::useGoldenSettings();
+        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running());
+        service_testing::useServer(service_testing::SampleBackendProcess::shared().origin());
+        ExtensionRequestManager::setRequestFactory([this] {
+            auto r = CapturingURLRequest::create();
+            r->forward = true;
+            requests.push_back(r);
+            return r;
+        });
+        ExtensionDataManager::saveClientID("10086002");
+        ExtensionDataManager::saveCUUID("ZV-WATCH-1");
+        watchRegisterClasses();
+        watchRegisterInterface();
+        Watch::reset();
+        ZelBaseInterfaceController::setLastController(std::nullopt);
+    }
+    void TearDown() override {
+        Watch::reset();
+        ExtensionRequestManager::setRequestFactory(nullptr);
+    }
+    void logIn(const std::string& sid = "SID10086") {
+        ExtensionDataManager::saveUserInfo(ns::Value::dictionary({{"sid", sid}}));
+    }
+    // The API names of the calls sent, in order.
+    std::vector<std::string> sentNames() const {
+        std::vector<std::string> out;
+        for (const auto& r : requests)
+            if (r->sent) out.push_back(service_testing::postedEnvelope(*r->sent).envelope["rname"].stringValue());
+        return out;
+    }
+    ns::Value lastParams() const {
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+            if ((*it)->sent) return service_testing::postedEnvelope(*(*it)->sent).envelope["rparams"];
+        return {};
+    }
+    static std::string serverName(long number) {
+        return ZelService::apiEntry(ZelApi::nameForNumber(static_cast<int>(number)))["name"].stringValue();
+    }
+    bool callsEnded() {
+        return ns::Clock::runUntil([] { return ExtensionRequestAdapter::liveCount() == 0; }, 10);
+    }
+    std::shared_ptr<MainInterfaceController> launch() {
+        Watch::shared()->launchApp();
+        return std::dynamic_pointer_cast<MainInterfaceController>(Watch::shared()->appRoot());
+    }
+    template <class C>
+    std::shared_ptr<C> page(std::size_t i) const {
+        const auto pages = Watch::shared()->presentedPages();
+        return i < pages.size() ? std::dynamic_pointer_cast<C>(pages[i]) : nullptr;
+    }
+    std::vector<std::string> pageNames() const {
+        std::vector<std::string> out;
+        for (const auto& p : Watch::shared()->presentedPages()) out.push_back(p->className());
+        return out;
+    }
+    static std::string advertisedAction() {
+        auto a = ns::HandoffExchange::latest("group.ZelvanePro");
+        return a ? a->userInfo["ActionKey"].stringValue() : std::string();
+    }
+
+    std::vector<std::shared_ptr<CapturingURLRequest>> requests;
+};
+
+TEST_F(WatchScreensTest, TheFlagReadsAsANumberAndTheLastPageIsKeptByTheClass) {
+    auto c = CheckinInterfaceController::create();
+    EXPECT_EQ(c->getHomePageNeedUpdate(), 0);
+    c->setHomePageNeedUpdate("1");
+    EXPECT_EQ(c->getHomePageNeedUpdate(), 1);
+    c->setHomePageNeedUpdate("0");
+    EXPECT_EQ(c->getHomePageNeedUpdate(), 0);
+    c->setHomePageNeedUpdate("x");
+    EXPECT_EQ(c->getHomePageNeedUpdate(), 0);
+    EXPECT_FALSE(ZelBaseInterfaceController::getLastController());
+    c->didDeactivate();
+    EXPECT_EQ(ZelBaseInterfaceController::getLastController(), "CheckinInterfaceController");
+}
+
+TEST_F(WatchScreensTest, WithoutAPhoneSessionTheHomeAsksForALoginAndSendsNothing) {
+    auto home = launch();
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->warningLabel->isHidden());
+    EXPECT_EQ(home->warningLabel->text(), "请在手机端登录");
+    EXPECT_TRUE(home->button->isHidden());
+    EXPECT_FALSE(home->isLoading);
+    EXPECT_EQ(advertisedAction(), "Login");
+    EXPECT_TRUE(Watch::shared()->presentedPages().empty());
+}
+
+TEST_F(WatchScreensTest, AParentRequestNoPhoneTakesEndsTheLoadingAndSaysSo) {
+    logIn();
+    auto home = launch();
+    ASSERT_TRUE(home->isLoading);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return !home->isLoading; }, 10));
+    EXPECT_FALSE(home->errorLabel->isHidden());
+    EXPECT_EQ(home->errorLabel->text(), MainInterfaceController::kNoPhoneText);
+    EXPECT_FALSE(home->button->isHidden());
+}
+
+TEST_F(WatchScreensTest, HomeDataWithACheckedInTripPresentsThreePagesOnTheFlight) {
+    logIn();
+    auto home = launch();
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    EXPECT_EQ(pageNames(), (std::vector<std::string>{"TripsInterfaceController", "FlightInterfaceController",
+                                                     "PassbookInterfaceController"}));
+    EXPECT_EQ(Watch::shared()->currentPageIndex(), 1);
+    EXPECT_FALSE(home->isActive());
+    // The user swipes to the pass and closes; the button reopens the set there.
+    Watch::shared()->showPage(2);
+    ASSERT_TRUE(Watch::shared()->closePresentation());
+    EXPECT_TRUE(home->isActive());
+    EXPECT_TRUE(Watch::shared()->presentedPages().empty());
+    home->button->press();
+    EXPECT_EQ(Watch::shared()->currentPageIndex(), 2);
+}
+
+TEST_F(WatchScreensTest, WithoutANextFlightOnlyTheTripsPageOpensWithTheStatistics) {
+    logIn();
+    auto home = launch();
+    ExtensionDataManager::saveHomePageInfo(homeData(false, "OPEN FOR USE", 0));
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    ASSERT_EQ(pageNames(), (std::vector<std::string>{"TripsInterfaceController"}));
+    auto trips = page<TripsInterfaceController>(0);
+    EXPECT_EQ(trips->flightMilesLabel->text(), "12860");
+    EXPECT_EQ(trips->flightTimesLabel->text(), "11次");
+    EXPECT_EQ(trips->timeLabel->text(), "1025");
+    EXPECT_EQ(trips->tripOpenAmountLabel->text(), "0次");
+    // Opened on it: it asks for the trips at once.
+    ASSERT_TRUE(callsEnded());
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{serverName(176)}));
+    EXPECT_EQ(lastParams()["userAuthenFlag"], ns::Value(1));
+    EXPECT_EQ(lastParams()["hisTravelNeedFlag"].stringValue(), "0");
+}
+
+TEST_F(WatchScreensTest, ThePhoneLoggingOutClosesTheActiveSetAndTheHomeThenAsksForALogin) {
+    logIn();
+    auto home = launch();
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    Watch::shared()->showPage(0);
+    ASSERT_TRUE(callsEnded());
+    // The phone removes its user record, then tells the watch.
+    ExtensionDataManager::removeUserInfo();
+    ns::DarwinNotificationCenter::defaultCenter()->postNotification(ZelBaseInterfaceController::kLogoutNotification);
+    ASSERT_TRUE(ns::Clock::runUntil([] { return Watch::shared()->presentedPages().empty(); }, 10));
+    // The raised flag was taken by the home's activation, which found no session.
+    EXPECT_EQ(home->getHomePageNeedUpdate(), 0);
+    EXPECT_EQ(home->warningLabel->text(), "请在手机端登录");
+    EXPECT_FALSE(home->warningLabel->isHidden());
+    EXPECT_EQ(advertisedAction(), "Login");
+}
+
+TEST_F(WatchScreensTest, TheSameNoticeWhileNothingIsActiveChangesNothing) {
+    logIn();
+    auto home = launch();
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    Watch::shared()->deactivate();
+    auto center = ns::DarwinNotificationCenter::defaultCenter();
+    bool marker = false;
+    center->addObserver("watch_screens_test.marker", [&marker](const std::string&) { marker = true; }, &marker);
+    center->postNotification(ZelBaseInterfaceController::kCheckinNotification);
+    center->postNotification("watch_screens_test.marker");
+    ASSERT_TRUE(ns::Clock::runUntil([&marker] { return marker; }, 10));
+    center->removeEveryObserver(&marker);
+    EXPECT_EQ(pageNames().size(), 3u);
+    EXPECT_EQ(home->getHomePageNeedUpdate(), 0);
+}
+
+TEST_F(WatchScreensTest, TripRowsShowShortDatesAndRoutesAndCode2ClosesTheSet) {
+    EXPECT_EQ(TripsInterfaceController::shortDate("2016-03-09"), "16/03/09");
+    EXPECT_EQ(TripsInterfaceController::shortDate("0309"), "");
+    logIn();
+    auto home = launch();
+    ExtensionDataManager::saveHomePageInfo(homeData(false));
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    auto trips = page<TripsInterfaceController>(0);
+    ASSERT_TRUE(callsEnded());
+    trips->setTableWithData(ns::Value::array({ns::Value::dictionary({{"pflydate", "2016-03-09"},
+                                                                     {"pflynum", "HU7601"},
+                                                                     {"pendcity", "杭州"}}),
+                                              ns::Value::dictionary({{"pflydate", "bad"}})}));
+    ASSERT_EQ(trips->tripsTableView->numberOfRows(), 2);
+    auto row = std::dynamic_pointer_cast<TripsTableRowType>(trips->tripsTableView->rowControllerAtIndex(0));
+    EXPECT_EQ(row->flightDateLabel->text(), "16/03/09");
+    EXPECT_EQ(row->flightNumLabel->text(), "HU7601");
+    EXPECT_EQ(row->airportLabel->text(), "-杭州");
+    auto bad = std::dynamic_pointer_cast<TripsTableRowType>(trips->tripsTableView->rowControllerAtIndex(1));
+    EXPECT_EQ(bad->flightDateLabel->text(), "");
+    trips->setTableWithData(ns::Value::emptyArray());
+    EXPECT_TRUE(trips->tripsTableView->isHidden());
+    EXPECT_EQ(trips->warningLabel->text(), "您暂时没有未来行程");
+    trips->getMyJourneySuccess(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 2}})}}));
+    EXPECT_TRUE(Watch::shared()->presentedPages().empty());
+    EXPECT_EQ(trips->getHomePageNeedUpdate(), 0);  // raised, then taken by the home's activation
+    EXPECT_TRUE(home->isActive());
+}
+
+TEST_F(WatchScreensTest, TheTripsPageOpenedElsewhereAsksOnlyFromItsSecondActivation) {
+    logIn();
+    auto home = launch();
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    Watch::shared()->showPage(0);
+    ASSERT_TRUE(callsEnded());
+    EXPECT_TRUE(sentNames().empty());
+    EXPECT_EQ(advertisedAction(), "MyTrip");
+    Watch::shared()->showPage(1);
+    Watch::shared()->showPage(0);
+    ASSERT_TRUE(callsEnded());
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{serverName(176)}));
+}
+
+struct FlightCase {
+    const char* status;
+    const char* now;
+    const char* picture;
+    const char* text;
+};
+
+TEST_F(WatchScreensTest, TheFlightPagesStatusDecidesPictureAndText) {
+    const FlightCase cases[] = {
+        {"延误", "2026-12-17 10:50", "Flight_bg_delay_1h", "预计延误50分钟"},
+        {"延误", "2026-12-17 10:44", "Flight_bg_delay_45", "预计延误44分钟"},
+        {"延误", "2026-12-17 10:20", "Flight_bg_delay_30", "预计延误20分钟"},
+        {"延误", "2026-12-17 10:05", "Flight_bg_delay_15", "预计延误5分钟"},
+        {"计划", "2026-12-17 09:30", "Flight_bg_plane_1Day", "距计划起飞0h"},
+        {"计划", "2026-12-07 10:00", "Flight_bg_plane_14Day", "距计划起飞10天"},
+        {"计划", "2026-11-26 10:00", "Flight_bg_plane_28Day", "距计划起飞21天"},
+        {"计划", "2026-11-30 10:00", "Flight_bg_plane_21Day", "距计划起飞17天"},
+        {"计划", "2026-12-14 10:00", "Flight_bg_plane_7Day", "距计划起飞3天"},
+        {"取消", "2026-12-17 09:00", "Flight_bg_cancel", "取消"},
+        {"暂无", "2026-12-17 09:00", "Flight_bg_cancel", "暂无"},
+        {"", "2026-12-17 09:00", "", ""},
+    };
+    for (const auto& c : cases) {
+        const ns::Value flight = ns::Value::dictionary(
+            {{"pdate1", "2026-12-17"}, {"pplantime1", "10:00"}, {"pplantime2", "12:00"}, {"pstatus", c.status}});
+        const auto look = FlightInterfaceController::lookFor(flight, FlightInterfaceController::secondsOf(c.now));
+        EXPECT_EQ(look.picture, c.picture) << c.status << " " << c.now;
+        EXPECT_EQ(look.statusText, c.text) << c.status << " " << c.now;
+    }
+    // Took off 08:00-10:00, off at 08:10, now 09:25: 0.625 of the way.
+    const ns::Value flying = ns::Value::dictionary({{"pdate1", "2026-12-17"}, {"pplantime1", "08:00"},
+                                                    {"pplantime2", "10:00"}, {"prealtime1", "08:10"},
+                                                    {"pstatus", "起飞"}});
+    auto look = FlightInterfaceController::lookFor(flying, FlightInterfaceController::secondsOf("2026-12-17 09:25"));
+    EXPECT_EQ(look.picture, "Flight_bg_takeoff_75");
+    EXPECT_EQ(look.colour, 0xFF26B7F4u);
+    EXPECT_EQ(look.departureTime, "08:00");
+    const ns::Value arrived = ns::Value::dictionary(
+        {{"pdate1", "2026-12-17"}, {"pplantime1", "08:00"}, {"prealtime1", "08:05"}, {"pstatus", "到达"}});
+    look = FlightInterfaceController::lookFor(arrived, 0);
+    EXPECT_EQ(look.departureTime, "08:05");
+    EXPECT_EQ(look.arrivalTime, "");
+}
+
+TEST_F(WatchScreensTest, GateAndCheckInFollowTheTrip) {
+    const ns::Value withGate = ns::Value::dictionary({{"pboardinggatenum", "B12"}});
+    EXPECT_EQ(FlightInterfaceController::gateFor(ns::Value::dictionary({{"pgate1", "A3"}}), withGate), "A3");
+    EXPECT_EQ(FlightInterfaceController::gateFor(ns::Value::dictionary({{"pgate1", ""}}), withGate), "B12");
+    EXPECT_EQ(FlightInterfaceController::gateFor(ns::Value::emptyDictionary(), ns::Value()), "待定");
+    EXPECT_TRUE(FlightInterfaceController::checkinOpen(trip("OPEN FOR USE", 0)));
+    EXPECT_FALSE(FlightInterfaceController::checkinOpen(trip("CHECKED IN", 1)));
+
+    logIn();
+    ExtensionDataManager::saveHomePageInfo(homeData(true, "OPEN FOR USE", 0));
+    auto open = std::dynamic_pointer_cast<FlightInterfaceController>(
+        watchkit::Storyboard::instantiate("FlightInterfaceController"));
+    open->awakeWithContext(homeData(true)["pflystatus"]);
+    EXPECT_FALSE(open->checkinGroup->isHidden());
+    EXPECT_FALSE(open->userActivity());
+    ExtensionDataManager::saveHomePageInfo(homeData(true, "CHECKED IN", 1));
+    auto closed = std::dynamic_pointer_cast<FlightInterfaceController>(
+        watchkit::Storyboard::instantiate("FlightInterfaceController"));
+    closed->awakeWithContext(homeData(true)["pflystatus"]);
+    EXPECT_TRUE(closed->checkinGroup->isHidden());
+    ASSERT_TRUE(closed->userActivity());
+    EXPECT_EQ(closed->userActivity()->userInfo["ActionKey"].stringValue(), "CheckIn");
+    EXPECT_EQ(closed->baggageLabel->text(), "待定");
+}
+
+TEST_F(WatchScreensTest, BufBytesAreTheLowEightBitsAndOnlyPicturesAreKept) {
+    const auto bytes = PassbookInterfaceController::bytesOf(ns::Value::array({137, 80, 78, 71, 256, -1}));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, ns::dataFromString(std::string("\x89\x50\x4E\x47\x00\xFF", 6)));
+    EXPECT_FALSE(PassbookInterfaceController::bytesOf(ns::Value()));
+
+    logIn();
+    ExtensionDataManager::setWatchSID(std::string("SID10086"));
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    auto pass = std::dynamic_pointer_cast<PassbookInterfaceController>(
+        watchkit::Storyboard::instantiate("PassbookInterfaceController"));
+    const auto reply = [](const ns::Value& buf) {
+        return ns::Value::dictionary({{"presp", ns::Value::dictionary(
+                                                    {{"pdata", ns::Value::dictionary({{"bdPassCode",
+                                                                                       ns::Value::dictionary(
+                                                                                           {{"buf", buf}})}})}})}});
+    };
+    pass->boardcardDataSucceed(reply(ns::Value::array({1, 2, 3})));
+    EXPECT_TRUE(pass->codeImage->isHidden());
+    EXPECT_EQ(pass->warningLabel->text(), "暂无登机牌\n数据");
+    EXPECT_FALSE(ExtensionDataManager::getQRImageName());
+    pass->boardcardDataSucceed(reply(pngList()));
+    EXPECT_FALSE(pass->codeImage->isHidden());
+    EXPECT_EQ(ExtensionDataManager::getQRImageName(), PassbookInterfaceController::qrImageName(pass->tripData()));
+}
+
+TEST_F(WatchScreensTest, AStoredPictureOfThisTripIsShownWithoutACallAndAnotherTripsIsRemoved) {
+    logIn();
+    ExtensionDataManager::setWatchSID(std::string("SID10086"));
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    const std::string mine = PassbookInterfaceController::qrImageName(trip("CHECKED IN", 1));
+    const ns::Data png(std::begin(kPng), std::end(kPng));
+    ExtensionDataManager::saveQRImage(png, mine);
+    auto pass = std::dynamic_pointer_cast<PassbookInterfaceController>(
+        watchkit::Storyboard::instantiate("PassbookInterfaceController"));
+    pass->requestQRImage(pass->tripData());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(pass->codeImageButton->backgroundImageName(), mine);
+    EXPECT_EQ(pass->codeBigImageButton->backgroundImageName(), mine);
+    EXPECT_TRUE(pass->codeBigImageButton->backgroundImage());
+
+    ExtensionDataManager::saveQRImage(png, "another.jpg");
+    ns::Value older = pass->tripData();
+    older.set("pstarttime", PassbookInterfaceController::todayMidnightMilliseconds() - 1000);
+    older.remove("pflytknum");
+    pass->requestQRImage(older);
+    EXPECT_FALSE(ExtensionDataManager::getQRImageName());
+    ASSERT_TRUE(callsEnded());
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{serverName(82)}));
+    EXPECT_FALSE(lastParams().contains("etno"));
+    EXPECT_EQ(lastParams()["supportPK"].stringValue(), "1");
+    ns::Value today = pass->tripData();
+    today.set("pstarttime", PassbookInterfaceController::todayMidnightMilliseconds());
+    pass->requestQRImage(today);
+    ASSERT_TRUE(callsEnded());
+    EXPECT_EQ(sentNames().back(), serverName(80));
+    EXPECT_EQ(lastParams()["etno"].stringValue(), "9992153456789");
+}
+
+TEST_F(WatchScreensTest, TheGlanceShowsTheStatusOrTheStatisticsOrTheHint) {
+    auto glance = std::dynamic_pointer_cast<GlanceController>(watchkit::Storyboard::instantiate("GlanceController"));
+    glance->willActivate();
+    EXPECT_EQ(glance->titleLabel->text(), "温馨提示");
+    EXPECT_EQ(glance->warningLabel->text(), "请在手机端登陆");
+    EXPECT_TRUE(requests.empty());
+
+    logIn();
+    ns::Value home = homeData(true);
+    ns::Value flight = home["pflystatus"];
+    flight.set("pstatus", "到达");
+    flight.set("prealtime1", "08:03");
+    home.set("pflystatus", flight);
+    ExtensionDataManager::saveHomePageInfo(home);
+    glance->homePageInfoDic = home;
+    glance->setGlanceUI();
+    EXPECT_EQ(glance->depTimeLabel->text(), "08:03");
+    EXPECT_EQ(glance->arrTimeLabel->text(), "  ");
+    EXPECT_EQ(glance->downContainerGroup->backgroundImageName(), "Glance_downBg_arrived");
+    EXPECT_EQ(glance->boardingLabel->text(), "待定");
+    flight.set("pstatus", "起飞");
+    flight.remove("prealtime1");
+    home.set("pflystatus", flight);
+    glance->homePageInfoDic = home;
+    glance->setGlanceUI();
+    EXPECT_EQ(glance->depTimeLabel->text(), "");
+    EXPECT_EQ(glance->arrTimeLabel->text(), "10:00");
+    EXPECT_EQ(advertisedAction(), "");  // not in view: nothing advertised
+
+    // Without a flight: the statistics; redrawn on the phone's notice while not in view.
+    home.remove("pflystatus");
+    ExtensionDataManager::saveHomePageInfo(home);
+    ns::DarwinNotificationCenter::defaultCenter()->postNotification(GlanceController::kHomeInfoNotification);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return glance->titleLabel->text() == "行程统计"; }, 10));
+    EXPECT_EQ(glance->flightMilesLabel->text(), "总里程: 12860公里");
+    EXPECT_EQ(glance->flightTimesLabel->text(), "总次数: 11次");
+    EXPECT_EQ(glance->timeLabel->text(), "总时间: 1025分钟");
+    EXPECT_TRUE(glance->infoGroup->isHidden());
+    EXPECT_EQ(glance->titleLabel->textColor(), ui::Color::fromRGB(0x8CD8F7));
+}
+
+struct NoticeCase {
+    const char* category;
+    const char* flightLine;
+    const char* airport;
+};
+
+TEST_F(WatchScreensTest, EachCategoryHasItsScreenAndLines) {
+    const NoticeCase cases[] = {{"Issue", "航班CA1501已出票成功", "首都机场"},
+                                {"OpenCki", "CA1501可以办理值机", "首都机场"},
+                                {"CheckinSucc", "航班CA1501已值机成功", "首都机场"},
+                                {"Delay", "航班CA1501已经延误", "首都机场"},
+                                {"Arrive", "CA1501已于10:05到达", "虹桥机场"}};
+    for (const auto& c : cases) {
+        const ns::Value payload = ns::Value::dictionary(
+            {{"aps", ns::Value::dictionary({{"alert", "x"}, {"category", c.category}})},
+             {"s", ns::Value::dictionary(
+                       {{"dept", "首都机场"}, {"dest", "虹桥机场"}, {"fd", "08:30"}, {"fn", "CA1501"}, {"atd", "10:05"}})}});
+        ASSERT_TRUE(Watch::shared()->showRemoteNotification(payload)) << c.category;
+        auto n = std::dynamic_pointer_cast<FlightNotificationController>(Watch::shared()->notification());
+        ASSERT_TRUE(n) << c.category;
+        EXPECT_EQ(n->flightInfoLabel->text(), c.flightLine);
+        EXPECT_EQ(n->airportLabel->text(), c.airport);
+        EXPECT_EQ(n->timeLabel->text(), "08:30");
+    }
+    // Without "s" nothing changes, and the screen still shows.
+    ASSERT_TRUE(Watch::shared()->showRemoteNotification(
+        ns::Value::dictionary({{"aps", ns::Value::dictionary({{"category", "Delay"}})}})));
+    auto n = std::dynamic_pointer_cast<FlightNotificationController>(Watch::shared()->notification());
+    EXPECT_EQ(n->flightInfoLabel->text(), "");
+    EXPECT_EQ(Watch::shared()->notificationType(), watchkit::NotificationInterfaceType::Custom);
+    // The default screen: "t", or a local notice's title.
+    ASSERT_TRUE(Watch::shared()->showRemoteNotification(ns::Value::dictionary({{"t", "欢迎乘坐"}})));
+    auto d = std::dynamic_pointer_cast<DefaultNotificationController>(Watch::shared()->notification());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->infoLabel->text(), "欢迎乘坐");
+    ASSERT_TRUE(Watch::shared()->showLocalNotification(
+        watchkit::makeLocalNotification("Arrive", "到达提醒", ns::Value::dictionary({{"fn", "CA1234"}}))));
+    auto arrived = std::dynamic_pointer_cast<FlightNotificationController>(Watch::shared()->notification());
+    EXPECT_EQ(arrived->flightInfoLabel->text(), "CA1234已于到达");
+    EXPECT_EQ(arrived->airportLabel->text(), "");
+}
+
+TEST_F(WatchScreensTest, TheCheckinScreenNamesTheTripAndAdvertisesEachTimeItIsShown) {
+    auto k = std::dynamic_pointer_cast<CheckinInterfaceController>(
+        watchkit::Storyboard::instantiate("CheckinInterfaceController"));
+    k->willActivate();
+    EXPECT_EQ(k->flightNumLabel->text(), "");
+    ASSERT_TRUE(k->userActivity());
+    EXPECT_EQ(k->userActivity()->userInfo["ActionKey"].stringValue(), "CheckIn");
+}
+
+}  // namespace watch_screens_test
