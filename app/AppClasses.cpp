@@ -17,6 +17,7 @@
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
 #include "app/subscription/SubscriptionFollowedClasses.h"
+#include "app/ticket/TicketClasses.h"
 #include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
@@ -46,4 +47,5 @@ void appRegisterClasses() {
     appFlightMapRegisterClasses();
     appCarRegisterClasses();
     appFfpRegisterClasses();
+    appTicketRegisterClasses();
 }
