@@ -485,9 +485,10 @@ TEST_F(TicketScreensTest, ShareHandsTheFaresTextsToTheShareSheet) {
     ASSERT_TRUE(detail);
     detail->toolBarClicked(ns::Value(2));
     auto share = ShareManager::sharedInstance();
-    EXPECT_EQ(share->wxTitle, "中国国航CA1501  云翼行记");
-    EXPECT_EQ(share->wxContent, "从首都国际机场到虹桥国际机场可乘坐中国国航CA1501航班。该航班A。");
-    EXPECT_EQ(share->shareString.substr(0, share->shareString.find(' ')),
+    EXPECT_EQ(share->weixinTitle, "中国国航CA1501  云翼行记");
+    EXPECT_EQ(share->weixinContent, "从首都国际机场到虹桥国际机场可乘坐中国国航CA1501航班。该航班A。");
+    const std::string text = share->shareString.value_or("");
+    EXPECT_EQ(text.substr(0, text.find(' ')),
               "从北京首都到上海虹桥可乘坐中国国航CA1501航班。该航班计划起飞时间是08:30,起飞航站楼是北京首都T3,"
               "计划到达时间是10:40，到达航站楼是上海虹桥T2。该航班A。");
     EXPECT_EQ(sheetTitle(), "分享");
