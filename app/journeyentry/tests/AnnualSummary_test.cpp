@@ -82,7 +82,7 @@ TEST_F(AnnualSummary, PanelsCarryTheFiguresAndTheShareSavesOnce) {
     screen->shareButtonClicked();
     ui::testing::advance(1);
     auto share = ShareManager::sharedInstance();
-    EXPECT_EQ(share->wxTitle, "行记友人");
+    EXPECT_EQ(share->weixinTitle, "行记友人");
     EXPECT_EQ(share->shareString, "#云翼行记#我的2013");
     ASSERT_TRUE(screen->shareImage());
     // The whole of the six panels, for people to look at.
