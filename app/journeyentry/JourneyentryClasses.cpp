@@ -1,5 +1,14 @@
 #include "app/journeyentry/JourneyentryClasses.h"
 
+#include "app/journeyentry/AddFlightViewController.h"
+#include "app/journeyentry/AddFourthViewController.h"
+#include "app/journeyentry/AddJourneyViewController.h"
+#include "app/journeyentry/AddPNRViewController.h"
+#include "app/journeyentry/AddSecondViewController.h"
+#include "app/journeyentry/AddThirdViewController.h"
+#include "app/journeyentry/JourneyAddingTableViewCell.h"
+#include "app/journeyentry/JourneyAddingViewController.h"
+#include "app/journeyentry/JourneyInputViewController.h"
 #include "app/journeyentry/AnnualSummaryViewController.h"
 #include "app/journeyentry/FlightStaticsModel.h"
 #include "app/journeyentry/FlightStaticsViewController.h"
@@ -22,6 +31,15 @@ void appJourneyentryRegisterClasses() {
     flightCell::classObject();
     MyScheduledFlightLines::classObject();
     MapRouteLayerView::classObject();
+    AddJourneyViewController::classObject();
+    AddFlightViewController::classObject();
+    AddPNRViewController::classObject();
+    AddFourthViewController::classObject();
+    JourneyInputViewController::classObject();
+    AddSecondViewController::classObject();
+    AddThirdViewController::classObject();
+    JourneyAddingViewController::classObject();
+    JourneyAddingTableViewCell::classObject();
     ScheduledBaseViewController::classObject();
     MyScheduledFlightViewController::classObject();
     FlightStatusModel::classObject();
