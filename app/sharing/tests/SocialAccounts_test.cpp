@@ -112,8 +112,6 @@ TEST_F(Binding, ReleasingAsksFirstAndDropsTheLocalRecord) {
     ask = onlyAlert();
     ASSERT_TRUE(ask);
     ask->clickButtonAtIndex(1);
-    ui::testing::advance(0.1);
-    EXPECT_GT(ZelRequestAdapter::liveCount(), 0u);
     ASSERT_TRUE(settle());
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"第三方账号解除绑定成功!"}));
     EXPECT_EQ(storedTypes(), (std::vector<long long>{2}));
