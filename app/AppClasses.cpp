@@ -18,6 +18,7 @@
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
 #include "app/subscription/SubscriptionFollowedClasses.h"
+#include "app/ticket/TicketClasses.h"
 #include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
@@ -48,4 +49,5 @@ void appRegisterClasses() {
     appCarRegisterClasses();
     appFfpRegisterClasses();
     appAirportRegisterClasses();
+    appTicketRegisterClasses();
 }
