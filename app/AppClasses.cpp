@@ -19,6 +19,7 @@
 #include "app/shell/ShellClasses.h"
 #include "app/storage/StorageClasses.h"
 #include "app/subscription/SubscriptionFollowedClasses.h"
+#include "app/ticket/TicketClasses.h"
 #include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
@@ -50,4 +51,5 @@ void appRegisterClasses() {
     appFfpRegisterClasses();
     appCheckinRegisterClasses();
     appGamesRegisterClasses();
+    appTicketRegisterClasses();
 }

@@ -1,0 +1,63 @@
+#include "app/ticket/TicketCalls.h"
+
+#include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/TicketInfoModel.h"
+#include "app/flightsearch/FlightSearchCalls.h"
+#include "app/services/ZelRequestHandler.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ui/Application.h"
+#include "ui/ViewController.h"
+
+namespace ticket {
+
+namespace calls_detail {
+ns::Value descriptor(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
+}  // namespace calls_detail
+
+ns::Value searchApi() { return calls_detail::descriptor(79, "API_TICKETSEARCH_SEARCH"); }
+ns::Value searchInterApi() { return calls_detail::descriptor(84, "API_TICKETSEARCH_SEARCH_INTER"); }
+ns::Value stopDetailApi() { return calls_detail::descriptor(85, "API_TICKETSEARCH_GETSTOP_DETAIL"); }
+ns::Value airlineDetailApi() { return calls_detail::descriptor(125, "API_AIRLINE_GETDETAIL"); }
+ns::Value seatImageApi() { return calls_detail::descriptor(128, "API_AIRLINE_SEATIMAGE"); }
+
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+            long loadingType) {
+    return ZelRequestHandler::invoke(api, params, delegate, loadingType);
+}
+
+std::shared_ptr<FlightStatusInfoModel> statusOf(const std::shared_ptr<TicketInfoModel>& leg) {
+    return leg && leg->flightStatusModel() ? leg->flightStatusModel() : FlightStatusInfoModel::create();
+}
+
+long intOf(const ns::Value& v) { return v.isNil() ? 0 : static_cast<long>(v.intValue()); }
+
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
+                                               const std::string& placeholderTitle) {
+    return flightsearch::makeScreen(className, inputs, placeholderTitle);
+}
+
+std::string dialableNumber(const std::string& text) {
+    std::string number;
+    bool digit = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') continue;
+        const bool d = c >= '0' && c <= '9';
+        if (!d && c != '+' && c != '-' && c != '*' && c != '#') return "";
+        digit = digit || d;
+        number += c;
+    }
+    return digit ? number : "";
+}
+
+bool dial(const std::string& number) {
+    const std::string n = dialableNumber(number);
+    if (n.empty()) return false;
+    ui::Application::sharedApplication()->openURL("tel://" + n);
+    return true;
+}
+
+void alert(const std::string& title, const std::string& message, const std::string& button) {
+    flightsearch::alert(title, message, button);
+}
+
+}  // namespace ticket

@@ -1,0 +1,54 @@
+#pragma once
+// What the fare screens share: their server calls, the text helpers for the
+// loosely typed reply values, the screens of other subsystems opened by
+// class name, and the dialler.
+
+#include <memory>
+#include <string>
+
+#include "ZelCore/Network/ZelService.h"
+#include "app/flightsearch/FlightSearchCalls.h"
+#include "ns/Value.h"
+
+namespace ui {
+class ViewController;
+}
+class TicketInfoModel;
+class FlightStatusInfoModel;
+
+namespace ticket {
+
+ns::Value searchApi();               // 79
+ns::Value searchInterApi();          // 84
+ns::Value stopDetailApi();           // 85
+ns::Value airlineDetailApi();        // 125
+ns::Value seatImageApi();            // 128
+
+// False when the request entry refused the call unsent (no network).
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+            long loadingType);
+
+// The value as text ("" for none or null) and text trimmed of white space.
+using flightsearch::str;
+using flightsearch::trimmed;
+// The leading integer of the text ("2" → 2, "" or "x" → 0).
+long intOf(const ns::Value& v);
+
+// The leg's flight (an empty one when the leg carries none).
+std::shared_ptr<FlightStatusInfoModel> statusOf(const std::shared_ptr<TicketInfoModel>& leg);
+
+// A screen of another subsystem by class name, its inputs set by key; a
+// placeholder page titled placeholderTitle while the class is missing.
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
+                                               const std::string& placeholderTitle);
+
+// The number fit for a "tel://" address (digits, "+", "-", "*", "#"; blanks
+// dropped), or "" when the text holds anything else or no digit.
+std::string dialableNumber(const std::string& text);
+// Opens "tel://" with the number when it is dialable; false otherwise.
+bool dial(const std::string& number);
+
+// The modal alert of these screens: title (none when empty), message, one button.
+void alert(const std::string& title, const std::string& message, const std::string& button);
+
+}  // namespace ticket

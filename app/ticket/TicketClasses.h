@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the fare search classes with the class registry.
+void appTicketRegisterClasses();
