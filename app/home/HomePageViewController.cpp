@@ -1083,7 +1083,7 @@ void HomePageViewController::doLogin() {
 }
 
 void HomePageViewController::loginDidSuccess(long tag) {
-    ns::DarwinNotificationCenter::defaultCenter()->postNotification("LoginWatchNotification");
+    // The stored login has told the watch already.
     FunctionProxy::show(tag);
     bFirstLoad_ = true;
     updateAccountButton();

@@ -16,6 +16,7 @@
 #include "app/storage/UserOperationRecorder.h"
 #include "app/storage/ZelCache.h"
 #include "ns/Crypto.h"
+#include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "ns/FileManager.h"
@@ -299,7 +300,11 @@ bool LocalDataManager::saveUserInfo(const ns::Value& userDict) {
     local_data_detail::cache();
     auto user = local_data_detail::userFromOlderDictionary(userDict);
     ExtensionDataManager::saveUserInfo(ns::Value::dictionary({{"sid", user->sid.value_or("")}}));
-    return local_data_detail::storeUser(user);
+    const bool stored = local_data_detail::storeUser(user);
+    // Every login reaches the watch's home, whichever screen asked for it.
+    if (stored && !user->sid.value_or("").empty())
+        ns::DarwinNotificationCenter::defaultCenter()->postNotification("LoginWatchNotification");
+    return stored;
 }
 
 bool LocalDataManager::saveUserInfoNew(const ns::Value& userDict) {

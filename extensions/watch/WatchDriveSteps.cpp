@@ -1,6 +1,7 @@
 #include "extensions/watch/WatchDriveSteps.h"
 
 #include "ZelCore/Network/ExtensionRequestAdapter.h"
+#include "extensions/watch/Controllers/MainInterfaceController.h"
 #include "ns/Clock.h"
 #include "ns/Json.h"
 #include "watchkit/Watch.h"
@@ -15,7 +16,11 @@ std::string nothingAfter(const std::string& word, std::string_view rest) {
 }
 
 void settleCalls() {
-    // Replies come over the loopback in real time.
+    // Replies come over the loopback in real time, and the phone answers the
+    // home's parent request with a Darwin notification once its own call is back.
+    ns::Clock::runUntil([] { return ExtensionRequestAdapter::liveCount() == 0; }, 10);
+    auto home = std::dynamic_pointer_cast<MainInterfaceController>(watchkit::Watch::shared()->appRoot());
+    ns::Clock::runUntil([home] { return !home || !home->isLoading; }, 20);
     ns::Clock::runUntil([] { return ExtensionRequestAdapter::liveCount() == 0; }, 10);
     drive::settle();
 }

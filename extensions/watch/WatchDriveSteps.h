@@ -16,8 +16,9 @@
 //                            title (one word) and user info arrives
 //   dismiss-notification     the notice's 关闭
 //
-// After each the program runs until the watch's server calls have been
-// answered (at most 10 s) and its animations have ended.
+// After each the program runs until the watch's server calls and the home's
+// parent request have been answered (in real time, at most 10 s and 20 s)
+// and its animations have ended.
 
 #include "DriveScript.h"
 

@@ -16,6 +16,7 @@
 #include "app/storage/UserInfoHelper.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "ns/Clock.h"
+#include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
 #include "ns/Keychain.h"
 #include "ns/KeyedArchiver.h"
@@ -309,6 +310,15 @@ TEST_F(LocalDataManagerTest, LoginAnswerVariants) {
          "CREATE TRIGGER refuse BEFORE UPDATE ON ZEL_USERINFO BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_FALSE(LocalDataManager::saveUserInfo(local_data_test::loginAnswer()["puserinfo"]));
     EXPECT_EQ(LocalDataManager::getSID(), "SID-new");
+}
+
+TEST_F(LocalDataManagerTest, AStoredLoginIsToldToTheWatch) {
+    auto center = ns::DarwinNotificationCenter::defaultCenter();
+    int told = 0;
+    center->addObserver("LoginWatchNotification", [&told](const std::string&) { ++told; }, &told);
+    ASSERT_TRUE(LocalDataManager::saveAllInfo(local_data_test::loginAnswer()));
+    EXPECT_TRUE(ns::Clock::runUntil([&told] { return told == 1; }, 10));
+    center->removeEveryObserver(&told);
 }
 
 TEST_F(LocalDataManagerTest, NeverMoreThanOneActiveRow) {

@@ -52,4 +52,32 @@ TEST_F(WatchProgram, ANoticeOnTheCommandLineStartsTheWatchOnItsScene) {
     EXPECT_TRUE(files->fileExistsAtPath(home + "/notice/arrive.png")) << out;
 }
 
+// The phone logs in; the watch fetches the home data through it and shows
+// CA1501, the trips, the boarding pass, the glance and the notices, and its
+// check-in hand-off opens check-in in the phone program.
+TEST_F(WatchProgram, TheWatchShowsThePhonesTripAndHandsCheckInToIt) {
+    auto phone = std::async(std::launch::async, [] {
+        std::string out;
+        const int status = run("app/main/zelvane", driven("extensions/watch/tests/walk-watch-phone.txt"), &out);
+        return std::make_pair(status, out);
+    });
+    std::string watchOut;
+    const int watchStatus = run("extensions/watch/zelvane-watch", driven("extensions/watch/tests/walk-watch.txt"), &watchOut);
+    const auto [phoneStatus, phoneOut] = phone.get();
+    ASSERT_EQ(watchStatus, 0) << watchOut;
+    ASSERT_EQ(phoneStatus, 0) << phoneOut;
+    EXPECT_NE(phoneOut.find("watch request GetHomeInfo"), std::string::npos) << phoneOut;
+
+    const std::string home = ns::testing::testHome();
+    auto files = ns::FileManager::defaultManager();
+    for (const char* shot : {"watch-login", "watch-flight", "watch-trips", "watch-pass", "watch-glance",
+                             "watch-notice-delay", "watch-notice-default", "watch-flight-handoff",
+                             "phone-after-handoff"})
+        EXPECT_TRUE(files->fileExistsAtPath(home + "/shots/" + shot + ".png")) << shot;
+    // The boarding pass's code is the app group's stored picture now.
+    auto group = ns::UserDefaults::createWithSuiteName("group.ZelvanePro");
+    EXPECT_TRUE(group->objectForKey("ImageName").isString());
+    EXPECT_TRUE(files->fileExistsAtPath(home + "/PlugIns/com.zelvane.pro.watchkitextension/Documents/QRFolder/qrIndex"));
+}
+
 }  // namespace watch_program_test
