@@ -46,7 +46,7 @@ void TevraActionSheet::initWithHeight(float height, const std::string&, std::sha
         })});
     table_ = std::move(table);
     if (table_) contentSet_ = table_->contentOffset();
-    viewControl_ = std::move(viewController);
+    viewControl_ = viewController;
 }
 
 void TevraActionSheet::showInView(const ui::View& anchor) {
@@ -62,7 +62,7 @@ void TevraActionSheet::showInView(const ui::View& anchor) {
 
 void TevraActionSheet::close(bool confirmed) {
     if (table_) table_->setContentOffset(contentSet_, true);
-    if (viewControl_) viewControl_->viewWillAppear(true);
+    if (auto c = viewControl_.lock()) c->viewWillAppear(true);
     if (auto d = delegate()) {
         if (confirmed)
             d->buttonDidSelected();

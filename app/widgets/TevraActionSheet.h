@@ -53,8 +53,8 @@ public:
     void setToolBar(ui::ToolbarPtr t) { toolBar_ = std::move(t); }
     const std::shared_ptr<ui::ScrollView>& table() const { return table_; }
     void setTable(std::shared_ptr<ui::ScrollView> t) { table_ = std::move(t); }
-    const std::shared_ptr<ui::ViewController>& viewControl() const { return viewControl_; }
-    void setViewControl(std::shared_ptr<ui::ViewController> c) { viewControl_ = std::move(c); }
+    std::shared_ptr<ui::ViewController> viewControl() const { return viewControl_.lock(); }
+    void setViewControl(const std::shared_ptr<ui::ViewController>& c) { viewControl_ = c; }
     std::shared_ptr<ITevraActionDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ITevraActionDelegate> d) { delegate_ = std::move(d); }
     ui::ViewPtr overView() const { return overView_.lock(); }
@@ -68,7 +68,8 @@ private:
     ui::ViewPtr view_;
     std::shared_ptr<ui::ScrollView> table_;
     cg::Point contentSet_{};
-    std::shared_ptr<ui::ViewController> viewControl_;
+    // The screen that shows the sheet and usually keeps it: never held strongly.
+    std::weak_ptr<ui::ViewController> viewControl_;
     // The backdrop holds the sheet; the window holds the backdrop while it shows.
     std::weak_ptr<ui::View> overView_;
     std::weak_ptr<ITevraActionDelegate> delegate_;
