@@ -119,7 +119,8 @@ ui::TableViewCellPtr BaggageDetailViewController::tableViewCellForRowAtIndexPath
         cell->contentView()->addSubview(text);
         cell->contentView()->addSubview(line(s(53)));
     } else if (ip.row == 1) {
-        auto text = ui::Label::createWithFrame({s(60), s(14), w - s(70), s(26)});
+        // Two lines fit the row: the allowance is often longer than one.
+        auto text = ui::Label::createWithFrame({s(60), s(6), w - s(70), s(42)});
         text->setFont(font(14));
         text->setNumberOfLines(2);
         text->setTextColor(qorinColor::hexColor("#858585"));

@@ -34,6 +34,9 @@ void PickUpScreenCell::initWithStyle(ui::TableViewCellStyle style, std::string r
     auto box = ui::View::createWithFrame(AdaptiveRectMake(69, 0, 50, 31));
     box->setClipsToBounds(true);
     lblStartCity_ = label(0, 50, ui::TextAlignment::Center);
+    // An airport's full name (six characters) shrinks to fit rather than losing its end.
+    lblStartCity_->setAdjustsFontSizeToFitWidth(true);
+    lblStartCity_->setMinimumScaleFactor(0.6);
     box->addSubview(lblStartCity_);
     lblPlanStartTime_ = label(124, 50);
     lblRealStartTime_ = label(160.5, 50);

@@ -45,6 +45,10 @@ void PickUpScreenController::viewDidLoad() {
     segment_ = ui::SegmentedControl::createWithItems({"进港", "出港"});
     segment_->setSelectedSegmentIndex(0);
     segment_->setTintColor(ui::Color::whiteColor());
+    // The chosen title is cut out of the white fill: it shows the bar's green.
+    ui::TextAttributes chosen;
+    chosen.foregroundColor = qorinColor::hexColor("#53ab3a");
+    segment_->setTitleTextAttributes(chosen, ui::ControlStateSelected);
     airport::onSegmentChange(*segment_, self<PickUpScreenController>(), &PickUpScreenController::segmentAction);
     navigationItem()->setTitleView(segment_);
 
@@ -313,12 +317,14 @@ ui::ViewPtr PickUpScreenController::tableViewViewForHeaderInSection(ui::TableVie
     const double h = 41 * board_detail::rowScale();
     auto header = ui::View::createWithFrame({0, 0, ZelScreenMetrics::screenWidth(), h});
     header->setBackgroundColor(qorinColor::hexColor("#131315"));
-    const char* arrivals[] = {"航班", "始发", "计划到达", "实际到达", "计划出发", "实际出发", "状态"};
-    const char* departures[] = {"航班", "到达", "计划出发", "实际出发", "计划到达", "实际到达", "状态"};
+    const char* arrivals[] = {"航班", "始发", "计划\n到达", "实际\n到达", "计划\n出发", "实际\n出发", "状态"};
+    const char* departures[] = {"航班", "到达", "计划\n出发", "实际\n出发", "计划\n到达", "实际\n到达", "状态"};
     const double xs[] = {21, 69, 124, 160.5, 197, 233.5, 280};
-    const double ws[] = {48, 50, 50, 50, 50, 50, 40};
+    // The time columns stand 36.5 apart: their four-character titles take two lines there.
+    const double ws[] = {48, 50, 36.5, 36.5, 36.5, 36.5, 40};
     for (int i = 0; i < 7; ++i) {
-        auto l = ui::Label::createWithFrame(AdaptiveRectMake(xs[i] - (i == 0 ? 6 : 0), 0, ws[i] - (i == 0 ? 0 : 10), 41));
+        auto l = ui::Label::createWithFrame(AdaptiveRectMake(xs[i] - (i == 0 ? 6 : 0), 0, ws[i], 41));
+        l->setNumberOfLines(2);
         l->setText(aiportType_ ? departures[i] : arrivals[i]);
         l->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(12)));
         l->setTextColor(ui::Color::whiteColor());
