@@ -728,7 +728,7 @@ void MyJourneyViewController::sendMail(const std::string& path) {
     presentViewController(composer, true);
 }
 
-void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController&,
+void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController& controller,
                                                                        mf::MailComposeResult result,
                                                                        const ns::ErrorPtr&) {
     const char* message = nullptr;
@@ -745,8 +745,9 @@ void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailC
         default:
             break;
     }
+    // The composer itself: the stack's container presented it, not this screen.
+    controller.dismissViewControllerAnimated(true);
     if (message) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(message), {}, "确定");
-    dismissViewControllerAnimated(true);
 }
 
 void MyJourneyViewController::tapPushTemplateWithTemplateServiceMode(
