@@ -69,6 +69,8 @@ TEST_F(BaggageTest, TheHistoryKeepsEqualSearchesOnceAndTheNextFormTakesOnlyTheRo
     form->search();
     form->search();
     EXPECT_EQ(Baggage::readHistory().count(), 1u);
+    form->dateSelect();  // the cabin picker
+    ASSERT_TRUE(form->picker());
     form->pickerViewDidSelectRow(*form->picker(), 0, 0);  // 头等舱
     form->search();
     EXPECT_EQ(sent(calls.back())[3], "F");
