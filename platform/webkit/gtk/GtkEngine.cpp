@@ -654,8 +654,8 @@ private:
     // program's clock may run virtually: a beating real-time timer keeps the
     // clock from running ahead (ns/Clock.h) until the page is drawn and its
     // pictures have been still for a moment, or until the limit of real
-    // seconds. A load is drawn once a picture came after its end; an input
-    // needs no picture.
+    // seconds. A load is drawn once a picture came after a frame the page
+    // painted after its end (afterNextFrame); an input needs no picture.
     void holdUntilDrawn(double seconds) {
         const gint64 now = g_get_monotonic_time();
         if (seconds >= kDrawHoldLoad) {
