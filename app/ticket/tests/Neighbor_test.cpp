@@ -223,6 +223,7 @@ TEST_F(NeighborTest, TallScreensScaleRowsAndTheBars) {
     EXPECT_DOUBLE_EQ(s->tableView()->frame().origin.y, 60 * 375.0 / 320);
     auto cell = row(*s, 0);
     EXPECT_DOUBLE_EQ(cell->contentView()->viewWithTag(139)->frame().origin.y, 37.5 * 375.0 / 320);
+    shot("neighbour-list-375");
 }
 
 ns::Value leg(const std::string& no, const ns::Value& more = ns::Value()) {
