@@ -399,7 +399,8 @@ void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::
         return;
     }
     const std::string lower = ns::lowercaseString(name);
-    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm");
+    // The shop's pages are dynamic pages on the real server (".do").
+    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm") || ns::hasSuffix(lower, ".do");
     res.contentType = html ? "text/html; charset=utf-8" : d::imageType(name);
     res.body = std::move(*bytes);
 }
