@@ -208,4 +208,21 @@ TEST_F(GamesHome, OtherTripFromTheList) {
     home->createTimer(false);
 }
 
+TEST_F(GamesHome, TripsListKeepsItsRowsOnARefusalAndClosesWithoutAnOpener) {
+    logIn();
+    nav->pushViewController(ui::ViewController::create(), false);
+    auto list = GuessListViewController::create();
+    push(list);
+    ASSERT_EQ(list->airArray().size(), 3u);
+    list->replyArrived(json(R"({"presp": {"perrcode": 3, "pdata": {"desc": "活动已结束"}}})"));
+    EXPECT_EQ(alertText(), "活动已结束");
+    dismissAlerts();
+    EXPECT_EQ(list->airArray().size(), 3u);
+    list->replyArrived(json(R"({"presp": {"perrcode": 0, "pdata": {"availableActivitys": [{"flightNo": "HU7601"}]}}})"));
+    EXPECT_EQ(list->airArray().size(), 1u) << "a reply replaces the list";
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), {0, 0});
+    ui::testing::advance(0.5);
+    EXPECT_NE(top(), list);
+}
+
 }  // namespace
