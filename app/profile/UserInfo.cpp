@@ -82,6 +82,12 @@ ns::Value twittersValue(const std::vector<std::shared_ptr<UserTwitterInfo>>& twi
 
 }  // namespace user_info_detail
 
+bool UserInfo::isUser(long long userId) const {
+    if (!sid) return false;
+    const std::size_t mark = sid->find("$$");
+    return sid->substr(0, mark) == std::to_string(userId);
+}
+
 void UserInfo::init() {
     sid = std::string();
     userName = std::string();
