@@ -208,7 +208,8 @@ void AirportCommunityHomeViewController::getAreaTopicListSuccess(const Community
         for (const auto& item : response.list())
             if (auto t = std::dynamic_pointer_cast<Topic>(item)) dataArray_.push_back(t);
         contentWaterFlowView_->setHeaderView(dataArray_.empty() ? nullptr : getHeadView());
-        if (refreshType == 0)
+        // The time line belongs to the header, which an empty page lacks.
+        if (refreshType == 0 && updateTimeLabel_)
             updateTimeLabel_->setText("最后更新 " + private_::stringWithDate(ns::Date::now(), "HH:mm"));
         if (response.hasMore() && !response.list().empty()) {
             refreshFooterView_->setHasMore(true);

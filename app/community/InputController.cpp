@@ -142,6 +142,9 @@ void InputController::viewDidLoad() {
         locationManager_->setDelegate(me);
         locationManager_->setDesiredAccuracy(cl::kLocationAccuracyBest);
         locationManager_->setDistanceFilter(100);
+        // Newer systems send no fix before the person was asked.
+        if (cl::LocationManager::authorizationStatus() == cl::AuthorizationStatus::NotDetermined)
+            locationManager_->requestWhenInUseAuthorization();
         locationManager_->startUpdatingLocation();
     } else {
         d::alert("请开启定位服务");

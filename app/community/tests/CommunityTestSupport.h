@@ -18,6 +18,7 @@
 #include "ZelCore/Network/ZelService.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "app/AppClasses.h"
+#include "app/login/JourneyLoginInViewController.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/DbHelper.h"
@@ -27,6 +28,7 @@
 #include "ns/testing/Fixture.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
+#include "ui/GraphicsContext.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
@@ -151,6 +153,11 @@ protected:
         settle();
     }
 
+    // The login screen is up over the stack.
+    bool loginShown() const {
+        auto shown = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+        return shown && std::dynamic_pointer_cast<JourneyLoginInViewController>(shown->topViewController());
+    }
     ui::ViewControllerPtr top() const { return nav->topViewController(); }
 
     void shot(const std::string& name) const {
@@ -177,6 +184,15 @@ inline std::shared_ptr<TopicArea> area(const std::string& id, const std::string&
     a->setAreaname(ns::Value(name));
     a->setAreatype(type);
     return a;
+}
+// A plain blue picture of that size in points, at scale 1.
+inline ui::ImagePtr picture(double w, double h) {
+    ui::GraphicsBeginImageContextWithOptions({w, h}, false, 1);
+    ui::GraphicsGetCurrentContext()->setFillColor(ui::Color::blueColor());
+    ui::GraphicsGetCurrentContext()->fillRect({0, 0, w, h});
+    auto image = ui::GraphicsGetImageFromCurrentImageContext();
+    ui::GraphicsEndImageContext();
+    return image;
 }
 inline ns::Value rowObject(const std::shared_ptr<ns::Object>& o) { return ns::Value(o); }
 
