@@ -1,9 +1,40 @@
 #include "app/community/CommunityClasses.h"
 
+#include "app/community/AirportCommunityHomeViewController.h"
+#include "app/community/AirportCommunityWaterFlowCell.h"
+#include "app/community/CustomToolBar.h"
+#include "app/community/DetailImageViewController.h"
 #include "app/community/FriendList.h"
+#include "app/community/InputController.h"
+#include "app/community/MessageListCell.h"
+#include "app/community/PhotoBrowserViewController.h"
 #include "app/community/SessionList.h"
+#include "app/community/SocialSysMsgCell.h"
+#include "app/community/TopicDetailCell.h"
+#include "app/community/TopicDetailInfoCell.h"
+#include "app/community/TopicDetailViewController.h"
+#include "app/community/TopicReplyCell.h"
+#include "app/community/ZELCustomWaterFlowView.h"
 
 void appCommunityRegisterClasses() {
     SessionList::classObject();
     FriendList::classObject();
+    AirportCommunityHomeViewController::classObject();
+    AirportCommunityWaterFlowCell::classObject();
+    ZELCustomWaterFlowView::classObject();
+    TopicDetailViewController::classObject();
+    TopicDetailCell::classObject();
+    TopicDetailInfoCell::classObject();
+    TopicReplyCell::classObject();
+    InputController::classObject();
+    CustomTextView::classObject();
+    CustomToolBar::classObject();
+    SeperatedView::classObject();
+    ToggleBtn::classObject();
+    CustomUIBarButtonItem::classObject();
+    CustomImageButton::classObject();
+    DetailImageViewController::classObject();
+    PhotoBrowserViewController::classObject();
+    SocialSysMsgCell::classObject();
+    MessageListCell::classObject();
 }

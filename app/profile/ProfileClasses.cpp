@@ -2,6 +2,7 @@
 
 #include "app/profile/JourneyInfoSynopsisViewController.h"
 #include "app/profile/UserInfo.h"
+#include "app/profile/UserInfoVIewController.h"
 #include "app/profile/UserTwitterInfo.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/profile/ZelAccountInfoListViewController.h"
@@ -9,6 +10,7 @@
 void appProfileRegisterClasses() {
     JourneyInfoSynopsisViewController::classObject();
     UserInfo::classObject();
+    UserInfoVIewController::classObject();
     UserTwitterInfo::classObject();
     ZelAccountCenterViewController::classObject();
     ZelAccountInfoListViewController::classObject();

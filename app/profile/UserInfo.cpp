@@ -101,6 +101,12 @@ bool dropTwitterTokens(ns::Value& dictionary) {
 
 }  // namespace user_info_detail
 
+bool UserInfo::isUser(long long userId) const {
+    if (!sid) return false;
+    const std::size_t mark = sid->find("$$");
+    return sid->substr(0, mark) == std::to_string(userId);
+}
+
 void UserInfo::init() {
     sid = std::string();
     userName = std::string();

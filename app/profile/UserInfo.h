@@ -22,6 +22,9 @@ class UserInfo : public ns::Object {
 public:
     // The session identifier and user name are "", every other field empty or 0.
     void init() override;
+    // The session identifier names this user: its part before "$$" is the
+    // id in decimal.
+    bool isUser(long long userId) const;
 
     std::optional<std::string> sid;  // none only when a caller cleared it
     std::string uid;

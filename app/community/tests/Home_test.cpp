@@ -1,0 +1,161 @@
+// An airport's photo page: the first page and its focus tiles, further pages,
+// empty and failed answers, a first page asked while a further one is on its
+// way, the topic screens' word back, and the camera button's login gate.
+#include <gmock/gmock.h>
+
+#include "CommunityTestSupport.h"
+#include "app/community/AirportCommunityHomeViewController.h"
+#include "app/community/CommunityViews.h"
+#include "app/login/JourneyLoginInViewController.h"
+#include "ZelCore/Models/Foucs.h"
+#include "ns/UserDefaults.h"
+
+namespace community_testing {
+
+class HomeTest : public CommunityTest {
+protected:
+    std::shared_ptr<AirportCommunityHomeViewController> open(const std::string& code, const std::string& name) {
+        auto screen = AirportCommunityHomeViewController::create();
+        screen->setTopicArea(area(code, name));
+        push(screen);
+        return screen;
+    }
+    static std::vector<long> ids(const AirportCommunityHomeViewController& s) {
+        std::vector<long> out;
+        for (const auto& t : s.dataArray()) out.push_back(t->uid());
+        return out;
+    }
+    static void pullUp(AirportCommunityHomeViewController& s) {
+        s.customPullRefreshDidTriggerRefresh(*s.refreshFooterView());
+    }
+    static void pullDown(AirportCommunityHomeViewController& s) {
+        s.customPullRefreshDidTriggerRefresh(*s.refreshHeaderView());
+    }
+};
+
+TEST_F(HomeTest, TheFirstPageShowsTheTopicsInTheServersOrderWithThreeFocusTiles) {
+    auto screen = open("PEK", "首都国际机场");
+    ASSERT_FALSE(sent("API_SNS_AREATOPICLIST").empty());
+    const ns::Value page = sent("API_SNS_AREATOPICLIST").front();
+    EXPECT_EQ(page["areaid"].stringValue(), "PEK");
+    EXPECT_EQ(page["pagesize"].integerValue(), 20);
+    EXPECT_EQ(page["index"].integerValue(), 1);
+    EXPECT_EQ(page["order"].stringValue(), "id");
+
+    EXPECT_EQ(screen->title(), "首都国际机场");
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5010, 5009, 5008, 5007}));
+    EXPECT_EQ(screen->numberOfCellInFlowView(*screen->waterFlowView()), 6);
+    ASSERT_EQ(screen->foucsArray().size(), 3u);
+    EXPECT_EQ(screen->activityLabel()->text(), "  夏日出行指南");
+    EXPECT_EQ(screen->hotLabel()->text(), "热门照片");
+    EXPECT_EQ(screen->newLabel()->text(), "最新照片");
+    EXPECT_TRUE(screen->waterFlowView()->headerView());
+    EXPECT_EQ(screen->headView()->text(), "  实景照片");
+    EXPECT_THAT(screen->updateTimeLabel()->text(), ::testing::StartsWith("最后更新 "));
+    EXPECT_TRUE(screen->refreshFooterView()->hasMore());
+    EXPECT_FALSE(screen->isLoading());
+    shot("community-home-PEK");
+}
+
+TEST_F(HomeTest, PullingUpAppendsTheNextPageAndPullingDownReplacesEverything) {
+    auto screen = open("PEK", "首都国际机场");
+    pullUp(*screen);
+    settle();
+    EXPECT_EQ(sent("API_SNS_AREATOPICLIST").back()["index"].integerValue(), 2);
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5010, 5009, 5008, 5007, 4990}));
+    EXPECT_FALSE(screen->refreshFooterView()->hasMore());
+    pullDown(*screen);
+    settle();
+    EXPECT_EQ(sent("API_SNS_AREATOPICLIST").back()["index"].integerValue(), 1);
+    EXPECT_EQ(screen->dataArray().size(), 6u);
+}
+
+TEST_F(HomeTest, AFirstPageAskedWhileAFurtherPageIsOnItsWayKeepsOnlyTheFirstPage) {
+    auto screen = open("PEK", "首都国际机场");
+    pullUp(*screen);
+    pullDown(*screen);
+    settle();
+    EXPECT_EQ(screen->dataArray().size(), 6u);
+    EXPECT_FALSE(screen->isLoading());
+}
+
+TEST_F(HomeTest, FocusTilesAreLaidOutByHowManyComeInFindexOrder) {
+    // Two: the hot and new tiles only, sorted by findex; no topics, no header line.
+    auto two = open("SHA", "上海虹桥国际机场");
+    ASSERT_EQ(two->foucsArray().size(), 2u);
+    EXPECT_EQ(two->foucsArray().front()->findex(), 1);
+    EXPECT_FALSE(two->activityImageView());
+    EXPECT_EQ(two->hotLabel()->text(), "最新照片");
+    EXPECT_EQ(two->newLabel()->text(), "热门照片");
+    EXPECT_FALSE(two->waterFlowView()->headerView());
+    EXPECT_FALSE(two->refreshFooterView()->hasMore());
+}
+
+TEST_F(HomeTest, AnEmptyFurtherPageSaysThereIsNoMoreEvenWhenTheServerSaysMore) {
+    auto screen = open("CAN", "广州白云国际机场");
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5011}));
+    EXPECT_TRUE(screen->refreshFooterView()->hasMore());
+    EXPECT_FALSE(screen->waterFlowView()->topView());
+    pullUp(*screen);
+    settle();
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5011}));
+    EXPECT_FALSE(screen->refreshFooterView()->hasMore());
+}
+
+TEST_F(HomeTest, AFailedAnswerOrNoServerLeavesThePageEmptyAndNotLoading) {
+    auto refused = open("ERR", "测试机场");
+    EXPECT_TRUE(refused->dataArray().empty());
+    EXPECT_FALSE(refused->isLoading());
+    nav->popToRootViewControllerAnimated(false);
+    dismissAlerts();
+
+    auto kept = open("PEK", "首都国际机场");
+    useClosedPort();
+    pullDown(*kept);
+    settle();
+    EXPECT_EQ(kept->dataArray().size(), 6u);
+    EXPECT_FALSE(kept->isLoading());
+    EXPECT_FALSE(kept->customPullRefreshDataSourceIsLoading(*kept->refreshHeaderView()).value_or(true));
+}
+
+TEST_F(HomeTest, OpenedWithoutAnAreaItShowsTheCurrentAirport) {
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("SHA"), "historyAirport");
+    auto screen = AirportCommunityHomeViewController::create();
+    push(screen);
+    EXPECT_EQ(community::text(screen->topicArea()->areaid()), "SHA");
+    EXPECT_EQ(sent("API_SNS_AREATOPICLIST").front()["areaid"].stringValue(), "SHA");
+    EXPECT_FALSE(screen->title().empty());
+}
+
+TEST_F(HomeTest, ADeletedTopicLeavesTheWaterfallAndATappedTileOpensItsTopic) {
+    auto screen = open("PEK", "首都国际机场");
+    screen->topicDeletedAndBackWith(topic(ns::Value::dictionary({{"id", 5010}})));
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5009, 5008, 5007}));
+    screen->topicDeletedAndBackWith(topic(ns::Value::dictionary({{"id", 1}})));
+    EXPECT_EQ(screen->dataArray().size(), 5u);
+
+    auto cell = screen->flowViewCellAtDataIndex(*screen->waterFlowView(), 1);
+    ASSERT_TRUE(cell);
+    cell->setDataIndex(1);
+    screen->flowViewDidSelectCell(*screen->waterFlowView(), *cell);
+    settle();
+    auto detail = std::dynamic_pointer_cast<TopicDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->topic()->uid(), 5011);
+}
+
+TEST_F(HomeTest, TheCameraButtonAsksForALoginFirstThenOffersCameraAndAlbum) {
+    auto screen = open("PEK", "首都国际机场");
+    screen->showActionSheetView();
+    settle();
+    EXPECT_TRUE(loginShown());
+    EXPECT_TRUE(sheetTitles().empty());
+    nav->dismissViewControllerAnimated(false);
+    settle();
+
+    logIn();
+    screen->showActionSheetView();
+    EXPECT_THAT(sheetTitles(), ::testing::UnorderedElementsAre("拍照", "从手机相册选择", "取消"));
+}
+
+}  // namespace community_testing
