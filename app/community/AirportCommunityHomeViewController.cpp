@@ -31,7 +31,10 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
-ZEL_DEFINE_CLASS(AirportCommunityHomeViewController)
+ZEL_DEFINE_CLASS(AirportCommunityHomeViewController, [](auto& c) {
+    using S = AirportCommunityHomeViewController;
+    c.property("topicArea", &S::topicArea, &S::setTopicArea).input();
+})
 
 namespace community_home_detail {
 

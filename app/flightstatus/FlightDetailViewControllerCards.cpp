@@ -9,6 +9,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UILabel+qorinLabel.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
+#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/Font.h"
 

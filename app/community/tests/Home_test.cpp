@@ -127,6 +127,14 @@ TEST_F(HomeTest, OpenedWithoutAnAreaItShowsTheCurrentAirport) {
     EXPECT_FALSE(screen->title().empty());
 }
 
+TEST_F(HomeTest, AnAirportPageHandsItsAreaOverByName) {
+    auto screen = AirportCommunityHomeViewController::create();
+    screen->setValueForKey("topicArea", ns::Value(std::static_pointer_cast<ns::Object>(area("CAN", "广州白云国际机场"))));
+    push(screen);
+    EXPECT_EQ(screen->title(), "广州白云国际机场");
+    EXPECT_EQ(sent("API_SNS_AREATOPICLIST").front()["areaid"].stringValue(), "CAN");
+}
+
 TEST_F(HomeTest, ADeletedTopicLeavesTheWaterfallAndATappedTileOpensItsTopic) {
     auto screen = open("PEK", "首都国际机场");
     screen->topicDeletedAndBackWith(topic(ns::Value::dictionary({{"id", 5010}})));
