@@ -126,7 +126,9 @@ TEST_F(CommunityBackendTest, EveryCommunityApiParsesIntoTheViewOfItsKind) {
     };
     for (const auto& c : cases) {
         std::shared_ptr<Listener> listener;
-        auto s = call(c.number, ns::Value::dictionary({{"content", "好"}, {"id", 5012}}), listener);
+        auto s = call(c.number,
+                      ns::Value::dictionary({{"content", "好"}, {"id", 5012}, {"areaid", "PEK"}, {"tid", 5012}, {"index", 1}}),
+                      listener);
         ASSERT_FALSE(listener->failed) << c.number;
         // The delegate hears the end with the reply already parsed.
         ASSERT_TRUE(listener->responseAtFinish) << c.number;
@@ -154,8 +156,8 @@ TEST_F(CommunityBackendTest, RecordsCarryTheReplysValuesAndServerErrorsLeaveOnly
     auto list = topics->listResponse();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->hasMore());
-    ASSERT_EQ(list->flist().size(), 2u);
-    EXPECT_EQ(list->flist()[0]->ftitle(), ns::Value("首都机场出行指南"));
+    ASSERT_EQ(list->flist().size(), 3u);
+    EXPECT_EQ(list->flist()[0]->ftitle(), ns::Value("夏日出行指南"));
     auto first = std::dynamic_pointer_cast<Topic>(list->list().at(0));
     ASSERT_TRUE(first && first->user());
     EXPECT_EQ(first->uid(), 5012);
