@@ -15,6 +15,7 @@
 #include "ZelCore/tests/ServiceTesting.h"
 #include "av/CameraFeed.h"
 #include "ns/FileManager.h"
+#include "platform/foundation/src/IpcSocket.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
@@ -238,11 +239,13 @@ TEST_F(ProgramWalk, AFirstLaunchInstallsGuidesAndShowsEveryTab) {
     EXPECT_NE(out.find("device token成功"), std::string::npos) << out;
 }
 
-// Listening sockets for opened URLs on this machine.
+// Listening sockets for opened URLs of this test's home: other programs on
+// the machine come and go with sockets of their own homes.
 int openUrlSockets() {
+    const std::string name = ns::ipc_detail::abstractName("open-url");
     std::ifstream in("/proc/net/unix");
     int n = 0;
-    for (std::string line; std::getline(in, line);) n += line.find("open-url") != std::string::npos;
+    for (std::string line; std::getline(in, line);) n += line.find(name) != std::string::npos;
     return n;
 }
 
@@ -280,6 +283,23 @@ TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
     const std::string log = runningLog();
     EXPECT_NE(log.find("opened by a URL of scheme zelvane"), std::string::npos) << log;
     EXPECT_EQ(log.find("SECRET42"), std::string::npos) << log;
+}
+
+// Another program's Sina sign-on callback, with no sign-on of ours waiting:
+// its token is planted nowhere, neither at the start nor in the running program.
+TEST_F(ProgramWalk, AForgedSinaCallbackWithNothingPendingStoresNothing) {
+    const std::string home = ns::testing::testHome();
+    std::ofstream(home + "/walk.txt")  // a name filesHolding passes over
+        << "wait 1\nopen-url sinaweibosso.zelvane://?access_token=FORGED-T2&uid=991&expires_in=3600\nwait 0.5\nquit\n";
+    std::string out;
+    ASSERT_EQ(zelvane("--server " + service_testing::SampleBackendProcess::shared().origin() +
+                          " --open-url 'sinaweibosso.zelvane://?access_token=FORGED-T1&uid=990&expires_in=3600' --drive '" +
+                          home + "/walk.txt'",
+                      &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("opened by a URL of scheme sinaweibosso.zelvane"), std::string::npos) << out;
+    EXPECT_EQ(filesHolding("FORGED-T"), std::vector<std::string>{});
 }
 
 TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
