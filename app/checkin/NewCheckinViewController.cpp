@@ -172,6 +172,11 @@ std::optional<bool> NewCheckinViewController::webViewShouldStartLoadWithRequest(
         return false;
     }
     if (isOwnStep(url)) {
+        // The step the program fetched, now shown from its text under its own address.
+        if (showingFetched_ && url == loadedBase_) {
+            showingFetched_ = false;
+            return true;
+        }
         if (url == lastReqUrl_) {
             std::fprintf(stderr, "url is repeated\n");
             return false;
@@ -221,6 +226,7 @@ void NewCheckinViewController::connectionDidFinishLoading(const std::shared_ptr<
     loadedAddress_ = bufferURL_;
     pageBuffer_.reset();
     // With its own address as base, the step's links and origin stay its own.
+    showingFetched_ = true;
     if (webView_) webView_->loadHTMLString(loadedHTML_, loadedBase_);
 }
 

@@ -87,6 +87,7 @@ private:
     long checkinType_ = kForSelf;
     ns::Value tripData_;
     std::string lastReqUrl_;
+    bool showingFetched_ = false;
     long busyCount_ = 0;
     std::optional<ns::Data> pageBuffer_;
     std::string bufferURL_;

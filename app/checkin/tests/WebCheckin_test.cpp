@@ -96,6 +96,8 @@ TEST_F(WebCheckinTest, OnlyTheServersOwnStepsAreFetched) {
     ASSERT_TRUE(fetched(*s));
     EXPECT_NE(s->loadedHTML().find("值机成功"), std::string::npos);
     EXPECT_EQ(s->loadedBase(), step);
+    // Showing the fetched text under the step's own address passes once.
+    EXPECT_EQ(decide(*s, web, step), std::optional<bool>(true));
     // The same step again is refused; after another one it is fetched anew.
     EXPECT_EQ(decide(*s, web, step), std::optional<bool>(false));
     EXPECT_EQ(s->busyCount(), 0);
