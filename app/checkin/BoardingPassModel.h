@@ -13,11 +13,12 @@
 class BoardingPassModel : public ns::Object {
     ZEL_OBJECT(BoardingPassModel, ns::Object)
 public:
-    // Filled from the reply's "boardingPass" dictionary.
-    static std::shared_ptr<BoardingPassModel> createWithOffer(const ns::Value& offer);
+    // Filled from the reply's "boardingPass" dictionary; the guide link's
+    // caption only where the caller reads it (the seat information).
+    static std::shared_ptr<BoardingPassModel> createWithOffer(const ns::Value& offer, bool withGuideCaption = false);
 
     long isSupport = 0;
-    std::optional<std::string> boardingPassAttention, guideUrl, title, des;
+    std::optional<std::string> boardingPassAttention, guideUrl, guideUrlDes, title, des;
 };
 
 using BoardingPassModelPtr = std::shared_ptr<BoardingPassModel>;

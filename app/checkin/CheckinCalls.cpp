@@ -37,6 +37,27 @@ ui::AlertViewPtr alert(std::optional<std::string> title, std::optional<std::stri
                                                    others);
 }
 
+ns::Data bytes(const ns::Value& array) {
+    ns::Data data;
+    if (!array.isArray()) return data;
+    data.reserve(array.count());
+    for (const auto& b : array.asArray()) data.push_back(static_cast<std::uint8_t>(b.longLongValue() & 0xff));
+    return data;
+}
+
+ui::ImagePtr imageFromBytes(const ns::Value& array) {
+    const ns::Data data = bytes(array);
+    if (data.empty()) return nullptr;
+    return ui::Image::imageWithData(data);
+}
+
+pk::PassPtr walletPass(const ns::Value& reply) {
+    if (reply["code"].exists() && integer(reply["code"]) != 0) return nullptr;
+    const ns::Data data = bytes(pdata(reply)["pkPassData"]);
+    if (data.empty()) return nullptr;
+    return pk::Pass::createWithData(data);
+}
+
 bool contactChangeDone(const ns::Value& reply) {
     if (perrcode(reply) != 0) {
         alert(std::nullopt, perrmsg(reply), "确定");

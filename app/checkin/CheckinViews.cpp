@@ -3,6 +3,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ui/AttributedString.h"
 #include "ui/Font.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/StringDrawing.h"
 
 #include <cmath>
@@ -52,6 +53,20 @@ void setSpacedText(ui::Label& label, const std::string& text, double fontSize, s
     a.foregroundColor = qorinColor::hexColor(std::string(colour));
     label.setNumberOfLines(0);
     label.setAttributedText(ui::AttributedString(text, a));
+}
+
+bool panBeginsSideways(ui::GestureRecognizer& recognizer, const ui::View* in) {
+    auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&recognizer);
+    if (!pan) return true;
+    const cg::Point t = pan->translationInView(in);
+    return std::fabs(t.x) > std::fabs(t.y);
+}
+
+int panDirectionAtEnd(ui::GestureRecognizer& pan, const ui::View* in, double& startX) {
+    const double x = pan.locationInView(in).x;
+    if (pan.state() == ui::GestureRecognizerState::Began) startX = x;
+    if (pan.state() != ui::GestureRecognizerState::Ended || x == startX) return 0;
+    return x < startX ? -1 : 1;
 }
 
 }  // namespace checkinViews

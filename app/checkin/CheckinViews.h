@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cg/Geometry.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -21,6 +22,13 @@ ui::LabelPtr label(const cg::Rect& frame, double fontSize, std::string_view colo
                    ui::TextAlignment alignment = ui::TextAlignment::Left);
 // A filled view (a rule or a line).
 ui::ViewPtr line(const cg::Rect& frame, std::string_view colour);
+
+// For cells whose buttons slide out: a pan begins only when it goes more
+// across than up or down (other recognizers always begin).
+bool panBeginsSideways(ui::GestureRecognizer& recognizer, const ui::View* in);
+// Follows a sideways pan, startX keeping where it began: at its end -1 when
+// it went left, +1 right, otherwise 0.
+int panDirectionAtEnd(ui::GestureRecognizer& pan, const ui::View* in, double& startX);
 // The height of the text wrapped at the width, in the system font of the
 // size, with the line spacing, at most maxHeight; 0 for an empty text.
 double textHeight(std::string_view text, double width, double fontSize, double lineSpacing, double maxHeight,

@@ -128,18 +128,11 @@ void TravellerListTableViewCell::selectedClicked() {
 }
 
 std::optional<bool> TravellerListTableViewCell::gestureRecognizerShouldBegin(ui::GestureRecognizer& g) {
-    auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&g);
-    if (!pan) return true;
-    const cg::Point t = pan->translationInView(contentView().get());
-    return std::fabs(t.x) > std::fabs(t.y);
+    return checkinViews::panBeginsSideways(g, contentView().get());
 }
 
 void TravellerListTableViewCell::handlePan(ui::GestureRecognizer& pan) {
-    const double x = pan.locationInView(contentView().get()).x;
-    if (pan.state() == ui::GestureRecognizerState::Began) {
-        panStartX_ = x;
-    } else if (pan.state() == ui::GestureRecognizerState::Ended) {
-        if (x > panStartX_ && !isButtonHiden_) hideButtonWithAnimation(true);
-        if (x < panStartX_ && isButtonHiden_) showButtonWithAnimation(true);
-    }
+    const int direction = checkinViews::panDirectionAtEnd(pan, contentView().get(), panStartX_);
+    if (direction > 0 && !isButtonHiden_) hideButtonWithAnimation(true);
+    if (direction < 0 && isButtonHiden_) showButtonWithAnimation(true);
 }

@@ -5,6 +5,7 @@
 #include "app/games/BetListDrawerView.h"
 #include "app/games/BetStatePanels.h"
 #include "app/games/CheinAlertView.h"
+#include "app/games/CustomDelayBetAlert.h"
 #include "app/games/DelayGuessHomeController.h"
 #include "app/games/FlightInfoForBetView.h"
 #include "app/games/FlightInfoView.h"
@@ -15,6 +16,8 @@
 
 void appGamesRegisterClasses() {
     CheinAlertView::classObject();
+    AnswerQuestionView::classObject();
+    CustomDelayBetAlert::classObject();
     FlightInfoModel::classObject();
     DelayGuessModel::classObject();
     DelayPredictModel::classObject();

@@ -365,6 +365,10 @@ void LocalDataManager::logout() {
     auto defaults = local_data_detail::defaults();
     for (const char* key : local_data_detail::kLogoutKeys)
         if (defaults->objectForKey(key).exists()) defaults->removeObjectForKey(key);
+    // The passenger's boarding passes (name, seat) leave with the user.
+    const ns::Value all = defaults->dictionaryRepresentation();
+    for (const auto& key : all.asDictionary().keys())
+        if (key.rfind(kBoardingPassKeyPrefix, 0) == 0) defaults->removeObjectForKey(key);
     ns::Keychain::removeAll(kCredentialService);
     defaults->synchronize();
 

@@ -92,6 +92,8 @@ public:
     // "tripamount", "triptotaltime", "triptotalmileage", "tripopenamount".
     static void saveTripStat(const ns::Value& stat);
     static void saveBoards(const ns::Value& value, std::string_view key);
+    // The boarding-pass records are kept under this prefix and leave at logout.
+    static constexpr const char* kBoardingPassKeyPrefix = "BoardingPass_";
     static ns::Value getBoardsfByKey(std::string_view key);
     static ns::Value getBoardfByKey(std::string_view key);
 

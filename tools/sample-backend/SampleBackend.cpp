@@ -187,6 +187,9 @@ void SampleBackend::delay(long ms) {
     stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
 }
 
+// The web check-in pages' folder under the API base.
+static constexpr const char* kCheckinPagesPath = "/api/vantra/p3/";
+
 void SampleBackend::handle(const sample_http::Request& req, sample_http::Response& res) {
     if (social_ && social_->handle(req, res)) {
         if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
@@ -196,6 +199,8 @@ void SampleBackend::handle(const sample_http::Request& req, sample_http::Respons
         handleImage(req, res);
     } else if (req.method == "GET" && ns::hasPrefix(req.path, "/web/")) {
         handleWebPage(req, res);
+    } else if (req.method == "GET" && req.path.find(kCheckinPagesPath) != std::string::npos) {
+        handleCheckinPage(req, res);
     } else if (req.method == "POST") {
         handlePost(req, res);
     } else {
@@ -405,6 +410,35 @@ void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::
     // The shop's pages are dynamic pages on the real server (".do").
     const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm") || ns::hasSuffix(lower, ".do");
     res.contentType = html ? "text/html; charset=utf-8" : d::imageType(name);
+    res.body = std::move(*bytes);
+}
+
+void SampleBackend::handleCheckinPage(const sample_http::Request& req, sample_http::Response& res) {
+    namespace d = sample_backend_detail;
+    std::string name = req.path.substr(req.path.find(kCheckinPagesPath) + std::string(kCheckinPagesPath).size());
+    if (const auto q = name.find('?'); q != std::string::npos) name.resize(q);
+    std::optional<std::string> file;
+    if (name == "checkinforself" || name == "checkinforother") {
+        file = "checkin/" + name + ".html";
+    } else if (ns::hasPrefix(name, "zelvanecki/")) {
+        const std::string step = name.substr(std::string("zelvanecki/").size());
+        if (step == "broken") {
+            res.status = 500;
+            res.body = "check-in step failed\n";
+            if (options_.log) logLine("GET " + req.path + " -> 500");
+            return;
+        }
+        if (d::isPlainFileName(step)) file = "checkin/zelvanecki/" + step + ".html";
+    }
+    std::optional<std::string> bytes;
+    if (file) bytes = d::readFile(options_.repliesDir + "/web/" + *file);
+    if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
+    if (!bytes) {
+        res.status = 404;
+        res.body = "no such page\n";
+        return;
+    }
+    res.contentType = "text/html; charset=utf-8";
     res.body = std::move(*bytes);
 }
 

@@ -78,6 +78,11 @@ private:
     void handleImage(const sample_http::Request& req, sample_http::Response& res);
     // The sample web pages: static files of sample-replies/web.
     void handleWebPage(const sample_http::Request& req, sample_http::Response& res);
+    // The web check-in pages under the API base: the two entry routes
+    // ("/api/vantra/p3/checkinforself", ".../checkinforother", query ignored)
+    // and the server's own steps (".../zelvanecki/NAME", the page
+    // web/checkin/zelvanecki/NAME.html; the step "broken" answers 500).
+    void handleCheckinPage(const sample_http::Request& req, sample_http::Response& res);
     // Sleeps, unless stop() comes first.
     void delay(long ms);
     const Api* apiForPath(const std::string& path) const;
