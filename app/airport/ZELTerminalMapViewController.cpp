@@ -349,6 +349,13 @@ void ZELTerminalMapViewController::selectFloor(ui::Button& sender) {
     drawMapView();
 }
 
+// The floor button names the floor shown, however it came to be shown.
+void ZELTerminalMapViewController::SWMapViewDidChangeFloor(SWMapView& view, long building, long floor) {
+    if (&view != mapView_.get()) return;
+    theFloor_ = view.sMapGetFloorName(building, floor);
+    if (floorButton_) floorButton_->setTitle(*theFloor_);
+}
+
 void ZELTerminalMapViewController::SWMapViewDidClickAtPoint(SWMapView& view, cg::Point point,
                                                            const std::shared_ptr<ns::Object>&,
                                                            const std::shared_ptr<SWGeometry>&) {

@@ -70,6 +70,7 @@ public:
     // SWMapViewDelegate
     void SWMapViewDidClickAtPoint(SWMapView& view, cg::Point point, const std::shared_ptr<ns::Object>& mapPoint,
                                   const std::shared_ptr<SWGeometry>& graphics) override;
+    void SWMapViewDidChangeFloor(SWMapView& view, long building, long floor) override;
     // The terminal sheet and the no-map alert.
     void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long index) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) override;

@@ -209,10 +209,10 @@ void MyJourneyViewController::handleReply(const std::shared_ptr<BaseResponse>& r
                 d->synchronize();
             }
         }
-        yearsArray_ = {"全部"};
+        filter_.years = {"全部"};
         airArray_.clear();
         if (model) {
-            for (const ns::Value& y : model->years().asArray()) yearsArray_.push_back(text(y));
+            for (const ns::Value& y : model->years().asArray()) filter_.years.push_back(text(y));
             for (const ns::Value& c : model->airlineCodes().asArray()) airArray_.push_back(text(c));
         }
         std::string count = model ? text(model->totalFlyCount()) : std::string();
@@ -565,9 +565,7 @@ void MyJourneyViewController::navigateToController() {
 }
 
 void MyJourneyViewController::filterAction() {
-    aircopsArray_ = {"全部"};
-    selectType_ = 0;
-    selectTitle_ = "全部";
+    filter_.airlines = {"全部"};
     std::vector<std::string> names;
     for (const std::string& code : airArray_) {
         auto airline = LocalDataManager::getAirlineByCodeOrName(code);
@@ -582,48 +580,26 @@ void MyJourneyViewController::filterAction() {
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return my_journey_detail::airlineRank(a) < my_journey_detail::airlineRank(b);
     });
-    aircopsArray_.insert(aircopsArray_.end(), names.begin(), names.end());
+    filter_.airlines.insert(filter_.airlines.end(), names.begin(), names.end());
+    filter_.reopen();
+    auto me = self<MyJourneyViewController>();
     filterSheet_ = TevraActionSheet::createWithHeight(284, "筛选", nullptr);
-    filterSheet_->setDelegate(std::weak_ptr<ITevraActionDelegate>(self<MyJourneyViewController>()));
-    pickerView_ = ui::PickerView::createWithFrame(AdaptiveRectMake(0, 0, 320, 80));
-    pickerView_->setShowsSelectionIndicator(true);
-    pickerView_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(self<MyJourneyViewController>()));
-    pickerView_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(self<MyJourneyViewController>()));
-    pickerView_->reloadAllComponents();
-    pickerView_->selectRow(0, 0, true);
-    pickerView_->selectRow(corp_, 1, true);
-    filterSheet_->view()->addSubview(pickerView_);
+    filterSheet_->setDelegate(std::weak_ptr<ITevraActionDelegate>(me));
+    pickerView_ = filter_.addPicker(*filterSheet_, AdaptiveRectMake(0, 0, 320, 80),
+                                    std::weak_ptr<ui::PickerViewDataSource>(me), std::weak_ptr<ui::PickerViewDelegate>(me));
     filterSheet_->showInView(view()->superview() ? *view()->superview() : *view());
 }
 
 long MyJourneyViewController::pickerViewNumberOfRowsInComponent(ui::PickerView&, long component) {
-    if (component == 0) return 2;
-    return long(selectType_ == 1 ? yearsArray_.size() : aircopsArray_.size());
+    return filter_.rows(component);
 }
 
 std::optional<std::string> MyJourneyViewController::pickerViewTitleForRow(ui::PickerView&, long row, long component) {
-    if (component == 0) return std::string(row == 0 ? "航空公司" : "年份筛选");
-    const auto& list = selectType_ == 1 ? yearsArray_ : aircopsArray_;
-    return row >= 0 && std::size_t(row) < list.size() ? list[row] : std::string();
+    return filter_.titleFor(row, component);
 }
 
 void MyJourneyViewController::pickerViewDidSelectRow(ui::PickerView& picker, long row, long component) {
-    if (component == 0) {
-        selectType_ = row == 1 ? 1 : 0;
-        picker.reloadComponent(1);
-        picker.selectRow(selectType_ == 1 ? year_ : corp_, 1, true);
-        return;
-    }
-    const auto& list = selectType_ == 1 ? yearsArray_ : aircopsArray_;
-    if (row < 0 || std::size_t(row) >= list.size()) return;
-    selectTitle_ = list[row];
-    if (selectType_ == 1) {
-        selectYear_ = list[row];
-        year_ = row;
-    } else {
-        selectCorp_ = list[row];
-        corp_ = row;
-    }
+    filter_.select(picker, row, component);
 }
 
 void MyJourneyViewController::buttonDidSelected() {
@@ -637,7 +613,7 @@ void MyJourneyViewController::filter() {
     using namespace my_journey_detail;
     isAllTrip_ = false;
     std::string title, code;
-    const bool allYears = selectYear_ == "全部", allCorps = selectCorp_ == "全部";
+    const bool allYears = filter_.year == "全部", allCorps = filter_.airline == "全部";
     auto codeOf = [](const std::string& name) {
         auto airline = LocalDataManager::getAirlineByCodeOrName(name);
         return airline && airline->code ? *airline->code : std::string();
@@ -650,18 +626,18 @@ void MyJourneyViewController::filter() {
             isAllTrip_ = true;
             code = "全部";
         } else {
-            title = selectCorp_;
-            code = codeOf(selectCorp_);
+            title = filter_.airline;
+            code = codeOf(filter_.airline);
         }
     } else {
-        title = allCorps ? selectYear_ + "年行程" : selectYear_ + "-" + selectCorp_;
-        code = allCorps ? "全部" : codeOf(selectCorp_);
-        selectYearValue_ = ns::Value(selectTitle_).intValue();
+        title = allCorps ? filter_.year + "年行程" : filter_.year + "-" + filter_.airline;
+        code = allCorps ? "全部" : codeOf(filter_.airline);
+        selectYearValue_ = ns::Value(filter_.title).intValue();
         toYear_ = selectYearValue_ + 1;
     }
     setTitle(title);
     auto keep = [&](const std::shared_ptr<ActivityInfo>& j) {
-        const bool yearOk = allYears || contains(text(j->deptFlightDate()), selectYear_.c_str());
+        const bool yearOk = allYears || contains(text(j->deptFlightDate()), filter_.year.c_str());
         const bool corpOk = allCorps || text(j->airlineCode()) == code;
         return yearOk && corpOk;
     };
@@ -752,7 +728,7 @@ void MyJourneyViewController::sendMail(const std::string& path) {
     presentViewController(composer, true);
 }
 
-void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController&,
+void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController& controller,
                                                                        mf::MailComposeResult result,
                                                                        const ns::ErrorPtr&) {
     const char* message = nullptr;
@@ -769,8 +745,9 @@ void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailC
         default:
             break;
     }
+    // The composer itself: the stack's container presented it, not this screen.
+    controller.dismissViewControllerAnimated(true);
     if (message) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(message), {}, "确定");
-    dismissViewControllerAnimated(true);
 }
 
 void MyJourneyViewController::tapPushTemplateWithTemplateServiceMode(

@@ -19,6 +19,7 @@
 
 #include "app/journey/FutureJourneyFooterView.h"
 #include "app/journey/MyJourneyDataSource.h"
+#include "app/journey/YearAirlineFilter.h"
 #include "app/uifoundation/CustomPullRefreshView.h"
 #include "app/uifoundation/ZelToolBar.h"
 #include "app/uifoundation/ZelUIViewController.h"
@@ -145,10 +146,10 @@ public:
     const std::shared_ptr<CustomPullRefreshView>& refreshAllHeaderView() const { return refreshAllHeaderView_; }
     const std::shared_ptr<CustomPullRefreshView>& getMoreFootView() const { return getMoreFootView_; }
     const std::shared_ptr<ZelToolBar>& toolBar() const { return toolBar_; }
-    const std::vector<std::string>& yearsArray() const { return yearsArray_; }
-    const std::vector<std::string>& aircopsArray() const { return aircopsArray_; }
-    void setSelectYear(std::string y) { selectYear_ = std::move(y); }
-    void setSelectCorp(std::string c) { selectCorp_ = std::move(c); }
+    const std::vector<std::string>& yearsArray() const { return filter_.years; }
+    const std::vector<std::string>& aircopsArray() const { return filter_.airlines; }
+    void setSelectYear(std::string y) { filter_.year = std::move(y); }
+    void setSelectCorp(std::string c) { filter_.airline = std::move(c); }
 
 private:
     void handleReply(const std::shared_ptr<BaseResponse>& response, const std::string& direction, bool paging);
@@ -176,10 +177,8 @@ private:
     ns::Value staticsDic_;
 
     // The filter.
-    std::vector<std::string> yearsArray_{"全部"}, airArray_, aircopsArray_{"全部"};
-    int selectType_ = 0;
-    std::string selectTitle_ = "全部", selectYear_ = "全部", selectCorp_ = "全部";
-    long year_ = 0, corp_ = 0;
+    std::vector<std::string> airArray_;
+    YearAirlineFilter filter_;
     long selectYearValue_ = 1970, toYear_ = 1971;
     std::shared_ptr<ui::PickerView> pickerView_;
     std::shared_ptr<TevraActionSheet> filterSheet_;

@@ -219,8 +219,8 @@ void ScheduledBaseViewController::applyLists(ActivityList all, bool filtered) {
     for (auto& a : all) {
         if (a->location == 1) {
             // A future trip of another airline has no place in a one-airline list, not even among the ended ones.
-            if (filtered && selectCorp_ != "全部" &&
-                scheduled_detail::textOf(scheduled_detail::recordOf(*a)["pflyname"]) != selectCorp_)
+            if (filtered && filter_.airline != "全部" &&
+                scheduled_detail::textOf(scheduled_detail::recordOf(*a)["pflyname"]) != filter_.airline)
                 continue;
             future_.push_back(a);
         } else {
@@ -765,15 +765,13 @@ int ScheduledBaseViewController::compareAirlineNames(const std::string& a, const
 
 void ScheduledBaseViewController::filterAction() {
     flightType_ = kFiltered;
-    yearsArray_ = {"全部"};
-    aircopsArray_ = {"全部"};
-    selectType_ = 0;
-    selectTitle_ = "全部";
+    filter_.years = {"全部"};
+    filter_.airlines = {"全部"};
     const ActivityList all = ActivityHelper().queryAll().value_or(ActivityList{});
     for (const auto& a : all) {
         if (ns::utf16Length(a->flightDate) <= 6) continue;
         const std::string y = a->flightDate.substr(0, 4);
-        if (std::find(yearsArray_.begin(), yearsArray_.end(), y) == yearsArray_.end()) yearsArray_.push_back(y);
+        if (std::find(filter_.years.begin(), filter_.years.end(), y) == filter_.years.end()) filter_.years.push_back(y);
     }
     std::vector<std::string> names;
     for (const auto& a : all)
@@ -782,64 +780,39 @@ void ScheduledBaseViewController::filterAction() {
     if (names.size() > 4) std::erase(names, std::string("(null)"));
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return compareAirlineNames(a, b) < 0; });
-    aircopsArray_.insert(aircopsArray_.end(), names.begin(), names.end());
-    // Rows kept from an earlier opening may lie beyond the rebuilt lists.
-    if (std::size_t(year_) >= yearsArray_.size()) year_ = 0;
-    if (std::size_t(corp_) >= aircopsArray_.size()) corp_ = 0;
+    filter_.airlines.insert(filter_.airlines.end(), names.begin(), names.end());
+    filter_.reopen();
 
     auto me = self<ScheduledBaseViewController>();
     filterSheet_ = TevraActionSheet::createWithHeight(284, "筛选", nullptr, me);
     filterSheet_->setDelegate(std::weak_ptr<ITevraActionDelegate>(me));
-    pickerView_ = ui::PickerView::createWithFrame(cg::Rect(0, 0, 320, 80));
-    pickerView_->setShowsSelectionIndicator(true);
-    pickerView_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(me));
-    pickerView_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(me));
-    pickerView_->reloadAllComponents();
-    pickerView_->selectRow(0, 0, true);
-    pickerView_->selectRow(corp_, 1, true);
-    filterSheet_->view()->addSubview(pickerView_);
+    pickerView_ = filter_.addPicker(*filterSheet_, cg::Rect(0, 0, 320, 80), std::weak_ptr<ui::PickerViewDataSource>(me),
+                                    std::weak_ptr<ui::PickerViewDelegate>(me));
     filterSheet_->showInView(view()->superview() ? *view()->superview() : *view());
 }
 
 long ScheduledBaseViewController::pickerViewNumberOfRowsInComponent(ui::PickerView&, long component) {
-    if (component == 0) return long(activities_.size());
-    return long(selectType_ == 1 ? yearsArray_.size() : aircopsArray_.size());
+    return filter_.rows(component);
 }
 
 std::optional<std::string> ScheduledBaseViewController::pickerViewTitleForRow(ui::PickerView&, long row,
                                                                               long component) {
-    const auto& list = component == 0 ? activities_ : selectType_ == 1 ? yearsArray_ : aircopsArray_;
-    return row >= 0 && std::size_t(row) < list.size() ? list[row] : std::string();
+    return filter_.titleFor(row, component);
 }
 
 void ScheduledBaseViewController::pickerViewDidSelectRow(ui::PickerView& picker, long row, long component) {
-    if (component == 0) {
-        selectType_ = row == 1 ? 1 : 0;
-        picker.reloadComponent(1);
-        picker.selectRow(selectType_ == 1 ? year_ : corp_, 1, true);
-        return;
-    }
-    const auto& list = selectType_ == 1 ? yearsArray_ : aircopsArray_;
-    if (row < 0 || std::size_t(row) >= list.size()) return;
-    selectTitle_ = list[row];
-    if (selectType_ == 1) {
-        selectYear_ = list[row];
-        year_ = row;
-    } else {
-        selectCorp_ = list[row];
-        corp_ = row;
-    }
+    filter_.select(picker, row, component);
 }
 
 void ScheduledBaseViewController::buttonDidSelected() {
-    const bool allYears = selectYear_ == "全部", allCorps = selectCorp_ == "全部";
+    const bool allYears = filter_.year == "全部", allCorps = filter_.airline == "全部";
     std::string title;
     if (allYears)
-        title = allCorps ? "全部行程" : selectCorp_;
+        title = allCorps ? "全部行程" : filter_.airline;
     else
-        title = allCorps ? selectYear_ + "年行程" : selectYear_ + "-" + selectCorp_;
+        title = allCorps ? filter_.year + "年行程" : filter_.year + "-" + filter_.airline;
     setTitle(title);
-    applyLists(ActivityHelper().queryByYear(selectYear_, selectCorp_).value_or(ActivityList{}), true);
+    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
     setLinesBtnEnable();
 }
 

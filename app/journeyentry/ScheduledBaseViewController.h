@@ -24,6 +24,7 @@
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "app/journey/YearAirlineFilter.h"
 #include "ui/PickerView.h"
 #include "ui/TableView.h"
 
@@ -151,8 +152,8 @@ public:
     const ui::LabelPtr& rightDetailLabel() const { return rightDetailLabel_; }
     const ui::LabelPtr& totalTimesDetailLabel() const { return totalTimesDetailLabel_; }
     const ui::LabelPtr& totalNoTimesDetailLabel() const { return totalNoTimesDetailLabel_; }
-    const std::vector<std::string>& yearsArray() const { return yearsArray_; }
-    const std::vector<std::string>& aircopsArray() const { return aircopsArray_; }
+    const std::vector<std::string>& yearsArray() const { return filter_.years; }
+    const std::vector<std::string>& aircopsArray() const { return filter_.airlines; }
     const std::shared_ptr<ui::PickerView>& pickerView() const { return pickerView_; }
     const std::shared_ptr<TevraActionSheet>& filterSheet() const { return filterSheet_; }
     const ui::ImagePtr& shareImage() const { return shareImage_; }
@@ -187,11 +188,7 @@ private:
     std::shared_ptr<ZelUIViewController> statisticScreen_;
 
     // The filter.
-    std::vector<std::string> activities_{"航空公司", "年份筛选"};
-    std::vector<std::string> yearsArray_{"全部"}, aircopsArray_{"全部"};
-    long selectType_ = 0;
-    std::string selectTitle_ = "全部", selectYear_ = "全部", selectCorp_ = "全部";
-    long year_ = 0, corp_ = 0;
+    YearAirlineFilter filter_;
     std::shared_ptr<ui::PickerView> pickerView_;
     std::shared_ptr<TevraActionSheet> filterSheet_;
     ui::ImagePtr shareImage_;

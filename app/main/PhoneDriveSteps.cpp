@@ -12,6 +12,7 @@
 #include "av/CameraFeed.h"
 #include "ns/Clock.h"
 #include "ns/HandoffExchange.h"
+#include "ns/Json.h"
 #include "services/MySpinServerSDK.h"
 #include "ui/Application.h"
 #include "ui/SavedPhotosAlbum.h"
@@ -161,15 +162,27 @@ drive::ProgramSteps phoneDriveSteps(const std::string& shotsDir) {
                              }
                          return "no floor " + step.text + " on the indoor map";
                      }});
+    // function CODE [JSON]: with a JSON object the code opens with it as its option.
     steps.push_back({"function",
                      [](std::string_view rest, Step& step) {
-                         auto n = drive::number(rest);
+                         std::string_view r = drive::trim(rest);
+                         const std::size_t sep = r.find(' ');
+                         auto n = drive::number(r.substr(0, sep));
                          if (!n || *n != std::floor(*n)) return std::string("function needs a function code");
                          step.code = static_cast<long>(*n);
+                         if (sep != std::string_view::npos) {
+                             step.text = std::string(drive::trim(r.substr(sep + 1)));
+                             auto option = ns::json::parse(step.text);
+                             if (!option || !option->isDictionary())
+                                 return std::string("function's option must be a JSON object");
+                         }
                          return std::string();
                      },
                      [](const Step& step) -> Result {
-                         FunctionProxy::show(step.code);
+                         if (step.text.empty())
+                             FunctionProxy::show(step.code);
+                         else
+                             FunctionProxy::showWithOption(step.code, *ns::json::parse(step.text));
                          drive::settle();
                          return std::nullopt;
                      }});

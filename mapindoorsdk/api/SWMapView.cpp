@@ -211,6 +211,12 @@ bool SWMapView::InitMapEngine() {
         setFrame({f.origin, {f.size.width / m_currScale, f.size.height / m_currScale}});
     }
     indoor::appLoadRouteNetwork(indoor::appGetCurBuildingNum());
+    indoor::appSetFloorChangeCallback(
+        [weak = std::weak_ptr<SWMapView>(std::static_pointer_cast<SWMapView>(shared_from_this()))](int b, int f) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto d = self->mapDelegate()) d->SWMapViewDidChangeFloor(*self, b, f);
+        });
     bCompassVisible = true;
     bZoomStoped = false;
     bIsRoateIng = false;

@@ -48,6 +48,10 @@ public:
                                           const std::shared_ptr<SWGeometry>& graphics) {
         (void)view, (void)point, (void)mapPoint, (void)graphics;
     }
+    // The shown floor changed, through the view or through a building object.
+    virtual void SWMapViewDidChangeFloor(SWMapView& view, long building, long floor) {
+        (void)view, (void)building, (void)floor;
+    }
     // A double tap, after the zoom-in has started.
     virtual void SWMapViewDidDoubleClickAtPoint(SWMapView& view, cg::Point point,
                                                 const std::shared_ptr<ns::Object>& mapPoint,

@@ -36,6 +36,7 @@ struct Globals {
     int screenWidth = 0, screenHeight = 0;
     TextImageCallback render;
     TextSizeCallback measure;
+    FloorChangeCallback floorChanged;
     int nextBuilding = 0;
     std::string imageName, largeImageName;
     int imageSize = 0, largeImageSize = 0;
@@ -443,6 +444,7 @@ void appChangeFloor(int b, int f) {
     markRenderDirty();
     for (int i = 0; i < appGetFloorCount(b); ++i) floorOf(b, i)->SetVisible(i == f);
     appSetRouteFloor(f, true);
+    if (auto told = g().floorChanged) told(b, f);
 }
 
 void appSetRouteFloor(int floor, bool byIndex) {
@@ -628,6 +630,7 @@ int appSearchRoute(int fromFloor, int toFloor, void* result, double fromLon, dou
 }
 
 void appSetTextImageCallback(TextImageCallback callback) { g().render = std::move(callback); }
+void appSetFloorChangeCallback(FloorChangeCallback callback) { g().floorChanged = std::move(callback); }
 void appSetTextSizeCallback(TextSizeCallback callback) { g().measure = std::move(callback); }
 
 bool appMakeTextImage(char32_t character, int width, int height) {

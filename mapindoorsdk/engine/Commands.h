@@ -101,6 +101,9 @@ using TextImageCallback = std::function<std::vector<std::uint8_t>(char32_t chara
 using TextSizeCallback = std::function<float(char32_t character)>;
 void appSetTextImageCallback(TextImageCallback callback);
 void appSetTextSizeCallback(TextSizeCallback callback);
+// Told after every change of the shown floor (building, floor index), whoever made it.
+using FloorChangeCallback = std::function<void(int building, int floor)>;
+void appSetFloorChangeCallback(FloorChangeCallback callback);
 // Renders the character into the atlas; false without a callback or a buffer.
 bool appMakeTextImage(char32_t character, int width, int height);
 // 28 without a callback.

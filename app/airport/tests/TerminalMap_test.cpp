@@ -75,6 +75,27 @@ TEST_F(TerminalMapTest, TheGateOfTheFlightOnItsFloor) {
     EXPECT_EQ(map->mapView()->sMapGetFloorName(0, map->mapView()->sMapGetCurFloorNum(0)), "F1");
 }
 
+// A floor shown by other means than the floor button (the building object
+// keeps a route and shows it on the new floor) still names the button.
+TEST_F(TerminalMapTest, TheFloorButtonFollowsEveryFloorChange) {
+    auto map = open(ns::Value::dictionary({{"mapCode", "PEK T3"}, {"featureCode", "PEK T3_C%C19"}}));
+    ASSERT_TRUE(map->floorButton());
+    ASSERT_EQ(map->floorButton()->title(), "F2");
+    auto building = map->mapView()->sMapGetCurBuilding();
+    ASSERT_TRUE(building);
+    for (const char* name : {"F3", "F1"}) {
+        long index = -1;
+        for (long f = 0; f < building->GetTotalFloorCount(); ++f)
+            if (building->GetFloorByNum(f)->GetFloorName() == name) index = f;
+        ASSERT_GE(index, 0) << name;
+        building->SetCurFloorNum(index);
+        EXPECT_EQ(map->theFloor(), name);
+        EXPECT_EQ(map->floorButton()->title(), name);
+    }
+    map->mapView()->sMapChangeFloor(building->BuildingNum(), 1);
+    EXPECT_EQ(map->floorButton()->title(), map->mapView()->sMapGetFloorName(building->BuildingNum(), 1));
+}
+
 TEST_F(TerminalMapTest, GatesByName) {
     struct Case {
         const char* what;

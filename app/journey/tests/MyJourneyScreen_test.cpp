@@ -145,6 +145,10 @@ TEST_F(JourneyScreen, ExportWritesTheFileAndMailsItAsTextCsv) {
     composer->send();
     EXPECT_TRUE(ui::testing::isAlertShowing());
     EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");
+    // The composer goes away and leaves the journeys in front.
+    ui::testing::advance(1);
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window)));
     auto files = mf::MailComposeViewController::messageFiles(mf::MailComposeViewController::outboxDirectory());
     ASSERT_EQ(files.size(), 1u);
     auto mail = mf::MailComposeViewController::readMessage(files[0]);

@@ -15,6 +15,7 @@
 #include "ZelCore/tests/ServiceTesting.h"
 #include "av/CameraFeed.h"
 #include "ns/FileManager.h"
+#include "platform/foundation/src/IpcSocket.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
@@ -238,11 +239,13 @@ TEST_F(ProgramWalk, AFirstLaunchInstallsGuidesAndShowsEveryTab) {
     EXPECT_NE(out.find("device token成功"), std::string::npos) << out;
 }
 
-// Listening sockets for opened URLs on this machine.
+// Listening sockets for opened URLs of this test's home: other programs on
+// the machine come and go with sockets of their own homes.
 int openUrlSockets() {
+    const std::string name = ns::ipc_detail::abstractName("open-url");
     std::ifstream in("/proc/net/unix");
     int n = 0;
-    for (std::string line; std::getline(in, line);) n += line.find("open-url") != std::string::npos;
+    for (std::string line; std::getline(in, line);) n += line.find(name) != std::string::npos;
     return n;
 }
 

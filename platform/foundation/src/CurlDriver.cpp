@@ -411,7 +411,16 @@ std::size_t Exchange::readCallback(char* buffer, std::size_t size, std::size_t c
 // ---- Driver ----
 
 std::shared_ptr<Driver> Driver::shared() {
-    return sharedInstance<Driver>([] { return std::make_shared<Driver>(); });
+    auto driver = sharedInstance<Driver>([] { return std::make_shared<Driver>(); });
+    // Registered after the instance's own reset, so it runs before it: a
+    // connection still loading holds the driver, which tracks the connection,
+    // and dropping the instance alone would leave the two holding each other.
+    static const bool registered = (registerSingletonReset([] {
+                                        if (auto d = existingInstance<Driver>()) d->abandonAll();
+                                    }),
+                                    true);
+    (void)registered;
+    return driver;
 }
 
 Driver::Driver() {
@@ -427,6 +436,13 @@ Driver::~Driver() {
     // Nothing may call back into a driver that is going away.
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, nullptr);
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, nullptr);
+    abandonAll();
+    if (timer_) timer_->invalidate();
+    for (int fd : sockets_) RunLoop::main().removeFileDescriptor(fd);
+    curl_multi_cleanup(multi_);
+}
+
+void Driver::abandonAll() {
     for (auto& entry : active_) {
         curl_multi_remove_handle(multi_, entry.first->easy());
         entry.first->driver = nullptr;
@@ -440,9 +456,6 @@ Driver::~Driver() {
         x->tracker = nullptr;
         x->abandon();  // may destroy x
     }
-    if (timer_) timer_->invalidate();
-    for (int fd : sockets_) RunLoop::main().removeFileDescriptor(fd);
-    curl_multi_cleanup(multi_);
 }
 
 bool Driver::add(Exchange* exchange, std::function<void(Exchange*, CURLcode)> done) {

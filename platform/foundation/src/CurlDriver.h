@@ -110,6 +110,8 @@ public:
     // abandon() on each, so that connections let go of themselves.
     void track(Exchange* exchange);
     void untrack(Exchange* exchange);
+    // Lets go of every transfer: none finishes or calls back afterwards.
+    void abandonAll();
 
 private:
     static int socketCallback(CURL* easy, curl_socket_t s, int what, void* self, void* socketp);

@@ -468,6 +468,21 @@ TEST_F(URLConnectionTest, CancelStopsEveryCallbackAndVirtualGuardsStillFire) {
     EXPECT_FALSE(idle->done());
 }
 
+// The reset between tests lets go of a load still waiting for its server:
+// the connection holds the curl driver and the driver tracks the connection.
+TEST_F(URLConnectionTest, TheResetReleasesALoadStillInFlight) {
+    auto waiting = std::make_shared<Recorder>();
+    std::weak_ptr<ns::URLConnection> weak =
+        ns::URLConnection::connectionWithRequest(ns::URLRequest(server.url("/silent")), waiting);
+    ASSERT_FALSE(weak.expired());
+    ns::resetSingletons();
+    EXPECT_TRUE(weak.expired());
+    server.release();
+    ns::Clock::runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(waiting->responses.empty());
+    EXPECT_FALSE(waiting->done());
+}
+
 TEST_F(URLConnectionTest, DelegateMayStartTheNextLoadFromItsLastCallback) {
     struct Chain : ns::URLConnectionDelegate, std::enable_shared_from_this<Chain> {
         std::string url;

@@ -432,6 +432,10 @@ void WatchScreen::clear() {
     for (const auto& v : std::vector<ui::ViewPtr>(content_->subviews())) v->removeFromSuperview();
 }
 
+namespace {
+constexpr double kNoticeButtonHeight = 30;
+}
+
 std::shared_ptr<ui::ScrollView> WatchScreen::makePageView(const InterfaceControllerPtr& controller,
                                                           const cg::Rect& frame) {
     auto scroll = ui::ScrollView::createWithFrame(frame);
@@ -454,9 +458,20 @@ void WatchScreen::layoutPage(Page& page) {
     auto& group = page.controller->rootGroup();
     const cg::Size size = page.scroll->bounds().size;
     const double fitted = group->fittingSize(size.width).height;
-    const double height = std::max(fitted, size.height);
-    group->layoutInFrame({0, 0, size.width, height});
-    page.scroll->setContentSize({size.width, height});
+    if (page.buttons.empty()) {
+        const double height = std::max(fitted, size.height);
+        group->layoutInFrame({0, 0, size.width, height});
+        page.scroll->setContentSize({size.width, height});
+        return;
+    }
+    // The actions follow the content, as on the watch: a long text scrolls to them.
+    group->layoutInFrame({0, 0, size.width, fitted});
+    double y = fitted + 4;
+    for (const auto& b : page.buttons) {
+        b->setFrame({2, y, size.width - 4, kNoticeButtonHeight});
+        y += kNoticeButtonHeight + 2;
+    }
+    page.scroll->setContentSize({size.width, std::max(y, size.height)});
 }
 
 void WatchScreen::relayout() {
@@ -522,32 +537,32 @@ void WatchScreen::showSingle(const InterfaceControllerPtr& controller, const std
         area.origin.y += 22;
         area.size.height -= 22;
     }
-    const double buttonHeight = 30;
-    const double buttonsHeight = double(buttons.size()) * (buttonHeight + 2);
-    Page p{controller, makePageView(controller, {0, area.origin.y, area.size.width, area.size.height - buttonsHeight})};
+    Page p{controller, makePageView(controller, area)};
+    for (const auto& title : buttons) {
+        p.buttons.push_back(noticeButton(title));
+        p.scroll->addSubview(p.buttons.back());
+    }
     content_->addSubview(p.scroll);
     pages_.push_back(p);
-    double y = area.origin.y + area.size.height - buttonsHeight;
-    for (const auto& title : buttons) {
-        auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
-        b->setFrame({2, y + 1, area.size.width - 4, buttonHeight});
-        b->setTitle(title, ui::ControlStateNormal);
-        b->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
-        b->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
-        b->setBackgroundColor(ui::Color::colorWithWhite(1, 0.16));
-        b->layer()->setCornerRadius(6);
-        std::weak_ptr<WatchScreen> weak = self<WatchScreen>();
-        b->addTarget(
-            [weak, title] {
-                auto self = weak.lock();
-                if (self && self->noticeButtonHandler) self->noticeButtonHandler(title);
-            },
-            ui::ControlEventTouchUpInside);
-        content_->addSubview(b);
-        y += buttonHeight + 2;
-    }
     relayout();
     refreshBars();
+}
+
+std::shared_ptr<ui::Button> WatchScreen::noticeButton(const std::string& title) {
+    auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    b->setTitle(title, ui::ControlStateNormal);
+    b->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
+    b->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
+    b->setBackgroundColor(ui::Color::colorWithWhite(1, 0.16));
+    b->layer()->setCornerRadius(6);
+    std::weak_ptr<WatchScreen> weak = self<WatchScreen>();
+    b->addTarget(
+        [weak, title] {
+            auto self = weak.lock();
+            if (self && self->noticeButtonHandler) self->noticeButtonHandler(title);
+        },
+        ui::ControlEventTouchUpInside);
+    return b;
 }
 
 void WatchScreen::showDefaultNotice(const std::string& text) {
@@ -562,28 +577,24 @@ void WatchScreen::showDefaultNotice(const std::string& text) {
     sash->setFont(ui::Font::boldSystemFontOfSize(13));
     sash->setTextAlignment(ui::TextAlignment::Center);
     content_->addSubview(sash);
-    auto body = ui::Label::createWithFrame({6, 28, area.size.width - 12, area.size.height - 28 - 34});
+    // The whole text, then the close button; a long text scrolls to it.
+    auto scroll = ui::ScrollView::createWithFrame({0, 22, area.size.width, area.size.height - 22});
+    scroll->setBackgroundColor(ui::Color::blackColor());
+    scroll->setShowsHorizontalScrollIndicator(false);
+    auto body = ui::Label::createWithFrame({6, 6, area.size.width - 12, 10});
     body->setText(text);
     body->setNumberOfLines(0);
     body->setTextColor(ui::Color::whiteColor());
     body->setFont(ui::Font::systemFontOfSize(15));
-    const cg::Size fits = body->sizeThatFits({area.size.width - 12, area.size.height - 62});
-    body->setFrame({6, 28, area.size.width - 12, std::min(fits.height, area.size.height - 62)});
-    content_->addSubview(body);
-    auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    b->setFrame({2, area.size.height - 32, area.size.width - 4, 30});
-    b->setTitle(std::string("关闭"), ui::ControlStateNormal);
-    b->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
-    b->setBackgroundColor(ui::Color::colorWithWhite(1, 0.16));
-    b->layer()->setCornerRadius(6);
-    std::weak_ptr<WatchScreen> weak = self<WatchScreen>();
-    b->addTarget(
-        [weak] {
-            auto self = weak.lock();
-            if (self && self->noticeButtonHandler) self->noticeButtonHandler("关闭");
-        },
-        ui::ControlEventTouchUpInside);
-    content_->addSubview(b);
+    const cg::Size fits = body->sizeThatFits({area.size.width - 12, 100000});
+    body->setFrame({6, 6, area.size.width - 12, fits.height});
+    scroll->addSubview(body);
+    auto b = noticeButton("关闭");
+    const double y = 6 + fits.height + 6;
+    b->setFrame({2, y, area.size.width - 4, kNoticeButtonHeight});
+    scroll->addSubview(b);
+    scroll->setContentSize({area.size.width, std::max(y + kNoticeButtonHeight + 2, area.size.height - 22)});
+    content_->addSubview(scroll);
     refreshBars();
 }
 

@@ -8,6 +8,7 @@
 
 #include "ns/HandoffExchange.h"
 #include "ns/Settings.h"
+#include "ui/ScrollView.h"
 #include "ui/Testing.h"
 #include "watchkit/InterfaceDevice.h"
 #include "watchkit/Storyboard.h"
@@ -125,6 +126,10 @@ protected:
         Watch::reset();
         Storyboard::clear();
     }
+    static ns::Value delayOfCA1501() {
+        return ns::Value::dictionary({{"aps", ns::Value::dictionary({{"category", "Delay"}})},
+                                      {"s", ns::Value::dictionary({{"fn", "CA1501"}})}});
+    }
     std::shared_ptr<Home> launch() {
         Watch::shared()->launchApp();
         return std::dynamic_pointer_cast<Home>(Watch::shared()->appRoot());
@@ -239,9 +244,7 @@ TEST_F(WatchTest, TheActiveScreensActivityIsAdvertisedAndTheGlanceOpensTheAppWit
 
 TEST_F(WatchTest, ANoticeShowsItsCategorysSceneAndOtherCategoriesHaveNone) {
     auto watch = Watch::shared();
-    ns::Value payload = ns::Value::dictionary({{"aps", ns::Value::dictionary({{"category", "Delay"}})},
-                                               {"s", ns::Value::dictionary({{"fn", "CA1501"}})}});
-    ASSERT_TRUE(watch->showRemoteNotification(payload));
+    ASSERT_TRUE(watch->showRemoteNotification(delayOfCA1501()));
     auto notice = std::dynamic_pointer_cast<Notice>(watch->notification());
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->label->text(), "CA1501");
@@ -251,6 +254,33 @@ TEST_F(WatchTest, ANoticeShowsItsCategorysSceneAndOtherCategoriesHaveNone) {
     EXPECT_EQ(watch->showing(), Watch::Showing::App);
     EXPECT_FALSE(watch->showRemoteNotification(
         ns::Value::dictionary({{"aps", ns::Value::dictionary({{"category", "Other"}})}})));
+}
+
+// A notice longer than the screen keeps its actions after the text, not over it.
+TEST_F(WatchTest, ANoticesActionsFollowItsTextAndALongTextScrollsToThem) {
+    auto watch = Watch::shared();
+    ASSERT_TRUE(watch->showRemoteNotification(delayOfCA1501()));
+    auto notice = std::dynamic_pointer_cast<Notice>(watch->notification());
+    ASSERT_TRUE(notice);
+    notice->label->setNumberOfLines(0);
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "您关注的航班CA1501因天气原因延误，";
+    notice->label->setText(text);
+    const auto root = watch->screen()->view();
+    root->layoutIfNeeded();
+    auto close = ui::testing::findViewWithText("关闭", root.get());
+    ASSERT_TRUE(close);
+    const cg::Rect textFrame = notice->label->view()->convertRectToView(notice->label->view()->bounds(), nullptr);
+    const cg::Rect closeFrame = close->convertRectToView(close->bounds(), nullptr);
+    EXPECT_GT(textFrame.size.height, root->bounds().size.height);
+    EXPECT_GE(closeFrame.origin.y, textFrame.origin.y + textFrame.size.height);
+    // The scroll that holds the text reaches the button.
+    const ui::View* v = close.get();
+    while (v && !dynamic_cast<const ui::ScrollView*>(v)) v = v->superview();
+    ASSERT_TRUE(v);
+    const auto* scroll = static_cast<const ui::ScrollView*>(v);
+    const cg::Rect inScroll = close->convertRectToView(close->bounds(), scroll);
+    EXPECT_LE(inScroll.origin.y + inScroll.size.height, scroll->contentSize().height);
 }
 
 TEST_F(WatchTest, TheCacheTakesOnlyPicturesAndTimersCountInMinutesAndSeconds) {

@@ -146,7 +146,10 @@ private:
     struct Page {
         InterfaceControllerPtr controller;
         std::shared_ptr<ui::ScrollView> scroll;
+        // A notice's actions, after its content in the same scroll.
+        std::vector<std::shared_ptr<ui::Button>> buttons;
     };
+    std::shared_ptr<ui::Button> noticeButton(const std::string& title);
     std::shared_ptr<ui::ScrollView> makePageView(const InterfaceControllerPtr& controller, const cg::Rect& frame);
     void layoutPage(Page& page);
     void clear();
