@@ -1,5 +1,7 @@
 #include "app/ticket_monitor/TicketCertificateSubmitViewController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "ZelCore/Models/BaseResponse.h"
@@ -204,7 +206,7 @@ void TicketCertificateSubmitViewController::showContentText(const std::optional<
         underlined.underlineStyle = 1;
         shown.append(link, underlined);
         contentLabel_->setAttributedText(shown);
-        return;
+        return growContentLabel(text);
     }
     ui::AttributedString shown(kRefusalText, plain);
     if (reason) {
@@ -214,6 +216,17 @@ void TicketCertificateSubmitViewController::showContentText(const std::optional<
         shown.append(*reason, red);
     }
     contentLabel_->setAttributedText(shown);
+    growContentLabel(shown.string());
+}
+
+// The text's box is 83 points high on the 320-point design; where the text
+// needs more (a font with taller lines), the box grows down so that its last
+// line, the guide's link, stays visible and tappable.
+void TicketCertificateSubmitViewController::growContentLabel(const std::string& text) {
+    auto frame = contentLabel_->frame();
+    frame.size.height = std::max(sy(83), std::ceil(ticket_monitor::textHeight(text, contentLabel_->font(),
+                                                                             frame.size.width)));
+    contentLabel_->setFrame(frame);
 }
 
 void TicketCertificateSubmitViewController::requestTravelCertificate() {

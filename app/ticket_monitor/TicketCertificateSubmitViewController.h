@@ -78,6 +78,7 @@ public:
     std::size_t keyboardObserverCount() const { return keyboardObservers_.size(); }
 
 private:
+    void growContentLabel(const std::string& text);
     void showContentText(const std::optional<std::string>& reason, bool supported);
     void setFormEnabled(bool enabled);
 

@@ -14,6 +14,7 @@
 #include "app/profile/UserInfo.h"
 #include "app/storage/ZelCache.h"
 #include "app/ticket_monitor/FlightInfoForVerifier.h"
+#include "app/ticket_monitor/MonitorCalls.h"
 #include "app/ticket_monitor/TicketCertificateSubmitViewController.h"
 #include "app/ticket_monitor/TicketCertificateViewController.h"
 #include "app/ticket_monitor/VerifierJourneyController.h"
@@ -288,6 +289,11 @@ TEST_F(CertificateTest, SupportDecidesTheForm) {
     auto waiting = open("784-2153401234");
     EXPECT_TRUE(waiting->emailTextField()->isEnabled());
     EXPECT_EQ(waiting->contentLabel()->text(), TicketCertificateSubmitViewController::kSupportedText);
+    // The box holds the whole text, so its last line (the guide's link) is shown.
+    const auto& label = *waiting->contentLabel();
+    EXPECT_GE(label.frame().size.height,
+              ticket_monitor::textHeight(label.text(), label.font(), label.frame().size.width) - 0.5);
+    EXPECT_LT(label.frame().maxY(), waiting->emailTextField()->frame().minY());
     EXPECT_EQ(sent(93).back(), ns::Value::dictionary({{"tktNo", "784-2153401234"}, {"coupon", "1"},
                                                       {"flightDate", "2026-11-17"}, {"tktStatus", "USED/FLOWN"}}));
     // The reply's ticket and coupon go with the mail; a double tap sends one.
