@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,9 @@ constexpr const char* kFileName = "userinfo.dat";
 // Where releases before this one may have left the password.
 constexpr const char* kLegacyPasswordKeys[] = {"ppassword", "passWord"};
 constexpr const char* kContPasswordKey = "ppassword";
+constexpr const char* kContTwittersKey = "ptwitterdata";
+// Every type a binding can have, so that a released binding's item goes too.
+constexpr long long kTwitterTypes[] = {0, 1, 2, 3};
 
 bool systemHasExtensions() { return ns::Device::current()->isSystemVersionAtLeast("7.0"); }
 
@@ -80,6 +84,21 @@ ns::Value twittersValue(const std::vector<std::shared_ptr<UserTwitterInfo>>& twi
     return ns::Value(std::move(out));
 }
 
+// The bindings of a CONT_DATA dictionary without their tokens; true when
+// there was one to take out.
+bool dropTwitterTokens(ns::Value& dictionary) {
+    const ns::Value& list = dictionary[kContTwittersKey];
+    if (!list.isArray()) return false;
+    bool dropped = false;
+    ns::Array cleaned;
+    for (const auto& entry : list.asArray()) {
+        dropped = UserTwitterInfo::carriesTokens(entry) || dropped;
+        cleaned.push_back(UserTwitterInfo::withoutTokens(entry));
+    }
+    if (dropped) dictionary.set(kContTwittersKey, ns::Value(std::move(cleaned)));
+    return dropped;
+}
+
 }  // namespace user_info_detail
 
 void UserInfo::init() {
@@ -89,7 +108,24 @@ void UserInfo::init() {
 
 std::string UserInfo::filePath() { return ns::pathByAppending(ns::cachesDirectory(), user_info_detail::kFileName); }
 
+bool UserInfo::storeTwitterTokens() const {
+    bool ok = true;
+    for (long long type : user_info_detail::kTwitterTypes) {
+        if (std::none_of(userTwitters.begin(), userTwitters.end(),
+                         [type](const auto& t) { return t && t->twitterType == type; })) {
+            auto released = UserTwitterInfo::create();
+            released->twitterType = type;
+            ok = released->storeTokens(uid) && ok;
+        }
+    }
+    for (const auto& t : userTwitters)
+        if (t) ok = t->storeTokens(uid) && ok;
+    if (!ok) std::fprintf(stderr, "UserInfo: the social-service tokens were not stored\n");
+    return ok;
+}
+
 bool UserInfo::writeFile() const {
+    storeTwitterTokens();
     ns::Value plist = ns::Value::emptyDictionary();
     if (sid) plist.set("sid", *sid);
     plist.set("uid", uid);
@@ -162,8 +198,18 @@ void UserInfo::loadFromFile() {
     isActive = plist["isActive"].boolValue();
     cont_Data = plist["cont_Data"].isData() ? std::optional<ns::Data>(plist["cont_Data"].asData()) : std::nullopt;
     userTwitters.clear();
-    for (const auto& entry : plist["userTwitters"].asArray())
-        if (entry.isDictionary()) userTwitters.push_back(UserTwitterInfo::createWithDict(entry));
+    // An earlier release kept the tokens in the file: they move to the
+    // keychain store when the file is written again below.
+    bool tokensInFile = false;
+    for (const auto& entry : plist["userTwitters"].asArray()) {
+        if (!entry.isDictionary()) continue;
+        auto account = UserTwitterInfo::createWithDict(entry);
+        if (UserTwitterInfo::carriesTokens(entry))
+            tokensInFile = true;
+        else
+            account->loadTokens(uid);
+        userTwitters.push_back(std::move(account));
+    }
 
     // An earlier release's file may still carry the password, in its own
     // member or inside CONT_DATA: keep it for this run, write the file again
@@ -175,10 +221,13 @@ void UserInfo::loadFromFile() {
             mend = true;
         }
     }
-    if (auto cleaned = contDataWithoutPassword(cont_Data)) {
+    if (auto cleaned = contDataWithoutSecrets(cont_Data)) {
         cont_Data = std::move(cleaned);
         mend = true;
     }
+    // Should the keychain store not take the tokens, the file keeps them
+    // until a later run.
+    if (tokensInFile && storeTwitterTokens()) mend = true;
     if (mend) writeFile();
 }
 
@@ -200,11 +249,13 @@ ns::Value UserInfo::contDataDictionary(const std::optional<ns::Data>& data) {
 std::optional<ns::Data> UserInfo::archiveContData(ns::Value dictionary) {
     if (!dictionary.isDictionary()) return std::nullopt;
     dictionary.remove(user_info_detail::kContPasswordKey);
+    user_info_detail::dropTwitterTokens(dictionary);
     return ns::KeyedArchiver::archivedDataWithRootObject(dictionary);
 }
 
-std::optional<ns::Data> UserInfo::contDataWithoutPassword(const std::optional<ns::Data>& data) {
+std::optional<ns::Data> UserInfo::contDataWithoutSecrets(const std::optional<ns::Data>& data) {
     ns::Value dictionary = contDataDictionary(data);
-    if (!dictionary.contains(user_info_detail::kContPasswordKey)) return std::nullopt;
+    const bool password = dictionary.contains(user_info_detail::kContPasswordKey);
+    if (!user_info_detail::dropTwitterTokens(dictionary) && !password) return std::nullopt;
     return archiveContData(std::move(dictionary));
 }

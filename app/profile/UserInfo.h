@@ -3,7 +3,9 @@
 // "userinfo.dat" in Library/Caches; the password (passWord) stays in memory
 // only and is written to no file, table or default. cont_Data is the user
 // part of the login answer as a keyed archive of a dictionary, always
-// without its "ppassword" member.
+// without its "ppassword" member and its bindings' tokens. The bindings'
+// tokens live in the keychain store (UserTwitterInfo): saving the record
+// stores them there, loading it reads them back.
 
 #include <memory>
 #include <optional>
@@ -52,7 +54,8 @@ public:
     void saveToFile();
     // Reads the file into the record; a missing file or member gives empty
     // texts and 0 ("isReceiveMessage" and "ifSendAtNight" 1). A file left by an earlier release
-    // that still holds a password is written again without it.
+    // that still holds a password or tokens is written again without them
+    // (the tokens go to the keychain store).
     void loadFromFile();
 
     // "USER_INFO_DATA_VERSION" of the standard defaults, 0 when absent.
@@ -64,12 +67,17 @@ public:
 
     // CONT_DATA: the dictionary of an archive (absent for none or data that
     // does not read as an archived dictionary), and the archive of a
-    // dictionary with its "ppassword" member left out.
+    // dictionary with its "ppassword" member and its "ptwitterdata" tokens
+    // left out.
     static ns::Value contDataDictionary(const std::optional<ns::Data>& data);
     static std::optional<ns::Data> archiveContData(ns::Value dictionary);
-    // The same archive without its password member, or none when it holds
-    // none (nothing to mend).
-    static std::optional<ns::Data> contDataWithoutPassword(const std::optional<ns::Data>& data);
+    // The same archive without its password member and tokens, or none when
+    // it holds neither (nothing to mend).
+    static std::optional<ns::Data> contDataWithoutSecrets(const std::optional<ns::Data>& data);
+
+    // The bindings' tokens into the keychain store, keyed by uid (a type
+    // without binding loses its item); false when the store failed.
+    bool storeTwitterTokens() const;
 
     static constexpr const char* kDataVersionKey = "USER_INFO_DATA_VERSION";
 

@@ -358,6 +358,8 @@ void LocalDataManager::removeCacheData() {
 }
 
 void LocalDataManager::logout() {
+    // The user's social-service tokens leave with the user.
+    if (auto user = getActiveUser()) UserTwitterInfo::removeTokens(user->uid);
     removeCacheData();
 
     auto defaults = local_data_detail::defaults();

@@ -20,19 +20,13 @@ std::optional<std::string> configText(const ns::Value& value) {
 std::shared_ptr<UserInfo> legacyUser() {
     UserInfoHelper helper;
     auto user = helper.queryActiveUser();
-
-    // Earlier releases archived the password with the dictionary: keep the
-    // row, but write its CONT_DATA again without it.
-    if (auto cleaned = UserInfo::contDataWithoutPassword(user->cont_Data)) {
-        auto row = UserInfo::create();
-        row->userName = user->userName;
-        row->uid = user->uid;
-        row->sid = user->sid;
-        row->loginTime = user->loginTime;
-        row->isActive = user->isActive;
-        row->cont_Data = cleaned;
-        UserInfoHelper().update(*row);
-    }
+    // The row as read: its name is what the rewrite below finds it by.
+    auto row = UserInfo::create();
+    row->userName = user->userName;
+    row->uid = user->uid;
+    row->sid = user->sid;
+    row->loginTime = user->loginTime;
+    row->isActive = user->isActive;
 
     const ns::Value dict = UserInfo::contDataDictionary(user->cont_Data);
     if (!dict["puuid"].isNil()) user->sid = dict["puuid"].stringValue();
@@ -50,13 +44,29 @@ std::shared_ptr<UserInfo> legacyUser() {
         dict["regType"].isNil() ? std::nullopt : std::optional<std::string>(dict["regType"].stringValue());
     user->regType = 0;
     user->authenStatus = dict["authstatus"].longLongValue();
+    bool tokensInRow = false;
     if (dict.contains("ptwitterdata")) {
         user->userTwitters.clear();
         user->userTwitters.reserve(5);
-        for (const auto& entry : dict["ptwitterdata"].asArray())
-            user->userTwitters.push_back(UserTwitterInfo::createWithDict(entry));
+        for (const auto& entry : dict["ptwitterdata"].asArray()) {
+            auto account = UserTwitterInfo::createWithDict(entry);
+            if (UserTwitterInfo::carriesTokens(entry))
+                tokensInRow = true;
+            else
+                account->loadTokens(user->uid);
+            user->userTwitters.push_back(std::move(account));
+        }
     }
-    if (auto cleaned = UserInfo::contDataWithoutPassword(user->cont_Data)) user->cont_Data = std::move(cleaned);
+
+    // Earlier releases archived the password and the bindings' tokens with
+    // the dictionary: keep the row, but write its CONT_DATA again without
+    // them, once the tokens are in the keychain store.
+    auto cleaned = UserInfo::contDataWithoutSecrets(user->cont_Data);
+    if (cleaned && (!tokensInRow || user->storeTwitterTokens())) {
+        row->cont_Data = cleaned;
+        UserInfoHelper().update(*row);
+        user->cont_Data = std::move(cleaned);
+    }
     return user;
 }
 

@@ -285,6 +285,23 @@ TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
     EXPECT_EQ(log.find("SECRET42"), std::string::npos) << log;
 }
 
+// Another program's Sina sign-on callback, with no sign-on of ours waiting:
+// its token is planted nowhere, neither at the start nor in the running program.
+TEST_F(ProgramWalk, AForgedSinaCallbackWithNothingPendingStoresNothing) {
+    const std::string home = ns::testing::testHome();
+    std::ofstream(home + "/walk.txt")  // a name filesHolding passes over
+        << "wait 1\nopen-url sinaweibosso.zelvane://?access_token=FORGED-T2&uid=991&expires_in=3600\nwait 0.5\nquit\n";
+    std::string out;
+    ASSERT_EQ(zelvane("--server " + service_testing::SampleBackendProcess::shared().origin() +
+                          " --open-url 'sinaweibosso.zelvane://?access_token=FORGED-T1&uid=990&expires_in=3600' --drive '" +
+                          home + "/walk.txt'",
+                      &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("opened by a URL of scheme sinaweibosso.zelvane"), std::string::npos) << out;
+    EXPECT_EQ(filesHolding("FORGED-T"), std::vector<std::string>{});
+}
+
 TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
     std::string out;
     EXPECT_EQ(walk("wait 0.5\ntap 没有这个按钮\n", &out), 1);

@@ -107,11 +107,18 @@ TEST_F(ConfigCacheTest, UserRowBeforeTheUserFileIsReadAndLosesItsPassword) {
     EXPECT_EQ(user->passWord, "hunter2");  // for this run only
     ASSERT_EQ(user->userTwitters.size(), 1u);
     EXPECT_EQ(user->userTwitters[0]->twitterType, 2);
+    EXPECT_EQ(user->userTwitters[0]->twitterKey, "k");
 
-    // The row keeps its own values, its archive loses the password.
+    // The row keeps its own values, its archive loses the password and the
+    // token, which moves to the keychain store.
     ns::Value stored = rowContData("ISACTIVE = 1");
     EXPECT_EQ(stored["pnickname"].asString(), "O'Neil");
     EXPECT_FALSE(stored.contains("ppassword"));
+    EXPECT_EQ(stored["ptwitterdata"], ns::Value::array({ns::Value::dictionary({{"ptwitterid", "t1"}, {"ptype", 2}})}));
+    relaunchCache();
+    auto reread = ZelCache::sharedCache()->userInfo();
+    ASSERT_TRUE(reread && reread->userTwitters.size() == 1u);
+    EXPECT_EQ(reread->userTwitters[0]->twitterKey, "k");
     auto again = UserInfoHelper().queryActiveUser();
     EXPECT_EQ(again->sid, "SID-row");
     EXPECT_EQ(again->loginTime, 1700000000);

@@ -360,6 +360,28 @@ TEST_F(LocalDataManagerTest, BindInfoReplacesTheAccountsInTheRow) {
     EXPECT_EQ(LocalDataManager::getActiveUser()->userTwitters[0]->twitterID, "t1");  // not rebuilt
 }
 
+TEST_F(LocalDataManagerTest, LoginTokensGoToTheKeychainAndLeaveAtLogout) {
+    ns::Value answer = local_data_test::loginAnswer();
+    ns::Value user = answer["puserinfo"];
+    user.set("ptwitterdata", ns::Value::array({ns::Value::dictionary(
+                                 {{"ptwitterid", "t1"}, {"ptype", 0}, {"pkey", "SINA-TOKEN-42"}, {"ppwd", "UID-42"}})}));
+    answer.set("puserinfo", user);
+    ASSERT_TRUE(ns::Keychain::set(UserTwitterInfo::tokenService("77"), "SinaWeibo", "someone else's"));
+    ASSERT_TRUE(LocalDataManager::saveAllInfo(answer));
+
+    EXPECT_EQ(rowContData("ISACTIVE = 1")["ptwitterdata"],
+              ns::Value::array({ns::Value::dictionary({{"ptwitterid", "t1"}, {"ptype", 0}})}));
+    EXPECT_EQ(fileBytes(UserInfo::filePath()).find("SINA-TOKEN-42"), std::string::npos);
+    relaunchCache();
+    ASSERT_EQ(LocalDataManager::getActiveUser()->userTwitters.size(), 1u);
+    EXPECT_EQ(LocalDataManager::getActiveUser()->userTwitters[0]->twitterKey, "SINA-TOKEN-42");
+
+    LocalDataManager::logout();
+    EXPECT_EQ(ns::Keychain::get(UserTwitterInfo::tokenService("42"), "SinaWeibo"), std::nullopt);
+    EXPECT_EQ(fileBytes(ns::Keychain::filePath()).find("SINA-TOKEN-42"), std::string::npos);
+    EXPECT_EQ(ns::Keychain::get(UserTwitterInfo::tokenService("77"), "SinaWeibo"), "someone else's");
+}
+
 TEST_F(LocalDataManagerTest, OnlyTheLoginNameIsRememberedAndAnOldPasswordGoes) {
     // What an earlier release left, enciphered, in the defaults.
     for (const char* key : {"ruserkey", "ruserpwd", "Accounts", "Passwords"}) defaults()->setObject("b64==", key);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "FacadeTestSupport.h"
+#include "ns/Keychain.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/PropertyList.h"
 #include "ns/Settings.h"
@@ -102,6 +103,64 @@ TEST_F(UserInfoTest, LegacyFileWithPasswordIsWrittenAgainWithoutIt) {
     EXPECT_FALSE(plist->contains("ppassword"));
     EXPECT_EQ((*plist)["sid"].asString(), "SID-1");
     EXPECT_EQ(UserInfo::contDataDictionary((*plist)["cont_Data"].asData())["pnickname"].asString(), "O'Neil");
+}
+
+TEST_F(UserInfoTest, BindingTokensLiveInTheKeychainNotInTheFile) {
+    auto saved = user_info_test::fullUser();
+    saved->userTwitters[0]->twitterKey = "TOKEN-7F3A";
+    saved->userTwitters[0]->twitterPwd = "OPENID-7F3A";
+    saved->saveToFile();
+
+    const std::string onDisk = fileBytes(UserInfo::filePath());
+    EXPECT_EQ(onDisk.find("TOKEN-7F3A"), std::string::npos);
+    EXPECT_EQ(onDisk.find("OPENID-7F3A"), std::string::npos);
+    auto plist = ns::readPropertyListFromFile(UserInfo::filePath());
+    ASSERT_TRUE(plist);
+    const ns::Value& entry = (*plist)["userTwitters"][0];
+    EXPECT_EQ(entry, ns::Value::dictionary({{"ptwitterid", "acct"}, {"ptype", 3}, {"period", "7200"}}));
+    EXPECT_TRUE(ns::Keychain::get(UserTwitterInfo::tokenService("42"), "WeChat"));
+
+    auto loaded = UserInfo::create();
+    loaded->loadFromFile();
+    ASSERT_EQ(loaded->userTwitters.size(), 1u);
+    EXPECT_EQ(loaded->userTwitters[0]->twitterKey, "TOKEN-7F3A");
+    EXPECT_EQ(loaded->userTwitters[0]->twitterPwd, "OPENID-7F3A");
+
+    // A released binding takes its item with it.
+    loaded->userTwitters.clear();
+    loaded->saveToFile();
+    EXPECT_EQ(ns::Keychain::get(UserTwitterInfo::tokenService("42"), "WeChat"), std::nullopt);
+}
+
+TEST_F(UserInfoTest, TokensOfAnEarlierFileMoveToTheKeychain) {
+    ns::Value account = ns::Value::dictionary(
+        {{"ptwitterid", "sina-uid"}, {"ptype", 0}, {"pkey", "OLD-TOKEN-1"}, {"ppwd", "OLD-SECRET-1"}, {"period", "99"}});
+    ns::Value legacy = ns::Value::dictionary({{"sid", "SID-1"},
+                                              {"uid", "42"},
+                                              {"userName", "O'Neil"},
+                                              {"userTwitters", ns::Value::array({account})}});
+    ASSERT_TRUE(ns::writePropertyListToFile(legacy, UserInfo::filePath(), ns::PropertyListFormat::XML));
+
+    auto user = UserInfo::create();
+    user->loadFromFile();
+    ASSERT_EQ(user->userTwitters.size(), 1u);
+    EXPECT_EQ(user->userTwitters[0]->twitterKey, "OLD-TOKEN-1");  // still logged in
+    EXPECT_EQ(fileBytes(UserInfo::filePath()).find("OLD-TOKEN-1"), std::string::npos);
+    EXPECT_EQ(fileBytes(UserInfo::filePath()).find("OLD-SECRET-1"), std::string::npos);
+
+    // The next run reads them from the keychain store.
+    auto next = UserInfo::create();
+    next->loadFromFile();
+    ASSERT_EQ(next->userTwitters.size(), 1u);
+    EXPECT_EQ(next->userTwitters[0]->twitterKey, "OLD-TOKEN-1");
+    EXPECT_EQ(next->userTwitters[0]->twitterPwd, "OLD-SECRET-1");
+    EXPECT_EQ(next->userTwitters[0]->twitterPeriod, "99");
+    EXPECT_EQ(next->userTwitters[0]->twitterID, "sina-uid");
+    // Another user of the same device sees none of them.
+    next->uid = "43";
+    next->userTwitters[0]->twitterKey.clear();
+    next->userTwitters[0]->loadTokens(next->uid);
+    EXPECT_EQ(next->userTwitters[0]->twitterKey, "");
 }
 
 TEST_F(UserInfoTest, SessionGoesToTheExtensionsFromSevenOnly) {

@@ -20,6 +20,7 @@
 #include "GLibMainContext.h"
 #include "ns/Json.h"
 #include "ns/RunLoop.h"
+#include "ns/Timer.h"
 #include "ui/Screen.h"
 #include "wk/WebEngine.h"
 
@@ -33,6 +34,14 @@ constexpr double kEvaluateTimeout = 5;
 constexpr double kResizeTimeout = 2;
 // WebKit turns one smooth-scroll step into this many pixels.
 constexpr double kPixelsPerScrollStep = 40;
+// Real seconds a page may take to draw a load or an input before the clock
+// goes on without it.
+constexpr double kDrawHoldLoad = 10;
+constexpr double kDrawHoldInput = 1;
+// The hold's beat (real seconds): shorter than the loop's quiet period.
+constexpr double kDrawHoldBeat = 0.05;
+// Real seconds without a new picture after which a page counts as drawn.
+constexpr double kDrawStill = 0.3;
 // The script message handler of the page functions.
 constexpr const char* kHandlerName = "zelvaneBridge";
 
@@ -291,6 +300,7 @@ public:
     }
 
     ~GtkPage() override {
+        releaseDrawHold();
         alive_.reset();
         g_signal_handlers_disconnect_by_data(view_, this);
         g_signal_handlers_disconnect_by_data(window_, this);
@@ -306,9 +316,11 @@ public:
     void loadURL(const std::string& url) override {
         // A request without address leaves the page blank.
         if (url.empty()) return;
+        holdUntilDrawn(kDrawHoldLoad);
         webkit_web_view_load_uri(view_, url.c_str());
     }
     void loadHTML(const std::string& html, const std::string& baseURL) override {
+        holdUntilDrawn(kDrawHoldLoad);
         webkit_web_view_load_html(view_, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
     }
     void stopLoading() override { webkit_web_view_stop_loading(view_); }
@@ -384,6 +396,7 @@ public:
         }
         gtk_widget_event(GTK_WIDGET(view_), e);
         gdk_event_free(e);
+        if (phase == 2) holdUntilDrawn(kDrawHoldInput);
     }
 
     void scroll(cg::Vector delta) override {
@@ -402,6 +415,7 @@ public:
         e->scroll.delta_y = delta.dy / kPixelsPerScrollStep;
         gtk_widget_event(GTK_WIDGET(view_), e);
         gdk_event_free(e);
+        holdUntilDrawn(kDrawHoldInput);
     }
 
     cg::ImageRef snapshot() override {
@@ -524,6 +538,7 @@ private:
                     webkit_policy_decision_use(held.get());
                 } else {
                     webkit_policy_decision_ignore(held.get());
+                    page.releaseDrawHold();  // nothing loads
                 }
             });
         });
@@ -534,6 +549,7 @@ private:
         auto* self = static_cast<GtkPage*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             self->failed_ = false;
+            self->holdUntilDrawn(kDrawHoldLoad);
             // It may be a command's load, which is nobody's business: held
             // until the command arrives or the load shows it is a real one.
             if (!self->pendingCommands_.empty()) {
@@ -544,12 +560,18 @@ private:
             return;
         }
         if (self->commandLoad_) {
-            if (event == WEBKIT_LOAD_FINISHED) self->commandLoad_ = false;
+            if (event == WEBKIT_LOAD_FINISHED) {
+                self->commandLoad_ = false;
+                self->releaseDrawHold();  // nothing new to draw
+            }
             return;
         }
         self->releaseStart();
         if (event == WEBKIT_LOAD_COMMITTED) self->pendingCommands_.clear();
         if (event == WEBKIT_LOAD_FINISHED) {
+            self->loadFinished_ = true;
+            // A page drawn before its end draws again: that picture ends the hold.
+            gtk_widget_queue_draw(GTK_WIDGET(self->view_));
             if (self->failed_) return;  // the failure was the end of this load
             self->post([](GtkPage& p) { p.events_.finished(); });
         }
@@ -566,6 +588,7 @@ private:
         if (self->commandLoad_ || hasScheme(uri, wk::commandScheme())) return TRUE;
         self->releaseStart();
         self->failed_ = true;
+        self->releaseDrawHold();
         auto e = std::make_shared<ns::Error>(wk::kWebViewErrorDomain, long(error ? error->code : 0),
                                              std::string(error && error->message ? error->message : ""));
         self->post([e](GtkPage& p) { p.events_.failed(e); });
@@ -605,6 +628,49 @@ private:
         cairo_surface_t* s = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window_));
         const double scale = shared()->scale;
         if (auto image = imageOf(s, int(width_ * scale), int(height_ * scale), scale)) events_.contents(image, scale);
+        lastContents_ = g_get_monotonic_time();
+        if (loadFinished_) drawnAfterFinish_ = true;
+    }
+
+    // The engine draws in real time, in its own process, while a driven
+    // program's clock may run virtually: a beating real-time timer keeps the
+    // clock from running ahead (ns/Clock.h) until the page is drawn and its
+    // pictures have been still for a moment, or until the limit of real
+    // seconds. A load is drawn once a picture came after its end; an input
+    // needs no picture.
+    void holdUntilDrawn(double seconds) {
+        const gint64 now = g_get_monotonic_time();
+        if (seconds >= kDrawHoldLoad) {
+            loadFinished_ = false;
+            drawnAfterFinish_ = false;
+            holdForLoad_ = true;
+        } else if (!drawHold_) {
+            holdForLoad_ = false;
+        }
+        lastInput_ = now;
+        holdUntil_ = std::max(holdUntil_, now + gint64(seconds * G_USEC_PER_SEC));
+        if (drawHold_) return;
+        std::weak_ptr<GtkPage*> alive = alive_;
+        drawHold_ = ns::Timer::timerWithTimeInterval(kDrawHoldBeat, true, [alive](ns::Timer&) {
+            if (auto p = alive.lock()) (*p)->checkDrawHold();
+        });
+        drawHold_->setUsesRealTime(true);
+        ns::RunLoop::main().addTimer(drawHold_, ns::RunLoop::kCommonModes);
+    }
+
+    void checkDrawHold() {
+        const gint64 now = g_get_monotonic_time();
+        const bool still = now - std::max(lastContents_, lastInput_) >= gint64(kDrawStill * G_USEC_PER_SEC);
+        if (now >= holdUntil_ || (still && (!holdForLoad_ || drawnAfterFinish_))) releaseDrawHold();
+    }
+
+    void releaseDrawHold() {
+        if (!drawHold_) return;
+        auto timer = std::move(drawHold_);
+        drawHold_.reset();
+        holdForLoad_ = false;
+        holdUntil_ = 0;
+        timer->invalidate();
     }
 
 public:
@@ -639,6 +705,14 @@ private:
     bool resizePending_ = false;
     bool failed_ = false;
     bool contentsPending_ = false;
+    // The hold of the clock while the page draws (holdUntilDrawn).
+    std::shared_ptr<ns::Timer> drawHold_;
+    gint64 holdUntil_ = 0;
+    gint64 lastContents_ = 0;
+    gint64 lastInput_ = 0;
+    bool holdForLoad_ = false;
+    bool loadFinished_ = false;
+    bool drawnAfterFinish_ = false;
 };
 
 void onCommandRequest(WebKitURISchemeRequest* request, gpointer) {

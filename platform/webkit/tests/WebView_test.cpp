@@ -118,6 +118,17 @@ TEST_F(WebViewTest, LoadsStartsAndFinishesThenFailsOnAClosedPort) {
     EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
 }
 
+// The engine draws in real time while the test's clock is virtual: a wait on
+// the clock does not end before the page has drawn.
+TEST_F(WebViewTest, AWaitOnTheVirtualClockLetsThePageDrawFirst) {
+    view->loadRequest(ns::URLRequest(server.url("/page")));
+    ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(30));
+    EXPECT_EQ(delegate->finished, 1);
+    const auto& c = view->layer()->contents();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pixelAt(10, 10), (cg::Image::RGBA{255, 0, 0, 255}));
+}
+
 TEST_F(WebViewTest, ACommandOfTheMainFrameIsAskedAndNeverLoaded) {
     view->loadHTMLString(
         "<a id=a href='zelvane://share?x=1'>分享</a><a id=b href='ZELVANE://x'>x</a>"
