@@ -2,6 +2,7 @@
 // reads them with, so that fixtures and records agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -98,22 +99,27 @@ TEST(RecordSampleReplies, InternationalFares) {
 TEST(RecordSampleReplies, StopDetailsAndSeatMaps) {
     // Read by the fare detail and aircraft pages straight from the reply.
     auto stops = split("API_TICKETSEARCH_GETSTOP_DETAIL").ok;
-    ASSERT_EQ(stops.size(), 6u);
-    const ns::Value& stop = stops[0]["presp"]["pdata"]["stops"][0];
-    EXPECT_EQ(stops[0]["presp"]["pdata"]["flyno"], ns::Value("CZ3101"));
+    ASSERT_EQ(stops.size(), 7u);
+    auto cz = std::find_if(stops.begin(), stops.end(),
+                           [](const ns::Value& r) { return r["presp"]["pdata"]["flyno"] == ns::Value("CZ3101"); });
+    ASSERT_NE(cz, stops.end());
+    const ns::Value& stop = (*cz)["presp"]["pdata"]["stops"][0];
     for (const char* key : {"stoparvport", "stoparvtime", "stoparvterm", "stopdepport", "stopdeptime", "stopdepterm"})
         EXPECT_TRUE(hasText(stop[key])) << key;
     EXPECT_TRUE(stops.back()["presp"]["pdata"]["stops"].isArray());
 
     auto maps = split("API_AIRLINE_SEATIMAGE");
-    ASSERT_EQ(maps.ok.size(), 4u);
+    ASSERT_EQ(maps.ok.size(), 5u);
     EXPECT_EQ(maps.failed.size(), 1u);
-    for (const ns::Value& r : maps.ok) EXPECT_TRUE(hasText(r["presp"]["pdata"]["html"]));
+    // One page comes back empty, which the aircraft page answers with its alert.
+    EXPECT_EQ(std::count_if(maps.ok.begin(), maps.ok.end(),
+                            [](const ns::Value& r) { return hasText(r["presp"]["pdata"]["html"]); }),
+              4);
 }
 
 TEST(RecordSampleReplies, AirlineDetails) {
     auto s = split("API_AIRLINE_GETDETAIL");
-    ASSERT_EQ(s.ok.size(), 4u);
+    ASSERT_EQ(s.ok.size(), 5u);
     for (const ns::Value& reply : s.ok) {
         auto r = GetAirlineDetailResponse::createWithData(reply);
         ASSERT_FALSE(r->error());

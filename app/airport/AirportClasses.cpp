@@ -1,6 +1,27 @@
 #include "app/airport/AirportClasses.h"
 
+#include "app/airport/AirPortBriefInfoViewController.h"
+#include "app/airport/AirPortInfoVIewController.h"
+#include "app/airport/AirPortNewInfoViewController.h"
+#include "app/airport/AirPortTabController.h"
+#include "app/airport/AirPortTranficInfoDetailViewController.h"
+#include "app/airport/AirPortViewController.h"
+#include "app/airport/AirlineDetailsViewController.h"
+#include "app/airport/AirlinesViewController.h"
+#include "app/airport/AirportBaseinfoViewController.h"
+#include "app/airport/AirportBriefinfoTableViewCell.h"
+#include "app/airport/AirportBusinessController.h"
+#include "app/airport/AirportMessageListTableViewCell.h"
+#include "app/airport/AirportMessageListViewController.h"
+#include "app/airport/BaggageDetailViewController.h"
+#include "app/airport/BaggageTableViewCell.h"
+#include "app/airport/BaggageViewController.h"
 #include "app/airport/HotPointKindSelectedViewController.h"
+#include "app/airport/ModelImageView.h"
+#include "app/airport/LineDetailModel.h"
+#include "app/airport/LineDetailSectionHeaderView.h"
+#include "app/airport/PickUpScreenCell.h"
+#include "app/airport/PickUpScreenController.h"
 #include "app/airport/TerminalMapExpandButton.h"
 #include "app/airport/ZELTerminalMapViewController.h"
 #include "mapindoorsdk/api/SWMapView.h"
@@ -10,4 +31,26 @@ void appAirportRegisterClasses() {
     ZELTerminalMapViewController::classObject();
     HotPointKindSelectedViewController::classObject();
     TerminalMapExpandButton::classObject();
+    AirPortTabController::classObject();
+    AirPortViewController::classObject();
+    AirPortBriefInfoViewController::classObject();
+    AirportBaseinfoViewController::classObject();
+    AirPortInfoVIewController::classObject();
+    AirPortNewInfoViewController::classObject();
+    AirPortTranficInfoDetailViewController::classObject();
+    AirportBriefinfoTableViewCell::classObject();
+    AirportBusinessController::classObject();
+    AirportMessageListViewController::classObject();
+    AirportMessageListTableViewCell::classObject();
+    LineDetailSectionHeaderView::classObject();
+    LineDetailModel::classObject();
+    LineDetialListModel::classObject();
+    PickUpScreenController::classObject();
+    PickUpScreenCell::classObject();
+    BaggageViewController::classObject();
+    BaggageDetailViewController::classObject();
+    BaggageTableViewCell::classObject();
+    AirlinesViewController::classObject();
+    AirlineDetailsViewController::classObject();
+    ModelImageView::classObject();
 }

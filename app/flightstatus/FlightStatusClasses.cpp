@@ -1,5 +1,6 @@
 #include "app/flightstatus/FlightStatusClasses.h"
 
+#include "app/flightstatus/FlightDetailViewController.h"
 #include "app/flightstatus/FlightStatusInfoTableViewCell.h"
 #include "app/flightstatus/FlightStatusInfoViewController.h"
 #include "app/flightstatus/FlightStatusMoreViewController.h"
@@ -32,4 +33,5 @@ void appFlightStatusRegisterClasses() {
     PunctualViewController::classObject();
     PunctualityViewController::classObject();
     PunctualityTableCell::classObject();
+    FlightDetailViewController::classObject();
 }

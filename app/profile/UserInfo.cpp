@@ -225,9 +225,9 @@ void UserInfo::loadFromFile() {
         cont_Data = std::move(cleaned);
         mend = true;
     }
-    // Should the keychain store not take the tokens, the file keeps them
-    // until a later run.
-    if (tokensInFile && storeTwitterTokens()) mend = true;
+    // Should the keychain store not take the tokens, the file stays as it
+    // is until a later run: nothing is lost.
+    if (tokensInFile) mend = storeTwitterTokens();
     if (mend) writeFile();
 }
 

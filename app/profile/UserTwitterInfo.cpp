@@ -55,8 +55,10 @@ std::string UserTwitterInfo::tokenService(const std::string& uid) { return "Zelv
 bool UserTwitterInfo::storeTokens(const std::string& uid) const {
     const std::string account = user_twitter_detail::accountFor(twitterType);
     if (!hasTokens()) return ns::Keychain::remove(tokenService(uid), account);
-    return ns::Keychain::set(tokenService(uid), account,
-                             ns::json::write(ns::Value::dictionary({{"pkey", twitterKey}, {"ppwd", twitterPwd}})));
+    const std::string item = ns::json::write(ns::Value::dictionary({{"pkey", twitterKey}, {"ppwd", twitterPwd}}));
+    // Every save of the record comes here: an unchanged item is not written again.
+    if (ns::Keychain::get(tokenService(uid), account) == item) return true;
+    return ns::Keychain::set(tokenService(uid), account, item);
 }
 
 void UserTwitterInfo::loadTokens(const std::string& uid) {

@@ -52,8 +52,24 @@ std::string dialableNumber(const std::string& text) {
 bool dial(const std::string& number) {
     const std::string n = dialableNumber(number);
     if (n.empty()) return false;
-    ui::Application::sharedApplication()->openURL("tel://" + n);
+    // "#" would end the address's path; the rest of what dialableNumber keeps is safe as it is.
+    std::string escaped;
+    for (char c : n) escaped += c == '#' ? std::string("%23") : std::string(1, c);
+    ui::Application::sharedApplication()->openURL("tel://" + escaped);
     return true;
+}
+
+std::string withoutDateMarks(std::string text) {
+    for (const char* mark : {"年", "月", "日"})
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.erase(at, 3);
+    return text;
+}
+
+std::string dashedDate(std::string text) {
+    for (const char* mark : {"年", "月"})
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, 3, "-");
+    for (auto at = text.find("日"); at != std::string::npos; at = text.find("日")) text.erase(at, 3);
+    return text;
 }
 
 void alert(const std::string& title, const std::string& message, const std::string& button) {

@@ -48,6 +48,11 @@ std::string dialableNumber(const std::string& text);
 // Opens "tel://" with the number when it is dialable; false otherwise.
 bool dial(const std::string& number);
 
+// A fare record's "yyyy年MM月dd日" as "yyyyMMdd" (marks dropped) and as
+// "yyyy-MM-dd".
+std::string withoutDateMarks(std::string text);
+std::string dashedDate(std::string text);
+
 // The modal alert of these screens: title (none when empty), message, one button.
 void alert(const std::string& title, const std::string& message, const std::string& button);
 

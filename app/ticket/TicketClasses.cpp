@@ -16,6 +16,9 @@
 #include "app/ticket/TicketDetailInfoDataSource.h"
 #include "app/ticket/TicketDetailInfoViewController.h"
 #include "app/ticket/TicketInfoDetailCell.h"
+#include "app/ticket/NeighborFlightController.h"
+#include "app/ticket/TicketCellInnerView.h"
+#include "app/ticket/TicketTransferCell.h"
 
 void appTicketRegisterClasses() {
     SearchTicketDataSource::classObject();
@@ -35,4 +38,7 @@ void appTicketRegisterClasses() {
     SearchTicketCell::classObject();
     SearchTicketPlainCell::classObject();
     TicketDetailCell::classObject();
+    TicketCellInnerView::classObject();
+    TicketTransferCell::classObject();
+    NeighborFlightController::classObject();
 }

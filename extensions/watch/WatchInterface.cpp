@@ -12,6 +12,7 @@
 #include "extensions/watch/Controllers/NotificationControllers.h"
 #include "extensions/watch/Controllers/PassbookInterfaceController.h"
 #include "extensions/watch/Controllers/TripsInterfaceController.h"
+#include "watchkit/InterfaceDevice.h"
 #include "watchkit/Storyboard.h"
 
 namespace watch_interface_detail {
@@ -66,6 +67,9 @@ std::function<void()> action(C& controller, F f) {
         if (auto c = weak.lock()) ((*c).*f)();
     };
 }
+
+// The 38 mm watch (136 points wide; the 42 mm one is 156).
+bool smallFace() { return watchkit::InterfaceDevice::currentDevice()->screenBounds().size.width < 150; }
 
 // A figure with its caption above it.
 std::shared_ptr<InterfaceGroup> figure(const std::string& caption, std::shared_ptr<InterfaceLabel>& value,
@@ -151,27 +155,36 @@ void statisticsPage(InterfaceController& c, InterfaceGroup& root) {
 
 void flight(InterfaceController& c, InterfaceGroup& root) {
     auto& f = static_cast<FlightInterfaceController&>(c);
-    f.depAirportLabel = label("", 16, true);
-    f.arrAirportLabel = label("", 16, true);
-    f.depTimeLabel = label("", 20, true);
-    f.arrTimeLabel = label("", 20, true);
-    f.flightStatusLabel = label("", 15, true);
-    f.flightDateLabel = label("", 12, false, kGrey);
-    f.gateLabel = label("", 13, true);
-    f.baggageLabel = label("", 13, true);
-    f.flightOntimeRateLabel = label("", 13, true);
+    // The 38 mm face takes the same five rows two points smaller.
+    const double less = smallFace() ? 2 : 0;
+    const double caption = 11 - less / 2;
+    f.depAirportLabel = label("", 15 - less, true);
+    f.arrAirportLabel = label("", 15 - less, true);
+    f.depTimeLabel = label("", 18 - less, true);
+    f.arrTimeLabel = label("", 18 - less, true);
+    f.flightStatusLabel = label("", 14 - less, true);
+    f.flightDateLabel = label("", caption, false, kGrey);
+    f.gateLabel = label("", 12 - less / 2, true);
+    f.baggageLabel = label("", 12 - less / 2, true);
+    f.flightOntimeRateLabel = label("", 12 - less / 2, true);
+    // The state pictures draw their progress, delay or countdown in the lower
+    // third: the figures stay in the upper part, the date sharing its row with
+    // the on-time rate.
     f.containerGroup = group(Layout::Vertical,
                              {group(Layout::Horizontal, {f.depAirportLabel, trailing(f.arrAirportLabel)}),
                               group(Layout::Horizontal, {f.depTimeLabel, trailing(f.arrTimeLabel)}),
-                              centred(f.flightStatusLabel), centred(f.flightDateLabel),
+                              centred(f.flightStatusLabel),
                               group(Layout::Horizontal,
-                                    {label("登机口", 12, false, kGrey), f.gateLabel,
-                                     trailing(f.baggageLabel), trailing(label("转盘", 12, false, kGrey))},
+                                    {label("登机口", caption, false, kGrey), f.gateLabel,
+                                     trailing(f.baggageLabel), trailing(label("转盘", caption, false, kGrey))},
                                     3),
-                              group(Layout::Horizontal, {label("准点率", 12, false, kGrey), f.flightOntimeRateLabel}, 3)},
-                             3);
+                              group(Layout::Horizontal,
+                                    {f.flightDateLabel, trailing(label("准点率", caption, false, kGrey)),
+                                     trailing(f.flightOntimeRateLabel)},
+                                    3)},
+                             1);
     f.containerGroup->setHeight(Dimension::relative(1));
-    f.containerGroup->setInsets({6, 6, 6, 6});
+    f.containerGroup->setInsets({6 - less, 6, 6, 6});
     f.containerGroup->setCornerRadius(8);
     f.containerGroup->setBackgroundColor(ui::Color::fromRGB(0x16202B));
     root.addChild(f.containerGroup);
@@ -234,24 +247,27 @@ void checkin(InterfaceController& c, InterfaceGroup& root) {
 
 void glance(InterfaceController& c, InterfaceGroup& root) {
     auto& g = static_cast<GlanceController&>(c);
-    g.titleLabel = label("", 16, true);
-    g.flightStatusLabel = label("", 15, true);
-    g.depTimeLabel = label("", 20, true);
-    g.arrTimeLabel = label("", 20, true);
-    g.depAirportLabel = label("", 13);
-    g.arrAirportLabel = label("", 13);
+    // The upper part holds four rows; on the 38 mm face they are smaller to stay in it.
+    const double less = smallFace() ? 2 : 0;
+    g.titleLabel = label("", 16 - less, true);
+    g.flightStatusLabel = label("", 15 - less, true);
+    g.depTimeLabel = label("", 20 - less, true);
+    g.arrTimeLabel = label("", 20 - less, true);
+    g.depAirportLabel = label("", 13 - less / 2);
+    g.arrAirportLabel = label("", 13 - less / 2);
     g.boardingIcon = InterfaceImage::create();
     g.boardingIcon->setImageNamed("Watch_gate_icon");
     g.boardingIcon->setWidth(14);
     g.boardingIcon->setHeight(14);
-    g.boardingLabel = label("", 13, true);
-    g.baggageLabel = label("", 13, true);
+    g.boardingLabel = label("", 13 - less / 2, true);
+    g.baggageLabel = label("", 13 - less / 2, true);
     g.infoGroup = group(Layout::Vertical,
                         {group(Layout::Horizontal, {g.depTimeLabel, trailing(g.arrTimeLabel)}),
                          group(Layout::Horizontal, {g.depAirportLabel, trailing(g.arrAirportLabel)}),
                          group(Layout::Horizontal, {g.boardingIcon, g.boardingLabel, trailing(g.baggageLabel),
-                                                    trailing(label("转盘", 12, false, kGrey))},
-                               3)});
+                                                    trailing(label("转盘", 12 - less / 2, false, kGrey))},
+                               3)},
+                        2 - less);
     g.warningLabel = label("", 15);
     g.warningLabel->setNumberOfLines(0);
     g.warningGroup = group(Layout::Vertical, {g.warningLabel});
@@ -259,9 +275,9 @@ void glance(InterfaceController& c, InterfaceGroup& root) {
     g.upContainerGroup =
         group(Layout::Vertical,
               {group(Layout::Horizontal, {g.titleLabel, trailing(g.flightStatusLabel)}), g.infoGroup, g.warningGroup},
-              3);
+              3 - less);
     g.upContainerGroup->setHeight(Dimension::relative(0.58));
-    g.upContainerGroup->setInsets({4, 6, 4, 6});
+    g.upContainerGroup->setInsets({4 - less, 6, 4, 6});
     g.flightMilesLabel = label("", 13);
     g.flightTimesLabel = label("", 13);
     g.timeLabel = label("", 13);

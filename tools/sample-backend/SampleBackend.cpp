@@ -12,6 +12,7 @@
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
+#include "SamplePoints.h"
 #include "SampleSocial.h"
 #include "SampleUsers.h"
 #include "ZelCore/Utils/CryptUtil.h"
@@ -103,6 +104,7 @@ std::string imageType(const std::string& name) {
 
 SampleBackend::SampleBackend(Options options)
     : options_(std::move(options)), users_(std::make_unique<SampleUsers>()), cards_(std::make_unique<SampleCards>()),
+      points_(std::make_unique<SamplePoints>()),
       social_(std::make_unique<SampleSocial>()) {}
 
 SampleBackend::~SampleBackend() = default;
@@ -257,6 +259,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
     users_->annotate(api.name, envelope);
     cards_->annotate(api.name, envelope, base_);
+    points_->annotate(api.name, envelope);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
@@ -399,7 +402,8 @@ void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::
         return;
     }
     const std::string lower = ns::lowercaseString(name);
-    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm");
+    // The shop's pages are dynamic pages on the real server (".do").
+    const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm") || ns::hasSuffix(lower, ".do");
     res.contentType = html ? "text/html; charset=utf-8" : d::imageType(name);
     res.body = std::move(*bytes);
 }

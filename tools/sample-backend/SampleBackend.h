@@ -32,6 +32,7 @@
 
 class SampleUsers;
 class SampleCards;
+class SamplePoints;
 class SampleSocial;
 
 namespace sample_http {
@@ -97,6 +98,7 @@ private:
     std::vector<std::string> basePaths_;  // longest first; "" is the host root
     std::optional<std::string> bodyKey_;
     std::unique_ptr<SampleUsers> users_;  // the account table the account replies choose by
-    std::unique_ptr<SampleCards> cards_;  // the frequent-flyer cards of each session
+    std::unique_ptr<SampleCards> cards_;
+    std::unique_ptr<SamplePoints> points_;  // the bean games of each session  // the frequent-flyer cards of each session
     std::unique_ptr<SampleSocial> social_;  // the peers of the social services
 };

@@ -9,6 +9,9 @@
 #include "app/sharing/TencentOauth.h"
 #include "app/sharing/TencentWeiboService.h"
 #include "app/sharing/WeiboServiceManager.h"
+#include "app/storage/ZelCache.h"
+#include "ns/FileManager.h"
+#include "ns/Singleton.h"
 #include "ns/NotificationCenter.h"
 #include "services/AlipaySDK.h"
 #include "services/TencentOAuth.h"
@@ -210,6 +213,16 @@ TEST_F(Registry, TokensOfALoginReplyAndTheStoredBindingsAfterALogout) {
     EXPECT_EQ(tqq->accessTokenSecret(), "ATS");
     EXPECT_EQ(tqq->userID(), "n");
     EXPECT_TRUE(tqq->isLogined());
+
+    // The next start reads the record from its file, which holds no token:
+    // the binding's token comes from the keychain store.
+    ns::releaseSharedInstance<ZelCache>();
+    const auto file = ns::FileManager::defaultManager()->readData(UserInfo::filePath());
+    ASSERT_TRUE(file);
+    EXPECT_NE(ns::stringFromData(*file).find("xiaozhou"), std::string::npos);
+    EXPECT_EQ(ns::stringFromData(*file).find("ATS"), std::string::npos);
+    EXPECT_EQ(tqq->accessToken(), "AT");
+    EXPECT_EQ(tqq->accessTokenSecret(), "ATS");
 }
 
 TEST_F(Registry, AppKeysSurviveARestartOfTheService) {

@@ -177,7 +177,8 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
         }
         EXPECT_EQ(topClass(), c.screen);
         EXPECT_EQ(topInput(c.key).stringValue(), c.value);
-        EXPECT_TRUE(topInput("autoSearch").boolValue());
+        // The baggage screen searches as it appears and clears its flag then.
+        EXPECT_EQ(topInput("autoSearch").boolValue(), std::string(c.screen) != "BaggageViewController");
         popAll();
     }
     // The ticket search gets the cities and the airline, not their codes.

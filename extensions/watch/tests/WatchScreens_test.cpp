@@ -20,6 +20,7 @@
 #include "ns/Clock.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/HandoffExchange.h"
+#include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "watchkit/InterfaceDevice.h"
 #include "watchkit/Storyboard.h"
@@ -298,6 +299,39 @@ struct FlightCase {
     const char* picture;
     const char* text;
 };
+
+// The state pictures draw in the lower quarter of the flight page: on both
+// faces every row of figures ends above it and none is cut short.
+TEST_F(WatchScreensTest, TheFlightPagesRowsStayAboveThePicturesLowerQuarterOnBothFaces) {
+    for (int mm : {42, 38}) {
+        const cg::Size face = watchkit::InterfaceDevice::screenSizeFor(mm);
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(face.width));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(face.height));
+        Watch::reset();
+        logIn();
+        auto home = launch();
+        ns::Value data = homeData(true);
+        ns::Value flight = data["pflystatus"];
+        flight.set("ontimeperformance", "88%");
+        flight.set("pgate1", "C21");
+        flight.set("baggageTurn", "12");
+        flight.set("pdate2", "2026-12-17");
+        data.set("pflystatus", flight);
+        ExtensionDataManager::saveHomePageInfo(data);
+        home->callback(MainInterfaceController::kHomeInfoNotification);
+        auto page = this->page<FlightInterfaceController>(1);
+        ASSERT_TRUE(page) << mm;
+        Watch::shared()->screen()->view()->layoutIfNeeded();
+        const auto& box = page->containerGroup->view();
+        const double lowerQuarter = box->bounds().size.height * 0.75;
+        for (const auto& label : {page->flightOntimeRateLabel, page->flightDateLabel, page->gateLabel,
+                                  page->baggageLabel, page->flightStatusLabel}) {
+            const cg::Rect r = label->view()->convertRectToView(label->view()->bounds(), box.get());
+            EXPECT_LE(r.origin.y + r.size.height, lowerQuarter) << mm << " mm: " << label->text();
+            EXPECT_GE(r.size.width + 0.5, label->fittingSize(1000).width) << mm << " mm: " << label->text();
+        }
+    }
+}
 
 TEST_F(WatchScreensTest, TheFlightPagesStatusDecidesPictureAndText) {
     const FlightCase cases[] = {

@@ -297,8 +297,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, Completion com
     using namespace view_controller_detail;
     ViewController* host = presented_ ? this : presenting_;
     if (!host && parent_) {
-        // A child of a presented container dismisses the container.
-        for (auto* p = parent_; p && !host; p = p->parent_) host = p->presenting_;
+        // A child speaks for its container: what the container presented
+        // (a child's presentations go there) goes first, else the container
+        // itself when it was presented.
+        for (auto* p = parent_; p && !host; p = p->parent_) host = p->presented_ ? p : p->presenting_;
     }
     if (!host || !host->presented_) {
         if (completion) completion();

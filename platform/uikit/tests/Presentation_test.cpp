@@ -6,6 +6,7 @@
 #include "UIKitTestSupport.h"
 #include "ca/Layer.h"
 #include "ui/Testing.h"
+#include "ui/NavigationController.h"
 #include "ui/TestingControllers.h"
 #include "ui/Window.h"
 
@@ -64,6 +65,26 @@ TEST_F(PresentationFixture, OverStylesKeepThePresenterUnderTheirView) {
             EXPECT_EQ(log.size(), 4u) << n;  // M's four calls only
         }
     }
+}
+
+TEST_F(PresentationFixture, AChildDismissesWhatItsContainerPresentedOrElseTheContainer) {
+    auto nav = ui::NavigationController::createWithRootViewController(a);
+    ui::setRootViewController(*window, nav);
+    // A child's presentation is the container's, and so is the dismissal.
+    a->presentViewController(m, false);
+    ASSERT_EQ(nav->presentedViewController(), m);
+    a->dismissViewControllerAnimated(false);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(m->viewIfLoaded()->superview(), nullptr);
+    EXPECT_EQ(nav->view()->window(), window.get());
+
+    // A child of a presented container that presents nothing dismisses its container.
+    auto root = logging("R", &log);
+    ui::setRootViewController(*window, root);
+    root->presentViewController(nav, false);
+    a->dismissViewControllerAnimated(false);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(nav->viewIfLoaded()->superview(), nullptr);
 }
 
 TEST_F(PresentationFixture, TransitionStylesRunOnTheVirtualClock) {

@@ -569,9 +569,7 @@ private:
         self->releaseStart();
         if (event == WEBKIT_LOAD_COMMITTED) self->pendingCommands_.clear();
         if (event == WEBKIT_LOAD_FINISHED) {
-            self->loadFinished_ = true;
-            // A page drawn before its end draws again: that picture ends the hold.
-            gtk_widget_queue_draw(GTK_WIDGET(self->view_));
+            self->afterNextFrame();
             if (self->failed_) return;  // the failure was the end of this load
             self->post([](GtkPage& p) { p.events_.finished(); });
         }
@@ -632,12 +630,32 @@ private:
         if (loadFinished_) drawnAfterFinish_ = true;
     }
 
+    // The page's next frame, painted in the web process after the load's
+    // end: from then on the window's picture shows the page. The window
+    // draws once more, for a page whose pictures all came before.
+    void afterNextFrame() {
+        const char* body = "return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))));";
+        webkit_web_view_call_async_javascript_function(
+            view_, body, -1, nullptr, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<std::weak_ptr<GtkPage*>> alive(static_cast<std::weak_ptr<GtkPage*>*>(data));
+                JSCValue* v =
+                    webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+                if (v) g_object_unref(v);
+                auto p = alive->lock();
+                if (!p || !(*p)->holdForLoad_) return;
+                (*p)->loadFinished_ = true;
+                gtk_widget_queue_draw(GTK_WIDGET((*p)->view_));
+            },
+            new std::weak_ptr<GtkPage*>(alive_));
+    }
+
     // The engine draws in real time, in its own process, while a driven
     // program's clock may run virtually: a beating real-time timer keeps the
     // clock from running ahead (ns/Clock.h) until the page is drawn and its
     // pictures have been still for a moment, or until the limit of real
-    // seconds. A load is drawn once a picture came after its end; an input
-    // needs no picture.
+    // seconds. A load is drawn once a picture came after a frame the page
+    // painted after its end (afterNextFrame); an input needs no picture.
     void holdUntilDrawn(double seconds) {
         const gint64 now = g_get_monotonic_time();
         if (seconds >= kDrawHoldLoad) {

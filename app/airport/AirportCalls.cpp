@@ -1,0 +1,127 @@
+#include "app/airport/AirportCalls.h"
+
+#include "app/services/ZelRequestHandler.h"
+#include "app/flightsearch/FlightSearchCalls.h"
+#include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/LoadingView.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Object.h"
+#include "ns/UserDefaults.h"
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/View.h"
+
+namespace airport {
+
+namespace calls_detail {
+
+InvokeHook& hook() {
+    static InvokeHook h;
+    return h;
+}
+
+constexpr const char* kHistoryAirport = "historyAirport";
+
+// Dials what the alert shows when "确定" is chosen.
+class Dialer : public ui::AlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) override {
+        if (index == 1) ui::Application::sharedApplication()->openURL("tel://" + alert.message());
+    }
+};
+
+std::shared_ptr<Dialer> dialer() {
+    static auto d = std::make_shared<Dialer>();
+    return d;
+}
+
+}  // namespace calls_detail
+
+ns::Value api(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
+
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+            long loadingType) {
+    if (calls_detail::hook()) {
+        // The hook stands in for the server, not for the network.
+        if (!ZelRequestHandler::connectedToNetwork()) return false;
+        calls_detail::hook()(api, params, delegate, loadingType);
+        return true;
+    }
+    return ZelRequestHandler::invoke(api, params, delegate, loadingType);
+}
+
+void setInvokeHook(InvokeHook h) { calls_detail::hook() = std::move(h); }
+
+std::optional<long> perrcode(const ns::Value& reply) {
+    const ns::Value& code = reply["presp"]["perrcode"];
+    if (code.isNumber()) return code.integerValue();
+    if (code.isString() && !code.stringValue().empty()) return code.integerValue();
+    return std::nullopt;
+}
+
+bool succeeded(const ns::Value& reply) {
+    return perrcode(reply) == 0 && !reply["presp"]["pdata"].isAbsent() && !reply["presp"]["pdata"].isNull();
+}
+
+const ns::Value& pdata(const ns::Value& reply) { return reply["presp"]["pdata"]; }
+
+void startLoading(const std::shared_ptr<ZelService>& service) {
+    if (service) LoadingView::getInstance()->showLoadingWithService(service);
+}
+
+void endLoading(const std::shared_ptr<ZelService>& service) {
+    if (service && service->loadingStyle() != 0)
+        LoadingView::getInstance()->hiddenLoading(service);
+    else
+        LoadingView::getInstance()->hiddenActivityIndicator();
+}
+
+void alert(const std::string& title, const std::string& message, const std::string& button) {
+    UIAlertViewUtil::showAlertViewWithTitle(title.empty() ? std::nullopt : std::optional<std::string>(title), message,
+                                            {}, button);
+}
+
+void askToDial(const std::string& number) {
+    UIAlertViewUtil::showAlertViewWithTitle("拨打电话", number, calls_detail::dialer(), "取消", {"确定"});
+}
+
+void fitLabel(ui::View& label) {
+    cg::Rect f = label.frame();
+    f.size = {0, 0};
+    label.setFrame(f);
+    label.sizeToFit();
+}
+
+std::string text(const ns::Value& v) {
+    if (v.isAbsent() || v.isNull()) return "";
+    return v.stringValue();
+}
+
+std::optional<std::string> storedAirport() {
+    return ns::UserDefaults::standardUserDefaults()->stringForKey(calls_detail::kHistoryAirport);
+}
+
+void storeAirport(const std::string& code) {
+    auto defaults = ns::UserDefaults::standardUserDefaults();
+    defaults->setObject(ns::Value(code), calls_detail::kHistoryAirport);
+    defaults->synchronize();
+}
+
+std::string knownAirportOr(const std::optional<std::string>& code) {
+    if (code && !code->empty() && LocalDataManager::getAirportNameByCode(*code)) return *code;
+    return "PEK";
+}
+
+std::string airportName(const std::string& code) { return LocalDataManager::getAirportNameByCode(code).value_or(""); }
+
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
+                                               const std::string& placeholderTitle) {
+    return flightsearch::makeScreen(className, inputs, placeholderTitle);
+}
+
+void push(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& screen) {
+    if (!screen) return;
+    if (auto* nav = from.navigationController()) nav->pushViewController(screen, true);
+}
+
+}  // namespace airport

@@ -1,0 +1,82 @@
+#pragma once
+// What the airport pages share: the one road to the request entry (tests
+// replace it with a hook), the reply checks, the loading display, alerts,
+// dialling after the "拨打电话" question, the current airport kept under
+// "historyAirport", and screens of other subsystems made by class name.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ZelCore/Network/ZelService.h"
+#include "ns/Value.h"
+#include "ui/SegmentedControl.h"
+
+namespace ui {
+class View;
+class ViewController;
+}
+
+namespace airport {
+
+ns::Value api(long number, const char* key);
+
+// False when the request entry refused the call unsent (no network).
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+            long loadingType);
+using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& params,
+                                      const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType)>;
+// Tests: calls go to the hook instead (nullptr restores the request entry).
+void setInvokeHook(InvokeHook hook);
+
+// "perrcode" of "presp"; nullopt when it is missing or no number.
+std::optional<long> perrcode(const ns::Value& reply);
+// "perrcode" 0 and a "pdata".
+bool succeeded(const ns::Value& reply);
+const ns::Value& pdata(const ns::Value& reply);
+
+// The loading display of a call: shown at its start; hidden at its end,
+// the overlay for styles other than 0, else only the activity indicator.
+void startLoading(const std::shared_ptr<ZelService>& service);
+void endLoading(const std::shared_ptr<ZelService>& service);
+
+// A modal alert with one button; an empty title shows none.
+void alert(const std::string& title, const std::string& message, const std::string& button = "确定");
+// "拨打电话" with the number; "确定" opens "tel://" and the number.
+void askToDial(const std::string& number);
+
+// A one-line label sized to its whole text (sizeToFit keeps the width it had).
+void fitLabel(ui::View& label);
+
+// The value as text: "" for none and null, numbers written out.
+std::string text(const ns::Value& v);
+
+// The current airport of the airport pages (none when nothing is stored).
+std::optional<std::string> storedAirport();
+void storeAirport(const std::string& code);
+// The code when the local airport table names it, else "PEK".
+std::string knownAirportOr(const std::optional<std::string>& code);
+std::string airportName(const std::string& code);
+
+// A screen of another folder by class name with its inputs set by key; a
+// placeholder titled after the class's purpose while the class is missing.
+std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs = ns::Value(),
+                                               const std::string& placeholderTitle = "");
+void push(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& screen);
+
+// The member gets the control at each change of its selected segment; the
+// target is held weakly.
+template <class T>
+void onSegmentChange(ui::SegmentedControl& control, const std::shared_ptr<T>& target,
+                     void (T::*member)(ui::SegmentedControl&)) {
+    std::weak_ptr<T> weak = target;
+    control.addTarget(
+        [weak, member](ui::Control& c) {
+            auto t = weak.lock();
+            if (auto* seg = dynamic_cast<ui::SegmentedControl*>(&c); t && seg) ((*t).*member)(*seg);
+        },
+        ui::ControlEventValueChanged);
+}
+
+}  // namespace airport

@@ -1,0 +1,139 @@
+// The baggage allowance: the form's defaults and search, the kept history,
+// the link's own search, the no-data answer and the result page.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/airport/BaggageDetailViewController.h"
+#include "app/airport/BaggageTableViewCell.h"
+#include "app/airport/BaggageViewController.h"
+#include "app/airport/tests/AirportPagesSupport.h"
+#include "ZelCore/Utils/FileUtil.h"
+
+namespace airport_baggage_test {
+
+using airport_testing::AirportPagesTest;
+using Baggage = BaggageViewController;
+
+ns::Value allowance(long code = 0) {
+    ns::Value charge = ns::Value::dictionary({{"commercialNameCN", "滑雪用具"}, {"firstExcessOccurrence", "1件"},
+                                              {"feeAmount", " 150 "}});
+    return ns::Value::dictionary({{"code", code},
+                                  {"freeBagInfoCN", "每人可免费托运2件行李"},
+                                  {"specialBagChargeArray", ns::Value::array({charge})}});
+}
+
+class BaggageTest : public AirportPagesTest {
+protected:
+    void SetUp() override {
+        AirportPagesTest::SetUp();
+        std::remove(FileUtil::documentPath(Baggage::kHistoryFile).c_str());
+    }
+    std::shared_ptr<Baggage> openForm() {
+        auto form = Baggage::create();
+        show(form);
+        return form;
+    }
+    static std::vector<std::string> sent(const airport_testing::Call& call) {
+        const ns::Value& p = call.params;
+        return {p["rdep"].stringValue(), p["rdest"].stringValue(), p["rairline"].stringValue(),
+                p["rclazz"].stringValue()};
+    }
+    std::shared_ptr<BaggageDetailViewController> result() const {
+        return std::dynamic_pointer_cast<BaggageDetailViewController>(nav->topViewController());
+    }
+};
+
+TEST_F(BaggageTest, TheDefaultRouteIsSearchedAndLabelledFromTheForm) {
+    auto form = openForm();
+    EXPECT_EQ(form->startCityText(), "北京首都");
+    EXPECT_EQ(form->endCityText(), "洛杉矶");
+    EXPECT_TRUE(calls.empty());
+    form->search();
+    ASSERT_EQ(count(221), 1);
+    EXPECT_EQ(sent(calls.back()), (std::vector<std::string>{"PEK", "LAX", "CA", "Y"}));
+    EXPECT_EQ(calls.back().loadingType, 2);
+    answer(envelope(allowance()));
+    auto page = result();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->baggageData()["startAndEnd"].stringValue(), "北京首都-洛杉矶");
+    EXPECT_EQ(page->baggageData()["ariline"].stringValue(), "国际航空-经济舱");
+    EXPECT_EQ(page->getWeixinTitle(), "北京首都-洛杉矶");
+    EXPECT_EQ(page->getWeixinContent(), "国际航空公司的经济舱每人可免费托运2件行李");
+    EXPECT_EQ(page->specialTable()->numberOfRowsInSection(0), 1);
+}
+
+TEST_F(BaggageTest, TheHistoryKeepsEqualSearchesOnceAndTheNextFormTakesOnlyTheRoute) {
+    auto form = openForm();
+    form->search();
+    form->search();
+    EXPECT_EQ(Baggage::readHistory().count(), 1u);
+    form->pickerViewDidSelectRow(*form->picker(), 0, 0);  // 头等舱
+    form->search();
+    EXPECT_EQ(sent(calls.back())[3], "F");
+    ASSERT_EQ(Baggage::readHistory().count(), 2u);
+    EXPECT_EQ(Baggage::readHistory()[1]["typeTextField"].stringValue(), "头等舱");
+    // The saved file leaves no part file behind.
+    EXPECT_FALSE(FileUtil::fileExist(FileUtil::documentPath(std::string(Baggage::kHistoryFile) + ".part")));
+    form->changeCity();
+    EXPECT_EQ(form->startCityText(), "洛杉矶");
+    form->search();
+
+    auto again = openForm();
+    EXPECT_EQ(again->startCityText(), "洛杉矶");
+    EXPECT_EQ(again->endCityText(), "北京首都");
+    EXPECT_EQ(again->typeText(), "经济舱");
+    again->search();
+    EXPECT_EQ(sent(calls.back()), (std::vector<std::string>{"LAX", "PEK", "CA", "Y"}));
+}
+
+TEST_F(BaggageTest, TheLinkSearchesItsOwnCodesOnceAndNamesThem) {
+    auto form = Baggage::createWithAutoSearch(true, "PEK", "SHA", "MU", "C");
+    show(form);
+    ASSERT_EQ(count(221), 1);
+    EXPECT_EQ(sent(calls.back()), (std::vector<std::string>{"PEK", "SHA", "MU", "C"}));
+    EXPECT_EQ(Baggage::readHistory().count(), 0u);
+    answer(envelope(allowance()));
+    auto page = result();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->baggageData()["startAndEnd"].stringValue(), "首都国际机场-虹桥国际机场");
+    EXPECT_EQ(page->baggageData()["ariline"].stringValue(), "中国东方航空-公务舱");
+    popTo(form);
+    EXPECT_EQ(count(221), 1);
+}
+
+TEST_F(BaggageTest, NoDataAndFormErrorsAnswerWithAnAlertAndStay) {
+    struct Case {
+        const char* name;
+        ns::Value reply;
+    };
+    const Case cases[] = {{"code 1", envelope(allowance(1))},
+                          {"server error", envelope(ns::Value(), 5, "busy")},
+                          {"no data", envelope(ns::Value())}};
+    auto form = openForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->search();
+        answer(c.reply);
+        const auto alerts = ui::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->message(), Baggage::kNoDataMessage);
+        EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "好的");
+        takeAlerts();
+        EXPECT_EQ(nav->topViewController(), form);
+    }
+    form->changeCity();
+    form->changeCity();
+    EXPECT_EQ(form->startCityText(), "北京首都");
+}
+
+TEST_F(BaggageTest, AChargeWithoutAValueShowsDashes) {
+    auto cell = BaggageTableViewCell::createWithStyle<BaggageTableViewCell>(ui::TableViewCellStyle::Default, "c");
+    cell->setCharge(ns::Value::dictionary({{"commercialNameCN", "滑雪用具"}, {"feeAmount", " 150 "}}));
+    EXPECT_EQ(cell->namelabel()->text(), "滑雪用具");
+    EXPECT_EQ(cell->xingli()->text(), "超重行李:  --");
+    EXPECT_EQ(cell->feiyong()->text(), "费        用:  150 --");
+}
+
+}  // namespace airport_baggage_test

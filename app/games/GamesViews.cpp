@@ -1,0 +1,88 @@
+#include "app/games/GamesViews.h"
+
+#include <cmath>
+
+#include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/ZelBaseTableCell.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
+#include "ui/Font.h"
+#include "ui/ImageView.h"
+
+namespace gamesViews {
+
+ui::LabelPtr label(const cg::Rect& frame, double fontSize, std::string_view colour, std::string text,
+                   ui::TextAlignment alignment) {
+    auto l = ui::Label::createWithFrame(frame);
+    l->setFont(ui::Font::systemFontOfSize(fontSize));
+    l->setTextColor(qorinColor::hexColor(colour));
+    l->setBackgroundColor(ui::Color::clearColor());
+    l->setTextAlignment(alignment);
+    l->setText(std::move(text));
+    return l;
+}
+
+ui::ViewPtr rule(const cg::Rect& frame, std::string_view colour) {
+    auto v = ui::View::createWithFrame(frame);
+    v->setBackgroundColor(qorinColor::hexColor(colour));
+    return v;
+}
+
+ui::ButtonPtr clearButton(const cg::Rect& frame) {
+    auto b = ui::Button::buttonWithType<ui::Button>(ui::ButtonType::Custom);
+    b->setFrame(frame);
+    b->setBackgroundColor(ui::Color::clearColor());
+    return b;
+}
+
+ui::ImageViewPtr picture(const cg::Rect& frame, std::string_view name) {
+    auto v = ui::ImageView::createWithFrame(frame);
+    v->setImage(ui::Image::imageNamed(name));
+    return v;
+}
+
+std::string airlineCode(std::string_view flightNo) {
+    return flightNo.size() >= 2 ? std::string(flightNo.substr(0, 2)) : std::string();
+}
+
+std::string airlineName(std::string_view code) {
+    if (code.empty()) return {};
+    auto airline = LocalDataManager::getAirlineByCodeOrName(code);
+    return airline && airline->name ? *airline->name : std::string();
+}
+
+ui::ImagePtr airlineLogo(std::string_view code) { return code.empty() ? nullptr : ui::Image::imageNamed(code); }
+
+std::string airportName(std::string_view code) {
+    if (code.empty()) return {};
+    return LocalDataManager::getAirportNameByCode(code).value_or("");
+}
+
+double s375() { return ZelScreenMetrics::length375(1); }
+double f375(double size) { return ZelScreenMetrics::fontSize375(size); }
+
+ui::View* plainRow(ZelBaseTableCell& cell) {
+    cell.setBackgroundColor(ui::Color::whiteColor());
+    cell.contentView()->setBackgroundColor(ui::Color::whiteColor());
+    cell.titleLabel()->setHidden(true);
+    cell.arrowImg()->setHidden(true);
+    if (cell.line()) cell.line()->setHidden(true);
+    return cell.contentView().get();
+}
+
+std::string text(const ns::Value& v) {
+    if (v.isString() || v.isNumber()) return v.stringValue();
+    return {};
+}
+
+long long integer(const ns::Value& v) {
+    if (v.isNumber() || v.isString()) return v.longLongValue();
+    return 0;
+}
+
+double number(const ns::Value& v) {
+    if (v.isNumber() || v.isString()) return v.doubleValue();
+    return 0;
+}
+
+}  // namespace gamesViews

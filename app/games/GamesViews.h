@@ -1,0 +1,54 @@
+#pragma once
+// Small pieces the game screens share: labels and rules in hex colours,
+// transparent buttons, the airline's name and logo by the flight number's
+// first two characters, the games' two layout scales, and the reading of
+// reply members.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cg/Geometry.h"
+#include "ns/Value.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/View.h"
+
+class ZelBaseTableCell;
+
+namespace gamesViews {
+
+// A label at the frame, system font of the size, clear background.
+ui::LabelPtr label(const cg::Rect& frame, double fontSize, std::string_view colour, std::string text = {},
+                   ui::TextAlignment alignment = ui::TextAlignment::Left);
+ui::ViewPtr rule(const cg::Rect& frame, std::string_view colour);
+ui::ButtonPtr clearButton(const cg::Rect& frame);
+ui::ImageViewPtr picture(const cg::Rect& frame, std::string_view name);
+
+// The first two characters of a flight number; "" for a shorter one.
+std::string airlineCode(std::string_view flightNo);
+// The airline's Chinese name from the local table, "" when none.
+std::string airlineName(std::string_view code);
+// The airline's logo resource; null for a code without one (or "").
+ui::ImagePtr airlineLogo(std::string_view code);
+// The local table's short name of an airport or city code, "" when none.
+std::string airportName(std::string_view code);
+
+// The 375-point design: W / 375 (1 on a 375-point screen).
+double s375();
+// Font sizes of the 375 design, floored.
+double f375(double size);
+
+// A white row of its own: the base cell's title, arrow and line hidden; its
+// content view, to fill.
+ui::View* plainRow(ZelBaseTableCell& cell);
+
+// A member as text ("" for absent, null and containers), as integer (number
+// or digits, else 0) and as double.
+std::string text(const ns::Value& v);
+long long integer(const ns::Value& v);
+double number(const ns::Value& v);
+
+}  // namespace gamesViews

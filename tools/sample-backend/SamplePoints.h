@@ -1,0 +1,28 @@
+#pragma once
+// The sample back end's bean games: what one session has done (a delay bet
+// placed), so that the next status shows the bet as placed, and the time
+// left until the sample trip's departure. It does not answer: it marks the
+// request's "rparams" with "_guessed" ("1" once the session's bet went
+// through) and "_deptMs" (milliseconds until HU7601, tomorrow 14:20 in
+// Asia/Shanghai), and the reply files choose their case by those marks.
+// Safe across the server's worker threads.
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "ns/Value.h"
+
+class SamplePoints {
+public:
+    // The bet of the sample trip's activity; the other activity (CA1501, in
+    // the air) is closed to bets.
+    static constexpr const char* kOpenActivity = "5203002";
+    static constexpr const char* kClosedActivity = "5203001";
+
+    void annotate(const std::string& apiName, ns::Value& envelope);
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> guessed_;  // sessions whose bet went through
+};
