@@ -22,6 +22,7 @@
 #include "app/storage/StorageClasses.h"
 #include "app/subscription/SubscriptionFollowedClasses.h"
 #include "app/ticket/TicketClasses.h"
+#include "app/ticket_monitor/TicketMonitorClasses.h"
 #include "app/tools/ToolsClasses.h"
 #include "app/uifoundation/UIFoundationClasses.h"
 #include "app/widgets/WidgetsClasses.h"
@@ -52,6 +53,7 @@ void appRegisterClasses() {
     appCarRegisterClasses();
     appFfpRegisterClasses();
     appTicketRegisterClasses();
+    appTicketMonitorRegisterClasses();
     appCheckinRegisterClasses();
     appGamesRegisterClasses();
     appAirportRegisterClasses();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "RecordTesting.h"
 #include "ZelCore/Models/ActivityInfo.h"
@@ -163,17 +165,29 @@ TEST(RecordSampleReplies, JourneySync) {
 
 TEST(RecordSampleReplies, TicketMonitoring) {
     auto list = split("API_TICKET_MONITOR_LIST").ok;
-    ASSERT_EQ(list.size(), 2u);
+    // Abnormal items of each case in turn: kind and price, all four, a reply
+    // without data, and the default with none.
+    const std::optional<std::size_t> abnormalCounts[] = {2u, 4u, std::nullopt, 0u};
+    ASSERT_EQ(list.size(), std::size(abnormalCounts));
     for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
         auto r = GetTicketMonitorDetailResponse::createWithData(list[i]);
-        ASSERT_FALSE(r->error());
+        // A reply without data is read as an error.
+        ASSERT_EQ(r->error().has_value(), !abnormalCounts[i]);
+        if (!abnormalCounts[i]) continue;
         ASSERT_TRUE(r->detailList());
-        // The first case has the abnormal price item, the second none.
-        EXPECT_EQ(r->detailList()->at(0).count(), i == 0 ? 1u : 0u);
+        EXPECT_EQ(r->detailList()->at(0).count(), *abnormalCounts[i]);
         EXPECT_EQ(r->detailList()->at(0).count() + r->detailList()->at(1).count(), 4u);
     }
-    auto abnormal = GetTicketMonitorDetailResponse::createWithData(list[0])->detailList()->at(0)[0];
-    EXPECT_EQ(abnormal.objectAs<TicketMonitorModel>()->discount(), ns::Value("0元票"));
+    auto first = GetTicketMonitorDetailResponse::createWithData(list[0]);
+    const auto& abnormal = first->detailList()->at(0);
+    std::shared_ptr<TicketMonitorModel> price;
+    for (std::size_t k = 0; k < abnormal.count(); ++k) {
+        auto item = abnormal[k].objectAs<TicketMonitorModel>();
+        if (item && item->modelType() == 3) price = item;
+    }
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->discount(), ns::Value("0元票"));
 
     auto record =
         GetTicketMonitorDetailResponse::createHistoryResponseWithData(split("API_TICKET_MONITOR_RECORD").ok.at(0));
@@ -188,7 +202,9 @@ TEST(RecordSampleReplies, TicketMonitoring) {
     for (const auto& change : history->detailList()) EXPECT_TRUE(hasText(change->statusDesc()));
 
     auto remind = split("API_TICKET_MONITOR_REMIND");
-    EXPECT_TRUE(NotRemindAbnormalMonitorResponse::createWithData(remind.ok.at(0))->isSuccess());
+    // The first case is a refusal inside a good reply; the default succeeds.
+    EXPECT_FALSE(NotRemindAbnormalMonitorResponse::createWithData(remind.ok.at(0))->isSuccess());
+    EXPECT_TRUE(NotRemindAbnormalMonitorResponse::createWithData(remind.ok.back())->isSuccess());
     EXPECT_FALSE(NotRemindAbnormalMonitorResponse::createWithData(remind.failed.at(0))->isSuccess());
 }
 
@@ -221,9 +237,11 @@ TEST(RecordSampleReplies, HomeConfiguration) {
     auto list = GetServiceListResponse::createWithData(split("API_GETSERVICERULER").ok.at(0));
     ASSERT_FALSE(list->error());
     ASSERT_TRUE(list->configureInfoModel());
-    ASSERT_EQ(list->configureInfoModel()->layoutList().size(), 4u);
+    ASSERT_EQ(list->configureInfoModel()->layoutList().size(), 5u);
     EXPECT_EQ(list->configureInfoModel()->layoutList()[1]->templateServiceArray().at(0)->templateId(), 7);
     EXPECT_EQ(list->configureInfoModel()->layoutList()[2]->templateServiceArray().size(), 2u);
+    // The verification row, last.
+    EXPECT_EQ(list->configureInfoModel()->layoutList()[4]->templateServiceArray().at(0)->serviceId(), 69);
     EXPECT_EQ(split("API_GETSERVICERULER").failed.size(), 1u);
 
     auto tools = GetToolsBoxConfigureResponse::createWithData(split("API_TOOLSBOX_GETCONFIGURE").ok.at(0));

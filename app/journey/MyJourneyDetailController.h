@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ticket_monitor/ticketMonitorDelegate.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/Value.h"
 
@@ -21,7 +22,7 @@ class NewMessage;
 class PassengerInfo;
 class TemplateLayoutModel;
 
-class MyJourneyDetailController : public ZelUIViewController {
+class MyJourneyDetailController : public ZelUIViewController, public ticketMonitorDelegate {
     ZEL_OBJECT(MyJourneyDetailController, ZelUIViewController)
 public:
     // The monitor label's texts and colours.
@@ -60,7 +61,7 @@ public:
     void monitorBtnClick();
     void ticketButtonClick();
     void onSendButtonClicked();
-    void notRemindSuccessed();
+    void notRemindSuccessed() override;
 
     void flightActiveType();
     void searchByCodeSuccess(const ns::Value& reply);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the ticket monitor and verification classes with the class registry.
+void appTicketMonitorRegisterClasses();
