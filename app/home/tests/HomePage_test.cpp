@@ -448,7 +448,7 @@ TEST_F(HomePage, TripServices) {
 
     // Wallet pass: the reply's bytes become a pass on the add-pass screen,
     // which keeps it once added; no "code" counts as success.
-    ns::Value reply = sample("API_TICKET_PASS");
+    ns::Value reply = sample("API_TICKET_PASS", 2);
     reply.remove("code");
     page->getPassSuccess(reply);
     ui::testing::advance(0.6);

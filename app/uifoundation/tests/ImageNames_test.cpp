@@ -25,6 +25,7 @@ namespace image_names_test {
 struct Literal {
     std::string text;
     std::size_t offset;  // of the opening quote
+    std::size_t end;     // past the closing quote
 };
 
 // The string literals of a C++ source, comments and character literals skipped.
@@ -56,7 +57,7 @@ std::vector<Literal> stringLiterals(const std::string& s) {
             std::string close = ")" + s.substr(i + 2, open - i - 2) + "\"";
             std::size_t end = s.find(close, open + 1);
             if (end == std::string::npos) break;
-            out.push_back({s.substr(open + 1, end - open - 1), i + 1});
+            out.push_back({s.substr(open + 1, end - open - 1), i + 1, end + close.size()});
             i = end + close.size();
         } else if (c == '"') {
             std::string text;
@@ -69,7 +70,7 @@ std::vector<Literal> stringLiterals(const std::string& s) {
                 text += s[i];
             }
             ++i;
-            out.push_back({text, start});
+            out.push_back({text, start, i});
         } else {
             ++i;
         }
@@ -151,6 +152,13 @@ bool hasImageExtension(const std::string& t) {
     return e == "png" || e == "jpg" || e == "jpeg" || e == "gif";
 }
 
+// "logo_" + code: the start of a name built at run time, not a name.
+bool isPrefix(const std::string& s, const Literal& l) {
+    std::size_t i = l.end;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    return i < s.size() && s[i] == '+';
+}
+
 // Paths, addresses, format strings and bare suffixes are not names of our pictures.
 bool looksLikeResourceName(const std::string& t) {
     if (t.empty() || t.front() == '.') return false;
@@ -181,7 +189,7 @@ std::set<std::string> imageNamesIn(const std::string& s) {
         std::string var = s.substr(i, end - i);
         for (auto& c : var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         bool named = var.ends_with("image") || var.ends_with("icon");
-        if (named && looksLikeResourceName(l.text)) names.insert(l.text);
+        if (named && looksLikeResourceName(l.text) && !isPrefix(s, l)) names.insert(l.text);
     }
 
     for (const auto& f : factories()) {
@@ -202,7 +210,7 @@ std::set<std::string> imageNamesIn(const std::string& s) {
                     for (auto it = first; it != literals.end() && it->offset < e; ++it) {
                         const Literal& l = *it;
                         if (index >= 0 && !isBareLiteral(s, b, l)) continue;
-                        if (looksLikeResourceName(l.text)) names.insert(l.text);
+                        if (looksLikeResourceName(l.text) && !isPrefix(s, l)) names.insert(l.text);
                     }
                 }
             }
@@ -265,7 +273,7 @@ TEST(ImageNames, ScannerFindsNamesInCallsAndSkipsWhatIsNoPicture) {
         // Not ours: addresses, paths, suffixes, format strings, comments, names built from a prefix.
         {R"(// imageNamed("in_a_comment.png")
             /* "block.png" */ load("http://host/a.png"); f("/sample/b.png"); code + ".png";
-            snprintf(buf, n, "%s.png", c); imageNamed(prefix + "x");)",
+            snprintf(buf, n, "%s.png", c); imageNamed(prefix + "x"); imageNamed("logo_" + code + ".png");)",
          {}},
         {R"(const char* w[] = {"雪.png", "home_雪.png"}; char q = '"'; auto s = "\"quoted.png\"";)",
          {"雪.png", "home_雪.png"}},
