@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/AppClasses.h"
+#include "app/services/tests/ScreenTestSetup.h"
 #include "app/storage/DbHelper.h"
 #include "ns/testing/Fixture.h"
 #include "ui/NavigationController.h"
@@ -21,11 +22,7 @@ protected:
         appRegisterClasses();
         for (int type : {DbHelper::kCacheDB, DbHelper::kPrimaryDB})
             ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
-        window = ui::Window::create();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        window->makeKeyAndVisible();
-        ui::testing::advance(0.1);
+        screen_testing::showStack(window, nav);
     }
     void TearDown() override {
         nav.reset();

@@ -21,6 +21,7 @@
 #include "app/ffp/UserFfp.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/services/tests/ScreenTestSetup.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/ZelModalPopup.h"
@@ -46,17 +47,8 @@ protected:
         service_testing::useGoldenSettings();
         service_testing::useServer(service_testing::SampleBackendProcess::shared().origin());
         LocalDataManager::saveClientID(std::string("10086001"));
-        ZelRequestHandler::setRequestFactory([this] {
-            auto request = service_testing::CapturingURLRequest::create();
-            request->forward = true;
-            requests_.push_back(request);
-            return request;
-        });
-        window = ui::Window::create();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        window->makeKeyAndVisible();
-        ui::testing::advance(0.1);
+        screen_testing::captureRequests(requests_);
+        screen_testing::showStack(window, nav);
     }
     void TearDown() override {
         EXPECT_TRUE(settle());
