@@ -54,7 +54,7 @@ void BaggageDetailViewController::viewDidLoad() {
     view()->addSubview(topTable_);
 
     auto band = ui::View::createWithFrame({0, s(115), w, h - 163});
-    auto icon = ui::ImageView::createWithImage(ui::Image::imageNamed("specialBaggage@2x"));
+    auto icon = ui::ImageView::createWithImage(ui::Image::imageNamed("unusualBaggage@2x"));
     icon->setFrame({s(20), s(19), s(22), s(22)});
     auto heading = ui::Label::createWithFrame({s(60), s(8), s(310), s(45)});
     heading->setText("特殊行李类型");

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/flightsearch/FlightSearchCalls.h"
-#include "app/flightstatus/FlightDetailViewControllerParts.h"
+#include "app/flightstatus/FlightDetailShared.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/ticket/TicketCalls.h"
 #include "app/ticket/TicketDetailCell.h"

@@ -2,8 +2,8 @@
 // (full or compact, with or without the stop rows) and the card of one leg
 // of a route. Frames are on the 320-point design (AdaptiveRectMake).
 
+#include "app/flightstatus/FlightDetailShared.h"
 #include "app/flightstatus/FlightDetailViewController.h"
-#include "app/flightstatus/FlightDetailViewControllerParts.h"
 #include "app/storage/CityHelper.h"
 #include "app/ticket/TicketCalls.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
