@@ -46,7 +46,6 @@ cg::Size fit(ui::Label& label, cg::Size within) {
 
 }  // namespace beansViews
 
-
 namespace beansViews {
 
 void endLoading(const std::shared_ptr<ZelService>& service) {

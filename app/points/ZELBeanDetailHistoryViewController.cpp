@@ -18,6 +18,9 @@ ZEL_DEFINE_CLASS(ZELBeanDetailTabView)
 namespace bean_history_detail {
 
 double s() { return ZelScreenMetrics::screenWidth() / 375; }
+
+// The label's size for its whole text on one line.
+cg::Size fitted(const ui::Label& label) { return label.sizeThatFits({1e6, 1e6}); }
 double font(double size) { return std::floor(size * s()); }
 
 ui::LabelPtr label(const char* hex, double size) {
@@ -48,10 +51,9 @@ void ZELBeanDetailHistoryCell::initWithStyle(ui::TableViewCellStyle style, std::
 
 void ZELBeanDetailHistoryCell::placeCount() {
     const double s = bean_history_detail::s();
-    beanCount_->sizeToFit();
-    const cg::Size size = beanCount_->frame().size;
-    beanCount_->setFrame(
-        {ZelScreenMetrics::screenWidth() - 20 * s - size.width, rowHeight() / 2 - size.height / 2, size.width, size.height});
+    const cg::Size size = bean_history_detail::fitted(*beanCount_);
+    beanCount_->setFrame({ZelScreenMetrics::screenWidth() - 20 * s - size.width, rowHeight() / 2 - size.height / 2,
+                          size.width, size.height});
 }
 
 void ZELBeanDetailHistoryCell::fillData(const PeasDetailNewModel& model) {
@@ -59,11 +61,9 @@ void ZELBeanDetailHistoryCell::fillData(const PeasDetailNewModel& model) {
     name_->setText(model.title);
     timeLabel_->setText(model.createdate);
     beanCount_->setText(model.peaschange);
-    name_->sizeToFit();
-    timeLabel_->sizeToFit();
-    name_->setFrame({20 * s, 15 * s, name_->frame().size.width, name_->frame().size.height});
-    timeLabel_->setFrame(
-        {20 * s, name_->frame().maxY() + 10 * s, timeLabel_->frame().size.width, timeLabel_->frame().size.height});
+    const cg::Size ns = bean_history_detail::fitted(*name_), ts = bean_history_detail::fitted(*timeLabel_);
+    name_->setFrame({20 * s, 15 * s, ns.width, ns.height});
+    timeLabel_->setFrame({20 * s, name_->frame().maxY() + 10 * s, ts.width, ts.height});
     placeCount();
     // A gain carries no sign of its own.
     if (model.peaschange.find('-') == std::string::npos) {
@@ -95,10 +95,12 @@ void ZELBeanDetailHistoryViewController::viewDidLoad() {
 void ZELBeanDetailHistoryViewController::resetHeaderRefreshView() {
     const double h = 160 * ZelScreenMetrics::scaleY();
     ui::ImagePtr background;
-    if (auto image = ui::Image::imageNamed("pulldown_bg.png")) background = image->stretchableImageWithLeftCapWidth(20, 10);
+    if (auto image = ui::Image::imageNamed("pulldown_bg.png"))
+        background = image->stretchableImageWithLeftCapWidth(20, 10);
     refreshHeaderView_ = CustomPullRefreshView::createWithFrame({0, -h, tableView_->bounds().size.width, h},
                                                                 CustomPullRefreshView::kHeader, background);
-    refreshHeaderView_->setDelegate(std::weak_ptr<CustomPullRefreshDelegate>(self<ZELBeanDetailHistoryViewController>()));
+    refreshHeaderView_->setDelegate(
+        std::weak_ptr<CustomPullRefreshDelegate>(self<ZELBeanDetailHistoryViewController>()));
     tableView_->addSubview(refreshHeaderView_);
     refreshHeaderView_->updateStatusTextColor(qorinColor::hexColor("8E99AC"));
 }
@@ -125,7 +127,8 @@ void ZELBeanDetailHistoryViewController::requestData() {
 
 void ZELBeanDetailHistoryViewController::doneLoadingTableViewData() {
     reLoading_ = false;
-    if (tableView_->contentOffset().y < 0) refreshHeaderView_->refreshScrollViewDataSourceDidFinishedLoading(*tableView_);
+    if (tableView_->contentOffset().y < 0)
+        refreshHeaderView_->refreshScrollViewDataSourceDidFinishedLoading(*tableView_);
 }
 
 long ZELBeanDetailHistoryViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {
@@ -133,13 +136,14 @@ long ZELBeanDetailHistoryViewController::tableViewNumberOfRowsInSection(ui::Tabl
 }
 
 std::optional<double> ZELBeanDetailHistoryViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
-                                                                                          const ui::IndexPath&) {
+                                                                                           const ui::IndexPath&) {
     return ZELBeanDetailHistoryCell::rowHeight();
 }
 
 ui::TableViewCellPtr ZELBeanDetailHistoryViewController::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& path) {
-    auto cell = std::dynamic_pointer_cast<ZELBeanDetailHistoryCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<ZELBeanDetailHistoryCell>(table.dequeueReusableCellWithIdentifier(kIdentifier));
     if (!cell)
         cell = ZELBeanDetailHistoryCell::createWithStyle<ZELBeanDetailHistoryCell>(ui::TableViewCellStyle::Default,
                                                                                    kIdentifier);

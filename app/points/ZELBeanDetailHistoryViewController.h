@@ -54,7 +54,8 @@ public:
 
     long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
-    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& path) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
@@ -104,7 +105,9 @@ public:
 
     // Declared as the tables' data source, never set as one.
     long tableViewNumberOfRowsInSection(ui::TableView&, long) override { return 0; }
-    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return nullptr; }
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return nullptr;
+    }
 
     const ui::ViewPtr& tabView() const { return tabView_; }
     const ui::ScrollViewPtr& scrollView() const { return scrollView_; }

@@ -76,12 +76,13 @@ std::optional<double> ZelBeanController::tableViewHeightForRowAtIndexPath(ui::Ta
 
 std::optional<double> ZelBeanController::tableViewHeightForHeaderInSection(ui::TableView&, long) { return 0.0; }
 
-ui::TableViewCellPtr ZelBeanController::tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
+ui::TableViewCellPtr ZelBeanController::tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                       const ui::IndexPath& path) {
     using namespace zel_bean_controller_detail;
     const int kind = aryBiding_.at(std::size_t(path.row));
     if (kind == kBalance) {
-        auto cell =
-            std::dynamic_pointer_cast<BeansNumberCell>(table.dequeueReusableCellWithIdentifier(BeansNumberCell::kIdentifier));
+        auto cell = std::dynamic_pointer_cast<BeansNumberCell>(
+            table.dequeueReusableCellWithIdentifier(BeansNumberCell::kIdentifier));
         if (!cell)
             cell = BeansNumberCell::createWithStyle<BeansNumberCell>(ui::TableViewCellStyle::Default,
                                                                      BeansNumberCell::kIdentifier);
@@ -93,7 +94,9 @@ ui::TableViewCellPtr ZelBeanController::tableViewCellForRowAtIndexPath(ui::Table
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<ZelTitleContentCell>(table.dequeueReusableCellWithIdentifier(kRowIdentifier));
-    if (!cell) cell = ZelTitleContentCell::createWithStyle<ZelTitleContentCell>(ui::TableViewCellStyle::Default, kRowIdentifier);
+    if (!cell)
+        cell =
+            ZelTitleContentCell::createWithStyle<ZelTitleContentCell>(ui::TableViewCellStyle::Default, kRowIdentifier);
     const char* titles[] = {"", "旅豆明细", "旅豆介绍", "规则说明"};
     cell->titleLabel()->setText(titles[kind]);
     return cell;
@@ -106,7 +109,8 @@ void ZelBeanController::openPage(const char* key, const std::string& title) {
     if (!address.isString() || !productHosts::isAllowedWebURL(address.stringValue())) return;
     auto page = FunctionProxy::makeWebPage(address.stringValue(), title);
     if (!page) return;
-    presentViewController(UIUtils::createNavigationControllerWithViewController(page, std::string(), nullptr, 1011), true);
+    presentViewController(UIUtils::createNavigationControllerWithViewController(page, std::string(), nullptr, 1011),
+                          true);
 }
 
 void ZelBeanController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {

@@ -121,8 +121,10 @@ void ZelBeanDetailCell::layoutSubviews() {
 
     const cg::Size g = beansViews::fit(*gain_, rightBox);
     const cg::Size c = beansViews::fit(*cost_, rightBox);
-    const double lineX = rightW - g.width;
-    cost_->setFrame({lineX, 17 * sy, rightW - lineX, c.height});
+    // Both lines start together, the longer one ending at the area's edge, so
+    // that neither loses its number.
+    const double lineX = rightW - std::max(g.width, c.width);
+    cost_->setFrame({lineX, 17 * sy, c.width, c.height});
     gain_->setFrame({lineX, cost_->frame().maxY(), g.width, g.height});
     const cg::Size a = beansViews::fit(*amount_, rightBox);
     amount_->setFrame({rightW - 10 * sx - a.width, gain_->frame().maxY() + 11 * sy, a.width, a.height});

@@ -24,8 +24,8 @@ void ZelBeanDetailController::viewDidLoad() {
     auto me = self<ZelBeanDetailController>();
     const double sy = ZelScreenMetrics::scaleY();
     setTitle("旅豆明细");
-    navigationItem()->setRightBarButtonItem(
-        qorinBarButton::defaultBarButtonItem("历史明细", zelAction(me, &ZelBeanDetailController::gotoBeanHistoryDetail)));
+    navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
+        "历史明细", zelAction(me, &ZelBeanDetailController::gotoBeanHistoryDetail)));
 
     tableView_ = ui::TableView::createWithFrame(ZelExtend::clientRect(*this), ui::TableViewStyle::Plain);
     tableView_->setBackgroundColor(ui::Color::clearColor());
@@ -115,14 +115,14 @@ long ZelBeanDetailController::tableViewNumberOfRowsInSection(ui::TableView&, lon
 }
 
 std::optional<double> ZelBeanDetailController::tableViewHeightForRowAtIndexPath(ui::TableView&,
-                                                                               const ui::IndexPath& path) {
+                                                                                const ui::IndexPath& path) {
     return ZelBeanDetailCell::heightFor(*ZelBeanDetail::createWithDict(aryBiding_[std::size_t(path.row)]));
 }
 
 ui::TableViewCellPtr ZelBeanDetailController::tableViewCellForRowAtIndexPath(ui::TableView& table,
                                                                              const ui::IndexPath& path) {
-    auto cell =
-        std::dynamic_pointer_cast<ZelBeanDetailCell>(table.dequeueReusableCellWithIdentifier(ZelBeanDetailCell::kIdentifier));
+    auto cell = std::dynamic_pointer_cast<ZelBeanDetailCell>(
+        table.dequeueReusableCellWithIdentifier(ZelBeanDetailCell::kIdentifier));
     if (!cell)
         cell = ZelBeanDetailCell::createWithStyle<ZelBeanDetailCell>(ui::TableViewCellStyle::Default,
                                                                      ZelBeanDetailCell::kIdentifier);

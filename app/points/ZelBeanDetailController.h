@@ -34,7 +34,8 @@ public:
 
     long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
-    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& path) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& path) override;
 
     const ns::Value& zelBeanDetailData() const { return zelBeanDetailData_; }

@@ -28,8 +28,7 @@ void ZelBeanRemindView::build(const ns::Value& dic) {
     setUserInteractionEnabled(true);
 
     const double boxW = 240 * sx, boxH = 300 * sy;
-    mainView_ = ui::View::createWithFrame(
-        {40 * sx, (ZelScreenMetrics::screenHeight() - 240 * sy) / 2, boxW, boxH});
+    mainView_ = ui::View::createWithFrame({40 * sx, (ZelScreenMetrics::screenHeight() - 240 * sy) / 2, boxW, boxH});
     mainView_->setBackgroundColor(ui::Color::whiteColor());
     mainView_->layer()->setCornerRadius(4);
     addSubview(mainView_);
@@ -57,8 +56,9 @@ void ZelBeanRemindView::build(const ns::Value& dic) {
     area->addSubview(beans_);
     // Without an amount the line stays empty rather than naming a gift.
     const ns::Value& peas = dic["gainpeas"];
-    gift_ = label(font(14), "#454545",
-                  peas.isString() || peas.isNumber() ? ns::stringWithFormat("系统赠送您:%@旅豆", peas.stringValue()) : "");
+    gift_ =
+        label(font(14), "#454545",
+              peas.isString() || peas.isNumber() ? ns::stringWithFormat("系统赠送您:%@旅豆", peas.stringValue()) : "");
     const cg::Size gs = fit(*gift_, {areaW, areaH});
     gift_->setFrame({(areaW - gs.width) / 2, beans_->frame().maxY(), gs.width, gs.height});
     area->addSubview(gift_);

@@ -25,8 +25,9 @@ protected:
     }
     static std::string balanceText(ZelBeanController& c) {
         auto cell = balanceCell(c);
-        auto label = cell ? std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(BeansNumberCell::kBalanceTag))
-                          : nullptr;
+        auto label =
+            cell ? std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(BeansNumberCell::kBalanceTag))
+                 : nullptr;
         return label ? label->text() : "";
     }
     static void select(ZelBeanController& c, long row) {
@@ -49,7 +50,8 @@ TEST_F(CentreTest, TheBalanceArrivesAndComesAgainOnEveryAppearance) {
     EXPECT_EQ(centre->tableView()->numberOfRowsInSection(0), 4);
     const char* titles[] = {"旅豆明细", "旅豆介绍", "规则说明"};
     for (long row = 1; row <= 3; ++row) {
-        auto cell = std::dynamic_pointer_cast<ZelTitleContentCell>(centre->tableView()->cellForRowAtIndexPath({0, row}));
+        auto cell =
+            std::dynamic_pointer_cast<ZelTitleContentCell>(centre->tableView()->cellForRowAtIndexPath({0, row}));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->titleLabel()->text(), titles[row - 1]);
     }
@@ -96,12 +98,13 @@ TEST_F(CentreTest, TheIntroductionAndRulesOpenOnlyWithTheirAddress) {
 
     // Without "peasrules" the rules row opens nothing; an outside address neither.
     const std::string intro = centre->zelBeanData()["peasintroduction"].stringValue();
-    centre->serviceDidFinishLoad(call(311, reply(ns::Value::dictionary(
-                                               {{"skypeas", 0}, {"peasintroduction", "http://elsewhere.example/x.html"}}))));
+    centre->serviceDidFinishLoad(call(
+        311, reply(ns::Value::dictionary({{"skypeas", 0}, {"peasintroduction", "http://elsewhere.example/x.html"}}))));
     select(*centre, 3);
     select(*centre, 2);
     EXPECT_FALSE(presented());
-    centre->serviceDidFinishLoad(call(311, reply(ns::Value::dictionary({{"skypeas", 0}, {"peasintroduction", intro}}))));
+    centre->serviceDidFinishLoad(
+        call(311, reply(ns::Value::dictionary({{"skypeas", 0}, {"peasintroduction", intro}}))));
     select(*centre, 2);
     EXPECT_TRUE(presented());
     dismissPresented();

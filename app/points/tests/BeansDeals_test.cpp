@@ -14,7 +14,9 @@ namespace beans_deals_test {
 
 using beans_testing::BeansTest;
 
-ZelBeanDetailPtr record(const char* json) { return ZelBeanDetail::createWithDict(ns::json::parse(json).value_or(ns::Value())); }
+ZelBeanDetailPtr record(const char* json) {
+    return ZelBeanDetail::createWithDict(ns::json::parse(json).value_or(ns::Value()));
+}
 
 TEST(BeanDeal, AnOpenDealWinsNothingYet) {
     const struct {
@@ -35,10 +37,10 @@ TEST(BeanDeal, TitlesSplitAtTheMarkWithTheirBracketedHint) {
         const char* hint;
     } cases[] = {
         {"延误猜一猜##(CA1501 北京-上海)", "延误猜一猜", "(CA1501 北京-上海)"},
-        {"延误猜一猜(MU5101)", "延误猜一猜(MU5101)", ""},            // no mark: whole, no hint
-        {"猜一猜(加倍)##奖励(限时)", "猜一猜(加倍)", "(加倍)"},       // the first "(" wins, before the mark too
-        {"全民预测##奖励", "全民预测", ""},                         // no bracket
-        {"全民预测##(未完", "全民预测", ""},                        // no closing bracket: no hint
+        {"延误猜一猜(MU5101)", "延误猜一猜(MU5101)", ""},        // no mark: whole, no hint
+        {"猜一猜(加倍)##奖励(限时)", "猜一猜(加倍)", "(加倍)"},  // the first "(" wins, before the mark too
+        {"全民预测##奖励", "全民预测", ""},                      // no bracket
+        {"全民预测##(未完", "全民预测", ""},                     // no closing bracket: no hint
         {"##(a)(b)", "", "(a)"},
     };
     for (const auto& c : cases) {
@@ -61,7 +63,7 @@ protected:
 
 TEST_F(DealsTest, TheCellShowsABetAndAnActivity) {
     auto cell = ZelBeanDetailCell::createWithStyle<ZelBeanDetailCell>(ui::TableViewCellStyle::Default,
-                                                                       ZelBeanDetailCell::kIdentifier);
+                                                                      ZelBeanDetailCell::kIdentifier);
     cell->setFrame({0, 0, 320, 123});
     cell->loadData(*record(R"J({"title": "延误猜一猜##(HU7601)", "createdate": "2026-12-17 09:00", "flightno": "HU7601",
         "deptcity": "PEK", "destcity": "HGH", "costpeas": 25, "gainpeas": "0", "peaschange": "-25", "consume": "1",
@@ -89,7 +91,8 @@ TEST_F(DealsTest, TheCellShowsABetAndAnActivity) {
         "is_activity": 1})J"));
     cell->layoutIfNeeded();
     EXPECT_TRUE(cell->is_activity());
-    for (const auto& l : {cell->routeLabel(), cell->costLabel(), cell->gainLabel(), cell->hintLabel(), cell->flightNoLabel()})
+    for (const auto& l :
+         {cell->routeLabel(), cell->costLabel(), cell->gainLabel(), cell->hintLabel(), cell->flightNoLabel()})
         EXPECT_TRUE(l->isHidden());
     EXPECT_EQ(cell->amountLabel()->textColor(), ui::Color::blackColor());
     EXPECT_FALSE(cell->nameLabel()->isHidden());
@@ -104,7 +107,8 @@ TEST_F(DealsTest, TheCellShowsABetAndAnActivity) {
 }
 
 TEST_F(DealsTest, TheListKeepsTheServersOrderWithRowsByKind) {
-    auto screen = std::dynamic_pointer_cast<ZelBeanDetailController>(FunctionProxy::makeScreen("ZelBeanDetailController"));
+    auto screen =
+        std::dynamic_pointer_cast<ZelBeanDetailController>(FunctionProxy::makeScreen("ZelBeanDetailController"));
     ASSERT_TRUE(screen);
     push(screen);
     EXPECT_EQ(screen->title(), "旅豆明细");
@@ -117,8 +121,14 @@ TEST_F(DealsTest, TheListKeepsTheServersOrderWithRowsByKind) {
         EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(*table, {0, long(i)}).value_or(0), activity ? 91 : 123) << i;
     }
     // Colours by each row's own stake and win, also after scrolling through the mix.
-    const char* colours[] = {ZelBeanDetailCell::kLossColor, ZelBeanDetailCell::kWinColor, ZelBeanDetailCell::kLossColor,
-                             nullptr, ZelBeanDetailCell::kWinColor, ZelBeanDetailCell::kLossColor, nullptr, nullptr};
+    const char* colours[] = {ZelBeanDetailCell::kLossColor,
+                             ZelBeanDetailCell::kWinColor,
+                             ZelBeanDetailCell::kLossColor,
+                             nullptr,
+                             ZelBeanDetailCell::kWinColor,
+                             ZelBeanDetailCell::kLossColor,
+                             nullptr,
+                             nullptr};
     table->setContentOffset({0, 800});
     ui::testing::advance(0.1);
     table->setContentOffset({0, 0});
@@ -127,7 +137,8 @@ TEST_F(DealsTest, TheListKeepsTheServersOrderWithRowsByKind) {
         auto cell = cellAt(*screen, row);
         ASSERT_TRUE(cell) << row;
         EXPECT_EQ(cell->amountLabel()->textColor(),
-                  colours[row] ? qorinColor::hexColor(colours[row]) : ui::Color::blackColor()) << row;
+                  colours[row] ? qorinColor::hexColor(colours[row]) : ui::Color::blackColor())
+            << row;
         EXPECT_EQ(cell->routeLabel()->isHidden(), list[std::size_t(row)]["is_activity"].intValue() == 1) << row;
     }
     EXPECT_EQ(cellAt(*screen, 0)->gainLabel()->text(), "延误获取:待结算");

@@ -39,10 +39,11 @@ TEST(HistoryCell, GainsGetAPlusInGreenSpendsStayAsSent) {
         const char* shown;
         const char* colour;
     } cases[] = {{"85", "+85", "53ab3a"}, {"0", "+0", "53ab3a"}, {"-25", "-25", "f35f23"}, {"1-2", "1-2", "f35f23"}};
-    auto cell = ZELBeanDetailHistoryCell::createWithStyle<ZELBeanDetailHistoryCell>(ui::TableViewCellStyle::Default, "identifier");
+    auto cell = ZELBeanDetailHistoryCell::createWithStyle<ZELBeanDetailHistoryCell>(ui::TableViewCellStyle::Default,
+                                                                                    "identifier");
     for (const auto& c : cases) {
-        auto m = PeasDetailNewModel::createWithDictionary(
-            ns::Value::dictionary({{"title", "延误猜一猜"}, {"createdate", "2026-12-17 09:00"}, {"peaschange", c.change}}));
+        auto m = PeasDetailNewModel::createWithDictionary(ns::Value::dictionary(
+            {{"title", "延误猜一猜"}, {"createdate", "2026-12-17 09:00"}, {"peaschange", c.change}}));
         cell->fillData(*m);
         EXPECT_EQ(cell->beanCount()->text(), c.shown);
         EXPECT_EQ(cell->beanCount()->textColor(), qorinColor::hexColor(c.colour)) << c.change;

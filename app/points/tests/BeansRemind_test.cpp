@@ -43,7 +43,9 @@ protected:
         ui::testing::advance(0.1);
         return remind;
     }
-    static ns::Value gift() { return ns::Value::dictionary({{"flag", 0}, {"title", "恭喜您获得新手礼包"}, {"gainpeas", 25}}); }
+    static ns::Value gift() {
+        return ns::Value::dictionary({{"flag", 0}, {"title", "恭喜您获得新手礼包"}, {"gainpeas", 25}});
+    }
 
     ui::WindowPtr window;
     ui::ButtonPtr beneath;

@@ -40,13 +40,15 @@ TEST(TreasureBox, TheIconFollowsTheStatus) {
 
 TEST(TreasureBox, WithoutABoxTheCardGetsTheDefaultEntry) {
     const ns::Value out = UserPointsMgr::updateHomeDataForUserPointsStatus(homeWith(ns::Value()));
-    EXPECT_EQ(out["zelbean"], ns::Value::dictionary({{"status", 0}, {"desc", "参与游戏赢旅豆"}, {"icon", "baoxiang1"}}));
+    EXPECT_EQ(out["zelbean"],
+              ns::Value::dictionary({{"status", 0}, {"desc", "参与游戏赢旅豆"}, {"icon", "baoxiang1"}}));
     EXPECT_EQ(out["loginstatus"], ns::Value(1));
     EXPECT_FALSE(out.contains("treasurebox"));
 }
 
 TEST(TreasureBox, TheHomeDataAndItsBoxAreLeftAsSent) {
-    const ns::Value box = ns::Value::dictionary({{"status", 1}, {"pid", "880"}, {"icon", "srv"}, {"desc", "延误猜一猜"}});
+    const ns::Value box =
+        ns::Value::dictionary({{"status", 1}, {"pid", "880"}, {"icon", "srv"}, {"desc", "延误猜一猜"}});
     const ns::Value home = homeWith(box);
     const ns::Value before = home;
     const ns::Value out = UserPointsMgr::updateHomeDataForUserPointsStatus(home);

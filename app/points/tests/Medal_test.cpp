@@ -15,7 +15,8 @@ namespace medal_test {
 // medals 3r, 3r + 1 and 3r + 2 where they exist.
 void fillRow(UserMedalTableViewCell& cell, const std::vector<std::string>& medals, long row) {
     const ui::ButtonPtr buttons[] = {cell.leftMedalButton(), cell.middleMedalButton(), cell.rightMedalButton()};
-    const ui::LabelPtr labels[] = {cell.leftMedalTitleLabel(), cell.middleMedalTitleLabel(), cell.rightMedalTitleLabel()};
+    const ui::LabelPtr labels[] = {cell.leftMedalTitleLabel(), cell.middleMedalTitleLabel(),
+                                   cell.rightMedalTitleLabel()};
     buttons[1]->setHidden(true);
     buttons[2]->setHidden(true);
     for (long slot = 0; slot < 3; ++slot) {
@@ -32,7 +33,7 @@ long rowsFor(std::size_t n) { return long(std::ceil(double(n) / 3)); }
 
 TEST(MedalRow, ThreeSlotsShareTheWidthInFourGaps) {
     auto cell = UserMedalTableViewCell::createWithStyle<UserMedalTableViewCell>(ui::TableViewCellStyle::Default,
-                                                                                 UserMedalTableViewCell::kIdentifier);
+                                                                                UserMedalTableViewCell::kIdentifier);
     EXPECT_EQ(cell->leftMedalButton()->frame(), cg::Rect(26, 0, 72, 127));
     EXPECT_EQ(cell->middleMedalButton()->frame(), cg::Rect(72 + 52, 0, 72, 127));
     EXPECT_EQ(cell->rightMedalButton()->frame(), cg::Rect(144 + 78, 0, 72, 127));
@@ -51,7 +52,7 @@ TEST(MedalRow, RowsShowOnlyTheSlotsTheirMedalsFill) {
     EXPECT_EQ(rowsFor(4), 2);
     EXPECT_EQ(rowsFor(7), 3);
     auto cell = UserMedalTableViewCell::createWithStyle<UserMedalTableViewCell>(ui::TableViewCellStyle::Default,
-                                                                                 UserMedalTableViewCell::kIdentifier);
+                                                                                UserMedalTableViewCell::kIdentifier);
     fillRow(*cell, four, 0);
     EXPECT_FALSE(cell->rightMedalButton()->isHidden());
     EXPECT_EQ(cell->rightMedalButton()->tag(), 2);
