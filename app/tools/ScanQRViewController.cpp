@@ -186,10 +186,19 @@ void ScanQRViewController::cameraInitOver() {
         },
         ui::ControlEventValueChanged);
     view()->addSubview(zoomView_);
-    view()->addGestureRecognizer(ui::TapGestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
-        [weak](ui::GestureRecognizer&) {
-            if (auto me = weak.lock()) me->toggleZoomView();
-        }));
+    zoomTap_ = ui::TapGestureRecognizer::createWithAction<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto me = weak.lock()) me->toggleZoomView();
+    });
+    zoomTap_->setDelegate(self<ScanQRViewController>());
+    view()->addGestureRecognizer(zoomTap_);
+}
+
+std::optional<bool> ScanQRViewController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& g,
+                                                                             const ui::Touch& touch) {
+    if (&g != zoomTap_.get()) return ScanBaseViewController::gestureRecognizerShouldReceiveTouch(g, touch);
+    for (const ui::View* v = touch.view().get(); v; v = v->superview())
+        if (dynamic_cast<const ui::Control*>(v)) return false;
+    return true;
 }
 
 void ScanQRViewController::toggleZoomView() {

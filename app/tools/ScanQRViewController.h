@@ -14,6 +14,7 @@
 #include "ui/ImagePickerController.h"
 #include "ui/Label.h"
 #include "ui/Slider.h"
+#include "ui/Touch.h"
 
 class ScanQRViewController : public ScanBaseViewController,
                              public ui::AlertViewDelegate,
@@ -62,6 +63,8 @@ public:
     void openPhotoWithPermission();
     void openOrCloseFlashButton();
     void toggleZoomView();
+    // The zoom's tap leaves the buttons their own taps.
+    std::optional<bool> gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& g, const ui::Touch& touch) override;
 
 private:
     void drawBottomItems();
@@ -76,5 +79,6 @@ private:
     ui::ViewPtr bottomItemsView_;
     ui::ButtonPtr btnFlash_, btnPhoto_, btnMyQR_;
     std::shared_ptr<ui::Slider> zoomView_;
+    std::shared_ptr<ui::GestureRecognizer> zoomTap_;
     long request_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/ticket/tests/TicketTestSupport.h"
 
 #include "ZelCore/Models/TravelInfo.h"
+#include "app/profile/ZelAccountCenterViewController.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/journey/MyFlightJourneyTicketViewController.h"
 #include "app/tools/CodeScanSession.h"
@@ -90,6 +91,12 @@ TEST(CodePictures, EachReadsAsItsText) {
 
 // ---- 扫一扫 ------------------------------------------------------------------------
 
+TEST_F(ScanTest, TheAccountTabOpensTheScanner) {
+    push(ZelAccountCenterViewController::create());
+    tapText("扫一扫");
+    EXPECT_EQ(topClass(), "ScanQRViewController");
+}
+
 TEST_F(ScanTest, ScanScreenLayoutAndHint) {
     struct Case {
         double w, h, y, height, font;
@@ -115,6 +122,33 @@ TEST_F(ScanTest, ScanScreenLayoutAndHint) {
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(ScanTest, OptionalLookAndZoom) {
+    ns::Settings::shared()->setOverride("camera.maxZoom", ns::Value(8));
+    auto scan = ScanQRViewController::create();
+    scan->setIsQQSimulator(true);
+    scan->setIsVideoZoom(true);
+    push(scan);
+    ASSERT_TRUE(waitFor([&] { return scan->isCameraReady(); }));
+    ASSERT_TRUE(scan->bottomItemsView());
+    EXPECT_EQ(scan->bottomItemsView()->frame(), cg::Rect(0, scan->view()->bounds().maxY() - 164, 320, 100));
+    EXPECT_DOUBLE_EQ(scan->btnFlash()->center().x, 160);
+    EXPECT_EQ(scan->topTitle()->text(), "将取景框对准二维码即可自动扫描");
+    EXPECT_DOUBLE_EQ(scan->topTitle()->center().y, 38);
+    tap(scan->btnFlash());
+    EXPECT_TRUE(scan->isOpenFlash());
+    tap(scan->btnFlash());
+    EXPECT_FALSE(scan->isOpenFlash());
+    // The zoom slider: a quarter of the camera's largest zoom; a tap on the view hides it.
+    ASSERT_TRUE(scan->zoomView());
+    EXPECT_FLOAT_EQ(scan->zoomView()->maximumValue(), 2);
+    EXPECT_DOUBLE_EQ(scan->zoomView()->frame().size.width, 240);
+    scan->toggleZoomView();
+    EXPECT_TRUE(scan->zoomView()->isHidden());
+    // The album button opens the album.
+    tap(scan->btnPhoto());
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::ImagePickerController>(nav->presentedViewController()));
 }
 
 TEST_F(ScanTest, CameraRefusedShowsTheSettingsHint) {
