@@ -29,7 +29,7 @@ const char* CommandLine::usage() {
            "  --open-url URL      open that address: in the running program, or start with it\n"
            "  --shots DIR         headless: a PNG of each screen once it has settled\n"
            "  --drive FILE        headless: walk the program by the steps in FILE, one a line:\n"
-           "                        tap TEXT, tap-at X Y, type TEXT, return, back,\n"
+           "                        tap TEXT, tap-at X Y, type TEXT, return, back, texts,\n"
            "                        swipe left|right|up|down [TEXT], pull down|up POINTS [TEXT],\n"
            "                        drag X Y X2 Y2, wait SECONDS, wait-text TEXT [SECONDS], shot NAME,\n"
            "                        open CLASS, function CODE, page ID, open-url URL, camera FILE|none,\n"
