@@ -194,16 +194,16 @@ ui::TableViewCellPtr AirportTrendInfoView::tableViewCellForRowAtIndexPath(ui::Ta
 
 void AirportTrendInfoView::configure(AirportTrendInfoTableViewCell& cell, long r) {
     using namespace trend_view_detail;
-    const Row& spec = row(r);
-    const ns::Value& part = data_[spec.part];
-    const bool flows = spec.kind == LineChartView::kTwoSeries;
+    const Row& shape = row(r);
+    const ns::Value& part = data_[shape.part];
+    const bool flows = shape.kind == LineChartView::kTwoSeries;
     const std::int64_t direction = r == 2 ? passengerSeletedIndex_ : trafficSeletedIndex_;
     const bool departures = !flows || direction == 0;
     const int d = departures ? 0 : 1;
     ns::Value points;
     std::optional<ns::Value> reserve;
-    cell.topTitleLabel()->setText(spec.topTitles[d]);
-    cell.topUnitLabel()->setText(spec.unit);
+    cell.topTitleLabel()->setText(shape.topTitles[d]);
+    cell.topUnitLabel()->setText(shape.unit);
     cell.topUnitLabel()->setHidden(r == 1);
     for (const auto& l : {cell.bottomTitleLabel(), cell.bottomValueLabel(), cell.bottomUnitLabel()})
         l->setHidden(!flows);
@@ -222,18 +222,18 @@ void AirportTrendInfoView::configure(AirportTrendInfoTableViewCell& cell, long r
         points = part[actualKey];
         reserve = part[plannedKey];
         if (auto v = lastOf(*reserve)) cell.topValueLabel()->setText(*v);
-        cell.bottomTitleLabel()->setText(spec.bottomTitles[d]);
+        cell.bottomTitleLabel()->setText(shape.bottomTitles[d]);
         if (auto v = lastOf(points)) cell.bottomValueLabel()->setText(*v);
-        cell.bottomUnitLabel()->setText(spec.unit);
+        cell.bottomUnitLabel()->setText(shape.unit);
     }
     if (!points.isArray()) points = ns::Value::emptyArray();
     if (!cell.lineChartView())
         cell.setLineChartView(
-            LineChartView::createWithFrame({0, 0, w(210), h(spec.chartHeight)}, points, reserve, spec.kind));
+            LineChartView::createWithFrame({0, 0, w(210), h(shape.chartHeight)}, points, reserve, shape.kind));
     else
         cell.lineChartView()->resetPointArray(points, reserve);
     if (flows) cell.lineChartView()->setAirportType(departures);
     const std::size_t n = points.count();
     cell.lineChartView()->contentView()->setContentOffset({n >= 4 ? LineChartView::step() * double(n - 3) : 0, 0});
-    cell.setOriginY(h(spec.columnTop));
+    cell.setOriginY(h(shape.columnTop));
 }

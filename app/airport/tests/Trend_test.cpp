@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
 #include "app/airport/AirportDetailInfoViewController.h"
 #include "app/airport/AirportRealTimeInfoView.h"
 #include "app/airport/AirportTrafficTableViewCell.h"
@@ -297,6 +301,37 @@ TEST_F(TrendTest, EachRecordIsFetchedOnceAndRepliesAreChecked) {
     EXPECT_EQ(count(110), 3);
     EXPECT_TRUE(screen->realTimeInfoView()->superview());
     EXPECT_FALSE(screen->trendInfoView()->superview());
+}
+
+}  // namespace airport_trend_test
+
+namespace airport_trend_test {
+
+TEST_F(TrendTest, FiveRowsOfADayBuildQuickly) {
+    ns::Value hours = ns::Value::emptyArray();
+    for (int i = 0; i < 24; ++i) hours.append(ns::Value(std::to_string(100 + (i * 37) % 90)));
+    ns::Value data = trend(3, hours);
+    for (const char* part : {"s2cAirportLivePassenger", "s2cAirportLiveTraffic"}) {
+        ns::Value lists = data[part];
+        for (const auto& [key, value] : data[part].asDictionary()) lists.set(key, hours);
+        data.set(part, lists);
+    }
+    ns::Value visibility = data["s2cAirportLiveVisi"];
+    visibility.set("visis", hours);
+    data.set("s2cAirportLiveVisi", visibility);
+    // The quickest of five builds, the machine being shared.
+    double ms = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        auto view = AirportTrendInfoView::createWithFrame({0, 0, 320, 568}, data);
+        for (long section = 0; section < 5; ++section)
+            ASSERT_TRUE(view->tableViewCellForRowAtIndexPath(*view->infoTableView(),
+                                                             ui::IndexPath::indexPathForRowInSection(0, section)));
+        ms = std::min(ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    RecordProperty("build_ms", std::to_string(ms));
+    std::printf("five trend rows of 24 hours built in %.2f ms\n", ms);
+    EXPECT_LT(ms, 200.0);  // the goal is 20 ms; the bound leaves room for a loaded or instrumented run
 }
 
 }  // namespace airport_trend_test
