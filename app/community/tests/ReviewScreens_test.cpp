@@ -264,7 +264,7 @@ TEST_F(ReviewScreensTest, TheReportPageCarriesTheSessionOnlyOnASecureProductHost
 
 TEST_F(ReviewScreensTest, OthersReviewsAreReportedOncePerAppearanceTheOwnNever) {
     auto home = openHome("MU583");
-    home->performNamedCellAction("report:", ns::Value::dictionary({{"isSelf", "1"}, {"topicId", 6101}}));
+    home->performNamedCellAction("report:", ns::Value::dictionary({{"isSelf", "1"}, {"topicId", 6501}}));
     EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
     const ns::Value other = ns::Value::dictionary({{"isSelf", "0"}, {"topicId", 8002}});
     home->performNamedCellAction("report:", other);
