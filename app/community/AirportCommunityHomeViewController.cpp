@@ -472,20 +472,8 @@ void AirportCommunityHomeViewController::openAlbum() {
 }
 
 void AirportCommunityHomeViewController::openCamera() {
-    using Source = ui::ImagePickerControllerSourceType;
-    if (!ui::ImagePickerController::isSourceTypeAvailable(Source::Camera)) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("出错了"), std::string("没有找到照相机"), {},
-                                                std::string("确定"));
-        return;
-    }
-    auto picker = ui::ImagePickerController::create();
-    picker->setDelegate(std::weak_ptr<ui::ImagePickerControllerDelegate>(self<AirportCommunityHomeViewController>()));
-    picker->setSourceType(Source::Camera);
-    picker->setCameraCaptureMode(ui::ImagePickerControllerCameraCaptureMode::Photo);
-    picker->setVideoQuality(ui::ImagePickerControllerQualityType::Medium);
-    if (auto pattern = ui::Image::imageNamed("background.png"))
-        picker->view()->setBackgroundColor(ui::Color::colorWithPatternImage(pattern));
-    presentViewController(picker, true);
+    community::presentCamera(*this,
+                             std::weak_ptr<ui::ImagePickerControllerDelegate>(self<AirportCommunityHomeViewController>()));
 }
 
 void AirportCommunityHomeViewController::imagePickerControllerDidFinishPickingImage(ui::ImagePickerController& picker,

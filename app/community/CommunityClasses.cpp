@@ -8,6 +8,7 @@
 #include "app/community/InputController.h"
 #include "app/community/MessageListCell.h"
 #include "app/community/PhotoBrowserViewController.h"
+#include "app/community/ReviewClasses.h"
 #include "app/community/SessionList.h"
 #include "app/community/SocialSysMsgCell.h"
 #include "app/community/TopicDetailCell.h"
@@ -37,4 +38,5 @@ void appCommunityRegisterClasses() {
     PhotoBrowserViewController::classObject();
     SocialSysMsgCell::classObject();
     MessageListCell::classObject();
+    appCommunityRegisterReviewClasses();
 }

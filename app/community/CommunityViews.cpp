@@ -3,6 +3,7 @@
 #include "ZelCore/Categories/NSString+private.h"
 #include "app/services/NSString+urlFileKey.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/String.h"
 #include "ns/StringFormat.h"
 #include "ui/Font.h"
@@ -55,6 +56,23 @@ std::string ageText(std::int64_t ms, ns::Date now) {
     if (m <= 1439) return ns::stringWithFormat("%d小时前", int(m / 60));
     if (m <= 43199) return ns::stringWithFormat("%d天前", int(m / 1440));
     return dateText(ms);
+}
+
+void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerControllerDelegate> delegate) {
+    using Source = ui::ImagePickerControllerSourceType;
+    if (!ui::ImagePickerController::isSourceTypeAvailable(Source::Camera)) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("出错了"), std::string("没有找到照相机"), {},
+                                                std::string("确定"));
+        return;
+    }
+    auto picker = ui::ImagePickerController::create();
+    picker->setDelegate(std::move(delegate));
+    picker->setSourceType(Source::Camera);
+    picker->setCameraCaptureMode(ui::ImagePickerControllerCameraCaptureMode::Photo);
+    picker->setVideoQuality(ui::ImagePickerControllerQualityType::Medium);
+    if (auto pattern = ui::Image::imageNamed("background.png"))
+        picker->view()->setBackgroundColor(ui::Color::colorWithPatternImage(pattern));
+    from.presentViewController(picker, true);
 }
 
 }  // namespace community

@@ -10,7 +10,9 @@
 #include "cg/Geometry.h"
 #include "ns/Date.h"
 #include "ns/Value.h"
+#include "ui/ImagePickerController.h"
 #include "ui/Label.h"
+#include "ui/ViewController.h"
 
 namespace community {
 
@@ -29,5 +31,9 @@ std::optional<std::string> pictureURL(const ns::Value& key);
 std::string dateText(std::int64_t ms);
 // The age of a reply: "刚刚", minutes, hours and days ago, then its date.
 std::string ageText(std::int64_t ms, ns::Date now);
+
+// The camera for a photo (medium quality, the screens' background pattern),
+// presented over from; without a camera the alert "没有找到照相机" instead.
+void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerControllerDelegate> delegate);
 
 }  // namespace community

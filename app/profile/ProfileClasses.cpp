@@ -3,6 +3,7 @@
 #include "app/profile/JourneyInfoSynopsisViewController.h"
 #include "app/profile/UserInfo.h"
 #include "app/profile/UserInfoVIewController.h"
+#include "app/profile/UserNickViewController.h"
 #include "app/profile/UserTwitterInfo.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/profile/ZelAccountInfoListViewController.h"
@@ -11,6 +12,7 @@ void appProfileRegisterClasses() {
     JourneyInfoSynopsisViewController::classObject();
     UserInfo::classObject();
     UserInfoVIewController::classObject();
+    UserNickViewController::classObject();
     UserTwitterInfo::classObject();
     ZelAccountCenterViewController::classObject();
     ZelAccountInfoListViewController::classObject();

@@ -13,6 +13,7 @@
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
 #include "SamplePoints.h"
+#include "SampleReviews.h"
 #include "SampleSocial.h"
 #include "SampleUsers.h"
 #include "ZelCore/Utils/CryptUtil.h"
@@ -105,6 +106,7 @@ std::string imageType(const std::string& name) {
 SampleBackend::SampleBackend(Options options)
     : options_(std::move(options)), users_(std::make_unique<SampleUsers>()), cards_(std::make_unique<SampleCards>()),
       points_(std::make_unique<SamplePoints>()),
+      reviews_(std::make_unique<SampleReviews>()),
       social_(std::make_unique<SampleSocial>()) {}
 
 SampleBackend::~SampleBackend() = default;
@@ -265,6 +267,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     users_->annotate(api.name, envelope);
     cards_->annotate(api.name, envelope, base_);
     points_->annotate(api.name, envelope);
+    reviews_->annotate(api.name, envelope);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
