@@ -6,6 +6,7 @@
 #include "app/profile/UserTwitterInfo.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/profile/ZelAccountInfoListViewController.h"
+#include "app/profile/ZelMedal.h"
 
 void appProfileRegisterClasses() {
     JourneyInfoSynopsisViewController::classObject();
@@ -14,4 +15,5 @@ void appProfileRegisterClasses() {
     UserTwitterInfo::classObject();
     ZelAccountCenterViewController::classObject();
     ZelAccountInfoListViewController::classObject();
+    ZelMedal::classObject();
 }
