@@ -1,5 +1,19 @@
 #include "app/community/CommunityClasses.h"
 
+#include "app/community/AddressDeniedViewController.h"
+#include "app/community/AddressStatisticsViewController.h"
+#include "app/community/CardInfoViewController.h"
+#include "app/community/ContactDataSource.h"
+#include "app/community/ContactStub.h"
+#include "app/community/ContactView.h"
+#include "app/community/FriendListCell.h"
+#include "app/community/FriendsList.h"
+#include "app/community/NewContactViewController.h"
+#include "app/community/NewViewController.h"
+#include "app/community/NoneFriendsCell.h"
+#include "app/community/RollingCountLabel.h"
+#include "app/community/S2cFriendsStub.h"
+#include "app/community/SameTripFriend.h"
 #include "app/community/AirportCommunityHomeViewController.h"
 #include "app/community/AirportCommunityWaterFlowCell.h"
 #include "app/community/CustomToolBar.h"
@@ -39,4 +53,20 @@ void appCommunityRegisterClasses() {
     SocialSysMsgCell::classObject();
     MessageListCell::classObject();
     appCommunityRegisterReviewClasses();
+
+    // Friends from the address book.
+    ContactStub::classObject();
+    S2cFriendsStub::classObject();
+    ContactDataSource::classObject();
+    NoneFriendsCell::classObject();
+    FriendListCell::classObject();
+    ContactView::classObject();
+    NewContactViewController::classObject();
+    NewViewController::classObject();
+    AddressStatisticsViewController::classObject();
+    AddressDeniedViewController::classObject();
+    RollingCountLabel::classObject();
+    SameTripFriend::classObject();
+    FriendsList::classObject();
+    CardInfoViewController::classObject();
 }

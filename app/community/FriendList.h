@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ns/Object.h"
+#include "ns/Value.h"
 
 class FriendList : public ns::Object {
     ZEL_OBJECT(FriendList, ns::Object)
@@ -19,4 +20,7 @@ public:
     std::optional<std::string> remarks;
     long long friendID = 0;
     long long gender = 0;
+
+    // The fields by name; missing texts are left out, the four numbers always there.
+    ns::Value dictionaryWithFriendList() const;
 };

@@ -6,6 +6,7 @@
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/FfpDataManager.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
+#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/ZelTitleContentCell.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"

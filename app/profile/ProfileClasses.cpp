@@ -7,6 +7,7 @@
 #include "app/profile/UserTwitterInfo.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/profile/ZelAccountInfoListViewController.h"
+#include "app/profile/ZelMedal.h"
 
 void appProfileRegisterClasses() {
     JourneyInfoSynopsisViewController::classObject();
@@ -16,4 +17,5 @@ void appProfileRegisterClasses() {
     UserTwitterInfo::classObject();
     ZelAccountCenterViewController::classObject();
     ZelAccountInfoListViewController::classObject();
+    ZelMedal::classObject();
 }

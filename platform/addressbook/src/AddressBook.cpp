@@ -6,6 +6,7 @@
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
+#include "ns/Settings.h"
 
 namespace ab {
 
@@ -120,6 +121,8 @@ std::string AddressBook::contactsPath() {
     auto& s = addressbook_detail::state();
     std::lock_guard lock(s.mutex);
     if (!s.path.empty()) return s.path;
+    // A run can be pointed at a sample book.
+    if (auto configured = ns::Settings::shared()->string("addressBook.path"); !configured.empty()) return configured;
     return ns::homeDirectory() + "/Library/AddressBook/contacts.vcf";
 }
 
@@ -160,8 +163,6 @@ std::vector<Person> AddressBook::parseVCards(const std::string& text) {
             continue;
         } else if (name == "END" && upper(value) == "VCARD") {
             inCard = false;
-            if (current.lastName.empty() && current.firstName.empty() && fullName.empty() && current.phones.empty())
-                continue;
             current.compositeName = current.lastName + current.firstName;
             if (current.compositeName.empty()) current.compositeName = fullName;
             current.recordId = static_cast<std::int32_t>(out.size() + 1);

@@ -24,7 +24,7 @@ constexpr const char* kCards =
 
 TEST(AddressBookParse, NamesNumbersFoldingAndBrokenEntries) {
     const auto people = ab::AddressBook::parseVCards(kCards);
-    ASSERT_EQ(people.size(), 3U);
+    ASSERT_EQ(people.size(), 4U);
     EXPECT_EQ(people[0].lastName, "周");
     EXPECT_EQ(people[0].firstName, "小");
     EXPECT_EQ(people[0].compositeName, "周小");
@@ -36,6 +36,9 @@ TEST(AddressBookParse, NamesNumbersFoldingAndBrokenEntries) {
     EXPECT_EQ(people[1].phones.at(0).value, "13900139000");
     EXPECT_EQ(people[2].compositeName, "只有全名");
     EXPECT_EQ(people[2].recordId, 3);
+    // Neither name nor number: still somebody in the book.
+    EXPECT_TRUE(people[3].compositeName.empty());
+    EXPECT_TRUE(people[3].phones.empty());
     EXPECT_TRUE(ab::AddressBook::parseVCards("").empty());
     EXPECT_TRUE(ab::AddressBook::parseVCards(std::string("\0\xff:", 3)).empty());
 }
@@ -72,7 +75,7 @@ TEST_F(AddressBookTest, AccessIsAskedOnceAndTheAnswerStays) {
     ab::AddressBook::requestAccess([&](bool granted) { heard = granted; });
     ui::testing::advance(0.01);
     EXPECT_EQ(heard, true);
-    EXPECT_EQ(ab::AddressBook::people().size(), 3U);
+    EXPECT_EQ(ab::AddressBook::people().size(), 4U);
 }
 
 struct Recorder : ab::PeoplePickerNavigationControllerDelegate {
@@ -106,7 +109,7 @@ TEST_F(AddressBookTest, PickerTellsPersonPropertyAndCancel) {
     picker->setPeoplePickerDelegate(recorder);
     root->presentViewController(picker, false);
     ui::testing::advance(0.1);
-    ASSERT_EQ(picker->people().size(), 3U);
+    ASSERT_EQ(picker->people().size(), 4U);
     if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
         ui::testing::renderToPNG(*window, std::string(dir) + "/person-picker.png");
 

@@ -43,12 +43,14 @@ public:
     // main queue.
     static void requestAccess(std::function<void(bool granted)> completion);
 
-    // The file's path; tests may point it elsewhere (empty: the default).
+    // The file's path; tests may point it elsewhere (empty: the setting
+    // "addressBook.path", else the default).
     static std::string contactsPath();
     static void setContactsPath(std::string path);
     // The people of the file, in file order; none without access or file.
     static std::vector<Person> people();
-    // Parses vCard text; entries without any name or number are skipped.
+    // Parses vCard text. An entry without any name or number is still a
+    // person, as the device lists it; an entry never ended is dropped.
     static std::vector<Person> parseVCards(const std::string& text);
 };
 
