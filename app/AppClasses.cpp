@@ -14,6 +14,7 @@
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
+#include "app/points/PointsSettlementClasses.h"
 #include "app/journeyentry/JourneyentryClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
@@ -56,6 +57,7 @@ void appRegisterClasses() {
     appTicketMonitorRegisterClasses();
     appCheckinRegisterClasses();
     appGamesRegisterClasses();
+    appPointsSettlementRegisterClasses();
     appAirportRegisterClasses();
     appSharingRegisterClasses();
 }
