@@ -59,7 +59,7 @@ void PredictCell::initUI() {
     setBackgroundColor(ui::Color::whiteColor());
     contentView()->setBackgroundColor(ui::Color::whiteColor());
     ui::View& c = *contentView();
-    numLabel = add(c, R(29.5, 16, 8, 12.5), 12.5, "#454545");
+    numLabel = add(c, R(22, 16, 24, 12.5), 12.5, "#454545", {}, ui::TextAlignment::Center);
     content1Label = add(c, R(68.5, 14.5, 146.5, 14.5), 14.5, "#454545");
     content2Label = add(c, R(262, 14.5, 141.5, 14), 14, "#454545");
     lineView = gamesViews::rule(R(27, 44, 327, 1), "#eeeeef");
@@ -86,8 +86,8 @@ void PredictTripleCell::initUI() {
     setBackgroundColor(ui::Color::whiteColor());
     contentView()->setBackgroundColor(ui::Color::whiteColor());
     ui::View& c = *contentView();
-    numLabel = add(c, R(29.5, 16, 8, 12.5), 12.5, "#454545");
-    content1Label = add(c, R(40, 14.5, 140, 14.5), 14.5, "#454545");
+    numLabel = add(c, R(20, 16, 19, 12.5), 12.5, "#454545", {}, ui::TextAlignment::Center);
+    content1Label = add(c, R(41, 14.5, 140, 14.5), 14.5, "#454545");
     content2Label = add(c, R(170, 14.5, 80, 14), 14, "#454545");
     content3Label = add(c, R(250, 14.5, 125, 14), 14, "#454545", {}, ui::TextAlignment::Center);
     lineView = gamesViews::rule(R(27, 44, 327, 1), "#eeeeef");
