@@ -15,6 +15,8 @@
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
 #include "app/points/PointsSettlementClasses.h"
+// The traveller's beans.
+#include "app/points/PointsClasses.h"
 #include "app/journeyentry/JourneyentryClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
@@ -60,4 +62,6 @@ void appRegisterClasses() {
     appPointsSettlementRegisterClasses();
     appAirportRegisterClasses();
     appSharingRegisterClasses();
+    // The traveller's beans.
+    appPointsRegisterClasses();
 }
