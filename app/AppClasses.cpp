@@ -14,6 +14,7 @@
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
+#include "app/points/PointsSettlementClasses.h"
 // The traveller's beans.
 #include "app/points/PointsClasses.h"
 #include "app/journeyentry/JourneyentryClasses.h"
@@ -58,6 +59,7 @@ void appRegisterClasses() {
     appTicketMonitorRegisterClasses();
     appCheckinRegisterClasses();
     appGamesRegisterClasses();
+    appPointsSettlementRegisterClasses();
     appAirportRegisterClasses();
     appSharingRegisterClasses();
     // The traveller's beans.

@@ -8,10 +8,13 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/Application.h"
 #include "ui/Font.h"
+#include "ui/Image.h"
 #include "ui/Window.h"
 
 ZEL_DEFINE_CLASS(AnswerQuestionView)
 ZEL_DEFINE_CLASS(CustomDelayBetAlert)
+ZEL_DEFINE_CLASS(TimeBetAlertView)
+ZEL_DEFINE_CLASS(BeasBetAlertView)
 
 namespace custom_delay_bet_alert_detail {
 
@@ -27,7 +30,134 @@ ui::LabelPtr label(const cg::Rect& frame, double size, const char* colour) {
     return l;
 }
 
+// The bet cards' parts: a light grey card with its title and rule, the
+// control from 60 to 283, and below it a white area with the description
+// and the two buttons. Their fonts are fixed.
+struct BetCardParts {
+    BetControlViewPtr control;
+    ui::LabelPtr title, description;
+    ui::ButtonPtr cancel, confirm;
+};
+
+ui::ButtonPtr cardButton(const char* title, const char* colour, double centreX, double centreY) {
+    auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    b->setFrame({centreX - S(118) / 2, centreY - S(40) / 2, S(118), S(40)});
+    b->setBackgroundColor(qorinColor::hexColor(colour));
+    b->layer()->setCornerRadius(2);
+    b->setTitle(std::string(title), ui::ControlStateNormal);
+    b->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
+    b->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
+    return b;
+}
+
+BetCardParts buildBetCard(ui::View& card, const char* confirmTitle) {
+    BetCardParts parts;
+    const double W = card.bounds().size.width, H = card.bounds().size.height;
+    card.setBackgroundColor(qorinColor::hexColor("#f4f4f4"));
+    card.layer()->setCornerRadius(2);
+    card.setClipsToBounds(true);
+    parts.title = label({0, S(14), W, S(22)}, 17, "#454545");
+    parts.title->setTextAlignment(ui::TextAlignment::Center);
+    card.addSubview(parts.title);
+    auto rule = ui::View::createWithFrame({0, S(59), W, 0.5});
+    rule->setBackgroundColor(qorinColor::hexColor("#cdcdcd"));
+    card.addSubview(rule);
+    parts.control = BetControlView::createWithFrame({0, S(60), W, S(223)});
+    card.addSubview(parts.control);
+    const double top = S(283);
+    auto white = ui::View::createWithFrame({0, top, W, H - top});
+    white->setBackgroundColor(ui::Color::whiteColor());
+    card.addSubview(white);
+    parts.description = label({S(15), top + S(4), W - S(30), S(65)}, 12, "#f77210");
+    parts.description->setTextAlignment(ui::TextAlignment::Center);
+    parts.description->setNumberOfLines(0);
+    card.addSubview(parts.description);
+    parts.cancel = cardButton("取消", "#f77210", S(79), top + S(85));
+    parts.confirm = cardButton(confirmTitle, "#53ab3a", W - S(79), top + S(85));
+    card.addSubview(parts.cancel);
+    card.addSubview(parts.confirm);
+    return parts;
+}
+
+cg::Rect betCardFrame() {
+    return {20, CustomDelayBetAlert::isSmallScreen() ? 64.0 : 130.0, S(335), S(420)};
+}
+
 }  // namespace custom_delay_bet_alert_detail
+
+void TimeBetAlertView::initWithFrame(const cg::Rect& frame) {
+    ui::View::initWithFrame(frame);
+    auto parts = custom_delay_bet_alert_detail::buildBetCard(*this, "下一步");
+    betControlView = parts.control;
+    betControlView->setSelectedNumber(0);
+    titleLabel = parts.title;
+    descriptionLabel = parts.description;
+    cancelButton = parts.cancel;
+    confirmButton = parts.confirm;
+    auto me = self<TimeBetAlertView>();
+    zelAddAction(*cancelButton, zelAction(me, &TimeBetAlertView::cancelButtonTouch));
+    zelAddAction(*confirmButton, zelAction(me, &TimeBetAlertView::confirmButtonTouch));
+}
+
+void TimeBetAlertView::setContentForTimeAlertView(const PredictInitModelPtr& model) {
+    titleLabel->setText("预测延误时间");
+    descriptionLabel->setText(model && model->bonusDesc ? *model->bonusDesc : std::string());
+    betControlView->setContentForBetControlView(BetControlView::kMinutes, model);
+}
+
+void TimeBetAlertView::cancelButtonTouch() {
+    if (auto d = delegate()) d->cancelButtonDismissTime();
+}
+
+void TimeBetAlertView::confirmButtonTouch() {
+    if (auto d = delegate()) d->confirmNextAlertTime();
+}
+
+void BeasBetAlertView::initWithFrame(const cg::Rect& frame) {
+    ui::View::initWithFrame(frame);
+    using namespace custom_delay_bet_alert_detail;
+    auto parts = buildBetCard(*this, "确定");
+    betControlView = parts.control;
+    betControlView->setSelectedNumber(kStartingStake);
+    titleLabel = parts.title;
+    descriptionLabel = parts.description;
+    cancelButton = parts.cancel;
+    confirmButton = parts.confirm;
+    subTitleLabel = label({0, S(38), frame.size.width, S(16)}, 12, "#7a7f83");
+    subTitleLabel->setTextAlignment(ui::TextAlignment::Center);
+    addSubview(subTitleLabel);
+    backButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    backButton->setFrame({S(12), S(14), S(21), S(21)});
+    backButton->setImage(ui::Image::imageNamed("DelayGuessAlertBack"), ui::ControlStateNormal);
+    addSubview(backButton);
+    auto me = self<BeasBetAlertView>();
+    zelAddAction(*backButton, zelAction(me, &BeasBetAlertView::backButtonTouch));
+    zelAddAction(*cancelButton, zelAction(me, &BeasBetAlertView::cancelButtonTouch));
+    zelAddAction(*confirmButton, zelAction(me, &BeasBetAlertView::confirmButtonTouch));
+}
+
+void BeasBetAlertView::setContentForBeasAlertView(const PredictInitModelPtr& model) {
+    titleLabel->setText("投注额度");
+    subTitleLabel->setText(selectedTime >= 0 ? "您预测延误" + std::to_string(selectedTime) + "分钟"
+                                             : "您预测提前" + std::to_string(-static_cast<long long>(selectedTime)) + "分钟");
+    const bool poor = model && model->userPeas < model->minPeas;
+    confirmButton->setBackgroundColor(qorinColor::hexColor(poor ? "#cdcdcd" : "#53ab3a"));
+    confirmButton->setUserInteractionEnabled(!poor);
+    descriptionLabel->setText(model && model->winDesc ? *model->winDesc : std::string());
+    betControlView->setContentForBetControlView(BetControlView::kBeans, model);
+}
+
+void BeasBetAlertView::backButtonTouch() {
+    if (auto d = delegate()) d->backAlert();
+}
+
+void BeasBetAlertView::cancelButtonTouch() {
+    if (auto d = delegate()) d->cancelButtonDismiss();
+}
+
+void BeasBetAlertView::confirmButtonTouch() {
+    if (auto d = delegate()) d->confirmNextAlert();
+}
 
 void AnswerQuestionView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);
@@ -79,6 +209,12 @@ void CustomDelayBetAlert::initWithFrame(const cg::Rect& frame) {
     answerQuestionView_->setHidden(true);
     answerQuestionView_->setDelegate(std::weak_ptr<AnswerQuestionViewDelegate>(self<CustomDelayBetAlert>()));
     addSubview(answerQuestionView_);
+    timeAlert_ = TimeBetAlertView::createWithFrame(custom_delay_bet_alert_detail::betCardFrame());
+    timeAlert_->setHidden(true);
+    addSubview(timeAlert_);
+    beasAlert_ = BeasBetAlertView::createWithFrame(custom_delay_bet_alert_detail::betCardFrame());
+    beasAlert_->setHidden(true);
+    addSubview(beasAlert_);
 }
 
 void CustomDelayBetAlert::setContentForCheckInQuestionAndAnswer() {
@@ -103,10 +239,13 @@ void CustomDelayBetAlert::showWithTag(long tag) {
         case kTimeCard:
             setHidden(timeAlert_, false);
             setHidden(beasAlert_, true);
+            timeAlert_->setContentForTimeAlertView(predictInitModel_);
             break;
         case kBeanCard:
             setHidden(timeAlert_, true);
             setHidden(beasAlert_, false);
+            beasAlert_->selectedTime = timeAlert_->betControlView->selectedNumber();
+            beasAlert_->setContentForBeasAlertView(predictInitModel_);
             break;
         case kAnswerCard:
             setHidden(timeAlert_, true);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/games/BetControlView.h"
+#include "app/games/PredictModels.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/View.h"
@@ -41,6 +43,68 @@ private:
     std::weak_ptr<AnswerQuestionViewDelegate> delegate_;
 };
 
+class TimeBetAlertViewDelegate {
+public:
+    virtual ~TimeBetAlertViewDelegate() = default;
+    virtual void cancelButtonDismissTime() {}
+    virtual void confirmNextAlertTime() {}
+};
+
+// "预测延误时间": the minutes control, "取消" and "下一步".
+class TimeBetAlertView : public ui::View {
+    ZEL_VIEW(TimeBetAlertView, ui::View)
+public:
+    void initWithFrame(const cg::Rect& frame) override;
+    void setContentForTimeAlertView(const PredictInitModelPtr& model);
+    void cancelButtonTouch();
+    void confirmButtonTouch();
+
+    std::shared_ptr<TimeBetAlertViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<TimeBetAlertViewDelegate> d) { delegate_ = std::move(d); }
+
+    BetControlViewPtr betControlView;
+    ui::LabelPtr titleLabel, descriptionLabel;
+    ui::ButtonPtr cancelButton, confirmButton;
+
+private:
+    std::weak_ptr<TimeBetAlertViewDelegate> delegate_;
+};
+using TimeBetAlertViewPtr = std::shared_ptr<TimeBetAlertView>;
+
+class BeasBetAlertViewDelegate {
+public:
+    virtual ~BeasBetAlertViewDelegate() = default;
+    virtual void backAlert() {}
+    virtual void cancelButtonDismiss() {}
+    virtual void confirmNextAlert() {}
+};
+
+// "投注额度": the beans control under "您预测延误%d分钟", a back arrow,
+// "取消" and "确定" (grey and inert when the balance is below the least stake).
+class BeasBetAlertView : public ui::View {
+    ZEL_VIEW(BeasBetAlertView, ui::View)
+public:
+    static constexpr int kStartingStake = 50;
+
+    void initWithFrame(const cg::Rect& frame) override;
+    void setContentForBeasAlertView(const PredictInitModelPtr& model);
+    void backButtonTouch();
+    void cancelButtonTouch();
+    void confirmButtonTouch();
+
+    std::shared_ptr<BeasBetAlertViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<BeasBetAlertViewDelegate> d) { delegate_ = std::move(d); }
+
+    int selectedTime = 0;
+    BetControlViewPtr betControlView;
+    ui::LabelPtr titleLabel, subTitleLabel, descriptionLabel;
+    ui::ButtonPtr cancelButton, confirmButton, backButton;
+
+private:
+    std::weak_ptr<BeasBetAlertViewDelegate> delegate_;
+};
+using BeasBetAlertViewPtr = std::shared_ptr<BeasBetAlertView>;
+
 class CustomDelayBetAlert : public ui::View, public AnswerQuestionViewDelegate {
     ZEL_VIEW(CustomDelayBetAlert, ui::View)
 public:
@@ -63,15 +127,18 @@ public:
     const std::shared_ptr<CheckInHomeModel>& checkInModel() const { return checkInModel_; }
     void setCheckInModel(std::shared_ptr<CheckInHomeModel> m) { checkInModel_ = std::move(m); }
     const std::shared_ptr<AnswerQuestionView>& answerQuestionView() const { return answerQuestionView_; }
-    // The bet cards' places (none until the delay bet brings them).
-    const ui::ViewPtr& timeAlert() const { return timeAlert_; }
-    const ui::ViewPtr& beasAlert() const { return beasAlert_; }
+    const TimeBetAlertViewPtr& timeAlert() const { return timeAlert_; }
+    const BeasBetAlertViewPtr& beasAlert() const { return beasAlert_; }
+    const PredictInitModelPtr& predictInitModel() const { return predictInitModel_; }
+    void setPredictInitModel(PredictInitModelPtr m) { predictInitModel_ = std::move(m); }
 
     // A 320 by 480 screen, where every card starts 64 points from the top.
     static bool isSmallScreen();
 
 private:
-    ui::ViewPtr timeAlert_, beasAlert_;
+    TimeBetAlertViewPtr timeAlert_;
+    BeasBetAlertViewPtr beasAlert_;
+    PredictInitModelPtr predictInitModel_;
     std::shared_ptr<CheckInHomeModel> checkInModel_;
     long long questionNumber_ = 0;
     std::shared_ptr<AnswerQuestionView> answerQuestionView_;

@@ -387,22 +387,7 @@ void DelayGuessHomeController::goRecords() {
     push(screen);
 }
 
-void DelayGuessHomeController::goPunctuality() {
-    if (!flightModel_) return;
-    auto screen = FunctionProxy::makeScreen("PunctualViewController");
-    if (!screen) return;
-    screen->setValueForKey("flightModel", ns::Value(std::static_pointer_cast<ns::Object>(flightModel_)));
-    if (const ns::Class* cls = ns::Class::named("FlightStatusInfoModel")) {
-        if (auto info = cls->createInstance()) {
-            info->setValueForKey("deptAirportName", ns::Value(flightModel_->deptCity));
-            info->setValueForKey("destAirportName", ns::Value(flightModel_->destCity));
-            info->setValueForKey("flightNo", ns::Value(flightModel_->flightNo));
-            info->setValueForKey("deptFlightDate", ns::Value(flightModel_->deptFlightDate));
-            screen->setValueForKey("statusInfo", ns::Value(info));
-        }
-    }
-    push(screen);
-}
+void DelayGuessHomeController::goPunctuality() { push(gamesViews::punctualityScreen(flightModel_)); }
 
 void DelayGuessHomeController::goTrips() {
     auto list = GuessListViewController::create();

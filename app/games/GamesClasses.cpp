@@ -13,6 +13,16 @@
 #include "app/games/GuessInfoView.h"
 #include "app/games/GuessListViewController.h"
 #include "app/games/PredictedStatusShow.h"
+// The prediction game.
+#include "app/games/BetControlView.h"
+#include "app/games/PredictAndBettingViewController.h"
+#include "app/games/PredictDetailViewController.h"
+#include "app/games/PredictHomeViewController.h"
+#include "app/games/PredictModels.h"
+#include "app/games/PredictViewController.h"
+#include "app/games/PredictionStaticsView.h"
+#include "app/games/PredictionTableHeadView.h"
+#include "app/games/RecordGuessViewController.h"
 
 void appGamesRegisterClasses() {
     CheinAlertView::classObject();
@@ -35,4 +45,34 @@ void appGamesRegisterClasses() {
     BetWithoutJourneyView::classObject();
     BetListDrawerView::classObject();
     BetDetailViewController::classObject();
+
+    // The prediction game.
+    TopTime::classObject();
+    PredictFlightDetailModel::classObject();
+    PredictInitModel::classObject();
+    PredictionStatusAndRect::classObject();
+    BettingCustomSlider::classObject();
+    BetControlView::classObject();
+    TimeBetAlertView::classObject();
+    BeasBetAlertView::classObject();
+    PredictionBottomView::classObject();
+    PredictionFootBottomView::classObject();
+    PredictionStaticsView::classObject();
+    PredictionTableHeadView::classObject();
+    PredictCell::classObject();
+    PredictTripleCell::classObject();
+    PredictViewController::classObject();
+    PredictDetailModel::classObject();
+    PredictDetailViewController::classObject();
+    PredictSurvey::classObject();
+    PredictHomeViewController::classObject();
+    GuessRecordNewModel::classObject();
+    PredictRecordNewModel::classObject();
+    DelayRecordNewModel::classObject();
+    GuessRecordModel::classObject();
+    PredictRecordModel::classObject();
+    GuessRecordCell::classObject();
+    RecordGuessViewController::classObject();
+    BettingNumberView::classObject();
+    PredictAndBettingViewController::classObject();
 }

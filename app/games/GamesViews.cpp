@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/games/GameModels.h"
+#include "app/shell/FunctionProxy.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelBaseTableCell.h"
@@ -68,6 +70,35 @@ ui::View* plainRow(ZelBaseTableCell& cell) {
     cell.arrowImg()->setHidden(true);
     if (cell.line()) cell.line()->setHidden(true);
     return cell.contentView().get();
+}
+
+ns::Value flightParameters(const FlightInfoModel& f) {
+    ns::Value params = ns::Value::emptyDictionary();
+    if (f.issueId != 0) params.set("issueId", std::to_string(f.issueId));
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"flightNo", &f.flightNo}, {"deptFlightDate", &f.deptFlightDate}, {"deptAirportCode", &f.deptAirportCode},
+        {"destAirportCode", &f.destAirportCode}, {"deptCity", &f.deptCity}, {"destCity", &f.destCity},
+        {"std", &f.std}, {"sta", &f.sta}};
+    for (const auto& [key, value] : fields)
+        if (!value->empty()) params.set(key, *value);
+    return params;
+}
+
+ui::ViewControllerPtr punctualityScreen(const std::shared_ptr<FlightInfoModel>& flight) {
+    if (!flight) return nullptr;
+    auto screen = FunctionProxy::makeScreen("PunctualViewController");
+    if (!screen) return nullptr;
+    screen->setValueForKey("flightModel", ns::Value(std::static_pointer_cast<ns::Object>(flight)));
+    if (const ns::Class* cls = ns::Class::named("FlightStatusInfoModel")) {
+        if (auto info = cls->createInstance()) {
+            info->setValueForKey("deptAirportName", ns::Value(flight->deptCity));
+            info->setValueForKey("destAirportName", ns::Value(flight->destCity));
+            info->setValueForKey("flightNo", ns::Value(flight->flightNo));
+            info->setValueForKey("deptFlightDate", ns::Value(flight->deptFlightDate));
+            screen->setValueForKey("statusInfo", ns::Value(info));
+        }
+    }
+    return screen;
 }
 
 std::string text(const ns::Value& v) {

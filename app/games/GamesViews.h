@@ -15,8 +15,10 @@
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 class ZelBaseTableCell;
+class FlightInfoModel;
 
 namespace gamesViews {
 
@@ -44,6 +46,13 @@ double f375(double size);
 // A white row of its own: the base cell's title, arrow and line hidden; its
 // content view, to fill.
 ui::View* plainRow(ZelBaseTableCell& cell);
+
+// The flight's request fields, each only when it has one: "issueId" (when
+// not 0) and the flight number, date, airports, cities and times; all texts.
+ns::Value flightParameters(const FlightInfoModel& flight);
+// The punctuality page of the flight, its header from the flight's cities;
+// null when that screen does not exist.
+ui::ViewControllerPtr punctualityScreen(const std::shared_ptr<FlightInfoModel>& flight);
 
 // A member as text ("" for absent, null and containers), as integer (number
 // or digits, else 0) and as double.

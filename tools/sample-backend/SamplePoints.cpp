@@ -18,7 +18,8 @@ long long untilDeparture() {
 
 bool isGameApi(const std::string& api) {
     return api == "API_DELAY_ENTRANCE" || api == "API_USERPOINTSGUESS" || api == "API_USERPOINTSTATUS" ||
-           api == "API_GUESS_EXCHANGE" || api == "API_GUESS_TRIPS" || api == "API_GETBETRECORD";
+           api == "API_GUESS_EXCHANGE" || api == "API_GUESS_TRIPS" || api == "API_GETBETRECORD" ||
+           api == "API_DELAY_PREDICTDETAIL" || api == "API_DELAY_BET" || api == "API_DELAY_BETINIT";
 }
 
 }  // namespace sample_points_detail
@@ -34,6 +35,10 @@ void SamplePoints::annotate(const std::string& apiName, ns::Value& envelope) {
             params["activityId"].stringValue() != kClosedActivity)
             guessed_.insert(session);
         if (guessed_.count(session)) params.set("_guessed", "1");
+        // A stake of 0 is refused (the reply file says so), any other counts.
+        if (apiName == "API_DELAY_BET" && !session.empty() && params["betPeas"].stringValue() != "0")
+            predicted_.insert(session);
+        if (predicted_.count(session)) params.set("_predicted", "1");
     }
     params.set("_deptMs", sample_points_detail::untilDeparture());
     envelope.set("rparams", params);

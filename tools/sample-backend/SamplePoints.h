@@ -3,7 +3,7 @@
 // placed), so that the next status shows the bet as placed, and the time
 // left until the sample trip's departure. It does not answer: it marks the
 // request's "rparams" with "_guessed" ("1" once the session's bet went
-// through) and "_deptMs" (milliseconds until HU7601, tomorrow 14:20 in
+// through), "_predicted" ("1" once the session's prediction was staked) and "_deptMs" (milliseconds until HU7601, tomorrow 14:20 in
 // Asia/Shanghai), and the reply files choose their case by those marks.
 // Safe across the server's worker threads.
 
@@ -25,4 +25,5 @@ public:
 private:
     std::mutex mutex_;
     std::set<std::string> guessed_;  // sessions whose bet went through
+    std::set<std::string> predicted_;  // sessions that staked a prediction
 };

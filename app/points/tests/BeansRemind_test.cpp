@@ -6,6 +6,9 @@
 
 #include "app/AppClasses.h"
 #include "app/points/ZelBeanRemindView.h"
+#include "app/points/tests/BeansTestSupport.h"
+#include "app/shell/FunctionProxy.h"
+#include "ns/UserDefaults.h"
 #include "ui/Button.h"
 #include "ui/Testing.h"
 #include "ui/ViewController.h"
@@ -127,3 +130,28 @@ TEST_F(RemindTest, WithoutADelegateTheMainButtonsOnlyClose) {
 }
 
 }  // namespace beans_remind_test
+
+namespace beans_remind_home_test {
+
+using beans_testing::BeansTest;
+
+// The paging home asks for the gift once a logged-in traveller's home data
+// arrive, shows the reminder for flag 0 and does not ask again.
+TEST_F(BeansTest, ThePagingHomeOffersTheGiftOnce) {
+    auto home = FunctionProxy::makeScreen("HomePageViewController");
+    ASSERT_TRUE(home);
+    push(home);
+    wait(1);
+    EXPECT_EQ(count(308), 1u);
+    const auto reminders = ui::testing::findViewsOfClass("ZelBeanRemindView");
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_TRUE(ui::testing::findViewWithText("系统赠送您:100旅豆", reminders[0].get()));
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey("isZelBeanGifted").stringValue(), "1");
+    std::dynamic_pointer_cast<ZelBeanRemindView>(reminders[0])->closeClicked();
+    home->viewWillAppear(false);
+    wait(1);
+    EXPECT_EQ(count(308), 1u);
+    EXPECT_TRUE(ui::testing::findViewsOfClass("ZelBeanRemindView").empty());
+}
+
+}  // namespace beans_remind_home_test

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/points/UserMedalTableViewCell.h"
 #include "ui/Image.h"
+#include "ui/Testing.h"
 
 namespace medal_test {
 
@@ -64,6 +68,32 @@ TEST(MedalRow, RowsShowOnlyTheSlotsTheirMedalsFill) {
     EXPECT_EQ(cell->leftMedalTitleLabel()->text(), "延误之王");
     EXPECT_TRUE(cell->middleMedalButton()->isHidden());
     EXPECT_TRUE(cell->rightMedalButton()->isHidden());
+}
+
+TEST(MedalRow, TheSampleMedalsInTheirRow) {
+    // For people to look at: the sample back end's medal icons in one row.
+    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
+    const char* shots = std::getenv("ZEL_SHOTS_DIR");
+    if (!source || !shots || !*shots) GTEST_SKIP() << "ZELVANE_SOURCE_DIR and ZEL_SHOTS_DIR name the pictures";
+    auto cell = UserMedalTableViewCell::createWithStyle<UserMedalTableViewCell>(ui::TableViewCellStyle::Default,
+                                                                                UserMedalTableViewCell::kIdentifier);
+    cell->setFrame({0, 0, 320, UserMedalTableViewCell::rowHeight()});
+    const std::pair<const char*, const char*> medals[] = {{"常旅客", "medal_flyer_96_96.png"},
+                                                          {"点评达人", "medal_reviewer_96_96.png"},
+                                                          {"预测高手", "medal_predictor_96_96.png"}};
+    const ui::ButtonPtr buttons[] = {cell->leftMedalButton(), cell->middleMedalButton(), cell->rightMedalButton()};
+    const ui::LabelPtr labels[] = {cell->leftMedalTitleLabel(), cell->middleMedalTitleLabel(),
+                                   cell->rightMedalTitleLabel()};
+    for (int i = 0; i < 3; ++i) {
+        auto icon = ui::Image::imageWithContentsOfFile(std::string(source) + "/resources/sample-replies/images/" +
+                                                       medals[i].second);
+        ASSERT_TRUE(icon) << medals[i].second;
+        buttons[i]->setImage(icon, ui::ControlStateNormal);
+        labels[i]->setText(medals[i].first);
+    }
+    cell->layoutIfNeeded();
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(ui::testing::renderToPNG(*cell, std::string(shots) + "/medal-row.png"));
 }
 
 }  // namespace medal_test

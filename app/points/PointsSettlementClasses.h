@@ -1,0 +1,3 @@
+#pragma once
+// The prediction settlement's classes in the class registry.
+void appPointsSettlementRegisterClasses();
