@@ -218,7 +218,7 @@ TEST(RecordSampleReplies, HomeConfiguration) {
     ASSERT_FALSE(r->error());
     auto m = r->homepageConfigureInfoModel();
     ASSERT_TRUE(m);
-    ASSERT_EQ(m->layoutList().size(), 18u);
+    ASSERT_EQ(m->layoutList().size(), 19u);
     EXPECT_EQ(m->layoutList()[0]->templateServiceArray().at(0)->serviceId(), 26);
     EXPECT_TRUE(m->isHaveFutureTrip());
     EXPECT_EQ(m->haveUnreadMsg(), 1);

@@ -111,7 +111,7 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     ASSERT_TRUE(ns::Clock::runUntil([&] { return home->homepageConfigureInfoModel() != nullptr; }, 20));
     ui::testing::advance(0.1);
     auto& grid = *home->homepageView()->homepageCollectionView();
-    EXPECT_EQ(grid.numberOfSections(), 19);
+    EXPECT_EQ(grid.numberOfSections(), 20);
     EXPECT_TRUE(ui::testing::findViewWithText("离行程还有1天", home->view().get()));
     // The unread flag marks the message tab.
     EXPECT_TRUE(messages->tabBarItem()->image());
