@@ -15,6 +15,7 @@
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
 #include "app/journeyentry/JourneyentryClasses.h"
+#include "app/points/PointsExchangeClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
 #include "app/sharing/SharingClasses.h"
@@ -58,4 +59,5 @@ void appRegisterClasses() {
     appGamesRegisterClasses();
     appAirportRegisterClasses();
     appSharingRegisterClasses();
+    appPointsExchangeRegisterClasses();
 }

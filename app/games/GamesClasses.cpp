@@ -13,6 +13,7 @@
 #include "app/games/GuessInfoView.h"
 #include "app/games/GuessListViewController.h"
 #include "app/games/PredictedStatusShow.h"
+#include "app/games/VezuduUserScroll.h"
 
 void appGamesRegisterClasses() {
     CheinAlertView::classObject();
@@ -35,4 +36,7 @@ void appGamesRegisterClasses() {
     BetWithoutJourneyView::classObject();
     BetListDrawerView::classObject();
     BetDetailViewController::classObject();
+    // The exchange winners list.
+    VezuduUserListView::classObject();
+    VezuduUserScroll::classObject();
 }

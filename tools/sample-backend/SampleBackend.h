@@ -33,6 +33,7 @@
 class SampleUsers;
 class SampleCards;
 class SamplePoints;
+class SampleExchange;
 class SampleSocial;
 
 namespace sample_http {
@@ -105,5 +106,6 @@ private:
     std::unique_ptr<SampleUsers> users_;  // the account table the account replies choose by
     std::unique_ptr<SampleCards> cards_;
     std::unique_ptr<SamplePoints> points_;  // the bean games of each session  // the frequent-flyer cards of each session
+    std::unique_ptr<SampleExchange> exchange_;  // the exchange centre of each session
     std::unique_ptr<SampleSocial> social_;  // the peers of the social services
 };
