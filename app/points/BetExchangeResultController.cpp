@@ -30,6 +30,11 @@ void BetExchangeResultController::initWithOrderId(std::int64_t orderId) {
 
 BetExchangeResultController::~BetExchangeResultController() { pointsViews::releaseShareReward(this); }
 
+void BetExchangeResultController::didMoveToParentViewController(ui::ViewController* parent) {
+    ZelUIViewController::didMoveToParentViewController(parent);
+    if (!parent) pointsViews::releaseShareReward(this);
+}
+
 void BetExchangeResultController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     setTitle("兑换详情");

@@ -28,6 +28,8 @@ public:
     ~BetExchangeResultController() override;
 
     void viewDidLoad() override;
+    // Leaving the stack takes the share-reward callbacks back.
+    void didMoveToParentViewController(ui::ViewController* parent) override;
     void shareTypeSelect();
     void shareTo();
     void exchangeDetailQuerySuccess(const ns::Value& reply);

@@ -240,7 +240,7 @@ void BetGiftDetailController::startBingoUserAnimation() {
     run->setByValue(-(width + start));
     run->setDuration(10);
     run->setRepeatCount(99999);
-    winnersLabel_->layer()->addAnimation(run);
+    winnersLabel_->layer()->addAnimation(run, "winnersRun");
 }
 
 void BetGiftDetailController::closeGrabDialog() {

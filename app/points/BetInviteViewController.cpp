@@ -18,6 +18,11 @@ ZEL_DEFINE_CLASS(BetInviteViewController)
 
 BetInviteViewController::~BetInviteViewController() { pointsViews::releaseShareReward(this); }
 
+void BetInviteViewController::didMoveToParentViewController(ui::ViewController* parent) {
+    ZelUIViewController::didMoveToParentViewController(parent);
+    if (!parent) pointsViews::releaseShareReward(this);
+}
+
 void BetInviteViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     setTitle("邀请奖励");

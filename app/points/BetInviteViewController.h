@@ -19,6 +19,8 @@ public:
 
     ~BetInviteViewController() override;
     void viewDidLoad() override;
+    // Leaving the stack takes the share-reward callbacks back.
+    void didMoveToParentViewController(ui::ViewController* parent) override;
     void getUserInviteCodeSuccess(const ns::Value& reply);
     void viewLayout();
     void copyInviteCode();

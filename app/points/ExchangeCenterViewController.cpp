@@ -364,7 +364,7 @@ void ExchangeCenterViewController::tableViewDidSelectRowAtIndexPath(ui::TableVie
         return;
     }
     auto defaults = ns::UserDefaults::standardUserDefaults();
-    if (presentFlag_ == 1 && defaults->objectForKey(kHintShownKey).isNull()) {
+    if (presentFlag_ == 1 && !defaults->objectForKey(kHintShownKey).exists()) {
         defaults->setObject(ns::Value("1"), kHintShownKey);
         defaults->synchronize();
         presentAlertView_ = UIAlertViewUtil::showAlertViewWithTitle(

@@ -1,9 +1,5 @@
 #include "SampleExchange.h"
 
-#include <algorithm>
-
-#include "ns/Date.h"
-
 void SampleExchange::annotate(const std::string& apiName, ns::Value& envelope) {
     if (!envelope["rparams"].isDictionary()) return;
     const std::string session = envelope["rsid"].stringValue();
@@ -23,11 +19,8 @@ void SampleExchange::annotate(const std::string& apiName, ns::Value& envelope) {
     } else if (apiName == "API_USERPOINT_AUCTIONDETAIL") {
         if (!seen_.insert(session + "/" + params["goodsId"].stringValue()).second) params.set("_seen", "1");
     } else if (apiName == "API_USERPOINT_PRESENTDETAIL" && params["presentId"].stringValue() == "2") {
-        const double now = ns::Date::now().timeIntervalSince1970();
-        const auto [it, fresh] = firstLook_.emplace(session, now);
-        (void)fresh;
-        const long long left = kOpenAfterMs - static_cast<long long>((now - it->second) * 1000);
-        params.set("_openIn", std::to_string(std::max(0LL, left)));
+        const bool first = looked_.insert(session).second;
+        params.set("_openIn", first ? std::to_string(kOpenAfterMs) : std::string("0"));
     } else {
         return;
     }

@@ -6,11 +6,11 @@
 //   records and the order then show it finished);
 // - "_claimed" "1" on a share-reward claim of an order claimed before;
 // - "_seen" "1" on every auction view of a gift after the session's first;
-// - "_openIn": milliseconds until the hot gift (2) opens, 65 s after the
-//   session first looked at it, "0" once it is open.
+// - "_openIn": milliseconds until the hot gift (2) opens: 65 s on the
+//   session's first look at it, "0" on every later look (the screen asks
+//   again when its countdown ends).
 // Safe across the server's worker threads.
 
-#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -29,5 +29,5 @@ private:
     std::set<std::string> completed_;  // session + "/" + order
     std::set<std::string> claimed_;    // session + "/" + order
     std::set<std::string> seen_;       // session + "/" + goods
-    std::map<std::string, double> firstLook_;  // session: when the hot gift was first shown
+    std::set<std::string> looked_;     // sessions that have seen the hot gift
 };

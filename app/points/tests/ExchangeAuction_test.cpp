@@ -80,6 +80,9 @@ TEST_F(AuctionTest, AmountRules) {
 
 TEST_F(AuctionTest, PollIntervalGuideAndLeaving) {
     auto a = openAuction(3);
+    // The sample asks for a 30-s poll.
+    ASSERT_TRUE(a->pressingTimer());
+    EXPECT_DOUBLE_EQ(a->pressingTimer()->timeInterval(), 30);
     ASSERT_TRUE(a->guideView());
     EXPECT_TRUE(a->guideView()->superview());
     auto guide = a->guideView();
@@ -89,9 +92,6 @@ TEST_F(AuctionTest, PollIntervalGuideAndLeaving) {
     a->removeFullScreenView();
     EXPECT_FALSE(guide->superview());
 
-    // The sample asks for a 30-s poll.
-    ASSERT_TRUE(a->pressingTimer());
-    EXPECT_DOUBLE_EQ(a->pressingTimer()->timeInterval(), 30);
     a->presentDetailSuccess(reply(1, 100, 0, 520, 10, 0));
     EXPECT_FALSE(a->pressingTimer());
     a->presentDetailSuccess(reply(1, 100, 0, 520, 10, 1, 0));

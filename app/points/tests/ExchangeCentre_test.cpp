@@ -77,7 +77,9 @@ TEST_F(ExchangeCentreTest, EarnTabRows) {
         auto cell = row<ExchangeEarnCell>(centre, r.r);
         EXPECT_EQ(cell->gainLabel()->text(), r.gain);
         EXPECT_EQ(cell->actionButton()->isHidden(), r.button[0] == 0);
-        if (r.button[0]) EXPECT_EQ(cell->actionButton()->titleForState(ui::ControlStateNormal).value_or(""), r.button);
+        if (r.button[0]) {
+            EXPECT_EQ(cell->actionButton()->titleForState(ui::ControlStateNormal).value_or(""), r.button);
+        }
     }
     select(centre, 3);
     EXPECT_EQ(topClass(), "BetInviteViewController");

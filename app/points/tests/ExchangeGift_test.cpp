@@ -90,7 +90,7 @@ TEST_F(GiftDetailTest, CountdownReloadThenHeldAnswer) {
     EXPECT_EQ(count(313), 1u);
     EXPECT_TRUE(ZelModalPopup::sharedInstance()->contentView());
     EXPECT_TRUE(alerts().empty());
-    wait(3);
+    wait(2);  // with the settling, 4 s after the answer came
     EXPECT_TRUE(ZelModalPopup::sharedInstance()->contentView()) << "held back 5 s";
     wait(3);
     EXPECT_FALSE(ZelModalPopup::sharedInstance()->contentView());

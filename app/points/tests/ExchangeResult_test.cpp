@@ -116,6 +116,8 @@ TEST_F(ExchangeResultTest, ShareToEarnLeadsToTheRecords) {
     ASSERT_TRUE(page->goButton());
     EXPECT_GT(page->scrollView()->contentSize().height, page->scrollView()->frame().height());
     EXPECT_DOUBLE_EQ(page->goButton()->frame().origin.y, page->scrollView()->contentSize().height - 55);
+    auto scroll = page->scrollView();
+    scroll->setContentOffset({0, scroll->contentSize().height - scroll->frame().height()});
     tap(page->goButton());
     EXPECT_EQ(topClass(), "ExchangeRecordViewController");
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/games/tests/GamesTestSupport.h"
+#include "ns/Settings.h"
 #include "ui/Label.h"
 #include "ui/Testing.h"
 
@@ -18,6 +19,9 @@ class ExchangeTest : public games_testing::GamesTest {
 protected:
     void SetUp() override {
         GamesTest::SetUp();
+        // The sample back end's pages are the product's own here.
+        ns::Settings::shared()->setOverride(
+            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
         logIn();
     }
     // The text of every visible label under the view, joined by "|".
