@@ -132,8 +132,9 @@ void AuctionDetailViewController::initUI() {
     countStrip_ = ui::View::createWithFrame({0, 0, W, Y(44)});
     countTitle_ = pointsViews::label({X(47.5), Y(7), X(100), Y(30)}, 13, "#7a7f83", "本轮竞价倒计时");
     countStrip_->addSubview(countTitle_);
-    countdown_ = ZelDateCountdownFlipView::createWithTargetCountdown(1000, {X(150), Y(7), X(120), Y(30)},
-                                                                     qorinColor::hexColor("#39a5f1"));
+    const cg::Rect countBox{X(155), Y(7), X(150), Y(30)};
+    countdown_ = ZelDateCountdownFlipView::createWithTargetCountdown(1000, countBox, qorinColor::hexColor("#39a5f1"));
+    pointsViews::fitInto(*countdown_, countBox);
     countdown_->setDelegate(std::weak_ptr<ZelGroupedFlipNumberViewDelegate>(me));
     countStrip_->addSubview(countdown_);
     bgView_->addSubview(countStrip_);

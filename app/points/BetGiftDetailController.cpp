@@ -116,8 +116,9 @@ void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
     bgView_->addSubview(exchangeButton_);
     limitLabel_ = pointsViews::label({X(189.5), P + Y(46), X(126), Y(27.5)}, 12, "", "", ui::TextAlignment::Center);
     bgView_->addSubview(limitLabel_);
-    countdown_ = ZelDateCountdownFlipView::createWithTargetCountdown(1000, {X(205), P + Y(70), X(100), Y(29)},
-                                                                     ui::Color::whiteColor());
+    const cg::Rect countBox{X(205), P + Y(70), X(100), Y(29)};
+    countdown_ = ZelDateCountdownFlipView::createWithTargetCountdown(1000, countBox, ui::Color::whiteColor());
+    pointsViews::fitInto(*countdown_, countBox);
     bgView_->addSubview(countdown_);
     auto line = ui::View::createWithFrame({0, P + Y(96), X(320), 0.5});
     line->setBackgroundColor(ui::Color::colorWithWhite(0.5, 0.5));

@@ -1,5 +1,6 @@
 #include "app/points/PointsViews.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -116,6 +117,14 @@ void clearRewardBlocks(bool weixin) {
 }
 
 }  // namespace
+
+void fitInto(ui::View& view, const cg::Rect& box) {
+    const cg::Size size = view.bounds().size;
+    if (size.width <= 0 || size.height <= 0) return;
+    const double k = std::min({1.0, box.size.width / size.width, box.size.height / size.height});
+    view.setTransform(cg::AffineTransform::makeScale(k, k));
+    view.setCenter({box.midX(), box.midY()});
+}
 
 std::string attributionLink(const std::string& serverLink, std::optional<std::int64_t> gid) {
     if (!productHosts::isProductURL(serverLink)) return serverLink;

@@ -41,6 +41,9 @@ bool isEmpty(const ns::Value& v);
 // The picture size after the URL's first "_": "p_640_418.jpg" gives
 // 640 x 418; 0 x 0 when there are not two parts.
 cg::Size imageSizeForUrl(const std::string& url);
+// The view scaled down (never up) to fit the box and centred in it: the flip
+// countdown sizes itself by its digit pictures, larger than the screens' boxes.
+void fitInto(ui::View& view, const cg::Rect& box);
 
 // The server's link completed with "sid=" + the device id (or the fixed
 // token of the settings) + the user id in lower-case hex, and "&gid=" + gid
