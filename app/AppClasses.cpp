@@ -18,6 +18,7 @@
 // The traveller's beans.
 #include "app/points/PointsClasses.h"
 #include "app/journeyentry/JourneyentryClasses.h"
+#include "app/points/PointsExchangeClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
 #include "app/sharing/SharingClasses.h"
@@ -64,4 +65,5 @@ void appRegisterClasses() {
     appSharingRegisterClasses();
     // The traveller's beans.
     appPointsRegisterClasses();
+    appPointsExchangeRegisterClasses();
 }

@@ -23,6 +23,7 @@
 #include "app/games/PredictionStaticsView.h"
 #include "app/games/PredictionTableHeadView.h"
 #include "app/games/RecordGuessViewController.h"
+#include "app/games/VezuduUserScroll.h"
 
 void appGamesRegisterClasses() {
     CheinAlertView::classObject();
@@ -75,4 +76,7 @@ void appGamesRegisterClasses() {
     RecordGuessViewController::classObject();
     BettingNumberView::classObject();
     PredictAndBettingViewController::classObject();
+    // The exchange winners list.
+    VezuduUserListView::classObject();
+    VezuduUserScroll::classObject();
 }

@@ -12,6 +12,7 @@
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
+#include "SampleExchange.h"
 #include "SamplePoints.h"
 #include "SampleReviews.h"
 #include "SampleSocial.h"
@@ -107,6 +108,7 @@ SampleBackend::SampleBackend(Options options)
     : options_(std::move(options)), users_(std::make_unique<SampleUsers>()), cards_(std::make_unique<SampleCards>()),
       points_(std::make_unique<SamplePoints>()),
       reviews_(std::make_unique<SampleReviews>()),
+      exchange_(std::make_unique<SampleExchange>()),
       social_(std::make_unique<SampleSocial>()) {}
 
 SampleBackend::~SampleBackend() = default;
@@ -268,6 +270,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     cards_->annotate(api.name, envelope, base_);
     points_->annotate(api.name, envelope);
     reviews_->annotate(api.name, envelope);
+    exchange_->annotate(api.name, envelope);
     const std::string server = api.entry["name"].stringValue();
     const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);

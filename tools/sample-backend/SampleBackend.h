@@ -34,6 +34,7 @@ class SampleUsers;
 class SampleCards;
 class SamplePoints;
 class SampleReviews;
+class SampleExchange;
 class SampleSocial;
 
 namespace sample_http {
@@ -107,5 +108,6 @@ private:
     std::unique_ptr<SampleCards> cards_;
     std::unique_ptr<SamplePoints> points_;  // the bean games of each session  // the frequent-flyer cards of each session
     std::unique_ptr<SampleReviews> reviews_;  // the flight reviews written in each session
+    std::unique_ptr<SampleExchange> exchange_;  // the exchange centre of each session
     std::unique_ptr<SampleSocial> social_;  // the peers of the social services
 };

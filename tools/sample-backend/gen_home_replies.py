@@ -69,8 +69,8 @@ PICTURES2 = block(service(35, 10, {"title": "机场服务", "ta": "全部", "ia"
                                             jb={"url": WEB + "/parking.html", "title": "停车预约"})}))
 PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "ia": ICON, "ju": "110202",
                                    "im": PHOTO, "in": PHOTO, "io": PHOTO, "tb": "行李牌", "tc": "颈枕", "td": "充电宝",
-                                   "ja": "110203", "jb": "110203", "jc": "110203",
-                                   "pm": pm(ja={"goodsId": "1"}, jb={"goodsId": "2"}, jc={"goodsId": "3"})}))
+                                   "ja": "110204", "jb": "110204", "jc": "110205",
+                                   "pm": pm(ja={"presentId": "1"}, jb={"presentId": "2"}, jc={"goodsId": "3"})}))
 MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "2张卡", "ia": ICON, "ju": "109000",
                                 "tb": "国航知音 金卡 · 里程 23,860", "bu": "查看", "pm": "pm"}))
 POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": ICON, "im": HEAD, "ju": "112000",
