@@ -35,8 +35,8 @@ const char* CommandLine::usage() {
            "                        open CLASS, function CODE, page ID, open-url URL, camera FILE|none,\n"
            "                        album-add FILE, signal NAME, wait-signal NAME [SECONDS], quit;\n"
            "                        gestures: pinch FACTOR, rotate DEGREES, drag2 X Y X2 Y2,\n"
-           "                        double-tap-at X Y; the indoor map: indoor-route FROM TO,\n"
-           "                        indoor-floor NAME;\n"
+           "                        double-tap-at X Y, hold-at X Y (a long press); the indoor map:\n"
+           "                        indoor-route FROM TO, indoor-floor NAME;\n"
            "                        the car head unit: car-connect WxH, car-shot NAME, car-tap X Y,\n"
            "                        car-alert-button N, car-disconnect\n"
            "  --scale 1|2         window pixels per point\n";

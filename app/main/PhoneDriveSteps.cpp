@@ -129,6 +129,17 @@ drive::ProgramSteps phoneDriveSteps(const std::string& shotsDir) {
                          drive::settle();
                          return std::nullopt;
                      }});
+    // A long press of a second.
+    steps.push_back({"hold-at",
+                     [](std::string_view rest, Step& step) {
+                         if (!drive::twoNumbers(rest, step.x, step.y)) return std::string("hold-at needs X Y");
+                         return std::string();
+                     },
+                     [](const Step& step) -> Result {
+                         ui::testing::pressAndHoldAt({step.x, step.y}, 1);
+                         drive::settle();
+                         return std::nullopt;
+                     }});
     // The indoor map's route search, which no screen offers: between the
     // first points named FROM and TO of the shown building.
     steps.push_back({"indoor-route",

@@ -20,7 +20,7 @@ ZEL_DEFINE_CLASS(ZelAccountCenterViewController)
 namespace account_centre_detail {
 constexpr int kSettingsCode = 1003;
 constexpr double kRowTop = 130, kRowStep = 55;
-}
+}  // namespace account_centre_detail
 
 void ZelAccountCenterViewController::init() {
     ZelUIViewController::init();
@@ -64,9 +64,8 @@ void ZelAccountCenterViewController::viewDidLoad() {
         "设置", qorinColor::hexColor("#7a7f83"),
         [](ui::Control&) { FunctionProxy::show(account_centre_detail::kSettingsCode); }, ui::ControlEventTouchUpInside);
     view()->addSubview(settingsButton_);
-    navigationItem()->setRightBarButtonItem(
-        qorinBarButton::defaultBarButtonItem("扫一扫", zelAction(self<ZelAccountCenterViewController>(),
-                                                                &ZelAccountCenterViewController::showScanner)));
+    navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
+        "扫一扫", zelAction(self<ZelAccountCenterViewController>(), &ZelAccountCenterViewController::showScanner)));
 }
 
 void ZelAccountCenterViewController::showScanner() {

@@ -39,9 +39,12 @@ void CodeReaderView::stop() { session_->stop(); }
 
 long CodeReaderView::torchMode() const {
     switch (session_->torchMode()) {
-        case av::CaptureTorchMode::On: return kTorchOn;
-        case av::CaptureTorchMode::Auto: return kTorchAuto;
-        default: return session_->device() ? kTorchOff : wantedTorch_;
+        case av::CaptureTorchMode::On:
+            return kTorchOn;
+        case av::CaptureTorchMode::Auto:
+            return kTorchAuto;
+        default:
+            return session_->device() ? kTorchOff : wantedTorch_;
     }
 }
 

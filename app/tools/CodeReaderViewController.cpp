@@ -29,9 +29,10 @@ void CodeReaderViewController::viewDidLoad() {
     bar->setBarStyle(ui::BarStyle::Black);
     bar->setTranslucent(true);
     std::weak_ptr<CodeReaderViewController> weak = self<CodeReaderViewController>();
-    bar->setItems({ui::BarButtonItem::createWithTitle("取消", ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
-        if (auto me = weak.lock()) me->cancel();
-    })});
+    bar->setItems(
+        {ui::BarButtonItem::createWithTitle("取消", ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+            if (auto me = weak.lock()) me->cancel();
+        })});
     view()->addSubview(bar);
 }
 

@@ -147,7 +147,8 @@ void CodeScanSession::captureOutputDidOutputMetadataObjects(av::CaptureOutput&,
     // The same code still before the lens right after it was answered.
     if (first == lastText_ && now - lastTextTime_ < repeatInterval_) return;
     ui::ImagePtr picture;
-    if (capturesImage_ && session_ && session_->lastFrame()) picture = ui::Image::imageWithCGImage(session_->lastFrame());
+    if (capturesImage_ && session_ && session_->lastFrame())
+        picture = ui::Image::imageWithCGImage(session_->lastFrame());
     std::vector<ScannedCode> codes;
     for (const auto& o : objects) codes.push_back({o->stringValue(), o->type(), picture});
     reading_ = false;

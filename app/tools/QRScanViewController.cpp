@@ -119,7 +119,7 @@ void QRScanViewController::takeOffReader(CodeReaderViewController& reader, std::
 }
 
 void QRScanViewController::readerControllerDidFinishPickingMediaWithInfo(CodeReaderViewController& reader,
-                                                                        const CodeReaderResult& info) {
+                                                                         const CodeReaderResult& info) {
     resetLine();
     const ui::ImagePtr picture = info.originalImage;
     std::weak_ptr<QRScanViewController> weak = self<QRScanViewController>();

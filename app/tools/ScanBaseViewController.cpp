@@ -82,9 +82,14 @@ void ScanFrameView::layoutSubviews() {
     const double w = style_.photoframeAngleW, h = style_.photoframeAngleH, t = style_.photoframeLineW;
     const double o = style_.angleInside ? 0 : t;
     const double left = r.minX() - o, right = r.maxX() + o, top = r.minY() - o, bottom = r.maxY() + o;
-    const cg::Rect bars[8] = {{left, top, w, t},          {left, top, t, h},          {right - w, top, w, t},
-                              {right - t, top, t, h},     {left, bottom - t, w, t},   {left, bottom - h, t, h},
-                              {right - w, bottom - t, w, t}, {right - t, bottom - h, t, h}};
+    const cg::Rect bars[8] = {{left, top, w, t},
+                              {left, top, t, h},
+                              {right - w, top, w, t},
+                              {right - t, top, t, h},
+                              {left, bottom - t, w, t},
+                              {left, bottom - h, t, h},
+                              {right - w, bottom - t, w, t},
+                              {right - t, bottom - h, t, h}};
     for (int i = 0; i < 8; ++i) corners_[std::size_t(i)]->setFrame(bars[i]);
     if (line_) step();
 }

@@ -1,5 +1,7 @@
 #include "app/tools/ScanDownloadController.h"
 
+#include <algorithm>
+
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UILabel+qorinLabel.h"
@@ -42,6 +44,10 @@ void ScanDownloadController::viewDidLoad() {
     store->setNumberOfLines(2);
     store->setLineBreakMode(ui::LineBreakMode::ByWordWrapping);
     store->setText(std::string("1.在AppStore或各主流应用商店中搜索'") + kAppName + "'下载。");
+    // Two lines of this font may need a little more than the frame's height.
+    cg::Rect frame = store->frame();
+    frame.size.height = std::max(frame.size.height, store->sizeThatFits({frame.size.width, 0}).height);
+    store->setFrame(frame);
     view()->addSubview(store);
 }
 

@@ -52,8 +52,8 @@ void ScanOneDViewController::viewDidLoad() {
     auto me = self<ScanOneDViewController>();
     navigationItem()->setLeftBarButtonItem(
         qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &ScanOneDViewController::onBackButtonClicked)));
-    navigationItem()->setRightBarButtonItem(
-        qorinBarButton::defaultBarButtonItem("手动输入", zelAction(me, &ScanOneDViewController::onManualButtonClicked)));
+    navigationItem()->setRightBarButtonItem(qorinBarButton::defaultBarButtonItem(
+        "手动输入", zelAction(me, &ScanOneDViewController::onManualButtonClicked)));
     const cg::Size screen = ui::Screen::mainScreen()->bounds().size;
 
     if (readerView_) {
@@ -87,8 +87,8 @@ void ScanOneDViewController::viewDidLoad() {
     view()->addSubview(greenLine_);
 
     using scan_one_d_detail::scaled375;
-    btnFlash_ = RoundRectTitleButton::createWithFrame({scaled375(20), view()->bounds().size.height - scaled375(106),
-                                                       screen.width - scaled375(40), scaled375(40)});
+    btnFlash_ = RoundRectTitleButton::createWithFrame(
+        {scaled375(20), view()->bounds().size.height - scaled375(106), screen.width - scaled375(40), scaled375(40)});
     btnFlash_->setTitle(std::string(kTorchOnTitle), ui::ControlStateNormal);
     zelAddAction(*btnFlash_, zelAction(me, &ScanOneDViewController::OnOrOffFlashLight));
     view()->addSubview(btnFlash_);
@@ -130,8 +130,7 @@ void ScanOneDViewController::startLineAnimation() {
     const double shift = greenLine_->center().y <= 200 ? 197 : -197;
     auto line = greenLine_;
     ui::View::animateWithDuration(
-        3, 0,
-        ui::ViewAnimationOptionRepeat | ui::ViewAnimationOptionAutoreverse | ui::ViewAnimationOptionCurveLinear,
+        3, 0, ui::ViewAnimationOptionRepeat | ui::ViewAnimationOptionAutoreverse | ui::ViewAnimationOptionCurveLinear,
         [line, shift] {
             ui::View::setAnimationRepeatCount(100000);
             line->setCenter({line->center().x, line->center().y + shift});
@@ -174,9 +173,9 @@ void ScanOneDViewController::readerViewDidReadSymbols(CodeReaderView&, const std
 }
 
 void ScanOneDViewController::getCertificate(const std::string& code) {
-    sendOrResume(ZelRequestHandler::invoke(
-        ns::Value::dictionary({{"API", scan_one_d_detail::kCertificateApi}, {"APIKey", "API_TICKT_GETCERTIFICATEBYCODE"}}),
-        ns::Value::dictionary({{"code", code}}), self<ScanOneDViewController>(), 2));
+    sendOrResume(ZelRequestHandler::invoke(ns::Value::dictionary({{"API", scan_one_d_detail::kCertificateApi},
+                                                                  {"APIKey", "API_TICKT_GETCERTIFICATEBYCODE"}}),
+                                           ns::Value::dictionary({{"code", code}}), self<ScanOneDViewController>(), 2));
 }
 
 void ScanOneDViewController::commitHttpservice(const std::string& queryNo) {

@@ -17,9 +17,7 @@
 #include "ui/AlertView.h"
 #include "ui/ImageView.h"
 
-class ScanOneDViewController : public ZelUIViewController,
-                               public CodeReaderViewDelegate,
-                               public ui::AlertViewDelegate {
+class ScanOneDViewController : public ZelUIViewController, public CodeReaderViewDelegate, public ui::AlertViewDelegate {
     ZEL_OBJECT(ScanOneDViewController, ZelUIViewController)
 public:
     static constexpr const char* kTitle = "行程单验真";

@@ -39,7 +39,8 @@ void ScanQRViewController::viewDidLoad() {
     using namespace scan_qr_detail;
     setTitle(kTitle);
     auto me = self<ScanQRViewController>();
-    navigationItem()->setLeftBarButtonItem(qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &ScanQRViewController::back)));
+    navigationItem()->setLeftBarButtonItem(
+        qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &ScanQRViewController::back)));
     navigationItem()->setRightBarButtonItem(
         qorinBarButton::defaultBarButtonItem("相册", zelAction(me, &ScanQRViewController::openPhotoAlbum)));
     setEdgesForExtendedLayout(ui::RectEdgeNone);
@@ -48,7 +49,8 @@ void ScanQRViewController::viewDidLoad() {
 
     const cg::Size screen = ui::Screen::mainScreen()->bounds().size;
     const double d = scaled(20, true), h = scaled(16, false), f = scaled(16, true);
-    tipLabel_ = qorinLabel::labelWithRect({0, screen.height - d - 64 - 30, screen.width, h}, f, ui::Color::whiteColor());
+    tipLabel_ =
+        qorinLabel::labelWithRect({0, screen.height - d - 64 - 30, screen.width, h}, f, ui::Color::whiteColor());
     tipLabel_->setTextAlignment(ui::TextAlignment::Center);
     tipLabel_->setText(kHint);
     view()->addSubview(tipLabel_);
@@ -75,7 +77,7 @@ void ScanQRViewController::openPhotoAlbum() {
 }
 
 void ScanQRViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
-                                                                             const ui::ImagePickerMediaInfo& info) {
+                                                                              const ui::ImagePickerMediaInfo& info) {
     picker.dismissViewControllerAnimated(true);
     recognizeImageWithImage(info.editedImage ? info.editedImage : info.originalImage);
 }
@@ -194,7 +196,7 @@ void ScanQRViewController::cameraInitOver() {
 }
 
 std::optional<bool> ScanQRViewController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& g,
-                                                                             const ui::Touch& touch) {
+                                                                              const ui::Touch& touch) {
     if (&g != zoomTap_.get()) return ScanBaseViewController::gestureRecognizerShouldReceiveTouch(g, touch);
     for (const ui::View* v = touch.view().get(); v; v = v->superview())
         if (dynamic_cast<const ui::Control*>(v)) return false;

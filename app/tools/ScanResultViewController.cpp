@@ -83,7 +83,8 @@ void ScanResultViewController::viewDidLoad() {
 
     const Scale s;
     const cg::Size screen = ui::Screen::mainScreen()->bounds().size;
-    view()->addSubview(label({0, s.len(54), screen.width, s.len(20)}, "温馨提示", ui::Font::systemFontOfSize(s.font(17))));
+    view()->addSubview(
+        label({0, s.len(54), screen.width, s.len(20)}, "温馨提示", ui::Font::systemFontOfSize(s.font(17))));
     const auto thin = ui::Font::systemFontOfSize(s.font(15), ui::FontWeight::Thin);
     view()->addSubview(label({0, s.len(87), screen.width, s.len(20)}, "该信息并非云翼行记提供，请谨慎使用，", thin));
     view()->addSubview(label({0, s.len(110), screen.width, s.len(20)}, "同时要注意保护您的隐私。", thin));
@@ -91,8 +92,8 @@ void ScanResultViewController::viewDidLoad() {
     box_ = ui::View::createWithFrame({s.len(20), s.len(175), s.widthLess(40), s.len(130)});
     box_->setBackgroundColor(qorinColor::hexColor("#fff3db"));
     std::weak_ptr<ScanResultViewController> weak = me;
-    box_->addGestureRecognizer(
-        ui::LongPressGestureRecognizer::createWithAction<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+    box_->addGestureRecognizer(ui::LongPressGestureRecognizer::createWithAction<ui::LongPressGestureRecognizer>(
+        [weak](ui::GestureRecognizer& g) {
             if (auto page = weak.lock()) page->longPress(g);
         }));
     view()->addSubview(box_);

@@ -6,16 +6,16 @@
 #include "app/ticket/tests/TicketTestSupport.h"
 
 #include "ZelCore/Models/TravelInfo.h"
-#include "app/profile/ZelAccountCenterViewController.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/journey/MyFlightJourneyTicketViewController.h"
+#include "app/profile/ZelAccountCenterViewController.h"
+#include "app/ticket_monitor/TicketCertificateViewController.h"
 #include "app/tools/CodeScanSession.h"
 #include "app/tools/QRScanViewController.h"
 #include "app/tools/ScanDownloadController.h"
 #include "app/tools/ScanOneDViewController.h"
 #include "app/tools/ScanQRViewController.h"
 #include "app/tools/ScanResultViewController.h"
-#include "app/ticket_monitor/TicketCertificateViewController.h"
 #include "av/CameraFeed.h"
 #include "av/CaptureDevice.h"
 #include "av/CodeReader.h"
@@ -118,7 +118,8 @@ TEST_F(ScanTest, ScanScreenLayoutAndHint) {
         EXPECT_DOUBLE_EQ(frame.minX(), 60);
         EXPECT_DOUBLE_EQ(frame.size.width, frame.size.height);
         EXPECT_DOUBLE_EQ(frame.midY(), b.size.height / 2 - 44);
-        EXPECT_EQ(scan->scanFrameView()->cornerViews()[0]->backgroundColor(), ui::Color::colorWithRed(0, 200.0 / 255, 20.0 / 255));
+        EXPECT_EQ(scan->scanFrameView()->cornerViews()[0]->backgroundColor(),
+                  ui::Color::colorWithRed(0, 200.0 / 255, 20.0 / 255));
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
@@ -294,15 +295,24 @@ TEST_F(ScanTest, ResultPageBoxCopyLayerAndBrowser) {
 }
 
 TEST_F(ScanTest, ResultPageOpensNoOtherScheme) {
-    for (const char* text : {"javascript:alert(document.cookie)", "file:///etc/passwd", "zelvane://share?targetURL=x"}) {
-        auto page = ScanResultViewController::create();
-        page->setStrScan(text);
-        push(page);
+    // Scanned, sent, shown as text, and never opened.
+    for (const char* name : {"qr-script", "qr-file", "qr-own-scheme"}) {
+        SCOPED_TRACE(name);
+        av::CameraFeed::showNothing();
+        push(ScanQRViewController::create());
+        camera(name);
+        auto page = waitForTop<ScanResultViewController>();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->webLabel()->text(),
+                  CodeScanSession::readImage(ui::Image::imageWithContentsOfFile(picture(name)))[0].text);
         const auto before = ui::Application::sharedApplication()->openedSystemURLs().size();
         tap(page->browserButton());
-        EXPECT_EQ(ui::Application::sharedApplication()->openedSystemURLs().size(), before) << text;
-        EXPECT_EQ(top(), page) << "nothing opened for " << text;
+        EXPECT_EQ(ui::Application::sharedApplication()->openedSystemURLs().size(), before);
+        EXPECT_EQ(top(), page);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
     }
+    av::CameraFeed::showNothing();
     // Without text the copy layer stays until 取消.
     auto empty = ScanResultViewController::create();
     push(empty);
@@ -454,8 +464,8 @@ TEST_F(ScanTest, SecondQRScreenReadsWithoutInterleaved2of5AndLogs) {
     EXPECT_FALSE(reader->showsHelpOnFail());
     // Its reading skips Interleaved 2 of 5.
     ASSERT_TRUE(reader->scanner()->captureSession());
-    auto output = std::dynamic_pointer_cast<av::CaptureMetadataOutput>(
-        reader->scanner()->captureSession()->outputs().front());
+    auto output =
+        std::dynamic_pointer_cast<av::CaptureMetadataOutput>(reader->scanner()->captureSession()->outputs().front());
     ASSERT_TRUE(output);
     const auto& types = output->metadataObjectTypes();
     EXPECT_EQ(std::count(types.begin(), types.end(), av::kMetadataObjectTypeInterleaved2of5Code), 0);
