@@ -155,7 +155,18 @@ void appendSdlDriveSteps(drive::ProgramSteps& steps, const std::string& shotsDir
     steps.push_back({"sdl-expect", [](std::string_view rest, Step& step) { return needsText("sdl-expect", rest, step); },
                      [](const Step& step) -> Result {
                          if (auto e = needUnit()) return e;
-                         if (!shows(*unit(), step.text)) return "the head unit does not show " + step.text;
+                         // As wait-text: what the program fetches first may come a little later.
+                         const double limit = ns::Clock::mediaTime() + 10;
+                         while (!shows(*unit(), step.text)) {
+                             if (ns::Clock::mediaTime() >= limit || !unit()->isConnected()) {
+                                 const auto& sc = unit()->screen();
+                                 return "the head unit does not show " + step.text + " (it shows \"" + sc.mainField1 +
+                                        "\" / \"" + sc.mainField2 + "\" / \"" + sc.mainField3 + "\")";
+                             }
+                             drive::runFor(0.1);
+                             if (auto proxy = HSDLProxyManager::manager()->proxy(); proxy && unit()->isConnected())
+                                 sdl::testing::settleLink(*proxy, *unit());
+                         }
                          return std::nullopt;
                      }});
     const auto named = [](std::string_view word) {
