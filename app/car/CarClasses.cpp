@@ -1,5 +1,9 @@
 #include "app/car/CarClasses.h"
 
+#include "app/car/DOUSDLManager.h"
+#include "app/car/FordSDLManager.h"
+#include "app/car/HSDLProxyManager.h"
+#include "app/car/LockViewController.h"
 #include "app/car/MySpinBaseViewController.h"
 #include "app/car/MySpinDisconnectedViewController.h"
 #include "app/car/MySpinMyTripDetailViewController.h"
@@ -12,4 +16,11 @@ void appCarRegisterClasses() {
     MySpinTripsListTableViewCell::classObject();
     MySpinDisconnectedViewController::classObject();
     MySpinMyTripDetailViewController::classObject();
+    LockViewController::classObject();
+    HSDLProxyManager::classObject();
+    ZFAppearance::classObject();
+    ZFPutFile::classObject();
+    ZFProxyManager::classObject();
+    FordSDLManager::classObject();
+    DOUSDLManager::classObject();
 }

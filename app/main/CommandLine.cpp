@@ -38,7 +38,11 @@ const char* CommandLine::usage() {
            "                        double-tap-at X Y, hold-at X Y (a long press); the indoor map:\n"
            "                        indoor-route FROM TO, indoor-floor NAME;\n"
            "                        the car head unit: car-connect WxH, car-shot NAME, car-tap X Y,\n"
-           "                        car-alert-button N, car-disconnect\n"
+           "                        car-alert-button N, car-disconnect;\n"
+           "                        a head unit of the head-unit protocol: sdl-connect [WxH]\n"
+           "                        [nographics] [make NAME], sdl-hmi LEVEL, sdl-press TEXT,\n"
+           "                        sdl-choose TEXT, sdl-cancel, sdl-expect TEXT, sdl-shot NAME,\n"
+           "                        sdl-record NAME, sdl-disconnect\n"
            "  --scale 1|2         window pixels per point\n";
 }
 

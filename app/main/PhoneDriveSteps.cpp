@@ -1,5 +1,7 @@
 #include "PhoneDriveSteps.h"
 
+#include "SdlDriveSteps.h"
+
 #include <cmath>
 
 #include "app/car/MySpinRemoteScreen.h"
@@ -321,5 +323,7 @@ drive::ProgramSteps phoneDriveSteps(const std::string& shotsDir) {
              drive::settle();
              return std::nullopt;
          }});
+    // The head unit of the head-unit protocol (SdlDriveSteps.h).
+    appendSdlDriveSteps(steps, shotsDir);
     return steps;
 }

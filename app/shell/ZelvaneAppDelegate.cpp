@@ -1,3 +1,4 @@
+#include "app/car/HSDLProxyManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 
 #include <cstdio>
@@ -34,7 +35,6 @@
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
-#include "services/SmartDeviceLink.h"
 #include "services/WXApi.h"
 #include "ui/NavigationBar.h"
 #include "ui/RemoteNotifications.h"
@@ -300,7 +300,7 @@ void ZelvaneAppDelegate::applicationDidReceiveRemoteNotification(ui::Application
     const std::string page = userInfo["jumpValue"].stringValue();
     if (isCarPage(page) && !text.empty() &&
         ns::UserDefaults::standardUserDefaults()->stringForKey(kCarSwitchKey) == std::optional<std::string>("1"))
-        sdl::Proxy::shared()->showAlertWithString(text, "", "");
+        HSDLProxyManager::manager()->showAlertWithString(text, std::nullopt, std::nullopt);
 }
 
 void ZelvaneAppDelegate::showMessageAlert(const ns::Value& userInfo) {

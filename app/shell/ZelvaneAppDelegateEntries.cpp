@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Utils/ExtensionDataManager.h"
+#include "app/car/HSDLProxyManager.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
@@ -14,7 +15,6 @@
 #include "ns/Dispatch.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
-#include "services/SmartDeviceLink.h"
 #include "ui/NavigationController.h"
 
 namespace zelvane_app_delegate_entries {
@@ -231,7 +231,7 @@ bool ZelvaneAppDelegate::isFordSurported() const {
 }
 
 void ZelvaneAppDelegate::startFordProxy() {
-    if (isFordSurported()) sdl::Proxy::shared()->start();
+    if (isFordSurported()) HSDLProxyManager::manager()->startProxy();
 }
 
 ns::ObjectPtr ZelvaneAppDelegate::viewControllerForDisconnectedMode() {

@@ -40,7 +40,9 @@ constexpr const char* kLogoutKeys[] = {"tripamount", "triptotaltime", "triptotal
                                        // The template home's cached configuration holds the user's trip.
                                        "HomepageInfoData",
                                        // The scheduled trips' identity lock: the next account starts unlocked.
-                                       "needAuthentication"};
+                                       "needAuthentication",
+                                       // The followed flights the car screen offers.
+                                       "subscribeDataArray"};
 // Where earlier releases kept the enciphered login name and password.
 constexpr const char* kLegacyCredentialKeys[] = {"ruserkey", "ruserpwd", "Accounts", "Passwords"};
 constexpr const char* kCredentialNameAccount = "ruserkey";

@@ -190,7 +190,7 @@ TEST_F(HomePage, StartUpStorageAndErrorRepliesLeaveItAlone) {
     const ns::Value stored = d->dictionaryRepresentation();
     EXPECT_EQ(d->integerForKey("ckiForOthersFlag"), 1);
     EXPECT_EQ(d->arrayForKey("HomeMenuData").count(), 2U);
-    EXPECT_EQ(d->stringForKey("proFordSwitch"), "0");
+    EXPECT_EQ(d->stringForKey("proFordSwitch"), "1");
     EXPECT_TRUE(d->stringForKey("annualReportUrl"));
     EXPECT_EQ(HomeTableMenusView::getInstance()->rowTexts().size(), 7U);
 
@@ -209,7 +209,7 @@ TEST_F(HomePage, StartUpStorageAndErrorRepliesLeaveItAlone) {
     EXPECT_EQ(d->stringForKey("popularizeUrl"), "http://promo");
     EXPECT_FALSE(d->stringForKey("annualReportUrl"));
     EXPECT_TRUE(d->objectForKey("HomeMenuData").isNil());
-    EXPECT_EQ(d->stringForKey("proFordSwitch"), "0");
+    EXPECT_EQ(d->stringForKey("proFordSwitch"), "1");
     EXPECT_EQ(HomeTableMenusView::getInstance()->rowTexts().size(), 5U);
 }
 

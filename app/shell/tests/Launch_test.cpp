@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZelCore/Utils/FileUtil.h"
+#include "app/car/HSDLProxyManager.h"
 #include "app/AppClasses.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/shell/FunctionProxy.h"
@@ -26,7 +27,6 @@
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
-#include "services/SmartDeviceLink.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/Testing.h"
@@ -82,7 +82,7 @@ TEST_F(LaunchTest, AFirstRunCleansUpAndShowsTheSplashInTheLaunchOrder) {
     EXPECT_FALSE(files->fileExistsAtPath(FileUtil::documentPath("mapdatalomar")));
     EXPECT_FALSE(files->fileExistsAtPath(FileUtil::documentPath("searchFlightByCode.txt")));
     EXPECT_TRUE(std::dynamic_pointer_cast<SplishViewController>(ui::rootViewController(*delegate->window())));
-    EXPECT_EQ(sdl::Proxy::shared()->startCount(), 0);
+    EXPECT_FALSE(HSDLProxyManager::manager()->proxy());
     // The database markers, the app group and the quick actions.
     const std::pair<const char*, const char*> markers[] = {
         {"DBv1.0", "1"},       {"PrimaryDB", "1.0.3"}, {"IMDB", "1.2"},        {"NewMessageDB", "4.0"},
@@ -104,7 +104,8 @@ TEST_F(LaunchTest, ALaterRunOpensTheHomeWithItsFiveTabsAndStartsTheCarProxy) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "quickActions"), 0);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "mapData"), 0);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "carProxy"), 1);
-    EXPECT_EQ(sdl::Proxy::shared()->startCount(), 1);
+    ASSERT_TRUE(HSDLProxyManager::manager()->proxy());
+    EXPECT_TRUE(HSDLProxyManager::manager()->proxy()->isListening());
 
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(*delegate->window()));
     ASSERT_TRUE(nav);

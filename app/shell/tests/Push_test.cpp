@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ShellBackend.h"
+#include "app/car/HSDLProxyManager.h"
 #include "app/AppClasses.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/SummaryViewController.h"
@@ -15,7 +16,8 @@
 #include "ns/DateFormatter.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
-#include "services/SmartDeviceLink.h"
+#include "ns/Clock.h"
+#include "sdl/testing/HeadUnit.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -159,16 +161,24 @@ TEST_F(PushTest, InFrontASecondMessageWaitsForTheFirstAlertAndCancelSavesIt) {
 
 TEST_F(PushTest, AMessageOpenedFromOutsideOpensItsPageAndGoesToTheCarHeadUnit) {
     ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("1"), "proFordSwitch");
+    HSDLProxyManager::manager()->startProxy();
+    auto unit = sdl::testing::HeadUnit::createWithOptions({});
+    std::string error;
+    ASSERT_TRUE(unit->connect(&error)) << error;
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return unit->isRegistered(); }, 5));
     ui::RemoteNotifications::deliver(*app, push("CA1501 已起飞", "190000"), true);
     advance(1);
     EXPECT_FALSE(ui::testing::isAlertShowing());
     EXPECT_EQ(topClass(), "SummaryViewController");
     EXPECT_EQ(app->applicationState(), ui::ApplicationState::Active);
     // Only flight status and journey pages go to the head unit.
-    EXPECT_TRUE(sdl::Proxy::shared()->alerts().empty());
     ui::RemoteNotifications::deliver(*app, push("CA1501 已起飞", "106002"), true);
-    ASSERT_EQ(sdl::Proxy::shared()->alerts().size(), 1u);
-    EXPECT_EQ(sdl::Proxy::shared()->alerts()[0], (std::vector<std::string>{"CA1501 已起飞", "", ""}));
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return !unit->requests("Alert").empty(); }, 5));
+    const auto alerts = unit->requests("Alert");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].parameters["alertText1"].stringValue(), "CA1501 已起飞");
+    EXPECT_FALSE(alerts[0].parameters["alertText2"].exists());
+    EXPECT_EQ(alerts[0].parameters["duration"].intValue(), 5000);
 }
 
 TEST(PushLaunch, TheLaunchArgumentBecomesTheLaunchPayload) {

@@ -5,12 +5,10 @@
 #include "ns/String.h"
 #include "services/AlipaySDK.h"
 #include "services/MySpinServerSDK.h"
-#include "services/SmartDeviceLink.h"
 #include "services/WXApi.h"
 
 ZEL_DEFINE_CLASS_NAMED(myspin::ServerSDK, "MySpinServerSDK")
 ZEL_DEFINE_CLASS_NAMED(myspin::AlertView, "MySpinAlertView")
-ZEL_DEFINE_CLASS_NAMED(sdl::Proxy, "SDLProxy")
 ZEL_DEFINE_CLASS_NAMED(alipay::Service, "AlipaySDK")
 
 namespace services_detail {
@@ -222,9 +220,3 @@ void AlertView::dismissWithClickedButtonIndex(long buttonIndex) {
     if (auto d = delegate()) d->alertViewClickedButtonAtIndex(*this, buttonIndex);
 }
 }  // namespace myspin
-
-namespace sdl {
-std::shared_ptr<Proxy> Proxy::shared() {
-    return ns::sharedInstance<Proxy>([] { return create(); });
-}
-}  // namespace sdl

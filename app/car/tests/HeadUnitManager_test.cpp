@@ -1,0 +1,318 @@
+// The live head-unit manager against the simulated head unit: registration
+// and the icon, the first FULL's steps, the flight screen, the pick lists,
+// the levels and the phone lock, as the head unit records them.
+
+#include "SdlTestSupport.h"
+
+#include "app/shell/UsageStatistics.h"
+#include "ns/UserDefaults.h"
+#include "ui/AlertView.h"
+
+namespace sdl_manager_test {
+
+using namespace sdl_testing;
+
+TEST_F(SdlTest, RegistrationThenTheIconOnlyWhenTheHeadUnitLacksIt) {
+    plugIn();
+    auto reg = sent("RegisterAppInterface");
+    ASSERT_EQ(reg.size(), 1u);
+    EXPECT_EQ(reg[0].correlationID, 1);
+    EXPECT_EQ(reg[0].parameters["appName"].stringValue(), "云翼行记");
+    EXPECT_EQ(reg[0].parameters["ttsName"][0]["text"].stringValue(), "云翼行记");
+    EXPECT_EQ(reg[0].parameters["vrSynonyms"], ns::Value::array({"Zel Trip"}));
+    EXPECT_EQ(reg[0].parameters["ngnMediaScreenAppName"].stringValue(), "Zelvane");
+    EXPECT_FALSE(reg[0].parameters["isMediaApplication"].boolValue());
+    EXPECT_EQ(reg[0].parameters["syncMsgVersion"]["majorVersion"].intValue(), 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"RegisterAppInterface", "ListFiles", "PutFile", "SetAppIcon"}));
+    EXPECT_EQ(sent("ListFiles")[0].correlationID, 2);  // the manager's first id
+    EXPECT_TRUE(sent("PutFile")[0].parameters["persistentFile"].boolValue());
+    EXPECT_GT(sent("PutFile")[0].bulkSize, 100u);
+    EXPECT_EQ(unit->appIcon(), "zelpro_ford");
+
+    // The icon stays on the head unit: the next connection only sets it.
+    unplug();
+    unit->clearRecord();
+    reconnect();
+    EXPECT_EQ(names(), (std::vector<std::string>{"RegisterAppInterface", "ListFiles", "SetAppIcon"}));
+}
+
+TEST_F(SdlTest, IconUploadRefusedStillSetsTheIconAndNoGraphicsMeansNoFiles) {
+    HeadUnitOptions refusing;
+    refusing.putFileResult = "REJECTED";
+    plugIn(refusing);
+    EXPECT_EQ(names(), (std::vector<std::string>{"RegisterAppInterface", "ListFiles", "PutFile", "SetAppIcon"}));
+    unplug();
+
+    HeadUnitOptions plain;
+    plain.graphicSupported = false;
+    unit = HeadUnit::createWithOptions(plain);
+    reconnect();
+    EXPECT_EQ(names(), (std::vector<std::string>{"RegisterAppInterface"}));
+    EXPECT_FALSE(manager->graphicsSupported());
+}
+
+TEST_F(SdlTest, TheFirstFullShowsTheEarliestTripWithItsPictureSentenceAndLock) {
+    logIn();
+    storeJourney(1, "HU7601", "2016-05-11", "14:20");
+    storeJourney(2, "CA1501", "2016-05-10", "08:00");
+    storeJourney(3, "OPEN", "2016-05-09", "07:00");
+    storeJourney(4, "MU583", "2016-05-09", "07:00", "USED/FLOWN");
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    ASSERT_TRUE(lastCall(58));
+    EXPECT_EQ(lastCall(58)->params, ns::Value::dictionary({{"rflycode", "CA1501"},
+                                                           {"rdate", "20160510"},
+                                                           {"rstartcity", "PEK"},
+                                                           {"rendcity", "SHA"}}));
+    ASSERT_TRUE(lastCall(177));
+    EXPECT_EQ(lastCall(177)->params["isPaging"].stringValue(), "1");
+    EXPECT_EQ(lastCall(177)->params["direction"].stringValue(), "1");
+    EXPECT_EQ(lastCall(177)->loadingType, 0);
+    ASSERT_TRUE(lastCall(70));
+    EXPECT_EQ(lastCall(70)->loadingType, 2);
+    EXPECT_TRUE(manager->isLocked());
+    EXPECT_EQ(nav->presentedViewController(), manager->lockVC());
+
+    answerLast(58, flightReply(flight()));
+    flush();
+    const auto all = names();
+    const auto put = std::find(all.begin(), all.end(), "PutFile");
+    const auto show = std::find(put, all.end(), "Show");
+    ASSERT_NE(show, all.end());  // the Show follows the picture's upload
+    EXPECT_EQ(sent("PutFile").back().parameters["syncFileName"].stringValue(), "ford_起飞");
+    const ns::Value s = lastSent("Show");
+    EXPECT_EQ(s["mainField1"].stringValue(), "CA1501 北京T3-上海T2");
+    EXPECT_EQ(s["mainField2"].stringValue(), "日期：05-10 计划 08:00--10:10 登机口 --");
+    EXPECT_EQ(s["mainField3"].stringValue(), "预计起飞 08:05 , 预计到达 10:12");
+    EXPECT_EQ(s["graphic"]["value"].stringValue(), "ford_起飞");
+    EXPECT_EQ(texts(s["softButtons"]), (std::vector<std::string>{"前序航班", "刷新", "我的行程", "我的订阅"}));
+    EXPECT_EQ(unit->screen().graphic, "ford_起飞");
+    EXPECT_TRUE(sent("Speak").empty());
+    ns::Clock::advanceBy(1.0);
+    flush();
+    EXPECT_EQ(unit->speech(), "您05月10日乘坐的从北京T3到上海T2的CA1501次航班，当前状态是起飞");
+
+    // 前序航班 alerts the previous leg.
+    ASSERT_TRUE(unit->pressSoftButton("前序航班"));
+    flush();
+    EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "前序航班CA1502已到达");
+    EXPECT_EQ(lastSent("Alert")["duration"].intValue(), 5000);
+}
+
+TEST_F(SdlTest, ALoggedOutTravellerSeesTheLoginTextAndNoLock) {
+    storeJourney(1, "CA1501", "2016-05-10", "08:00");
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "未登录，请先在手机端登录云翼行记");
+    EXPECT_EQ(texts(unit->screen().softButtons), (std::vector<std::string>{"刷新", "我的行程", "我的订阅"}));
+    EXPECT_FALSE(manager->isLocked());
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FALSE(lastCall(58));
+    EXPECT_TRUE(lastCall(70));  // still asked, and its set still made
+}
+
+TEST_F(SdlTest, FlightScreenTexts) {
+    struct Case {
+        ns::Value changes;
+        std::string picture, line2, sentenceStart;
+    } cases[] = {
+        {ns::Value::dictionary({{"pstatus", "延误"}}), "ford_延误", "日期：05-10 计划 08:00--10:10 登机口 --", "您05月10日"},
+        {ns::Value::dictionary({{"pstatus", ns::Value::null()}}), "ford_异常", "日期：05-10 计划 08:00--10:10 登机口 --", "您05月10日"},
+        {ns::Value::dictionary({{"pstatus", "暂无"}}), "ford_异常", "日期：05-10 计划 08:00--10:10 登机口 --", "您05月10日"},
+        {ns::Value::dictionary({{"ckiCounter", "null"}}), "ford_起飞", "日期：05-10 计划 08:00--10:10 登机口 --", "您05月10日"},
+        {ns::Value::dictionary({{"ckiCounter", "T1 C区"}, {"pdate1", "2016-06-24"}}), "ford_起飞",
+         "日期：06-24 计划 08:00--10:10 登机口 T1 C区", "您06月24日"},
+        // A date too short for the day is left out, not cut past its end.
+        {ns::Value::dictionary({{"pdate1", "2016"}}), "ford_起飞", "日期： 计划 08:00--10:10 登机口 --", "您月日"},
+    };
+    manager->initZel();
+    for (const auto& c : cases) {
+        manager->searchByCodeSuccess(flightReply(flight(c.changes)));
+        SCOPED_TRACE(c.picture + " " + c.line2);
+        EXPECT_EQ(manager->statusString(), c.picture);
+        ASSERT_TRUE(manager->imageShow());
+        EXPECT_EQ((*manager->imageShow())["mainField2"].stringValue(), c.line2);
+        ASSERT_TRUE(manager->speaker());
+        EXPECT_EQ((*manager->speaker())["ttsChunks"][0]["text"].stringValue().rfind(c.sentenceStart, 0), 0u);
+    }
+    // Without the previous leg's text the button goes; an empty list, another
+    // ptype or an error change nothing.
+    manager->searchByCodeSuccess(flightReply(flight(ns::Value::dictionary({{"preflightstatus", ""}}))));
+    EXPECT_EQ(texts((*manager->imageShow())["softButtons"]), (std::vector<std::string>{"刷新", "我的行程", "我的订阅"}));
+    const auto kept = *manager->imageShow();
+    manager->searchByCodeSuccess(flightReply(ns::Value()));
+    manager->searchByCodeSuccess(flightReply(flight(ns::Value::dictionary({{"pflycode", "X"}})), "2"));
+    manager->searchByCodeSuccess(reply(ns::Value(), 1001));
+    EXPECT_EQ(manager->imageShow()->parameters, kept.parameters);
+}
+
+TEST_F(SdlTest, TripsAreSortedByDateThenTimeAndOnlyUsableOnes) {
+    logIn();
+    storeJourney(1, "CA1502", "2016-05-12", "07:00");
+    storeJourney(2, "CA1521", "2016-05-11", "10:30");
+    storeJourney(3, "CA1519", "2016-05-11", "09:05");
+    storeJourney(4, "OPEN123", "2016-05-10", "09:05");
+    storeJourney(5, "CA1858", "2016-05-10", "09:05", "REFUNDED");
+    manager->showTrip();
+    std::vector<std::string> order;
+    for (const auto& a : manager->myTripsDataArray()) order.push_back(a->flightNo().stringValue());
+    EXPECT_EQ(order, (std::vector<std::string>{"CA1519", "CA1521", "CA1502"}));
+    EXPECT_EQ(lastCall(58)->params["rflycode"].stringValue(), "CA1519");
+}
+
+TEST_F(SdlTest, PickListsAreMadeAfreshChosenCancelledAndRefreshed) {
+    logIn();
+    ns::Value list = ns::Value::emptyArray();
+    for (int i = 0; i < 12; ++i) list.append(followed("MU51" + std::to_string(10 + i)));
+    ns::UserDefaults::standardUserDefaults()->setObject(list, HSDLProxyManager::kSubscribeDataKey);
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "您暂无未来行程");
+    const ns::Value set = lastSent("CreateInteractionChoiceSet");
+    EXPECT_EQ(set["interactionChoiceSetID"].intValue(), 202);
+    ASSERT_EQ(set["choiceSet"].count(), 10u);
+    EXPECT_EQ(set["choiceSet"][0]["choiceID"].intValue(), 600);
+    EXPECT_EQ(set["choiceSet"][9]["choiceID"].intValue(), 609);
+    EXPECT_EQ(set["choiceSet"][0]["menuName"].stringValue(), "2016-05-10 MU5110 北京-上海");
+
+    ASSERT_TRUE(unit->pressSoftButton("我的订阅"));
+    flush();
+    EXPECT_EQ(sent("DeleteInteractionChoiceSet").size(), 1u);
+    for (const auto& r : resultsOf("CreateInteractionChoiceSet")) EXPECT_EQ(r, "SUCCESS");
+    ASSERT_TRUE(unit->interaction());
+    EXPECT_EQ(unit->interaction()->initialText, "我的订阅");
+    ASSERT_TRUE(unit->choose("MU5112"));
+    flush();
+    EXPECT_EQ(lastCall(58)->params["rflycode"].stringValue(), "MU5112");
+    answerLast(58, flightReply(flight(ns::Value::dictionary({{"pflycode", "MU5112"}}))));
+    EXPECT_EQ((*manager->speaker())["ttsChunks"][0]["text"].stringValue(),
+              "您订阅的05月10日从北京T3到上海T2的MU5112次航班，当前状态是起飞");
+
+    // No choice: the flight on screen stays, and 刷新 still asks for it.
+    ASSERT_TRUE(unit->pressSoftButton("我的订阅"));
+    flush();
+    ASSERT_TRUE(unit->cancelInteraction());
+    flush();
+    EXPECT_EQ(manager->statusIndex(), 2);
+    const auto before = count(58);
+    ASSERT_TRUE(unit->pressSoftButton("刷新"));
+    flush();
+    EXPECT_EQ(count(58), before + 1);
+    EXPECT_EQ(lastCall(58)->params["rflycode"].stringValue(), "MU5112");
+
+    // No trip: the reminder, and no list to pick from.
+    ASSERT_TRUE(unit->pressSoftButton("我的行程"));
+    flush();
+    EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), "您暂无未来行程");
+    for (const auto& p : sent("PerformInteraction"))
+        EXPECT_NE(p.parameters["interactionChoiceSetIDList"][0].intValue(), 201);
+}
+
+TEST_F(SdlTest, NoFollowedFlightRaisesTheReminder) {
+    logIn();
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    ASSERT_TRUE(unit->pressSoftButton("我的订阅"));
+    flush();
+    EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "温馨提醒");
+    EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), "您暂无订阅航班");
+    EXPECT_TRUE(sent("PerformInteraction").empty());
+    EXPECT_EQ(manager->type(), 1);
+}
+
+TEST_F(SdlTest, FollowedFlightReplyIsStoredAndOffered) {
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    answerLast(70, reply(ns::Value::dictionary(
+                       {{"result", 1}, {"subForSelfList", ns::Value::array({followed("CA1501"), followed("MU5101")})}})));
+    flush();
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey(HSDLProxyManager::kSubscribeDataKey).count(), 2u);
+    EXPECT_EQ(lastSent("CreateInteractionChoiceSet")["choiceSet"].count(), 2u);
+    // A refused list changes nothing.
+    answerLast(70, reply(ns::Value::dictionary({{"result", 0}})));
+    EXPECT_EQ(manager->subscribeDataArray().count(), 2u);
+    // A failed call alerts on the car.
+    fail();
+    flush();
+    EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "无法连接到网络，请检查手机是否已接入互联网");
+}
+
+TEST_F(SdlTest, LevelsRunTheStepsOncePerConnectionAndDriveTheLock) {
+    logIn();
+    plugIn();
+    for (const char* level : {"FULL", "LIMITED", "FULL"}) unit->sendHMIStatus(level);
+    flush();
+    EXPECT_EQ(count(177), 1);
+    EXPECT_TRUE(manager->isLocked());
+    unit->sendHMIStatus("NONE");
+    flush();
+    EXPECT_FALSE(manager->isLocked());
+    EXPECT_FALSE(manager->lockVC());
+
+    // A closed connection while locked: unlocked, a new proxy waits.
+    unit->sendHMIStatus("FULL");
+    flush();
+    manager->lockUserInterface();
+    EXPECT_TRUE(manager->isLocked());
+    const auto oldProxy = manager->proxy();
+    unplug();
+    EXPECT_FALSE(manager->isLocked());
+    EXPECT_NE(manager->proxy(), oldProxy);
+    EXPECT_TRUE(manager->firstHmiFull());
+    reconnect();
+    unit->sendHMIStatus("FULL");
+    flush();
+    EXPECT_EQ(count(177), 2);
+    ASSERT_TRUE(manager->isLocked());
+
+    // The phone's unlock answers touch-down, not the release.
+    auto button = manager->lockVC()->button();
+    button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_TRUE(manager->isLocked());
+    button->sendActionsForControlEvents(ui::ControlEventTouchDown);
+    EXPECT_FALSE(manager->isLocked());
+    EXPECT_EQ(UsageStatistics::eventCount("HomeViewcontroller_3"), 1u);
+}
+
+TEST_F(SdlTest, CommandsActOnlyWhenThisConnectionAddedThem) {
+    plugIn();
+    unit->sendCommand(1);
+    flush();
+    EXPECT_TRUE(sent("Show").empty());
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    manager->hsdl_addCommands();
+    flush();
+    unit->sendCommand(1);
+    flush();
+    EXPECT_EQ(lastSent("Show")["mainField1"].stringValue(), "Test Command");
+    EXPECT_EQ(lastSent("Speak")["ttsChunks"][0]["text"].stringValue(), "Test Command");
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(SdlTest, TheLockScreenLayout) {
+    struct Case {
+        double w, h, buttonY, logoY;
+    } cases[] = {{320, 568, 472, 231.6}, {375, 667, 571, 271.2}};
+    for (const auto& c : cases) {
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(c.w));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(c.h));
+        auto lock = LockViewController::createWithButton();
+        lock->view();
+        EXPECT_NEAR(lock->button()->frame().midX(), c.w / 2, 0.01);
+        EXPECT_NEAR(lock->button()->frame().midY(), c.buttonY, 0.01);
+        // The logo then the button, over the strip every screen has.
+        const auto views = lock->view()->subviews();
+        ASSERT_GE(views.size(), 2u);
+        const auto& logo = views[views.size() - 2];
+        EXPECT_NEAR(logo->frame().midX(), c.w / 2, 0.01);
+        EXPECT_NEAR(logo->frame().midY(), c.logoY, 0.01);
+        EXPECT_EQ(views.back(), lock->button());
+    }
+}
+
+}  // namespace sdl_manager_test
