@@ -32,7 +32,7 @@ const char* CommandLine::usage() {
            "                        tap TEXT, tap-at X Y, type TEXT, return, back, texts,\n"
            "                        swipe left|right|up|down [TEXT], pull down|up POINTS [TEXT],\n"
            "                        drag X Y X2 Y2, wait SECONDS, wait-text TEXT [SECONDS], shot NAME,\n"
-           "                        open CLASS, function CODE, open-url URL, camera FILE|none,\n"
+           "                        open CLASS, function CODE, page ID, open-url URL, camera FILE|none,\n"
            "                        album-add FILE, signal NAME, wait-signal NAME [SECONDS], quit;\n"
            "                        gestures: pinch FACTOR, rotate DEGREES, drag2 X Y X2 Y2,\n"
            "                        double-tap-at X Y; the indoor map: indoor-route FROM TO,\n"

@@ -79,7 +79,8 @@ POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": ICON, 
 STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": ICON, "ju": "113000",
                                "tb": "今年已飞行 18 次", "tc": "累计 23,860 公里", "pm": "pm"}))
 TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": ICON, "ju": "104300", "pm": "pm"}),
-                service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": ICON, "ju": "116000", "pm": "pm"}))
+                service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": ICON, "ju": "116000", "pm": "pm"}),
+                service(46, 17, {"ta": "旅豆中心", "tb": "我的旅豆", "ia": ICON, "ju": "110201", "pm": "pm"}))
 CARD18 = block(service(42, 18, {"ta": "国庆假期出行指南", "tb": "热门航线余票早知道", "tc": "{{today+10d|M月d日}}前预订享优惠",
                                 "ju": "200200", "pm": pm(ju={"url": WEB + "/guide.html", "title": "出行指南"})}))
 CARD19 = block(service(43, 19, {"ta": "邀请好友", "tb": "每邀请一位得 200 旅豆", "ju": "110300", "pm": "pm"}))
