@@ -86,6 +86,10 @@ ns::Value advert(const char* title, const char* page, const char* imagePath) {
                  ns::Value::dictionary({{"title", title}, {"ju", page}, {"pm", "pm"}, {"im", image(imagePath)}}))});
 }
 
+// The home shows about twenty sections; a reply with thousands froze it for minutes.
+constexpr std::size_t kMaxSections = 100;
+constexpr std::size_t kMaxTripItems = 20;
+
 const ns::Array& layoutListOf(const ns::Value& services) {
     const ns::Value& list = services["layoutList"];
     return list.asArray();
@@ -154,13 +158,21 @@ void HomepageConfigureInfoModel::initWithData(const ns::Value& d) {
     if (text.isString()) services = ns::json::parse(text.asString());
     if (!services || detail::layoutListOf(*services).empty()) services = ns::json::parse(replacementTemplateService());
     std::vector<std::shared_ptr<TemplateLayoutModel>> layouts;
-    for (const ns::Value& element : detail::layoutListOf(services.value_or(ns::Value())))
+    for (const ns::Value& element : detail::layoutListOf(services.value_or(ns::Value()))) {
+        if (layouts.size() == detail::kMaxSections) break;
         layouts.push_back(TemplateLayoutModel::createWithData(element));
+    }
     setLayoutList(std::move(layouts));
 
     setTravelInfo(TravelInfo::createWithData(d["tripFlightInfo"]));
     if (!travelInfo_) setIsHaveFutureTrip(false);
-    setTravelFunctionArray(reply_values::asItComes(d["tripFlightInfo"]["itemList"]));
+    ns::Value items = reply_values::asItComes(d["tripFlightInfo"]["itemList"]);
+    if (items.isArray() && items.count() > detail::kMaxTripItems) {
+        ns::Value kept = ns::Value::emptyArray();
+        for (std::size_t i = 0; i < detail::kMaxTripItems; ++i) kept.append(items[i]);
+        items = std::move(kept);
+    }
+    setTravelFunctionArray(std::move(items));
 }
 
 void HomepageConfigureInfoModel::initDefaultConfigureInfoModelWithType(long type) {

@@ -16,11 +16,19 @@ std::shared_ptr<TemplateLayoutModel> TemplateLayoutModel::createWithData(const n
     return m;
 }
 
+namespace template_layout_detail {
+// A section shows one row of one or two services; a reply with thousands would only cost the page's layout.
+constexpr std::size_t kMaxServices = 20;
+}  // namespace template_layout_detail
+
 void TemplateLayoutModel::initWithData(const ns::Value& s) {
     setCategory(s["category"].integerValue());
     setRanking(s["ranking"].integerValue());
     setSize(s["size"].integerValue());
     std::vector<std::shared_ptr<TemplateServiceModel>> services;
-    for (const ns::Value& v : s["serviceList"].asArray()) services.push_back(TemplateServiceModel::createWithData(v));
+    for (const ns::Value& v : s["serviceList"].asArray()) {
+        if (services.size() == template_layout_detail::kMaxServices) break;
+        services.push_back(TemplateServiceModel::createWithData(v));
+    }
     setTemplateServiceArray(std::move(services));
 }

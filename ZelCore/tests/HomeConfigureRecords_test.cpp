@@ -15,6 +15,7 @@
 #include "ZelCore/Models/ToolsBoxConfigureInfoModel.h"
 #include "ZelCore/Models/ToolsBoxItemModel.h"
 #include "ZelCore/Models/TravelInfo.h"
+#include "ns/Json.h"
 #include "ns/Settings.h"
 
 namespace home_configure_records_test {
@@ -82,6 +83,25 @@ TEST(HomeConfigureRecords, ServerLayoutAndTrip) {
     EXPECT_FALSE(noTrip->isHaveFutureTrip());
     EXPECT_FALSE(noTrip->travelInfo());
     EXPECT_TRUE(noTrip->travelFunctionArray().isNil());
+}
+
+// A reply listing thousands of sections, services or trip items: the home
+// keeps the first ones, so its page is built in moments.
+TEST(HomeConfigureRecords, HugeListsAreCutToWhatTheHomeCanShow) {
+    const ns::Value service =
+        ns::Value::dictionary({{"serviceId", 1}, {"templateId", 1}, {"tdata", ns::Value::dictionary({})}});
+    ns::Value services = ns::Value::emptyArray();
+    for (int i = 0; i < 40; ++i) services.append(service);
+    ns::Value sections = ns::Value::emptyArray();
+    for (int i = 0; i < 300; ++i) sections.append(ns::Value::dictionary({{"size", 2}, {"serviceList", services}}));
+    ns::Value items = ns::Value::emptyArray();
+    for (int i = 0; i < 100; ++i) items.append(ns::Value::dictionary({{"property", "值机柜台"}}));
+    auto m = HomepageConfigureInfoModel::createWithData(ns::Value::dictionary(
+        {{"templateService", ns::json::write(ns::Value::dictionary({{"layoutList", sections}}))},
+         {"tripFlightInfo", ns::Value::dictionary({{"flightNo", "CA1501"}, {"itemList", items}})}}));
+    ASSERT_EQ(m->layoutList().size(), 100u);
+    EXPECT_EQ(m->layoutList().back()->templateServiceArray().size(), 20u);
+    EXPECT_EQ(m->travelFunctionArray().count(), 20u);
 }
 
 TEST(HomeConfigureRecords, DefaultLayouts) {
