@@ -157,7 +157,7 @@ void ReviewTableViewCell::initWithStyle(ui::TableViewCellStyle style, std::strin
     contentView()->addSubview(starView_);
 
     reviewsView_ = ReviewsView::createWithFrame({AdaptiveRectMake(72, 0, 0, 0).origin.x, 0, w - 36, 50}, ns::Value(),
-                                                {65, 17}, 8, false);
+                                                {80, 17}, 0, false);
     reviewsView_->setHidden(true);
     contentView()->addSubview(reviewsView_);
 

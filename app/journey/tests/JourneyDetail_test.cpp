@@ -229,9 +229,9 @@ TEST_F(DetailPages, DetailReplyThenReviewsGiveFiveRowsAndEditOnlyForOwnTrips) {
     show(own);
     waitFor("API_MYJOURNEY_GETREVIEW", 2);
     EXPECT_TRUE(own->navigationItem()->rightBarButtonItem());
-    // A review flag other than 2 adds no row.
-    EXPECT_EQ(own->reviewShow(), 0);
-    EXPECT_EQ(own->tableView()->numberOfRowsInSection(0), 2);
+    // The coming trip HU7601 has a review summary (flag 2): its review row comes too.
+    EXPECT_EQ(own->reviewShow(), 1);
+    EXPECT_EQ(own->tableView()->numberOfRowsInSection(0), 3);
 }
 
 TEST_F(DetailPages, ATripCardWithoutADateShowsTheDateAndTimesTheDetailReplyBrings) {
