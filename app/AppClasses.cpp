@@ -14,6 +14,8 @@
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
+// The traveller's beans.
+#include "app/points/PointsClasses.h"
 #include "app/journeyentry/JourneyentryClasses.h"
 #include "app/points/PointsExchangeClasses.h"
 #include "app/profile/ProfileClasses.h"
@@ -59,5 +61,7 @@ void appRegisterClasses() {
     appGamesRegisterClasses();
     appAirportRegisterClasses();
     appSharingRegisterClasses();
+    // The traveller's beans.
+    appPointsRegisterClasses();
     appPointsExchangeRegisterClasses();
 }
