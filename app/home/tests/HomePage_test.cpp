@@ -171,7 +171,8 @@ TEST_F(HomePage, DispatchTable) {
     EXPECT_EQ(page->homeData()["airport1"]["airport"].stringValue(), "PEK");
     // The beans entry is added to every home data.
     EXPECT_EQ(page->homeData()["zelbean"]["icon"].stringValue(), "baoxiang1");
-    finish(223, sample("API_ADVERT_DATA"));
+    // The home's banners: the reply after the exchange centre's own case.
+    finish(223, sample("API_ADVERT_DATA", 1));
     EXPECT_EQ(page->layoutDataArray().count(), 2U);
     finish(281, envelope(ns::Value::dictionary({{"activity2013Flag", 1}})));
     EXPECT_EQ(defaults->integerForKey("activity2013Flag"), 1);
