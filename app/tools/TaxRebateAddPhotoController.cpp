@@ -4,6 +4,7 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/tools/TaxRebateBankInfoController.h"
 #include "app/tools/TaxRebateViews.h"
+#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/WaitingView.h"
 #include "app/uifoundation/ZelScreenMetrics.h"

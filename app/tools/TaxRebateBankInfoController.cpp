@@ -7,6 +7,7 @@
 #include "app/storage/BankCityHelper.h"
 #include "app/tools/TaxRebateFinishController.h"
 #include "app/tools/TaxRebateViews.h"
+#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/RoundRectTitleButton.h"

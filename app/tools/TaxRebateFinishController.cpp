@@ -1,6 +1,7 @@
 #include "app/tools/TaxRebateFinishController.h"
 
 #include "app/tools/TaxRebateViews.h"
+#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/ImageView.h"

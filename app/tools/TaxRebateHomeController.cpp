@@ -7,6 +7,7 @@
 #include "app/tools/TaxRebateAddPhotoController.h"
 #include "app/tools/TaxRebateHistoryController.h"
 #include "app/tools/TaxRebateViews.h"
+#include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
