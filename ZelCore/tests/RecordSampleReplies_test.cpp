@@ -259,7 +259,7 @@ TEST(RecordSampleReplies, HomeConfiguration) {
             ++web;
         }
     }
-    EXPECT_EQ(web, 2);
+    EXPECT_EQ(web, 1);
 }
 
 // The flight look-up replies of another part of the program carry flight

@@ -13,6 +13,13 @@
 #include "app/tools/ScanOneDViewController.h"
 #include "app/tools/ScanQRViewController.h"
 #include "app/tools/ScanResultViewController.h"
+#include "app/tools/IdCardImagePickerController.h"
+#include "app/tools/TaxRebateHomeController.h"
+#include "app/tools/TaxRebateAddPhotoController.h"
+#include "app/tools/TaxRebateBankInfoController.h"
+#include "app/tools/TaxRebateBankListController.h"
+#include "app/tools/TaxRebateFinishController.h"
+#include "app/tools/TaxRebateHistoryController.h"
 #include "wk/WebView.h"
 
 void appToolsRegisterClasses() {
@@ -33,4 +40,12 @@ void appToolsRegisterClasses() {
     ScanOneDViewController::classObject();
     QRScanViewController::classObject();
     ScanDownloadController::classObject();
+    IdCardImagePickerController::classObject();
+    TaxRebateHomeController::classObject();
+    TaxRebateAddPhotoController::classObject();
+    TaxRebateBankInfoController::classObject();
+    TaxRebateBankListController::classObject();
+    TaxRebateFinishController::classObject();
+    TaxRebateHistoryController::classObject();
+    TaxRebateHistoryCell::classObject();
 }

@@ -187,7 +187,7 @@ def tools():
             {"icon": ICON, "property": "手机选座", "jumpPage": 104100},
             {"icon": ICON, "property": "行李规定", "jumpPage": 200200,
              "pm": pm(url=WEB + "/baggage.html", title="行李规定")},
-            {"icon": ICON, "property": "离境退税", "jumpPage": 200200, "pm": pm(url=WEB + "/taxrefund/index.html")},
+            {"icon": ICON, "property": "离境退税", "jumpPage": 200300},
             {"icon": ICON, "property": "我的行程", "jumpPage": 101000},
             {"icon": ICON, "property": "航班雷达", "jumpPage": 106400},
         ],
