@@ -14,6 +14,8 @@
 #include "app/home/HomeClasses.h"
 #include "app/journey/JourneyClasses.h"
 #include "app/login/LoginClasses.h"
+// The traveller's beans.
+#include "app/points/PointsClasses.h"
 #include "app/journeyentry/JourneyentryClasses.h"
 #include "app/profile/ProfileClasses.h"
 #include "app/services/ServicesClasses.h"
@@ -58,4 +60,6 @@ void appRegisterClasses() {
     appGamesRegisterClasses();
     appAirportRegisterClasses();
     appSharingRegisterClasses();
+    // The traveller's beans.
+    appPointsRegisterClasses();
 }

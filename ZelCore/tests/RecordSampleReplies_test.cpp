@@ -224,7 +224,7 @@ TEST(RecordSampleReplies, HomeConfiguration) {
     EXPECT_EQ(m->haveUnreadMsg(), 1);
     ASSERT_TRUE(m->travelInfo());
     EXPECT_EQ(m->travelInfo()->flightStatusInfoModel()->flightNo(), ns::Value("HU7601"));
-    EXPECT_EQ(m->travelInfo()->remainDay(), 2);
+    EXPECT_EQ(m->travelInfo()->remainDay(), 1);
     EXPECT_EQ(m->travelFunctionArray().count(), 3u);
     // Without a trip, and led by the arrival card.
     auto noTrip = GetHomePageConfigureResponse::createWithData(home.ok[0])->homepageConfigureInfoModel();

@@ -4,11 +4,16 @@
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/LoadingView.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/uifoundation/ZelUIStyles.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Object.h"
 #include "ns/UserDefaults.h"
 #include "ui/Application.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/TableView.h"
 #include "ui/View.h"
 
 namespace airport {
@@ -125,3 +130,32 @@ void push(ui::ViewController& from, const std::shared_ptr<ui::ViewController>& s
 }
 
 }  // namespace airport
+
+std::string airport::weatherImageName(const std::string& weather, const std::string& suffix) {
+    static const std::pair<const char*, const char*> kinds[] = {{"雪", "snow"},     {"霾", "haze"},     {"雷", "thurder"},
+                                                                {"雨", "rainy"},    {"阴", "overcast"}, {"云", "cloud"},
+                                                                {"沙", "wind"}};
+    for (const auto& [mark, kind] : kinds)
+        if (weather.find(mark) != std::string::npos) return std::string("newaiport_weather_") + kind + suffix;
+    return "newaiport_weather_sun" + suffix;
+}
+
+std::shared_ptr<ui::Label> airport::makeLabel(const cg::Rect& frame, double fontSize320, const char* colour) {
+    auto l = ui::Label::createWithFrame(frame);
+    l->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(fontSize320)));
+    l->setTextColor(qorinColor::hexColor(colour));
+    l->setBackgroundColor(ui::Color::clearColor());
+    return l;
+}
+
+std::shared_ptr<ui::TableView> airport::makePlainTable(const cg::Rect& frame,
+                                                       const std::shared_ptr<ui::TableViewDataSource>& dataSource,
+                                                       const std::shared_ptr<ui::TableViewDelegate>& delegate) {
+    auto table = ui::TableView::createWithFrame(frame, ui::TableViewStyle::Plain);
+    table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(dataSource));
+    table->setDelegate(std::weak_ptr<ui::TableViewDelegate>(delegate));
+    table->setBackgroundColor(ZelUIStyles::controllerBackgroundColor());
+    table->setSeparatorColor(ui::Color::clearColor());
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    return table;
+}

@@ -13,7 +13,14 @@
 #include "ns/Value.h"
 #include "ui/SegmentedControl.h"
 
+namespace cg {
+struct Rect;
+}
 namespace ui {
+class Label;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 class View;
 class ViewController;
 }
@@ -46,6 +53,14 @@ void alert(const std::string& title, const std::string& message, const std::stri
 // "拨打电话" with the number; "确定" opens "tel://" and the number.
 void askToDial(const std::string& number);
 
+// A label on a clear background, in the system font of a size of the
+// 320-point design and the colour of a hexadecimal text.
+std::shared_ptr<ui::Label> makeLabel(const cg::Rect& frame, double fontSize320, const char* colour);
+// A plain table on the screen background without separators.
+std::shared_ptr<ui::TableView> makePlainTable(const cg::Rect& frame,
+                                              const std::shared_ptr<ui::TableViewDataSource>& dataSource,
+                                              const std::shared_ptr<ui::TableViewDelegate>& delegate);
+
 // A one-line label sized to its whole text (sizeToFit keeps the width it had).
 void fitLabel(ui::View& label);
 
@@ -58,6 +73,11 @@ void storeAirport(const std::string& code);
 // The code when the local airport table names it, else "PEK".
 std::string knownAirportOr(const std::optional<std::string>& code);
 std::string airportName(const std::string& code);
+
+// The weather picture of a weather text, "newaiport_weather_<kind><suffix>"
+// ("_small" or "_big"): the first of 雪 霾 雷 雨 阴 云 沙 the text holds decides,
+// the sun without any of them.
+std::string weatherImageName(const std::string& weather, const std::string& suffix);
 
 // A screen of another folder by class name with its inputs set by key; a
 // placeholder titled after the class's purpose while the class is missing.

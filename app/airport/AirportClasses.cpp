@@ -24,6 +24,21 @@
 #include "app/airport/PickUpScreenController.h"
 #include "app/airport/TerminalMapExpandButton.h"
 #include "app/airport/ZELTerminalMapViewController.h"
+#include "app/airport/AirportDetailInfoViewController.h"
+#include "app/airport/AirportTrendInfoView.h"
+#include "app/airport/AirportTrendInfoTableViewCell.h"
+#include "app/airport/LineChartView.h"
+#include "app/airport/DrawLineView.h"
+#include "app/airport/DrawTwoLineView.h"
+#include "app/airport/AirportRealTimeInfoView.h"
+#include "app/airport/AirportTrafficTableViewCell.h"
+#include "app/airport/RateLabel.h"
+#include "app/airport/AirportWeatherInfoTableViewCell.h"
+#include "app/airport/WeatherChartView.h"
+#include "app/airport/AirportMeteorologyViewController.h"
+#include "app/airport/MeteorologyTypeSelectView.h"
+#include "app/airport/InfiniteImageScrollView.h"
+#include "app/airport/AirportMeteorologyAnimationImageView.h"
 #include "mapindoorsdk/api/SWMapView.h"
 
 void appAirportRegisterClasses() {
@@ -53,4 +68,19 @@ void appAirportRegisterClasses() {
     AirlinesViewController::classObject();
     AirlineDetailsViewController::classObject();
     ModelImageView::classObject();
+    AirportDetailInfoViewController::classObject();
+    AirportTrendInfoView::classObject();
+    AirportTrendInfoTableViewCell::classObject();
+    LineChartView::classObject();
+    DrawLineView::classObject();
+    DrawTwoLineView::classObject();
+    AirportRealTimeInfoView::classObject();
+    AirportTrafficTableViewCell::classObject();
+    RateLabel::classObject();
+    AirportWeatherInfoTableViewCell::classObject();
+    WeatherChartView::classObject();
+    AirportMeteorologyViewController::classObject();
+    MeteorologyTypeSelectView::classObject();
+    InfiniteImageScrollView::classObject();
+    AirportMeteorologyAnimationImageView::classObject();
 }

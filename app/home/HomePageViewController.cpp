@@ -622,6 +622,8 @@ void HomePageViewController::homeViewGetDataSucceed(const ns::Value& reply) {
         qorinUIViewController::logOutSystem();
     updateHomeStatus();
     updateAccountButton();
+    // The beans gift is offered once, to a traveller who is logged in.
+    if (ZelUtil::checkUserLogin() && !isZelBeanGifted()) getZelBeanGiftStatus();
 }
 
 void HomePageViewController::updateHomeStatus() {

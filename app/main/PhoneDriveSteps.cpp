@@ -7,6 +7,7 @@
 #include "app/car/MySpinRemoteScreen.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/widgets/MapView.h"
 #include "mapindoorsdk/api/SWBuilding.h"
 #include "mapindoorsdk/api/SWFloor.h"
@@ -185,6 +186,29 @@ drive::ProgramSteps phoneDriveSteps(const std::string& shotsDir) {
                              FunctionProxy::show(step.code);
                          else
                              FunctionProxy::showWithOption(step.code, *ns::json::parse(step.text));
+                         drive::settle();
+                         return std::nullopt;
+                     }});
+    // page ID [JSON]: the page router opens the page id, with the JSON object as its input.
+    steps.push_back({"page",
+                     [](std::string_view rest, Step& step) {
+                         step.text = std::string(drive::trim(rest));
+                         const std::size_t sep = step.text.find(' ');
+                         if (step.text.empty()) return std::string("page needs a page id");
+                         if (sep != std::string::npos) {
+                             auto input = ns::json::parse(step.text.substr(sep + 1));
+                             if (!input || !input->isDictionary())
+                                 return std::string("page's input must be a JSON object");
+                         }
+                         return std::string();
+                     },
+                     [](const Step& step) -> Result {
+                         const std::size_t sep = step.text.find(' ');
+                         const std::string id = step.text.substr(0, sep);
+                         auto router = ViewControllerManager::shareManager();
+                         if (!router->getViewControllerClass(id)) return "no page " + id + " in the page table";
+                         router->openViewController(
+                             id, sep == std::string::npos ? ns::Value() : *ns::json::parse(step.text.substr(sep + 1)));
                          drive::settle();
                          return std::nullopt;
                      }});

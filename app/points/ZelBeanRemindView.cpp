@@ -1,38 +1,14 @@
 #include "app/points/ZelBeanRemindView.h"
 
+#include "app/points/BeansViews.h"
+#include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
-#include "app/uifoundation/ZelUIStyles.h"
+#include "app/uifoundation/ZelAction.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/StringFormat.h"
-#include "ui/Font.h"
-#include "ui/Label.h"
+#include "ui/Image.h"
 
 ZEL_DEFINE_CLASS(ZelBeanRemindView)
-
-namespace zel_bean_remind_detail {
-
-ui::LabelPtr centred(const cg::Rect& frame, const std::string& text, double size, const char* hex) {
-    auto label = ui::Label::createWithFrame(frame);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setFont(ui::Font::systemFontOfSize(size));
-    label->setTextColor(qorinColor::colorWithHexString(hex).value_or(ui::Color::blackColor()));
-    label->setText(text);
-    return label;
-}
-
-ui::ButtonPtr button(const cg::Rect& frame, const std::string& title, const char* backgroundHex, const char* titleHex) {
-    auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    b->setFrame(frame);
-    b->setTitle(title, ui::ControlStateNormal);
-    b->setTitleColor(qorinColor::colorWithHexString(titleHex).value_or(ui::Color::whiteColor()),
-                     ui::ControlStateNormal);
-    b->setBackgroundColor(qorinColor::colorWithHexString(backgroundHex).value_or(ui::Color::whiteColor()));
-    b->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-    b->layer()->setCornerRadius(4);
-    return b;
-}
-
-}  // namespace zel_bean_remind_detail
 
 std::shared_ptr<ZelBeanRemindView> ZelBeanRemindView::createWithFrame(const cg::Rect& frame, const ns::Value& dic) {
     auto view = ZelBeanRemindView::createWithFrame<ZelBeanRemindView>(frame);
@@ -41,44 +17,77 @@ std::shared_ptr<ZelBeanRemindView> ZelBeanRemindView::createWithFrame(const cg::
 }
 
 void ZelBeanRemindView::build(const ns::Value& dic) {
-    using namespace zel_bean_remind_detail;
-    setBackgroundColor(ui::Color::blackColor().colorWithAlphaComponent(0.6));
-    const double w = 260, h = 200;
-    auto box = ui::View::createWithFrame(cg::Rect((bounds().size.width - w) / 2, (bounds().size.height - h) / 2, w, h));
-    box->setBackgroundColor(ui::Color::whiteColor());
-    box->layer()->setCornerRadius(6);
-    addSubview(box);
-    box->addSubview(centred(cg::Rect(0, 14, w, 24), "旅豆提醒", 18, "#454545"));
-    box->addSubview(centred(cg::Rect(10, 52, w - 20, 22), dic["title"].stringValue(), 15, "#454545"));
-    box->addSubview(centred(cg::Rect(10, 80, w - 20, 22),
-                            ns::stringWithFormat("系统赠送您:%@旅豆", dic["gainpeas"].stringValue()), 15, "#53ab3a"));
+    using beansViews::fit;
+    using beansViews::label;
+    const double sx = ZelScreenMetrics::scaleX(), sy = ZelScreenMetrics::scaleY();
+    const auto font = [](double size) { return ZelScreenMetrics::fontSize320(size); };
+    auto me = self<ZelBeanRemindView>();
 
-    std::weak_ptr<ZelBeanRemindView> weak = self<ZelBeanRemindView>();
-    attend_ = button(cg::Rect(20, 130, 100, 36), "参   加", "#53ab3a", "#ffffff");
-    attend_->addTarget(
-        [weak](ui::Control&) {
-            if (auto v = weak.lock()) {
-                if (auto d = v->delegate_.lock()) d->zelBeanAttend();
-                v->removeFromSuperview();
-            }
-        },
-        ui::ControlEventTouchUpInside);
-    about_ = button(cg::Rect(140, 130, 100, 36), "了解旅豆", "#eeeeef", "#454545");
-    about_->addTarget(
-        [weak](ui::Control&) {
-            if (auto v = weak.lock()) {
-                if (auto d = v->delegate_.lock()) d->zelBeanAbout();
-                v->removeFromSuperview();
-            }
-        },
-        ui::ControlEventTouchUpInside);
-    close_ = button(cg::Rect(w - 34, 4, 30, 30), "×", "#ffffff", "#7a7f83");
-    close_->addTarget(
-        [weak](ui::Control&) {
-            if (auto v = weak.lock()) v->removeFromSuperview();
-        },
-        ui::ControlEventTouchUpInside);
-    box->addSubview(attend_);
-    box->addSubview(about_);
-    box->addSubview(close_);
+    setBackgroundColor(ui::Color::colorWithWhite(0, 0.7));
+    setClipsToBounds(true);
+    setUserInteractionEnabled(true);
+
+    const double boxW = 240 * sx, boxH = 300 * sy;
+    mainView_ = ui::View::createWithFrame({40 * sx, (ZelScreenMetrics::screenHeight() - 240 * sy) / 2, boxW, boxH});
+    mainView_->setBackgroundColor(ui::Color::whiteColor());
+    mainView_->layer()->setCornerRadius(4);
+    addSubview(mainView_);
+
+    const double barH = 50 * sy;
+    auto bar = ui::View::createWithFrame({0, 0, boxW, barH});
+    auto heading = label(font(16), "#4ca920", "旅豆提醒");
+    const cg::Size hs = fit(*heading, {boxW, barH});
+    heading->setFrame({(boxW - hs.width) / 2, (barH - hs.height) / 2, hs.width, hs.height});
+    bar->addSubview(heading);
+    auto rule = ui::View::createWithFrame({0, barH - 1.5 * sy, boxW, 1.5 * sy});
+    rule->setBackgroundColor(qorinColor::hexColor("#cdcdce"));
+    bar->addSubview(rule);
+    mainView_->addSubview(bar);
+
+    const double areaW = boxW - 50 * sx, areaH = 120 * sy;
+    auto area = ui::View::createWithFrame({25 * sx, barH, areaW, areaH});
+    const ns::Value& title = dic["title"];
+    title_ = label(font(10), "#454545", title.isString() || title.isNumber() ? title.stringValue() : "");
+    const cg::Size ts = fit(*title_, {areaW, areaH});
+    title_->setFrame({(areaW - ts.width) / 2, 10, ts.width, ts.height});
+    area->addSubview(title_);
+    beans_ = ui::ImageView::createWithImage(ui::Image::imageNamed("bet_beens"));
+    beans_->setFrame({(areaW - 108 * sx) / 2, title_->frame().maxY() + 10, 108 * sx, 60 * sy});
+    area->addSubview(beans_);
+    // Without an amount the line stays empty rather than naming a gift.
+    const ns::Value& peas = dic["gainpeas"];
+    gift_ =
+        label(font(14), "#454545",
+              peas.isString() || peas.isNumber() ? ns::stringWithFormat("系统赠送您:%@旅豆", peas.stringValue()) : "");
+    const cg::Size gs = fit(*gift_, {areaW, areaH});
+    gift_->setFrame({(areaW - gs.width) / 2, beans_->frame().maxY(), gs.width, gs.height});
+    area->addSubview(gift_);
+    mainView_->addSubview(area);
+
+    attend_ = beansViews::submitButton({25 * sx, area->frame().maxY() + 20, areaW, 35}, "参   加");
+    zelAddAction(*attend_, zelAction(me, &ZelBeanRemindView::zelBeanAttendClicked));
+    mainView_->addSubview(attend_);
+    about_ = beansViews::submitButton({25 * sx, attend_->frame().maxY() + 15, areaW, 35}, "了解旅豆");
+    zelAddAction(*about_, zelAction(me, &ZelBeanRemindView::zelBeanAboutClicked));
+    mainView_->addSubview(about_);
+
+    // Last, so that it lies over the box's top-right corner.
+    closeButton_ = qorinButton::imageButtonWithTitle(std::nullopt, "remind_close", "",
+                                                     zelAction(me, &ZelBeanRemindView::closeClicked),
+                                                     ui::ControlEventTouchUpInside, {boxW - 14, -6, 21, 21});
+    mainView_->addSubview(closeButton_);
+}
+
+void ZelBeanRemindView::closeClicked() { removeFromSuperview(); }
+
+void ZelBeanRemindView::zelBeanAttendClicked() {
+    const auto keep = self<ZelBeanRemindView>();
+    if (auto d = delegate_.lock()) d->zelBeanAttend();
+    removeFromSuperview();
+}
+
+void ZelBeanRemindView::zelBeanAboutClicked() {
+    const auto keep = self<ZelBeanRemindView>();
+    if (auto d = delegate_.lock()) d->zelBeanAbout();
+    removeFromSuperview();
 }

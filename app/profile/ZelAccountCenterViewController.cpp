@@ -5,12 +5,14 @@
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TabBarItem.h"
 
 ZEL_DEFINE_CLASS(ZelAccountCenterViewController)
@@ -62,6 +64,15 @@ void ZelAccountCenterViewController::viewDidLoad() {
         "设置", qorinColor::hexColor("#7a7f83"),
         [](ui::Control&) { FunctionProxy::show(account_centre_detail::kSettingsCode); }, ui::ControlEventTouchUpInside);
     view()->addSubview(settingsButton_);
+    navigationItem()->setRightBarButtonItem(
+        qorinBarButton::defaultBarButtonItem("扫一扫", zelAction(self<ZelAccountCenterViewController>(),
+                                                                &ZelAccountCenterViewController::showScanner)));
+}
+
+void ZelAccountCenterViewController::showScanner() {
+    // The scanner's own frame style is the one this tab gives it.
+    if (auto scanner = FunctionProxy::makeScreen("ScanQRViewController"))
+        if (auto* nav = navigationController()) nav->pushViewController(scanner, true);
 }
 
 void ZelAccountCenterViewController::showAccountInfo() {

@@ -2,7 +2,8 @@
 // The account centre, the last tab: who is logged in, the way to log in, and
 // the settings; with a user logged in also the account information (login
 // name and mobile number) and the frequent-flyer cards, which open only once
-// the identity is verified. It refreshes on every appearance.
+// the identity is verified; 扫一扫 on the right of the bar. It refreshes on
+// every appearance.
 
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     // The frequent-flyer cards: their list once the identity is verified,
     // else the alert "请先进行用户认证".
     void showFfpCards();
+    // 扫一扫, the bar button on the right.
+    void showScanner();
 
 private:
     void refresh();

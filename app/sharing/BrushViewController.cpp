@@ -5,6 +5,7 @@
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIImageUtil.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -58,6 +59,7 @@ void BrushViewController::viewDidLoad() {
     const auto dim = qorinColor::colorWithAlphaString("000000", 0.5f).value_or(ui::Color::blackColor());
     auto backButton = qorinButton::imageButton("nav_goback.png", zelAction(me, &BrushViewController::back),
                                                ui::ControlEventTouchUpInside, {10, 10, 60, 40});
+    ui::setAccessibilityLabel(*backButton, std::string("返回"));
     auto shareButton = qorinButton::imageButton("nav_share.png", zelAction(me, &BrushViewController::share),
                                                 ui::ControlEventTouchUpInside, {screenWidth - 70, 10, 60, 40});
     for (const auto& b : {backButton, shareButton}) {

@@ -10,6 +10,7 @@
 #include "app/uifoundation/uiutil/UIImageUtil.h"
 #include "ns/Device.h"
 #include "ns/StringFormat.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -118,8 +119,10 @@ void CustomImagePickerController::buildOverlay() {
         return cg::Rect{x, y0, s.width, s.height};
     };
     const cg::Rect backAt = AdaptiveRectMake(8, 10, 0, 0);
-    bar->addSubview(qorinButton::imageButton("photo_back.png", zelAction(me, &CustomImagePickerController::back),
-                                             ui::ControlEventTouchUpInside, sized("photo_back.png", backAt.origin.x, 10)));
+    auto backButton = qorinButton::imageButton("photo_back.png", zelAction(me, &CustomImagePickerController::back),
+                                               ui::ControlEventTouchUpInside, sized("photo_back.png", backAt.origin.x, 10));
+    ui::setAccessibilityLabel(*backButton, std::string("返回"));
+    bar->addSubview(backButton);
     auto take = ui::Image::imageNamed("photo_take.png");
     const double takeWidth = take ? take->size().width : 44;
     bar->addSubview(qorinButton::imageButton("photo_take.png", zelAction(me, &CustomImagePickerController::shutter),

@@ -1,6 +1,7 @@
 #include "app/shell/ScrollPageBase.h"
 
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ui/Accessibility.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
 
@@ -44,6 +45,8 @@ void ScrollPageFive::initWithFrame(const cg::Rect& frame) {
     setPicture("guide4_bg");
     startButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     startButton_->setFrame(bounds());
+    // The words are part of the page's picture.
+    ui::setAccessibilityLabel(*startButton_, std::string("立即体验"));
     std::weak_ptr<ScrollPageFive> weak = self<ScrollPageFive>();
     startButton_->addTarget(
         [weak](ui::Control& sender) {

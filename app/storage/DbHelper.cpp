@@ -1,8 +1,11 @@
 #include "app/storage/DbHelper.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <vector>
 
@@ -60,6 +63,47 @@ bool installShippedFile(const DbHelper::DatabaseInfo& info, const std::string& t
         removeIfPresent(incoming);
         return false;
     }
+    return true;
+}
+
+// Why the file at path cannot serve as a database, or "" when it can (or is absent).
+std::string damageOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (st.st_size == 0) return "empty";
+    // Read-write, so that a journal left by a killed program is rolled back rather than taken for damage.
+    StorageDatabase db(path);
+    if (!db.open()) return "does not open";
+    StorageResultSet tables = db.executeQuery("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table'");
+    if (!tables.next()) return db.lastErrorMessage();
+    if (tables.intForColumn("n") == 0) return "holds no table";
+    // Pages may wait in a write-ahead log; without one the file holds them all.
+    if (ns::FileManager::defaultManager()->fileExistsAtPath(path + "-wal")) return "";
+    StorageResultSet pages = db.executeQuery(
+        "SELECT (SELECT page_count FROM pragma_page_count()) * (SELECT page_size FROM pragma_page_size()) AS n");
+    if (!pages.next()) return db.lastErrorMessage();
+    if (pages.longLongIntForColumn("n") > static_cast<long long>(st.st_size)) return "cut short";
+    return "";
+}
+
+// Moves a damaged database out of the way, keeping it for a look.
+bool setAside(const std::string& path, const std::string& why) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::gmtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string target = base;
+    auto fm = ns::FileManager::defaultManager();
+    for (int n = 2; fm->fileExistsAtPath(target) && n < 100; ++n) target = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        std::fprintf(stderr, "DbHelper: %s is damaged (%s) and could not be moved: %s\n", path.c_str(), why.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    std::fprintf(stderr, "DbHelper: %s is damaged (%s); moved it to %s\n", path.c_str(), why.c_str(), target.c_str());
     return true;
 }
 
@@ -248,6 +292,13 @@ void DbHelper::installDatabasesAtLaunch() {
     auto defaults = ns::UserDefaults::standardUserDefaults();
     auto fm = ns::FileManager::defaultManager();
     DbHelper helper;
+    for (const DatabaseInfo& info : db_helper_detail::kDatabases) {
+        if (!defaults->stringForKey(info.versionMarker)) continue;
+        const std::string path = helper.pathToDatabase(info.fileName);
+        const std::string why = db_helper_detail::damageOf(path);
+        if (!why.empty() && db_helper_detail::setAside(path, why))
+            db_helper_detail::installShippedFile(info, path);
+    }
     if (!defaults->stringForKey(kCacheMarker)) {
         helper.copyCacheDB();
         // An existing cache database counts as installed: it is never replaced.

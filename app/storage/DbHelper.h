@@ -97,7 +97,10 @@ public:
     // NewMessageDB, ActivityDB, MyJourneyDB, bankprovcity. A marker is stored
     // only once its database is in place, so a failed copy is tried again at
     // the next launch. Reference databases are replaced; user-data ones are
-    // migrated in place.
+    // migrated in place. Before that, an installed copy that cannot serve
+    // (not a regular file, empty, not a database, without tables, cut short)
+    // is moved aside to "<file>.corrupt-<UTC time>" and the shipped one put in
+    // its place, as unreadable property lists are.
     static void installDatabasesAtLaunch();
     // Whether the database's copy is in the documents folder (not empty).
     static bool isInstalled(int type);

@@ -2,6 +2,7 @@
 
 #include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "ui/Accessibility.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
@@ -23,6 +24,7 @@ ui::BarButtonItemPtr backArrow(double width, ZelAction action) {
     auto arrow = ui::ImageView::createWithFrame(cg::Rect(0, 13, 24, 24));
     arrow->setImage(ui::Image::imageNamed("nav_goback.png"));
     button->addSubview(arrow);
+    ui::setAccessibilityLabel(*button, std::string("返回"));
     zelAddAction(*button, std::move(action));
     return wrap(button);
 }
@@ -85,6 +87,7 @@ ui::BarButtonItemPtr getZelvaneHomeBackButton(ZelAction action) {
     button->setTitle(std::string("首页"), ui::ControlStateNormal);
     button->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
     button->setTitleEdgeInsets(ui::EdgeInsetsMake(0, 5, 0, 0));
+    ui::setAccessibilityLabel(*button, std::string("返回"));
     zelAddAction(*button, std::move(action));
     return qorin_bar_button_detail::wrap(button);
 }

@@ -1,5 +1,6 @@
 #include "extensions/common/UIBarButtonItemUtil.h"
 
+#include "ui/Accessibility.h"
 #include "ui/Image.h"
 
 std::shared_ptr<ui::Button> UIBarButtonItemUtil::backButton() {
@@ -7,5 +8,6 @@ std::shared_ptr<ui::Button> UIBarButtonItemUtil::backButton() {
     button->setFrame({0, 0, 45, 30});
     button->setImage(ui::Image::imageNamed("barbuttonitem_back.png"), ui::ControlStateNormal);
     button->setImage(ui::Image::imageNamed("barbuttonitem_back_down.png"), ui::ControlStateHighlighted);
+    ui::setAccessibilityLabel(*button, std::string("返回"));
     return button;
 }

@@ -51,7 +51,7 @@ EXCHANGE = block(service(7, 2, {"title": "兑换中心", "ta": "", "tb": "精美
                                 "bu": "去兑换", "ia": ICON, "ju": "110202", "pm": "pm"}))
 SERVICES = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": ICON, "im": BANNER, "ju": "100001",
                                  "ja": "100001",
-                                 "pm": pm(ju={"flightNo": "HU7601", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}"})}))
+                                 "pm": pm(ju={"flightNo": "HU7601", "deptFlightDate": "{{today+1d|yyyy-MM-dd}}"})}))
 NOTICE = block(service(32, 7, {"title": "出行提示", "ia": ICON, "ju": "200200",
                                "tb": "首都机场T3航站楼{{today+2d|M月d日}}起部分安检通道调整，请预留充足时间。",
                                "pm": pm(ju={"url": WEB + "/notice/t3.html", "title": "出行提示"})}))
@@ -78,8 +78,9 @@ POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": ICON, 
                               "td": "虹桥T2到达层出租车排队十分钟左右，比想象的快。", "pm": "pm"}))
 STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": ICON, "ju": "113000",
                                "tb": "今年已飞行 18 次", "tc": "累计 23,860 公里", "pm": "pm"}))
-TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": ICON, "ju": "104200", "pm": "pm"}),
-                service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": ICON, "ju": "116000", "pm": "pm"}))
+TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": ICON, "ju": "104300", "pm": "pm"}),
+                service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": ICON, "ju": "116000", "pm": "pm"}),
+                service(46, 17, {"ta": "旅豆中心", "tb": "我的旅豆", "ia": ICON, "ju": "110201", "pm": "pm"}))
 CARD18 = block(service(42, 18, {"ta": "国庆假期出行指南", "tb": "热门航线余票早知道", "tc": "{{today+10d|M月d日}}前预订享优惠",
                                 "ju": "200200", "pm": pm(ju={"url": WEB + "/guide.html", "title": "出行指南"})}))
 CARD19 = block(service(43, 19, {"ta": "邀请好友", "tb": "每邀请一位得 200 旅豆", "ju": "110300", "pm": "pm"}))
@@ -96,15 +97,15 @@ ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "MU5101", "tb": "{{today|M月d
                                           ja={"url": WEB + "/pickup.html", "title": "接机服务"})}))
 BLANK = block(service(51, 13, {"title": "新版本才支持的服务"}))
 
-# The coming trip: HU7601 in two days (CA1501 and MU5101 fly today in the sample world).
+# The coming trip: HU7601 tomorrow (CA1501 and MU5101 fly today in the sample world).
 TRIP = {
     "flightNo": "HU7601", "airlineName": "海南航空", "airlineCode": "HU", "flightStatus": "计划",
     "deptCity": "北京", "destCity": "杭州", "deptAirportName": "北京首都", "destAirportName": "杭州萧山",
     "deptCityCode": "PEK", "destCityCode": "HGH", "deptAirportCode": "PEK", "destAirportCode": "HGH",
-    "std": "09:15", "sta": "11:20", "deptFlightDate": "{{today+2d|yyyy-MM-dd}}",
-    "destFlightDate": "{{today+2d|yyyy-MM-dd}}", "deptTerminal": "T1", "destTerminal": "T3",
+    "std": "14:20", "sta": "16:35", "deptFlightDate": "{{today+1d|yyyy-MM-dd}}",
+    "destFlightDate": "{{today+1d|yyyy-MM-dd}}", "deptTerminal": "T1", "destTerminal": "T3",
     "deptTimeZone": "", "destTimeZone": "", "deptGate": "B12", "planeType": "波音737-800",
-    "hintContent": "{{today+2d|M月d日}} 09:15 起飞，建议提前2小时到达机场", "remainDay": 2,
+    "hintContent": "{{today+1d|M月d日}} 14:20 起飞，建议提前2小时到达机场", "remainDay": 1,
     "activityId": "5203002", "tktNo": "880-2153456790", "coupon": "1",
     "itemList": [
         {"property": "值机柜台", "value": "A01-A12", "icon": ICON},
@@ -151,16 +152,18 @@ PUNCTUALITY = {
 def service_list():
     data = {"pageId": "100001", "resultCode": 0, "layoutList": [
         block(service(61, 7, {"title": "在线值机", "ia": ICON, "ju": "104100",
-                              "tb": "HU7601 {{today+2d|M月d日}} 北京首都—杭州萧山，值机已开放。", "pm": "pm"})),
+                              "tb": "HU7601 {{today+1d|M月d日}} 北京首都—杭州萧山，值机已开放。", "pm": "pm"})),
         block(service(65, 7, {"title": "准点分析", "ia": ICON, "ju": "106500",
                               "tb": "CA1501 今日准点率86%，北京首都出港正常，上海虹桥小面积延误。",
                               "pm": pm(ju={"dataDic": PUNCTUALITY})})),
-        block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": ICON, "ju": "104200", "pm": "pm"}),
+        block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": ICON, "ju": "104300", "pm": "pm"}),
               service(63, 3, {"title": "行李额度", "ta": "行李额度", "ia": ICON, "ju": "200200",
                               "pm": pm(ju={"url": WEB + "/baggage.html", "title": "行李额度"})})),
         block(service(64, 12, {"title": "贵宾休息室", "ta": "T3", "ia": ICON, "ju": "200200",
                                "tb": "国内出发C区 3层", "bu": "可使用",
                                "pm": pm(ju={"url": WEB + "/vip.html", "title": "贵宾休息室"})})),
+        block(service(69, 7, {"title": "验真服务", "ia": ICON, "ju": "111100",
+                              "tb": "收到航班取消、改签退款短信？先验一验机票、行程和行程单的真伪。", "pm": "pm"})),
     ]}
     return {"cases": [
         {"when": {"rparams.sampleCase": "error"}, "reply": envelope(None, 2002, "服务列表暂时无法获取")},

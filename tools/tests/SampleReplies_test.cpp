@@ -159,6 +159,54 @@ TEST(SampleReplies, EveryReplyRendersIntoASoundEnvelope) {
     EXPECT_GT(files, 0);
 }
 
+// Where a reply names the coming trip HU7601, on its own or inside an embedded JSON text, what it
+// gives as the flight's dates and departure time.
+void collectTrip(const ns::Value& v, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+    if (v.isString()) {
+        const std::string& s = v.stringValue();
+        if (!s.empty() && s.front() == '{')
+            if (auto inner = ns::json::parse(s)) collectTrip(*inner, at, out);
+    } else if (v.isArray()) {
+        for (std::size_t i = 0; i < v.count(); ++i) collectTrip(v[i], at, out);
+    } else if (v.isDictionary()) {
+        bool names = false;
+        for (const auto& [k, item] : v.asDictionary())
+            if (item.isString() && item.stringValue() == "HU7601") names = true;
+        static const std::regex day(R"(\d{4}-\d{2}-\d{2})");
+        for (const auto& [k, item] : v.asDictionary()) {
+            if (names && item.isString()) {
+                std::string lower = k;
+                for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (lower.find("date") != std::string::npos && std::regex_match(item.stringValue(), day))
+                    out.emplace_back(at + "." + k, item.stringValue());
+                if (k == "std" || k == "pflybegtime") out.emplace_back(at + "." + k, item.stringValue());
+            }
+            collectTrip(item, at + "." + k, out);
+        }
+    }
+}
+
+// The sample world's coming trip flies tomorrow at 14:20 in every reply that shows it.
+TEST(SampleReplies, TheComingTripHasOneDateAndTimeEverywhere) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(repliesFolder())) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto file = ns::json::parse(text);
+        ASSERT_TRUE(file) << entry.path();
+        const auto rendered = reply_template::render(*file, context(), nullptr);
+        ASSERT_TRUE(rendered) << entry.path();
+        std::vector<std::pair<std::string, std::string>> found;
+        collectTrip(*rendered, entry.path().stem().string(), found);
+        for (const auto& [at, value] : found) {
+            ++seen;
+            EXPECT_EQ(value, at.ends_with(".std") || at.ends_with(".pflybegtime") ? "14:20" : "2026-05-11") << at;
+        }
+    }
+    EXPECT_GT(seen, 20);
+}
+
 // Every API the programs name in their code can be tried against the back end.
 TEST(SampleReplies, EveryApiTheCodeCallsHasAReply) {
     const char* source = std::getenv("ZELVANE_SOURCE_DIR");

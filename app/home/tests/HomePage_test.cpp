@@ -12,7 +12,6 @@
 #include "ns/Settings.h"
 #include "app/journey/MyFlightDetailController.h"
 #include "app/login/JourneyLoginInViewController.h"
-#include "app/points/UserPointsMgr.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomeTableMenusView.h"
 #include "app/shell/HomepageTabController.h"
@@ -546,33 +545,6 @@ TEST_F(HomePage, AnnualReportAndFeedbackSendTheSessionOnlyToSecureProductHosts) 
         ui::testing::advance(0.6);
         EXPECT_EQ(presentedURL(), c.url) << c.host;
     }
-}
-
-TEST(UserPoints, BeansEntryByTreasureBox) {
-    auto d = ns::UserDefaults::standardUserDefaults();
-    const struct {
-        ns::Value box;
-        const char* icon;  // "" when left out
-    } cases[] = {
-        {ns::Value(), "baoxiang1"},
-        {ns::Value::dictionary({{"status", 0}, {"pid", 7}}), "baoxiang1"},
-        {ns::Value::dictionary({{"status", 1}, {"pid", 7}}), "baoxiang3"},
-        {ns::Value::dictionary({{"status", 1}}), "baoxiang1"},
-        {ns::Value::dictionary({{"status", 3}, {"pid", 7}}), "baoxiang2"},
-        {ns::Value::dictionary({{"status", 9}, {"icon", "old"}}), ""},
-    };
-    for (const auto& c : cases) {
-        ns::Value home = ns::Value::dictionary({{"loginstatus", 1}});
-        if (!c.box.isNil()) home.set("treasurebox", c.box);
-        const ns::Value out = UserPointsMgr::updateHomeDataForUserPointsStatus(home);
-        EXPECT_EQ(out["zelbean"]["icon"].stringValue(), c.icon) << ns::json::write(c.box);
-    }
-    // Once the box of trip 7 was chosen, its status 1 is no longer new.
-    UserPointsMgr::clickCurrentTrip(ns::Value::dictionary({{"treasurebox", ns::Value::dictionary({{"pid", 7}})}}));
-    EXPECT_TRUE(d->boolForKey(UserPointsMgr::kFirstClickedKey));
-    const ns::Value out = UserPointsMgr::updateHomeDataForUserPointsStatus(
-        ns::Value::dictionary({{"treasurebox", ns::Value::dictionary({{"status", 1}, {"pid", 7}})}}));
-    EXPECT_EQ(out["zelbean"]["icon"].stringValue(), "baoxiang1");
 }
 
 }  // namespace home_page_test

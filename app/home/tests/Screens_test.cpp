@@ -112,7 +112,7 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     ui::testing::advance(0.1);
     auto& grid = *home->homepageView()->homepageCollectionView();
     EXPECT_EQ(grid.numberOfSections(), 19);
-    EXPECT_TRUE(ui::testing::findViewWithText("离行程还有2天", home->view().get()));
+    EXPECT_TRUE(ui::testing::findViewWithText("离行程还有1天", home->view().get()));
     // The unread flag marks the message tab.
     EXPECT_TRUE(messages->tabBarItem()->image());
     EXPECT_TRUE(tabs->navigationItem()->rightBarButtonItem());

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "StorageTestSupport.h"
@@ -131,6 +134,50 @@ TEST_F(DbHelperTest, ExistingCacheDatabaseIsKeptAndLegacyFileRemoved) {
     EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(legacy));
     EXPECT_EQ(scalar(DbHelper::kCacheDB, "SELECT count(*) FROM ZEL_CONFIG WHERE Value = 'd-1'"), 1);
     EXPECT_EQ(marker("DBv1.0"), "1");
+}
+
+// At a later launch a copy that cannot serve is moved aside and the shipped
+// one installed: the traveller can log in and store journeys again.
+TEST_F(DbHelperTest, ADamagedCopyAtALaterLaunchIsSetAsideAndInstalledAgain) {
+    auto fm = ns::FileManager::defaultManager();
+    struct Damage {
+        const char* name;
+        std::function<void(const std::string& path)> apply;
+    };
+    const Damage damages[] = {
+        {"empty", [&](const std::string& p) { ASSERT_TRUE(fm->writeString("", p)); }},
+        {"garbage", [&](const std::string& p) { ASSERT_TRUE(fm->writeString(std::string(5000, 'x'), p)); }},
+        {"cut short", [&](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 4096 + 100), 0); }},
+        {"a folder",
+         [&](const std::string& p) {
+             ASSERT_TRUE(fm->removeItemAtPath(p));
+             ASSERT_TRUE(fm->createDirectoryAtPath(p, true));
+         }},
+    };
+    for (const Damage& d : damages) {
+        for (int type : {DbHelper::kCacheDB, DbHelper::kMyJourneyDB}) {
+            SCOPED_TRACE(std::string(d.name) + " " + DbHelper::databaseInfo(type)->fileName);
+            const std::string path = DbHelper().pathToDatabase(DbHelper::databaseInfo(type)->fileName);
+            DbHelper::installDatabasesAtLaunch();
+            d.apply(path);
+            ::testing::internal::CaptureStderr();
+            DbHelper::installDatabasesAtLaunch();
+            const std::string log = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
+            EXPECT_EQ(scalar(DbHelper::kCacheDB, "SELECT count(*) FROM ZEL_CONFIG"), 0);
+            EXPECT_EQ(scalar(DbHelper::kMyJourneyDB, "SELECT count(*) FROM ZEL_MYJOURNEY"), 0);
+            // The damaged file is kept beside it.
+            int asides = 0;
+            const auto names = fm->contentsOfDirectoryAtPath(ns::documentsDirectory());
+            for (const auto& name : names.value_or(std::vector<std::string>{}))
+                if (name.rfind(std::string(DbHelper::databaseInfo(type)->fileName) + ".corrupt-", 0) == 0) ++asides;
+            EXPECT_GE(asides, 1);
+        }
+    }
+    // A sound copy with rows is left alone.
+    exec(DbHelper::kActivityDB, "INSERT INTO ZEL_ACTIVITY (ID, TktNum) VALUES (7, '999')");
+    DbHelper::installDatabasesAtLaunch();
+    EXPECT_EQ(scalar(DbHelper::kActivityDB, "SELECT count(*) FROM ZEL_ACTIVITY"), 1);
 }
 
 TEST_F(DbHelperTest, FailedCopyKeepsOldCopyAndIsRetriedAtNextLaunch) {

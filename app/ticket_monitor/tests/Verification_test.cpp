@@ -190,9 +190,10 @@ TEST_F(VerificationTest, TicketCheckModes) {
     EXPECT_EQ(itinerary->tableViewNumberOfRowsInSection(*itinerary->tableView(), 0), 1);
     EXPECT_TRUE(itinerary->navigationItem()->rightBarButtonItem());
     EXPECT_DOUBLE_EQ(itinerary->queryButton()->frame().minY(), itinerary->tableView()->frame().maxY() + 86);
-    // The scanner is not in this build: a page that says so.
+    // The receipt scanner.
     tap(itinerary->scanButton());
-    EXPECT_EQ(top()->title(), "扫码功能暂不可用");
+    EXPECT_EQ(topClass(), "ScanOneDViewController");
+    EXPECT_EQ(top()->title(), "行程单验真");
     nav->popToRootViewControllerAnimated(false);
     settle();
     auto ticket = VerifierTicketViewController::createWithStyle(true);

@@ -5,7 +5,9 @@
 // each program adds its own (ProgramStep).
 //
 //   tap TEXT                 tap the frontmost visible view showing TEXT
-//                            (a label, a button title, a tab's title ...)
+//                            (a label, a button title, a placeholder, a tab's
+//                            or a segment's title, a control's accessibility
+//                            label); full-width signs match their ASCII forms
 //   tap-at X Y               tap the screen point (points from the top left)
 //   type TEXT                type TEXT into the focused text input
 //   return                   the return key of the focused text input
@@ -17,7 +19,9 @@
 //                            past a list's edge for its pull to refresh: an
 //                            edge resists, and a swipe's 120 points fall short
 //   drag X Y X2 Y2           a slow drag between two screen points
-//   back                     the back button of the frontmost navigation bar
+//   back                     the back button of the frontmost navigation bar,
+//                            or a screen's own back arrow (labelled "返回")
+//   texts                    print the texts a tap finds, with their frames
 //   wait-text TEXT [SECONDS] wait until a visible view shows TEXT (10 s)
 //   wait SECONDS             let the program run for that long
 //   shot NAME                write the screen to NAME.png in the --shots
@@ -52,6 +56,7 @@
 #include <vector>
 
 #include "ProgramStep.h"
+#include "ui/View.h"
 
 namespace drive {
 
@@ -71,6 +76,7 @@ enum class StepKind {
     OpenUrl,
     Signal,
     WaitSignal,
+    Texts,
     Program,  // one of the program's own steps, named by word
     Quit
 };
@@ -92,6 +98,19 @@ struct Script {
     std::vector<Step> steps;
     std::string error;  // the first fault, "line N: ..."; empty when read whole
 };
+
+// The label a screen's own back arrow carries, for the back step.
+inline constexpr const char* kBackLabel = "返回";
+
+// A text a tap step finds, where it shows in window points, and its view.
+struct TappableText {
+    std::string text;
+    cg::Rect frame;
+    ui::ViewPtr view;
+};
+// Every visible one, frontmost first: views showing a text, then tabs,
+// segments and accessibility labels.
+std::vector<TappableText> tappableTexts();
 
 Script parse(std::string_view text, const ProgramSteps& programSteps = {});
 // The script in a file; the error says so when it cannot be read.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "ns/Clock.h"
@@ -14,11 +15,13 @@
 #include "ns/Settings.h"
 #include "ns/URLOpener.h"
 #include "ns/Value.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
+#include "ui/SegmentedControl.h"
 #include "ui/TabBar.h"
 #include "ui/Testing.h"
 #include "ui/ViewController.h"
@@ -67,25 +70,96 @@ bool isVisible(const ui::View& view) {
     return ui::Screen::mainScreen()->bounds().contains({r.midX(), r.midY()});
 }
 
-// The point to tap for the text: a visible view showing it, or a tab titled so.
-std::optional<cg::Point> pointForText(std::string_view text, ui::ViewPtr* viewOut = nullptr) {
-    for (const auto& v : ui::testing::findViewsWithText(text))
-        if (isVisible(*v)) {
-            if (viewOut) *viewOut = v;
-            const cg::Rect r = v->window()->convertRectToWindow(v->convertRectToView(v->bounds(), nullptr), nullptr);
-            return cg::Point{r.midX(), r.midY()};
+// Full-width letters, digits and signs (and the ideographic space) as their
+// ASCII forms, so "3-4" finds a placeholder that shows "3－4".
+std::string halfWidth(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xE3 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+            static_cast<unsigned char>(text[i + 2]) == 0x80) {
+            out += ' ';
+            i += 3;
+            continue;
         }
-    for (const auto& v : ui::testing::findViewsOfClass("UITabBar")) {
-        auto* bar = dynamic_cast<ui::TabBar*>(v.get());
-        if (!bar || !isVisible(*bar)) continue;
-        for (std::size_t i = 0; i < bar->items().size(); ++i)
-            if (bar->items()[i]->title() == text) {
-                const cg::Rect f = bar->frameForItemAtIndex(i);
-                const cg::Rect r = bar->window()->convertRectToWindow(bar->convertRectToView(f, nullptr), nullptr);
-                return cg::Point{r.midX(), r.midY()};
+        if (c == 0xEF && i + 2 < text.size()) {
+            // U+FF01..U+FF5E: EF BC 81..BF and EF BD 80..9E.
+            const auto b1 = static_cast<unsigned char>(text[i + 1]), b2 = static_cast<unsigned char>(text[i + 2]);
+            const unsigned cp = ((c & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            if (cp >= 0xFF01 && cp <= 0xFF5E) {
+                out += static_cast<char>(cp - 0xFF01 + 0x21);
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+}  // namespace drive_detail
+
+std::vector<TappableText> tappableTexts() {
+    using drive_detail::isVisible;
+    auto inWindow = [](const ui::View& v, const cg::Rect& r) {
+        return v.window()->convertRectToWindow(v.convertRectToView(r, nullptr), nullptr);
+    };
+    // Every view, frontmost window and subview first.
+    std::vector<ui::ViewPtr> views;
+    std::function<void(const ui::ViewPtr&)> visit = [&](const ui::ViewPtr& v) {
+        views.push_back(v);
+        const auto& subs = v->subviews();
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) visit(*it);
+    };
+    const auto windows = ui::Application::sharedApplication()->windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) visit(*it);
+
+    std::vector<TappableText> shown, tabs, segments, labelled;
+    for (const auto& v : views) {
+        if (!isVisible(*v)) continue;
+        if (auto* bar = dynamic_cast<ui::TabBar*>(v.get())) {
+            for (std::size_t i = 0; i < bar->items().size(); ++i)
+                if (!bar->items()[i]->title().empty())
+                    tabs.push_back({bar->items()[i]->title(), inWindow(*bar, bar->frameForItemAtIndex(i)), v});
+        } else if (auto* control = dynamic_cast<ui::SegmentedControl*>(v.get())) {
+            for (std::size_t i = 0; i < control->numberOfSegments(); ++i)
+                if (auto title = control->titleForSegmentAtIndex(i); title && !title->empty())
+                    segments.push_back({*title, inWindow(*control, control->rectForSegmentAtIndex(i)), v});
+        } else if (std::string text = v->visibleText(); !text.empty()) {
+            shown.push_back({std::move(text), inWindow(*v, v->bounds()), v});
+        }
+        if (auto label = ui::accessibilityLabel(*v); label && !label->empty())
+            labelled.push_back({*label, inWindow(*v, v->bounds()), v});
+    }
+    // Views showing the text come first, as before segments and labels were looked at.
+    for (auto* more : {&tabs, &segments, &labelled}) shown.insert(shown.end(), more->begin(), more->end());
+    return shown;
+}
+
+namespace drive_detail {
+
+// The point to tap for the text: the frontmost visible view showing it, a tab
+// or segment titled so, or a control labelled so; the same text in
+// half-width forms when nothing shows it exactly.
+std::optional<cg::Point> pointForText(std::string_view text, ui::ViewPtr* viewOut = nullptr) {
+    const auto all = tappableTexts();
+    const TappableText* found = nullptr;
+    for (const auto& t : all)
+        if (t.text == text) {
+            found = &t;
+            break;
+        }
+    if (!found) {
+        const std::string wanted = halfWidth(text);
+        for (const auto& t : all)
+            if (halfWidth(t.text) == wanted) {
+                found = &t;
+                break;
             }
     }
-    return std::nullopt;
+    if (!found) return std::nullopt;
+    if (viewOut) *viewOut = found->view;
+    return cg::Point{found->frame.midX(), found->frame.midY()};
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -252,9 +326,12 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
             step.kind = StepKind::Pull;
             step.distance = *distance;
             if (gap2 != std::string_view::npos) step.text = trim(after.substr(gap2));
-        } else if (word == "back" || word == "quit" || word == "return") {
+        } else if (word == "back" || word == "quit" || word == "return" || word == "texts") {
             if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
-            step.kind = word == "back" ? StepKind::Back : word == "return" ? StepKind::Return : StepKind::Quit;
+            step.kind = word == "back"     ? StepKind::Back
+                        : word == "return" ? StepKind::Return
+                        : word == "texts"  ? StepKind::Texts
+                                           : StepKind::Quit;
         } else if (word == "wait") {
             auto s = number(rest);
             if (!s) return fail("wait needs a number of seconds");
@@ -365,6 +442,13 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
                         break;
                     }
                 }
+                // A screen's own back arrow says so by its label.
+                if (!tapped)
+                    for (const auto& t : tappableTexts())
+                        if (t.text == kBackLabel && ui::accessibilityLabel(*t.view) == kBackLabel) {
+                            tapped = static_cast<bool>(ui::testing::tapAt({t.frame.midX(), t.frame.midY()}));
+                            break;
+                        }
                 if (!tapped) return lineError(step.line, "no back button shows");
                 settle();
                 break;
@@ -384,6 +468,13 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
             }
             case StepKind::Wait:
                 runFor(step.seconds);
+                break;
+            case StepKind::Texts:
+                std::printf("line %d: the texts a tap finds, with their frames (x y width height):\n", step.line);
+                for (const auto& t : tappableTexts())
+                    std::printf("  %s\t%g %g %g %g\n", t.text.c_str(), t.frame.origin.x, t.frame.origin.y,
+                                t.frame.size.width, t.frame.size.height);
+                std::fflush(stdout);
                 break;
             case StepKind::Shot: {
                 const auto path = shotPath(shotsDir, step.text);

@@ -8,6 +8,12 @@
 #include "ns/Clock.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/testing/Fixture.h"
+#include "ui/Accessibility.h"
+#include "ui/Button.h"
+#include "ui/SegmentedControl.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
 
 namespace drive_script_test {
 
@@ -65,6 +71,56 @@ TEST(DriveScript, AProgramsOwnStepsAreReadAndRunByItsTable) {
                   script.steps, "", [](const std::string&) { return false; }, own),
               "line 2: nothing to press");
     EXPECT_EQ(ran, (std::vector<long>{3, 0}));
+}
+
+// What a person reads on the screen finds its control: a segment's title, a
+// placeholder typed with ASCII signs where it shows full-width ones, a
+// button whose words are in its picture, and a screen's own back arrow.
+TEST(DriveScript, TapsFindSegmentsPlaceholdersLabelsAndOwnBackArrows) {
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    auto screen = ui::ViewController::create();
+    ui::setRootViewController(*window, screen);
+    auto segments = ui::SegmentedControl::createWithItems({std::string("按航班号"), std::string("按城市名")});
+    segments->setFrame({20, 80, 200, 30});
+    segments->setSelectedSegmentIndex(0);
+    auto field = ui::TextField::createWithFrame({20, 130, 200, 30});
+    field->setPlaceholder("可直接输入3－4位数字");
+    int started = 0, backs = 0;
+    auto start = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    start->setFrame({20, 200, 120, 40});
+    start->addTarget([&](ui::Control&) { ++started; }, ui::ControlEventTouchUpInside);
+    ui::setAccessibilityLabel(*start, std::string("立即体验"));
+    auto arrow = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    arrow->setFrame({0, 20, 44, 44});
+    arrow->addTarget([&](ui::Control&) { ++backs; }, ui::ControlEventTouchUpInside);
+    ui::setAccessibilityLabel(*arrow, std::string(drive::kBackLabel));
+    for (const ui::ViewPtr& v : std::vector<ui::ViewPtr>{segments, field, start, arrow}) screen->view()->addSubview(v);
+
+    drive::settle();
+    const auto texts = drive::tappableTexts();
+    auto frameOf = [&](const std::string& text) -> std::optional<cg::Rect> {
+        for (const auto& t : texts)
+            if (t.text == text) return t.frame;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(frameOf("按城市名"));
+    EXPECT_EQ(frameOf("按城市名")->origin.x, 120);
+    EXPECT_TRUE(frameOf("可直接输入3－4位数字"));
+    EXPECT_FALSE(frameOf("按航班号 按城市名")) << "segments are listed one by one";
+
+    auto script = drive::parse("tap 按城市名\ntap 可直接输入3-4位数字\ntap 立即体验\nback\ntexts\n");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    EXPECT_EQ(drive::run(script.steps, "", [](const std::string&) { return false; }), std::nullopt);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(backs, 1);
+
+    ui::setAccessibilityLabel(*arrow, std::nullopt);
+    script = drive::parse("back\n");
+    EXPECT_EQ(drive::run(script.steps, "", [](const std::string&) { return false; }), "line 1: no back button shows");
+    EXPECT_FALSE(drive::parse("texts all\n").error.empty());
 }
 
 }  // namespace drive_script_test
