@@ -1,6 +1,8 @@
 #include "SdlDriveSteps.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/car/HSDLProxyManager.h"
 #include "app/services/ZelRequestAdapter.h"
@@ -156,14 +158,20 @@ void appendSdlDriveSteps(drive::ProgramSteps& steps, const std::string& shotsDir
                      [](const Step& step) -> Result {
                          if (auto e = needUnit()) return e;
                          // As wait-text: what the program fetches first may come a little later.
+                         // Ten seconds of the program's time and at least as many real ones, calls answered.
                          const double limit = ns::Clock::mediaTime() + 10;
+                         const auto realLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                          while (!shows(*unit(), step.text)) {
-                             if (ns::Clock::mediaTime() >= limit || !unit()->isConnected()) {
+                             ns::Clock::runUntil([] { return ZelRequestAdapter::liveCount() == 0; }, 10);
+                             if ((ns::Clock::mediaTime() >= limit && std::chrono::steady_clock::now() >= realLimit &&
+                                  ZelRequestAdapter::liveCount() == 0) ||
+                                 !unit()->isConnected()) {
                                  const auto& sc = unit()->screen();
                                  return "the head unit does not show " + step.text + " (it shows \"" + sc.mainField1 +
                                         "\" / \"" + sc.mainField2 + "\" / \"" + sc.mainField3 + "\")";
                              }
                              drive::runFor(0.1);
+                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
                              if (auto proxy = HSDLProxyManager::manager()->proxy(); proxy && unit()->isConnected())
                                  sdl::testing::settleLink(*proxy, *unit());
                          }

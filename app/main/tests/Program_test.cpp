@@ -139,6 +139,35 @@ TEST(DriveScript, CarStepsNameTheHeadUnitsSizePointAndButton) {
     EXPECT_EQ(drive::parse("car-disconnect\n").error, "line 1: unknown step \"car-disconnect\"");
 }
 
+TEST(DriveScript, HeadUnitStepsNameTheScreenTheButtonAndTheLine) {
+    const drive::ProgramSteps phone = phoneDriveSteps("");
+    auto script = drive::parse("sdl-connect 1024x600 nographics make HAVAL\nsdl-connect\nsdl-hmi FULL\n"
+                               "sdl-press 我的订阅\nsdl-choose CA1831\nsdl-cancel\nsdl-expect 登机口 T1 C区\n"
+                               "sdl-shot trip\nsdl-record session\nsdl-disconnect\n",
+                               phone);
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    ASSERT_EQ(script.steps.size(), 10u);
+    EXPECT_EQ(script.steps[0].x, 1024);
+    EXPECT_EQ(script.steps[0].y, 600);
+    EXPECT_EQ(script.steps[0].direction, "nographics");
+    EXPECT_EQ(script.steps[0].text, "HAVAL");
+    EXPECT_EQ(script.steps[1].x, 800);
+    EXPECT_EQ(script.steps[1].y, 480);
+    EXPECT_EQ(script.steps[1].text, "Ford");
+    EXPECT_EQ(script.steps[2].text, "FULL");
+    EXPECT_EQ(script.steps[3].text, "我的订阅");
+    EXPECT_EQ(script.steps[4].text, "CA1831");
+    EXPECT_EQ(script.steps[6].text, "登机口 T1 C区");
+    EXPECT_EQ(script.steps[7].text, "trip");
+    for (const char* bad : {"sdl-connect 80x48\n", "sdl-connect big\n", "sdl-connect make\n", "sdl-hmi HALF\n",
+                            "sdl-press\n", "sdl-choose\n", "sdl-cancel now\n", "sdl-expect\n", "sdl-shot a/b\n",
+                            "sdl-record\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(drive::parse(bad, phone).error.empty());
+    }
+    EXPECT_EQ(drive::parse("sdl-hmi FULL\n").error, "line 1: unknown step \"sdl-hmi\"");
+}
+
 TEST(DriveScript, CameraAndAlbumStepsPutPicturesBeforeTheCameraAndIntoTheAlbum) {
     const drive::ProgramSteps phone = phoneDriveSteps("");
     const std::string picture = ns::testing::sourceDir() + "/platform/avfoundation/tests/fixtures/two-codes.png";
