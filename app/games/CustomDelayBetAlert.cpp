@@ -30,10 +30,10 @@ ui::LabelPtr label(const cg::Rect& frame, double size, const char* colour) {
     return l;
 }
 
-// The bet cards' parts: a light grey card with its title and rule, the
+// The bet cards' views: a light grey card with its title and rule, the
 // control from 60 to 283, and below it a white area with the description
 // and the two buttons. Their fonts are fixed.
-struct BetCardParts {
+struct BetCardViews {
     BetControlViewPtr control;
     ui::LabelPtr title, description;
     ui::ButtonPtr cancel, confirm;
@@ -50,33 +50,33 @@ ui::ButtonPtr cardButton(const char* title, const char* colour, double centreX, 
     return b;
 }
 
-BetCardParts buildBetCard(ui::View& card, const char* confirmTitle) {
-    BetCardParts parts;
+BetCardViews buildBetCard(ui::View& card, const char* confirmTitle) {
+    BetCardViews views;
     const double W = card.bounds().size.width, H = card.bounds().size.height;
     card.setBackgroundColor(qorinColor::hexColor("#f4f4f4"));
     card.layer()->setCornerRadius(2);
     card.setClipsToBounds(true);
-    parts.title = label({0, S(14), W, S(22)}, 17, "#454545");
-    parts.title->setTextAlignment(ui::TextAlignment::Center);
-    card.addSubview(parts.title);
+    views.title = label({0, S(14), W, S(22)}, 17, "#454545");
+    views.title->setTextAlignment(ui::TextAlignment::Center);
+    card.addSubview(views.title);
     auto rule = ui::View::createWithFrame({0, S(59), W, 0.5});
     rule->setBackgroundColor(qorinColor::hexColor("#cdcdcd"));
     card.addSubview(rule);
-    parts.control = BetControlView::createWithFrame({0, S(60), W, S(223)});
-    card.addSubview(parts.control);
+    views.control = BetControlView::createWithFrame({0, S(60), W, S(223)});
+    card.addSubview(views.control);
     const double top = S(283);
     auto white = ui::View::createWithFrame({0, top, W, H - top});
     white->setBackgroundColor(ui::Color::whiteColor());
     card.addSubview(white);
-    parts.description = label({S(15), top + S(4), W - S(30), S(65)}, 12, "#f77210");
-    parts.description->setTextAlignment(ui::TextAlignment::Center);
-    parts.description->setNumberOfLines(0);
-    card.addSubview(parts.description);
-    parts.cancel = cardButton("取消", "#f77210", S(79), top + S(85));
-    parts.confirm = cardButton(confirmTitle, "#53ab3a", W - S(79), top + S(85));
-    card.addSubview(parts.cancel);
-    card.addSubview(parts.confirm);
-    return parts;
+    views.description = label({S(15), top + S(4), W - S(30), S(65)}, 12, "#f77210");
+    views.description->setTextAlignment(ui::TextAlignment::Center);
+    views.description->setNumberOfLines(0);
+    card.addSubview(views.description);
+    views.cancel = cardButton("取消", "#f77210", S(79), top + S(85));
+    views.confirm = cardButton(confirmTitle, "#53ab3a", W - S(79), top + S(85));
+    card.addSubview(views.cancel);
+    card.addSubview(views.confirm);
+    return views;
 }
 
 cg::Rect betCardFrame() {
@@ -87,13 +87,13 @@ cg::Rect betCardFrame() {
 
 void TimeBetAlertView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);
-    auto parts = custom_delay_bet_alert_detail::buildBetCard(*this, "下一步");
-    betControlView = parts.control;
+    auto views = custom_delay_bet_alert_detail::buildBetCard(*this, "下一步");
+    betControlView = views.control;
     betControlView->setSelectedNumber(0);
-    titleLabel = parts.title;
-    descriptionLabel = parts.description;
-    cancelButton = parts.cancel;
-    confirmButton = parts.confirm;
+    titleLabel = views.title;
+    descriptionLabel = views.description;
+    cancelButton = views.cancel;
+    confirmButton = views.confirm;
     auto me = self<TimeBetAlertView>();
     zelAddAction(*cancelButton, zelAction(me, &TimeBetAlertView::cancelButtonTouch));
     zelAddAction(*confirmButton, zelAction(me, &TimeBetAlertView::confirmButtonTouch));
@@ -116,13 +116,13 @@ void TimeBetAlertView::confirmButtonTouch() {
 void BeasBetAlertView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);
     using namespace custom_delay_bet_alert_detail;
-    auto parts = buildBetCard(*this, "确定");
-    betControlView = parts.control;
+    auto views = buildBetCard(*this, "确定");
+    betControlView = views.control;
     betControlView->setSelectedNumber(kStartingStake);
-    titleLabel = parts.title;
-    descriptionLabel = parts.description;
-    cancelButton = parts.cancel;
-    confirmButton = parts.confirm;
+    titleLabel = views.title;
+    descriptionLabel = views.description;
+    cancelButton = views.cancel;
+    confirmButton = views.confirm;
     subTitleLabel = label({0, S(38), frame.size.width, S(16)}, 12, "#7a7f83");
     subTitleLabel->setTextAlignment(ui::TextAlignment::Center);
     addSubview(subTitleLabel);
