@@ -12,6 +12,10 @@ ns::Value valueOr(const ns::Value& member, std::string_view fallback) {
     return member.isNil() ? ns::Value(fallback) : member;
 }
 
+std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+
+long long integer(const ns::Value& v) { return v.isNumber() || v.isString() ? v.longLongValue() : 0; }
+
 bool hasCharacters(const ns::Value& v) {
     if (v.isString()) return !v.asString().empty();
     return v.isNumber();

@@ -3,6 +3,7 @@
 // field. A null member counts as missing everywhere, so that no field ends
 // up holding NSNull where the screens expect text.
 
+#include <string>
 #include <string_view>
 
 #include "ns/Error.h"
@@ -16,6 +17,10 @@ ns::Value asItComes(const ns::Value& member);
 ns::Value textOrEmpty(const ns::Value& member);
 // The member as it comes, or the fallback text when missing or null.
 ns::Value valueOr(const ns::Value& member, std::string_view fallback);
+// A member as text: a string, or a number written out; "" for anything else.
+std::string text(const ns::Value& v);
+// A member as an integer: a number, or a string read as one; 0 for anything else.
+long long integer(const ns::Value& v);
 // Text that has characters: a non-empty string, or a number.
 bool hasCharacters(const ns::Value& v);
 

@@ -1,5 +1,6 @@
 #include "app/checkin/CheckAirListViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/checkin/CheckInSelectSeatController.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinViews.h"
@@ -28,7 +29,7 @@ constexpr long kFlightTag = 1, kAirlineTag = 2, kDeptTag = 3, kDestTag = 4, kBut
 
 double F(double s) { return ZelScreenMetrics::fontSize320(s); }
 
-std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+using reply_values::text;
 
 }  // namespace check_air_list_detail
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/ZelRequestHandler.h"
@@ -23,7 +24,7 @@ namespace card_info_detail {
 
 bool isWebAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 
-std::string textOf(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+using reply_values::text;
 
 }  // namespace card_info_detail
 
@@ -52,7 +53,7 @@ void CardInfoViewController::viewDidLoad() {
     nameLabel_ = community::label(17, "#454545");
     nameLabel_->setFrame({0, 79, w, 18});
     nameLabel_->setTextAlignment(ui::TextAlignment::Center);
-    nameLabel_->setText(card_info_detail::textOf(author["nickName"]));
+    nameLabel_->setText(card_info_detail::text(author["nickName"]));
     view()->addSubview(nameLabel_);
     occupationLabel_ = community::label(10, "#7a7f83");
     occupationLabel_->setFrame({0, 102, w, 10});
@@ -74,7 +75,7 @@ void CardInfoViewController::viewDidLoad() {
 }
 
 void CardInfoViewController::loadHead(const ns::Value& address) {
-    const std::string text = card_info_detail::textOf(address);
+    const std::string text = card_info_detail::text(address);
     if (CommonUtil::isNullOrEmptyString(text) || !card_info_detail::isWebAddress(text)) return;
     headView_->loadURL(text, ui::Image::imageNamed("review_photo.png"));
 }
@@ -93,8 +94,8 @@ void CardInfoViewController::getSocialCardSuccess(const ns::Value& reply) {
     loadHead(pdata["headUrl"]);
     genderView_->setImage(ui::Image::imageNamed(pdata["gender"].intValue() == 0 ? "review_male.png" : "review_female.png"));
     genderView_->setHidden(false);
-    nameLabel_->setText(card_info_detail::textOf(pdata["nickName"]));
-    occupationLabel_->setText(card_info_detail::textOf(pdata["occupationItem"]["name"]));
+    nameLabel_->setText(card_info_detail::text(pdata["nickName"]));
+    occupationLabel_->setText(card_info_detail::text(pdata["occupationItem"]["name"]));
     medalArray_.clear();
     for (const auto& role : pdata["roleList"].asArray())
         if (role.isDictionary()) medalArray_.push_back(ZelMedal::createWithDict(role));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/community/ContactDataSource.h"
 #include "app/community/FriendListCell.h"
@@ -32,7 +33,7 @@ constexpr long kButtonTagBase = 1000;
 
 ns::Value apiOf(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
 
-std::string textOf(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+using reply_values::text;
 
 bool isAscii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -372,7 +373,7 @@ void ContactView::getInviteSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     if (!presp["perrcode"].exists() || presp["perrcode"].intValue() != 0 || !invited_) return;
     ns::Value status = contact_view_detail::readInviteStatus();
-    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::textOf(presp["pdata"]["pstatus"])));
+    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(presp["pdata"]["pstatus"])));
     ns::writePropertyListToFile(status, inviteStatusPath(), ns::PropertyListFormat::XML);
     invited_.reset();
     // The title follows what was stored.

@@ -1,5 +1,6 @@
 #include "app/community/NewViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/ZelRequestHandler.h"
@@ -28,7 +29,7 @@ bool digitsOnly(const std::string& s) {
     return true;
 }
 
-std::string textOf(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+using reply_values::text;
 
 }  // namespace friend_profile_detail
 
@@ -61,19 +62,19 @@ void NewViewController::viewDidLoad() {
     const auto font = [](double s) { return ZelScreenMetrics::fontSize320(s); };
     nameLabel_ = community::label(font(16), "#000000");
     nameLabel_->setFrame(AdaptiveRectMake(103, 33, 170, 20));
-    nameLabel_->setText(d::textOf(myDic_["cname"]));
+    nameLabel_->setText(d::text(myDic_["cname"]));
     view()->addSubview(nameLabel_);
 
     pointsLabel_ = community::label(font(12), "#808080");
     pointsLabel_->setFrame(AdaptiveRectMake(103, 63, 187, 20));
-    pointsLabel_->setText(ns::stringWithFormat("积分：%d  等级：%@", myDic_["cert"].intValue(), d::textOf(myDic_["certclass"])));
+    pointsLabel_->setText(ns::stringWithFormat("积分：%d  等级：%@", myDic_["cert"].intValue(), d::text(myDic_["certclass"])));
     view()->addSubview(pointsLabel_);
 
-    const std::string city = LocalDataManager::getCityNameByCode(d::textOf(myDic_["city"])).value_or("");
-    const std::vector<std::pair<const char*, std::string>> rows = {{"电    话：", d::textOf(myDic_["cmobile"])},
+    const std::string city = LocalDataManager::getCityNameByCode(d::text(myDic_["city"])).value_or("");
+    const std::vector<std::pair<const char*, std::string>> rows = {{"电    话：", d::text(myDic_["cmobile"])},
                                                                    {"地    址：", city},
-                                                                   {"邮    箱：", d::textOf(myDic_["mail"])},
-                                                                   {"昵    称：", d::textOf(myDic_["cnickName"])}};
+                                                                   {"邮    箱：", d::text(myDic_["mail"])},
+                                                                   {"昵    称：", d::text(myDic_["cnickName"])}};
     double y = 94;
     for (const auto& [caption, value] : rows) {
         auto c = community::label(font(12), "#808080");
@@ -88,7 +89,7 @@ void NewViewController::viewDidLoad() {
         y += 20;
     }
 
-    const std::string user = d::textOf(myDic_["logonName"]);
+    const std::string user = d::text(myDic_["logonName"]);
     const std::string path = photoPath(user);
     if (auto bytes = ns::FileManager::defaultManager()->readData(path)) {
         auto picture = bytes->empty() ? nullptr : ui::Image::imageWithData(*bytes);

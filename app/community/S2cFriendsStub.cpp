@@ -1,5 +1,6 @@
 #include "app/community/S2cFriendsStub.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ns/DateFormatter.h"
 
 // Only what the friend file keeps is in the table: the archiver writes the table.
@@ -15,7 +16,7 @@ ZEL_DEFINE_CLASS(S2cFriendsStub, [](auto& c) {
 
 namespace s2c_friends_detail {
 
-std::string textOf(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
+using reply_values::text;
 
 bool allDigits(const std::string& s) {
     if (s.empty() || s.size() > 15) return false;
@@ -43,15 +44,15 @@ std::optional<ns::Date> S2cFriendsStub::parseAddDate(const ns::Value& value) {
 std::shared_ptr<S2cFriendsStub> S2cFriendsStub::createWithDictionary(const ns::Value& dictionary) {
     namespace d = s2c_friends_detail;
     auto f = create();
-    f->ID_ = d::textOf(dictionary["id"]);
-    f->clientId_ = d::textOf(dictionary["clientId"]);
-    f->name_ = d::textOf(dictionary["name"]);
-    f->mobile_ = d::textOf(dictionary["mobile"]);
+    f->ID_ = d::text(dictionary["id"]);
+    f->clientId_ = d::text(dictionary["clientId"]);
+    f->name_ = d::text(dictionary["name"]);
+    f->mobile_ = d::text(dictionary["mobile"]);
     f->isuser_ = dictionary["isuser"].intValue();
     f->isTwitterBind_ = dictionary["isTwitterBind"].intValue();
     f->addDate_ = parseAddDate(dictionary["addDate"]);
-    f->logonName_ = d::textOf(dictionary["logonName"]);
-    f->nickName_ = d::textOf(dictionary["nickName"]);
+    f->logonName_ = d::text(dictionary["logonName"]);
+    f->nickName_ = d::text(dictionary["nickName"]);
     return f;
 }
 

@@ -1,4 +1,5 @@
 #include "app/community/SameTripFriend.h"
+#include "ZelCore/Models/ReplyValues.h"
 
 ZEL_DEFINE_CLASS(SameTripFriend, [](auto& c) {
     c.field("nickname", &SameTripFriend::nickname);
@@ -8,17 +9,13 @@ ZEL_DEFINE_CLASS(SameTripFriend, [](auto& c) {
     c.field("sex", &SameTripFriend::sex);
 })
 
-namespace same_trip_detail {
-std::string textOf(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
-}  // namespace same_trip_detail
-
 std::shared_ptr<SameTripFriend> SameTripFriend::createWithDictionary(const ns::Value& entry) {
-    using same_trip_detail::textOf;
+    using reply_values::text;
     auto f = create();
-    if (entry["nickName"].exists()) f->nickname = textOf(entry["nickName"]);
-    if (entry["nickName2"].exists()) f->nickName2 = textOf(entry["nickName2"]);
-    f->userId = textOf(entry["userId"]);
-    f->age = textOf(entry["age"]);
-    f->sex = textOf(entry["sex"]);
+    if (entry["nickName"].exists()) f->nickname = text(entry["nickName"]);
+    if (entry["nickName2"].exists()) f->nickName2 = text(entry["nickName2"]);
+    f->userId = text(entry["userId"]);
+    f->age = text(entry["age"]);
+    f->sex = text(entry["sex"]);
     return f;
 }

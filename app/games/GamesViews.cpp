@@ -101,16 +101,6 @@ ui::ViewControllerPtr punctualityScreen(const std::shared_ptr<FlightInfoModel>& 
     return screen;
 }
 
-std::string text(const ns::Value& v) {
-    if (v.isString() || v.isNumber()) return v.stringValue();
-    return {};
-}
-
-long long integer(const ns::Value& v) {
-    if (v.isNumber() || v.isString()) return v.longLongValue();
-    return 0;
-}
-
 double number(const ns::Value& v) {
     if (v.isNumber() || v.isString()) return v.doubleValue();
     return 0;

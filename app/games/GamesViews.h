@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cg/Geometry.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ns/Value.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -56,8 +57,8 @@ ui::ViewControllerPtr punctualityScreen(const std::shared_ptr<FlightInfoModel>& 
 
 // A member as text ("" for absent, null and containers), as integer (number
 // or digits, else 0) and as double.
-std::string text(const ns::Value& v);
-long long integer(const ns::Value& v);
+using reply_values::integer;
+using reply_values::text;
 double number(const ns::Value& v);
 
 }  // namespace gamesViews

@@ -59,16 +59,6 @@ cg::Size wrappedSize(const std::string& text, const ui::FontPtr& font, double wi
     return s;
 }
 
-std::string text(const ns::Value& v) {
-    if (v.isString() || v.isNumber()) return v.stringValue();
-    return {};
-}
-
-long long integer(const ns::Value& v) {
-    if (v.isNumber() || v.isString()) return v.longLongValue();
-    return 0;
-}
-
 bool isEmpty(const ns::Value& v) {
     if (!v.isString() && !v.isNumber()) return true;
     return CommonUtil::isNullOrEmptyString(v.stringValue());

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cg/Geometry.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ns/Value.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -34,8 +35,8 @@ cg::Size wrappedSize(const std::string& text, const ui::FontPtr& font, double wi
 
 // A member as text ("" for absent, null and containers), as integer
 // (number or digits, else 0). isEmpty: absent, "", "null" or "(null)".
-std::string text(const ns::Value& v);
-long long integer(const ns::Value& v);
+using reply_values::integer;
+using reply_values::text;
 bool isEmpty(const ns::Value& v);
 
 // The picture size after the URL's first "_": "p_640_418.jpg" gives

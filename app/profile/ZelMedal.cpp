@@ -1,4 +1,5 @@
 #include "app/profile/ZelMedal.h"
+#include "ZelCore/Models/ReplyValues.h"
 
 ZEL_DEFINE_CLASS(ZelMedal, [](auto& c) {
     c.field("roleName", &ZelMedal::roleName);
@@ -8,17 +9,13 @@ ZEL_DEFINE_CLASS(ZelMedal, [](auto& c) {
     c.field("roleIconUrl", &ZelMedal::roleIconUrl);
 })
 
-namespace zel_medal_detail {
-std::string textOf(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
-}  // namespace zel_medal_detail
-
 std::shared_ptr<ZelMedal> ZelMedal::createWithDict(const ns::Value& dict) {
-    using zel_medal_detail::textOf;
+    using reply_values::text;
     auto m = create();
-    m->roleName = textOf(dict["roleName"]);
+    m->roleName = text(dict["roleName"]);
     m->roleID = dict["roleID"].longLongValue();
     m->isGet = dict["isGet"].longLongValue();
-    m->detailUrl = textOf(dict["url"]);
-    m->roleIconUrl = textOf(dict["roleIcon"]);
+    m->detailUrl = text(dict["url"]);
+    m->roleIconUrl = text(dict["roleIcon"]);
     return m;
 }
