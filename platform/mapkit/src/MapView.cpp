@@ -301,21 +301,38 @@ void MapView::drawBase(cg::Context& ctx, MapRect visible, cg::Size size) {
     if (scale == tileScale_) ox = std::round(ox / unit) * unit, oy = std::round(oy / unit) * unit;
     const auto i0 = std::int64_t(std::floor(ox / span)), i1 = std::int64_t(std::floor((ox + visible.size.width) / span));
     const auto j0 = std::int64_t(std::floor(oy / span)), j1 = std::int64_t(std::floor((oy + visible.size.height) / span));
+    auto render = [&](BaseTile& tile, std::int64_t i, std::int64_t j) {
+        ui::GraphicsBeginImageContextWithOptions({side, side}, true, px);
+        if (auto* tctx = ui::GraphicsGetCurrentContext())
+            MapData::shared().drawBase(*tctx, {{double(i) * span, double(j) * span}, {span, span}}, side, side, px,
+                                       mapType_);
+        tile.image = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        ++baseDraws_;
+    };
     for (auto j = j0; j <= j1; ++j) {
         for (auto i = i0; i <= i1; ++i) {
             BaseTile& tile = tiles_[{i, j}];
             tile.used = frame_;
-            if (!tile.image) {
-                ui::GraphicsBeginImageContextWithOptions({side, side}, true, px);
-                if (auto* tctx = ui::GraphicsGetCurrentContext())
-                    MapData::shared().drawBase(*tctx, {{double(i) * span, double(j) * span}, {span, span}}, side, side,
-                                               px, mapType_);
-                tile.image = ui::GraphicsGetImageFromCurrentImageContext();
-                ui::GraphicsEndImageContext();
-                ++baseDraws_;
-            }
+            if (!tile.image) render(tile, i, j);
             if (tile.image)
                 tile.image->drawInRect({{(double(i) * span - ox) * k, (double(j) * span - oy) * k}, {span * k, span * k}});
+        }
+    }
+    // While the map moves, one tile of the ring around the view a frame, so
+    // that those coming into view are mostly there already.
+    const bool moving = visible.origin.x != lastVisible_.origin.x || visible.origin.y != lastVisible_.origin.y ||
+                        visible.size.width != lastVisible_.size.width;
+    lastVisible_ = visible;
+    for (auto j = j0 - 1; moving && j <= j1 + 1; ++j) {
+        for (auto i = i0 - 1; i <= i1 + 1; ++i) {
+            if (j != j0 - 1 && j != j1 + 1 && i != i0 - 1 && i != i1 + 1) continue;
+            BaseTile& tile = tiles_[{i, j}];
+            tile.used = frame_;
+            if (tile.image) continue;
+            render(tile, i, j);
+            j = j1 + 2;  // one is enough
+            break;
         }
     }
     // The least recently shown go first.

@@ -435,8 +435,9 @@ TEST(MapView, TheTiledBaseLooksLikeAFreshDraw) {
     window->removeFromSuperview();
 }
 
-// Panning draws only the tiles that come into view; zooming a little shows the
-// tiles scaled; another zoom band, type or size draws them anew.
+// Panning draws only the tiles that come into view (and one around it a
+// moving frame); zooming a little shows the tiles scaled; another zoom band,
+// type or size draws them anew.
 TEST(MapView, BaseTilesAreKeptWithinAZoomBandAndDroppedOutsideIt) {
     auto window = keyWindow();
     auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
@@ -457,14 +458,16 @@ TEST(MapView, BaseTilesAreKeptWithinAZoomBandAndDroppedOutsideIt) {
     moveBy(20, 0);
     const int afterPan = map->baseDrawCount() - first;
     EXPECT_LE(afterPan, int(inView) / 2) << "a pan of 20 points redrew most of the tiles";
+    // Back again: the tiles are there (one more around the view may come, as in any moving frame).
     moveBy(-20, 0);
-    EXPECT_EQ(map->baseDrawCount() - first, afterPan) << "tiles shown a moment ago were drawn again";
+    EXPECT_LE(map->baseDrawCount() - first, afterPan + 1) << "tiles shown a moment ago were drawn again";
+    const int shown = map->baseDrawCount();
 
     const auto region = map->region();
     map->setRegion({region.center, {region.span.latitudeDelta / 1.1, region.span.longitudeDelta / 1.1}});
     ui::testing::advance(0.1);
     pixelsOf(*map);
-    EXPECT_EQ(map->baseDrawCount() - first, afterPan) << "zooming in by 10 % drew tiles";
+    EXPECT_LE(map->baseDrawCount() - shown, 1) << "zooming in by 10 % drew tiles";
 
     struct Change {
         const char* name;

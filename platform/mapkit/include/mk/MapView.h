@@ -107,7 +107,8 @@ public:
     // square, drawn at the scale of the first frame of a zoom band: panning
     // draws only the tiles that come into view, zooming within a quarter
     // octave of that scale shows the tiles scaled. Another zoom band, size or
-    // type drops them. Names are drawn over the tiles each frame. Off draws
+    // type drops them. While the map moves, the tiles around the view are
+    // drawn one a frame. Names are drawn over the tiles each frame. Off draws
     // the whole base anew each frame (for measuring).
     void setCachesBase(bool on) { cachesBase_ = on; }
     static constexpr int kBaseTilePixels = 256;
@@ -157,6 +158,7 @@ private:
     MapType tileType_ = MapType::Standard;
     cg::Size tileViewSize_;
     cg::Size laidOutSize_;
+    MapRect lastVisible_ = MapRectNull;
     std::uint64_t frame_ = 0;
     int baseDraws_ = 0;
     // Gesture state: the change began is told once, did-change at its end.
