@@ -45,10 +45,10 @@ def topic(x, y):
 
 
 def weather(x, y):
-    # A yellow sun on white.
+    # A yellow sun, clear around it, so that it sits on a white card or the blue arrival card alike.
     if (x - 32) ** 2 + (y - 32) ** 2 < 18 ** 2:
         return (255, 196, 0, 255)
-    return (255, 255, 255, 255)
+    return (0, 0, 0, 0)
 
 
 def main():
