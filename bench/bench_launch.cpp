@@ -128,7 +128,7 @@ public:
         fs::create_directories(dir_);
         std::ofstream(dir_ / "first.txt") << "shot first\nquit\n";
         // Past the guide to the home screen, as a first launch leaves its home.
-        std::ofstream(dir_ / "guide.txt") << "swipe left\nswipe left\nswipe left\nwait 2\ntap 立即体验\n"
+        std::ofstream(dir_ / "guide.txt") << "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap 立即体验\n"
                                              "wait-text 当前行程\nwait 2\nquit\n";
     }
     ~Launches() {
