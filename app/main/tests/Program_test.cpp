@@ -476,6 +476,28 @@ TEST_F(ProgramWalk, WithoutADisplayAWebPageIsDrawnAndTheProgramEndsCleanlyWithIt
     }
 }
 
+// Without a display and without Xvfb the pages show their placeholder; the
+// program says why once, however many pages open.
+TEST_F(ProgramWalk, WithoutADisplayOrXvfbThePagesShowTheirPlaceholderAndTheProgramSaysSoOnce) {
+    const std::string home = ns::testing::testHome();
+    std::ofstream(home + "/walk.txt") << "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\n"
+                                         "wait-text 当前行程\nwait 2\ntap-at 160 380\nwait-text 五一出行季\nwait 1\n"
+                                         "back\nwait-text 当前行程\ntap-at 160 380\nwait-text 五一出行季\nwait 1\nquit\n";
+    std::string out;
+    const int status = service_testing::runProgram(
+        "/bin/sh",
+        {"-c", "env -u DISPLAY -u WAYLAND_DISPLAY -u ZELVANE_WEB_DISPLAY -u GDK_BACKEND PATH=/nonexistent '" +
+                   service_testing::buildTreeProgram("app/main/zelvane") + "' --server " +
+                   service_testing::SampleBackendProcess::shared().origin() + " --drive '" + home +
+                   "/walk.txt' 2>&1"},
+        &out);
+    EXPECT_EQ(status, 0) << out;
+    const std::string said = "web view: no display for the web pages (there is no Xvfb to start one)";
+    const auto first = out.find(said);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(said, first + 1), std::string::npos) << out;
+}
+
 // The committed login walks: the login, registration and reset screens with
 // the terms and help links; and a new user who registers, logs out through
 // the settings, logs in again and follows a flight.
