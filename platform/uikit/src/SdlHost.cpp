@@ -3,10 +3,12 @@
 #include "ui/SdlHost.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "ui/Screen.h"
 #include "ui/TextInput.h"
 
+struct SDL_SysWMinfo;
+
 namespace ui {
 namespace sdl_host_detail {
 
@@ -30,8 +34,59 @@ constexpr double kWheelStep = 40;
 constexpr int kPresentOrder = 3000000;
 constexpr int kMouseFinger = 1;
 
+// SDL and the thirty-odd libraries it brings (X11, Wayland, sound) would
+// cost every start, a headless one too, tens of milliseconds: they load with
+// the first window instead.
+#define ZEL_SDL_FUNCTIONS(X)                                                                                      \
+    X(SDL_SetHint) X(SDL_GetError) X(SDL_free) X(SDL_UpdateWindowSurface) X(SDL_StartTextInput)                 \
+    X(SDL_StopTextInput) X(SDL_SetSurfaceBlendMode) X(SDL_SetClipboardText) X(SDL_HasClipboardText)            \
+    X(SDL_GetClipboardText) X(SDL_QuitSubSystem) X(SDL_Quit) X(SDL_PumpEvents) X(SDL_PollEvent)                \
+    X(SDL_InitSubSystem) X(SDL_HasEvents) X(SDL_GetWindowSurface) X(SDL_GetWindowSize) X(SDL_GetWindowID)      \
+    X(SDL_GetMouseState) X(SDL_FreeSurface) X(SDL_DestroyWindow) X(SDL_CreateWindow)                           \
+    X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_UpperBlit)
+
+struct Sdl {
+#define ZEL_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    ZEL_SDL_FUNCTIONS(ZEL_SDL_POINTER)
+#undef ZEL_SDL_POINTER
+    // Declared by SDL_syswm.h, which comes last in this file.
+    SDL_bool (*SDL_GetWindowWMInfo)(SDL_Window*, struct ::SDL_SysWMinfo*) = nullptr;
+};
+
+// The library's functions, or nullptr (with the reason) when it or one of them is missing.
+const Sdl* sdl(std::string* why = nullptr) {
+    static std::string failure;
+    static const Sdl* loaded = []() -> const Sdl* {
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* e = dlerror();
+            failure = e ? e : "libSDL2-2.0.so.0 did not load";
+            return nullptr;
+        }
+        auto* s = new Sdl;  // for the process
+        bool complete = true;
+#define ZEL_SDL_LOAD(name)                                                         \
+    s->name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));      \
+    if (!s->name) {                                                                \
+        failure = "SDL has no " #name;                                             \
+        complete = false;                                                          \
+    }
+        ZEL_SDL_FUNCTIONS(ZEL_SDL_LOAD)
+#undef ZEL_SDL_LOAD
+        s->SDL_GetWindowWMInfo =
+            reinterpret_cast<decltype(s->SDL_GetWindowWMInfo)>(dlsym(library, "SDL_GetWindowWMInfo"));
+        if (!complete) {
+            delete s;
+            return nullptr;
+        }
+        return s;
+    }();
+    if (why) *why = failure;
+    return loaded;
+}
+
 // The display connection's descriptor, when SDL runs on X11 (defined at the end of this file).
-int displayConnection(SDL_Window* window);
+int displayConnection(const Sdl& sdl, SDL_Window* window);
 
 bool animates(const ca::Layer& layer) {
     if (!layer.animationKeys().empty()) return true;
@@ -45,6 +100,7 @@ bool animates(const ca::Layer& layer) {
 struct SdlHost::Impl {
     SdlHostOptions options;
     Application* app = nullptr;
+    const sdl_host_detail::Sdl* api = nullptr;  // with the window
     SDL_Window* window = nullptr;
     std::unique_ptr<ca::Renderer> renderer;
     int fd = -1;
@@ -82,7 +138,7 @@ struct SdlHost::Impl {
 
     void pump() {
         SDL_Event e;
-        while (window && SDL_PollEvent(&e)) handle(e);
+        while (window && api->SDL_PollEvent(&e)) handle(e);
         present();
     }
 
@@ -135,7 +191,7 @@ struct SdlHost::Impl {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 int w = 0, h = 0;
-                SDL_GetWindowSize(window, &w, &h);
+                api->SDL_GetWindowSize(window, &w, &h);
                 const cg::Point p{e.tfinger.x * w / options.scale, e.tfinger.y * h / options.scale};
                 const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
@@ -145,7 +201,7 @@ struct SdlHost::Impl {
             }
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
+                api->SDL_GetMouseState(&x, &y);
                 const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
                 // Turned away from the person (y > 0) shows what lies above.
                 app->handleScrollWheel(toPoints(x, y), {e.wheel.x * sdl_host_detail::kWheelStep * flip,
@@ -219,55 +275,61 @@ struct SdlHost::Impl {
         }
         // Drawing may have read input into the display library's queue, where
         // the descriptor no longer shows it.
-        SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) ns::RunLoop::main().post([this] { pump(); });
+        api->SDL_PumpEvents();
+        if (api->SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) ns::RunLoop::main().post([this] { pump(); });
     }
 
     void blit() {
-        SDL_Surface* target = SDL_GetWindowSurface(window);
+        SDL_Surface* target = api->SDL_GetWindowSurface(window);
         if (!target) return;
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        SDL_Surface* frame = api->SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint8_t*>(renderer->pixels()), int(renderer->pixelWidth()), int(renderer->pixelHeight()),
             32, int(renderer->bytesPerRow()), SDL_PIXELFORMAT_ARGB8888);
         if (!frame) return;
-        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(frame, nullptr, target, nullptr);
-        SDL_FreeSurface(frame);
-        SDL_UpdateWindowSurface(window);
+        api->SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        api->SDL_UpperBlit(frame, nullptr, target, nullptr);
+        api->SDL_FreeSurface(frame);
+        api->SDL_UpdateWindowSurface(window);
         ++frames;
     }
 
     bool start(Application& application, ns::Error* error) {
         app = &application;
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        std::string why;
+        api = sdl_host_detail::sdl(&why);
+        if (!api) {
+            if (error) *error = ns::Error("ZelUIKitErrorDomain", 3, why);
+            return false;
+        }
+        api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The window's own framebuffer (shared memory on X11), not one through GL: a
         // frame is a plain copy, and no GL driver is loaded.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            if (error) *error = ns::Error("ZelUIKitErrorDomain", 1, std::string(SDL_GetError()));
+        api->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (api->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error) *error = ns::Error("ZelUIKitErrorDomain", 1, std::string(api->SDL_GetError()));
             return false;
         }
         const cg::Size size = Screen::mainScreen()->bounds().size;
         renderer = std::make_unique<ca::Renderer>(size, options.scale, Color::blackColor());
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window = api->SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   int(renderer->pixelWidth()), int(renderer->pixelHeight()), SDL_WINDOW_SHOWN);
         if (!window) {
-            if (error) *error = ns::Error("ZelUIKitErrorDomain", 2, std::string(SDL_GetError()));
+            if (error) *error = ns::Error("ZelUIKitErrorDomain", 2, std::string(api->SDL_GetError()));
             renderer.reset();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            api->SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
         shown = true;
-        Pasteboard::setDesktopClipboard({[]() -> std::optional<std::string> {
-                                             if (!SDL_HasClipboardText()) return std::nullopt;
-                                             char* text = SDL_GetClipboardText();
+        Pasteboard::setDesktopClipboard({[api = api]() -> std::optional<std::string> {
+                                             if (!api->SDL_HasClipboardText()) return std::nullopt;
+                                             char* text = api->SDL_GetClipboardText();
                                              std::string out = text ? text : "";
-                                             SDL_free(text);
+                                             api->SDL_free(text);
                                              return out;
                                          },
-                                         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
-        SDL_StartTextInput();
-        fd = sdl_host_detail::displayConnection(window);
+                                         [api = api](const std::string& text) { api->SDL_SetClipboardText(text.c_str()); }});
+        api->SDL_StartTextInput();
+        fd = sdl_host_detail::displayConnection(*api, window);
         if (fd >= 0)
             ns::RunLoop::main().addFileDescriptor(fd, ns::RunLoop::kRead, [this](int, unsigned) { pump(); });
         else
@@ -289,12 +351,12 @@ struct SdlHost::Impl {
                 t->reset();
             }
         Pasteboard::setDesktopClipboard({});
-        SDL_StopTextInput();
-        SDL_DestroyWindow(window);
+        api->SDL_StopTextInput();
+        api->SDL_DestroyWindow(window);
         window = nullptr;
         renderer.reset();
         shown = false;
-        SDL_Quit();
+        api->SDL_Quit();
     }
 };
 
@@ -341,7 +403,7 @@ void SdlHost::pumpEvents() {
     if (impl_->window) impl_->pump();
 }
 
-std::uint32_t SdlHost::windowID() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+std::uint32_t SdlHost::windowID() const { return impl_->window ? impl_->api->SDL_GetWindowID(impl_->window) : 0; }
 
 std::uint64_t SdlHost::framesPresented() const { return impl_->frames; }
 
@@ -353,13 +415,15 @@ std::uint64_t SdlHost::framesPresented() const { return impl_->frames; }
 
 namespace ui::sdl_host_detail {
 
-int displayConnection(SDL_Window* window) {
+int displayConnection(const Sdl& sdl, SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+    if (sdl.SDL_GetWindowWMInfo && sdl.SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        info.info.x11.display)
         return ConnectionNumber(info.info.x11.display);
 #else
+    (void)sdl;
     (void)window;
 #endif
     return -1;
