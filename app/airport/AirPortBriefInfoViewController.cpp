@@ -8,6 +8,7 @@
 #include "app/airport/AirportBusinessController.h"
 #include "app/airport/AirportCalls.h"
 #include "app/airport/AirportMessageListViewController.h"
+#include "app/airport/AirportScale.h"
 #include "app/airport/PickUpScreenController.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ProductHosts.h"
@@ -34,9 +35,10 @@ ZEL_DEFINE_CLASS(AirPortBriefInfoViewController, [](auto& c) {
     c.property("isFromHome", &S::isFromHome, &S::setIsFromHome).input();
 })
 
+using airport_scale::s;
+
 namespace brief_info_detail {
 
-double s(double v) { return ZelScreenMetrics::length375(v); }
 ui::FontPtr font(double size) { return ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize375(size)); }
 
 ui::LabelPtr label(double size, const char* color) {
@@ -70,8 +72,6 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 constexpr long kLineTag = 7001;
 
 }  // namespace brief_info_detail
-
-using brief_info_detail::s;
 
 void AirPortBriefInfoViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();

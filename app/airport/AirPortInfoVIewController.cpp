@@ -2,6 +2,7 @@
 
 #include "app/airport/AirPortTranficInfoDetailViewController.h"
 #include "app/airport/AirportCalls.h"
+#include "app/airport/AirportScale.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIView+UIView_ZelExtend.h"
@@ -20,12 +21,11 @@ ZEL_DEFINE_CLASS(AirPortInfoVIewController, [](auto& c) {
     c.property("airportCode", &S::airportCode, &S::setAirportCode).input();
 })
 
+using airport_scale::s;
+
 namespace airport_info_detail {
-double s(double v) { return ZelScreenMetrics::length375(v); }
 constexpr long kName = 1, kEnds = 2, kTelName = 3, kTel = 4;
 }  // namespace airport_info_detail
-
-using airport_info_detail::s;
 
 void AirPortInfoVIewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();

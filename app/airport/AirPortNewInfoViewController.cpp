@@ -1,6 +1,7 @@
 #include "app/airport/AirPortNewInfoViewController.h"
 
 #include "app/airport/AirportCalls.h"
+#include "app/airport/AirportScale.h"
 #include "app/profile/UserInfo.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -12,12 +13,11 @@
 
 ZEL_DEFINE_CLASS(AirPortNewInfoViewController)
 
+using airport_scale::s;
+
 namespace airport_tel_detail {
-double s(double v) { return ZelScreenMetrics::length375(v); }
 constexpr long kIcon = 1, kName = 2, kNumber = 3, kArrow = 4;
 }  // namespace airport_tel_detail
-
-using airport_tel_detail::s;
 
 void AirPortNewInfoViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();

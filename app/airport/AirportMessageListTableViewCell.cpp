@@ -15,11 +15,10 @@ double s(double v) { return ZelScreenMetrics::length320(v); }
 ui::FontPtr font(double size) { return ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(size)); }
 }  // namespace notice_row_detail
 
-using notice_row_detail::s;
-
 void AirportMessageListTableViewCell::initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier) {
     ui::TableViewCell::initWithStyle(style, std::move(reuseIdentifier));
     using notice_row_detail::font;
+    using notice_row_detail::s;
     const ui::Color green = qorinColor::hexColor("#71bf4f");
     icon_ = ui::ImageView::createWithImage(ui::Image::imageNamed("Message_paopao"));
     icon_->setFrame({s(30), s(17), s(23), s(22)});
@@ -54,11 +53,13 @@ std::string AirportMessageListTableViewCell::trimmedTitle(const ns::Value& recor
 }
 
 double AirportMessageListTableViewCell::textHeight(const std::string& text, double fontSize) {
+    using notice_row_detail::s;
     return ui::sizeWithFont(text, *notice_row_detail::font(fontSize), {s(221), 1000}, ui::LineBreakMode::ByCharWrapping)
         .height;
 }
 
 void AirportMessageListTableViewCell::setMessageData(const ns::Value& record) {
+    using notice_row_detail::s;
     dateLabel_->setText("");
     timeLabel_->setText("");
     const ns::DateFormatter reader("yyyy-MM-dd HH:mm:ss");

@@ -1,6 +1,7 @@
 #include "app/airport/BaggageDetailViewController.h"
 
 #include "app/airport/AirportCalls.h"
+#include "app/airport/AirportScale.h"
 #include "app/airport/BaggageTableViewCell.h"
 #include "app/sharing/ShareManager.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
@@ -17,8 +18,9 @@
 
 ZEL_DEFINE_CLASS(BaggageDetailViewController)
 
+using airport_scale::s;
+
 namespace baggage_detail_screen {
-double s(double v) { return ZelScreenMetrics::length375(v); }
 ui::FontPtr font(double size) { return ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(size)); }
 ui::ViewPtr line(double y) {
     const double w = ZelScreenMetrics::screenWidth();
@@ -27,8 +29,6 @@ ui::ViewPtr line(double y) {
     return v;
 }
 }  // namespace baggage_detail_screen
-
-using baggage_detail_screen::s;
 
 void BaggageDetailViewController::viewDidLoad() {
     using namespace baggage_detail_screen;

@@ -4,6 +4,7 @@
 
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/airport/AirportCalls.h"
+#include "app/airport/AirportScale.h"
 #include "app/airport/BaggageDetailViewController.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/City.h"
@@ -27,14 +28,13 @@ ZEL_DEFINE_CLASS(BaggageViewController, [](auto& c) {
     c.property("cabin", &S::cabin, &S::setCabin).input();
 })
 
+using airport_scale::s;
+
 namespace baggage_detail {
-double s(double v) { return ZelScreenMetrics::length375(v); }
 constexpr const char* kKeys[] = {"startCityTextField", "endCityTextField", "airlineTextField", "typeTextField",
                                  "startCityCode",      "endCityCode",      "airlineCode",      "type"};
 std::string historyPath() { return FileUtil::documentPath(BaggageViewController::kHistoryFile); }
 }  // namespace baggage_detail
-
-using baggage_detail::s;
 
 std::shared_ptr<BaggageViewController> BaggageViewController::createWithAutoSearch(bool autoSearch,
                                                                                    const std::string& from,

@@ -5,6 +5,7 @@
 
 #include "app/car/HSDLProxyManager.h"
 #include "app/car/MySpinCalls.h"
+#include "app/car/SdlText.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelUtil.h"
@@ -24,10 +25,11 @@
 
 ZEL_DEFINE_CLASS(FordSDLManager)
 
+using car_sdl::log;
+using car_sdl::str;
+
 namespace ford_sdl_detail {
 
-void log(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
 std::string city(const std::string& code) { return CityHelper::getCityNameByCode(code).value_or(code); }
 ns::Value userDicOf(const Activity& a) {
     auto v = ns::KeyedUnarchiver::unarchiveObjectWithData(a.contData);
@@ -35,9 +37,6 @@ ns::Value userDicOf(const Activity& a) {
 }
 
 }  // namespace ford_sdl_detail
-
-using ford_sdl_detail::log;
-using ford_sdl_detail::str;
 
 std::shared_ptr<FordSDLManager> FordSDLManager::sharedManager() {
     return ns::sharedInstance<FordSDLManager>([] { return FordSDLManager::create(); });

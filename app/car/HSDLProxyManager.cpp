@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/car/MySpinCalls.h"
+#include "app/car/SdlText.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/UsageStatistics.h"
@@ -27,11 +28,10 @@
 
 ZEL_DEFINE_CLASS(HSDLProxyManager)
 
+using car_sdl::log;
+using car_sdl::str;
+
 namespace hsdl_detail {
-
-void log(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-
-std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
 
 ns::Value api(long number, const char* name) { return ns::Value::dictionary({{"API", number}, {"APIKey", name}}); }
 
@@ -48,9 +48,6 @@ std::string choiceText(const std::string& date, const std::string& flightNo, con
 }
 
 }  // namespace hsdl_detail
-
-using hsdl_detail::log;
-using hsdl_detail::str;
 
 std::shared_ptr<HSDLProxyManager> HSDLProxyManager::manager() {
     return ns::sharedInstance<HSDLProxyManager>([] { return HSDLProxyManager::create(); });

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/car/SdlText.h"
 #include "ea/AccessoryManager.h"
 #include "ns/NotificationCenter.h"
 #include "ns/RunLoop.h"
@@ -11,6 +12,8 @@
 #include "ui/Application.h"
 
 ZEL_DEFINE_CLASS(ZFProxyManager)
+
+using car_sdl::str;
 
 namespace zf_proxy_detail {
 
@@ -25,11 +28,7 @@ std::int64_t& counter() {
     return c;
 }
 
-std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
-
 }  // namespace zf_proxy_detail
-
-using zf_proxy_detail::str;
 
 ZFProxyManager::ZFProxyManager() = default;
 

@@ -11,16 +11,11 @@
 
 namespace community_testing {
 
-namespace {
-
-class Finished : public InputControlDelegate {
+class InputFinished : public InputControlDelegate {
 public:
     void inputDidFinished(std::int32_t f) override { got.push_back(f); }
     std::vector<std::int32_t> got;
 };
-
-
-}  // namespace
 
 class InputTest : public CommunityTest {
 protected:
@@ -54,7 +49,7 @@ protected:
         e.sendAction();
         settle();
     }
-    std::shared_ptr<Finished> finished = std::make_shared<Finished>();
+    std::shared_ptr<InputFinished> finished = std::make_shared<InputFinished>();
 };
 
 TEST_F(InputTest, TheCounterAndTheSendRules) {

@@ -10,16 +10,12 @@
 
 namespace community_testing {
 
-namespace {
-
-class Opener : public TopicDetailViewControllerDelegate {
+class TopicDetailOpener : public TopicDetailViewControllerDelegate {
 public:
     void topicDeletedAndBackWith(const std::shared_ptr<Topic>& t) override { deleted.push_back(t); }
     void backAndRefreshUIWith(const std::shared_ptr<Topic>& t) override { refreshed.push_back(t); }
     std::vector<std::shared_ptr<Topic>> deleted, refreshed;
 };
-
-}  // namespace
 
 class TopicDetailTest : public CommunityTest {
 protected:
@@ -34,7 +30,7 @@ protected:
     }
     static long rows(TopicDetailViewController& s) { return s.tableView()->numberOfRowsInSection(0); }
 
-    std::shared_ptr<Opener> opener = std::make_shared<Opener>();
+    std::shared_ptr<TopicDetailOpener> opener = std::make_shared<TopicDetailOpener>();
     std::shared_ptr<Topic> opened;
 };
 

@@ -123,7 +123,9 @@ TEST(Sandbox, TheHomeIsTheOwnersOnly) {
     const std::string saved = std::getenv("ZELVANE_HOME") ? std::getenv("ZELVANE_HOME") : "";
     for (bool existing : {false, true}) {
         const std::string home = inHome(existing ? "old-home" : "new-home");
-        if (existing) ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        if (existing) {
+            ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        }
         ::setenv("ZELVANE_HOME", home.c_str(), 1);
         EXPECT_EQ(ns::sharedHomeDirectory(), home);
         struct stat st {};

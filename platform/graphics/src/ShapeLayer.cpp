@@ -45,12 +45,13 @@ cg::Path partialPath(const cg::Path& path, double startFraction, double endFract
             base += len;
             continue;
         }
-        std::vector<cg::Point> pts = poly.points;
-        if (poly.closed && pts.size() > 1) pts.push_back(pts.front());
+        // A closed polyline's last segment runs back to its first point.
+        const std::size_t n = poly.points.size();
+        const std::size_t segments = poly.closed && n > 1 ? n : n - 1;
         bool drawing = false;
         double acc = base;
-        for (std::size_t i = 1; i < pts.size(); ++i) {
-            const cg::Point a = pts[i - 1], b = pts[i];
+        for (std::size_t i = 1; i <= segments; ++i) {
+            const cg::Point a = poly.points[i - 1], b = poly.points[i % n];
             const double seg = std::hypot(b.x - a.x, b.y - a.y);
             const double s0 = acc, s1 = acc + seg;
             acc = s1;

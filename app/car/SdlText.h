@@ -1,0 +1,13 @@
+#pragma once
+// The log line and reply value text the head-unit managers share.
+#include <cstdio>
+#include <string>
+
+#include "ns/Value.h"
+
+namespace car_sdl {
+
+inline void log(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+inline std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
+
+}  // namespace car_sdl
