@@ -7,12 +7,31 @@
 #include "app/home/HomepageView.h"
 #include "app/home/NewHomepageViewController.h"
 #include "app/home/ServiceListViewController.h"
-#include "app/home/TemplateCells.h"
 #include "app/home/TemplateHeaderView.h"
+#include "app/home/TemplateID10Cell.h"
+#include "app/home/TemplateID11Cell.h"
+#include "app/home/TemplateID12Cell.h"
+#include "app/home/TemplateID15Cell.h"
+#include "app/home/TemplateID16Cell.h"
+#include "app/home/TemplateID17Cell.h"
+#include "app/home/TemplateID18Cell.h"
+#include "app/home/TemplateID19Cell.h"
+#include "app/home/TemplateID1Cell.h"
 #include "app/home/TemplateID20Cell.h"
 #include "app/home/TemplateID22Cell.h"
+#include "app/home/TemplateID2Cell.h"
+#include "app/home/TemplateID3Cell.h"
+#include "app/home/TemplateID4Cell.h"
+#include "app/home/TemplateID5Cell.h"
+#include "app/home/TemplateID6Cell.h"
+#include "app/home/TemplateID7Cell.h"
+#include "app/home/TemplateID8Cell.h"
+#include "app/home/TemplateID9Cell.h"
+#include "app/home/TemplateLayoutCell.h"
 #include "app/home/TemplateListDataSource.h"
 #include "app/home/TemplateRefreshHeader.h"
+#include "app/home/TemplateTicketCell.h"
+#include "app/home/TemplateTileCell.h"
 #include "app/home/ToolsBoxCells.h"
 #include "app/home/ToolsBoxViewController.h"
 #include "app/home/TripInfoCollectionViewCell.h"
@@ -34,6 +53,8 @@ void appHomeRegisterClasses() {
     TemplateRefreshHeader::classObject();
     TemplateBaseCollectionViewCell::classObject();
     TemplateID0Cell::classObject();
+    TemplateLayoutCell::classObject();
+    TemplateTileCell::classObject();
     TemplateID1Cell::classObject();
     TemplateID2Cell::classObject();
     TemplateID3Cell::classObject();

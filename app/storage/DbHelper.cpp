@@ -231,6 +231,22 @@ bool DbHelper::executeUpdateIn(int type, std::string_view sql, const std::vector
     return ok;
 }
 
+bool DbHelper::executeQueryIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
+                              const std::function<bool(const StorageResultSet& rs)>& row, const char* openFailure) {
+    if (!openDataBase(type)) {
+        if (openFailure) std::fprintf(stderr, "%s\n", openFailure);
+        return false;
+    }
+    {
+        // The statement ends before the connection closes.
+        StorageResultSet rs = db_->executeQuery(sql, arguments);
+        while (rs.next())
+            if (!row(rs)) break;
+    }
+    closeDatabase();
+    return true;
+}
+
 bool DbHelper::copyCacheDB() {
     db_helper_detail::removeIfPresent(pathToDatabase(kLegacyCacheFileName));
     const DatabaseInfo& info = *databaseInfo(kCacheDB);

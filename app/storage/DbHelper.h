@@ -10,6 +10,7 @@
 // decides from version markers in the standard user defaults which copies to
 // install or bring up to date.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,11 @@ public:
     // a database that does not open.
     bool executeUpdateIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
                          const char* openFailure = nullptr);
+    // One query the same way: row is called for each row of the result until
+    // it returns false. False when the database does not open (openFailure,
+    // when given, is the console line for it).
+    bool executeQueryIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
+                        const std::function<bool(const StorageResultSet& rs)>& row, const char* openFailure = nullptr);
 
     const std::shared_ptr<StorageDatabase>& db() const { return db_; }
     void setDb(std::shared_ptr<StorageDatabase> db) { db_ = std::move(db); }

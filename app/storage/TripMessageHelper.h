@@ -2,28 +2,18 @@
 // The table "TripMessage" of the message database: the status messages of
 // trips, each stored once (MessageId is the key).
 
-#include <memory>
 #include <optional>
-#include <vector>
 
 #include "app/journey/TripMessage.h"
-#include "app/storage/DbHelper.h"
+#include "app/storage/MessageTableHelper.h"
 
-class TripMessageHelper : public DbHelper {
+class TripMessageHelper : public MessageTableHelper<TripMessage> {
 public:
-    using MessageList = std::vector<std::shared_ptr<TripMessage>>;
+    TripMessageHelper() : MessageTableHelper("TripMessage") {}
 
-    // False, writing nothing, when the message is already stored.
-    bool saveMessage(const TripMessage& message);
-    bool addMessage(const TripMessage& message);
-    bool ifExistMessageById(long long messageId);
+    bool addMessage(const TripMessage& message) override;
     // The trip's messages, unread first, each group newest first; nullopt
     // when the database cannot be opened.
     std::optional<MessageList> querryMessageByTid(long long tid);
     bool updateMessage(const TripMessage& message);
-    bool updateMessageToReadById(long long messageId);
-    bool deleteMessageById(long long messageId);
-
-private:
-    bool runWrite(std::string_view sql, const std::vector<ns::Value>& arguments);
 };

@@ -205,4 +205,22 @@ TEST_F(MessageTablesTest, TripMessagesListUnreadFirstEachNewestFirst) {
     EXPECT_FALSE(helper.saveMessage(*tripMessage(5, 1, 0)));
 }
 
+TEST_F(MessageTablesTest, MessageAndTripIdsReadBackWhole) {
+    const long long big = (1LL << 32) + 7;
+    FlightMessageHelper flights;
+    ASSERT_TRUE(flights.saveMessage(*flightMessage(big, 1462867200000LL)));
+    EXPECT_TRUE(flights.ifExistMessageById(big));
+    EXPECT_FALSE(flights.ifExistMessageById(7));
+    EXPECT_EQ(flights.querryMessageByFlightNo("CA1501", "PEK", "SHA", "2016-05-10")->front()->messageId, big);
+
+    TripMessageHelper trips;
+    auto m = tripMessage(big, 100, 0);
+    m->tid = big + 1;
+    ASSERT_TRUE(trips.saveMessage(*m));
+    auto listed = trips.querryMessageByTid(big + 1);
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front()->messageId, big);
+    EXPECT_EQ(listed->front()->tid, big + 1);
+}
+
 }  // namespace message_tables_test

@@ -5,8 +5,6 @@
 #include <map>
 
 #include "TextEditing.h"
-#include "ns/Dispatch.h"
-#include "ns/NotificationCenter.h"
 #include "ui/BezierPath.h"
 #include "ui/GraphicsContext.h"
 #include "ui/StringDrawing.h"
@@ -463,63 +461,34 @@ void TextField::drawRect(const cg::Rect&) {
 
 // ---- Editing ----------------------------------------------------------------
 
-void TextField::postNotification(const char* name) {
-    ns::NotificationCenter::defaultCenter()->postNotificationName(name, self<ns::Object>());
-}
-
-void TextField::setSelectedRange(ns::Range range) {
-    selection_ = text_editing::clampRange(ns::toUTF16(text_), range);
-    setNeedsDisplay();
-}
-
 bool TextField::canBecomeFirstResponder() const { return isEnabled(); }
 
-bool TextField::becomeFirstResponder() {
-    if (isFirstResponder()) return true;
-    if (!canBecomeFirstResponder() || !window()) return false;
-    auto keep = self<TextField>();
-    if (auto d = delegate())
-        if (d->textFieldShouldBeginEditing(*this) == false) return false;
-    if (!Super::becomeFirstResponder()) return false;
-    editing_ = true;
+bool TextField::shouldBeginEditing() {
+    auto d = delegate();
+    return !d || d->textFieldShouldBeginEditing(*this) != false;
+}
+
+void TextField::willBeginEditing() {
     if (clearsOnBeginEditing_ && !text_.empty()) {
         auto d = delegate();
         if (!d || d->textFieldShouldClear(*this) != false) setText({});
     }
-    selection_ = {ns::utf16Length(text_), 0};
+}
+
+void TextField::didBeginEditing() {
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
     postNotification(kTextFieldTextDidBeginEditingNotification);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
     setNeedsDisplay();
     setNeedsLayout();
-    return true;
 }
 
-bool TextField::canResignFirstResponder() const { return true; }
-
-bool TextField::resignFirstResponder() {
-    if (!editing_) return Super::resignFirstResponder();
-    auto keep = self<TextField>();
-    if (auto d = delegate()) {
-        if (d->textFieldShouldEndEditing(*this) == false) {
-            // endEditing(force) takes the first responder away even so; the
-            // editing state follows once it has.
-            std::weak_ptr<TextField> weak = keep;
-            ns::dispatchAsync(ns::mainQueue(), [weak] {
-                if (auto f = weak.lock())
-                    if (f->editing_ && !f->isFirstResponder()) f->endEditingState();
-            });
-            return false;
-        }
-    }
-    Super::resignFirstResponder();
-    endEditingState();
-    return true;
+bool TextField::shouldEndEditing() {
+    auto d = delegate();
+    return !d || d->textFieldShouldEndEditing(*this) != false;
 }
 
-void TextField::endEditingState() {
-    if (!editing_) return;
-    editing_ = false;
+void TextField::didEndEditing() {
     scrollOffset_ = 0;
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     postNotification(kTextFieldTextDidEndEditingNotification);
@@ -528,24 +497,17 @@ void TextField::endEditingState() {
     setNeedsLayout();
 }
 
+bool TextField::shouldChangeText(ns::Range range, const std::string& replacement) {
+    auto d = delegate();
+    return !d || d->textFieldShouldChangeCharactersInRange(*this, range, replacement) != false;
+}
+
 void TextField::textChanged() {
     attributed_.reset();
     sendActionsForControlEvents(ControlEventEditingChanged);
     postNotification(kTextFieldTextDidChangeNotification);
     setNeedsDisplay();
     setNeedsLayout();
-}
-
-bool TextField::replaceRange(ns::Range range, const std::string& text) {
-    if (!editing_) return false;
-    auto keep = self<TextField>();
-    const ns::Range r = text_editing::clampRange(ns::toUTF16(text_), range);
-    if (auto d = delegate())
-        if (d->textFieldShouldChangeCharactersInRange(*this, r, text) == false) return false;
-    text_ = text_editing::replaceRange(text_, r, text);
-    selection_ = {r.location + ns::utf16Length(text), 0};
-    textChanged();
-    return true;
 }
 
 void TextField::clearText() {
@@ -560,8 +522,6 @@ void TextField::clearText() {
     textChanged();
 }
 
-bool TextField::hasText() const { return !text_.empty(); }
-
 void TextField::insertText(const std::string& text) {
     if (!editing_) return;
     if (text == "\n" || text == "\r") {
@@ -575,17 +535,6 @@ void TextField::insertText(const std::string& text) {
     replaceRange(selection_, line);
 }
 
-void TextField::deleteBackward() {
-    if (!editing_) return;
-    ns::Range r = selection_;
-    if (r.length == 0) {
-        if (r.location == 0) return;
-        const std::size_t start = text_editing::previousBoundary(ns::toUTF16(text_), r.location);
-        r = {start, r.location - start};
-    }
-    replaceRange(r, {});
-}
-
 void TextField::returnKeyPressed() {
     if (!editing_) return;
     auto keep = self<TextField>();
@@ -594,27 +543,6 @@ void TextField::returnKeyPressed() {
     const bool listened = hasActionsForControlEvents(ControlEventEditingDidEndOnExit);
     sendActionsForControlEvents(ControlEventEditingDidEndOnExit);
     if (listened && isFirstResponder()) resignFirstResponder();
-}
-
-void TextField::moveInsertionPoint(TextDirection direction) {
-    if (!editing_) return;
-    const std::u16string u = ns::toUTF16(text_);
-    std::size_t at = selection_.location;
-    switch (direction) {
-        case TextDirection::Left:
-            at = selection_.length ? selection_.location : text_editing::previousBoundary(u, at);
-            break;
-        case TextDirection::Right:
-            at = selection_.length ? selection_.end() : text_editing::nextBoundary(u, at);
-            break;
-        case TextDirection::Up:
-            at = 0;
-            break;
-        case TextDirection::Down:
-            at = u.size();
-            break;
-    }
-    setSelectedRange({at, 0});
 }
 
 void TextField::touchesEnded(const TouchSet& touches, const EventPtr& event) {

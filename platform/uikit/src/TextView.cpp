@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "TextEditing.h"
-#include "ns/Dispatch.h"
-#include "ns/NotificationCenter.h"
 #include "ui/GraphicsContext.h"
 #include "ui/StringDrawing.h"
 #include "ui/Touch.h"
@@ -143,61 +141,39 @@ void TextView::drawRect(const cg::Rect&) {
 
 // ---- Editing ----------------------------------------------------------------
 
-void TextView::postNotification(const char* name) {
-    ns::NotificationCenter::defaultCenter()->postNotificationName(name, self<ns::Object>());
-}
-
 void TextView::setSelectedRange(ns::Range range) {
-    selection_ = text_editing::clampRange(ns::toUTF16(text_), range);
-    setNeedsDisplay();
+    EditableText::setSelectedRange(range);
     if (editing_)
         if (auto d = delegate()) d->textViewDidChangeSelection(*this);
 }
 
 bool TextView::canBecomeFirstResponder() const { return editable_; }
 
-bool TextView::becomeFirstResponder() {
-    if (isFirstResponder()) return true;
-    if (!canBecomeFirstResponder() || !window()) return false;
-    auto keep = self<TextView>();
-    if (auto d = delegate())
-        if (d->textViewShouldBeginEditing(*this) == false) return false;
-    if (!Super::becomeFirstResponder()) return false;
-    editing_ = true;
-    selection_ = {ns::utf16Length(text_), 0};
+bool TextView::shouldBeginEditing() {
+    auto d = delegate();
+    return !d || d->textViewShouldBeginEditing(*this) != false;
+}
+
+void TextView::didBeginEditing() {
     if (auto d = delegate()) d->textViewDidBeginEditing(*this);
     postNotification(kTextViewTextDidBeginEditingNotification);
     setNeedsDisplay();
-    return true;
 }
 
-bool TextView::canResignFirstResponder() const { return true; }
-
-bool TextView::resignFirstResponder() {
-    if (!editing_) return Super::resignFirstResponder();
-    auto keep = self<TextView>();
-    if (auto d = delegate()) {
-        if (d->textViewShouldEndEditing(*this) == false) {
-            // A forced end of editing takes the first responder away even so.
-            std::weak_ptr<TextView> weak = keep;
-            ns::dispatchAsync(ns::mainQueue(), [weak] {
-                if (auto v = weak.lock())
-                    if (v->editing_ && !v->isFirstResponder()) v->endEditingState();
-            });
-            return false;
-        }
-    }
-    Super::resignFirstResponder();
-    endEditingState();
-    return true;
+bool TextView::shouldEndEditing() {
+    auto d = delegate();
+    return !d || d->textViewShouldEndEditing(*this) != false;
 }
 
-void TextView::endEditingState() {
-    if (!editing_) return;
-    editing_ = false;
+void TextView::didEndEditing() {
     if (auto d = delegate()) d->textViewDidEndEditing(*this);
     postNotification(kTextViewTextDidEndEditingNotification);
     setNeedsDisplay();
+}
+
+bool TextView::shouldChangeText(ns::Range range, const std::string& replacement) {
+    auto d = delegate();
+    return !d || d->textViewShouldChangeTextInRange(*this, range, replacement) != false;
 }
 
 void TextView::textChanged() {
@@ -205,57 +181,6 @@ void TextView::textChanged() {
     if (auto d = delegate()) d->textViewDidChange(*this);
     postNotification(kTextViewTextDidChangeNotification);
     setNeedsDisplay();
-}
-
-bool TextView::replaceRange(ns::Range range, const std::string& text) {
-    if (!editing_) return false;
-    auto keep = self<TextView>();
-    const ns::Range r = text_editing::clampRange(ns::toUTF16(text_), range);
-    if (auto d = delegate())
-        if (d->textViewShouldChangeTextInRange(*this, r, text) == false) return false;
-    text_ = text_editing::replaceRange(text_, r, text);
-    selection_ = {r.location + ns::utf16Length(text), 0};
-    textChanged();
-    return true;
-}
-
-bool TextView::hasText() const { return !text_.empty(); }
-
-void TextView::insertText(const std::string& text) {
-    if (!editing_) return;
-    replaceRange(selection_, text);
-}
-
-void TextView::deleteBackward() {
-    if (!editing_) return;
-    ns::Range r = selection_;
-    if (r.length == 0) {
-        if (r.location == 0) return;
-        const std::size_t start = text_editing::previousBoundary(ns::toUTF16(text_), r.location);
-        r = {start, r.location - start};
-    }
-    replaceRange(r, {});
-}
-
-void TextView::moveInsertionPoint(TextDirection direction) {
-    if (!editing_) return;
-    const std::u16string u = ns::toUTF16(text_);
-    std::size_t at = selection_.location;
-    switch (direction) {
-        case TextDirection::Left:
-            at = selection_.length ? selection_.location : text_editing::previousBoundary(u, at);
-            break;
-        case TextDirection::Right:
-            at = selection_.length ? selection_.end() : text_editing::nextBoundary(u, at);
-            break;
-        case TextDirection::Up:
-            at = 0;
-            break;
-        case TextDirection::Down:
-            at = u.size();
-            break;
-    }
-    setSelectedRange({at, 0});
 }
 
 void TextView::touchesBegan(const TouchSet& touches, const EventPtr& event) {

@@ -20,11 +20,10 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Control.h"
+#include "ui/EditableText.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/TextAttributes.h"
-#include "ui/TextInput.h"
-#include "ui/TextInputTraits.h"
 
 namespace ui {
 
@@ -72,7 +71,7 @@ public:
     }
 };
 
-class TextField : public Control, public TextInput {
+class TextField : public EditableText<Control> {
     ZEL_VIEW(TextField, Control)
 public:
     void initWithFrame(const cg::Rect& frame) override;
@@ -106,18 +105,9 @@ public:
     const ImagePtr& disabledBackground() const { return disabledBackground_; }
     virtual void setDisabledBackground(ImagePtr image);
 
-    // Text input traits.
-    const TextInputTraits& textInputTraits() const { return traits_; }
-    KeyboardType keyboardType() const { return traits_.keyboardType; }
-    void setKeyboardType(KeyboardType t) { traits_.keyboardType = t; }
-    ReturnKeyType returnKeyType() const { return traits_.returnKeyType; }
-    void setReturnKeyType(ReturnKeyType t) { traits_.returnKeyType = t; }
+    // Text input traits beyond the shared ones.
     KeyboardAppearance keyboardAppearance() const { return traits_.keyboardAppearance; }
     void setKeyboardAppearance(KeyboardAppearance a) { traits_.keyboardAppearance = a; }
-    TextAutocapitalizationType autocapitalizationType() const { return traits_.autocapitalizationType; }
-    void setAutocapitalizationType(TextAutocapitalizationType t) { traits_.autocapitalizationType = t; }
-    TextAutocorrectionType autocorrectionType() const { return traits_.autocorrectionType; }
-    void setAutocorrectionType(TextAutocorrectionType t) { traits_.autocorrectionType = t; }
     TextSpellCheckingType spellCheckingType() const { return traits_.spellCheckingType; }
     void setSpellCheckingType(TextSpellCheckingType t) { traits_.spellCheckingType = t; }
     bool enablesReturnKeyAutomatically() const { return traits_.enablesReturnKeyAutomatically; }
@@ -142,42 +132,22 @@ public:
     // The clear button (shown by clearButtonMode); for tests and layout.
     const ButtonPtr& clearButton() const { return clearButton_; }
 
-    // Kept for the keyboard, which shows them instead of its keys / above them.
-    const ViewPtr& inputView() const { return inputView_; }
-    void setInputView(ViewPtr view) { inputView_ = std::move(view); }
-    const ViewPtr& inputAccessoryView() const { return inputAccessoryView_; }
-    void setInputAccessoryView(ViewPtr view) { inputAccessoryView_ = std::move(view); }
-
     // Held weakly.
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // Editing.
-    bool isEditing() const { return editing_; }
-    // The caret is an empty range. Clamped to the text, widened so that it
-    // never splits a surrogate pair.
-    ns::Range selectedRange() const { return selection_; }
-    virtual void setSelectedRange(ns::Range range);
-    // Replaces the range as typing does (the delegate is asked; the change
-    // is announced); false when vetoed or not editing.
-    bool replaceRange(ns::Range range, const std::string& text);
     // The clear button's work: asks textFieldShouldClear, empties the text.
     void clearText();
 
-    // Responder.
+    // While enabled.
     bool canBecomeFirstResponder() const override;
-    bool becomeFirstResponder() override;
-    bool canResignFirstResponder() const override;
-    bool resignFirstResponder() override;
 
-    // TextInput.
-    bool hasText() const override;
+    // One line: line breaks in typed text become spaces (a lone one is the
+    // return key).
     void insertText(const std::string& text) override;
-    void deleteBackward() override;
     // Asks textFieldShouldReturn; then sends editing-did-end-on-exit and,
     // when someone listens for it, ends editing.
     void returnKeyPressed() override;
-    void moveInsertionPoint(TextDirection direction) override;
 
     // Overridable geometry, in the field's coordinates.
     virtual cg::Rect borderRectForBounds(const cg::Rect& bounds) const;
@@ -203,17 +173,23 @@ public:
     // The text as drawn: bullets for a secure field.
     std::string displayedText() const;
 
+protected:
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
+    bool shouldChangeText(ns::Range range, const std::string& replacement) override;
+    // Clears the text when clearsOnBeginEditing says so.
+    void willBeginEditing() override;
+    void didBeginEditing() override;
+    void didEndEditing() override;
+    void textChanged() override;
+
 private:
     AttributedString styled(const std::string& s, const Color& color) const;
     bool shows(TextFieldViewMode mode) const;
-    void textChanged();
-    void postNotification(const char* name);
     // The caret's x in the text's own layout.
     double caretOffset(std::size_t index16) const;
     std::size_t indexAtOffset(double x) const;
-    void endEditingState();
 
-    std::string text_;
     std::optional<AttributedString> attributed_;
     std::string placeholder_;
     std::optional<AttributedString> attributedPlaceholder_;
@@ -222,18 +198,14 @@ private:
     TextAlignment alignment_ = TextAlignment::Natural;
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     ImagePtr background_, disabledBackground_;
-    TextInputTraits traits_;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
     TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
     TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
     bool clearsOnBeginEditing_ = false;
-    ViewPtr leftView_, rightView_, inputView_, inputAccessoryView_;
+    ViewPtr leftView_, rightView_;
     ButtonPtr clearButton_;
     std::weak_ptr<TextFieldDelegate> delegate_;
-    ns::Range selection_{0, 0};
     double scrollOffset_ = 0;  // how far long text is moved left to show the caret
-    bool editing_ = false;
-    bool firstResponder_ = false;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -18,11 +18,9 @@
 #include "ui/AttributedString.h"
 #include "ui/Color.h"
 #include "ui/EdgeInsets.h"
+#include "ui/EditableText.h"
 #include "ui/Font.h"
 #include "ui/TextAttributes.h"
-#include "ui/TextInput.h"
-#include "ui/TextInputTraits.h"
-#include "ui/View.h"
 
 namespace ui {
 
@@ -59,7 +57,7 @@ public:
     virtual void textViewDidChangeSelection(TextView& textView) { (void)textView; }
 };
 
-class TextView : public View, public TextInput {
+class TextView : public EditableText<View> {
     ZEL_VIEW(TextView, View)
 public:
     void initWithFrame(const cg::Rect& frame) override;
@@ -89,43 +87,14 @@ public:
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool on) { selectable_ = on; }
 
-    // Text input traits.
-    TextInputTraits& textInputTraits() { return traits_; }
-    const TextInputTraits& textInputTraits() const { return traits_; }
-    KeyboardType keyboardType() const { return traits_.keyboardType; }
-    void setKeyboardType(KeyboardType t) { traits_.keyboardType = t; }
-    ReturnKeyType returnKeyType() const { return traits_.returnKeyType; }
-    void setReturnKeyType(ReturnKeyType t) { traits_.returnKeyType = t; }
-    TextAutocorrectionType autocorrectionType() const { return traits_.autocorrectionType; }
-    void setAutocorrectionType(TextAutocorrectionType t) { traits_.autocorrectionType = t; }
-    TextAutocapitalizationType autocapitalizationType() const { return traits_.autocapitalizationType; }
-    void setAutocapitalizationType(TextAutocapitalizationType t) { traits_.autocapitalizationType = t; }
-
-    const ViewPtr& inputView() const { return inputView_; }
-    void setInputView(ViewPtr view) { inputView_ = std::move(view); }
-    const ViewPtr& inputAccessoryView() const { return inputAccessoryView_; }
-    void setInputAccessoryView(ViewPtr view) { inputAccessoryView_ = std::move(view); }
-
     // Held weakly.
     std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    bool isEditing() const { return editing_; }
-    ns::Range selectedRange() const { return selection_; }
-    virtual void setSelectedRange(ns::Range range);
-    // Replaces the range as typing does; false when vetoed or not editing.
-    bool replaceRange(ns::Range range, const std::string& text);
-
+    // Also tells the delegate while editing.
+    void setSelectedRange(ns::Range range) override;
+    // While editable.
     bool canBecomeFirstResponder() const override;
-    bool becomeFirstResponder() override;
-    bool canResignFirstResponder() const override;
-    bool resignFirstResponder() override;
-
-    // TextInput.
-    bool hasText() const override;
-    void insertText(const std::string& text) override;
-    void deleteBackward() override;
-    void moveInsertionPoint(TextDirection direction) override;
 
     // The text's area: the bounds less the container inset and line padding.
     cg::Rect textRect() const;
@@ -139,15 +108,19 @@ public:
     void touchesEnded(const TouchSet& touches, const EventPtr& event) override;
     std::string visibleText() const override { return text_; }
 
+protected:
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
+    bool shouldChangeText(ns::Range range, const std::string& replacement) override;
+    void didBeginEditing() override;
+    void didEndEditing() override;
+    void textChanged() override;
+
 private:
     AttributedString styled() const;
-    void textChanged();
-    void postNotification(const char* name);
-    void endEditingState();
     // The caret's rectangle in the view's coordinates.
     cg::Rect caretRect() const;
 
-    std::string text_;
     std::optional<AttributedString> attributed_;
     FontPtr font_;
     Color textColor_ = Color::blackColor();
@@ -155,11 +128,7 @@ private:
     EdgeInsets inset_{8, 0, 8, 0};
     bool editable_ = true;
     bool selectable_ = true;
-    TextInputTraits traits_;
-    ViewPtr inputView_, inputAccessoryView_;
     std::weak_ptr<TextViewDelegate> delegate_;
-    ns::Range selection_{0, 0};
-    bool editing_ = false;
 };
 
 using TextViewPtr = std::shared_ptr<TextView>;

@@ -1,0 +1,3 @@
+#include "app/home/TemplateTicketCell.h"
+
+ZEL_DEFINE_CLASS(TemplateTicketCell)
