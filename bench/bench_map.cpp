@@ -1,9 +1,16 @@
 // The map: a 640 x 1136 frame (320 x 568 points at scale 2) of China with
 // 120 plane annotations that move every frame, rendered as the headless host
-// renders the window; with the drawn base kept (only the planes move) and
-// drawn anew each frame. And the time to read the map file.
+// renders the window: with the region still (only the planes move); dragged
+// by 3 points a frame (the base from its tiles, new ones as they come into
+// view); pinched in and out within a zoom band (the tiles scaled); and with
+// the whole base drawn anew each frame (what a change of zoom band costs).
+// The slowest frame (processor time) is a counter. And the time to read the
+// map file.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -50,7 +57,17 @@ ui::ImagePtr planeImage() {
     return image;
 }
 
-void frames(benchmark::State& state, bool cached) {
+enum class Motion { Still, Dragged, Pinched, Redrawn };
+
+// This thread's processor time in milliseconds (a loaded machine's waits left out).
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void frames(benchmark::State& state, Motion motion) {
+    const bool cached = motion != Motion::Redrawn;
     mk::registerClasses();
     ns::Clock::useVirtualTime(ns::Date::now());
     auto app = ui::Application::sharedApplication();
@@ -75,8 +92,19 @@ void frames(benchmark::State& state, bool cached) {
     ui::testing::runLoopTurn();
     renderer.render(*app->screenLayer());
     int frame = 0;
+    double slowest = 0;
+    const auto centre = map->centerCoordinate();
     for (auto _ : state) {
+        const double start = cpuMs();
         ++frame;
+        if (motion == Motion::Dragged) {
+            // 3 points a frame, back and forth across about 600 points.
+            const double dx = 3 * std::cos(frame * 0.015);
+            map->setCenterCoordinate(map->convertPointToCoordinate({160 + dx, 284 + dx / 2}, map.get()));
+        } else if (motion == Motion::Pinched) {
+            const double span = 40 * std::pow(2, 0.2 * std::sin(frame * 0.05));
+            map->setRegion({centre, {span, span}});
+        }
         for (std::size_t i = 0; i < views.size(); ++i) {
             auto c = views[i]->center();
             views[i]->setCenter({c.x + std::sin(frame * 0.1 + double(i)), c.y + std::cos(frame * 0.1 + double(i))});
@@ -86,14 +114,20 @@ void frames(benchmark::State& state, bool cached) {
         ui::testing::runLoopTurn();
         ca::Transaction::flush();
         renderer.render(*app->screenLayer());
+        slowest = std::max(slowest, cpuMs() - start);
     }
     state.counters["base draws"] = double(map->baseDrawCount());
+    state.counters["slowest cpu ms"] = slowest;
     window->setHidden(true);
 }
 
-void BM_ChinaWith120Planes_BaseCached(benchmark::State& state) { frames(state, true); }
-void BM_ChinaWith120Planes_BaseRedrawn(benchmark::State& state) { frames(state, false); }
-BENCHMARK(BM_ChinaWith120Planes_BaseCached)->Unit(benchmark::kMillisecond)->MinTime(2);
+void BM_ChinaWith120Planes_Still(benchmark::State& state) { frames(state, Motion::Still); }
+void BM_ChinaWith120Planes_Dragged(benchmark::State& state) { frames(state, Motion::Dragged); }
+void BM_ChinaWith120Planes_Pinched(benchmark::State& state) { frames(state, Motion::Pinched); }
+void BM_ChinaWith120Planes_BaseRedrawn(benchmark::State& state) { frames(state, Motion::Redrawn); }
+BENCHMARK(BM_ChinaWith120Planes_Still)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ChinaWith120Planes_Dragged)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ChinaWith120Planes_Pinched)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ChinaWith120Planes_BaseRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_LoadMapFile(benchmark::State& state) {

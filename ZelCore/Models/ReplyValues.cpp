@@ -1,5 +1,7 @@
 #include "ZelCore/Models/ReplyValues.h"
 
+#include <algorithm>
+
 #include "ZelCore/Models/BaseResponse.h"
 
 namespace reply_values {
@@ -19,6 +21,29 @@ long long integer(const ns::Value& v) { return v.isNumber() || v.isString() ? v.
 bool hasCharacters(const ns::Value& v) {
     if (v.isString()) return !v.asString().empty();
     return v.isNumber();
+}
+
+ns::Value firstItems(const ns::Value& list, std::size_t max) {
+    if (!list.isArray() || list.count() <= max) return list;
+    const ns::Array& items = list.asArray();
+    return ns::Value(ns::Array(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(max)));
+}
+
+ns::Value withListsCut(const ns::Value& value, std::size_t max) {
+    if (value.isArray()) {
+        ns::Array kept;
+        const ns::Array& items = value.asArray();
+        kept.reserve(std::min(items.size(), max));
+        for (std::size_t i = 0; i < items.size() && i < max; ++i) kept.push_back(withListsCut(items[i], max));
+        return ns::Value(std::move(kept));
+    }
+    if (value.isDictionary()) {
+        ns::Value out = value;
+        for (auto& [key, member] : out.mutableDictionary())
+            if (member.isArray() || member.isDictionary()) member = withListsCut(member, max);
+        return out;
+    }
+    return value;
 }
 
 const ns::Value& dataPart(const ns::Value& reply) {

@@ -3,6 +3,7 @@
 // field. A null member counts as missing everywhere, so that no field ends
 // up holding NSNull where the screens expect text.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ std::string text(const ns::Value& v);
 long long integer(const ns::Value& v);
 // Text that has characters: a non-empty string, or a number.
 bool hasCharacters(const ns::Value& v);
+
+// The first max items of a list (the value as it is when it is no list or
+// short enough): a screen shows a few, a hostile reply may list millions.
+ns::Value firstItems(const ns::Value& list, std::size_t max);
+// The value with every list in it, at any depth, cut to its first max items.
+ns::Value withListsCut(const ns::Value& value, std::size_t max);
 
 // reply["presp"]["pdata"] when it is a dictionary; absent otherwise (a data
 // part of another kind cannot be read and counts as missing).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ns/Device.h"
 #include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
@@ -151,6 +152,10 @@ void ExtensionDataManager::saveHomePageInfo(const ns::Value& homeInfo) {
     if (!xdm::gate7() || homeInfo.isNil()) return;
     if (xdm::gate9()) sendHomePageInfo(homeInfo);
     xdm::store(homeInfo, xdm::kHomePageInfo);
+}
+
+ns::Value ExtensionDataManager::homeInfoOfReply(const ns::Value& pdata) {
+    return reply_values::withListsCut(pdata, kMaxHomeListItems);
 }
 
 ns::Value ExtensionDataManager::getHomePageInfo() { return xdm::read(xdm::kHomePageInfo); }

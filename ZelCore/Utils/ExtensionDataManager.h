@@ -11,6 +11,7 @@
 // sent only at 9.0 and above. Each deliverable names the suite first; the
 // phone program does it at launch. Safe from any thread (the defaults are).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,12 @@ public:
     // session (activating it first); no version test of its own.
     static void sendHomePageInfo(const ns::Value& homeInfo);
     static void saveHomePageInfo(const ns::Value& homeInfo);
+    // The home data of a reply's "pdata", as the programs keep and share it:
+    // every list in it cut to kMaxHomeListItems. The home shows one trip and
+    // one airport; its one list ("flights") no screen shows, and 20,000 of
+    // them took the phone half a minute to store and share.
+    static constexpr std::size_t kMaxHomeListItems = 20;
+    static ns::Value homeInfoOfReply(const ns::Value& pdata);
     static ns::Value getHomePageInfo();
     static void removeHomePageInfo();
 

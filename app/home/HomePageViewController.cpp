@@ -6,6 +6,7 @@
 
 #include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ab/AddressBook.h"
@@ -15,7 +16,9 @@
 #include "app/login/WeiboLoginHelper.h"
 #include "app/points/UserPointsMgr.h"
 #include "app/profile/UserInfo.h"
+#include "app/services/BaseDataMap.h"
 #include "app/services/CommonUtil.h"
+#include "app/services/ConfigMap.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
@@ -524,16 +527,17 @@ void HomePageViewController::starupSucceed(const ns::Value& reply) {
     storeOrRemove(pdata, "annualReportUrl");
     d->setObject(ns::Value(pdata["popularizeFlag"].longLongValue()), "popularizeFlag");
     if (const ns::Value& menu = pdata["zelvaneSlidingMenuInfoList"]; menu.isArray() && menu.count() > 0)
-        d->setObject(menu, HomeTableMenusView::kMenuDataKey);
+        d->setObject(reply_values::firstItems(menu, ConfigMap::kMaxMenuRows), HomeTableMenusView::kMenuDataKey);
     else
         d->removeObjectForKey(HomeTableMenusView::kMenuDataKey);
     if (pdata.contains("proFordSwitch")) d->setObject(pdata["proFordSwitch"], "proFordSwitch");
     d->synchronize();
     HomeTableMenusView::getInstance()->refreshMenu();
     updateAccountButton();
+    // A cut list keeps the old stamp, so that its rest comes again.
     if (const ns::Value& airports = pdata["airportArray"]; airports.isArray() && airports.count() > 0) {
-        LocalDataManager::updateAirportsNew(airports);
-        if (pdata.contains("airportTimeStamp"))
+        LocalDataManager::updateAirportsNew(reply_values::firstItems(airports, BaseDataMap::kMaxAirports));
+        if (pdata.contains("airportTimeStamp") && airports.count() <= BaseDataMap::kMaxAirports)
             LocalDataManager::setUpdateCityListTimeStamp(ns::Value(pdata["airportTimeStamp"].stringValue()));
     }
     const ns::Value& upgrade = pdata["upgrade"];
@@ -562,8 +566,8 @@ void HomePageViewController::processUpgrade(const ns::Value& reply, int) {
     HomeTableMenusView::getInstance()->refreshMenu();
     updateAccountButton();
     if (const ns::Value& airports = pdata["pairportarray"]; airports.isArray() && airports.count() > 0) {
-        LocalDataManager::updateAirports(airports);
-        if (pdata.contains("patimestamp"))
+        LocalDataManager::updateAirports(reply_values::firstItems(airports, BaseDataMap::kMaxAirports));
+        if (pdata.contains("patimestamp") && airports.count() <= BaseDataMap::kMaxAirports)
             LocalDataManager::setUpdateCityListTimeStamp(ns::Value(pdata["patimestamp"].stringValue()));
     }
     const ns::Value& upgrade = pdata["pupgrade"];
@@ -613,7 +617,7 @@ void HomePageViewController::homeViewGetDataSucceed(const ns::Value& reply) {
     // An error reply, or one without data, keeps what is shown and shared.
     const ns::Value& presp = reply["presp"];
     if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
-    homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(presp["pdata"]);
+    homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(ExtensionDataManager::homeInfoOfReply(presp["pdata"]));
     ExtensionDataManager::saveHomePageInfo(homeData_);
     ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
     UserOperationRecorder::sharedInstance()->updateNewHomepage(homeData_);

@@ -2,6 +2,7 @@
 // The changed airline and airport reference rows of the start-up reply,
 // with their lists' modification times (kept as the reply gave them).
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,9 +22,17 @@ public:
     }
     virtual void initWithData(const ns::Value& data);
 
+    // A list holds the rows changed since the stamp the program sent; these
+    // bounds lie above every airport and airline that has a code. A longer
+    // list is cut, and its stamp is then not to be kept (the rest comes again).
+    static constexpr std::size_t kMaxAirports = 10000;
+    static constexpr std::size_t kMaxAirlines = 2000;
+
     // Present (maybe empty) when the reply has the list's dictionary.
     std::optional<std::vector<std::shared_ptr<City>>> airportArray;
     std::optional<std::vector<std::shared_ptr<AirLine>>> aircorpArray;
     ns::Value lastModifyTimeAirport;
     ns::Value lastModifyTimeAircorp;
+    bool airportsCut = false;
+    bool aircorpsCut = false;
 };

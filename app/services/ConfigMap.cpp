@@ -7,7 +7,7 @@ void ConfigMap::initWithData(const ns::Value& data) {
     annualReportUrl = data["annualReportUrl"];
     zelvaneSlidingMenuInfoList.clear();
     const ns::Value& menus = data["zelvaneSlidingMenuInfoList"];
-    for (std::size_t i = 0; menus.isArray() && i < menus.count(); ++i)
+    for (std::size_t i = 0; menus.isArray() && i < menus.count() && i < kMaxMenuRows; ++i)
         zelvaneSlidingMenuInfoList.push_back(ZelvaneSlidingMenuInfo::createWithData(menus[i]));
     activity2013Flag = data["activity2013Flag"].intValue();
     arcFlag = data["arc_flag"].intValue();

@@ -2,6 +2,7 @@
 // The online configuration of the start-up reply. Only the two in-car
 // switches are read; the rest is kept with the model.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@ public:
 
     // Text members: what the reply holds, absent when missing.
     ns::Value annualReportTitle, annualReportUrl;
+    // The side menu's server rows: a screenful below its own rows.
+    static constexpr std::size_t kMaxMenuRows = 20;
     std::vector<std::shared_ptr<ZelvaneSlidingMenuInfo>> zelvaneSlidingMenuInfoList;
     std::int32_t activity2013Flag = 0;
     std::int32_t arcFlag = 0;  // from "arc_flag"

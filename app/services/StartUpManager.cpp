@@ -87,11 +87,14 @@ void StartUpManager::handleStartUp(const std::shared_ptr<BaseResponse>& response
         if (!base.airportArray && !base.lastModifyTimeAirport.isNil())
             defaults->setObject(base.lastModifyTimeAirport, kAirportStampKey);
         // Each task gets its own copy: a later reply replaces the model.
+        // A cut list keeps the old stamp, so that its rest comes again.
         if (base.aircorpArray)
-            d::writeRowsThenStamp(*base.aircorpArray, base.lastModifyTimeAircorp, kAircorpStampKey,
+            d::writeRowsThenStamp(*base.aircorpArray, base.aircorpsCut ? ns::Value() : base.lastModifyTimeAircorp,
+                                  kAircorpStampKey,
                                   [](const auto& rows, bool* all) { AirLineHelper().updateAirlineArray(rows, all); });
         if (base.airportArray)
-            d::writeRowsThenStamp(*base.airportArray, base.lastModifyTimeAirport, kAirportStampKey,
+            d::writeRowsThenStamp(*base.airportArray, base.airportsCut ? ns::Value() : base.lastModifyTimeAirport,
+                                  kAirportStampKey,
                                   [](const auto& rows, bool* all) { CityHelper().updateAirports(rows, all); });
         if (const auto& config = startUpModel_->configMap) {
             if (!config->zelFordSwitch.isNil()) {

@@ -295,6 +295,7 @@ void ZelvaneAppDelegate::applicationDidReceiveRemoteNotification(ui::Application
         showMessageAlert(userInfo);
     } else {
         // Another alert is open: this one waits its turn instead of being lost.
+        if (waitingMessages_.size() == kMaxWaitingMessages) waitingMessages_.pop_front();
         waitingMessages_.push_back(userInfo);
     }
     const std::string page = userInfo["jumpValue"].stringValue();
@@ -324,7 +325,7 @@ void ZelvaneAppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alert, lon
         saveMessage(message);
     if (!waitingMessages_.empty() && userInfoDic_.isNil()) {
         ns::Value next = std::move(waitingMessages_.front());
-        waitingMessages_.erase(waitingMessages_.begin());
+        waitingMessages_.pop_front();
         // After this alert has gone.
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
         ns::dispatchAsync(ns::mainQueue(), [weak, next] {
@@ -397,14 +398,17 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
         handleWatchReply(service);
     }
     hideLoading(service);
+    watchCallEnded(service);
 }
 
 void ZelvaneAppDelegate::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     zelvane_app_delegate_detail::hideLoading(service);
+    watchCallEnded(service);
 }
 
 void ZelvaneAppDelegate::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     zelvane_app_delegate_detail::hideLoading(service);
+    watchCallEnded(service);
 }
 
 void ZelvaneAppDelegate::homePageIsValid() {

@@ -7,6 +7,7 @@
 // The platform makes the one instance (ui::ApplicationMain);
 // sharedAppDelegate finds it again.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,8 +91,11 @@ public:
     bool saveMessage(const ns::Value& userInfo);
     // The message table's time text of the moment.
     static std::string savedMessageTime(const ns::Date& date);
-    // Messages that came while the alert of another was open, shown after it.
-    const std::vector<ns::Value>& waitingMessages() const { return waitingMessages_; }
+    // Messages that came while the alert of another was open, shown after it:
+    // the newest kMaxWaitingMessages (a later message on a flight tells more
+    // than an earlier one, and nobody taps through thousands of alerts).
+    static constexpr std::size_t kMaxWaitingMessages = 5;
+    const std::deque<ns::Value>& waitingMessages() const { return waitingMessages_; }
 
     // ZelServiceDelegate: the calls the delegate sends itself (device token,
     // crash log; the extensions' data come with their entries).
@@ -200,6 +204,14 @@ public:
     const std::vector<std::string>& launchSteps() const { return launchSteps_; }
 
 private:
+    // A watch refresh (trips, home data) on its way, and the parameters of
+    // the one more that was asked for meanwhile: a burst of frames costs at
+    // most two server calls.
+    struct WatchRefresh {
+        bool inFlight = false;
+        std::optional<ns::Value> next;
+    };
+
     void step(const char* name) { launchSteps_.emplace_back(name); }
     void storeBrightness();
     void restoreBrightness();
@@ -212,6 +224,9 @@ private:
     void actOnWatchWord(const std::string& action, const ns::Value& data, bool handoff);
     void sendWatchCall(const std::string& action, const ns::Value& params);
     void handleWatchReply(const std::shared_ptr<ZelService>& service);
+    void refreshForWatch(WatchRefresh& refresh, long number, const char* name, const ns::Value& params);
+    // A call of the delegate's own ended, however it ended.
+    void watchCallEnded(const std::shared_ptr<ZelService>& service);
 
     ui::WindowPtr window_;
     std::shared_ptr<CustomStatusBar> customStatusBar_;
@@ -220,7 +235,9 @@ private:
     std::function<void()> shareCallbackBlock_;
     ns::Value userInfoDic_;
     ns::Value notificationUserInfo_;
-    std::vector<ns::Value> waitingMessages_;
+    std::deque<ns::Value> waitingMessages_;
+    WatchRefresh tripRefresh_;
+    WatchRefresh homeRefresh_;
     std::optional<std::string> openUrl_;
     std::vector<std::string> launchSteps_;
     std::string weChatState_;

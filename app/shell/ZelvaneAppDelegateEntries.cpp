@@ -177,13 +177,39 @@ void ZelvaneAppDelegate::sendWatchCall(const std::string& action, const ns::Valu
 }
 
 void ZelvaneAppDelegate::getHomeInfo(const ns::Value& params) {
-    ZelRequestHandler::invoke(zelvane_app_delegate_entries::api(222, "API_HOMEVIEW_UPDATE"), params,
-                              self<ZelvaneAppDelegate>(), 0);
+    refreshForWatch(homeRefresh_, zelvane_app_delegate_entries::kHomeInfoApi, "API_HOMEVIEW_UPDATE", params);
 }
 
 void ZelvaneAppDelegate::getTripInfo(const ns::Value& params) {
-    ZelRequestHandler::invoke(zelvane_app_delegate_entries::api(176, "API_MYJOURNEY_SYNC"), params,
-                              self<ZelvaneAppDelegate>(), 0);
+    refreshForWatch(tripRefresh_, zelvane_app_delegate_entries::kTripSyncApi, "API_MYJOURNEY_SYNC", params);
+}
+
+void ZelvaneAppDelegate::refreshForWatch(WatchRefresh& refresh, long number, const char* name,
+                                         const ns::Value& params) {
+    // Each frame of the watch would be a server call: while one is out, the
+    // latest parameters wait for one more after it.
+    if (refresh.inFlight) {
+        refresh.next = params;
+        return;
+    }
+    refresh.inFlight =
+        ZelRequestHandler::invoke(zelvane_app_delegate_entries::api(number, name), params, self<ZelvaneAppDelegate>(), 0);
+}
+
+void ZelvaneAppDelegate::watchCallEnded(const std::shared_ptr<ZelService>& service) {
+    using namespace zelvane_app_delegate_entries;
+    if (!service) return;
+    const long type = service->serviceType();
+    WatchRefresh* refresh = type == kTripSyncApi ? &tripRefresh_ : type == kHomeInfoApi ? &homeRefresh_ : nullptr;
+    if (!refresh || !refresh->inFlight) return;
+    refresh->inFlight = false;
+    if (!refresh->next) return;
+    ns::Value params = std::move(*refresh->next);
+    refresh->next.reset();
+    if (type == kTripSyncApi)
+        getTripInfo(params);
+    else
+        getHomeInfo(params);
 }
 
 void ZelvaneAppDelegate::getBoardCardPast(const ns::Value& params) {
@@ -208,7 +234,7 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
     switch (service->serviceType()) {
         case kHomeInfoApi:
             if (!isZero(reply["presp"]["perrcode"])) return;
-            ExtensionDataManager::saveHomePageInfo(reply["presp"]["pdata"]);
+            ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]));
             ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
             return;
         case kTripSyncApi:

@@ -376,6 +376,19 @@ bool CityHelper::updateAirport(const City& city) {
     return ok;
 }
 
+bool CityHelper::writeAirports(const CityList& cities) {
+    using namespace city_helper_detail;
+    return inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
+        for (const auto& city : cities) {
+            if (!city) continue;
+            if (rowExists(database, city->cityCode))
+                database.executeUpdate(kUpdate, updateArguments(*city));
+            else
+                database.executeUpdate(kInsert, insertArguments(*city));
+        }
+    });
+}
+
 bool CityHelper::updateAirports(const CityList& cities, bool* allWritten) {
     using namespace city_helper_detail;
     bool every = true;

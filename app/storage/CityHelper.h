@@ -54,6 +54,9 @@ public:
     bool insertAirports(const CityList& cities);
     // The 14 other columns of the record's code.
     bool updateAirport(const City& city);
+    // updateAirport for the codes there are, insertAirport for the others,
+    // all in one transaction.
+    bool writeAirports(const CityList& cities);
     // The start-up reply's writer, in one transaction: a record in use is
     // updated or inserted, any other deletes its code. The commit's outcome;
     // allWritten, when given, tells whether every row's statement succeeded

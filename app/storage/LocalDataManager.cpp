@@ -197,11 +197,12 @@ struct AirportKeys {
 constexpr AirportKeys kOlderAirportKeys{"citycode", "cityname", "isuse", "iscivil", "enname"};
 constexpr AirportKeys kNewerAirportKeys{"cityCode", "cityName", "isUse", "isCivil", "engName"};
 
+// One transaction for the whole list: a commit per row kept the main thread
+// for seconds with a few thousand.
 void refreshAirports(const ns::Value& airports, const AirportKeys& keys) {
+    CityHelper::CityList cities;
     for (const auto& entry : airports.asArray()) {
-        CityHelper helper;
         auto code = replyText(entry[keys.cityCode]);
-        bool exists = helper.isAirportExist(code.value_or(""));
         auto city = City::create();
         city->cityCode = code;
         city->cNbabla = replyText(entry["cnbabla"]);
@@ -213,11 +214,9 @@ void refreshAirports(const ns::Value& airports, const AirportKeys& keys) {
         city->y = replyText(entry["y"]);
         city->iscivil = entry[keys.isCivil].intValue();
         city->enname = replyText(entry[keys.enName]);
-        if (exists)
-            helper.updateAirport(*city);
-        else
-            helper.insertAirport(*city);
+        cities.push_back(std::move(city));
     }
+    CityHelper().writeAirports(cities);
 }
 
 bool isWebAddress(std::string_view url) {

@@ -205,7 +205,7 @@ void TodayViewController::updateSubFlight() {
 
 void TodayViewController::getHomeInfoSuccess(const ns::Value& reply) {
     if (!today_view_controller_detail::succeeded(reply)) return;
-    const ns::Value& data = reply["presp"]["pdata"];
+    const ns::Value data = ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]);
     homePageInfoDic_ = data;
     ExtensionDataManager::saveHomePageInfo(data);
     setUIFrame();

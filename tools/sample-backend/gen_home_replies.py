@@ -16,9 +16,10 @@ def pic(name):
     return "{{base}}/getImage?filekey=" + name
 
 
-ICON = pic("icon_66_66.png")
-BANNER = pic("banner_750_380.png")
-PHOTO = pic("photo_174_130.png")
+def icon(what):
+    return pic("icon_" + what + "_66_66.png")
+
+
 HEAD = pic("head_120_120.png")
 SUN = pic("weather_sunny_64_64.png")
 WEB = "{{base}}/web"
@@ -41,57 +42,61 @@ def layout(*blocks):
 
 
 # Every template the home shows, in the order of the default reply.
-ADVERT = block(service(26, 6, {"title": "五一出行季", "ju": "200200", "im": BANNER,
+ADVERT = block(service(26, 6, {"title": "五一出行季", "ju": "200200", "im": pic("banner_mayday_750_380.png"),
                                 "pm": pm(ju={"url": WEB + "/activity/may.html", "title": "五一出行季"})}), ranking=9)
-TILES1 = block(service(1, 1, {"ta": "手机选座", "tb": "快人一步", "ia": ICON, "ju": "104100", "pm": "pm"}),
-               service(6, 1, {"ta": "猜延误", "tb": "赚旅豆", "ia": ICON, "ju": "110200", "pm": ""}))
-TILES3 = block(service(10, 3, {"title": "机票搜索", "ta": "机票搜索", "ia": ICON, "ju": "111000", "pm": "pm"}),
-               service(12, 3, {"title": "机场概况", "ta": "机场概况", "ia": ICON, "ju": "103000", "pm": "pm"}))
+TILES1 = block(service(1, 1, {"ta": "手机选座", "tb": "快人一步", "ia": icon("seat"), "ju": "104100", "pm": "pm"}),
+               service(6, 1, {"ta": "猜延误", "tb": "赚旅豆", "ia": icon("guessdelay"), "ju": "110200", "pm": ""}))
+TILES3 = block(service(10, 3, {"title": "机票搜索", "ta": "机票搜索", "ia": icon("ticketsearch"), "ju": "111000", "pm": "pm"}),
+               service(12, 3, {"title": "机场概况", "ta": "机场概况", "ia": icon("airport"), "ju": "103000", "pm": "pm"}))
 EXCHANGE = block(service(7, 2, {"title": "兑换中心", "ta": "", "tb": "精美好礼，超值享受", "tc": "只要旅豆够，不怕没处花",
-                                "bu": "去兑换", "ia": ICON, "ju": "110202", "pm": "pm"}))
-SERVICES = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": ICON, "im": BANNER, "ju": "100001",
-                                 "ja": "100001",
+                                "bu": "去兑换", "ia": icon("exchange"), "ju": "110202", "pm": "pm"}))
+SERVICES = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": icon("services"),
+                                 "im": pic("banner_services_572_140.png"), "ju": "100001", "ja": "100001",
                                  "pm": pm(ju={"flightNo": "HU7601", "deptFlightDate": "{{today+1d|yyyy-MM-dd}}"})}))
-NOTICE = block(service(32, 7, {"title": "出行提示", "ia": ICON, "ju": "200200",
+NOTICE = block(service(32, 7, {"title": "出行提示", "ia": icon("notice"), "ju": "200200",
                                "tb": "首都机场T3航站楼{{today+2d|M月d日}}起部分安检通道调整，请预留充足时间。",
                                "pm": pm(ju={"url": WEB + "/notice/t3.html", "title": "出行提示"})}))
-CHECKIN = block(service(33, 8, {"title": "值机选座", "ta": "HU7601", "ia": ICON, "ju": "104100",
+CHECKIN = block(service(33, 8, {"title": "值机选座", "ta": "HU7601", "ia": icon("checkin"), "ju": "104100",
                                 "tb": "在线值机已开放", "bu": "去值机", "ja": "104100",
                                 "tc": "选一个靠窗的座位", "bv": "选座位", "jb": "104100",
                                 "pm": pm(ja={"flightNo": "HU7601"}, jb={"flightNo": "HU7601"})}))
-WEATHER = block(service(34, 9, {"title": "目的地天气", "ta": "上海", "ia": ICON, "im": SUN, "ju": "103000",
+WEATHER = block(service(34, 9, {"title": "目的地天气", "ta": "上海", "ia": icon("weather"),
+                                "im": pic("weather_cloudy_64_64.png"), "ju": "103000",
                                 "tb": "多云 22℃", "tc": "东南风 3级", "td": "适宜出行", "ja": "103000",
                                 "pm": pm(ja={"airportCode": "SHA"})}))
-PICTURES2 = block(service(35, 10, {"title": "机场服务", "ta": "全部", "ia": ICON, "ju": "103000",
-                                   "im": PHOTO, "in": PHOTO, "tb": "贵宾休息室", "tc": "停车预约",
+PICTURES2 = block(service(35, 10, {"title": "机场服务", "ta": "全部", "ia": icon("airport"), "ju": "103000",
+                                   "im": pic("lounge_320_240.png"), "in": pic("parking_320_240.png"),
+                                   "tb": "贵宾休息室", "tc": "停车预约",
                                    "ja": "200200", "jb": "200200",
                                    "pm": pm(ja={"url": WEB + "/vip.html", "title": "贵宾休息室"},
                                             jb={"url": WEB + "/parking.html", "title": "停车预约"})}))
-PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "ia": ICON, "ju": "110202",
-                                   "im": PHOTO, "in": PHOTO, "io": PHOTO, "tb": "行李牌", "tc": "颈枕", "td": "充电宝",
+PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "ia": icon("exchange"), "ju": "110202",
+                                   "im": pic("luggagetag_200_100.png"), "in": pic("pillow_240_180.png"),
+                                   "io": pic("powerbank_300_200.png"), "tb": "行李牌", "tc": "颈枕", "td": "充电宝",
                                    "ja": "110204", "jb": "110204", "jc": "110205",
                                    "pm": pm(ja={"presentId": "1"}, jb={"presentId": "2"}, jc={"goodsId": "3"})}))
-MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "2张卡", "ia": ICON, "ju": "109000",
+MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "2张卡", "ia": icon("member"), "ju": "109000",
                                 "tb": "国航知音 金卡 · 里程 23,860", "bu": "查看", "pm": "pm"}))
-POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": ICON, "im": HEAD, "ju": "112000",
+POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": icon("community"), "im": HEAD, "ju": "112000",
                               "tb": "旅客小周", "tc": "{{now-2h|HH:mm}}",
                               "td": "虹桥T2到达层出租车排队十分钟左右，比想象的快。", "pm": "pm"}))
-STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": ICON, "ju": "113000",
+STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": icon("statistics"), "ju": "113000",
                                "tb": "今年已飞行 18 次", "tc": "累计 23,860 公里", "pm": "pm"}))
-TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": ICON, "ju": "104300", "pm": "pm"}),
-                service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": ICON, "ju": "116000", "pm": "pm"}))
-BEANS = block(service(46, 17, {"ta": "旅豆中心", "tb": "我的旅豆", "ia": ICON, "ju": "110201", "pm": "pm"}))
+TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": icon("checkinrecord"),
+                                 "ju": "104300", "pm": "pm"}),
+                service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": icon("tripverify"), "ju": "116000", "pm": "pm"}))
+BEANS = block(service(46, 17, {"ta": "旅豆中心", "tb": "我的旅豆", "ia": icon("beans"), "ju": "110201", "pm": "pm"}))
 CARD18 = block(service(42, 18, {"ta": "国庆假期出行指南", "tb": "热门航线余票早知道", "tc": "{{today+10d|M月d日}}前预订享优惠",
                                 "ju": "200200", "pm": pm(ju={"url": WEB + "/guide.html", "title": "出行指南"})}))
 CARD19 = block(service(43, 19, {"ta": "邀请好友", "tb": "每邀请一位得 200 旅豆", "ju": "110300", "pm": "pm"}))
 MILES = block(service(44, 20, {"ta": "您", "tb": "{{today|yyyy}}年", "tc": "的飞行里程", "td": "已飞行", "tg": "",
                                "te": "23860", "tf": "公里", "ju": "113000", "pm": "pm"}))
-POSTER = block(service(45, 5, {"ia": BANNER, "ju": "200200",
+POSTER = block(service(45, 5, {"ia": pic("banner_poster_750_680.png"), "ju": "200200",
                                "pm": pm(ju={"url": WEB + "/poster.html", "title": "活动"})}))
 ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "MU5101", "tb": "{{today|M月d日}}", "tc": "18", "td": "℃",
                                  "ib": SUN, "te": "北京首都", "tf": "晴", "tg": "行李转盘", "th": "出租车",
                                  "ti": "机场快轨", "tj": "26号", "tk": "约10分钟", "tl": "T2 站",
-                                 "tm": "欢迎来到北京", "tn": "接机服务", "to": "预约专车接送", "im": BANNER,
+                                 "tm": "欢迎来到北京", "tn": "接机服务", "to": "预约专车接送", "im": pic("arrival_beijing_750_506.png"),
                                  "ju": "103000", "ja": "200200",
                                  "pm": pm(ju={"airportCode": "PEK"},
                                           ja={"url": WEB + "/pickup.html", "title": "接机服务"})}))
@@ -108,9 +113,9 @@ TRIP = {
     "hintContent": "{{today+1d|M月d日}} 14:20 起飞，建议提前2小时到达机场", "remainDay": 1,
     "activityId": "5203002", "tktNo": "880-2153456790", "coupon": "1",
     "itemList": [
-        {"property": "值机柜台", "value": "A01-A12", "icon": ICON},
-        {"property": "登机口", "value": "B12", "icon": ICON},
-        {"property": "准点率", "value": "88%", "icon": ICON},
+        {"property": "值机柜台", "value": "A01-A12", "icon": pic("trip_counter_52_46.png")},
+        {"property": "登机口", "value": "B12", "icon": pic("trip_gate_52_46.png")},
+        {"property": "准点率", "value": "88%", "icon": pic("trip_punctuality_52_46.png")},
     ],
 }
 
@@ -151,18 +156,18 @@ PUNCTUALITY = {
 
 def service_list():
     data = {"pageId": "100001", "resultCode": 0, "layoutList": [
-        block(service(61, 7, {"title": "在线值机", "ia": ICON, "ju": "104100",
+        block(service(61, 7, {"title": "在线值机", "ia": icon("checkin"), "ju": "104100",
                               "tb": "HU7601 {{today+1d|M月d日}} 北京首都—杭州萧山，值机已开放。", "pm": "pm"})),
-        block(service(65, 7, {"title": "准点分析", "ia": ICON, "ju": "106500",
+        block(service(65, 7, {"title": "准点分析", "ia": icon("punctualitychart"), "ju": "106500",
                               "tb": "CA1501 今日准点率86%，北京首都出港正常，上海虹桥小面积延误。",
                               "pm": pm(ju={"dataDic": PUNCTUALITY})})),
-        block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": ICON, "ju": "104300", "pm": "pm"}),
-              service(63, 3, {"title": "行李额度", "ta": "行李额度", "ia": ICON, "ju": "200200",
+        block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": icon("checkinrecord"), "ju": "104300", "pm": "pm"}),
+              service(63, 3, {"title": "行李额度", "ta": "行李额度", "ia": icon("baggage"), "ju": "200200",
                               "pm": pm(ju={"url": WEB + "/baggage.html", "title": "行李额度"})})),
-        block(service(64, 12, {"title": "贵宾休息室", "ta": "T3", "ia": ICON, "ju": "200200",
+        block(service(64, 12, {"title": "贵宾休息室", "ta": "T3", "ia": icon("lounge"), "ju": "200200",
                                "tb": "国内出发C区 3层", "bu": "可使用",
                                "pm": pm(ju={"url": WEB + "/vip.html", "title": "贵宾休息室"})})),
-        block(service(69, 7, {"title": "验真服务", "ia": ICON, "ju": "111100",
+        block(service(69, 7, {"title": "验真服务", "ia": icon("verifyservice"), "ju": "111100",
                               "tb": "收到航班取消、改签退款短信？先验一验机票、行程和行程单的真伪。", "pm": "pm"})),
     ]}
     return {"cases": [
@@ -174,22 +179,22 @@ def service_list():
 def tools():
     data = {
         "itemList": [
-            {"icon": pic("weather_sunny_64_64.png"), "property": "目的地天气", "jumpPage": 200200, "value": "上海 多云 22℃"},
-            {"icon": ICON, "property": "准点率查询", "jumpPage": 106001, "value": "北京首都 86%"},
+            {"icon": icon("weather"), "property": "目的地天气", "jumpPage": 200200, "value": "上海 多云 22℃"},
+            {"icon": icon("punctuality"), "property": "准点率查询", "jumpPage": 106001, "value": "北京首都 86%"},
         ],
         "toolBarList": [
-            {"icon": ICON, "property": "机场概况", "jumpPage": 103000, "value": "候机楼地图、交通、服务电话"},
-            {"icon": ICON, "property": "航班订阅", "jumpPage": 106200, "value": "航班变化实时提醒"},
-            {"icon": ICON, "property": "关注的航班", "jumpPage": 106300, "value": "已关注航班的实时动态"},
+            {"icon": icon("airport"), "property": "机场概况", "jumpPage": 103000, "value": "候机楼地图、交通、服务电话"},
+            {"icon": icon("subscribe"), "property": "航班订阅", "jumpPage": 106200, "value": "航班变化实时提醒"},
+            {"icon": icon("followed"), "property": "关注的航班", "jumpPage": 106300, "value": "已关注航班的实时动态"},
         ],
         "toolBlockList": [
-            {"icon": ICON, "property": "机票搜索", "jumpPage": 111000},
-            {"icon": ICON, "property": "手机选座", "jumpPage": 104100},
-            {"icon": ICON, "property": "行李规定", "jumpPage": 200200,
+            {"icon": icon("ticketsearch"), "property": "机票搜索", "jumpPage": 111000},
+            {"icon": icon("seat"), "property": "手机选座", "jumpPage": 104100},
+            {"icon": icon("baggage"), "property": "行李规定", "jumpPage": 200200,
              "pm": pm(url=WEB + "/baggage.html", title="行李规定")},
-            {"icon": ICON, "property": "离境退税", "jumpPage": 200300},
-            {"icon": ICON, "property": "我的行程", "jumpPage": 101000},
-            {"icon": ICON, "property": "航班雷达", "jumpPage": 106400},
+            {"icon": icon("taxrefund"), "property": "离境退税", "jumpPage": 200300},
+            {"icon": icon("trips"), "property": "我的行程", "jumpPage": 101000},
+            {"icon": icon("radar"), "property": "航班雷达", "jumpPage": 106400},
         ],
     }
     return {"cases": [

@@ -45,37 +45,10 @@ def topic(x, y):
 
 
 def weather(x, y):
-    # A yellow sun on white.
+    # A yellow sun, clear around it, so that it sits on a white card or the blue arrival card alike.
     if (x - 32) ** 2 + (y - 32) ** 2 < 18 ** 2:
         return (255, 196, 0, 255)
-    return (255, 255, 255, 255)
-
-
-def icon(x, y):
-    # A green disc with a white ring, transparent outside.
-    d2 = (x - 32.5) ** 2 + (y - 32.5) ** 2
-    if d2 > 32 ** 2:
-        return (0, 0, 0, 0)
-    if 14 ** 2 < d2 < 19 ** 2:
-        return (255, 255, 255, 255)
-    return (83, 171, 58, 255)
-
-
-def banner(x, y):
-    # A sky-blue banner with a green band and a white runway stripe.
-    if 250 < y < 330:
-        return (255, 255, 255, 255) if 286 < y < 294 and (x // 40) % 2 == 0 else (83, 171, 58, 255)
-    t = y / 380
-    return (int(90 + 120 * t), int(170 + 60 * t), 240, 255)
-
-
-def photo(x, y):
-    # A terminal window: a grey frame round a pale sky with a dark aircraft shape.
-    if x < 6 or y < 6 or x > 167 or y > 123:
-        return (173, 175, 178, 255)
-    if 60 < y < 74 and 30 < x < 140 or 40 < y < 96 and 80 < x < 96:
-        return (72, 72, 72, 255)
-    return (214, 232, 246, 255)
+    return (0, 0, 0, 0)
 
 
 def main():
@@ -85,9 +58,6 @@ def main():
         "head_120_120.png": (120, 120, head),
         "topic_320_240.png": (320, 240, topic),
         "weather_sunny_64_64.png": (64, 64, weather),
-        "icon_66_66.png": (66, 66, icon),
-        "banner_750_380.png": (750, 380, banner),
-        "photo_174_130.png": (174, 130, photo),
     }.items():
         with open(os.path.join(out, name), "wb") as fh:
             fh.write(png(w, h, f))

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -268,6 +269,98 @@ TEST(SampleReplies, TheBackEndServesTheWebPages) {
             << c.path;
         if (c.status[0] == '2') EXPECT_NE(reply.find("text/html; charset=utf-8"), std::string::npos) << c.path;
     }
+}
+
+// A picture address of the sample back end: its file key, or "".
+std::string pictureKey(const std::string& s) {
+    const std::string mark = "getImage?filekey=";
+    const auto at = s.find(mark);
+    if (at == std::string::npos) return "";
+    const auto from = at + mark.size();
+    return s.substr(from, s.find_first_of("&#", from) - from);
+}
+
+// Who shows a picture: the item's title and what a tap on it opens.
+struct PictureUse {
+    std::string title, target, at;
+};
+
+ns::Value jsonMember(const ns::Value& v) {
+    if (v.isString() && !v.stringValue().empty() && v.stringValue().front() == '{')
+        if (auto inner = ns::json::parse(v.stringValue())) return *inner;
+    return v;
+}
+
+// Every picture of a reply, embedded JSON texts included, with the item that shows it. An icon
+// ("icon", "ia") stands for its item; another picture (a banner, a photo) for its item's field.
+void collectPictures(const ns::Value& v, const std::string& at, std::map<std::string, std::vector<PictureUse>>& out) {
+    const ns::Value inner = jsonMember(v);
+    if (inner.isArray()) {
+        for (std::size_t i = 0; i < inner.count(); ++i) collectPictures(inner[i], at + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    if (!inner.isDictionary()) return;
+    std::string title;
+    for (const char* k : {"title", "property", "ta", "linkTitle"})
+        if (title.empty() && inner[k].isString()) title = inner[k].stringValue();
+    std::string target = inner.contains("ju") ? inner["ju"].stringValue() : inner["jumpPage"].stringValue();
+    const ns::Value pm = jsonMember(inner["pm"]);
+    if (pm.isDictionary()) {
+        const ns::Value& page = pm["ju"].isDictionary() ? pm["ju"] : pm;
+        if (page["url"].isString()) target += " " + page["url"].stringValue();
+    }
+    for (const auto& [k, item] : inner.asDictionary()) {
+        const bool text = item.isString() && !item.stringValue().starts_with('{');
+        const std::string key = text ? pictureKey(item.stringValue()) : "";
+        if (key.empty()) {
+            collectPictures(item, at + "." + k, out);
+            continue;
+        }
+        const bool icon = k == "icon" || k == "ia";
+        out[key].push_back({icon ? title : title + "/" + k, icon ? target : "", at + "." + k});
+    }
+}
+
+ns::Value renderedFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto file = ns::json::parse(text);
+    if (!file) return ns::Value();
+    return reply_template::render(*file, context(), nullptr).value_or(ns::Value());
+}
+
+// Every picture a reply names is one the back end serves, and on the tool box, the services,
+// the home and a trip's services each picture says one thing: two items share it only when
+// they have one title or open one page.
+TEST(SampleReplies, EveryPictureIsServedAndShowsOneThing) {
+    const std::set<std::string> oneThingEach = {"API_TOOLSBOX_GETCONFIGURE", "API_GETSERVICERULER",
+                                                "API_HOMEPAGE_GETCONFIGURE", "API_MYJOURNEYNEW_GETDETAIL"};
+    std::map<std::string, std::vector<PictureUse>> shown;
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(repliesFolder())) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        const ns::Value rendered = renderedFile(entry.path());
+        ASSERT_FALSE(rendered.isAbsent() || rendered.isNull()) << name;
+        std::map<std::string, std::vector<PictureUse>> found;
+        collectPictures(rendered, name, found);
+        for (const auto& [key, uses] : found) {
+            ++pictures;
+            EXPECT_TRUE(std::filesystem::is_regular_file(repliesFolder() + "/images/" + key))
+                << uses.front().at << " names " << key << ", which the back end does not serve";
+            if (oneThingEach.contains(name)) shown[key].insert(shown[key].end(), uses.begin(), uses.end());
+        }
+    }
+    EXPECT_GT(pictures, 60);
+    for (const auto& [key, uses] : shown)
+        for (const auto& a : uses)
+            for (const auto& b : uses)
+                if (a.title != b.title && (a.target.empty() || a.target != b.target)) {
+                    ADD_FAILURE() << key << " shows both " << a.title << " (" << a.at << ") and " << b.title << " ("
+                                  << b.at << ")";
+                    return;
+                }
+    EXPECT_GT(shown.size(), 30u);
 }
 
 // Every API the programs name in their code can be tried against the back end.

@@ -2,6 +2,7 @@
 // the start-up reply's storage, the grid with the login carry-over, the side
 // menu's choices, the follow retry and the trip services.
 #include <algorithm>
+#include <functional>
 
 #include "HomeTestSupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
@@ -17,6 +18,9 @@
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/UsageStatistics.h"
 #include "app/shell/ZelvaneAppDelegate.h"
+#include "app/services/BaseDataMap.h"
+#include "app/services/ConfigMap.h"
+#include "app/storage/CityHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/LoadingView.h"
 #include "ns/Json.h"
@@ -212,6 +216,50 @@ TEST_F(HomePage, StartUpStorageAndErrorRepliesLeaveItAlone) {
     EXPECT_TRUE(d->objectForKey("HomeMenuData").isNil());
     EXPECT_EQ(d->stringForKey("proFordSwitch"), "1");
     EXPECT_EQ(HomeTableMenusView::getInstance()->rowTexts().size(), 5U);
+}
+
+// Replies with far more entries than the screens show: the start-up reply's
+// menu rows and airports, the home data's list. The page keeps and shares
+// the first ones; a cut airport list keeps the old stamp.
+TEST_F(HomePage, HugeListsOfItsRepliesAreCutToWhatTheScreensShow) {
+    ExtensionDataManager::setGroups("group.ZelvanePro");
+    auto page = open();
+    auto d = ns::UserDefaults::standardUserDefaults();
+    d->setObject(ns::Value("111"), "ratimestamp");
+    auto list = [](std::size_t n, const std::function<ns::Value(std::size_t)>& item) {
+        ns::Array out;
+        for (std::size_t i = 0; i < n; ++i) out.push_back(item(i));
+        return ns::Value(std::move(out));
+    };
+    const std::size_t airports = BaseDataMap::kMaxAirports + 50;
+    page->starupSucceed(envelope(ns::Value::dictionary(
+        {{"zelvaneSlidingMenuInfoList",
+          list(20000, [](std::size_t i) { return ns::Value::dictionary({{"title", "菜单" + std::to_string(i)}, {"icon", "x"}}); })},
+         {"airportArray", list(airports,
+                               [](std::size_t i) {
+                                   return ns::Value::dictionary({{"cityCode", "Q" + std::to_string(100000 + i)},
+                                                                 {"cityName", "城"},
+                                                                 {"isUse", 1}});
+                               })},
+         {"airportTimeStamp", "999"}})));
+    page->homeViewGetDataSucceed(envelope(ns::Value::dictionary(
+        {{"flights", list(20000, [](std::size_t i) { return ns::Value::dictionary({{"flightNo", "CA" + std::to_string(i)}}); })},
+         {"airport1", ns::Value::dictionary({{"airport", "PEK"}})}})));
+
+    const struct {
+        const char* what;
+        std::size_t kept, limit;
+    } cases[] = {
+        {"menu rows", d->arrayForKey("HomeMenuData").count(), ConfigMap::kMaxMenuRows},
+        {"home flights", page->homeData()["flights"].count(), ExtensionDataManager::kMaxHomeListItems},
+        {"shared flights", ExtensionDataManager::getHomePageInfo()["flights"].count(),
+         ExtensionDataManager::kMaxHomeListItems},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.kept, c.limit) << c.what;
+    EXPECT_EQ(page->homeData()["airport1"]["airport"].stringValue(), "PEK");
+    EXPECT_TRUE(CityHelper::getCityNameByCode("Q" + std::to_string(100000 + BaseDataMap::kMaxAirports - 1)));
+    EXPECT_FALSE(CityHelper::getCityNameByCode("Q" + std::to_string(100000 + BaseDataMap::kMaxAirports)));
+    EXPECT_EQ(d->stringForKey("ratimestamp"), "111");
 }
 
 TEST_F(HomePage, UpgradeAlertsAndTheForcedEnd) {

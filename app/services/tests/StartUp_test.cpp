@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "StartupBackend.h"
+#include "app/services/BaseDataMap.h"
+#include "app/services/ConfigMap.h"
 #include "app/services/StartUpDataSource.h"
 #include "app/services/StartUpManager.h"
 #include "app/services/StartUpModel.h"
@@ -40,8 +42,11 @@ protected:
     static void reply(const std::string& pdata) {
         auto data = ns::json::parse(pdata);
         ASSERT_TRUE(data) << pdata;
+        replyWith(*data);
+    }
+    static void replyWith(const ns::Value& pdata) {
         auto response = StartUpRequest::create()->getResponse(
-            ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", *data}})}}));
+            ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", pdata}})}}));
         StartUpManager::shareStartUpInstance()->handleStartUp(response);
     }
     static bool runFor(const std::function<bool()>& done, double seconds) {
@@ -183,6 +188,50 @@ TEST_F(StartUpTest, StampIsStoredOnlyWhenEveryRowOfItsListWasWritten) {
     runFor([] { return false; }, 0.3);  // a stamp stored after the write would be in by now
     EXPECT_EQ(StartUpManager::getAircorpTimeStamp(), ns::Value(333));
     EXPECT_EQ(StartUpManager::getAirportTimeStamp(), ns::Value("444"));
+}
+
+// A reply listing more menu rows, airlines and airports than there are: the
+// model keeps the first ones, which are written, and the stamps stay, so
+// that the rest comes again.
+TEST_F(StartUpTest, HugeListsAreCutAndKeepTheirOldStamps) {
+    defaults->setObject(ns::Value("111"), StartUpManager::kAircorpStampKey);
+    defaults->setObject(ns::Value("222"), StartUpManager::kAirportStampKey);
+    auto rows = [](std::size_t n, const char* key, const char* prefix) {
+        ns::Array out;
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(ns::Value::dictionary(
+                {{key, prefix + std::to_string(100000 + i)}, {"cityName", "城"}, {"aircorpName", "航"}, {"isUse", 1}}));
+        return ns::Value(std::move(out));
+    };
+    ns::Array menu(5000, ns::Value::dictionary({{"title", "菜单"}, {"icon", "x"}, {"url", "http://x"}}));
+    replyWith(ns::Value::dictionary(
+        {{"configMap", ns::Value::dictionary({{"zelvaneSlidingMenuInfoList", ns::Value(std::move(menu))}})},
+         {"baseDataMap",
+          ns::Value::dictionary(
+              {{"aircorpArray", ns::Value::dictionary({{"lastModifyTime", 333},
+                                                       {"resultList", rows(BaseDataMap::kMaxAirlines + 9, "airCode", "A")}})},
+               {"airportArray",
+                ns::Value::dictionary({{"lastModifyTime", "444"},
+                                       {"resultList", rows(BaseDataMap::kMaxAirports + 9, "cityCode", "C")}})}})}}));
+    auto model = StartUpManager::shareStartUpInstance()->startUpModel();
+    ASSERT_TRUE(model && model->configMap && model->baseDataMap);
+    const struct {
+        const char* what;
+        std::size_t kept, limit;
+    } cases[] = {
+        {"menu rows", model->configMap->zelvaneSlidingMenuInfoList.size(), ConfigMap::kMaxMenuRows},
+        {"airlines", model->baseDataMap->aircorpArray->size(), BaseDataMap::kMaxAirlines},
+        {"airports", model->baseDataMap->airportArray->size(), BaseDataMap::kMaxAirports},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.kept, c.limit) << c.what;
+    const std::string lastAirline = "A" + std::to_string(100000 + BaseDataMap::kMaxAirlines - 1);
+    const std::string lastAirport = "C" + std::to_string(100000 + BaseDataMap::kMaxAirports - 1);
+    ASSERT_TRUE(runFor(
+        [&] { return AirLineHelper().queryByCode(lastAirline)->code && CityHelper::getCityNameByCode(lastAirport); }, 20));
+    EXPECT_FALSE(CityHelper::getCityNameByCode("C" + std::to_string(100000 + BaseDataMap::kMaxAirports)));
+    runFor([] { return false; }, 0.3);  // a stamp stored after the write would be in by now
+    EXPECT_EQ(StartUpManager::getAircorpTimeStamp(), ns::Value("111"));
+    EXPECT_EQ(StartUpManager::getAirportTimeStamp(), ns::Value("222"));
 }
 
 TEST_F(StartUpTest, EachWriteTaskKeepsTheListsOfItsOwnReply) {

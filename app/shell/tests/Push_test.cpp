@@ -159,6 +159,26 @@ TEST_F(PushTest, InFrontASecondMessageWaitsForTheFirstAlertAndCancelSavesIt) {
     EXPECT_FALSE(ui::testing::isAlertShowing());
 }
 
+// A burst of messages while an alert is open: only the newest few wait, and
+// they come in the order they arrived.
+TEST_F(PushTest, OnlyTheNewestMessagesWaitBehindAnOpenAlert) {
+    for (int i = 0; i < 2000; ++i) ui::RemoteNotifications::deliver(*app, push("第" + std::to_string(i) + "条"), false);
+    advance(0.3);
+    EXPECT_EQ(ui::testing::visibleAlertMessage(), "第0条");
+    const auto& waiting = delegate->waitingMessages();
+    ASSERT_EQ(waiting.size(), ZelvaneAppDelegate::kMaxWaitingMessages);
+    EXPECT_EQ(waiting.front()["aps"]["alert"].stringValue(), "第1995条");
+    EXPECT_EQ(waiting.back()["aps"]["alert"].stringValue(), "第1999条");
+    for (int i = 1995; i < 2000; ++i) {
+        ASSERT_TRUE(ui::testing::answerAlert("取消"));
+        advance(0.3);
+        EXPECT_EQ(ui::testing::visibleAlertMessage(), "第" + std::to_string(i) + "条");
+    }
+    ASSERT_TRUE(ui::testing::answerAlert("取消"));
+    advance(0.3);
+    EXPECT_FALSE(ui::testing::isAlertShowing());
+}
+
 TEST_F(PushTest, AMessageOpenedFromOutsideOpensItsPageAndGoesToTheCarHeadUnit) {
     ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("1"), "proFordSwitch");
     HSDLProxyManager::manager()->startProxy();

@@ -168,7 +168,7 @@ void MainInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelServ
 
 void MainInterfaceController::getHomeInfoSuccess(const ns::Value& reply) {
     if (!reply["presp"]["perrcode"].exists() || reply["presp"]["perrcode"].integerValue() != 0) return;
-    homePageInfoDic = reply["presp"]["pdata"];
+    homePageInfoDic = ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]);
     if (homePageInfoDic.exists()) ExtensionDataManager::saveHomePageInfo(homePageInfoDic);
     setInterfaceController();
 }

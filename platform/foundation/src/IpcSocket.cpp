@@ -15,6 +15,7 @@
 #include "ns/RunLoop.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
+#include "ns/Timer.h"
 
 namespace ns::ipc_detail {
 
@@ -208,19 +209,42 @@ void call(const std::string& name, const Value& request, const CallCodes& codes,
 
 struct FrameServer::Connection : std::enable_shared_from_this<FrameServer::Connection> {
     int fd = -1;
+    std::uint64_t order = 0;
     FrameBuffer in;
     Data out;
     std::size_t written = 0;
+    bool handling = false;
     bool answered = false;
     FrameServer* server = nullptr;
     std::weak_ptr<bool> alive;
+    std::shared_ptr<Timer> deadline;
 
     ~Connection() {
+        disarm();
         if (fd >= 0) ::close(fd);
+    }
+
+    bool sendingRequest() const { return !handling && !answered; }
+
+    // The peer has kRequestSeconds for what it must do now (send the request
+    // or take the reply).
+    void arm() {
+        disarm();
+        std::weak_ptr<Connection> weak = weak_from_this();
+        deadline = Timer::timerWithTimeInterval(FrameServer::kRequestSeconds, false, [weak](Timer&) {
+            if (auto c = weak.lock()) c->drop();
+        });
+        RunLoop::main().addTimer(deadline, RunLoop::kCommonModes);
+    }
+
+    void disarm() {
+        if (deadline) deadline->invalidate();
+        deadline.reset();
     }
 
     void drop() {
         auto keep = shared_from_this();
+        disarm();
         if (fd >= 0) {
             RunLoop::main().removeFileDescriptor(fd);
             ::close(fd);
@@ -239,6 +263,7 @@ struct FrameServer::Connection : std::enable_shared_from_this<FrameServer::Conne
         if (!data) return drop();
         out = std::move(*data);
         written = 0;
+        arm();
         flush();
     }
 
@@ -277,7 +302,10 @@ struct FrameServer::Connection : std::enable_shared_from_this<FrameServer::Conne
             if (bad) return drop();
             if (!request) continue;
             // One request per connection: stop reading until the reply is out.
+            // The handler may take its time (a server call): no deadline.
             RunLoop::main().setFileDescriptorEvents(fd, 0);
+            disarm();
+            handling = true;
             handle(std::move(*request));
             return;
         }
@@ -351,7 +379,9 @@ bool FrameServer::listen(const std::string& name, Handler handler, Error* error)
 }
 
 void FrameServer::accept() {
-    while (true) {
+    // At the bound, one connection a turn: those in get their turn to send
+    // before the next one pushes out the oldest.
+    for (bool first = true; first || connections_.size() < kMaxConnections; first = false) {
         const int c = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (c < 0) {
             if (errno == EINTR) continue;
@@ -362,8 +392,13 @@ void FrameServer::accept() {
             ::close(c);
             continue;
         }
+        if (!makeRoom()) {
+            ::close(c);
+            continue;
+        }
         auto conn = std::make_shared<Connection>();
         conn->fd = c;
+        conn->order = ++accepted_;
         conn->server = this;
         conn->alive = alive_;
         connections_[c] = conn;
@@ -374,7 +409,20 @@ void FrameServer::accept() {
                 if (auto k = weak.lock()) k->onEvent(events);
             },
             RunLoop::kCommonModes);
+        conn->arm();
+        // A request sent with the connection is taken at once.
+        conn->onEvent(RunLoop::kRead);
     }
+}
+
+bool FrameServer::makeRoom() {
+    if (connections_.size() < kMaxConnections) return true;
+    std::shared_ptr<Connection> oldest;
+    for (const auto& [fd, c] : connections_)
+        if (c->sendingRequest() && (!oldest || c->order < oldest->order)) oldest = c;
+    if (!oldest) return false;
+    oldest->drop();
+    return true;
 }
 
 void FrameServer::close() {
@@ -387,6 +435,7 @@ void FrameServer::close() {
     auto connections = std::move(connections_);
     connections_.clear();
     for (auto& [fd, c] : connections) {
+        c->disarm();
         RunLoop::main().removeFileDescriptor(fd);
         ::close(fd);
         c->fd = -1;

@@ -75,6 +75,12 @@ void call(const std::string& name, const Value& request, const CallCodes& codes,
 // A listener: every connection brings one request frame and takes one reply
 // frame. The reply may be given on any thread, once; a reply function that
 // is dropped unused answers with an error frame.
+//
+// A peer gets kRequestSeconds (on the clock) to send its request and as long
+// to take the reply; then its connection is closed. At most kMaxConnections
+// are open: a new peer beyond them pushes out the oldest one still sending
+// its request (a URL still gets through idle peers), or is closed itself
+// when every one is being answered.
 class FrameServer {
 public:
     using Reply = std::function<void(Value reply)>;
@@ -89,6 +95,10 @@ public:
     bool listen(const std::string& name, Handler handler, Error* error);
     void close();
     bool isListening() const { return fd_ >= 0; }
+    std::size_t connectionCount() const { return connections_.size(); }
+
+    static constexpr std::size_t kMaxConnections = 64;
+    static constexpr double kRequestSeconds = 10;
     // What the requester gets when a handler drops its reply unused, and
     // when the reply is not a property list.
     void setErrors(Error noReply, Error unsupported) {
@@ -100,8 +110,11 @@ public:
 
 private:
     void accept();
+    // Makes room for one more connection; false when none can go.
+    bool makeRoom();
 
     int fd_ = -1;
+    std::uint64_t accepted_ = 0;
     std::shared_ptr<Handler> handler_;
     std::map<int, std::shared_ptr<Connection>> connections_;
     std::shared_ptr<bool> alive_;

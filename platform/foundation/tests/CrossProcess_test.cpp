@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "ns/FileManager.h"
 #include "ns/ProcessChannel.h"
 #include "ns/PropertyList.h"
+#include "ns/RunLoop.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/URLOpener.h"
@@ -443,6 +447,53 @@ TEST(CrossProcess, OpeningThePhoneProgramByURL) {
         std::vector<std::string> rest(argv.begin(), argv.begin() + argc);
         EXPECT_EQ(rest, c.rest);
     }
+}
+
+// Peers that connect and send nothing, or half a frame: the listener holds at
+// most 64 of them, the oldest make room for newer ones, a URL still gets
+// through, and each is closed once its ten seconds to send are up.
+TEST(CrossProcess, TheURLListenerHoldsFewIdlePeersAndClosesThemInTime) {
+    std::vector<std::string> urls;
+    ASSERT_TRUE(ns::URLOpener::startListening([&](const std::string& url) { urls.push_back(url); }));
+    socklen_t len = 0;
+    const sockaddr_un address = abstractAddress(socketName("open-url"), len);
+    auto turn = [] { ns::RunLoop::main().runInMode(ns::RunLoop::kDefaultMode, 0, false); };
+    auto closedByListener = [](int fd) {
+        char c;
+        const ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno == ECONNRESET);
+    };
+    std::vector<int> peers;
+    for (int i = 0; i < 100; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), len), 0) << i;
+        // The first claims a frame of 100 ('d') bytes and sends 3.
+        if (i == 0) ASSERT_EQ(::send(fd, "\0\0\0" "dabc", 7, MSG_NOSIGNAL), 7);
+        peers.push_back(fd);
+        turn();
+    }
+    turn();
+    auto closedCount = [&] {
+        return std::count_if(peers.begin(), peers.end(), [&](int fd) { return closedByListener(fd); });
+    };
+    EXPECT_EQ(closedCount(), 36);
+    for (int i = 0; i < 36; ++i) EXPECT_TRUE(closedByListener(peers[i])) << i;
+
+    std::optional<bool> opened;
+    ns::URLOpener::openURL("ZelvaneProTodayWidget://MyTrip", [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return opened.has_value(); }, 20));
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(urls, std::vector<std::string>{"ZelvaneProTodayWidget://MyTrip"});
+    EXPECT_EQ(closedCount(), 37);
+
+    ns::Clock::advanceBy(9);
+    turn();
+    EXPECT_FALSE(closedByListener(peers.back()));
+    ns::Clock::advanceBy(2);
+    turn();
+    EXPECT_EQ(closedCount(), 100);
+    for (int fd : peers) close(fd);
+    ns::URLOpener::stopListening();
 }
 
 }  // namespace crossprocess_test

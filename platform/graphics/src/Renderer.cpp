@@ -72,6 +72,42 @@ struct ShadowKey {
 // Largest side of an offscreen bitmap.
 constexpr int kMaxSide = 8192;
 
+// The smallest box of pixels holding every pixel that is not all zero (null
+// when there is none). A label's text rarely fills its layer: what lies
+// outside this box need not be cleared, composited or redrawn below.
+cg::Rect inkBox(cairo_surface_t* s) {
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    if (!data || w <= 0 || h <= 0) return cg::Rect::null();
+    auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride); };
+    auto empty = [&](int y) {
+        const std::uint32_t* p = row(y);
+        std::uint32_t any = 0;
+        for (int x = 0; x < w; ++x) any |= p[x];
+        return any == 0;
+    };
+    // Four clear pixels from p on.
+    auto clear4 = [](const std::uint32_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; };
+    int y0 = 0, y1 = h;
+    while (y0 < h && empty(y0)) ++y0;
+    if (y0 == h) return cg::Rect::null();
+    while (y1 > y0 + 1 && empty(y1 - 1)) --y1;
+    int x0 = w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* p = row(y);
+        int a = 0;
+        while (a + 4 <= x0 && clear4(p + a)) a += 4;
+        while (a < x0 && p[a] == 0) ++a;
+        x0 = std::min(x0, a);
+        int b = w;
+        while (b - 4 >= x1 && clear4(p + b - 4)) b -= 4;
+        while (b > x1 && p[b - 1] == 0) --b;
+        x1 = std::max(x1, b);
+    }
+    return cg::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 }  // namespace renderer_detail
 
 namespace layer_detail {
@@ -90,6 +126,7 @@ struct RenderData {
     // Caches.
     renderer_detail::Surface backing;
     double backingScale = 1;
+    cg::Rect backingInk = cg::Rect::null();  // pixels of the backing store that are not clear
     renderer_detail::Surface shape;
     renderer_detail::ShapeKey shapeKey;
     renderer_detail::Surface shadow;
@@ -284,15 +321,42 @@ cg::Rect imageRect(const Layer& l, const State& st, const ImageSource& src) {
     return gravityRect(st.bounds, natural, l.contentsGravity());
 }
 
-// What the layer itself draws, in its coordinates (null when nothing).
-cg::Rect ownLocalBox(const Layer& l, const State& st, bool withShadow) {
+// Whether the image's pixels land one for one on whole device pixels through m
+// (the layer's coordinates to the device).
+bool pixelExact(const ImageSource& src, const cg::Rect& dest, const Homography& m) {
+    if (!m.isAffine()) return false;
+    const auto a = m.affine();
+    if (a.b != 0 || a.c != 0) return false;
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    return std::fabs(a.a * dest.width() - src.part.size.width) < 1e-6 &&
+           std::fabs(a.d * dest.height() - src.part.size.height) < 1e-6 && whole(a.a * dest.minX() + a.tx) &&
+           whole(a.d * dest.minY() + a.ty) && whole(src.part.origin.x) && whole(src.part.origin.y);
+}
+
+// The part of the destination that the backing store's ink covers, when its
+// pixels land one for one (the rest is clear and draws nothing); else dest.
+cg::Rect inkedPart(const Layer& l, const ImageSource& src, const cg::Rect& dest, const Homography* m) {
+    if (!m || !Access::displays(l) || !pixelExact(src, dest, *m)) return dest;
+    const RenderData* rd = Access::renderData(l);
+    if (!rd || rd->backing.get() != src.surface) return dest;
+    const cg::Rect ink = rd->backingInk.intersection(src.part);
+    if (ink.isNull() || ink.isEmpty()) return cg::Rect::null();
+    const double kx = dest.width() / src.part.size.width, ky = dest.height() / src.part.size.height;
+    return cg::Rect(dest.minX() + (ink.minX() - src.part.minX()) * kx, dest.minY() + (ink.minY() - src.part.minY()) * ky,
+                    ink.width() * kx, ink.height() * ky);
+}
+
+// What the layer itself draws, in its coordinates (null when nothing). With
+// the map to the device, a backing store drawn pixel for pixel counts only
+// its ink.
+cg::Rect ownLocalBox(const Layer& l, const State& st, bool withShadow, const Homography* toDevice = nullptr) {
     const cg::Rect bounds = st.bounds.standardized();
     cg::Rect box = cg::Rect::null();
     if (visibleColor(st.backgroundColor) || (st.borderWidth > 0 && visibleColor(st.borderColor))) box = bounds;
     ImageSource src;
     if (imageSource(l, st, src)) {
-        cg::Rect r = imageRect(l, st, src);
-        box = unite(box, l.masksToBounds() ? r.intersection(bounds) : r);
+        cg::Rect r = inkedPart(l, src, imageRect(l, st, src), toDevice);
+        if (!r.isNull()) box = unite(box, l.masksToBounds() ? r.intersection(bounds) : r);
     }
     if (Access::isShape(l)) {
         cg::Rect r = Access::shape(l).shapeBounds(st);
@@ -367,12 +431,15 @@ bool shadowFollowsContent(const Layer& l, const State& st, const Pass& p) {
     return !l.shadowPath() && !opaqueAndBounded(l, st, p);
 }
 
-// A local rectangle's box on the device, in whole pixels with a margin for smoothing.
+// A local rectangle's box on the device, in whole pixels. Drawn straight on,
+// nothing reaches past the pixels the rectangle touches (smoothed edges stay
+// inside them); turned or in perspective, a margin covers the sampling.
 cg::Rect deviceBox(const cg::Rect& local, const Homography& h, const cg::Rect& frame) {
     if (local.isNull()) return cg::Rect::null();
     cg::Rect r = h.mapRect(local);
     if (r.isNull()) return frame;
-    r = r.insetBy(-1.5, -1.5);
+    const bool straight = h.isAffine() && h.affine().b == 0 && h.affine().c == 0;
+    if (!straight) r = r.insetBy(-1.5, -1.5);
     if (r.isNull()) return r;
     r = r.integral();
     if (!frame.isNull()) r = r.intersection(frame);
@@ -464,8 +531,18 @@ void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha) {
     }();
     cairo_pattern_set_extend(pat, exact ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pat, exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    // Pixel for pixel, the clear part of a backing store adds nothing.
+    cg::Rect fill = dest;
+    if (exact) {
+        const Homography toDevice = Homography::fromAffine({ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0});
+        fill = inkedPart(l, src, dest, &toDevice);
+        if (fill.isNull()) {
+            cairo_pattern_destroy(pat);
+            return;
+        }
+    }
     cairo_new_path(cr);
-    cairo_rectangle(cr, dest.minX(), dest.minY(), dest.width(), dest.height());
+    cairo_rectangle(cr, fill.minX(), fill.minY(), fill.width(), fill.height());
     cairo_set_source(cr, pat);
     if (alpha >= 1) {
         cairo_fill(cr);
@@ -1044,7 +1121,7 @@ Update update(Layer& l, const Homography& parentH, const State* parentState, boo
     cg::Rect own = cg::Rect::null(), sub = cg::Rect::null();
     bool subAnimating = anim;
     if (visible) {
-        own = h.isAffine() ? deviceBox(ownLocalBox(l, st, true), h, p.frameRect)
+        own = h.isAffine() ? deviceBox(ownLocalBox(l, st, true, &h), h, p.frameRect)
                            : deviceBox(localSubtreeBox(l, st, p), h, p.frameRect);
         cg::Rect kids = cg::Rect::null();
         for (const auto& c : l.sublayers()) {
@@ -1216,16 +1293,23 @@ void drawBackingStore(Layer& layer) {
     const int w = int(std::ceil(b.width() * cs - 1e-6)), h = int(std::ceil(b.height() * cs - 1e-6));
     if (w <= 0 || h <= 0) {
         rd.backing.reset();
+        rd.backingInk = cg::Rect::null();
         return;
     }
     cairo_surface_t* s = nullptr;
     if (rd.backing && rd.backing.width() == w && rd.backing.height() == h) {
-        // Same size: draw into the old store, cleared.
+        // Same size: draw into the old store, cleared (only its ink is not clear).
         s = cairo_surface_reference(rd.backing.get());
-        cairo_t* c = cairo_create(s);
-        cairo_set_operator(c, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(c);
-        cairo_destroy(c);
+        const cg::Rect ink = rd.backingInk;
+        if (!ink.isNull() && !ink.isEmpty()) {
+            cairo_surface_flush(s);
+            unsigned char* data = cairo_image_surface_get_data(s);
+            const int stride = cairo_image_surface_get_stride(s);
+            const int x0 = int(ink.minX()), y0 = int(ink.minY()), n = int(ink.width()), rows = int(ink.height());
+            for (int y = y0; y < y0 + rows; ++y)
+                std::memset(data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x0) * 4, 0, std::size_t(n) * 4);
+            cairo_surface_mark_dirty(s);
+        }
     } else {
         s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     }
@@ -1239,6 +1323,7 @@ void drawBackingStore(Layer& layer) {
     cairo_surface_flush(s);
     rd.backing.reset(s);
     rd.backingScale = cs;
+    rd.backingInk = inkBox(s);
 }
 
 std::shared_ptr<void> capturePicture(Layer& layer) {

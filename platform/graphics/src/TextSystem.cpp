@@ -249,6 +249,23 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
     pango_layout_set_font_description(layout, base);
     pango_font_description_free(base);
 
+    // One solid colour and no decoration: the colour goes to the source when drawn.
+    const auto& runs = text.runs();
+    const bool oneInk = !runs.empty() && std::all_of(runs.begin(), runs.end(), [&](const auto& run) {
+        const TextAttributes& a = run.attributes;
+        return a.foregroundColor && !a.foregroundColor->isPattern() &&
+               *a.foregroundColor == *runs.front().attributes.foregroundColor && !a.backgroundColor &&
+               !(a.underlineStyle && *a.underlineStyle != UnderlineStyleNone) &&
+               !(a.strikethroughStyle && *a.strikethroughStyle != 0);
+    });
+    if (oneInk) {
+        const Color& c = *runs.front().attributes.foregroundColor;
+        out.inked = true;
+        out.ink[0] = text_detail::c16(c.red()) / 65535.;
+        out.ink[1] = text_detail::c16(c.green()) / 65535.;
+        out.ink[2] = text_detail::c16(c.blue()) / 65535.;
+        out.ink[3] = std::max<guint16>(1, text_detail::c16(c.alpha())) / 65535.;
+    }
     PangoAttrList* attrs = pango_attr_list_new();
     pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
     auto map = text_detail::utf16ToByte(s);
@@ -263,11 +280,14 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
         };
         const TextAttributes& a = run.attributes;
         FontPtr f = a.font ? a.font : defaultFont;
-        PangoFontDescription* d = describe(*f);
-        put(pango_attr_font_desc_new(d));
-        pango_font_description_free(d);
+        // The layout's own font needs no attribute (each one costs itemizing and drawing).
+        if (f != defaultFont && !(*f == *defaultFont)) {
+            PangoFontDescription* d = describe(*f);
+            put(pango_attr_font_desc_new(d));
+            pango_font_description_free(d);
+        }
         if (f->hasMonospacedDigits()) put(pango_attr_font_features_new("tnum=1"));
-        if (a.foregroundColor && !a.foregroundColor->isPattern()) {
+        if (a.foregroundColor && !a.foregroundColor->isPattern() && !oneInk) {
             const Color& c = *a.foregroundColor;
             put(pango_attr_foreground_new(text_detail::c16(c.red()), text_detail::c16(c.green()),
                                           text_detail::c16(c.blue())));
@@ -398,6 +418,7 @@ void show(cairo_t* cr, const Laid& laid, double x, double y, double alpha, doubl
         cairo_clip(cr);
     }
     if (alpha < 1) cairo_push_group(cr);
+    if (laid.inked) cairo_set_source_rgba(cr, laid.ink[0], laid.ink[1], laid.ink[2], laid.ink[3]);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, laid.layout);
     if (alpha < 1) {

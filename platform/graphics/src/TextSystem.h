@@ -41,6 +41,10 @@ struct Laid {
     int keptLines = 0, totalLines = 0;
     bool truncated = false;
     bool clip = false;  // the line-break mode clips instead of truncating
+    // A text all in one plain colour draws in it as the source (as Pango
+    // would set it) instead of through colour attributes.
+    bool inked = false;
+    double ink[4] = {0, 0, 0, 1};
     ~Laid();
     Laid() = default;
     Laid(const Laid&) = delete;

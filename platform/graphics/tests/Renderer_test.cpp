@@ -503,6 +503,68 @@ TEST(Renderer, PartialRedrawsMatchAFullRender) {
     check("turned");
 }
 
+// A label's text changed: the renderer redraws what the old and the new text
+// cover, inside the label, and the frame is the one a full render of the same
+// scene makes, pixel for pixel (placed on whole pixels or not, at the
+// screen's scale or not).
+TEST(Renderer, AChangedTextRedrawsOnlyItsInkAndMatchesAFullRender) {
+    struct Case {
+        const char* name;
+        double x;
+        double contentsScale;
+        bool exact;
+    };
+    struct Scene {
+        LayerPtr root, label;
+        std::shared_ptr<std::string> text;
+    };
+    ca::Transaction::setDisableActions(true);
+    auto scene = [](const Case& c, const std::string& text) {
+        Scene s{rootOf(320, 120, *ui::Color::fromHexString("#eeeeef")), Layer::create(),
+                std::make_shared<std::string>(text)};
+        auto card = box(Rect(10, 20, 300, 52), ui::Color::whiteColor());
+        card->setCornerRadius(6);
+        card->setShadowOpacity(0.25);
+        card->setShadowRadius(3);
+        s.root->addSublayer(card);
+        s.label->setFrame(Rect(c.x, 28, 200, 18));
+        s.label->setContentsScale(c.contentsScale);
+        s.label->setDrawingDelegate([t = s.text](Layer& l, cg::Context& ctx) {
+            ui::drawText(ctx, ui::AttributedString(*t, {ui::Font::systemFontOfSize(12), ui::Color::grayColor()}),
+                         l.bounds());
+        });
+        card->addSublayer(s.label);
+        auto badge = box(Rect(c.x + 200, 16, 40, 20), ui::Color::redColor());  // touching the label
+        badge->setCornerRadius(10);
+        card->addSublayer(badge);
+        return s;
+    };
+    for (const Case c :
+         {Case{"on whole pixels", 52, 2, true}, Case{"between pixels", 52.3, 2, false}, Case{"at 1x", 52, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        Scene s = scene(c, "计划 08:10  实际 09:05  T3 → T2");
+        ca::Renderer r({320, 120}, 2, ui::Color::blackColor());
+        r.render(*s.root);
+        const Rect labelPixels = Rect((10 + c.x) * 2, (20 + 28) * 2, 400, 36).integral();
+        for (const char* next :
+             {"计划 08:11  实际 09:05  T3 → T2", "", "计划 08:12", "a text too long for the label, cut", "短", "长"}) {
+            *s.text = next;
+            s.label->setNeedsDisplay();
+            r.render(*s.root);
+            for (const auto& d : r.lastDirtyRects()) EXPECT_TRUE(labelPixels.contains(d)) << next;
+            ca::Renderer fresh({320, 120}, 2, ui::Color::blackColor());
+            Scene same = scene(c, next);
+            fresh.render(*same.root);
+            EXPECT_EQ(r.snapshot()->CGImage()->copyRGBA(), fresh.snapshot()->CGImage()->copyRGBA()) << next;
+            // One ideograph after another: only their ink on whole pixels.
+            if (c.exact && std::string(next) == "长") {
+                EXPECT_GT(r.lastDirtyArea(), 0);
+                EXPECT_LT(r.lastDirtyArea(), labelPixels.width() * labelPixels.height() / 8);
+            }
+        }
+    }
+}
+
 TEST(Renderer, HeadlessHostWritesPNG) {
     ca::HeadlessHost host;
     EXPECT_EQ(host.size(), (cg::Size{320, 568}));

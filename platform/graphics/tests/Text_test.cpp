@@ -251,3 +251,37 @@ TEST(Text, FontFormsDrawInTheFillColour) {
 }
 
 }  // namespace text_test
+
+namespace text_test {
+
+// A text in one colour is drawn with that colour as the source; the pixels
+// are those of the colour given run by run (which a clear background colour,
+// drawn as nothing, still forces).
+TEST(Text, OneColourDrawsTheSamePixelsAsColoursByRun) {
+    auto font = Font::systemFontOfSize(13);
+    auto draw = [&](const ui::AttributedString& s, double alpha) {
+        ui::GraphicsBeginImageContextWithOptions({160, 40}, false, 2);
+        ui::GraphicsGetCurrentContext()->setAlpha(alpha);
+        ui::drawText(s, cg::Rect(2, 2, 150, 36));
+        auto img = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        return img->CGImage()->copyRGBA();
+    };
+    const std::string text = "计划 08:23 实际 09:05 T3 → T2";
+    for (const auto& colour : {*ui::Color::fromHexString("#999999"), ui::Color::colorWithRed(0.1, 0.5, 0.9, 0.6)}) {
+        for (double alpha : {1.0, 0.5}) {
+            ui::TextAttributes one{font, colour};
+            ui::AttributedString plain(text, one);
+            ui::AttributedString twoRuns("计划 08:23 ", one);
+            twoRuns.append("实际 09:05 T3 → T2", one);
+            ui::TextAttributes byRun = one;
+            byRun.backgroundColor = ui::Color::clearColor();
+            ui::AttributedString reference(text, byRun);
+            const auto want = draw(reference, alpha);
+            EXPECT_EQ(draw(plain, alpha), want) << colour.alpha() << " " << alpha;
+            EXPECT_EQ(draw(twoRuns, alpha), want) << colour.alpha() << " " << alpha;
+        }
+    }
+}
+
+}  // namespace text_test

@@ -65,7 +65,76 @@ Style styleFor(MapType type) {
             ui::Color::colorWithRed(0.80, 0.78, 0.70, 1), ui::Color::colorWithRed(0.95, 0.95, 0.95, 1)};
 }
 
+// Douglas-Peucker: the points of pts[0, n) to keep so that no dropped point
+// lies farther than tolerance from the kept line (first and last always kept).
+void simplify(const MapPoint* pts, std::size_t n, double tolerance, std::vector<MapPoint>& out) {
+    if (n <= 2) {
+        out.insert(out.end(), pts, pts + n);
+        return;
+    }
+    std::vector<char> keep(n, 0);
+    keep[0] = keep[n - 1] = 1;
+    std::vector<std::pair<std::size_t, std::size_t>> todo{{0, n - 1}};
+    const double tol2 = tolerance * tolerance;
+    while (!todo.empty()) {
+        auto [a, b] = todo.back();
+        todo.pop_back();
+        if (b <= a + 1) continue;
+        const double dx = pts[b].x - pts[a].x, dy = pts[b].y - pts[a].y, len2 = dx * dx + dy * dy;
+        double worst = -1;
+        std::size_t at = a;
+        for (std::size_t i = a + 1; i < b; ++i) {
+            const double px = pts[i].x - pts[a].x, py = pts[i].y - pts[a].y;
+            double d2;
+            if (len2 <= 0) {
+                d2 = px * px + py * py;
+            } else {
+                const double cross = px * dy - py * dx;
+                d2 = cross * cross / len2;
+            }
+            if (d2 > worst) worst = d2, at = i;
+        }
+        if (worst > tol2) {
+            keep[at] = 1;
+            todo.push_back({a, at});
+            todo.push_back({at, b});
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (keep[i]) out.push_back(pts[i]);
+}
+
 }  // namespace mapdata_detail
+
+const MapData::Lines& MapData::linesFor(std::size_t bandIndex, int level) const {
+    std::lock_guard<std::mutex> guard(linesLock_);
+    auto& slot = lines_[{bandIndex, level}];
+    if (slot) return *slot;
+    auto lines = std::make_unique<Lines>();
+    const Band& band = bands_.at(bandIndex);
+    // A third of a pixel at the level's finest scale.
+    const double tolerance = std::ldexp(1.0, level) / 3;
+    for (int layer = 1; layer < 4; ++layer) {
+        lines->tiles[layer].resize(band.tiles.size());
+        for (std::size_t t = 0; t < band.tiles.size(); ++t) {
+            for (const auto& part : band.tiles[t].layers[layer]) {
+                if (part.count == 0) continue;
+                Part out;
+                out.begin = std::uint32_t(lines->points.size());
+                mapdata_detail::simplify(band.points.data() + part.begin, part.count, tolerance, lines->points);
+                out.count = std::uint32_t(lines->points.size() - out.begin);
+                lines->tiles[layer][t].push_back(out);
+            }
+        }
+    }
+    slot = std::move(lines);
+    return *slot;
+}
+
+std::size_t MapData::simplifiedLevels() const {
+    std::lock_guard<std::mutex> guard(linesLock_);
+    return lines_.size();
+}
 
 const MapData& MapData::shared() {
     static MapData data;
@@ -128,13 +197,21 @@ bool MapData::load(const std::string& path) {
         out.push_back(std::move(l));
     }
     if (!r.ok) return false;
+    std::lock_guard<std::mutex> guard(linesLock_);
     bands_ = std::move(bands);
     labels_ = std::move(out);
+    lines_.clear();
     return true;
 }
 
 void MapData::draw(cg::Context& ctx, MapRect rect, double width, double height, double pixelScale,
                    MapType type) const {
+    drawBase(ctx, rect, width, height, pixelScale, type);
+    drawLabels(ctx, rect, width, height, type);
+}
+
+void MapData::drawBase(cg::Context& ctx, MapRect rect, double width, double height, double pixelScale,
+                       MapType type) const {
     auto style = mapdata_detail::styleFor(type);
     ctx.saveGState();
     ctx.setFillColor(style.sea);
@@ -148,40 +225,108 @@ void MapData::draw(cg::Context& ctx, MapRect rect, double width, double height, 
     double minStep = scale / pixelScale / 2;  // half a pixel, in map points
     auto toView = [&](MapPoint p) { return cg::Point{(p.x - rect.origin.x) * k, (p.y - rect.origin.y) * k}; };
 
-    auto layerPath = [&](const Band& band, int layer, bool closed) {
+    const int level = int(std::floor(std::log2(std::max(scale / pixelScale, 1e-9))));
+    // Lines farther out than this (view points) are left out.
+    const double reach = 4;
+    const MapRect near{{rect.origin.x - reach * scale, rect.origin.y - reach * scale},
+                       {rect.size.width + 2 * reach * scale, rect.size.height + 2 * reach * scale}};
+    auto skipped = [&](const MapPoint& p, const MapPoint& last, bool final) {
+        return std::fabs(p.x - last.x) < minStep && std::fabs(p.y - last.y) < minStep && !final;
+    };
+
+    // The land's rings, whole.
+    auto landPath = [&](const Band& band) {
         ctx.beginPath();
         for (const auto& tile : band.tiles) {
             if (!MapRectIntersectsRect(tile.box, rect)) continue;
-            for (const auto& part : tile.layers[layer]) {
+            for (const auto& part : tile.layers[0]) {
+                if (part.count == 0) continue;
                 const MapPoint* pts = band.points.data() + part.begin;
                 MapPoint last = pts[0];
                 auto v = toView(last);
                 ctx.moveToPoint(v.x, v.y);
                 for (std::uint32_t i = 1; i < part.count; ++i) {
-                    const MapPoint& p = pts[i];
-                    if (std::fabs(p.x - last.x) < minStep && std::fabs(p.y - last.y) < minStep &&
-                        i + 1 < part.count)
-                        continue;
-                    last = p;
-                    v = toView(p);
+                    if (skipped(pts[i], last, i + 1 == part.count)) continue;
+                    last = pts[i];
+                    v = toView(last);
                     ctx.addLineToPoint(v.x, v.y);
                 }
-                if (closed) ctx.closePath();
+                ctx.closePath();
             }
         }
     };
 
-    auto drawBand = [&](const Band& band) {
+    // A layer's lines, simplified for the level, without the pieces out of
+    // reach. Dashes (on, off > 0) are laid here from each line's start, so
+    // they fall in the same places whatever part of the map is drawn (a tile
+    // of it or the whole view).
+    auto linePath = [&](std::size_t bandIndex, int layer, double on, double off) {
+        const Band& band = bands_[bandIndex];
+        const Lines& lines = linesFor(bandIndex, level);
+        const double period = on + off;
+        const double x0 = -reach, y0 = -reach, x1 = width + reach, y1 = height + reach;
+        auto out = [&](cg::Point a, cg::Point b) {
+            return std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x1 || std::max(a.y, b.y) < y0 ||
+                   std::min(a.y, b.y) > y1;
+        };
+        ctx.beginPath();
+        for (std::size_t t = 0; t < band.tiles.size(); ++t) {
+            if (!MapRectIntersectsRect(band.tiles[t].box, near)) continue;
+            for (const auto& part : lines.tiles[layer][t]) {
+                if (part.count < 2) continue;
+                const MapPoint* pts = lines.points.data() + part.begin;
+                MapPoint last = pts[0];
+                cg::Point a = toView(last);
+                bool open = false;  // a piece is being drawn, ending at a
+                double phase = 0;   // into the dash period
+                for (std::uint32_t i = 1; i < part.count; ++i) {
+                    if (skipped(pts[i], last, i + 1 == part.count)) continue;
+                    last = pts[i];
+                    const cg::Point b = toView(last);
+                    const double len = std::hypot(b.x - a.x, b.y - a.y);
+                    if (out(a, b)) {
+                        open = false;
+                        if (period > 0) phase = std::fmod(phase + len, period);
+                    } else if (period <= 0) {
+                        if (!open) ctx.moveToPoint(a.x, a.y);
+                        ctx.addLineToPoint(b.x, b.y);
+                        open = true;
+                    } else {
+                        for (double done = 0; done < len;) {
+                            const bool dash = phase < on;
+                            const double left = (dash ? on : period) - phase;
+                            const double step = std::min(left, len - done);
+                            if (dash) {
+                                const double f0 = done / len, f1 = (done + step) / len;
+                                if (!open) ctx.moveToPoint(a.x + (b.x - a.x) * f0, a.y + (b.y - a.y) * f0);
+                                ctx.addLineToPoint(a.x + (b.x - a.x) * f1, a.y + (b.y - a.y) * f1);
+                                open = step < left;  // the dash goes on past this corner
+                            } else {
+                                open = false;
+                            }
+                            done += step;
+                            phase += step;
+                            if (phase >= period) phase -= period;
+                        }
+                    }
+                    a = b;
+                }
+            }
+        }
+    };
+
+    auto drawBand = [&](std::size_t bandIndex) {
         ctx.setFillColor(style.land);
-        layerPath(band, 0, true);
+        landPath(bands_[bandIndex]);
         ctx.eoFillPath();
         // No coastline stroke: the rings are cut at tile edges, which a
-        // stroke would show.
-        ctx.setLineJoin(cg::LineJoin::Round);
+        // stroke would show. Bevelled corners: at these widths they look as
+        // round ones do, at a fraction of the cost.
+        ctx.setLineJoin(cg::LineJoin::Bevel);
         if (scale < 60000) {
             ctx.setStrokeColor(style.river);
             ctx.setLineWidth(1);
-            layerPath(band, 1, false);
+            linePath(bandIndex, 1, 0, 0);
             ctx.strokePath();
         }
         // Close in, the province outlines' own coast parts stray from the
@@ -189,14 +334,12 @@ void MapData::draw(cg::Context& ctx, MapRect rect, double width, double height, 
         if (scale < 150000 && scale > 6000) {
             ctx.setStrokeColor(style.province);
             ctx.setLineWidth(0.8);
-            ctx.setLineDash(0, {4, 2});
-            layerPath(band, 3, false);
+            linePath(bandIndex, 3, 4, 2);
             ctx.strokePath();
-            ctx.setLineDash(0, {});
         }
         ctx.setStrokeColor(style.border);
         ctx.setLineWidth(1.2);
-        layerPath(band, 2, false);
+        linePath(bandIndex, 2, 0, 0);
         ctx.strokePath();
     };
 
@@ -212,10 +355,18 @@ void MapData::draw(cg::Context& ctx, MapRect rect, double width, double height, 
             ctx.addRect({a, {bands_[j].box.size.width * k, bands_[j].box.size.height * k}});
         }
         ctx.eoClip();
-        drawBand(band);
+        drawBand(i);
         ctx.restoreGState();
     }
+    ctx.restoreGState();
+}
 
+void MapData::drawLabels(cg::Context& ctx, MapRect rect, double width, double, MapType type) const {
+    auto style = mapdata_detail::styleFor(type);
+    const double scale = rect.size.width / width;
+    const double k = 1 / scale;
+    auto toView = [&](MapPoint p) { return cg::Point{(p.x - rect.origin.x) * k, (p.y - rect.origin.y) * k}; };
+    ctx.saveGState();
     // Names: cities from a country's scale on, airports close in.
     ui::TextAttributes attrs;
     attrs.font = ui::Font::systemFontOfSize(10);

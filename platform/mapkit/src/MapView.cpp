@@ -20,10 +20,6 @@ namespace mapview_detail {
 // From the whole world down to a few streets.
 constexpr double kMinScale = 2.0;
 constexpr double kMaxScale = kMapSizeWorldSide / 64;
-bool sameRect(MapRect a, MapRect b) {
-    return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
-           a.size.height == b.size.height;
-}
 }  // namespace mapview_detail
 
 void MapView::initWithFrame(const cg::Rect& frame) {
@@ -269,8 +265,84 @@ void MapView::placeView(AnnotationView& view) const {
 
 void MapView::layoutSubviews() {
     ui::View::layoutSubviews();
+    // A new size shows more or less of the map: the base is drawn for it.
+    if (bounds().size.width != laidOutSize_.width || bounds().size.height != laidOutSize_.height) {
+        laidOutSize_ = bounds().size;
+        setNeedsDisplay();
+    }
     if (scale_ <= 0 && bounds().size.width > 0) scale_ = fitScale(MapRectWorld, bounds().size.width, bounds().size.height);
     for (auto& [_, view] : views_) placeView(*view);
+}
+
+void MapView::drawBase(cg::Context& ctx, MapRect visible, cg::Size size) {
+    const double px = ui::Screen::mainScreen()->scale();
+    const double scale = visible.size.width / size.width;
+    if (!cachesBase_) {
+        MapData::shared().drawBase(ctx, visible, size.width, size.height, px, mapType_);
+        ++baseDraws_;
+        return;
+    }
+    const bool sameBand = tileScale_ > 0 && std::fabs(std::log2(scale / tileScale_)) <= 0.25;
+    if (!sameBand || tileType_ != mapType_ || tileViewSize_.width != size.width ||
+        tileViewSize_.height != size.height) {
+        tiles_.clear();
+        tileScale_ = scale;
+        tileType_ = mapType_;
+        tileViewSize_ = size;
+    }
+    ++frame_;
+    const double unit = tileScale_ / px;                 // map points a tile pixel
+    const double span = kBaseTilePixels * unit;          // map points a tile side
+    const double side = double(kBaseTilePixels) / px;    // a tile's side in its own points
+    const double k = 1 / scale;                          // view points a map point
+    double ox = visible.origin.x, oy = visible.origin.y;
+    // At the tiles' own scale they go on whole pixels (the base moves by
+    // under half a pixel), so each is copied as it is.
+    if (scale == tileScale_) ox = std::round(ox / unit) * unit, oy = std::round(oy / unit) * unit;
+    const auto i0 = std::int64_t(std::floor(ox / span)), i1 = std::int64_t(std::floor((ox + visible.size.width) / span));
+    const auto j0 = std::int64_t(std::floor(oy / span)), j1 = std::int64_t(std::floor((oy + visible.size.height) / span));
+    auto render = [&](BaseTile& tile, std::int64_t i, std::int64_t j) {
+        ui::GraphicsBeginImageContextWithOptions({side, side}, true, px);
+        if (auto* tctx = ui::GraphicsGetCurrentContext())
+            MapData::shared().drawBase(*tctx, {{double(i) * span, double(j) * span}, {span, span}}, side, side, px,
+                                       mapType_);
+        tile.image = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        ++baseDraws_;
+    };
+    for (auto j = j0; j <= j1; ++j) {
+        for (auto i = i0; i <= i1; ++i) {
+            BaseTile& tile = tiles_[{i, j}];
+            tile.used = frame_;
+            if (!tile.image) render(tile, i, j);
+            if (tile.image)
+                tile.image->drawInRect({{(double(i) * span - ox) * k, (double(j) * span - oy) * k}, {span * k, span * k}});
+        }
+    }
+    // While the map moves, one tile of the ring around the view a frame, so
+    // that those coming into view are mostly there already.
+    const bool moving = visible.origin.x != lastVisible_.origin.x || visible.origin.y != lastVisible_.origin.y ||
+                        visible.size.width != lastVisible_.size.width;
+    lastVisible_ = visible;
+    for (auto j = j0 - 1; moving && j <= j1 + 1; ++j) {
+        for (auto i = i0 - 1; i <= i1 + 1; ++i) {
+            if (j != j0 - 1 && j != j1 + 1 && i != i0 - 1 && i != i1 + 1) continue;
+            BaseTile& tile = tiles_[{i, j}];
+            tile.used = frame_;
+            if (tile.image) continue;
+            render(tile, i, j);
+            j = j1 + 2;  // one is enough
+            break;
+        }
+    }
+    // The least recently shown go first.
+    while (tiles_.size() > kMaxBaseTiles) {
+        auto oldest = tiles_.begin();
+        for (auto it = tiles_.begin(); it != tiles_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        if (oldest->second.used == frame_) break;
+        tiles_.erase(oldest);
+    }
 }
 
 void MapView::drawRect(const cg::Rect&) {
@@ -279,19 +351,11 @@ void MapView::drawRect(const cg::Rect&) {
     auto size = bounds().size;
     if (size.width <= 0 || size.height <= 0) return;
     MapRect visible = visibleMapRect();
-    if (!cachesBase_ || !base_ || !mapview_detail::sameRect(visible, baseRect_) || baseType_ != mapType_ ||
-        base_->size().width != size.width || base_->size().height != size.height) {
-        double px = ui::Screen::mainScreen()->scale();
-        ui::GraphicsBeginImageContextWithOptions(size, true, px);
-        if (auto* bctx = ui::GraphicsGetCurrentContext())
-            MapData::shared().draw(*bctx, visible, size.width, size.height, px, mapType_);
-        base_ = ui::GraphicsGetImageFromCurrentImageContext();
-        ui::GraphicsEndImageContext();
-        baseRect_ = visible;
-        baseType_ = mapType_;
-        ++baseDraws_;
-    }
-    if (base_) base_->drawInRect({bounds().origin, size});
+    ctx->saveGState();
+    ctx->translateCTM(bounds().origin.x, bounds().origin.y);
+    drawBase(*ctx, visible, size);
+    MapData::shared().drawLabels(*ctx, visible, size.width, size.height, mapType_);
+    ctx->restoreGState();
 
     double k = 1 / (visible.size.width / size.width);
     for (const auto& entry : overlayStyles_) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,177 @@ TEST(MapView, PicturesOfTheWorldChinaARouteAndARadar) {
     ui::testing::advance(0.1);
     shot(*map, "map-radar-pudong.png");
     window->removeFromSuperview();
+}
+
+}  // namespace mapkit_test
+
+namespace mapkit_test {
+
+std::vector<std::uint8_t> pixelsOf(const ui::View& v) {
+    auto image = ui::testing::renderImage(v);
+    return image && image->CGImage() ? image->CGImage()->copyRGBA() : std::vector<std::uint8_t>{};
+}
+
+// Pixels whose channels differ by more than tol.
+std::size_t differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tol) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4)
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > tol) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// The base drawn from tiles is the base drawn anew, both on the tiles' pixel
+// grid (at the world view, China, an airport and in the hybrid colours), and
+// a view between two pixels of the grid is the same picture moved by under
+// half a pixel.
+TEST(MapView, TheTiledBaseLooksLikeAFreshDraw) {
+    auto window = keyWindow();
+    auto tiled = mk::MapView::createWithFrame({0, 0, 320, 480});
+    auto fresh = mk::MapView::createWithFrame({0, 0, 320, 480});
+    fresh->setCachesBase(false);
+    window->addSubview(tiled);
+    window->addSubview(fresh);
+    struct Case {
+        const char* name;
+        mk::CoordinateRegion region;
+        mk::MapType type;
+    };
+    const Case cases[] = {{"world", {{20, 0}, {140, 360}}, mk::MapType::Standard},
+                          {"china", {{35, 105}, {40, 45}}, mk::MapType::Standard},
+                          {"east china", {{31, 118}, {8, 8}}, mk::MapType::Standard},
+                          {"pudong", mk::CoordinateRegionMakeWithDistance({31.1434, 121.8052}, 60000, 60000),
+                           mk::MapType::Hybrid}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* map : {tiled.get(), fresh.get()}) {
+            map->setMapType(c.type);
+            map->setRegion(c.region);
+        }
+        // Onto the tiles' grid: the origin a whole number of tile pixels.
+        ui::testing::advance(0.1);
+        pixelsOf(*tiled);
+        auto r = tiled->visibleMapRect();
+        const double unit = r.size.width / 320 / 2;
+        const mk::MapPoint mid{r.origin.x + r.size.width / 2 + std::round(r.origin.x / unit) * unit - r.origin.x,
+                               r.origin.y + r.size.height / 2 + std::round(r.origin.y / unit) * unit - r.origin.y};
+        for (auto* map : {tiled.get(), fresh.get()}) map->setCenterCoordinate(mk::CoordinateForMapPoint(mid));
+        ui::testing::advance(0.1);
+        const auto a = pixelsOf(*tiled), b = pixelsOf(*fresh);
+        ASSERT_FALSE(a.empty());
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_LE(differing(a, b, 2), a.size() / 4 / 1000) << "more than one pixel in a thousand differs";
+        // Half a tile pixel off the grid: only the edges of lines and coasts move.
+        for (auto* map : {tiled.get(), fresh.get()})
+            map->setCenterCoordinate(mk::CoordinateForMapPoint({mid.x + unit / 2, mid.y + unit / 2}));
+        ui::testing::advance(0.1);
+        const auto c2 = pixelsOf(*tiled), d2 = pixelsOf(*fresh);
+        EXPECT_LE(differing(c2, d2, 48), c2.size() / 4 / 20) << "more than one pixel in twenty differs";
+    }
+    window->removeFromSuperview();
+}
+
+// Panning draws only the tiles that come into view (and one around it a
+// moving frame); zooming a little shows the tiles scaled; another zoom band,
+// type or size draws them anew.
+TEST(MapView, BaseTilesAreKeptWithinAZoomBandAndDroppedOutsideIt) {
+    auto window = keyWindow();
+    auto map = mk::MapView::createWithFrame({0, 0, 320, 480});
+    window->addSubview(map);
+    map->setRegion({{35, 105}, {40, 45}});
+    ui::testing::advance(0.1);
+    pixelsOf(*map);
+    const int first = map->baseDrawCount();
+    const auto inView = map->baseTileCount();
+    EXPECT_GE(inView, 6u);
+    EXPECT_EQ(first, int(inView));
+
+    auto moveBy = [&](double dx, double dy) {
+        map->setCenterCoordinate(map->convertPointToCoordinate({160 + dx, 240 + dy}, map.get()));
+        ui::testing::advance(0.1);
+        pixelsOf(*map);
+    };
+    moveBy(20, 0);
+    const int afterPan = map->baseDrawCount() - first;
+    EXPECT_LE(afterPan, int(inView) / 2) << "a pan of 20 points redrew most of the tiles";
+    // Back again: the tiles are there (one more around the view may come, as in any moving frame).
+    moveBy(-20, 0);
+    EXPECT_LE(map->baseDrawCount() - first, afterPan + 1) << "tiles shown a moment ago were drawn again";
+    const int shown = map->baseDrawCount();
+
+    const auto region = map->region();
+    map->setRegion({region.center, {region.span.latitudeDelta / 1.1, region.span.longitudeDelta / 1.1}});
+    ui::testing::advance(0.1);
+    pixelsOf(*map);
+    EXPECT_LE(map->baseDrawCount() - shown, 1) << "zooming in by 10 % drew tiles";
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"zoomed in twice", [&] { map->setRegion({region.center, {region.span.latitudeDelta / 2, region.span.longitudeDelta / 2}}); }},
+        {"hybrid", [&] { map->setMapType(mk::MapType::Hybrid); }},
+        {"resized", [&] { map->setFrame({0, 0, 300, 480}); }},
+    };
+    for (const auto& c : changes) {
+        const int before = map->baseDrawCount();
+        c.apply();
+        ui::testing::advance(0.1);
+        pixelsOf(*map);
+        EXPECT_GE(map->baseDrawCount() - before, int(map->baseTileCount())) << c.name;
+        EXPECT_LE(map->baseTileCount(), inView + 4) << c.name << ": the old tiles are kept";
+    }
+    window->removeFromSuperview();
+}
+
+// A zoom level's lines are simplified within a third of a pixel there: every
+// point left out lies that close to the kept line, and each line keeps its ends.
+TEST(MapData, SimplifiedLinesStayWithinAThirdOfAPixel) {
+    const auto& data = mk::MapData::shared();
+    ASSERT_FALSE(data.bands().empty());
+    const int level = 15;  // China on a phone
+    const double tolerance = std::ldexp(1.0, level) / 3;
+    const auto& band = data.bands()[0];
+    const auto& lines = data.linesFor(0, level);
+    std::size_t before = 0, after = 0;
+    for (int layer = 1; layer < 4; ++layer) {
+        for (std::size_t t = 0; t < band.tiles.size(); ++t) {
+            const auto& parts = band.tiles[t].layers[layer];
+            ASSERT_EQ(lines.tiles[layer][t].size(), parts.size());
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                const auto& whole = parts[k];
+                const auto& kept = lines.tiles[layer][t][k];
+                before += whole.count;
+                after += kept.count;
+                if (whole.count == 0) continue;
+                const mk::MapPoint* p = band.points.data() + whole.begin;
+                const mk::MapPoint* q = lines.points.data() + kept.begin;
+                ASSERT_GE(kept.count, std::min<std::uint32_t>(whole.count, 2));
+                EXPECT_EQ(p[0].x, q[0].x);
+                EXPECT_EQ(p[whole.count - 1].y, q[kept.count - 1].y);
+                // Each original point near some kept segment (checked on a sample of lines).
+                if (k % 16) continue;
+                for (std::uint32_t i = 0; i < whole.count; ++i) {
+                    double best = 1e300;
+                    for (std::uint32_t j = 0; j + 1 < kept.count; ++j) {
+                        const double dx = q[j + 1].x - q[j].x, dy = q[j + 1].y - q[j].y;
+                        const double len2 = dx * dx + dy * dy;
+                        double u = len2 > 0 ? ((p[i].x - q[j].x) * dx + (p[i].y - q[j].y) * dy) / len2 : 0;
+                        u = std::clamp(u, 0.0, 1.0);
+                        best = std::min(best, std::hypot(p[i].x - q[j].x - u * dx, p[i].y - q[j].y - u * dy));
+                    }
+                    if (kept.count == 1) best = std::hypot(p[i].x - q[0].x, p[i].y - q[0].y);
+                    ASSERT_LE(best, tolerance * 1.001) << "layer " << layer << " tile " << t;
+                }
+            }
+        }
+    }
+    EXPECT_LT(after, before);
+    EXPECT_GE(data.simplifiedLevels(), 1u);
 }
 
 }  // namespace mapkit_test

@@ -1,4 +1,5 @@
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "ns/Singleton.h"
@@ -18,7 +19,8 @@ struct WXState {
     std::optional<std::string> appId;
     bool installed = true;
     std::vector<wx::Request> sent;
-    std::vector<std::string> qqURLs;
+    // Only the last: another program may open the scheme any number of times.
+    std::optional<std::string> qqURL;
 };
 std::shared_ptr<WXState> wxState() {
     return ns::sharedInstance<WXState>([] { return std::make_shared<WXState>(); });
@@ -157,16 +159,16 @@ namespace tencent {
 bool OAuth::HandleOpenURL(const std::string& url) {
     auto state = services_detail::wxState();
     std::unique_lock lock(state->mutex);
-    state->qqURLs.push_back(url);
+    state->qqURL = url;
     lock.unlock();
     handlePendingAuthorization(url);
     return true;
 }
 
-std::vector<std::string> OAuth::handledURLs() {
+std::optional<std::string> OAuth::lastHandledURL() {
     auto state = services_detail::wxState();
     std::lock_guard lock(state->mutex);
-    return state->qqURLs;
+    return state->qqURL;
 }
 
 }  // namespace tencent

@@ -4,8 +4,11 @@
 // tools/mapdata). Loaded once for the process.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "mk/Geometry.h"
@@ -50,10 +53,28 @@ public:
     // Draws rect (map points) into ctx, which maps it onto (0, 0, size) points
     // at pixelScale pixels a point.
     void draw(cg::Context& ctx, MapRect rect, double width, double height, double pixelScale, MapType type) const;
+    // The same in two steps: sea, land and lines; then the names over them.
+    void drawBase(cg::Context& ctx, MapRect rect, double width, double height, double pixelScale, MapType type) const;
+    void drawLabels(cg::Context& ctx, MapRect rect, double width, double height, MapType type) const;
+
+    // A band's lines (rivers, borders, provinces: layers 1 to 3) for one zoom
+    // level, simplified to well under a pixel there: a stroke's cost goes
+    // with its corners, and far out a coast or border has thousands a pixel
+    // apart. Made when first asked for and kept; level is floor(log2(map
+    // points per pixel)).
+    struct Lines {
+        std::vector<MapPoint> points;
+        std::vector<std::vector<Part>> tiles[4];  // per layer, per tile of the band
+    };
+    const Lines& linesFor(std::size_t band, int level) const;
+    // How many zoom levels have simplified lines (for tests).
+    std::size_t simplifiedLevels() const;
 
 private:
     std::vector<Band> bands_;
     std::vector<Label> labels_;
+    mutable std::mutex linesLock_;
+    mutable std::map<std::tuple<std::size_t, int>, std::unique_ptr<Lines>> lines_;
 };
 
 }  // namespace mk

@@ -103,11 +103,19 @@ public:
     void removeOverlay(const PolylinePtr& overlay);
     void removeOverlays(const std::vector<PolylinePtr>& list);
 
-    // The drawn base is kept until the region, size or type changes; off
-    // draws it anew each frame (for measuring).
+    // The base (sea, land and lines) is kept in tiles of kBaseTilePixels
+    // square, drawn at the scale of the first frame of a zoom band: panning
+    // draws only the tiles that come into view, zooming within a quarter
+    // octave of that scale shows the tiles scaled. Another zoom band, size or
+    // type drops them. While the map moves, the tiles around the view are
+    // drawn one a frame. Names are drawn over the tiles each frame. Off draws
+    // the whole base anew each frame (for measuring).
     void setCachesBase(bool on) { cachesBase_ = on; }
-    // Times the base was drawn (for tests).
+    static constexpr int kBaseTilePixels = 256;
+    static constexpr std::size_t kMaxBaseTiles = 96;
+    // Base pictures drawn (tiles, or whole frames when not cached), and the tiles kept (for tests).
     int baseDrawCount() const { return baseDraws_; }
+    std::size_t baseTileCount() const { return tiles_.size(); }
 
     void layoutSubviews() override;
     void drawRect(const cg::Rect& rect) override;
@@ -140,9 +148,18 @@ private:
     AnnotationPtr selected_;
     std::vector<OverlayEntry> overlayStyles_;
     std::vector<PolylinePtr> overlays_;
-    std::shared_ptr<ui::Image> base_;
-    MapRect baseRect_ = MapRectNull;
-    MapType baseType_ = MapType::Standard;
+    void drawBase(cg::Context& ctx, MapRect visible, cg::Size size);
+    struct BaseTile {
+        std::shared_ptr<ui::Image> image;
+        std::uint64_t used = 0;
+    };
+    std::map<std::pair<std::int64_t, std::int64_t>, BaseTile> tiles_;
+    double tileScale_ = 0;  // map points per view point of the tiles; 0: none
+    MapType tileType_ = MapType::Standard;
+    cg::Size tileViewSize_;
+    cg::Size laidOutSize_;
+    MapRect lastVisible_ = MapRectNull;
+    std::uint64_t frame_ = 0;
     int baseDraws_ = 0;
     // Gesture state: the change began is told once, did-change at its end.
     MapPoint gestureCenter_;

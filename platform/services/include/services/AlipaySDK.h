@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,10 @@ namespace tencent {
 class OAuth {
 public:
     OAuth() = delete;
-    // Records the URL and hands it to the pending authorisation (TencentOAuth).
+    // Keeps the URL as the last one and hands it to the pending authorisation
+    // (TencentOAuth).
     static bool HandleOpenURL(const std::string& url);
-    static std::vector<std::string> handledURLs();
+    static std::optional<std::string> lastHandledURL();
     static bool handlePendingAuthorization(const std::string& url);
 };
 
