@@ -287,6 +287,12 @@ void UncaughtExceptionHandler::InstallUncaughtExceptionHandlerWithDelegate(
     alt.ss_size = sizeof d::gAltStack;
     ::sigaltstack(&alt, nullptr);
     for (int sig : d::kSignals) {
+        // A program that ends on SIGTERM as on closing its window (its
+        // handler hands it to the main loop) keeps that: it is no crash.
+        struct sigaction current {};
+        if (sig == SIGTERM && ::sigaction(sig, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+            current.sa_handler != SIG_IGN)
+            continue;
         struct sigaction sa {};
         sa.sa_handler = d::signalHandler;
         sigemptyset(&sa.sa_mask);

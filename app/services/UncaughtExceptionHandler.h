@@ -2,7 +2,8 @@
 // The program's own crash log. A fatal signal writes a short record, with
 // async-signal-safe calls only, to a file opened at install; the default
 // action is then restored and the signal raised again, so the process still
-// ends as it would have (SIGTERM included). An uncaught C++ exception is
+// ends as it would have (SIGTERM included, unless the program has its own
+// handler for it that ends it in order). An uncaught C++ exception is
 // counted and ends in abort(), whose SIGABRT is recorded. At the next launch
 // the records become entries of the crash log (a record written before the
 // device id was known takes the stored one then), an XML property list

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -6,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "ns/testing/Fixture.h"
+#include "ui/Image.h"
 #include "ui/SavedPhotosAlbum.h"
 
 namespace program_test {
@@ -378,6 +383,119 @@ TEST_F(ProgramWalk, TheFlightLineWalkEndsCleanly) {
     const std::string script = committedWalk("app/flightmap/tests/walk-flightline-CA1501.txt");
     std::string out;
     ASSERT_EQ(walk(script, &out), 0) << out;
+}
+
+// SIGTERM ends the program as closing its window does, whichever of its
+// threads the kernel hands it to (one a library starts before main does not
+// block it): status 0, and no crash recorded.
+TEST_F(ProgramWalk, SigtermEndsTheRunningProgramInOrder) {
+    const std::string home = ns::testing::testHome();
+    std::string out;
+    ASSERT_EQ(service_testing::runProgram(
+                  "/bin/sh",
+                  {"-c", "( '" + service_testing::buildTreeProgram("app/main/zelvane") + "' --headless --server " +
+                             service_testing::SampleBackendProcess::shared().origin() + " > '" + home +
+                             "/running.log' 2>&1 & echo $! > '" + home + "/pid'; wait $!; echo $? > '" + home +
+                             "/status' ) > /dev/null 2>&1 &"},
+                  &out),
+              0);
+    auto read = [&](const std::string& name) {
+        std::ifstream in(home + "/" + name);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // Launched once its token upload is answered (the crash log is installed by then).
+    for (int i = 0; i < 1200 && read("running.log").find("device token成功") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(read("running.log").find("device token成功"), std::string::npos) << read("running.log");
+    const int pid = std::atoi(read("pid").c_str());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    for (int i = 0; i < 1200 && read("status").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(std::atoi(read("status").c_str()), 0) << read("running.log");
+    EXPECT_EQ(read("Documents/.zelvane_crash_records").find("@@record"), std::string::npos);
+}
+
+// X servers whose parent is this test: the program's own, orphaned when it
+// outlives the program (this test adopts orphans while it looks).
+std::vector<int> xServersOfThisTest() {
+    std::vector<int> pids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const int pid = std::atoi(entry.path().filename().c_str());
+        if (pid <= 0) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos || line.find("(Xvfb)") == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == getpid()) pids.push_back(pid);
+    }
+    return pids;
+}
+
+// Without a display the program draws its web pages on an X server of its
+// own, which ends with it. The walk ends with the page open; the program
+// ends cleanly every time (it once crashed at such an exit now and then).
+TEST_F(ProgramWalk, WithoutADisplayAWebPageIsDrawnAndTheProgramEndsCleanlyWithItOpen) {
+    std::string where;
+    if (service_testing::runProgram("/bin/sh", {"-c", "command -v Xvfb"}, &where) != 0) GTEST_SKIP() << "no Xvfb";
+    const std::string script = committedWalk("app/tools/tests/walk-web-banner.txt");
+    ASSERT_NE(script.find("shot web-banner-page"), std::string::npos);
+    const std::string home = ns::testing::testHome();
+    std::ofstream(home + "/walk.txt") << script;
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        // Each a first launch, as the walk expects.
+        const std::string own = home + "/run" + std::to_string(run);
+        std::string out;
+        const int status = service_testing::runProgram(
+            "/bin/sh",
+            {"-c", "mkdir -p '" + own + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u ZELVANE_WEB_DISPLAY -u GDK_BACKEND "
+                   "ZELVANE_HOME='" + own + "' '" + service_testing::buildTreeProgram("app/main/zelvane") +
+                       "' --server " + service_testing::SampleBackendProcess::shared().origin() + " --shots '" + own +
+                       "/shots' --drive '" + home + "/walk.txt' 2>&1"},
+            &out);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("no display for the web pages"), std::string::npos) << out;
+        EXPECT_EQ(xServersOfThisTest(), std::vector<int>{});
+        // The page's blue header, where a page not drawn shows the view's white.
+        auto shot = ui::Image::imageWithContentsOfFile(own + "/shots/web-banner-page.png");
+        ASSERT_TRUE(shot && shot->CGImage()) << out;
+        const auto pixel = shot->CGImage()->pixelAt(40, 200);
+        EXPECT_GT(int(pixel.b), int(pixel.r) + 40) << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    for (int pid : xServersOfThisTest()) kill(pid, SIGKILL);
+    // The adopted ones that have ended (the web processes, a server killed here).
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+// Without a display and without Xvfb the pages show their placeholder; the
+// program says why once, however many pages open.
+TEST_F(ProgramWalk, WithoutADisplayOrXvfbThePagesShowTheirPlaceholderAndTheProgramSaysSoOnce) {
+    const std::string home = ns::testing::testHome();
+    std::ofstream(home + "/walk.txt") << "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\n"
+                                         "wait-text 当前行程\nwait 2\ntap-at 160 380\nwait-text 五一出行季\nwait 1\n"
+                                         "back\nwait-text 当前行程\ntap-at 160 380\nwait-text 五一出行季\nwait 1\nquit\n";
+    std::string out;
+    const int status = service_testing::runProgram(
+        "/bin/sh",
+        {"-c", "env -u DISPLAY -u WAYLAND_DISPLAY -u ZELVANE_WEB_DISPLAY -u GDK_BACKEND PATH=/nonexistent '" +
+                   service_testing::buildTreeProgram("app/main/zelvane") + "' --server " +
+                   service_testing::SampleBackendProcess::shared().origin() + " --drive '" + home +
+                   "/walk.txt' 2>&1"},
+        &out);
+    EXPECT_EQ(status, 0) << out;
+    const std::string said = "web view: no display for the web pages (there is no Xvfb to start one)";
+    const auto first = out.find(said);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(said, first + 1), std::string::npos) << out;
 }
 
 // The committed login walks: the login, registration and reset screens with

@@ -2,12 +2,32 @@
 
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "ns/RunLoop.h"
 #include "ui/Application.h"
 
+namespace program_signals_detail {
+
+pid_t mainThread = 0;
+
+// Threads that libraries start before main (the script engine's) do not
+// block the signals, so the kernel may hand one to them: it goes on to the
+// main thread, where the loop reads it, instead of ending the program there.
+void forward(int signal) {
+    const int saved = errno;
+    syscall(SYS_tgkill, getpid(), mainThread, signal);
+    errno = saved;
+}
+
+}  // namespace program_signals_detail
+
 void endOnSignals() {
+    namespace d = program_signals_detail;
+    d::mainThread = pid_t(syscall(SYS_gettid));
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -15,6 +35,15 @@ void endOnSignals() {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     const int fd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd < 0) return;
+    struct sigaction action {};
+    action.sa_handler = d::forward;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGINT, SIGTERM}) {
+        // One ignored from the start (a background job's SIGINT) stays ignored.
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(s, &action, nullptr);
+    }
     ns::RunLoop::main().addFileDescriptor(fd, ns::RunLoop::kRead, [](int fd, unsigned) {
         signalfd_siginfo info;
         while (read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {

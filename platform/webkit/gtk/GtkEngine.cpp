@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GLibMainContext.h"
+#include "PrivateDisplay.h"
 #include "ns/Json.h"
 #include "ns/RunLoop.h"
 #include "ns/Timer.h"
@@ -44,6 +45,11 @@ constexpr double kDrawHoldBeat = 0.05;
 constexpr double kDrawStill = 0.3;
 // The script message handler of the page functions.
 constexpr const char* kHandlerName = "zelvaneBridge";
+// A phone's page shows no scroll bar of the desktop's (its own indicator
+// only shows while a finger scrolls); the page scrolls as before.
+constexpr const char* kNoScrollBars =
+    "html, body { scrollbar-width: none !important; }"
+    " ::-webkit-scrollbar { display: none !important; width: 0 !important; height: 0 !important; }";
 
 struct Shared {
     WebKitWebContext* context = nullptr;
@@ -102,21 +108,38 @@ void joinCommandScheme(Shared* sh) {
     sh->frameFilter = result->filter;
 }
 
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// GTK's display: the one the program has, the one named for its web pages,
+// or else an X server of its own. A headless program keeps DISPLAY unset
+// (it decides the window host); only GTK reads it from here on.
+bool openDisplay() {
+    if (!named("DISPLAY") && named("ZELVANE_WEB_DISPLAY")) setenv("DISPLAY", std::getenv("ZELVANE_WEB_DISPLAY"), 1);
+    const bool given = named("DISPLAY") || named("WAYLAND_DISPLAY") || named("GDK_BACKEND");
+    if (given && gtk_init_check(nullptr, nullptr)) return true;
+    std::string why;
+    if (!named("GDK_BACKEND")) {
+        if (auto own = startPrivateDisplay(&why)) {
+            setenv("DISPLAY", own->c_str(), 1);
+            if (gtk_init_check(nullptr, nullptr)) return true;
+            why = "the web engine could not open the display of its own Xvfb";
+        }
+    } else {
+        why = "GDK_BACKEND names no usable display";
+    }
+    std::fprintf(stderr, "web view: no display for the web pages (%s): they show their placeholder\n", why.c_str());
+    return false;
+}
+
 Shared* shared() {
     static Shared* s = []() -> Shared* {
         // Pixels per point as the screen has them; GTK reads this once.
         double scale = std::max(1.0, std::round(ui::Screen::mainScreen()->scale()));
         if (!std::getenv("GDK_SCALE")) setenv("GDK_SCALE", std::to_string(int(scale)).c_str(), 1);
-        // A headless program keeps DISPLAY unset (it decides the window
-        // host); its web pages get the display named for them.
-        const char* display = std::getenv("DISPLAY");
-        const char* webDisplay = std::getenv("ZELVANE_WEB_DISPLAY");
-        if ((!display || !*display) && webDisplay && *webDisplay) setenv("DISPLAY", webDisplay, 1);
-        if (!gtk_init_check(nullptr, nullptr)) {
-            std::fprintf(stderr,
-                         "web view: no display for the web engine (DISPLAY, ZELVANE_WEB_DISPLAY or GDK_BACKEND)\n");
-            return nullptr;
-        }
+        if (!openDisplay()) return nullptr;
         auto* sh = new Shared;  // for the process
         GdkMonitor* monitor = gdk_display_get_monitor(gdk_display_get_default(), 0);
         sh->scale = monitor ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
@@ -283,6 +306,10 @@ public:
         g_object_unref(settings);
         joinCommandScheme(sh);
         if (sh->frameFilter) webkit_user_content_manager_add_filter(content_, sh->frameFilter);
+        WebKitUserStyleSheet* style = webkit_user_style_sheet_new(
+            kNoScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+        webkit_user_content_manager_add_style_sheet(content_, style);
+        webkit_user_style_sheet_unref(style);
         g_object_set_data(G_OBJECT(view_), "zel-page", this);
         sh->views.push_back(view_);
         gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -305,6 +332,8 @@ public:
         g_signal_handlers_disconnect_by_data(view_, this);
         g_signal_handlers_disconnect_by_data(window_, this);
         g_signal_handlers_disconnect_by_data(content_, this);
+        // The view may outlive the page (a call still under way holds it).
+        g_object_set_data(G_OBJECT(view_), "zel-page", nullptr);
         webkit_web_view_stop_loading(view_);
         auto& views = shared()->views;
         views.erase(std::remove(views.begin(), views.end(), view_), views.end());

@@ -129,6 +129,25 @@ TEST_F(WebViewTest, AWaitOnTheVirtualClockLetsThePageDrawFirst) {
     EXPECT_EQ(c->pixelAt(10, 10), (cg::Image::RGBA{255, 0, 0, 255}));
 }
 
+// A page taller than the view: no desktop scroll bar at its edge (a phone
+// shows none at rest), and it still scrolls.
+TEST_F(WebViewTest, ATallPageShowsNoScrollBarAndStillScrolls) {
+    view->loadHTMLString("<body style='margin:0;background:#ff0000'><div style='height:3000px'></div></body>", "");
+    ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(30));
+    ASSERT_EQ(delegate->finished, 1);
+    const auto& c = view->layer()->contents();
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->width(), 640u);
+    const cg::Image::RGBA red{255, 0, 0, 255};
+    for (std::size_t y = 8; y < c->height(); y += 40)
+        for (std::size_t x = c->width() - 24; x < c->width(); ++x)
+            ASSERT_EQ(c->pixelAt(x, y), red) << x << "," << y;
+    EXPECT_GT(view->contentSize().height, 2000);
+    view->scrollWheel({0, 400});
+    ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(5));
+    EXPECT_GT(view->contentOffset().y, 0);
+}
+
 TEST_F(WebViewTest, ACommandOfTheMainFrameIsAskedAndNeverLoaded) {
     view->loadHTMLString(
         "<a id=a href='zelvane://share?x=1'>分享</a><a id=b href='ZELVANE://x'>x</a>"
