@@ -3,6 +3,7 @@
 // The drive-script format is described in DriveScript.h.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "ui/Application.h"
 #include "ui/RemoteNotifications.h"
 #include "ui/SdlHost.h"
+#include "wk/WebEngine.h"
 
 namespace zelvane_main {
 
@@ -82,6 +84,11 @@ int main(int argc, char** argv) {
         ns::Clock::useVirtualTime(ns::Date::now());
     }
     cl.applyToSettings();
+
+    // The web engine waits beside the program until a page is first shown.
+    std::error_code ec;
+    const auto folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    wk::setEngineModule((folder / "zelvane-web-engine.so").string());
 
     appRegisterClasses();
     // The lower layers' loading view, notices and alerts.

@@ -22,9 +22,11 @@ public:
     }
     virtual void initWithData(const ns::Value& data);
 
-    // A list holds the rows changed since the stamp the program sent; these
-    // bounds lie above every airport and airline that has a code. A longer
-    // list is cut, and its stamp is then not to be kept (the rest comes again).
+    // A list holds the rows changed since the stamp the program sent. The
+    // world has about 4,000 airports with scheduled flights and under 1,000
+    // airlines with a two-letter code, so no real reply comes near these
+    // bounds. A longer list is cut, and its stamp is then not to be kept (the
+    // rest comes again).
     static constexpr std::size_t kMaxAirports = 10000;
     static constexpr std::size_t kMaxAirlines = 2000;
 

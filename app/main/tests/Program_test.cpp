@@ -506,6 +506,8 @@ TEST_F(ProgramWalk, TheLoginScreensWalkReachesTheTermsAndTheHelpPage) {
     ASSERT_NE(script.find("open MobileInputController"), std::string::npos);
     std::string out;
     ASSERT_EQ(walk(script, &out), 0) << out;
+    // The terms page is the program's first web page: the engine module loads for it.
+    EXPECT_EQ(out.find("web engine did not load"), std::string::npos) << out;
     for (const char* name : {"login", "register-phone", "reset", "register-form", "terms-page", "help-page"})
         EXPECT_TRUE(ns::FileManager::defaultManager()->fileExistsAtPath(ns::testing::testHome() + "/shots/" + name +
                                                                         ".png"))

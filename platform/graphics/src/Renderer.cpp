@@ -383,6 +383,14 @@ const State& stateFor(const Layer& l, const Pass& p, State& scratch) {
     return Access::presentation(l, p.now, scratch) ? scratch : model;
 }
 
+// Whether the list order is the drawing order (no zPosition puts one later).
+bool inListOrder(const Layer& l) {
+    const auto& subs = l.sublayers();
+    for (std::size_t i = 1; i < subs.size(); ++i)
+        if (subs[i]->zPosition() < subs[i - 1]->zPosition()) return false;
+    return true;
+}
+
 // Sublayers in drawing order: by zPosition, ties in list order.
 std::vector<Layer*> drawingOrder(const Layer& l) {
     std::vector<Layer*> out;
@@ -396,6 +404,16 @@ std::vector<Layer*> drawingOrder(const Layer& l) {
     if (!sorted)
         std::stable_sort(out.begin(), out.end(), [](Layer* a, Layer* b) { return a->zPosition() < b->zPosition(); });
     return out;
+}
+
+// Calls f with each sublayer in drawing order, without making a list in the usual case.
+template <class F>
+void forEachInDrawingOrder(const Layer& l, F&& f) {
+    if (inListOrder(l)) {
+        for (const auto& c : l.sublayers()) f(c.get());
+        return;
+    }
+    for (Layer* c : drawingOrder(l)) f(c);
 }
 
 // The layer and its sublayers in its own coordinates.
@@ -738,7 +756,7 @@ void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, P
         if (Access::isShape(l)) drawShape(cr, l, st, h, p, alpha);
     }
     if (!l.sublayers().empty()) {
-        for (Layer* c : drawingOrder(l)) draw(cr, *c, h, &st, p);
+        forEachInDrawingOrder(l, [&](Layer* c) { draw(cr, *c, h, &st, p); });
     }
     if (clip) cairo_restore(cr);
     if (st.borderWidth > 0 && visibleColor(st.borderColor)) {
@@ -1072,7 +1090,7 @@ const Layer* findCover(Layer& l, const cg::Rect& target, const cg::Rect& clip, P
         inner = straight ? inner.intersection(h.mapRect(b.insetBy(inset, inset))) : cg::Rect::null();
         if (inner.isNull()) return found;
     }
-    for (Layer* c : drawingOrder(l)) found = findCover(*c, target, inner, p, found);
+    forEachInDrawingOrder(l, [&](Layer* c) { found = findCover(*c, target, inner, p, found); });
     return found;
 }
 

@@ -36,6 +36,8 @@ bool HTTPCookieStore::domainBelongsToHost(const std::string& cookieDomain, const
 
 void HTTPCookieStore::getAllCookies(std::function<void(std::vector<HTTPCookie>)> completion) {
     if (!completion) return;
+    // Cookies of earlier sessions live in the engine, loaded or not yet.
+    hasEngine();
     const auto& j = cookie_detail::jar();
     if (!j.getAll) {
         ns::dispatchAsync(ns::mainQueue(), [completion = std::move(completion)] { completion({}); });

@@ -1,7 +1,10 @@
 #include "wk/WebView.h"
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "ca/Layer.h"
 #include "ns/Json.h"
@@ -19,6 +22,21 @@ namespace webview_detail {
 PageFactory& engine() {
     static PageFactory f;
     return f;
+}
+
+std::string& engineModule() {
+    static std::string path;
+    return path;
+}
+
+// Loads the named module once; its own start-up installs the engine.
+void loadEngineModule() {
+    static bool tried = false;
+    if (tried || engine() || engineModule().empty()) return;
+    tried = true;
+    // Bound now, so that a module that does not fit the program says so here.
+    if (!dlopen(engineModule().c_str(), RTLD_NOW | RTLD_LOCAL))
+        std::fprintf(stderr, "web view: the web engine did not load (%s): pages show their placeholder\n", dlerror());
 }
 
 // Points a finger moves before a touch scrolls the page instead of clicking.
@@ -42,7 +60,11 @@ std::string& scheme() {
 void setEngine(PageFactory factory) { webview_detail::engine() = std::move(factory); }
 void WebView::setCommandScheme(const std::string& scheme) { webview_detail::scheme() = scheme; }
 const std::string& commandScheme() { return webview_detail::scheme(); }
-bool hasEngine() { return static_cast<bool>(webview_detail::engine()); }
+void setEngineModule(std::string path) { webview_detail::engineModule() = std::move(path); }
+bool hasEngine() {
+    webview_detail::loadEngineModule();
+    return static_cast<bool>(webview_detail::engine());
+}
 
 void registerClasses() {
     WebView::classObject();

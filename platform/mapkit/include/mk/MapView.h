@@ -112,7 +112,7 @@ public:
     // the whole base anew each frame (for measuring).
     void setCachesBase(bool on) { cachesBase_ = on; }
     static constexpr int kBaseTilePixels = 256;
-    static constexpr std::size_t kMaxBaseTiles = 96;
+    static constexpr std::size_t kMaxBaseTiles = 64;
     // Base pictures drawn (tiles, or whole frames when not cached), and the tiles kept (for tests).
     int baseDrawCount() const { return baseDraws_; }
     std::size_t baseTileCount() const { return tiles_.size(); }

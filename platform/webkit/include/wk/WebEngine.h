@@ -1,7 +1,8 @@
 #pragma once
 // The browser engine behind wk::WebView. The web view library has no engine
 // of its own: a program that shows web pages links one (the WebKitGTK engine,
-// zel_webkit_gtk), which installs itself with setEngine at start.
+// zel_webkit_gtk), which installs itself with setEngine at start, or names
+// the module that holds it (setEngineModule), loaded at its first use.
 //
 // A Page is one web view's page. It calls its PageEvents from the main run
 // loop (never from inside the engine's own dispatch), in the order things
@@ -68,6 +69,11 @@ using PageFactory = std::function<std::unique_ptr<Page>(WebView::PageEvents even
 
 // Installs the engine (once, at start). Without one, pages fail to load.
 void setEngine(PageFactory factory);
+// The engine's libraries cost a start about 0.15 s and 25 MB: a program can
+// name the shared module that holds it instead, loaded (once) when a page or
+// the cookies are first wanted, which installs itself as a linked one does.
+void setEngineModule(std::string path);
+// Whether an engine is there, after loading the named module if need be.
 bool hasEngine();
 
 // The engine's cookies (wk/HTTPCookieStore.h), shared by every page. The
