@@ -202,7 +202,9 @@ void SampleBackend::handle(const sample_http::Request& req, sample_http::Respons
     if (req.method == "GET" && (req.path == "/getImage" || ns::hasSuffix(req.path, "/getImage"))) {
         handleImage(req, res);
     } else if (req.method == "GET" && ns::hasPrefix(req.path, "/web/")) {
-        handleWebPage(req, res);
+        handleWebPage(req, req.path.substr(std::string("/web/").size()), res);
+    } else if (const std::string page = req.method == "GET" ? pageUnderApiBase(req.path) : ""; !page.empty()) {
+        handleWebPage(req, page, res);
     } else if (req.method == "GET" && req.path.find(kCheckinPagesPath) != std::string::npos) {
         handleCheckinPage(req, res);
     } else if (req.method == "POST") {
@@ -212,6 +214,15 @@ void SampleBackend::handle(const sample_http::Request& req, sample_http::Respons
         res.body = "no such resource\n";
         if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
     }
+}
+
+std::string SampleBackend::pageUnderApiBase(const std::string& path) const {
+    if (!ns::hasSuffix(ns::lowercaseString(path), ".html")) return "";
+    for (const auto& base : basePaths_)
+        if (!base.empty() && path.size() > base.size() + 1 && path.compare(0, base.size(), base) == 0 &&
+            path[base.size()] == '/')
+            return path.substr(base.size() + 1);
+    return "";
 }
 
 const SampleBackend::Api* SampleBackend::apiForPath(const std::string& path) const {
@@ -398,9 +409,9 @@ void SampleBackend::handleImage(const sample_http::Request& req, sample_http::Re
 }
 
 // The sample web pages: static files of sample-replies/web.
-void SampleBackend::handleWebPage(const sample_http::Request& req, sample_http::Response& res) {
+void SampleBackend::handleWebPage(const sample_http::Request& req, const std::string& name,
+                                  sample_http::Response& res) {
     namespace d = sample_backend_detail;
-    const std::string name = req.path.substr(std::string("/web/").size());
     // A page in a folder: every part a plain name.
     bool plain = !name.empty();
     for (const auto& part : ns::componentsSeparatedByString(name, "/")) plain = plain && d::isPlainFileName(part);

@@ -78,8 +78,10 @@ private:
     void handle(const sample_http::Request& req, sample_http::Response& res);
     void handlePost(const sample_http::Request& req, sample_http::Response& res);
     void handleImage(const sample_http::Request& req, sample_http::Response& res);
-    // The sample web pages: static files of sample-replies/web.
-    void handleWebPage(const sample_http::Request& req, sample_http::Response& res);
+    // The sample web pages: static files of sample-replies/web, NAME a path under that folder.
+    void handleWebPage(const sample_http::Request& req, const std::string& name, sample_http::Response& res);
+    // "NAME.html" of a GET "<API base>/NAME.html" (pages the server keeps beside its APIs), or "".
+    std::string pageUnderApiBase(const std::string& path) const;
     // The web check-in pages under the API base: the two entry routes
     // ("/api/vantra/p3/checkinforself", ".../checkinforother", query ignored)
     // and the server's own steps (".../zelvanecki/NAME", the page

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ReplyTemplate.h"
+#include "ToolTesting.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
@@ -206,6 +207,68 @@ TEST(SampleReplies, TheComingTripHasOneDateAndTimeEverywhere) {
         }
     }
     EXPECT_GT(seen, 20);
+}
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A card or link of a reply that opens a sample web page finds the page, and every picture a page
+// shows is one the back end serves.
+TEST(SampleReplies, EveryWebPageTheRepliesOpenIsServed) {
+    const std::string web = repliesFolder() + "/web/";
+    // Pages under /web, and pages the server keeps beside its APIs (served from the same folder).
+    const std::regex pageAddress(R"(\{\{base\}\}/(?:web/([^"\\?#\s]+)|zelvane/([^"\\?#\s]+\.html)))");
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(repliesFolder())) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string text = fileText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), pageAddress), end; it != end; ++it, ++pages) {
+            const std::string page = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+            EXPECT_TRUE(std::filesystem::is_regular_file(web + page))
+                << entry.path().filename().string() << " opens " << (*it)[0].str() << ", which is not served";
+        }
+    }
+    EXPECT_GT(pages, 10);
+
+    const std::regex picture(R"(filekey=([A-Za-z0-9_.-]+))");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(web)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string text = fileText(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), picture), end; it != end; ++it)
+            EXPECT_TRUE(std::filesystem::is_regular_file(repliesFolder() + "/images/" + (*it)[1].str()))
+                << entry.path().lexically_relative(web).string() << " shows " << (*it)[1].str() << ", which is not served";
+    }
+}
+
+// The back end serves the pages of web/ under /web and, for ".html" pages, beside its APIs; nothing
+// outside the folder.
+TEST(SampleReplies, TheBackEndServesTheWebPages) {
+    tool_testing::Backend backend;
+    ASSERT_GT(backend.port(), 0);
+    const struct {
+        const char* path;
+        const char* status;
+    } cases[] = {
+        {"/web/vip.html", "200"},
+        {"/web/notice/t3.html", "200"},
+        {"/web/ZelAd/pages/otherDetail.do?roleId=7002", "200"},
+        {"/zelvane/annual.html", "200"},
+        {"/zelvane/points.html?from=menu", "200"},
+        {"/web/missing.html", "404"},
+        {"/zelvane/missing.html", "404"},
+        {"/zelvane/../web/vip.html", "404"},
+        {"/zelvane/notice/../vip.html", "404"},
+    };
+    for (const auto& c : cases) {
+        const std::string reply =
+            tool_testing::exchange(backend.port(), std::string("GET ") + c.path + " HTTP/1.1\r\n\r\n", 10);
+        EXPECT_EQ(reply.substr(0, reply.find("\r\n")), std::string("HTTP/1.1 ") + c.status +
+                                                             (c.status[0] == '2' ? " OK" : " Not Found"))
+            << c.path;
+        if (c.status[0] == '2') EXPECT_NE(reply.find("text/html; charset=utf-8"), std::string::npos) << c.path;
+    }
 }
 
 // A picture address of the sample back end: its file key, or "".
