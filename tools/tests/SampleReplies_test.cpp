@@ -267,7 +267,9 @@ TEST(SampleReplies, TheBackEndServesTheWebPages) {
         EXPECT_EQ(reply.substr(0, reply.find("\r\n")), std::string("HTTP/1.1 ") + c.status +
                                                              (c.status[0] == '2' ? " OK" : " Not Found"))
             << c.path;
-        if (c.status[0] == '2') EXPECT_NE(reply.find("text/html; charset=utf-8"), std::string::npos) << c.path;
+        if (c.status[0] == '2') {
+            EXPECT_NE(reply.find("text/html; charset=utf-8"), std::string::npos) << c.path;
+        }
     }
 }
 
