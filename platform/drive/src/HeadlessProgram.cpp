@@ -134,7 +134,7 @@ void HeadlessProgram::checkSettled() {
     auto window = app->keyWindow();
     auto top = window ? headless_program_detail::frontmost(ui::rootViewController(*window)) : nullptr;
     const std::string name = top ? top->className() : std::string("screen");
-    char number[8];
+    char number[12];
     std::snprintf(number, sizeof number, "%02d", ++shots_);
     const std::string path = *shotsDir_ + "/" + number + "-" + name + ".png";
     if (!writeScreen(path)) std::fprintf(stderr, "%s: cannot write %s\n", programName_.c_str(), path.c_str());
