@@ -91,6 +91,12 @@ bool rowExists(StorageDatabase& db, const std::optional<std::string>& code) {
     return rs.next();
 }
 
+// The row of the city updated, or inserted when it has none.
+bool writeRow(StorageDatabase& db, const City& city) {
+    return rowExists(db, city.cityCode) ? db.executeUpdate(kUpdate, updateArguments(city))
+                                        : db.executeUpdate(kInsert, insertArguments(city));
+}
+
 ns::Value typeArgument(std::string_view type) { return intOfText(type); }
 
 // Opens PrimaryDB and writes rows in one exclusive transaction; a failure
@@ -379,13 +385,8 @@ bool CityHelper::updateAirport(const City& city) {
 bool CityHelper::writeAirports(const CityList& cities) {
     using namespace city_helper_detail;
     return inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
-        for (const auto& city : cities) {
-            if (!city) continue;
-            if (rowExists(database, city->cityCode))
-                database.executeUpdate(kUpdate, updateArguments(*city));
-            else
-                database.executeUpdate(kInsert, insertArguments(*city));
-        }
+        for (const auto& city : cities)
+            if (city) writeRow(database, *city);
     });
 }
 
@@ -395,16 +396,10 @@ bool CityHelper::updateAirports(const CityList& cities, bool* allWritten) {
     const bool committed = inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
         for (const auto& city : cities) {
             if (!city) continue;
-            bool exists = rowExists(database, city->cityCode);
-            bool ok;
-            if (city->isUse == 1) {
-                if (exists)
-                    ok = database.executeUpdate(kUpdate, updateArguments(*city));
-                else
-                    ok = database.executeUpdate(kInsert, insertArguments(*city));
-            } else {
-                ok = database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?", {textArgument(city->cityCode)});
-            }
+            const bool ok =
+                city->isUse == 1
+                    ? writeRow(database, *city)
+                    : database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?", {textArgument(city->cityCode)});
             every = every && ok;
         }
     });
