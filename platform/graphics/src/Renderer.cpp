@@ -7,6 +7,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZEL_RENDERER_AVX2 1
+#endif
+
 #include "ContextInternal.h"
 #include "ImageInternal.h"
 #include "LayerInternal.h"
@@ -108,6 +113,76 @@ cg::Rect inkBox(cairo_surface_t* s) {
     return cg::Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Premultiplied src over dst as pixman rounds it, channel by channel:
+// min(255, s + (t + t / 256) / 256) with t = d * (255 - alpha(s)) + 128.
+inline std::uint32_t overPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t ia = 255 - (s >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t t = ((d >> shift) & 0xFF) * ia + 0x80;
+        out |= std::min<std::uint32_t>(255, ((s >> shift) & 0xFF) + ((t * 257) >> 16)) << shift;
+    }
+    return out;
+}
+
+#ifdef ZEL_RENDERER_AVX2
+// The same, eight pixels at a time; clear groups are skipped, opaque ones copied.
+__attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), c80 = _mm256_set1_epi16(0x80),
+                  c101 = _mm256_set1_epi16(0x101), cff = _mm256_set1_epi16(0xFF);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (_mm256_testz_si256(s, s)) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(s, rgb), ones)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+        const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        const __m256i alo = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF), cff);
+        const __m256i ahi = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF), cff);
+        const __m256i rlo = _mm256_mulhi_epu16(
+            _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
+        const __m256i rhi = _mm256_mulhi_epu16(
+            _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
+                            _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
+    }
+    for (; x < n; ++x)
+        if (src[x]) dst[x] = overPixel(src[x], dst[x]);
+}
+
+bool haveAVX2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+// Whether overRows can run here (else Cairo composites).
+bool fastOver() {
+#ifdef ZEL_RENDERER_AVX2
+    return haveAVX2();
+#else
+    return false;
+#endif
+}
+
+// src over dst for a block of rows of premultiplied ARGB words.
+void overRows(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dstStride);
+        const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(y) * srcStride);
+#ifdef ZEL_RENDERER_AVX2
+        overRowAVX2(d, s, w);
+#else
+        for (int x = 0; x < w; ++x)
+            if (s[x]) d[x] = overPixel(s[x], d[x]);
+#endif
+    }
+}
+
 }  // namespace renderer_detail
 
 namespace layer_detail {
@@ -185,6 +260,10 @@ struct Pass {
     const Layer* cover = nullptr;
     bool reached = true;
     cg::Rect frameRect = cg::Rect::null();
+    // The device box the ancestors' masks leave, and whether each of them is a
+    // rectangle on whole pixels (then a pixel-exact image may go straight in).
+    cg::Rect maskBox = cg::Rect::infinite();
+    bool maskExact = true;
 };
 
 inline cg::Rect unite(const cg::Rect& a, const cg::Rect& b) {
@@ -526,7 +605,44 @@ void drawAt(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p
 void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p, double alpha, bool withShadow,
                   bool own = true);
 
-void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha) {
+// Puts the part fill (user space, pixel for pixel through ctm; the source
+// pixel of device pixel (x, y) is (x, y) + shift) over the main frame inside
+// the damage, without Cairo: the same pixels, at a fraction of the cost.
+bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, const cairo_matrix_t& ctm, int shiftX,
+                   int shiftY, const Pass& p) {
+    if (!p.r || !p.maskExact || !fastOver()) return false;
+    cairo_surface_t* dst = p.r->frame.get();
+    if (cairo_get_group_target(cr) != dst || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    if (cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_format(dst) != CAIRO_FORMAT_ARGB32 || ctm.xy != 0 || ctm.yx != 0)
+        return false;
+    const double x0 = ctm.xx * fill.minX() + ctm.x0, x1 = ctm.xx * fill.maxX() + ctm.x0;
+    const double y0 = ctm.yy * fill.minY() + ctm.y0, y1 = ctm.yy * fill.maxY() + ctm.y0;
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
+    cg::Rect area = cg::Rect(std::round(std::min(x0, x1)), std::round(std::min(y0, y1)), std::round(std::fabs(x1 - x0)),
+                             std::round(std::fabs(y1 - y0)))
+                        .intersection(cg::Rect(-shiftX, -shiftY, cairo_image_surface_get_width(src),
+                                               cairo_image_surface_get_height(src)))
+                        .intersection(p.frameRect);
+    if (!p.maskBox.isInfinite()) area = area.intersection(p.maskBox);
+    if (area.isNull() || area.isEmpty()) return true;
+    cairo_surface_flush(dst);
+    unsigned char* d = cairo_image_surface_get_data(dst);
+    const unsigned char* s = cairo_image_surface_get_data(src);
+    const int ds = cairo_image_surface_get_stride(dst), ss = cairo_image_surface_get_stride(src);
+    for (const auto& c : p.clip) {
+        const cg::Rect r = area.intersection(c);
+        if (r.isNull() || r.isEmpty()) continue;
+        const int rx = int(r.minX()), ry = int(r.minY()), rw = int(r.width()), rh = int(r.height());
+        overRows(d + std::ptrdiff_t(ry) * ds + std::ptrdiff_t(rx) * 4, ds,
+                 s + std::ptrdiff_t(ry + shiftY) * ss + std::ptrdiff_t(rx + shiftX) * 4, ss, rw, rh);
+        cairo_surface_mark_dirty_rectangle(dst, rx, ry, rw, rh);
+    }
+    return true;
+}
+
+void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, const Pass& p) {
     ImageSource src;
     if (!imageSource(l, st, src)) return;
     const cg::Rect dest = imageRect(l, st, src);
@@ -554,7 +670,8 @@ void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha) {
     if (exact) {
         const Homography toDevice = Homography::fromAffine({ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0});
         fill = inkedPart(l, src, dest, &toDevice);
-        if (fill.isNull()) {
+        if (fill.isNull() || (alpha >= 1 && overIntoFrame(cr, src.surface, fill, ctm, int(std::lround(toPattern.x0)),
+                                                          int(std::lround(toPattern.y0)), p))) {
             cairo_pattern_destroy(pat);
             return;
         }
@@ -745,20 +862,33 @@ void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, P
         }
     }
     const bool clip = l.masksToBounds();
+    const cg::Rect outerMaskBox = p.maskBox;
+    const bool outerMaskExact = p.maskExact;
     if (clip) {
         cairo_save(cr);
         cairo_new_path(cr);
         roundedRect(cr, bounds, radius);
         cairo_clip(cr);
+        const cg::Rect dev = h.isAffine() && h.affine().b == 0 && h.affine().c == 0 ? h.mapRect(bounds) : cg::Rect::null();
+        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+        if (radius <= 0 && !dev.isNull() && whole(dev.minX()) && whole(dev.minY()) && whole(dev.maxX()) &&
+            whole(dev.maxY()))
+            p.maskBox = p.maskBox.isInfinite() ? dev.integral() : p.maskBox.intersection(dev.integral());
+        else
+            p.maskExact = false;
     }
     if (own) {
-        drawImage(cr, l, st, alpha);
+        drawImage(cr, l, st, alpha, p);
         if (Access::isShape(l)) drawShape(cr, l, st, h, p, alpha);
     }
     if (!l.sublayers().empty()) {
         forEachInDrawingOrder(l, [&](Layer* c) { draw(cr, *c, h, &st, p); });
     }
-    if (clip) cairo_restore(cr);
+    if (clip) {
+        cairo_restore(cr);
+        p.maskBox = outerMaskBox;
+        p.maskExact = outerMaskExact;
+    }
     if (st.borderWidth > 0 && visibleColor(st.borderColor)) {
         setMatrix(cr, h);
         cairo_new_path(cr);
