@@ -77,6 +77,63 @@ struct ShadowKey {
 // Largest side of an offscreen bitmap.
 constexpr int kMaxSide = 8192;
 
+// Scans of a row of ARGB words for ink (any word not zero).
+struct InkScan {
+    bool (*empty)(const std::uint32_t* p, int n);
+    int (*first)(const std::uint32_t* p, int n);           // first ink in [0, n), else n
+    int (*last)(const std::uint32_t* p, int from, int n);  // one past the last ink in [from, n), else from
+};
+
+bool emptyRow(const std::uint32_t* p, int n) {
+    std::uint32_t any = 0;
+    for (int x = 0; x < n; ++x) any |= p[x];
+    return any == 0;
+}
+int firstInk(const std::uint32_t* p, int n) {
+    int x = 0;
+    while (x < n && p[x] == 0) ++x;
+    return x;
+}
+int lastInk(const std::uint32_t* p, int from, int n) {
+    while (n > from && p[n - 1] == 0) --n;
+    return n;
+}
+
+#ifdef ZEL_RENDERER_AVX2
+bool haveAVX2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+__attribute__((target("avx2"))) inline __m256i load8(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+// Bits of the eight words of v that are not zero.
+__attribute__((target("avx2"))) inline unsigned inked8(__m256i v) {
+    return ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_setzero_si256())))) & 0xFF;
+}
+__attribute__((target("avx2"))) bool emptyRowAVX2(const std::uint32_t* p, int n) {
+    __m256i any = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 32 <= n; x += 32)
+        any = _mm256_or_si256(any, _mm256_or_si256(_mm256_or_si256(load8(p + x), load8(p + x + 8)),
+                                                   _mm256_or_si256(load8(p + x + 16), load8(p + x + 24))));
+    for (; x + 8 <= n; x += 8) any = _mm256_or_si256(any, load8(p + x));
+    return _mm256_testz_si256(any, any) && emptyRow(p + x, n - x);
+}
+__attribute__((target("avx2"))) int firstInkAVX2(const std::uint32_t* p, int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+        if (const unsigned m = inked8(load8(p + x))) return x + __builtin_ctz(m);
+    return x + firstInk(p + x, n - x);
+}
+__attribute__((target("avx2"))) int lastInkAVX2(const std::uint32_t* p, int from, int n) {
+    for (; n - 8 >= from; n -= 8)
+        if (const unsigned m = inked8(load8(p + n - 8))) return n - 8 + 32 - __builtin_clz(m);
+    return lastInk(p, from, n);
+}
+#endif
+
 // The smallest box of pixels holding every pixel that is not all zero (null
 // when there is none). A label's text rarely fills its layer: what lies
 // outside this box need not be cleared, composited or redrawn below.
@@ -85,30 +142,22 @@ cg::Rect inkBox(cairo_surface_t* s) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     if (!data || w <= 0 || h <= 0) return cg::Rect::null();
+#ifdef ZEL_RENDERER_AVX2
+    static const InkScan scan =
+        haveAVX2() ? InkScan{emptyRowAVX2, firstInkAVX2, lastInkAVX2} : InkScan{emptyRow, firstInk, lastInk};
+#else
+    static const InkScan scan{emptyRow, firstInk, lastInk};
+#endif
     auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride); };
-    auto empty = [&](int y) {
-        const std::uint32_t* p = row(y);
-        std::uint32_t any = 0;
-        for (int x = 0; x < w; ++x) any |= p[x];
-        return any == 0;
-    };
-    // Four clear pixels from p on.
-    auto clear4 = [](const std::uint32_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; };
     int y0 = 0, y1 = h;
-    while (y0 < h && empty(y0)) ++y0;
+    while (y0 < h && scan.empty(row(y0), w)) ++y0;
     if (y0 == h) return cg::Rect::null();
-    while (y1 > y0 + 1 && empty(y1 - 1)) --y1;
+    while (y1 > y0 + 1 && scan.empty(row(y1 - 1), w)) --y1;
     int x0 = w, x1 = 0;
     for (int y = y0; y < y1; ++y) {
         const std::uint32_t* p = row(y);
-        int a = 0;
-        while (a + 4 <= x0 && clear4(p + a)) a += 4;
-        while (a < x0 && p[a] == 0) ++a;
-        x0 = std::min(x0, a);
-        int b = w;
-        while (b - 4 >= x1 && clear4(p + b - 4)) b -= 4;
-        while (b > x1 && p[b - 1] == 0) --b;
-        x1 = std::max(x1, b);
+        x0 = std::min(x0, scan.first(p, x0));
+        x1 = std::max(x1, scan.last(p, x1, w));
     }
     return cg::Rect(x0, y0, x1 - x0, y1 - y0);
 }
@@ -129,8 +178,8 @@ inline std::uint32_t overPixel(std::uint32_t s, std::uint32_t d) {
 // The same, eight pixels at a time; clear groups are skipped, opaque ones copied.
 __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::uint32_t* src, int n) {
     const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), c80 = _mm256_set1_epi16(0x80),
-                  c101 = _mm256_set1_epi16(0x101), cff = _mm256_set1_epi16(0xFF);
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), c80 = _mm256_set1_epi16(0x80), c101 = _mm256_set1_epi16(0x101),
+                  cff = _mm256_set1_epi16(0xFF);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
@@ -143,21 +192,16 @@ __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::
         const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
         const __m256i alo = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF), cff);
         const __m256i ahi = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF), cff);
-        const __m256i rlo = _mm256_mulhi_epu16(
-            _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
-        const __m256i rhi = _mm256_mulhi_epu16(
-            _mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x),
-                            _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
+        const __m256i rlo =
+            _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
+        const __m256i rhi =
+            _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
     }
     for (; x < n; ++x)
         if (src[x]) dst[x] = overPixel(src[x], dst[x]);
 }
 
-bool haveAVX2() {
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
 #endif
 
 // Whether overRows can run here (else Cairo composites).
@@ -421,8 +465,8 @@ cg::Rect inkedPart(const Layer& l, const ImageSource& src, const cg::Rect& dest,
     const cg::Rect ink = rd->backingInk.intersection(src.part);
     if (ink.isNull() || ink.isEmpty()) return cg::Rect::null();
     const double kx = dest.width() / src.part.size.width, ky = dest.height() / src.part.size.height;
-    return cg::Rect(dest.minX() + (ink.minX() - src.part.minX()) * kx, dest.minY() + (ink.minY() - src.part.minY()) * ky,
-                    ink.width() * kx, ink.height() * ky);
+    return cg::Rect(dest.minX() + (ink.minX() - src.part.minX()) * kx,
+                    dest.minY() + (ink.minY() - src.part.minY()) * ky, ink.width() * kx, ink.height() * ky);
 }
 
 // What the layer itself draws, in its coordinates (null when nothing). With
@@ -869,7 +913,8 @@ void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, P
         cairo_new_path(cr);
         roundedRect(cr, bounds, radius);
         cairo_clip(cr);
-        const cg::Rect dev = h.isAffine() && h.affine().b == 0 && h.affine().c == 0 ? h.mapRect(bounds) : cg::Rect::null();
+        const cg::Rect dev =
+            h.isAffine() && h.affine().b == 0 && h.affine().c == 0 ? h.mapRect(bounds) : cg::Rect::null();
         auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
         if (radius <= 0 && !dev.isNull() && whole(dev.minX()) && whole(dev.minY()) && whole(dev.maxX()) &&
             whole(dev.maxY()))

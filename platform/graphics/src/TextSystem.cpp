@@ -129,6 +129,39 @@ std::vector<unsigned> utf16ToByte(const std::string& s) {
     return map;
 }
 
+// Whether Pango could put a hyphen at a line break of the text: after a
+// character of a script other than Common, Han, Hangul, Hiragana and Katakana,
+// or after a soft hyphen. Chinese with digits and punctuation never does, and
+// the attribute that forbids it costs a pass over the breaks.
+bool mayHyphenate(std::string_view s) {
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return true;
+            ++p;
+            continue;
+        }
+        const gunichar wc = g_utf8_get_char_validated(p, end - p);
+        if (wc == gunichar(-1) || wc == gunichar(-2)) return true;
+        p = g_utf8_next_char(p);
+        if (wc >= 0x4E00 && wc <= 0x9FFF) continue;  // the common ideographs
+        if (wc == 0x00AD) return true;
+        switch (g_unichar_get_script(wc)) {
+            case G_UNICODE_SCRIPT_COMMON:
+            case G_UNICODE_SCRIPT_HAN:
+            case G_UNICODE_SCRIPT_HANGUL:
+            case G_UNICODE_SCRIPT_HIRAGANA:
+            case G_UNICODE_SCRIPT_KATAKANA:
+                break;
+            default:
+                return true;
+        }
+    }
+    return false;
+}
+
 guint16 c16(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
 }  // namespace text_detail
@@ -267,13 +300,15 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
         out.ink[3] = std::max<guint16>(1, text_detail::c16(c.alpha())) / 65535.;
     }
     PangoAttrList* attrs = pango_attr_list_new();
-    pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
+    bool anyAttribute = text_detail::mayHyphenate(s);
+    if (anyAttribute) pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
     auto map = text_detail::utf16ToByte(s);
     auto at = [&](std::size_t i16) { return map[std::min(i16, map.size() - 1)]; };
     for (const auto& run : text.runs()) {
         unsigned b0 = at(run.range.location), b1 = at(run.range.end());
         if (b1 <= b0) continue;
         auto put = [&](PangoAttribute* a) {
+            anyAttribute = true;
             a->start_index = b0;
             a->end_index = b1;
             pango_attr_list_insert(attrs, a);
@@ -313,7 +348,7 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
         if (a.baselineOffset && *a.baselineOffset != 0)
             put(pango_attr_rise_new(int(std::lround(*a.baselineOffset * PANGO_SCALE))));
     }
-    pango_layout_set_attributes(layout, attrs);
+    if (anyAttribute) pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
 
     switch (para.alignment) {

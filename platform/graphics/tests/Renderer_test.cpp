@@ -584,9 +584,11 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
         Picture p{w, h, {}, {}};
         for (int i = 0; i < w * h; ++i) {
             const int kind = int(rng() % 4), a = kind == 0 ? 0 : kind == 1 ? 255 : int(rng() % 256);
-            const int r = a ? int(rng() % (a + 1)) : 0, g = a ? int(rng() % (a + 1)) : 0, b = a ? int(rng() % (a + 1)) : 0;
+            const int r = a ? int(rng() % (a + 1)) : 0, g = a ? int(rng() % (a + 1)) : 0,
+                      b = a ? int(rng() % (a + 1)) : 0;
             p.rgba.insert(p.rgba.end(), {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)});
-            p.argb.push_back(std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b));
+            p.argb.push_back(std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 |
+                             std::uint32_t(b));
         }
         return p;
     };
@@ -610,8 +612,9 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
             parent->setCornerRadius(c.radius);
             root->addSublayer(parent);
         }
-        auto top = box(Rect(3, 5, 37, 23).offsetBy(c.mask.isNull() ? 0 : -c.mask.minX(), c.mask.isNull() ? 0 : -c.mask.minY()),
-                       std::nullopt);
+        auto top =
+            box(Rect(3, 5, 37, 23).offsetBy(c.mask.isNull() ? 0 : -c.mask.minX(), c.mask.isNull() ? 0 : -c.mask.minY()),
+                std::nullopt);
         top->setContents(cg::Image::createWithRGBA(37, 23, over.rgba.data(), 37 * 4, true));
         parent->addSublayer(top);
         ca::Renderer r({kW, kH}, 1, ui::Color::blackColor());
@@ -646,9 +649,9 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
         cairo_surface_flush(want);
         int differing = 0;
         for (int y = 0; y < kH; ++y)
-            differing += std::memcmp(r.pixels() + std::size_t(y) * r.bytesPerRow(),
-                                     cairo_image_surface_get_data(want) + y * cairo_image_surface_get_stride(want),
-                                     kW * 4) != 0;
+            differing +=
+                std::memcmp(r.pixels() + std::size_t(y) * r.bytesPerRow(),
+                            cairo_image_surface_get_data(want) + y * cairo_image_surface_get_stride(want), kW * 4) != 0;
         EXPECT_EQ(differing, 0) << "rows differ";
         cairo_surface_destroy(want);
     }
