@@ -93,7 +93,8 @@ bool HeadlessProgram::writeScreen(const std::string& path) {
     }
     auto picture = ui::GraphicsGetImageFromCurrentImageContext();
     ui::GraphicsEndImageContext();
-    auto data = ui::ImagePNGRepresentation(picture);
+    // A walk writes many shots: the fast PNG, the same pixels.
+    auto data = ui::ImagePNGRepresentation(picture, ui::PNGCompression::Fast);
     return data && ns::FileManager::defaultManager()->writeData(*data, path, true, nullptr);
 }
 
