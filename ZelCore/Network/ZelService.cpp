@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "ZelCore/Network/ServiceQuence.h"
 #include "ns/Bundle.h"
@@ -49,7 +52,16 @@ bool isWholeEntry(const ns::Value& entry) {
 ns::Value ZelService::apiEntry(std::string_view apiName) {
     const auto path = ns::Bundle::mainBundle()->pathForResource("ProtocolSTP", "plist");
     if (!path) return {};
-    const auto table = ns::readPropertyListFromFile(*path);
+    // Every call looks its entry up: the bundle's table is read once (a launch
+    // sends a dozen calls, and each read parsed the whole 60 KB file).
+    static std::mutex mutex;
+    static std::string readPath;
+    static std::optional<ns::Value> table;
+    std::lock_guard lock(mutex);
+    if (readPath != *path) {
+        table = ns::readPropertyListFromFile(*path);
+        readPath = table ? *path : std::string();
+    }
     if (!table) return {};
     return (*table)[apiName];
 }

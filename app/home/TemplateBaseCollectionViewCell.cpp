@@ -1,5 +1,9 @@
 #include "app/home/TemplateBaseCollectionViewCell.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "ZelCore/Models/TemplateServiceModel.h"
 #include "app/home/HomeLayout.h"
 #include "app/widgets/TTTableImageItem.h"
@@ -38,8 +42,21 @@ void TemplateBaseCollectionViewCell::reportButton(ui::Control* button, const std
 double TemplateBaseCollectionViewCell::heightOfClassNamed(const std::string& className) {
     const ns::Class* cls = ns::Class::named(className);
     if (!cls || !cls->isSubclassOfClass(classObject())) return 0;
+    // A class's design height follows from the screen's width alone, and a
+    // layout asks for it once per item: one fresh cell (its labels, pictures)
+    // per class and width, not per item.
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, double>, double> heights;
+    const std::pair<std::string, double> key{className, home_layout::k()};
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = heights.find(key); it != heights.end()) return it->second;
+    }
     auto cell = std::dynamic_pointer_cast<TemplateBaseCollectionViewCell>(cls->createInstance());
-    return cell ? cell->height() : 0;
+    const double height = cell ? cell->height() : 0;
+    std::lock_guard lock(mutex);
+    heights.emplace(key, height);
+    return height;
 }
 
 void TemplateBaseCollectionViewCell::addMarkIcon(const cg::Rect& frame) {

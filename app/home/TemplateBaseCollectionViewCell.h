@@ -57,7 +57,7 @@ public:
     void reportButton(ui::Control* button, const std::string& pageId, const ns::Value& data);
 
     // The design height of a fresh cell of the named class made with an empty
-    // frame; 0 when no such cell class exists.
+    // frame (made once per class and screen width); 0 when no such cell class exists.
     static double heightOfClassNamed(const std::string& className);
 
     // The mark at (W - 10, 5, 8, 8) of the tiles that have one.

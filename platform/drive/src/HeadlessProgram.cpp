@@ -76,9 +76,8 @@ void HeadlessProgram::stop() {
 bool HeadlessProgram::writeScreen(const std::string& path) {
     auto screen = host_.snapshot();
     if (!screen) return false;
-    const cg::Rect bounds = ui::Screen::mainScreen()->bounds();
-    ui::GraphicsBeginImageContextWithOptions(bounds.size, true, ui::Screen::mainScreen()->scale());
-    screen->drawInRect(bounds);
+    // The status bar is drawn onto the snapshot itself: no second screen-sized bitmap.
+    ui::GraphicsBeginImageContextWithImage(std::move(screen));
     if (auto bar = statusBar_ ? statusBar_() : nullptr; bar && ui::GraphicsGetCurrentContext()) {
         // The window itself stays hidden: its parts are drawn one by one.
         bar->layoutIfNeeded();
@@ -91,9 +90,9 @@ bool HeadlessProgram::writeScreen(const std::string& path) {
             ctx.restoreGState();
         }
     }
-    auto picture = ui::GraphicsGetImageFromCurrentImageContext();
-    ui::GraphicsEndImageContext();
-    auto data = ui::ImagePNGRepresentation(picture);
+    auto picture = ui::GraphicsEndImageContextTakingImage();
+    // A walk writes many shots: the fast PNG, the same pixels.
+    auto data = ui::ImagePNGRepresentation(picture, ui::PNGCompression::Fast);
     return data && ns::FileManager::defaultManager()->writeData(*data, path, true, nullptr);
 }
 

@@ -63,6 +63,42 @@ void GraphicsEndImageContext() {
     if (!st.empty() && st.back().owned) st.pop_back();
 }
 
+void GraphicsBeginImageContextWithImage(ImagePtr image) {
+    const cg::Image* bitmap = image ? image->CGImage().get() : nullptr;
+    if (!bitmap) {
+        GraphicsBeginImageContextWithOptions({1, 1}, false, 1);
+        return;
+    }
+    auto* source = cg::imageSurface(*bitmap);
+    // The sole holder lends its surface: the image is gone once the context owns it.
+    const bool sole = image.use_count() == 1 && image->CGImage().use_count() == 1 &&
+                      cairo_surface_get_reference_count(source) == 1;
+    cairo_surface_t* s = sole ? cairo_surface_reference(source) : cg::copySurface(source);
+    const double scale = image->scale();
+    image.reset();
+    const auto w = std::size_t(cairo_image_surface_get_width(s)), h = std::size_t(cairo_image_surface_get_height(s));
+    auto ctx = cg::makeSurfaceContext(s, w, h, scale, true);
+    cairo_surface_destroy(s);
+    auto* raw = ctx.get();
+    graphics_context_detail::stack().push_back({raw, std::move(ctx), scale});
+}
+
+ImagePtr GraphicsEndImageContextTakingImage() {
+    auto& st = graphics_context_detail::stack();
+    if (st.empty() || !st.back().owned) return nullptr;
+    const cg::Context::State& state = st.back().owned->internalState();
+    if (state.willDraw) state.willDraw();
+    cairo_surface_t* s = cairo_surface_reference(state.surface);
+    const double scale = st.back().scale;
+    st.pop_back();  // the context, its only other user, is gone
+    cairo_surface_flush(s);
+    if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return Image::imageWithCGImage(cg::ImageFactory::adopt(s), scale, ImageOrientation::Up);
+}
+
 cg::Context* GraphicsGetCurrentContext() {
     auto& st = graphics_context_detail::stack();
     return st.empty() ? nullptr : st.back().context;

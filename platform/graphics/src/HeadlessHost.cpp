@@ -45,7 +45,7 @@ ui::ImagePtr HeadlessHost::snapshot() {
 
 bool HeadlessHost::writePNG(const std::string& path, ns::Error* error) {
     auto image = snapshot();
-    auto png = image ? ui::ImagePNGRepresentation(*image) : std::nullopt;
+    auto png = image ? ui::ImagePNGRepresentation(*image, ui::PNGCompression::Fast) : std::nullopt;
     if (!png) {
         if (error) *error = ns::Error(ns::kCocoaErrorDomain, 512, "The frame could not be encoded as PNG.");
         return false;

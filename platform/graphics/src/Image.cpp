@@ -418,9 +418,9 @@ ImagePtr Image::imageCroppedToPixelRect(const cg::Rect& rect) const {
     return imageWithCGImage(cgImage_->createWithImageInRect(rect), scale_, orientation_);
 }
 
-std::optional<ns::Data> ImagePNGRepresentation(const Image& image) {
+std::optional<ns::Data> ImagePNGRepresentation(const Image& image, PNGCompression compression) {
     if (!image.CGImage()) return std::nullopt;
-    return codec::encodePNG(*image.CGImage());
+    return codec::encodePNG(*image.CGImage(), compression);
 }
 
 std::optional<ns::Data> ImageJPEGRepresentation(const Image& image, double quality) {

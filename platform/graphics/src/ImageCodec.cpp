@@ -1,6 +1,7 @@
 #include "ImageCodec.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +226,113 @@ std::optional<Decoded> decodeWithPixbuf(const std::uint8_t* bytes, std::size_t s
     return out;
 }
 
+// PNG for pictures written often (screen shots): no row filters and the fastest
+// deflate, about four times faster than Cairo's writer on a screen and about
+// as small, since screens are mostly flat colour. Pixels and colour type are
+// those Cairo writes: RGB when every pixel is opaque, else RGBA with the
+// colour unpremultiplied. Nothing for other surface formats.
+struct PngSink {
+    ns::Data* out;
+};
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    sink->out->insert(sink->out->end(), data, data + length);
+}
+
+void pngFlush(png_structp) {}
+
+[[noreturn]] void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool opaqueARGB(const unsigned char* data, int w, int h, int stride) {
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Rows converted to PNG bytes before they reach libpng, so no state needs
+// to survive a longjmp but what the caller frees.
+struct PngRows {
+    const unsigned char* data;
+    int width, height, stride;
+    bool alpha;
+    std::vector<png_byte> row;
+
+    void convert(int y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        png_byte* o = row.data();
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t px = in[x];
+            const std::uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+            if (!alpha) {
+                *o++ = png_byte(r), *o++ = png_byte(g), *o++ = png_byte(b);
+                continue;
+            }
+            const std::uint32_t a = px >> 24;
+            if (a == 0) {
+                *o++ = 0, *o++ = 0, *o++ = 0, *o++ = 0;
+            } else {
+                *o++ = png_byte((r * 255 + a / 2) / a);
+                *o++ = png_byte((g * 255 + a / 2) / a);
+                *o++ = png_byte((b * 255 + a / 2) / a);
+                *o++ = png_byte(a);
+            }
+        }
+    }
+};
+
+bool writeFastPNG(PngRows& rows, ns::Data& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    PngSink sink{&out};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, pngWrite, pngFlush);
+    png_set_IHDR(png, info, png_uint_32(rows.width), png_uint_32(rows.height), 8,
+                 rows.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color_16 white{};
+    white.red = white.green = white.blue = white.gray = 0xFF;
+    png_set_bKGD(png, info, &white);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < rows.height; ++y) {
+        rows.convert(y);
+        png_write_row(png, rows.row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::optional<ns::Data> encodeFastPNG(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const cairo_format_t format = cairo_image_surface_get_format(s);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
+    PngRows rows{cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                 cairo_image_surface_get_stride(s), false, {}};
+    if (!rows.data || rows.width <= 0 || rows.height <= 0) return std::nullopt;
+    rows.alpha = format == CAIRO_FORMAT_ARGB32 && !opaqueARGB(rows.data, rows.width, rows.height, rows.stride);
+    rows.row.resize(std::size_t(rows.width) * (rows.alpha ? 4 : 3));
+    ns::Data out;
+    out.reserve(std::size_t(rows.width) * std::size_t(rows.height) / 2);
+    if (!writeFastPNG(rows, out)) return std::nullopt;
+    return out;
+}
+
 }  // namespace codec_detail
 
 std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size) {
@@ -247,7 +355,9 @@ std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size) {
     return codec_detail::decodeWithPixbuf(bytes, size);
 }
 
-std::optional<ns::Data> encodePNG(const cg::Image& image) {
+std::optional<ns::Data> encodePNG(const cg::Image& image, PNGCompression compression) {
+    if (compression == PNGCompression::Fast)
+        if (auto fast = codec_detail::encodeFastPNG(cg::imageSurface(image))) return fast;
     ns::Data out;
     if (cairo_surface_write_to_png_stream(cg::imageSurface(image), codec_detail::writePNG, &out) !=
         CAIRO_STATUS_SUCCESS)

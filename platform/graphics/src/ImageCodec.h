@@ -26,7 +26,7 @@ inline constexpr std::uint64_t kMaxSide = 16384;
 inline constexpr std::uint64_t kMaxAnimationPixels = 4 * kMaxPixels;
 
 std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size);
-std::optional<ns::Data> encodePNG(const cg::Image& image);
+std::optional<ns::Data> encodePNG(const cg::Image& image, PNGCompression compression = PNGCompression::Small);
 // Pixels are written as they are; callers make them upright first.
 std::optional<ns::Data> encodeJPEG(const cg::Image& image, double quality);
 

@@ -71,6 +71,76 @@ TEST(Image, NineSliceKeepsCornersAtEverySize) {
     EXPECT_EQ(whole->capInsets(), ui::EdgeInsetsZero);
 }
 
+// The fast PNG holds the pixels the small one holds, and its colour type is
+// the one Cairo writes (RGB for an opaque picture, RGBA otherwise).
+TEST(Image, FastPngHoldsTheSamePixelsAsTheSmallOne) {
+    std::vector<std::uint8_t> rgba(16 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t* p = &rgba[(y * 16 + x) * 4];
+            p[0] = std::uint8_t(x * 16), p[1] = std::uint8_t(y * 32), p[2] = 200;
+            p[3] = y < 4 ? 255 : std::uint8_t(x * 17);  // a transparent corner too
+        }
+    struct Case {
+        const char* name;
+        ui::ImagePtr image;
+        std::uint8_t colourType;  // byte 25 of the file
+    };
+    const Case cases[] = {
+        {"translucent", ui::Image::imageWithCGImage(cg::Image::createWithRGBA(16, 8, rgba.data(), 64), 2), 6},
+        {"opaque ARGB", ui::Image::imageWithCGImage(cg::Image::createWithRGBA(16, 4, rgba.data(), 64), 2), 2},
+        {"opaque RGB", solidImage(5, 3, ui::Color::fromRGB(0x53AB3A)), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto small = ui::ImagePNGRepresentation(c.image);
+        auto fast = ui::ImagePNGRepresentation(c.image, ui::PNGCompression::Fast);
+        ASSERT_TRUE(small && fast);
+        ASSERT_GT(fast->size(), 25u);
+        EXPECT_EQ((*fast)[25], c.colourType);
+        EXPECT_EQ((*small)[25], c.colourType);
+        auto a = ui::Image::imageWithData(*small), b = ui::Image::imageWithData(*fast);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->CGImage()->copyRGBA(), b->CGImage()->copyRGBA());
+    }
+}
+
+// A context begun with an image draws on that image's pixels only when
+// nothing else holds the image; a held image never changes.
+TEST(Image, ContextWithAnImageNeverWritesAHeldImage) {
+    auto red = [] { return solidImage(4, 4, ui::Color::redColor(), 2); };
+    auto drawBlueCorner = [] {
+        auto* c = ui::GraphicsGetCurrentContext();
+        c->setFillColor(ui::Color::blueColor());
+        c->fillRect(Rect(0, 0, 1, 1));  // points: 2 x 2 pixels
+    };
+    using P = cg::Image::RGBA;
+
+    auto held = red();
+    ui::GraphicsBeginImageContextWithImage(held);
+    drawBlueCorner();
+    auto drawn = ui::GraphicsEndImageContextTakingImage();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(held->CGImage()->pixelAt(0, 0), (P{255, 0, 0, 255}));
+    EXPECT_EQ(drawn->CGImage()->pixelAt(0, 0), (P{0, 0, 255, 255}));
+    EXPECT_EQ(drawn->CGImage()->pixelAt(3, 3), (P{255, 0, 0, 255}));
+    EXPECT_EQ(drawn->scale(), 2);
+    EXPECT_EQ(drawn->size(), (cg::Size{2, 2}));
+
+    auto sole = red();
+    const void* pixels = sole->CGImage()->internalSurface();
+    ui::GraphicsBeginImageContextWithImage(std::move(sole));
+    drawBlueCorner();
+    auto taken = ui::GraphicsEndImageContextTakingImage();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->CGImage()->internalSurface(), pixels);  // no copy made
+    EXPECT_EQ(taken->CGImage()->pixelAt(1, 1), (P{0, 0, 255, 255}));
+
+    // Taking pops only image contexts; the stack stays balanced.
+    EXPECT_EQ(ui::GraphicsGetCurrentContext(), nullptr);
+    EXPECT_EQ(ui::GraphicsEndImageContextTakingImage(), nullptr);
+}
+
 // A small GIF with two frames: uncompressed LZW (a clear code before every
 // run of literals keeps the codes 8 bits wide).
 ns::Data twoFrameGif() {

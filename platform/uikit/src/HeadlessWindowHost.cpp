@@ -33,7 +33,7 @@ ImagePtr HeadlessWindowHost::snapshot() {
 }
 
 bool HeadlessWindowHost::writePNG(const std::string& path, ns::Error* error) {
-    auto data = ImagePNGRepresentation(snapshot());
+    auto data = ImagePNGRepresentation(snapshot(), PNGCompression::Fast);
     if (!data) {
         if (error) *error = ns::Error(ns::kCocoaErrorDomain, 512, "the screen could not be encoded as PNG");
         return false;

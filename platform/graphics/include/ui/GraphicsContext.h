@@ -25,6 +25,16 @@ ImagePtr GraphicsGetImageFromCurrentImageContext();
 // Pops the current context when it is an image context.
 void GraphicsEndImageContext();
 
+// Pushes an image context of the image's pixel size and scale that starts
+// with its pixels, top-left origin in points; when nothing else holds the
+// image its pixels become the context's, without a copy. A null image pushes
+// a 1 x 1 transparent context, so the pop stays balanced.
+void GraphicsBeginImageContextWithImage(ImagePtr image);
+// Pops the current image context and returns its pixels as an image, without
+// the copy GraphicsGetImageFromCurrentImageContext makes; nullptr (and nothing
+// popped) when the current context is not an image context.
+ImagePtr GraphicsEndImageContextTakingImage();
+
 // The current context of this thread, or nullptr.
 cg::Context* GraphicsGetCurrentContext();
 // Makes ctx current until the matching pop (the caller keeps it alive).

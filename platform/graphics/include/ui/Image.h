@@ -124,10 +124,17 @@ private:
     double duration_ = 0;
 };
 
+// How hard a PNG is squeezed: Small as UIKit writes them; Fast for pictures
+// written often and only looked at (screen shots): no row filters and the
+// fastest deflate, several times faster, about as small on flat screens and
+// larger on photographs. Both hold the same pixels.
+enum class PNGCompression { Small, Fast };
+
 // UIImagePNGRepresentation: the bitmap as stored (orientation not applied, as UIKit).
-std::optional<ns::Data> ImagePNGRepresentation(const Image& image);
-inline std::optional<ns::Data> ImagePNGRepresentation(const ImagePtr& image) {
-    return image ? ImagePNGRepresentation(*image) : std::nullopt;
+std::optional<ns::Data> ImagePNGRepresentation(const Image& image, PNGCompression compression = PNGCompression::Small);
+inline std::optional<ns::Data> ImagePNGRepresentation(const ImagePtr& image,
+                                                      PNGCompression compression = PNGCompression::Small) {
+    return image ? ImagePNGRepresentation(*image, compression) : std::nullopt;
 }
 // UIImageJPEGRepresentation at quality 0..1: upright pixels, alpha dropped
 // (premultiplied colour, so transparent areas turn black).
