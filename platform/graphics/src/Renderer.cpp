@@ -661,6 +661,9 @@ bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, cons
     if (cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 ||
         cairo_image_surface_get_format(dst) != CAIRO_FORMAT_ARGB32 || ctm.xy != 0 || ctm.yx != 0)
         return false;
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(src, &ox, &oy);
+    if (ox != 0 || oy != 0) return false;
     const double x0 = ctm.xx * fill.minX() + ctm.x0, x1 = ctm.xx * fill.maxX() + ctm.x0;
     const double y0 = ctm.yy * fill.minY() + ctm.y0, y1 = ctm.yy * fill.maxY() + ctm.y0;
     auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
@@ -672,6 +675,7 @@ bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, cons
                         .intersection(p.frameRect);
     if (!p.maskBox.isInfinite()) area = area.intersection(p.maskBox);
     if (area.isNull() || area.isEmpty()) return true;
+    cairo_surface_flush(src);
     cairo_surface_flush(dst);
     unsigned char* d = cairo_image_surface_get_data(dst);
     const unsigned char* s = cairo_image_surface_get_data(src);

@@ -338,8 +338,15 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
             }
         }
     }
-    auto map = text_detail::utf16ToByte(s);
-    auto at = [&](std::size_t i16) { return map[std::min(i16, map.size() - 1)]; };
+    // Byte offsets of UTF-16 indices; a run over the whole text needs no map.
+    std::vector<unsigned> map;
+    const std::size_t units = text.length();
+    auto at = [&](std::size_t i16) -> unsigned {
+        if (i16 == 0) return 0;
+        if (i16 >= units) return unsigned(s.size());
+        if (map.empty()) map = text_detail::utf16ToByte(s);
+        return map[std::min(i16, map.size() - 1)];
+    };
     for (const auto& run : text.runs()) {
         unsigned b0 = at(run.range.location), b1 = at(run.range.end());
         if (b1 <= b0) continue;
