@@ -495,7 +495,7 @@ cg::Rect ownLocalBox(const Layer& l, const State& st, bool withShadow, const Hom
     return box;
 }
 
-const State& stateFor(const Layer& l, const Pass& p, State& scratch) {
+const State& stateFor(const Layer& l, const Pass& p, std::optional<State>& scratch) {
     const State& model = Access::model(l);
     if (p.model) return model;
     if (p.r) {
@@ -503,7 +503,8 @@ const State& stateFor(const Layer& l, const Pass& p, State& scratch) {
         if (rd && rd->renderer == p.r->id && rd->presentationFrame == p.frame)
             return rd->hasPresentation ? rd->presentation : model;
     }
-    return Access::presentation(l, p.now, scratch) ? scratch : model;
+    if (!Access::animated(l)) return model;
+    return Access::presentation(l, p.now, scratch.emplace()) ? *scratch : model;
 }
 
 // Whether the list order is the drawing order (no zPosition puts one later).
@@ -544,7 +545,7 @@ cg::Rect localSubtreeBox(const Layer& l, const State& st, const Pass& p, bool wi
     cg::Rect box = ownLocalBox(l, st, withShadow);
     cg::Rect kids = cg::Rect::null();
     for (const auto& c : l.sublayers()) {
-        State scratch;
+        std::optional<State> scratch;
         const State& cs = stateFor(*c, p, scratch);
         if (cs.hidden || !(cs.opacity > 0)) continue;
         const cg::Rect cb = localSubtreeBox(*c, cs, p);
@@ -660,6 +661,9 @@ bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, cons
     if (cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 ||
         cairo_image_surface_get_format(dst) != CAIRO_FORMAT_ARGB32 || ctm.xy != 0 || ctm.yx != 0)
         return false;
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(src, &ox, &oy);
+    if (ox != 0 || oy != 0) return false;
     const double x0 = ctm.xx * fill.minX() + ctm.x0, x1 = ctm.xx * fill.maxX() + ctm.x0;
     const double y0 = ctm.yy * fill.minY() + ctm.y0, y1 = ctm.yy * fill.maxY() + ctm.y0;
     auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
@@ -671,6 +675,7 @@ bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, cons
                         .intersection(p.frameRect);
     if (!p.maskBox.isInfinite()) area = area.intersection(p.maskBox);
     if (area.isNull() || area.isEmpty()) return true;
+    cairo_surface_flush(src);
     cairo_surface_flush(dst);
     unsigned char* d = cairo_image_surface_get_data(dst);
     const unsigned char* s = cairo_image_surface_get_data(src);
@@ -1203,13 +1208,13 @@ void drawAt(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p
 }
 
 void draw(cairo_t* cr, Layer& l, const Homography& parentH, const State* parentState, Pass& p) {
-    State scratch;
-    const State& st = stateFor(l, p, scratch);
-    if (st.hidden || !(st.opacity > 0)) return;
     if (p.r) {
         const RenderData* rd = Access::renderData(l);
         if (rd && rd->renderer == p.r->id && !intersectsClip(rd->subtreeBox, p)) return;
     }
+    std::optional<State> scratch;
+    const State& st = stateFor(l, p, scratch);
+    if (st.hidden || !(st.opacity > 0)) return;
     const Homography h = layer_detail::localToParent(st, parentState) * parentH;
     if (!p.reached) {
         if (&l == p.cover) {
@@ -1248,7 +1253,7 @@ cg::Rect opaqueDeviceRect(const State& st, const Homography& h) {
 const Layer* findCover(Layer& l, const cg::Rect& target, const cg::Rect& clip, Pass& p, const Layer* found) {
     const RenderData* rd = Access::renderData(l);
     if (!rd || rd->renderer != p.r->id || !rd->visible || !rd->subtreeBox.intersects(target)) return found;
-    State scratch;
+    std::optional<State> scratch;
     const State& st = stateFor(l, p, scratch);
     if (st.opacity < 1 || l.mask() || l.shouldRasterize() || !rd->toDevice.isAffine()) return found;
     double q = 0;
@@ -1271,13 +1276,29 @@ const Layer* findCover(Layer& l, const cg::Rect& target, const cg::Rect& clip, P
 
 // ---- Change tracking --------------------------------------------------------
 
-void displayTree(Layer& l, std::uint64_t renderer) {
+// Whether nothing in the layer's subtree changed since the renderer drew it.
+bool drawnAsIs(const Layer& l, std::uint64_t renderer) {
     const RenderData* rd = Access::renderData(l);
-    if (renderer && rd && rd->renderer == renderer && rd->subtreeGeneration == Access::subtreeGeneration(l)) return;
+    return renderer && rd && rd->renderer == renderer && rd->subtreeGeneration == Access::subtreeGeneration(l);
+}
+
+void displayTree(Layer& l, std::uint64_t renderer) {
+    if (drawnAsIs(l, renderer)) return;
     l.displayIfNeeded();
     if (l.mask()) displayTree(*l.mask(), renderer);
-    const auto subs = l.sublayers();  // drawing code may change the tree
-    for (const auto& s : subs) displayTree(*s, renderer);
+    // Drawing code may change the tree: a child is held while it draws, and
+    // when the list changed, all of the new list is gone through (again).
+    const auto& subs = l.sublayers();
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        if (drawnAsIs(*subs[i], renderer)) continue;
+        const LayerPtr child = subs[i];
+        displayTree(*child, renderer);
+        if (i >= subs.size() || subs[i] != child) {
+            const auto now = subs;
+            for (const auto& s : now) displayTree(*s, renderer);
+            return;
+        }
+    }
 }
 
 struct Update {
@@ -1525,7 +1546,7 @@ std::shared_ptr<void> capturePicture(Layer& layer) {
     Pass p;
     p.now = ns::Clock::mediaTime();
     p.scale = ui::mainScreenScale();
-    State scratch;
+    std::optional<State> scratch;
     const State& st = stateFor(layer, p, scratch);
     auto off = std::make_shared<Offscreen>();
     if (!renderOffscreen(layer, st, p.scale, p, *off)) off->rect = cg::Rect::null();

@@ -94,9 +94,13 @@ TEST(Text, ChineseAndEnglishWrapByTheirRules) {
 // A word cut by the line's width breaks without a hyphen, so a line holds as
 // many letters as fit (ten here: 60 letters make six lines, not seven).
 TEST(Text, WrappingInsideAWordAddsNoHyphen) {
-    ui::TextAttributes attrs{Font::systemFontOfSize(15)};
-    const double letter = ui::sizeWithAttributes(std::string(10, 'a'), attrs).width / 10;
-    EXPECT_EQ(ui::measureText(ui::AttributedString(std::string(60, 'a'), attrs), 10.05 * letter).lineCount, 6);
+    const double letter = ui::sizeWithAttributes(std::string(10, 'a'), {Font::systemFontOfSize(15)}).width / 10;
+    for (const auto mode : {ui::LineBreakMode::ByWordWrapping, ui::LineBreakMode::ByCharWrapping}) {
+        ui::ParagraphStyle p;
+        p.lineBreakMode = mode;
+        ui::AttributedString word(std::string(60, 'a'), {Font::systemFontOfSize(15), {}, {}, {}, {}, {}, {}, {}, p});
+        EXPECT_EQ(ui::measureText(word, 10.05 * letter).lineCount, 6) << int(mode);
+    }
 }
 
 TEST(Text, BoundingRectsAndTruncation) {
