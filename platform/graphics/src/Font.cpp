@@ -112,4 +112,9 @@ double Font::lineHeight() const {
     return lineHeight_;
 }
 
+void startTextSystem() {
+    auto l = text::lock();
+    text::context();
+}
+
 }  // namespace ui

@@ -22,6 +22,7 @@
 #include "ns/Json.h"
 #include "ns/RunLoop.h"
 #include "ns/Timer.h"
+#include "ui/Font.h"
 #include "ui/Screen.h"
 #include "wk/WebEngine.h"
 
@@ -136,6 +137,9 @@ bool openDisplay() {
 
 Shared* shared() {
     static Shared* s = []() -> Shared* {
+        // Fontconfig on our fonts.conf before GTK's Pango sets it up from a
+        // thread of its own (while setenv below would race its getenv).
+        ui::startTextSystem();
         // Pixels per point as the screen has them; GTK reads this once.
         double scale = std::max(1.0, std::round(ui::Screen::mainScreen()->scale()));
         if (!std::getenv("GDK_SCALE")) setenv("GDK_SCALE", std::to_string(int(scale)).c_str(), 1);

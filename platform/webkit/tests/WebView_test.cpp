@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "WebTesting.h"
+#include "ui/Font.h"
 #include "ui/Testing.h"
 #include "ui/UIKitClasses.h"
 #include "ui/Window.h"
@@ -337,6 +339,20 @@ TEST_F(WebViewTest, APageWhoseWebProcessDiesIsLoadedAgain) {
     for (int pid : pids) kill(pid, SIGKILL);
     ASSERT_TRUE(waitUntil([&] { return delegate->finished == 2; }));
     EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.title"), "第一页");
+}
+
+// Fontconfig is set up once per process, by whoever comes first: a page
+// opened before any text is drawn (in a fresh process) leaves it on the
+// program's fonts.conf, which alone knows the system font's name.
+TEST_F(WebViewTest, APageBeforeAnyTextLeavesTheProgramsFonts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            view->loadRequest(ns::URLRequest(server.url("/page")));
+            const bool loaded = waitUntil([&] { return delegate->finished == 1; });
+            _exit(!loaded ? 2 : ui::Font::fontWithName("Zelvane System", 12) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace webview_test

@@ -80,4 +80,10 @@ private:
     mutable double ascender_ = 0, descender_ = 0, lineHeight_ = 0;
 };
 
+// Sets fontconfig up on the program's fonts.conf now instead of at the first
+// text. Another library with fonts of its own (GTK under the web engine) calls
+// this before it starts: fontconfig is set up once per process, and whoever
+// comes first chooses its configuration.
+void startTextSystem();
+
 }  // namespace ui
