@@ -49,11 +49,13 @@ std::string QRImageManager::safeFileName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     for (char c : name) out += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
-    // No ".." anywhere, so no name can mean a parent folder.
-    for (std::size_t at; (at = out.find("..")) != std::string::npos;) out.replace(at, 2, "_.");
-    if (out.empty() || out == "." || out == kIndexFileName) out = "_" + out;
+    // No ".." anywhere (the first dot of a pair becomes "_"), so no name can
+    // mean a parent folder.
+    for (std::size_t at; (at = out.find("..")) != std::string::npos;) out[at] = '_';
+    if (out.empty() || out == "." || out == kIndexFileName) out.insert(out.begin(), '_');
     if (out.size() > kMaxNameBytes) {
-        const std::string tail = "-" + qr_image_detail::digest(name, 16);
+        std::string tail = "-";
+        tail += qr_image_detail::digest(name, 16);
         out = std::string(qr_image_detail::utf8Prefix(out, kMaxNameBytes - tail.size())) + tail;
     }
     return out;

@@ -51,13 +51,13 @@ void TravellerListViewController::showListOrEmpty() {
 }
 
 void TravellerListViewController::getFrequentCustomer() {
-    lastOperation_ = "3";
+    lastOperation_ = Operation::List;
     send(checkinCalls::kFrequentCustomer, ns::Value::dictionary({{"operatorType", "3"}}));
 }
 
 void TravellerListViewController::deleteTravellerRequest(const TravellerInfoPtr& traveller) {
     if (!traveller) return;
-    lastOperation_ = "1";
+    lastOperation_ = Operation::Delete;
     ns::Value p = traveller->params();
     p.set("operatorType", "1");
     send(checkinCalls::kFrequentCustomer, p);
@@ -96,8 +96,8 @@ void TravellerListViewController::alertViewClickedButtonAtIndex(ui::AlertView& a
 
 void TravellerListViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != checkinCalls::kFrequentCustomer) return;
-    if (lastOperation_ == "3") getFrequentCustomerSuccess(reply);
-    if (lastOperation_ == "1") deleteTravellerSuccess(reply);
+    if (lastOperation_ == Operation::List) getFrequentCustomerSuccess(reply);
+    if (lastOperation_ == Operation::Delete) deleteTravellerSuccess(reply);
 }
 
 void TravellerListViewController::getFrequentCustomerSuccess(const ns::Value& reply) {

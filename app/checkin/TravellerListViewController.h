@@ -68,7 +68,9 @@ private:
     std::optional<ui::IndexPath> shownPath_;
     long deletingRow_ = -1;
     bool refreshOnAppear_ = false;
-    std::string lastOperation_;
+    // Which call the next reply answers (the list or a delete: one call name, two operatorTypes).
+    enum class Operation { None, List, Delete };
+    Operation lastOperation_ = Operation::None;
     ui::TableViewPtr tableView_;
     ui::ViewPtr emptyView_;
 };

@@ -76,8 +76,13 @@ long PunctualityOfWeekView::hoursOfScale(double maxAbs) {
 std::vector<std::string> PunctualityOfWeekView::axisTexts(double maxAbs) {
     if (maxAbs <= 60) return {"60min", "30min", "0", "-30min", "-60min"};
     const long h = hoursOfScale(maxAbs);
-    auto hours = [](long n) { return std::to_string(n) + "h"; };
-    return {hours(h), hours(h / 2), "0", "-" + hours(h / 2), "-" + hours(h)};
+    auto hours = [](const char* sign, long n) {
+        std::string s = sign;
+        s += std::to_string(n);
+        s += 'h';
+        return s;
+    };
+    return {hours("", h), hours("", h / 2), "0", hours("-", h / 2), hours("-", h)};
 }
 
 std::vector<std::string> PunctualityOfWeekView::daysBefore(const std::string& date) {

@@ -167,7 +167,12 @@ void GuessRecordCell::setCellContentWithGuessRecordModel(const GuessRecordNewMod
     resultLabel->setText(r->betResultDesc);
     changeLabel->setText(r->peasChange);
     std::string info = "投注旅豆";
-    if (r->betStatusDesc) info += " " + std::to_string(r->peasBet) + " " + *r->betStatusDesc;
+    if (r->betStatusDesc) {
+        info += ' ';
+        info += std::to_string(r->peasBet);
+        info += ' ';
+        info += *r->betStatusDesc;
+    }
     infoLabel->setText(info);
     resultBox->setBackgroundColor(qorinColor::hexColor(r->betFlag == 1 ? "#419bff" : "#afafaf"));
     resultLabel->setTextColor(ui::Color::whiteColor());

@@ -686,7 +686,10 @@ std::string MyJourneyViewController::exportText(const JourneyList& journeys) {
                                       text(j->sta()),
                                       text(j->flyKilo())};
         std::string line;
-        for (const std::string& f : fields) line += (line.empty() && &f == &fields[0] ? "" : ",") + csvField(f);
+        for (const std::string& f : fields) {
+            if (&f != &fields[0]) line += ',';
+            line += csvField(f);
+        }
         out += line + "\r\n";
     }
     return out;

@@ -74,7 +74,8 @@ void AboutViewController::viewDidLoad() {
     logo->setFrame(rect(139, 73, 97, 113));
     view()->addSubview(logo);
 
-    const std::string version = "V" + ns::Bundle::mainBundle()->shortVersionString();
+    std::string version = "V";
+    version += ns::Bundle::mainBundle()->shortVersionString();
     const std::string site = ns::Settings::shared()->string("about.webAddress");
     struct Row {
         cg::Rect frame;

@@ -36,7 +36,8 @@ void SubFlightStatusCell::initWithStyle(ui::TableViewCellStyle style, std::strin
 }
 
 void SubFlightStatusCell::initUI(const SubFlightStatus& f, long type) {
-    auto text = [](const std::optional<std::string>& v) { return v.value_or(""); };
+    static const std::string none;
+    auto text = [](const std::optional<std::string>& v) -> const std::string& { return v ? *v : none; };
     auto place = [&](const std::optional<std::string>& code, const std::optional<std::string>& term) {
         const std::string t = text(term);
         return LocalDataManager::getAirportNameByCode(text(code)).value_or("") + "  " + (t.empty() ? "--" : t);

@@ -67,7 +67,7 @@ std::string withoutDateMarks(std::string text) {
 
 std::string dashedDate(std::string text) {
     for (const char* mark : {"年", "月"})
-        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, 3, "-");
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.replace(at, 3, 1, '-');
     for (auto at = text.find("日"); at != std::string::npos; at = text.find("日")) text.erase(at, 3);
     return text;
 }

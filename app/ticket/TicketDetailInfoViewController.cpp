@@ -309,8 +309,9 @@ ui::TableViewCellPtr TicketDetailInfoViewController::tableViewCellForRowAtIndexP
     cell->cabinTypeLabel()->setText(str(cabin->code()) + "舱");
     std::string price = "---";
     if (cabin->price() > 0) {
-        price = "￥" + ticket_detail::fixed(cabin->price(), 0);
-        if (cabin->discount() > 0) price += "(" + ticket_detail::fixed(cabin->discount(), 1) + "折)";
+        price = "￥";
+        price += ticket_detail::fixed(cabin->price(), 0);
+        if (cabin->discount() > 0) price.append("(").append(ticket_detail::fixed(cabin->discount(), 1)).append("折)");
     }
     cell->priceLabel()->setText(price);
     cell->countLabel()->setText(str(isInternational_ ? cabin->cabinDescription() : cabin->seatNum()));

@@ -42,7 +42,12 @@ struct Query {
 
 Query queryOf(const char* nameKey, const char* typeCode, double x, double y, double radius) {
     Query q;
-    if (nameKey) q.tests.push_back("POI_NAME LIKE " + literal("%" + std::string(nameKey) + "%"));
+    if (nameKey) {
+        std::string contains = "%";
+        contains += nameKey;
+        contains += '%';
+        q.tests.push_back("POI_NAME LIKE " + literal(contains));
+    }
     if (typeCode) q.tests.push_back("POI_TYPE LIKE " + literal(std::string(typeCode) + "%"));
     q.circle = x != 0 || y != 0 || radius != 0;
     if (q.circle) {
@@ -116,11 +121,12 @@ void PoiSearch(const LayerBase& layer, const char* nameKey, const char* typeCode
         return;
     }
     const Query q = queryOf(nameKey, typeCode, x, y, radius);
+    const std::string distance = q.circle ? squaredDistance(q.x, q.y) : std::string();
     std::string sql = "SELECT FID,POI_TYPE,POI_NAME,X,Y";
-    if (q.circle) sql += "," + squaredDistance(q.x, q.y) + " AS Distance";
-    sql += " FROM " + layer.layerName + where(q);
-    if (q.circle) sql += " ORDER BY " + squaredDistance(q.x, q.y);
-    sql += " LIMIT " + std::to_string(start < 0 ? 0 : start) + "," + std::to_string(count);
+    if (q.circle) sql.append(",").append(distance).append(" AS Distance");
+    sql.append(" FROM ").append(layer.layerName).append(where(q));
+    if (q.circle) sql.append(" ORDER BY ").append(distance);
+    sql.append(" LIMIT ").append(std::to_string(start < 0 ? 0 : start)).append(",").append(std::to_string(count));
     if (sql.size() > kMaxStatement) return;
     DataBaseHelper* db = GetDataBaseHelper();
     if (!db->GetTable(sql.c_str())) return;

@@ -96,7 +96,12 @@ bool Object::isMemberOfClass(const Class& c) const { return &getClass() == &c; }
 std::string Object::description() const {
     char address[2 + 2 * sizeof(void*) + 1];
     std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
-    return "<" + className() + ": " + address + ">";
+    std::string d = "<";
+    d += className();
+    d += ": ";
+    d += address;
+    d += '>';
+    return d;
 }
 
 Value Object::valueForKey(std::string_view key) const {
@@ -188,14 +193,14 @@ const Property* Class::property(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-void Class::addProperty(Property p) {
+Property& Class::addProperty(Property p) {
     for (auto& existing : properties_) {
         if (existing.name == p.name) {
             existing = std::move(p);
-            return;
+            return existing;
         }
     }
-    properties_.push_back(std::move(p));
+    return properties_.emplace_back(std::move(p));
 }
 
 void Class::ensureBuilt() const {

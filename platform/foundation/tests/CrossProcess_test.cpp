@@ -468,7 +468,9 @@ TEST(CrossProcess, TheURLListenerHoldsFewIdlePeersAndClosesThemInTime) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), len), 0) << i;
         // The first claims a frame of 100 ('d') bytes and sends 3.
-        if (i == 0) ASSERT_EQ(::send(fd, "\0\0\0" "dabc", 7, MSG_NOSIGNAL), 7);
+        if (i == 0) {
+            ASSERT_EQ(::send(fd, "\0\0\0" "dabc", 7, MSG_NOSIGNAL), 7);
+        }
         peers.push_back(fd);
         turn();
     }

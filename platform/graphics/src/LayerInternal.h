@@ -160,6 +160,8 @@ struct Access {
     // The presentation values at the clock's time t; false (and out
     // untouched) when no animation changes anything.
     static bool presentation(const Layer& l, double t, State& out);
+    // Whether any animation is attached (else the model is what shows).
+    static bool animated(const Layer& l) { return !l.animations_.empty(); }
     // Whether an animation may still change what the layer shows after time t.
     static bool animating(const Layer& l, double t);
     // The running transition at time t, with its progress 0..1.

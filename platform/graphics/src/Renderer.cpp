@@ -7,6 +7,11 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZEL_RENDERER_AVX2 1
+#endif
+
 #include "ContextInternal.h"
 #include "ImageInternal.h"
 #include "LayerInternal.h"
@@ -72,6 +77,63 @@ struct ShadowKey {
 // Largest side of an offscreen bitmap.
 constexpr int kMaxSide = 8192;
 
+// Scans of a row of ARGB words for ink (any word not zero).
+struct InkScan {
+    bool (*empty)(const std::uint32_t* p, int n);
+    int (*first)(const std::uint32_t* p, int n);           // first ink in [0, n), else n
+    int (*last)(const std::uint32_t* p, int from, int n);  // one past the last ink in [from, n), else from
+};
+
+bool emptyRow(const std::uint32_t* p, int n) {
+    std::uint32_t any = 0;
+    for (int x = 0; x < n; ++x) any |= p[x];
+    return any == 0;
+}
+int firstInk(const std::uint32_t* p, int n) {
+    int x = 0;
+    while (x < n && p[x] == 0) ++x;
+    return x;
+}
+int lastInk(const std::uint32_t* p, int from, int n) {
+    while (n > from && p[n - 1] == 0) --n;
+    return n;
+}
+
+#ifdef ZEL_RENDERER_AVX2
+bool haveAVX2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+__attribute__((target("avx2"))) inline __m256i load8(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+// Bits of the eight words of v that are not zero.
+__attribute__((target("avx2"))) inline unsigned inked8(__m256i v) {
+    return ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, _mm256_setzero_si256())))) & 0xFF;
+}
+__attribute__((target("avx2"))) bool emptyRowAVX2(const std::uint32_t* p, int n) {
+    __m256i any = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 32 <= n; x += 32)
+        any = _mm256_or_si256(any, _mm256_or_si256(_mm256_or_si256(load8(p + x), load8(p + x + 8)),
+                                                   _mm256_or_si256(load8(p + x + 16), load8(p + x + 24))));
+    for (; x + 8 <= n; x += 8) any = _mm256_or_si256(any, load8(p + x));
+    return _mm256_testz_si256(any, any) && emptyRow(p + x, n - x);
+}
+__attribute__((target("avx2"))) int firstInkAVX2(const std::uint32_t* p, int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+        if (const unsigned m = inked8(load8(p + x))) return x + __builtin_ctz(m);
+    return x + firstInk(p + x, n - x);
+}
+__attribute__((target("avx2"))) int lastInkAVX2(const std::uint32_t* p, int from, int n) {
+    for (; n - 8 >= from; n -= 8)
+        if (const unsigned m = inked8(load8(p + n - 8))) return n - 8 + 32 - __builtin_clz(m);
+    return lastInk(p, from, n);
+}
+#endif
+
 // The smallest box of pixels holding every pixel that is not all zero (null
 // when there is none). A label's text rarely fills its layer: what lies
 // outside this box need not be cleared, composited or redrawn below.
@@ -80,32 +142,89 @@ cg::Rect inkBox(cairo_surface_t* s) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     if (!data || w <= 0 || h <= 0) return cg::Rect::null();
+#ifdef ZEL_RENDERER_AVX2
+    static const InkScan scan =
+        haveAVX2() ? InkScan{emptyRowAVX2, firstInkAVX2, lastInkAVX2} : InkScan{emptyRow, firstInk, lastInk};
+#else
+    static const InkScan scan{emptyRow, firstInk, lastInk};
+#endif
     auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride); };
-    auto empty = [&](int y) {
-        const std::uint32_t* p = row(y);
-        std::uint32_t any = 0;
-        for (int x = 0; x < w; ++x) any |= p[x];
-        return any == 0;
-    };
-    // Four clear pixels from p on.
-    auto clear4 = [](const std::uint32_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; };
     int y0 = 0, y1 = h;
-    while (y0 < h && empty(y0)) ++y0;
+    while (y0 < h && scan.empty(row(y0), w)) ++y0;
     if (y0 == h) return cg::Rect::null();
-    while (y1 > y0 + 1 && empty(y1 - 1)) --y1;
+    while (y1 > y0 + 1 && scan.empty(row(y1 - 1), w)) --y1;
     int x0 = w, x1 = 0;
     for (int y = y0; y < y1; ++y) {
         const std::uint32_t* p = row(y);
-        int a = 0;
-        while (a + 4 <= x0 && clear4(p + a)) a += 4;
-        while (a < x0 && p[a] == 0) ++a;
-        x0 = std::min(x0, a);
-        int b = w;
-        while (b - 4 >= x1 && clear4(p + b - 4)) b -= 4;
-        while (b > x1 && p[b - 1] == 0) --b;
-        x1 = std::max(x1, b);
+        x0 = std::min(x0, scan.first(p, x0));
+        x1 = std::max(x1, scan.last(p, x1, w));
     }
     return cg::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Premultiplied src over dst as pixman rounds it, channel by channel:
+// min(255, s + (t + t / 256) / 256) with t = d * (255 - alpha(s)) + 128.
+inline std::uint32_t overPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t ia = 255 - (s >> 24);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t t = ((d >> shift) & 0xFF) * ia + 0x80;
+        out |= std::min<std::uint32_t>(255, ((s >> shift) & 0xFF) + ((t * 257) >> 16)) << shift;
+    }
+    return out;
+}
+
+#ifdef ZEL_RENDERER_AVX2
+// The same, eight pixels at a time; clear groups are skipped, opaque ones copied.
+__attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), c80 = _mm256_set1_epi16(0x80), c101 = _mm256_set1_epi16(0x101),
+                  cff = _mm256_set1_epi16(0xFF);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (_mm256_testz_si256(s, s)) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(s, rgb), ones)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+        const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        const __m256i alo = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF), cff);
+        const __m256i ahi = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF), cff);
+        const __m256i rlo =
+            _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
+        const __m256i rhi =
+            _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
+    }
+    for (; x < n; ++x)
+        if (src[x]) dst[x] = overPixel(src[x], dst[x]);
+}
+
+#endif
+
+// Whether overRows can run here (else Cairo composites).
+bool fastOver() {
+#ifdef ZEL_RENDERER_AVX2
+    return haveAVX2();
+#else
+    return false;
+#endif
+}
+
+// src over dst for a block of rows of premultiplied ARGB words.
+void overRows(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dstStride);
+        const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(y) * srcStride);
+#ifdef ZEL_RENDERER_AVX2
+        overRowAVX2(d, s, w);
+#else
+        for (int x = 0; x < w; ++x)
+            if (s[x]) d[x] = overPixel(s[x], d[x]);
+#endif
+    }
 }
 
 }  // namespace renderer_detail
@@ -185,6 +304,10 @@ struct Pass {
     const Layer* cover = nullptr;
     bool reached = true;
     cg::Rect frameRect = cg::Rect::null();
+    // The device box the ancestors' masks leave, and whether each of them is a
+    // rectangle on whole pixels (then a pixel-exact image may go straight in).
+    cg::Rect maskBox = cg::Rect::infinite();
+    bool maskExact = true;
 };
 
 inline cg::Rect unite(const cg::Rect& a, const cg::Rect& b) {
@@ -342,8 +465,8 @@ cg::Rect inkedPart(const Layer& l, const ImageSource& src, const cg::Rect& dest,
     const cg::Rect ink = rd->backingInk.intersection(src.part);
     if (ink.isNull() || ink.isEmpty()) return cg::Rect::null();
     const double kx = dest.width() / src.part.size.width, ky = dest.height() / src.part.size.height;
-    return cg::Rect(dest.minX() + (ink.minX() - src.part.minX()) * kx, dest.minY() + (ink.minY() - src.part.minY()) * ky,
-                    ink.width() * kx, ink.height() * ky);
+    return cg::Rect(dest.minX() + (ink.minX() - src.part.minX()) * kx,
+                    dest.minY() + (ink.minY() - src.part.minY()) * ky, ink.width() * kx, ink.height() * ky);
 }
 
 // What the layer itself draws, in its coordinates (null when nothing). With
@@ -372,7 +495,7 @@ cg::Rect ownLocalBox(const Layer& l, const State& st, bool withShadow, const Hom
     return box;
 }
 
-const State& stateFor(const Layer& l, const Pass& p, State& scratch) {
+const State& stateFor(const Layer& l, const Pass& p, std::optional<State>& scratch) {
     const State& model = Access::model(l);
     if (p.model) return model;
     if (p.r) {
@@ -380,7 +503,8 @@ const State& stateFor(const Layer& l, const Pass& p, State& scratch) {
         if (rd && rd->renderer == p.r->id && rd->presentationFrame == p.frame)
             return rd->hasPresentation ? rd->presentation : model;
     }
-    return Access::presentation(l, p.now, scratch) ? scratch : model;
+    if (!Access::animated(l)) return model;
+    return Access::presentation(l, p.now, scratch.emplace()) ? *scratch : model;
 }
 
 // Whether the list order is the drawing order (no zPosition puts one later).
@@ -421,7 +545,7 @@ cg::Rect localSubtreeBox(const Layer& l, const State& st, const Pass& p, bool wi
     cg::Rect box = ownLocalBox(l, st, withShadow);
     cg::Rect kids = cg::Rect::null();
     for (const auto& c : l.sublayers()) {
-        State scratch;
+        std::optional<State> scratch;
         const State& cs = stateFor(*c, p, scratch);
         if (cs.hidden || !(cs.opacity > 0)) continue;
         const cg::Rect cb = localSubtreeBox(*c, cs, p);
@@ -526,7 +650,48 @@ void drawAt(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p
 void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p, double alpha, bool withShadow,
                   bool own = true);
 
-void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha) {
+// Puts the part fill (user space, pixel for pixel through ctm; the source
+// pixel of device pixel (x, y) is (x, y) + shift) over the main frame inside
+// the damage, without Cairo: the same pixels, at a fraction of the cost.
+bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, const cairo_matrix_t& ctm, int shiftX,
+                   int shiftY, const Pass& p) {
+    if (!p.r || !p.maskExact || !fastOver()) return false;
+    cairo_surface_t* dst = p.r->frame.get();
+    if (cairo_get_group_target(cr) != dst || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    if (cairo_image_surface_get_format(src) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_format(dst) != CAIRO_FORMAT_ARGB32 || ctm.xy != 0 || ctm.yx != 0)
+        return false;
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(src, &ox, &oy);
+    if (ox != 0 || oy != 0) return false;
+    const double x0 = ctm.xx * fill.minX() + ctm.x0, x1 = ctm.xx * fill.maxX() + ctm.x0;
+    const double y0 = ctm.yy * fill.minY() + ctm.y0, y1 = ctm.yy * fill.maxY() + ctm.y0;
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
+    cg::Rect area = cg::Rect(std::round(std::min(x0, x1)), std::round(std::min(y0, y1)), std::round(std::fabs(x1 - x0)),
+                             std::round(std::fabs(y1 - y0)))
+                        .intersection(cg::Rect(-shiftX, -shiftY, cairo_image_surface_get_width(src),
+                                               cairo_image_surface_get_height(src)))
+                        .intersection(p.frameRect);
+    if (!p.maskBox.isInfinite()) area = area.intersection(p.maskBox);
+    if (area.isNull() || area.isEmpty()) return true;
+    cairo_surface_flush(src);
+    cairo_surface_flush(dst);
+    unsigned char* d = cairo_image_surface_get_data(dst);
+    const unsigned char* s = cairo_image_surface_get_data(src);
+    const int ds = cairo_image_surface_get_stride(dst), ss = cairo_image_surface_get_stride(src);
+    for (const auto& c : p.clip) {
+        const cg::Rect r = area.intersection(c);
+        if (r.isNull() || r.isEmpty()) continue;
+        const int rx = int(r.minX()), ry = int(r.minY()), rw = int(r.width()), rh = int(r.height());
+        overRows(d + std::ptrdiff_t(ry) * ds + std::ptrdiff_t(rx) * 4, ds,
+                 s + std::ptrdiff_t(ry + shiftY) * ss + std::ptrdiff_t(rx + shiftX) * 4, ss, rw, rh);
+        cairo_surface_mark_dirty_rectangle(dst, rx, ry, rw, rh);
+    }
+    return true;
+}
+
+void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, const Pass& p) {
     ImageSource src;
     if (!imageSource(l, st, src)) return;
     const cg::Rect dest = imageRect(l, st, src);
@@ -554,7 +719,8 @@ void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha) {
     if (exact) {
         const Homography toDevice = Homography::fromAffine({ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0});
         fill = inkedPart(l, src, dest, &toDevice);
-        if (fill.isNull()) {
+        if (fill.isNull() || (alpha >= 1 && overIntoFrame(cr, src.surface, fill, ctm, int(std::lround(toPattern.x0)),
+                                                          int(std::lround(toPattern.y0)), p))) {
             cairo_pattern_destroy(pat);
             return;
         }
@@ -745,20 +911,34 @@ void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, P
         }
     }
     const bool clip = l.masksToBounds();
+    const cg::Rect outerMaskBox = p.maskBox;
+    const bool outerMaskExact = p.maskExact;
     if (clip) {
         cairo_save(cr);
         cairo_new_path(cr);
         roundedRect(cr, bounds, radius);
         cairo_clip(cr);
+        const cg::Rect dev =
+            h.isAffine() && h.affine().b == 0 && h.affine().c == 0 ? h.mapRect(bounds) : cg::Rect::null();
+        auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+        if (radius <= 0 && !dev.isNull() && whole(dev.minX()) && whole(dev.minY()) && whole(dev.maxX()) &&
+            whole(dev.maxY()))
+            p.maskBox = p.maskBox.isInfinite() ? dev.integral() : p.maskBox.intersection(dev.integral());
+        else
+            p.maskExact = false;
     }
     if (own) {
-        drawImage(cr, l, st, alpha);
+        drawImage(cr, l, st, alpha, p);
         if (Access::isShape(l)) drawShape(cr, l, st, h, p, alpha);
     }
     if (!l.sublayers().empty()) {
         forEachInDrawingOrder(l, [&](Layer* c) { draw(cr, *c, h, &st, p); });
     }
-    if (clip) cairo_restore(cr);
+    if (clip) {
+        cairo_restore(cr);
+        p.maskBox = outerMaskBox;
+        p.maskExact = outerMaskExact;
+    }
     if (st.borderWidth > 0 && visibleColor(st.borderColor)) {
         setMatrix(cr, h);
         cairo_new_path(cr);
@@ -1028,13 +1208,13 @@ void drawAt(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p
 }
 
 void draw(cairo_t* cr, Layer& l, const Homography& parentH, const State* parentState, Pass& p) {
-    State scratch;
-    const State& st = stateFor(l, p, scratch);
-    if (st.hidden || !(st.opacity > 0)) return;
     if (p.r) {
         const RenderData* rd = Access::renderData(l);
         if (rd && rd->renderer == p.r->id && !intersectsClip(rd->subtreeBox, p)) return;
     }
+    std::optional<State> scratch;
+    const State& st = stateFor(l, p, scratch);
+    if (st.hidden || !(st.opacity > 0)) return;
     const Homography h = layer_detail::localToParent(st, parentState) * parentH;
     if (!p.reached) {
         if (&l == p.cover) {
@@ -1073,7 +1253,7 @@ cg::Rect opaqueDeviceRect(const State& st, const Homography& h) {
 const Layer* findCover(Layer& l, const cg::Rect& target, const cg::Rect& clip, Pass& p, const Layer* found) {
     const RenderData* rd = Access::renderData(l);
     if (!rd || rd->renderer != p.r->id || !rd->visible || !rd->subtreeBox.intersects(target)) return found;
-    State scratch;
+    std::optional<State> scratch;
     const State& st = stateFor(l, p, scratch);
     if (st.opacity < 1 || l.mask() || l.shouldRasterize() || !rd->toDevice.isAffine()) return found;
     double q = 0;
@@ -1096,13 +1276,29 @@ const Layer* findCover(Layer& l, const cg::Rect& target, const cg::Rect& clip, P
 
 // ---- Change tracking --------------------------------------------------------
 
-void displayTree(Layer& l, std::uint64_t renderer) {
+// Whether nothing in the layer's subtree changed since the renderer drew it.
+bool drawnAsIs(const Layer& l, std::uint64_t renderer) {
     const RenderData* rd = Access::renderData(l);
-    if (renderer && rd && rd->renderer == renderer && rd->subtreeGeneration == Access::subtreeGeneration(l)) return;
+    return renderer && rd && rd->renderer == renderer && rd->subtreeGeneration == Access::subtreeGeneration(l);
+}
+
+void displayTree(Layer& l, std::uint64_t renderer) {
+    if (drawnAsIs(l, renderer)) return;
     l.displayIfNeeded();
     if (l.mask()) displayTree(*l.mask(), renderer);
-    const auto subs = l.sublayers();  // drawing code may change the tree
-    for (const auto& s : subs) displayTree(*s, renderer);
+    // Drawing code may change the tree: a child is held while it draws, and
+    // when the list changed, all of the new list is gone through (again).
+    const auto& subs = l.sublayers();
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        if (drawnAsIs(*subs[i], renderer)) continue;
+        const LayerPtr child = subs[i];
+        displayTree(*child, renderer);
+        if (i >= subs.size() || subs[i] != child) {
+            const auto now = subs;
+            for (const auto& s : now) displayTree(*s, renderer);
+            return;
+        }
+    }
 }
 
 struct Update {
@@ -1350,7 +1546,7 @@ std::shared_ptr<void> capturePicture(Layer& layer) {
     Pass p;
     p.now = ns::Clock::mediaTime();
     p.scale = ui::mainScreenScale();
-    State scratch;
+    std::optional<State> scratch;
     const State& st = stateFor(layer, p, scratch);
     auto off = std::make_shared<Offscreen>();
     if (!renderOffscreen(layer, st, p.scale, p, *off)) off->rect = cg::Rect::null();

@@ -129,6 +129,52 @@ std::vector<unsigned> utf16ToByte(const std::string& s) {
     return map;
 }
 
+// Whether Pango may put a hyphen after the character: one of a script other
+// than Common, Han, Hangul, Hiragana and Katakana, or a soft hyphen.
+bool hyphenatesAfter(gunichar wc) {
+    if (wc < 0x80) return (wc | 0x20) >= 'a' && (wc | 0x20) <= 'z';
+    if (wc >= 0x4E00 && wc <= 0x9FFF) return false;  // the common ideographs
+    if (wc == 0x00AD) return true;
+    switch (g_unichar_get_script(wc)) {
+        case G_UNICODE_SCRIPT_COMMON:
+        case G_UNICODE_SCRIPT_HAN:
+        case G_UNICODE_SCRIPT_HANGUL:
+        case G_UNICODE_SCRIPT_HIRAGANA:
+        case G_UNICODE_SCRIPT_KATAKANA:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The longest stretch of characters between spaces and line ends that holds
+// one after which Pango may put a hyphen (0 when there is none). Pango breaks
+// inside such a stretch only when it is wider than the line.
+std::size_t longestHyphenatable(std::string_view s) {
+    std::size_t longest = 0, run = 0;
+    bool hyphenates = false;
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (p < end) {
+        gunichar wc = g_utf8_get_char_validated(p, end - p);
+        if (wc == gunichar(-1) || wc == gunichar(-2)) {
+            wc = 0xFFFD;
+            ++p;
+        } else {
+            p = g_utf8_next_char(p);
+        }
+        if (wc == ' ' || wc == '\t' || wc == '\n' || wc == '\r' || wc == 0x3000) {
+            if (hyphenates) longest = std::max(longest, run);
+            run = 0;
+            hyphenates = false;
+            continue;
+        }
+        ++run;
+        hyphenates = hyphenates || hyphenatesAfter(wc);
+    }
+    return hyphenates ? std::max(longest, run) : longest;
+}
+
 guint16 c16(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
 }  // namespace text_detail
@@ -266,14 +312,46 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
         out.ink[2] = text_detail::c16(c.blue()) / 65535.;
         out.ink[3] = std::max<guint16>(1, text_detail::c16(c.alpha())) / 65535.;
     }
+    LineBreakMode mode = request.useModeOf ? para.lineBreakMode : request.mode;
+    bool truncating = mode == LineBreakMode::ByTruncatingHead || mode == LineBreakMode::ByTruncatingMiddle ||
+                      mode == LineBreakMode::ByTruncatingTail;
+    out.clip = mode == LineBreakMode::ByClipping;
+    bool oneLinePerParagraph = request.singleLine || (request.paragraphsSingleLine && (truncating || out.clip));
+
     PangoAttrList* attrs = pango_attr_list_new();
-    pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
-    auto map = text_detail::utf16ToByte(s);
-    auto at = [&](std::size_t i16) { return map[std::min(i16, map.size() - 1)]; };
+    bool anyAttribute = false;
+    // Lines break without hyphens. Forbidding them costs a pass over the
+    // breaks, so only texts where one could go get the attribute: wrapped
+    // lines with a stretch of a hyphenating script that may not fit a line
+    // (two ems a character is more than any glyph takes).
+    if (request.width > 0 && !oneLinePerParagraph) {
+        if (const std::size_t n = text_detail::longestHyphenatable(s)) {
+            double em = 0, kern = 0;
+            for (const auto& run : runs) {
+                em = std::max(em, (run.attributes.font ? run.attributes.font : defaultFont)->pointSize());
+                kern = std::max(kern, std::fabs(run.attributes.kern.value_or(0)));
+            }
+            const double widest = double(n) * (2 * em + kern) + std::fabs(para.firstLineHeadIndent);
+            if (mode == LineBreakMode::ByCharWrapping || widest >= request.width) {
+                pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
+                anyAttribute = true;
+            }
+        }
+    }
+    // Byte offsets of UTF-16 indices; a run over the whole text needs no map.
+    std::vector<unsigned> map;
+    const std::size_t units = text.length();
+    auto at = [&](std::size_t i16) -> unsigned {
+        if (i16 == 0) return 0;
+        if (i16 >= units) return unsigned(s.size());
+        if (map.empty()) map = text_detail::utf16ToByte(s);
+        return map[std::min(i16, map.size() - 1)];
+    };
     for (const auto& run : text.runs()) {
         unsigned b0 = at(run.range.location), b1 = at(run.range.end());
         if (b1 <= b0) continue;
         auto put = [&](PangoAttribute* a) {
+            anyAttribute = true;
             a->start_index = b0;
             a->end_index = b1;
             pango_attr_list_insert(attrs, a);
@@ -313,7 +391,7 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
         if (a.baselineOffset && *a.baselineOffset != 0)
             put(pango_attr_rise_new(int(std::lround(*a.baselineOffset * PANGO_SCALE))));
     }
-    pango_layout_set_attributes(layout, attrs);
+    if (anyAttribute) pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
 
     switch (para.alignment) {
@@ -334,13 +412,8 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
     if (para.firstLineHeadIndent != 0)
         pango_layout_set_indent(layout, int(std::lround(para.firstLineHeadIndent * PANGO_SCALE)));
 
-    LineBreakMode mode = request.useModeOf ? para.lineBreakMode : request.mode;
-    bool truncating = mode == LineBreakMode::ByTruncatingHead || mode == LineBreakMode::ByTruncatingMiddle ||
-                      mode == LineBreakMode::ByTruncatingTail;
-    out.clip = mode == LineBreakMode::ByClipping;
     pango_layout_set_wrap(layout, mode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     if (request.singleLine) pango_layout_set_single_paragraph_mode(layout, TRUE);
-    bool oneLinePerParagraph = request.singleLine || (request.paragraphsSingleLine && (truncating || out.clip));
     if (request.width > 0 && !(oneLinePerParagraph && !truncating))
         pango_layout_set_width(layout, int(request.width * PANGO_SCALE));
     if (truncating && request.width > 0) {

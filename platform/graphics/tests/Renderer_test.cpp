@@ -3,8 +3,11 @@
 // Pictures for people go to $ZEL_GRAPHICS_LOOK when it is set.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "GraphicsTestSupport.h"
 #include "ca/Animation.h"
@@ -562,6 +565,95 @@ TEST(Renderer, AChangedTextRedrawsOnlyItsInkAndMatchesAFullRender) {
                 EXPECT_LT(r.lastDirtyArea(), labelPixels.width() * labelPixels.height() / 8);
             }
         }
+    }
+}
+
+// Pictures drawn pixel for pixel over others are put in the frame by the
+// renderer's own loop: every byte is the one Cairo's over gives (clear,
+// opaque and partly covered pixels, rows of any length, under a mask on
+// whole pixels or a rounded one).
+TEST(Renderer, PicturesOverPicturesMatchCairo) {
+    constexpr int kW = 64, kH = 40;
+    std::mt19937 rng(7);
+    struct Picture {
+        int w, h;
+        std::vector<std::uint8_t> rgba;  // premultiplied
+        std::vector<std::uint32_t> argb;
+    };
+    auto picture = [&](int w, int h) {
+        Picture p{w, h, {}, {}};
+        for (int i = 0; i < w * h; ++i) {
+            const int kind = int(rng() % 4), a = kind == 0 ? 0 : kind == 1 ? 255 : int(rng() % 256);
+            const int r = a ? int(rng() % (a + 1)) : 0, g = a ? int(rng() % (a + 1)) : 0,
+                      b = a ? int(rng() % (a + 1)) : 0;
+            p.rgba.insert(p.rgba.end(), {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), std::uint8_t(a)});
+            p.argb.push_back(std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 |
+                             std::uint32_t(b));
+        }
+        return p;
+    };
+    const Picture under = picture(kW, kH), over = picture(37, 23);
+    struct Case {
+        const char* name;
+        Rect mask;  // null: no mask
+        double radius;
+    };
+    for (const Case& c : {Case{"no mask", Rect::null(), 0}, Case{"a mask on whole pixels", Rect(9, 7, 21, 30), 0},
+                          Case{"a rounded mask", Rect(9, 7, 21, 30), 6}}) {
+        SCOPED_TRACE(c.name);
+        auto root = rootOf(kW, kH);
+        auto bottom = box(Rect(0, 0, kW, kH), std::nullopt);
+        bottom->setContents(cg::Image::createWithRGBA(kW, kH, under.rgba.data(), kW * 4, true));
+        root->addSublayer(bottom);
+        LayerPtr parent = root;
+        if (!c.mask.isNull()) {
+            parent = box(c.mask, std::nullopt);
+            parent->setMasksToBounds(true);
+            parent->setCornerRadius(c.radius);
+            root->addSublayer(parent);
+        }
+        auto top =
+            box(Rect(3, 5, 37, 23).offsetBy(c.mask.isNull() ? 0 : -c.mask.minX(), c.mask.isNull() ? 0 : -c.mask.minY()),
+                std::nullopt);
+        top->setContents(cg::Image::createWithRGBA(37, 23, over.rgba.data(), 37 * 4, true));
+        parent->addSublayer(top);
+        ca::Renderer r({kW, kH}, 1, ui::Color::blackColor());
+        r.render(*root);
+
+        cairo_surface_t* want = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+        cairo_t* cr = cairo_create(want);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        for (const Picture* p : {&under, &over}) {
+            cairo_surface_t* s = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p->argb.data())), CAIRO_FORMAT_ARGB32, p->w,
+                p->h, p->w * 4);
+            cairo_save(cr);
+            if (p == &over && !c.mask.isNull()) {
+                const Rect m = c.mask;
+                const double rr = c.radius;
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, m.maxX() - rr, m.minY() + rr, rr, -kPi / 2, 0);
+                cairo_arc(cr, m.maxX() - rr, m.maxY() - rr, rr, 0, kPi / 2);
+                cairo_arc(cr, m.minX() + rr, m.maxY() - rr, rr, kPi / 2, kPi);
+                cairo_arc(cr, m.minX() + rr, m.minY() + rr, rr, kPi, 3 * kPi / 2);
+                cairo_close_path(cr);
+                cairo_clip(cr);
+            }
+            cairo_set_source_surface(cr, s, p == &over ? 3 : 0, p == &over ? 5 : 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(s);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(want);
+        int differing = 0;
+        for (int y = 0; y < kH; ++y)
+            differing +=
+                std::memcmp(r.pixels() + std::size_t(y) * r.bytesPerRow(),
+                            cairo_image_surface_get_data(want) + y * cairo_image_surface_get_stride(want), kW * 4) != 0;
+        EXPECT_EQ(differing, 0) << "rows differ";
+        cairo_surface_destroy(want);
     }
 }
 

@@ -91,6 +91,18 @@ TEST(Text, ChineseAndEnglishWrapByTheirRules) {
     EXPECT_NEAR(ui::measureText(zhSpaced, 100).size.height, wrapped.size.height + 4 * 6, 1e-6);
 }
 
+// A word cut by the line's width breaks without a hyphen, so a line holds as
+// many letters as fit (ten here: 60 letters make six lines, not seven).
+TEST(Text, WrappingInsideAWordAddsNoHyphen) {
+    const double letter = ui::sizeWithAttributes(std::string(10, 'a'), {Font::systemFontOfSize(15)}).width / 10;
+    for (const auto mode : {ui::LineBreakMode::ByWordWrapping, ui::LineBreakMode::ByCharWrapping}) {
+        ui::ParagraphStyle p;
+        p.lineBreakMode = mode;
+        ui::AttributedString word(std::string(60, 'a'), {Font::systemFontOfSize(15), {}, {}, {}, {}, {}, {}, {}, p});
+        EXPECT_EQ(ui::measureText(word, 10.05 * letter).lineCount, 6) << int(mode);
+    }
+}
+
 TEST(Text, BoundingRectsAndTruncation) {
     auto font = Font::systemFontOfSize(14);
     std::string text = "整天忙忙碌碌，行程都去哪儿了? 登录就告诉你";

@@ -356,7 +356,8 @@ std::vector<std::string> Browser::advertisers(const std::string& serviceType) {
     // Listening abstract sockets show in /proc/net/unix as "@name" (state 01
     // is unconnected, which a listener is).
     std::vector<std::string> out;
-    const std::string prefix = "@" + socketPrefix(serviceType);
+    std::string prefix = "@";
+    prefix += socketPrefix(serviceType);
     std::ifstream in("/proc/net/unix");
     std::string line;
     while (std::getline(in, line)) {

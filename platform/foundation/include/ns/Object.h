@@ -170,7 +170,7 @@ private:
     friend class ClassBuilder;
 
     // A second declaration of a name in one class replaces the first in place.
-    void addProperty(Property p);
+    Property& addProperty(Property p);
     void ensureBuilt() const;
 
     std::string name_;
@@ -346,16 +346,15 @@ public:
 
     // Marks the last property as accepted as screen input.
     ClassBuilder& input() {
-        lastInput_ = true;
+        if (last_) last_->isInput = true;
         return *this;
     }
 
-    void finish() { flush(); }
+    void finish() { last_ = nullptr; }
 
 private:
     template <class PT>
     Property make(std::string name) {
-        flush();
         Property p;
         p.name = std::move(name);
         p.kind = PT::kind;
@@ -366,21 +365,14 @@ private:
         return p;
     }
     ClassBuilder& add(Property p) {
-        pending_ = std::move(p);
+        last_ = &class_.addProperty(std::move(p));
         return *this;
-    }
-    void flush() {
-        if (pending_) {
-            pending_->isInput = lastInput_;
-            class_.addProperty(std::move(*pending_));
-            pending_.reset();
-        }
-        lastInput_ = false;
     }
 
     Class& class_;
-    std::optional<Property> pending_;
-    bool lastInput_ = false;
+    // The table's entry of the property listed last, for input(); the table
+    // only grows when the next property is listed.
+    Property* last_ = nullptr;
 };
 
 namespace detail {

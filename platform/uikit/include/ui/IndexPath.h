@@ -26,7 +26,14 @@ struct IndexPath {
     friend constexpr bool operator==(const IndexPath&, const IndexPath&) = default;
 
     // "{section, row}", for logs and test messages.
-    std::string description() const { return "{" + std::to_string(section) + ", " + std::to_string(row) + "}"; }
+    std::string description() const {
+        std::string s = "{";
+        s += std::to_string(section);
+        s += ", ";
+        s += std::to_string(row);
+        s += '}';
+        return s;
+    }
 };
 
 }  // namespace ui
