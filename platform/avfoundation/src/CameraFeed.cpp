@@ -12,6 +12,7 @@
 #include <map>
 
 #include "ns/Bundle.h"
+#include "ns/SharedLibrary.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
@@ -53,13 +54,41 @@ std::optional<cg::ImageRef> decodeFile(const std::string& path, ns::Error* error
     return upright->CGImage();
 }
 
+// libv4l2 comes with the first V4L2 camera: a program without one never loads it.
+struct V4L2 {
+    decltype(&::v4l2_open) open = nullptr;
+    decltype(&::v4l2_close) close = nullptr;
+    decltype(&::v4l2_ioctl) ioctl = nullptr;
+    decltype(&::v4l2_read) read = nullptr;
+};
+
+const V4L2* v4l2Library() {
+    static const V4L2* loaded = []() -> const V4L2* {
+        auto* v = new V4L2;  // for the process
+        std::string why;
+        if (ns::openLibrary("libv4l2.so.0",
+                            {{"v4l2_open", reinterpret_cast<void**>(&v->open)},
+                             {"v4l2_close", reinterpret_cast<void**>(&v->close)},
+                             {"v4l2_ioctl", reinterpret_cast<void**>(&v->ioctl)},
+                             {"v4l2_read", reinterpret_cast<void**>(&v->read)}},
+                            &why))
+            return v;
+        std::fprintf(stderr, "camera: %s\n", why.c_str());
+        delete v;
+        return nullptr;
+    }();
+    return loaded;
+}
+
 // A V4L2 camera through libv4l2, which converts whatever the device gives
 // into RGB24; read without blocking, so a frame not ready yet leaves the
 // last one on screen.
 class V4L2Camera {
 public:
     explicit V4L2Camera(const std::string& device) {
-        fd_ = v4l2_open(device.c_str(), O_RDWR | O_NONBLOCK);
+        v4l2_ = v4l2Library();
+        if (!v4l2_) return;
+        fd_ = v4l2_->open(device.c_str(), O_RDWR | O_NONBLOCK);
         if (fd_ < 0) {
             std::fprintf(stderr, "camera: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
             return;
@@ -70,9 +99,9 @@ public:
         fmt.fmt.pix.height = 480;
         fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
         fmt.fmt.pix.field = V4L2_FIELD_ANY;
-        if (v4l2_ioctl(fd_, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {
+        if (v4l2_->ioctl(fd_, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {
             std::fprintf(stderr, "camera: %s gives no RGB frames\n", device.c_str());
-            v4l2_close(fd_);
+            v4l2_->close(fd_);
             fd_ = -1;
             return;
         }
@@ -81,7 +110,7 @@ public:
         stride_ = fmt.fmt.pix.bytesperline ? fmt.fmt.pix.bytesperline : width_ * 3;
     }
     ~V4L2Camera() {
-        if (fd_ >= 0) v4l2_close(fd_);
+        if (fd_ >= 0) v4l2_->close(fd_);
     }
     V4L2Camera(const V4L2Camera&) = delete;
     V4L2Camera& operator=(const V4L2Camera&) = delete;
@@ -89,7 +118,7 @@ public:
     cg::ImageRef frame() {
         if (fd_ < 0) return nullptr;
         std::vector<std::uint8_t> raw(std::size_t(stride_) * height_);
-        const ssize_t n = v4l2_read(fd_, raw.data(), raw.size());
+        const ssize_t n = v4l2_->read(fd_, raw.data(), raw.size());
         if (n < ssize_t(raw.size())) return last_;
         std::vector<std::uint8_t> rgba(std::size_t(width_) * height_ * 4);
         for (unsigned y = 0; y < height_; ++y)
@@ -103,6 +132,7 @@ public:
     }
 
 private:
+    const V4L2* v4l2_ = nullptr;
     int fd_ = -1;
     unsigned width_ = 0, height_ = 0, stride_ = 0;
     cg::ImageRef last_;

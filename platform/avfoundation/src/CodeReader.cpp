@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "ns/SharedLibrary.h"
 
 namespace av {
 
@@ -12,6 +16,34 @@ namespace reader_detail {
 
 // zbar.h puts its C interface in namespace zbar when read as C++.
 using namespace ::zbar;
+
+#define ZEL_ZBAR_FUNCTIONS(X)                                                                                   \
+    X(zbar_image_scanner_create) X(zbar_image_scanner_set_config) X(zbar_image_scanner_destroy)               \
+    X(zbar_image_create) X(zbar_image_set_format) X(zbar_image_set_size) X(zbar_image_set_data)               \
+    X(zbar_image_destroy) X(zbar_scan_image) X(zbar_image_first_symbol) X(zbar_symbol_next)                   \
+    X(zbar_symbol_get_type) X(zbar_symbol_get_data) X(zbar_symbol_get_data_length) X(zbar_symbol_get_loc_size) \
+    X(zbar_symbol_get_loc_x) X(zbar_symbol_get_loc_y)
+
+struct Zbar {
+#define ZEL_ZBAR_POINTER(name) decltype(&::zbar::name) name = nullptr;
+    ZEL_ZBAR_FUNCTIONS(ZEL_ZBAR_POINTER)
+#undef ZEL_ZBAR_POINTER
+};
+
+// zbar comes with the first code read: a program that never scans never loads it.
+const Zbar* zbarLibrary() {
+    static const Zbar* loaded = []() -> const Zbar* {
+        auto* z = new Zbar;  // for the process
+        std::string why;
+#define ZEL_ZBAR_SLOT(name) ns::LibraryFunction{#name, reinterpret_cast<void**>(&z->name)},
+        if (ns::openLibrary("libzbar.so.0", {ZEL_ZBAR_FUNCTIONS(ZEL_ZBAR_SLOT)}, &why)) return z;
+#undef ZEL_ZBAR_SLOT
+        std::fprintf(stderr, "code reader: %s\n", why.c_str());
+        delete z;
+        return nullptr;
+    }();
+    return loaded;
+}
 
 struct Symbology {
     const char* type;
@@ -74,29 +106,31 @@ std::vector<ReadCode> readCodes(const cg::Image& image, const std::vector<std::s
     const auto x1 = std::size_t(std::ceil(right)), y1 = std::size_t(std::ceil(bottom));
     if (x1 <= x0 || y1 <= y0) return out;
     const std::size_t w = x1 - x0, h = y1 - y0;
+    const Zbar* z = zbarLibrary();
+    if (!z) return out;
 
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_t* scanner = z->zbar_image_scanner_create();
+    z->zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
     for (const auto& s : kSymbologies)
         if (types.empty() || std::find(types.begin(), types.end(), s.type) != types.end())
-            zbar_image_scanner_set_config(scanner, s.symbol, ZBAR_CFG_ENABLE, 1);
+            z->zbar_image_scanner_set_config(scanner, s.symbol, ZBAR_CFG_ENABLE, 1);
 
     std::vector<std::uint8_t> grey = greyOf(image, x0, y0, w, h);
-    zbar_image_t* zimage = zbar_image_create();
-    zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(zimage, unsigned(w), unsigned(h));
-    zbar_image_set_data(zimage, grey.data(), grey.size(), nullptr);
-    if (zbar_scan_image(scanner, zimage) > 0) {
-        for (const zbar_symbol_t* s = zbar_image_first_symbol(zimage); s; s = zbar_symbol_next(s)) {
-            const char* type = typeOf(zbar_symbol_get_type(s));
+    zbar_image_t* zimage = z->zbar_image_create();
+    z->zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
+    z->zbar_image_set_size(zimage, unsigned(w), unsigned(h));
+    z->zbar_image_set_data(zimage, grey.data(), grey.size(), nullptr);
+    if (z->zbar_scan_image(scanner, zimage) > 0) {
+        for (const zbar_symbol_t* s = z->zbar_image_first_symbol(zimage); s; s = z->zbar_symbol_next(s)) {
+            const char* type = typeOf(z->zbar_symbol_get_type(s));
             if (!type) continue;
             ReadCode code;
             code.type = type;
-            code.text.assign(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s));
+            code.text.assign(z->zbar_symbol_get_data(s), z->zbar_symbol_get_data_length(s));
             double minX = 1, minY = 1, maxX = 0, maxY = 0;
-            for (unsigned i = 0; i < zbar_symbol_get_loc_size(s); ++i) {
-                const cg::Point p{(double(zbar_symbol_get_loc_x(s, i)) + double(x0)) / W,
-                                  (double(zbar_symbol_get_loc_y(s, i)) + double(y0)) / H};
+            for (unsigned i = 0; i < z->zbar_symbol_get_loc_size(s); ++i) {
+                const cg::Point p{(double(z->zbar_symbol_get_loc_x(s, i)) + double(x0)) / W,
+                                  (double(z->zbar_symbol_get_loc_y(s, i)) + double(y0)) / H};
                 code.corners.push_back(p);
                 minX = std::min(minX, p.x), minY = std::min(minY, p.y);
                 maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
@@ -105,8 +139,8 @@ std::vector<ReadCode> readCodes(const cg::Image& image, const std::vector<std::s
             out.push_back(std::move(code));
         }
     }
-    zbar_image_destroy(zimage);
-    zbar_image_scanner_destroy(scanner);
+    z->zbar_image_destroy(zimage);
+    z->zbar_image_scanner_destroy(scanner);
     return out;
 }
 

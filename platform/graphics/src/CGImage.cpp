@@ -24,7 +24,32 @@ ImageRef ImageFactory::adopt(cairo_surface_t* s) {
     return ImageRef(new Image(s, w, h, alpha));
 }
 
-Image::~Image() { cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_)); }
+ImageRef ImageFactory::deferred(std::size_t w, std::size_t h, bool alpha, std::function<cairo_surface_t*()> decode) {
+    if (w == 0 || h == 0 || w > 32767 || h > 32767 || !decode) return nullptr;
+    auto* image = new Image(nullptr, w, h, alpha);
+    image->deferred_ = std::make_unique<Image::Deferred>();
+    image->deferred_->decode = [decode = std::move(decode)]() -> void* { return decode(); };
+    return ImageRef(image);
+}
+
+void Image::decodeDeferred() const {
+    auto* s = static_cast<cairo_surface_t*>(deferred_->decode());
+    const cairo_format_t format = hasAlpha_ ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    if (s && (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+              cairo_image_surface_get_format(s) != format ||
+              std::size_t(cairo_image_surface_get_width(s)) != width_ ||
+              std::size_t(cairo_image_surface_get_height(s)) != height_)) {
+        cairo_surface_destroy(s);
+        s = nullptr;
+    }
+    if (!s) s = createSurface(format, int(width_), int(height_));
+    deferred_->decode = nullptr;  // the encoded bytes go
+    surface_ = s;
+}
+
+Image::~Image() {
+    if (surface_) cairo_surface_destroy(static_cast<cairo_surface_t*>(surface_));
+}
 
 namespace cgimage_detail {
 
@@ -133,7 +158,7 @@ inline Image::RGBA unpremultiply(std::uint32_t px, bool alpha) {
 
 Image::RGBA Image::pixelAt(std::size_t x, std::size_t y) const {
     if (x >= width_ || y >= height_) return {};
-    auto* s = static_cast<cairo_surface_t*>(surface_);
+    auto* s = static_cast<cairo_surface_t*>(internalSurface());
     const unsigned char* row = cairo_image_surface_get_data(s) + y * std::size_t(cairo_image_surface_get_stride(s));
     std::uint32_t px;
     std::memcpy(&px, row + x * 4, 4);
@@ -142,7 +167,7 @@ Image::RGBA Image::pixelAt(std::size_t x, std::size_t y) const {
 
 std::vector<std::uint8_t> Image::copyRGBA() const {
     std::vector<std::uint8_t> out(width_ * height_ * 4);
-    auto* s = static_cast<cairo_surface_t*>(surface_);
+    auto* s = static_cast<cairo_surface_t*>(internalSurface());
     const unsigned char* data = cairo_image_surface_get_data(s);
     auto stride = std::size_t(cairo_image_surface_get_stride(s));
     for (std::size_t y = 0; y < height_; ++y) {
@@ -161,7 +186,7 @@ std::vector<std::uint8_t> Image::copyRGBA() const {
 ImageRef Image::createWithImageInRect(const Rect& rect) const {
     Rect r = rect.integral().intersection(Rect(0, 0, double(width_), double(height_)));
     if (r.isNull() || r.isEmpty()) return nullptr;
-    return ImageFactory::adopt(copySurface(static_cast<cairo_surface_t*>(surface_), int(r.minX()), int(r.minY()),
+    return ImageFactory::adopt(copySurface(static_cast<cairo_surface_t*>(internalSurface()), int(r.minX()), int(r.minY()),
                                            int(r.width()), int(r.height())));
 }
 

@@ -39,6 +39,17 @@ double scaleFromFileName(std::string_view path) {
     return 1;
 }
 
+// A file of the bundle: a PNG decodes when first drawn, so a placeholder
+// replaced before it shows, or a cell made only to be measured, decodes
+// nothing; other formats decode at once.
+ImagePtr bundleImage(const std::string& path) {
+    auto data = std::make_shared<ns::Data>();
+    if (!readFile(path, *data)) return nullptr;
+    const double scale = scaleFromFileName(path);
+    if (auto deferred = codec::deferredPNG(data)) return Image::imageWithCGImage(std::move(deferred), scale);
+    return Image::imageWithData(*data, scale);
+}
+
 // Resource names are plain file names of the images folder: one with a path
 // separator is refused, so a name from outside cannot leave the folder.
 bool isPlainName(std::string_view name) {
@@ -203,7 +214,7 @@ ImagePtr Image::imageNamed(std::string_view name) {
     }
     ImagePtr img;
     for (const auto& c : candidates) {
-        if ((img = imageWithContentsOfFile(dir + c))) break;
+        if ((img = image_detail::bundleImage(dir + c))) break;
     }
     if (img) {
         std::lock_guard lock(cache.mutex);

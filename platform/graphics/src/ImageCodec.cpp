@@ -355,6 +355,32 @@ std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size) {
     return codec_detail::decodeWithPixbuf(bytes, size);
 }
 
+cg::ImageRef deferredPNG(std::shared_ptr<const ns::Data> bytes) {
+    static const std::uint8_t kPNG[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!bytes) return nullptr;
+    const std::uint8_t* b = bytes->data();
+    const std::size_t n = bytes->size();
+    if (n < 33 || n > kMaxBytes || std::memcmp(b, kPNG, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0)
+        return nullptr;
+    const std::uint32_t w = codec_detail::be32(b + 16), h = codec_detail::be32(b + 20);
+    if (!codec_detail::withinBounds(w, h)) return nullptr;
+    // Cairo gives alpha to grey + alpha and RGBA pictures, and to any with a
+    // transparency chunk (which comes before the first IDAT).
+    const std::uint8_t colourType = b[25];
+    bool alpha = colourType == 4 || colourType == 6;
+    for (std::size_t at = 8; !alpha && at + 8 <= n;) {
+        const std::uint32_t length = codec_detail::be32(b + at);
+        if (std::memcmp(b + at + 4, "IDAT", 4) == 0 || std::memcmp(b + at + 4, "IEND", 4) == 0) break;
+        if (std::memcmp(b + at + 4, "tRNS", 4) == 0) alpha = true;
+        if (length > n) break;
+        at += 12 + std::size_t(length);
+    }
+    return cg::ImageFactory::deferred(w, h, alpha, [bytes = std::move(bytes)]() -> cairo_surface_t* {
+        codec_detail::Reader r{bytes->data(), bytes->size()};
+        return cairo_image_surface_create_from_png_stream(codec_detail::readPNG, &r);
+    });
+}
+
 std::optional<ns::Data> encodePNG(const cg::Image& image, PNGCompression compression) {
     if (compression == PNGCompression::Fast)
         if (auto fast = codec_detail::encodeFastPNG(cg::imageSurface(image))) return fast;

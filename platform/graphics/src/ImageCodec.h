@@ -1,6 +1,7 @@
 #pragma once
 // Decoding and encoding of image files (Cairo for PNG, gdk-pixbuf for the rest).
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,9 @@ inline constexpr std::uint64_t kMaxSide = 16384;
 inline constexpr std::uint64_t kMaxAnimationPixels = 4 * kMaxPixels;
 
 std::optional<Decoded> decode(const std::uint8_t* bytes, std::size_t size);
+// A PNG within the bounds whose pixels are decoded at their first use, its
+// size and alpha read from the header; nullptr for anything else.
+cg::ImageRef deferredPNG(std::shared_ptr<const ns::Data> bytes);
 std::optional<ns::Data> encodePNG(const cg::Image& image, PNGCompression compression = PNGCompression::Small);
 // Pixels are written as they are; callers make them upright first.
 std::optional<ns::Data> encodeJPEG(const cg::Image& image, double quality);

@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <functional>
+
 #include "cg/Image.h"
 
 namespace cg {
@@ -12,6 +14,10 @@ namespace cg {
 struct ImageFactory {
     // Takes over the reference to the surface (an image surface).
     static ImageRef adopt(cairo_surface_t* surface);
+    // A bitmap of w x h pixels (ARGB32 with alpha, else RGB24) whose pixels
+    // decode() makes at their first use; what decode() fails to make, or
+    // makes in another size or format, is a cleared bitmap.
+    static ImageRef deferred(std::size_t w, std::size_t h, bool alpha, std::function<cairo_surface_t*()> decode);
 };
 
 inline cairo_surface_t* imageSurface(const Image& image) {

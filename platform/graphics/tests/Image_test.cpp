@@ -375,6 +375,37 @@ protected:
     std::optional<std::string> saved_;
 };
 
+// The bundle's PNGs decode when first drawn: the size and alpha known before
+// are those the decoded pixels have, and a file broken past its header
+// draws cleared instead of failing later.
+TEST_F(NamedImages, DecodedWhenFirstUsedWithTheHeadersSizeAndAlpha) {
+    write("opaque.png", solidImage(6, 3, ui::Color::redColor()));  // written as RGB
+    write("clear.png", solidImage(5, 7, ui::Color::clearColor()));  // RGBA
+    for (const char* name : {"opaque.png", "clear.png", "icon@2x.png"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(dir_ + "/images/" + name, std::ios::binary);
+        const ns::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto eager = ui::Image::imageWithData(bytes);
+        const auto named = ui::Image::imageNamed(name);
+        ASSERT_TRUE(eager && named);
+        EXPECT_EQ(named->pixelSize(), eager->pixelSize());
+        EXPECT_EQ(named->CGImage()->hasAlpha(), eager->CGImage()->hasAlpha());
+        EXPECT_EQ(named->CGImage()->copyRGBA(), eager->CGImage()->copyRGBA());
+    }
+    // A header of 4 x 2 pixels and no picture data after it.
+    auto good = *ui::ImagePNGRepresentation(solidImage(4, 2, ui::Color::blueColor()));
+    good.resize(33);
+    std::ofstream(dir_ + "/images/broken.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
+    auto broken = ui::Image::imageNamed("broken.png");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->pixelSize(), (cg::Size{4, 2}));
+    EXPECT_EQ(broken->CGImage()->pixelAt(1, 1), (cg::Image::RGBA{0, 0, 0, 255}));  // cleared: no alpha, black
+    ui::GraphicsBeginImageContextWithOptions({4, 2}, false, 1);
+    broken->drawInRect(Rect(0, 0, 4, 2));
+    ui::GraphicsEndImageContext();
+}
+
 TEST_F(NamedImages, PrefersTheScreensScaleAndCaches) {
     auto icon = ui::Image::imageNamed("icon");
     ASSERT_TRUE(icon);

@@ -1,10 +1,14 @@
 #pragma once
 // CGImage: an immutable bitmap in pixels, shared by pointer. Made by bitmap
-// and image contexts, by decoding (ui::Image) and by cutting.
+// and image contexts, by decoding (ui::Image) and by cutting. A bitmap made
+// from a file of the bundle knows its size from the file's header and
+// decodes its pixels when they are first drawn or read.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "cg/Geometry.h"
@@ -43,15 +47,26 @@ public:
     static ImageRef createWithRGBA(std::size_t width, std::size_t height, const std::uint8_t* rgba,
                                    std::size_t bytesPerRow, bool premultiplied = false);
 
-    // The private side (src/ImageInternal.h) reaches the pixel store through this.
-    void* internalSurface() const { return surface_; }
+    // The private side (src/ImageInternal.h) reaches the pixel store through
+    // this; a deferred bitmap is decoded here, once.
+    void* internalSurface() const {
+        if (deferred_) std::call_once(deferred_->once, [this] { decodeDeferred(); });
+        return surface_;
+    }
 
 private:
     friend struct ImageFactory;
     Image(void* surface, std::size_t w, std::size_t h, bool alpha)
         : surface_(surface), width_(w), height_(h), hasAlpha_(alpha) {}
 
-    void* surface_;
+    struct Deferred {
+        std::once_flag once;
+        std::function<void*()> decode;  // a surface of the promised size and format, or nullptr
+    };
+    void decodeDeferred() const;
+
+    mutable void* surface_;
+    std::unique_ptr<Deferred> deferred_;
     std::size_t width_, height_;
     bool hasAlpha_;
 };

@@ -45,7 +45,9 @@ class Image : public ns::Object {
 public:
     // The bundle's image (resources/images): name with or without extension
     // (png when none); the @2x file is preferred on a 2x screen, then the
-    // plain one, then @3x. Cached; nullptr when no file decodes.
+    // plain one, then @3x. Cached; nullptr when no file decodes. A PNG is
+    // decoded when first drawn or read (its size comes from its header); one
+    // broken past its header draws cleared (transparent, black without alpha).
     static ImagePtr imageNamed(std::string_view name);
     // The scale comes from an @2x or @3x suffix of the file name.
     static ImagePtr imageWithContentsOfFile(const std::string& path);
