@@ -117,6 +117,12 @@ Homography operator*(const Homography& a, const Homography& b);
 // coordinates (the superlayer's sublayer transform included when given).
 Transform3D localToParent3D(const State& s, const State* parent);
 inline Homography localToParent(const State& s, const State* parent) {
+    if (s.transform.isIdentity() && (!parent || parent->sublayerTransform.isIdentity())) {
+        // The usual layer: a move, the same numbers the 3-D map gives.
+        const double ax = s.bounds.origin.x + s.anchorPoint.x * s.bounds.size.width;
+        const double ay = s.bounds.origin.y + s.anchorPoint.y * s.bounds.size.height;
+        return Homography::translation(s.position.x - ax, s.position.y - ay);
+    }
     return Homography::flatten(localToParent3D(s, parent));
 }
 
