@@ -27,6 +27,14 @@ std::vector<Entry>& stack() {
     return s;
 }
 
+// Pushes an image context drawing into the surface; takes the caller's reference.
+void pushImageContext(cairo_surface_t* surface, std::size_t w, std::size_t h, double scale) {
+    auto ctx = cg::makeSurfaceContext(surface, w, h, scale, true);
+    cairo_surface_destroy(surface);
+    auto* raw = ctx.get();
+    stack().push_back({raw, std::move(ctx), scale});
+}
+
 }  // namespace graphics_context_detail
 
 double mainScreenScale() { return graphics_context_detail::screenScale().load(); }
@@ -43,11 +51,8 @@ void GraphicsBeginImageContextWithOptions(cg::Size size, bool opaque, double sca
         size = {1 / scale, 1 / scale};
     }
     int w = px(size.width), h = px(size.height);
-    cairo_surface_t* s = cg::createSurface(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
-    auto ctx = cg::makeSurfaceContext(s, std::size_t(w), std::size_t(h), scale, true);
-    cairo_surface_destroy(s);
-    auto* raw = ctx.get();
-    graphics_context_detail::stack().push_back({raw, std::move(ctx), scale});
+    graphics_context_detail::pushImageContext(
+        cg::createSurface(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h), std::size_t(w), std::size_t(h), scale);
 }
 
 ImagePtr GraphicsGetImageFromCurrentImageContext() {
@@ -76,11 +81,8 @@ void GraphicsBeginImageContextWithImage(ImagePtr image) {
     cairo_surface_t* s = sole ? cairo_surface_reference(source) : cg::copySurface(source);
     const double scale = image->scale();
     image.reset();
-    const auto w = std::size_t(cairo_image_surface_get_width(s)), h = std::size_t(cairo_image_surface_get_height(s));
-    auto ctx = cg::makeSurfaceContext(s, w, h, scale, true);
-    cairo_surface_destroy(s);
-    auto* raw = ctx.get();
-    graphics_context_detail::stack().push_back({raw, std::move(ctx), scale});
+    graphics_context_detail::pushImageContext(s, std::size_t(cairo_image_surface_get_width(s)),
+                                              std::size_t(cairo_image_surface_get_height(s)), scale);
 }
 
 ImagePtr GraphicsEndImageContextTakingImage() {
