@@ -24,6 +24,7 @@
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "ns/testing/Fixture.h"
+#include "ns/testing/Processes.h"
 #include "ui/Image.h"
 #include "ui/SavedPhotosAlbum.h"
 
@@ -416,27 +417,6 @@ TEST_F(ProgramWalk, SigtermEndsTheRunningProgramInOrder) {
     EXPECT_EQ(read("Documents/.zelvane_crash_records").find("@@record"), std::string::npos);
 }
 
-// X servers whose parent is this test: the program's own, orphaned when it
-// outlives the program (this test adopts orphans while it looks).
-std::vector<int> xServersOfThisTest() {
-    std::vector<int> pids;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const int pid = std::atoi(entry.path().filename().c_str());
-        if (pid <= 0) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close == std::string::npos || line.find("(Xvfb)") == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state;
-        int ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == getpid()) pids.push_back(pid);
-    }
-    return pids;
-}
-
 // Without a display the program draws its web pages on an X server of its
 // own, which ends with it. The walk ends with the page open; the program
 // ends cleanly every time (it once crashed at such an exit now and then).
@@ -462,7 +442,7 @@ TEST_F(ProgramWalk, WithoutADisplayAWebPageIsDrawnAndTheProgramEndsCleanlyWithIt
             &out);
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out.find("no display for the web pages"), std::string::npos) << out;
-        EXPECT_EQ(xServersOfThisTest(), std::vector<int>{});
+        EXPECT_EQ(ns::testing::childProcessesNamed("Xvfb"), std::vector<int>{});
         // The page's blue header, where a page not drawn shows the view's white.
         auto shot = ui::Image::imageWithContentsOfFile(own + "/shots/web-banner-page.png");
         ASSERT_TRUE(shot && shot->CGImage()) << out;
@@ -470,7 +450,7 @@ TEST_F(ProgramWalk, WithoutADisplayAWebPageIsDrawnAndTheProgramEndsCleanlyWithIt
         EXPECT_GT(int(pixel.b), int(pixel.r) + 40) << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
-    for (int pid : xServersOfThisTest()) kill(pid, SIGKILL);
+    for (int pid : ns::testing::childProcessesNamed("Xvfb")) kill(pid, SIGKILL);
     // The adopted ones that have ended (the web processes, a server killed here).
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }

@@ -58,21 +58,9 @@ struct Editor {
 struct EditableTextTest : WindowFixture {
     Answers answers;
 
-    Editor field() {
-        auto f = add(ui::TextField::createWithFrame({20, 100, 280, 31}));
-        auto d = std::make_shared<FieldDelegate>(&answers);
-        f->setDelegate(d);
-        return {f,
-                f.get(),
-                [f]() -> const std::string& { return f->text(); },
-                [f] { return f->selectedRange(); },
-                [f](ns::Range r) { f->setSelectedRange(r); },
-                [f] { return f->isEditing(); },
-                d};
-    }
-    Editor textView() {
-        auto v = add(ui::TextView::createWithFrame({20, 200, 280, 120}));
-        auto d = std::make_shared<ViewDelegate>(&answers);
+    template <class Delegate, class View>
+    Editor editor(std::shared_ptr<View> v) {
+        auto d = std::make_shared<Delegate>(&answers);
         v->setDelegate(d);
         return {v,
                 v.get(),
@@ -82,6 +70,8 @@ struct EditableTextTest : WindowFixture {
                 [v] { return v->isEditing(); },
                 d};
     }
+    Editor field() { return editor<FieldDelegate>(add(ui::TextField::createWithFrame({20, 100, 280, 31}))); }
+    Editor textView() { return editor<ViewDelegate>(add(ui::TextView::createWithFrame({20, 200, 280, 120}))); }
 };
 
 TEST_F(EditableTextTest, FieldAndViewEditAlike) {

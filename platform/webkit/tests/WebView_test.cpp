@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "WebTesting.h"
+#include "ns/testing/Processes.h"
 #include "ui/Font.h"
 #include "ui/Testing.h"
 #include "ui/UIKitClasses.h"
@@ -224,27 +225,6 @@ TEST_F(WebViewTest, ContentHeightFollowsTheWidth) {
 
 namespace webview_test {
 
-// The web processes this test program started (the name as /proc cuts it).
-std::vector<int> webProcesses() {
-    std::vector<int> pids;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const int pid = std::atoi(entry.path().filename().c_str());
-        if (pid <= 0) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        char state;
-        int ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == getpid() && line.substr(open + 1, close - open - 1).find("WebKitWebProces") != std::string::npos)
-            pids.push_back(pid);
-    }
-    return pids;
-}
-
 // Keeps every request it is asked about.
 class RequestDelegate : public wk::WebViewDelegate {
 public:
@@ -334,7 +314,7 @@ TEST(CookieHosts, ADomainBelongsToItsHostAndItsSubdomainsOnly) {
 TEST_F(WebViewTest, APageWhoseWebProcessDiesIsLoadedAgain) {
     view->loadRequest(ns::URLRequest(server.url("/page")));
     ASSERT_TRUE(waitUntil([&] { return delegate->finished == 1; }));
-    const auto pids = webProcesses();
+    const auto pids = ns::testing::childProcessesNamed("WebKitWebProces");
     ASSERT_FALSE(pids.empty());
     for (int pid : pids) kill(pid, SIGKILL);
     ASSERT_TRUE(waitUntil([&] { return delegate->finished == 2; }));
