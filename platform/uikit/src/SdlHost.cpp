@@ -3,7 +3,6 @@
 #include "ui/SdlHost.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "ca/Renderer.h"
 #include "ca/Transaction.h"
 #include "ns/RunLoop.h"
+#include "ns/SharedLibrary.h"
 #include "ns/Timer.h"
 #include "ui/Application.h"
 #include "ui/Pasteboard.h"
@@ -57,28 +57,16 @@ struct Sdl {
 const Sdl* sdl(std::string* why = nullptr) {
     static std::string failure;
     static const Sdl* loaded = []() -> const Sdl* {
-        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* e = dlerror();
-            failure = e ? e : "libSDL2-2.0.so.0 did not load";
-            return nullptr;
-        }
         auto* s = new Sdl;  // for the process
-        bool complete = true;
-#define ZEL_SDL_LOAD(name)                                                         \
-    s->name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));      \
-    if (!s->name) {                                                                \
-        failure = "SDL has no " #name;                                             \
-        complete = false;                                                          \
-    }
-        ZEL_SDL_FUNCTIONS(ZEL_SDL_LOAD)
-#undef ZEL_SDL_LOAD
-        s->SDL_GetWindowWMInfo =
-            reinterpret_cast<decltype(s->SDL_GetWindowWMInfo)>(dlsym(library, "SDL_GetWindowWMInfo"));
-        if (!complete) {
+#define ZEL_SDL_SLOT(name) ns::LibraryFunction{#name, reinterpret_cast<void**>(&s->name)},
+        if (!ns::openLibrary("libSDL2-2.0.so.0", {ZEL_SDL_FUNCTIONS(ZEL_SDL_SLOT)}, &failure)) {
             delete s;
             return nullptr;
         }
+#undef ZEL_SDL_SLOT
+        // Optional: without it the host only loses the display connection's descriptor.
+        ns::openLibrary("libSDL2-2.0.so.0",
+                        {{"SDL_GetWindowWMInfo", reinterpret_cast<void**>(&s->SDL_GetWindowWMInfo)}});
         return s;
     }();
     if (why) *why = failure;
