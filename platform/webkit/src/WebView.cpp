@@ -1,7 +1,5 @@
 #include "wk/WebView.h"
 
-#include <dlfcn.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include "ca/Layer.h"
 #include "ns/Json.h"
 #include "ns/RunLoop.h"
+#include "ns/SharedLibrary.h"
 #include "ui/Touch.h"
 #include "wk/WebEngine.h"
 
@@ -35,8 +34,8 @@ void loadEngineModule() {
     if (tried || engine() || engineModule().empty()) return;
     tried = true;
     // Bound now, so that a module that does not fit the program says so here.
-    if (!dlopen(engineModule().c_str(), RTLD_NOW | RTLD_LOCAL))
-        std::fprintf(stderr, "web view: the web engine did not load (%s): pages show their placeholder\n", dlerror());
+    if (std::string why; !ns::openLibrary(engineModule().c_str(), {}, &why))
+        std::fprintf(stderr, "web view: the web engine did not load (%s): pages show their placeholder\n", why.c_str());
 }
 
 // Points a finger moves before a touch scrolls the page instead of clicking.
