@@ -216,9 +216,7 @@ protected:
     }
     // A walk file of the source tree, as committed.
     static std::string committedWalk(const std::string& path) {
-        const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-        if (!source) return {};
-        std::ifstream in(std::string(source) + "/" + path);
+        std::ifstream in(ns::testing::sourceDir() + "/" + path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     // The program's files (its pictures and the script left out) that hold the text.
