@@ -9,6 +9,7 @@
 #include "app/journey/TravelDataManager.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/services/ZelUtil.h"
 #include "app/sharing/ShareManager.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/ActivityHelper.h"
@@ -112,6 +113,11 @@ struct ScheduledBaseViewController::PendingDelete : ns::Object, ZelServiceDelega
 };
 
 // ---- opening ----
+
+void ScheduledBaseViewController::init() {
+    ZelUIViewController::init();
+    setNeedLogin(!ZelUtil::checkUserLogin());
+}
 
 void ScheduledBaseViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();

@@ -53,6 +53,8 @@ public:
     static constexpr const char* kCellIdentifier = "flight";
     enum FlightType : int { kNormal = 0, kFiltered = 4 };
 
+    // The traveller's own trips and figures: the page router asks for the login first.
+    void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
