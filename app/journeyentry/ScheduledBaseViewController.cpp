@@ -287,7 +287,11 @@ void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
     const long long authstatus = data["authstatus"].intValue();
     if (!prompted) showAuthTipIfNeed(reply);
     if (tableView_) {
-        loadTableViewDataFromDb();
+        // A list under a filter's title stays filtered: the new trips pass the same filter.
+        if (filterApplied_)
+            applyFilter();
+        else
+            loadTableViewDataFromDb();
         setLinesBtnEnable();
     }
     endRefreshOnNextTurn();
@@ -818,8 +822,13 @@ void ScheduledBaseViewController::buttonDidSelected() {
     else
         title = allCorps ? filter_.year + "年行程" : filter_.year + "-" + filter_.airline;
     setTitle(title);
-    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
+    filterApplied_ = true;
+    applyFilter();
     setLinesBtnEnable();
+}
+
+void ScheduledBaseViewController::applyFilter() {
+    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
 }
 
 // ---- export ----

@@ -163,12 +163,16 @@ public:
 private:
     struct PendingDelete;
     void applyLists(ActivityList all, bool filtered);
+    // The lists of the confirmed year and airline.
+    void applyFilter();
     void endRefreshOnNextTurn();
     void doneLoadingTableViewData();
     bool forwardsScrolling() const;
     void restoreTrip(const std::shared_ptr<Activity>& trip);
 
     bool loaded_ = false;
+    // A filter was confirmed: the lists and the title follow it from then on.
+    bool filterApplied_ = false;
     ActivityList future_, ended_;
     bool needAuthentication_ = false;
     int flightType_ = kNormal;
