@@ -177,10 +177,20 @@ void appResize(int width, int height) {
     std::printf("appResize\n");
     appSetScreenSize(width, height);
     markRenderDirty();
-    if (Map* m = g().map.get()) {
-        if (m->camera) m->camera->resize(width, height);
+    Map* m = g().map.get();
+    if (!m) return;
+    if (!m->camera) {
         m->Update(1);
+        return;
     }
+    // Another size is another resolution: the view box and every label are
+    // built again for it.
+    m->camera->resize(width, height);
+    m->viewRecompute(1);
+    m->camera->changed = true;
+    m->Update(1);
+    m->camera->changed = false;
+    m->viewRecomputed = 0;
 }
 
 void appRefresh(int flag) {

@@ -13,6 +13,7 @@
 #include "mapindoorsdk/engine/LayerBase.h"
 #include "mapindoorsdk/engine/Layers.h"
 #include "mapindoorsdk/engine/Map.h"
+#include "mapindoorsdk/engine/PointCollection.h"
 #include "mapindoorsdk/engine/Projection.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
@@ -160,6 +161,48 @@ TEST_F(MapViewTest, RoomShadowsKeepTheirPixelOffsetAcrossZooms) {
         EXPECT_EQ(at(int(right.x) + 5, int(right.y)), kHall);
         EXPECT_EQ(at(int(bottom.x), int(bottom.y) + 5), kHall);
         EXPECT_GT(darkest(int(left.x) - 4, int(left.y), 1, 0), 150);
+    }
+}
+
+namespace {
+
+// The point collection of a floor's layer whose name holds the text.
+indoor::PointCollection* pointsOf(int floor, const std::string& layerName) {
+    auto& layers = indoor::appCurrentMap()->layerGroups->items[0]->subgroups->items[std::size_t(floor)]->layers->items;
+    for (auto& layer : layers)
+        if (layer->name.find(layerName) != std::string::npos && layer->collection &&
+            layer->collection->isKind("PointCollection"))
+            return static_cast<indoor::PointCollection*>(layer->collection.get());
+    return nullptr;
+}
+
+// The width in pixels of the icon of the point named so on F2.
+double iconPixels(const std::string& name) {
+    auto* points = pointsOf(1, "IX_POI_INFO");
+    if (!points) return -1;
+    for (int i = 0; i < points->size(); ++i) {
+        const auto& item = static_cast<const indoor::ImageLabel&>(*points->items[std::size_t(i)]);
+        if (item.text != name) continue;
+        const std::size_t v = i > 0 ? std::size_t((*points->vertexEnds)[std::size_t(i) - 1]) : 0;
+        const auto& p = *points->positions;
+        const double dx = p[v + 1].x - p[v].x, dy = p[v + 1].y - p[v].y;
+        return std::hypot(dx, dy) / indoor::appCurrentMap()->camera->getResolution();
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The view's later starts (another map, or the same one again) measure in
+// pixels as its first does: names and icons keep their size.
+TEST_F(MapViewTest, EveryLoadDrawsLabelsAtTheSameSize) {
+    for (const char* folder : {"PEK_T3", "PEK_T3", "SHA_T2", "PEK_T3"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(open(terminalFolder(folder)));
+        frame();
+        if (std::string(folder) == "PEK_T3") EXPECT_NEAR(iconPixels("登机口C19"), 24, 0.01);
+        EXPECT_EQ(indoor::appCurrentMap()->camera->height, 1008);
+        EXPECT_EQ(view->frame(), (cg::Rect{0, 0, 320, 504}));
     }
 }
 
