@@ -200,7 +200,9 @@ TEST_F(MapViewTest, EveryLoadDrawsLabelsAtTheSameSize) {
         SCOPED_TRACE(folder);
         ASSERT_TRUE(open(terminalFolder(folder)));
         frame();
-        if (std::string(folder) == "PEK_T3") EXPECT_NEAR(iconPixels("登机口C19"), 24, 0.01);
+        if (std::string(folder) == "PEK_T3") {
+            EXPECT_NEAR(iconPixels("登机口C19"), 24, 0.01);
+        }
         EXPECT_EQ(indoor::appCurrentMap()->camera->height, 1008);
         EXPECT_EQ(view->frame(), (cg::Rect{0, 0, 320, 504}));
     }

@@ -138,6 +138,37 @@ TEST_F(TerminalMapTest, FacilitiesOfAKindOnTheShownFloor) {
     EXPECT_TRUE(ui::testing::findViewWithText("生活服务", picker->view().get()));
 }
 
+// However the map is tilted and turned, each facility mark stands on its point.
+TEST_F(TerminalMapTest, MarksLandOnTheirFacilitiesAtEveryTilt) {
+    auto map = open(ns::Value::dictionary({{"mapCode", "PEK T3"}}));
+    auto floor = map->mapView()->sMapGetCurBuilding()->GetCurFloor();
+    ASSERT_TRUE(floor);
+    const long count = floor->PoiSearchCount("卫生间", "100310");
+    ASSERT_GT(count, 1);
+    auto found = floor->PoiSearch("卫生间", "100310", 0, count - 1);
+    ASSERT_TRUE(found);
+    std::vector<std::pair<double, double>> toilets;
+    for (const auto& p : found->PoiList[0][*map->theFloor()].asArray()) {
+        double x = 0, y = 0;
+        indoor::appLonLatToLocal(p["x"].doubleValue(), p["y"].doubleValue(), &x, &y);
+        toilets.emplace_back(x, y);
+    }
+    ASSERT_EQ(long(toilets.size()), count);
+    for (double pitch : {0.0, 0.35, 0.7, 1.0}) {
+        SCOPED_TRACE(pitch);
+        map->mapView()->sMapSetPitchAngle(pitch);
+        map->mapView()->sMapSetRotateAngle(0.4);
+        ASSERT_EQ(map->selectedHotPoints("卫生间", "100310"), true);
+        const auto& items = indoor::appCurrentMap()->overlay->collection->items;
+        ASSERT_EQ(long(items.size()), count);
+        // Within what a pixel covers at the far edge of the tilted view.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(items[i]->position.x, toilets[i].first, 3) << i;
+            EXPECT_NEAR(items[i]->position.y, toilets[i].second, 3) << i;
+        }
+    }
+}
+
 TEST_F(TerminalMapTest, ChongqingAlwaysShowsT2) {
     auto map = open(ns::Value::dictionary({{"theAirportCode", "CKG"}, {"theTerminal", "T3"}}));
     EXPECT_EQ(map->theTerminal(), "T2");
