@@ -212,7 +212,10 @@ void appRender(bool drawMap) {
         Dictionary::getDictionary()->upload();
         Dictionary::getDictionary()->setChanged(false);
     }
-    if (drawMap && g().map) g().map->Draw();
+    if (drawMap && g().map) {
+        g().map->settleLabels();
+        g().map->Draw();
+    }
     glDisable(GL_BLEND);
 }
 
@@ -537,7 +540,10 @@ void appClearSelected() {
 void appClearOverlayer() {
     Map* m = g().map.get();
     if (!m) return;
-    if (m->overlay) m->overlay->Clear();
+    if (m->overlay) {
+        if (m->overlay->objectCount() > 0) m->labelsStale = true;
+        m->overlay->Clear();
+    }
     if (m->route) m->route->ClearRoute();
     markRenderDirty();
 }
@@ -582,6 +588,7 @@ void appOverLayerAddGeometry(Object* feature) {
         delete feature;
         return;
     }
+    m->labelsStale = true;
     markRenderDirty();
 }
 

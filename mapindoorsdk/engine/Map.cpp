@@ -79,6 +79,15 @@ void Map::Update(int flag) {
     if (route) route->UpdateView(envelope);
 }
 
+void Map::settleLabels() {
+    if (!labelsStale || !camera) return;
+    labelsStale = false;
+    const bool was = camera->changed;
+    camera->changed = true;
+    Update(1);
+    camera->changed = was;
+}
+
 void Map::viewRecompute(int flag) {
     viewRecomputed = flag;
     if (flag == 0 || !camera || !camera->center) return;
