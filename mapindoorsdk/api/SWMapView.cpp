@@ -151,6 +151,7 @@ long SWMapView::sMapSetDataFullPath(const std::string& path) {
     indoor::appRelease();
     m_BuildingList.clear();
     bEngineInited = false;
+    dataFullPath_ = path;
     indoor::appSetDatabaseKey(ns::Settings::shared()->string("indoorMap.databaseKey"));
     indoor::appLoadData(path);
     return 0;

@@ -2,7 +2,9 @@
 // floor, remote stands, floor and terminal choices, facility marks, the
 // airport kept in "historyAirport", and airports without a map.
 #include "AirportTestSupport.h"
+#include "app/airport/AirPortTabController.h"
 #include "app/airport/TerminalMapExpandButton.h"
+#include "mapindoorsdk/engine/CompassOverlay.h"
 #include "app/airport/ZELTerminalMapViewController.h"
 #include "app/storage/LocalDataManager.h"
 #include "mapindoorsdk/api/SWBuilding.h"
@@ -166,6 +168,56 @@ TEST_F(TerminalMapTest, MarksLandOnTheirFacilitiesAtEveryTilt) {
             EXPECT_NEAR(items[i]->position.x, toilets[i].first, 3) << i;
             EXPECT_NEAR(items[i]->position.y, toilets[i].second, 3) << i;
         }
+    }
+}
+
+// The 机场地图 tab lends the one map view to a second map screen and gets it
+// back, with its terminal and floor, when that screen closes; in the tab the
+// compass and logo stand above the tab bar, elsewhere in the corner.
+TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("SHA"), "historyAirport");
+    auto tabs = AirPortTabController::create();
+    tabs->setSelectedIndex(1);
+    tabs->presentModalViewByController(*nav);
+    ui::testing::advance(0.6);
+    auto tab = std::dynamic_pointer_cast<ZELTerminalMapViewController>(nav->topViewController());
+    ASSERT_TRUE(tab);
+    ASSERT_EQ(tab->theTerminal(), "T2");
+    const std::string shaFolder = tab->mapView()->sMapGetDataFullPath();
+    const auto shaFloors = tab->floors();
+    auto compassFoot = [] { return indoor::appCurrentMap()->compass->marginY; };
+    const double scale = tab->mapView()->m_currScale;
+    EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
+
+    struct Case {
+        const char* what;
+        const char* mapCode;
+        bool changeFloor;
+    };
+    const Case cases[] = {{"another airport", "PEK T3", false}, {"the same terminal on another floor", "SHA T2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tabs->setSelectedIndex(0);
+        ui::testing::advance(0.6);
+        auto second = open(ns::Value::dictionary({{"mapCode", c.mapCode}}));
+        ASSERT_EQ(second->mapView(), tab->mapView());
+        EXPECT_EQ(second->mapView()->superview(), second->view().get());
+        EXPECT_EQ(compassFoot(), 5u);
+        if (c.changeFloor) second->mapView()->sMapChangeFloor(0, 0);
+        second->back();
+        ui::testing::advance(0.6);
+        tabs->setSelectedIndex(1);
+        ui::testing::advance(0.6);
+        ASSERT_EQ(nav->topViewController(), tab);
+        auto view = tab->mapView();
+        EXPECT_EQ(view->superview(), tab->view().get());
+        EXPECT_EQ(view->mapDelegate(), tab);
+        EXPECT_EQ(view->sMapGetDataFullPath(), shaFolder);
+        EXPECT_NE(view->sMapGetBuildingName(0).find("虹桥"), std::string::npos);
+        EXPECT_EQ(tab->floors(), shaFloors);
+        EXPECT_EQ(view->sMapGetFloorName(0, view->sMapGetCurFloorNum(0)), tab->theFloor());
+        EXPECT_EQ(tab->floorButton()->title(), tab->theFloor());
+        EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
     }
 }
 
