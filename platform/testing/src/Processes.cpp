@@ -44,6 +44,15 @@ pid_t spawnTiedChild(const std::string& path, const std::vector<std::string>& ar
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         // The test may have died before the line above.
         if (getppid() != parent) _exit(127);
+        // It hears Ctrl+C as from a terminal, even when the test runs as a
+        // background job (which ignores SIGINT), and nothing stays blocked.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &byDefault, nullptr);
+        sigaction(SIGQUIT, &byDefault, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         for (const auto& [from, to] : setup.descriptors) {
             if (from == to)
                 fcntl(to, F_SETFD, 0);

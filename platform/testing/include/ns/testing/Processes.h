@@ -26,7 +26,8 @@ struct ChildSetup {
 
 // Starts path with argv (argv[0] included). The kernel sends it SIGTERM when
 // the thread that started it ends, so call it from the test's own thread: a
-// test that crashes leaves no sample back end or display behind. Its pid, or
+// test that crashes leaves no sample back end or display behind. It starts
+// with SIGINT at its default and no signal blocked. Its pid, or
 // -1 when it could not be started (the program missing, not executable).
 pid_t spawnTiedChild(const std::string& path, const std::vector<std::string>& argv, const ChildSetup& setup = {});
 
