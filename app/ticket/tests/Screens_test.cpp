@@ -279,6 +279,32 @@ TEST_F(TicketScreensTest, TheStopSwitchHidesEveryFareThatStopsButTheCountStaysTh
     EXPECT_EQ(countText(*routes), "共3个结果");
 }
 
+TEST_F(TicketScreensTest, TheStopSwitchKeepsTheChosenOrder) {
+    auto list = domesticList();
+    ASSERT_TRUE(list);
+    countText(*list);
+    list->sort();
+    pressSheetButton("价格升序");
+    const std::vector<std::string> byPrice{"HU7603", "MU5102", "CA1519", "CA1501", "MU5138"};
+    ASSERT_EQ(shownNumbers(*list), byPrice);
+    auto flip = [&](bool on) {
+        list->switchView->setOn(on);
+        list->changeStop(*list->switchView);
+    };
+    flip(false);
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1501", "MU5138"}));
+    flip(true);
+    EXPECT_EQ(shownNumbers(*list), byPrice);
+    EXPECT_EQ(list->sortButton()->titleForState(ui::ControlStateNormal).value_or(""), "价格升序");
+    // With page 2 in, the whole list comes back in price order; the fares
+    // that show no price ("0", "0.50", none) keep the end.
+    pullForMore(*list);
+    flip(false);
+    flip(true);
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1519", "CA1858", "CA1501",
+                                                             "MU5138", "HO1252", "MU5160"}));
+}
+
 TEST_F(TicketScreensTest, AFailedPageIsAskedForAgainAtTheNextPull) {
     auto list = domesticList();
     ASSERT_TRUE(list);
