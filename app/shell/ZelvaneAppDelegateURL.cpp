@@ -299,7 +299,10 @@ void ZelvaneAppDelegate::openFlightStatus(const std::string& flightNo, const std
 void ZelvaneAppDelegate::openTicketSearch(const std::string& from, const std::string& to, const std::string& airline,
                                           const std::string& flyDate) {
     using namespace zelvane_app_delegate_url;
-    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", dayOf(flyDate, "yyyy-MM-dd")}});
+    // The link writes its day "yyyyMMdd"; "yyyy-MM-dd" is read as well.
+    std::string day = dayOf(flyDate);
+    if (day.empty()) day = dayOf(flyDate, "yyyy-MM-dd");
+    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", day}});
     input.set("deptCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(from))));
     input.set("destCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(to))));
     input.set("airline", ns::Value(LocalDataManager::getAirlineByCodeOrName(plainValueOf(airline))));

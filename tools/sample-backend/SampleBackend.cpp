@@ -14,6 +14,8 @@
 #include "SampleCards.h"
 #include "SampleCheckins.h"
 #include "SampleExchange.h"
+#include "SampleFares.h"
+#include "SampleMonitor.h"
 #include "SamplePoints.h"
 #include "SampleReviews.h"
 #include "SampleSocial.h"
@@ -110,7 +112,8 @@ SampleBackend::SampleBackend(Options options)
       points_(std::make_unique<SamplePoints>()),
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
-      social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()) {}
+      social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
+      monitor_(std::make_unique<SampleMonitor>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -282,6 +285,7 @@ std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelop
 ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     namespace d = sample_backend_detail;
     envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
+    envelope = sample_fares::withSearchDay(api.name, std::move(envelope), ns::Date::now());
     users_->annotate(api.name, envelope);
     cards_->annotate(api.name, envelope, base_);
     points_->annotate(api.name, envelope);
@@ -320,6 +324,8 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
         reply = *file;
     }
     checkins_->amend(api.name, envelope, reply, base_);
+    sample_fares::markNeighbourDays(api.name, reply, ns::Date::now());
+    monitor_->adjust(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;
 }

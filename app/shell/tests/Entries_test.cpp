@@ -195,6 +195,25 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
     EXPECT_EQ(stack().viewControllers().size(), 1u);
 }
 
+TEST_F(EntriesTest, TheTicketSearchLinkReadsItsDayInEitherForm) {
+    delegate->homePageIsValid();
+    struct Case {
+        const char* date;
+        const char* day;  // as the form holds it, "" for none
+    } cases[] = {
+        {"20271231", "2027-12-31"}, {"2027-12-31", "2027-12-31"}, {"20270229", ""},
+        {"2027-02-30", ""},         {"2027/12/31", ""},           {"202712310", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        open(std::string("zelvane://open?type=ticketsearch&from=PEK&to=SHA&date=") + c.date);
+        EXPECT_EQ(topClass(), "SearchTicketViewController");
+        EXPECT_EQ(topInput("flightDate").stringValue(), c.day);
+        popAll();
+    }
+}
+
 TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEscaped) {
     delegate->homePageIsValid();
     struct Case {
