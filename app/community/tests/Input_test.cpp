@@ -118,6 +118,10 @@ TEST_F(InputTest, APhotoGoesUpFirstAndTheTextFollowsWithItsKey) {
     send(*e);
     const std::string addTopic = ZelService::apiEntry("API_SNS_ADDTOPIC")["name"].stringValue();
     EXPECT_EQ(order(), (std::vector<std::string>{"upload", addTopic}));
+    // The session rides in a header: addresses end up in logs.
+    const ns::URLRequest upload = requests().front();
+    EXPECT_EQ(upload.URL().find("rsid"), std::string::npos) << upload.URL();
+    EXPECT_EQ(upload.valueForHTTPHeaderField("rsid").value_or(""), "10086$$a1");
     ASSERT_EQ(sent("API_SNS_ADDTOPIC").size(), 1u);
     const ns::Value p = sent("API_SNS_ADDTOPIC").front();
     EXPECT_EQ(p["imgkey"].stringValue(), "topic_320_240.png");
