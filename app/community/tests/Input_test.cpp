@@ -146,6 +146,24 @@ TEST_F(InputTest, AFailedUploadSendsNoTextAndGivesTheButtonBackWithEverythingKep
     EXPECT_EQ(top(), e);
 }
 
+TEST_F(InputTest, AnUploadAnsweredWithoutAKeySaysSoAndSendsNoText) {
+    auto e = editor(0);
+    e->setImage(picture(300, 200));
+    write(*e, "安检很快");
+    e->sendButton()->setEnabled(false);  // as while the upload runs
+    auto upload = ZelService::create();
+    upload->setServiceType(307);
+    upload->setData(ns::Value::dictionary({{"nokey", 1}}));
+    e->serviceDidFinishLoad(upload);
+    settle();
+    EXPECT_EQ(alertText(), "图片上传失败，请重试");
+    dismissAlerts();
+    EXPECT_TRUE(sent("API_SNS_ADDTOPIC").empty());
+    EXPECT_TRUE(e->sendButton()->isEnabled());
+    EXPECT_EQ(e->textView()->text(), "安检很快");
+    EXPECT_TRUE(e->attachedImage());
+}
+
 TEST_F(InputTest, ARefusedCommentSaysWhyAndTheButtonComesBack) {
     auto e = editor(2, 5099);
     write(*e, "还能评论吗");
