@@ -201,7 +201,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params, ns:
 
     std::string query;
     for (const auto& [name, value] : params.asDictionary()) {
-        if (!value.isString() || name == "rpid") continue;
+        // The session never goes into an address: servers and proxies log those.
+        if (!value.isString() || name == "rpid" || name == kUploadSessionHeader) continue;
         if (!query.empty()) query += '&';
         query +=
             ns::stringWithFormat("%@=%@", name, ns::percentEncode(value.asString(), {}, ns::kURLReservedCharacters));
@@ -212,6 +213,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params, ns:
     request.setValue(std::string("gzip"), "Accept-Encoding");
     request.setHTTPMethod("POST");
     request.setValue(std::string(kUploadContentType), "Content-Type");
+    if (const ns::Value* sid = params.asDictionary().find(kUploadSessionHeader); sid && sid->isString())
+        request.setValue(sid->asString(), kUploadSessionHeader);
     if (stream) request.setHTTPBodyStream(std::move(stream));
     startLoading(std::move(request));
 }

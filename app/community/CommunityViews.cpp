@@ -75,4 +75,15 @@ void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerContro
     from.presentViewController(picker, true);
 }
 
+bool reviewDeleteDone(const ns::Value& reply) {
+    const ns::Value& presp = reply["presp"];
+    if (!presp["perrcode"].isNil() && presp["perrcode"].intValue() == 0 && !presp["pdata"]["status"].isNil() &&
+        presp["pdata"]["status"].intValue() == 0)
+        return true;
+    std::string reason = text(presp["perrmsg"]);
+    if (reason.empty()) reason = "删除失败";
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reason, {}, std::string("确定"), {});
+    return false;
+}
+
 }  // namespace community

@@ -522,6 +522,7 @@ void InputController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& se
             // No key: the photo did not arrive, so the text does not go either.
             ZelUIViewController::serviceDidFinishLoad(service);
             sendFailed();
+            d::alert("图片上传失败，请重试");
             return;
         }
         // The overlay stays up for the text that follows.

@@ -2,7 +2,7 @@
 
 #include "app/community/CommunityViews.h"
 #include "app/community/ReviewTableViewCell.h"
-#include "app/community/DetailImageViewController.h"
+#include "app/community/ReviewPhotoGalleryController.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ProductHosts.h"
@@ -347,11 +347,9 @@ void ReviewHomeViewController::updateReviewsWithArray(ns::Value list) {
 }
 
 void ReviewHomeViewController::deleteReviewSuccess(const ns::Value& reply) {
-    // Done only when the call itself succeeded and the server says so.
-    const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].isNil() || presp["perrcode"].intValue() != 0) return;
-    if (presp["pdata"]["status"].isNil() || presp["pdata"]["status"].intValue() != 0) return;
-    getNew();
+    // Done only when the call itself succeeded and the server says so; else
+    // the review stays and the traveller is told why.
+    if (community::reviewDeleteDone(reply)) getNew();
 }
 
 // ---- table ----
@@ -446,12 +444,10 @@ void ReviewHomeViewController::photoTap(const ns::Value& record) {
 
 void ReviewHomeViewController::openGallery(const ns::Value& record) {
     const long index = record["selectIndex"].isNil() ? 0 : record["selectIndex"].intValue();
-    const ns::Value& big = record["bigImgs"];
-    const ns::Value& small = record["smallImgs"];
-    auto viewer = DetailImageViewController::create();
-    viewer->setImageurl(community::pictureURL(big[index]).value_or(""));
-    viewer->setSmallImageurl(community::pictureURL(small[index]).value_or(""));
-    if (auto* nav = navigationController()) viewer->slidUpByController(nav->self<ui::ViewController>());
+    if (!record["bigImgs"].isArray() || record["bigImgs"].count() == 0) return;
+    auto gallery = ReviewPhotoGalleryController::create();
+    gallery->setPhotos(record["bigImgs"], record["smallImgs"], index);
+    if (auto* nav = navigationController()) nav->pushViewController(gallery, true);
 }
 
 void ReviewHomeViewController::report(const ns::Value& record) {

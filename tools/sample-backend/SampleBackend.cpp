@@ -343,9 +343,12 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
     if (!api) {
         reply = d::errorBlock(404, "no API has the path " + req.path, "");
     } else if (upload) {
-        // The upload form carries the envelope's text members in the query.
+        // The upload form carries the envelope's text members in the query
+        // and the session id in the header "rsid" (never in the query).
         envelope = ns::Value::emptyDictionary();
-        for (const auto& [k, v] : req.query) envelope.set(k, v);
+        for (const auto& [k, v] : req.query)
+            if (k != "rsid") envelope.set(k, v);
+        if (req.hasHeader("rsid")) envelope.set("rsid", req.header("rsid"));
         envelope.set("rparams", envelope);
         if (envelope.contains("rname") && envelope["rname"].stringValue() != api->entry["name"].stringValue())
             reply = d::errorBlock(400, "\"rname\" is not the name of " + api->entry["url"].stringValue(),

@@ -125,6 +125,21 @@ TEST_F(TopicDetailTest, TheMoreSheetOffersDeleteToTheAuthorAndReportToOthers) {
     EXPECT_EQ(sent("API_SNS_REPORTTOPIC").front()["id"].integerValue(), 5010);
 }
 
+TEST_F(TopicDetailTest, ASampleLoginsSessionNamesItsUserSoTheAuthorCanDelete) {
+    // The login call of the login screen, its user kept as the screen keeps it.
+    auto heard = service_testing::RecordingDelegate::create();
+    ZelRequestHandler::invoke(service_testing::descriptor(16, "API_ACCOUNT_LOGIN"),
+                              ns::Value::dictionary({{"userName", "xiaozhou"}, {"passWord", "zel123456"}}), heard, 0);
+    settle();
+    ASSERT_TRUE(LocalDataManager::saveAllInfo(heard->data["presp"]["pdata"]));
+    EXPECT_EQ(LocalDataManager::getSID().value_or(""), "10086$$SID10086");
+    auto mine = open(5012, 10086);
+    EXPECT_TRUE(mine->topicIsMine());
+    mine->doMore();
+    EXPECT_THAT(sheetTitles(), ::testing::Contains("删除帖子"));
+    chooseInSheet("取消");
+}
+
 TEST_F(TopicDetailTest, ARefusedDeleteSaysWhyAndStays) {
     logIn("10477$$b2");
     auto screen = open(5011, 10477);
