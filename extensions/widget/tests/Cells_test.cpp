@@ -25,22 +25,34 @@ std::shared_ptr<TESubFlightCell> subFlightCell() {
 TEST(TESubFlightCell, TheStatusWordChoosesTheQualifiersAndTheColour) {
     const ui::Color green = UIColorUtil::colorFromHexNumber(0xFF76BC55);
     const ui::Color red = UIColorUtil::colorFromHexNumber(0xFFEA1A14);
+    // 实际 stands only before an actual time; a planned one reads 预计 or 计划.
     struct Case {
-        const char* status;
-        const char* departure;
-        const char* arrival;
+        const char *status, *actualOff, *actualOn;
+        const char *departure, *departureTime, *arrival, *arrivalTime;
         bool green;
     };
-    const Case cases[] = {{"计划", "预计", "预计", true}, {"延误", "预计", "预计", false}, {"起飞", "实际", "预计", true},
-                          {"到达", "实际", "实际", true}, {"返航", "实际", "实际", false}, {"", "实际", "实际", false}};
+    const Case cases[] = {
+        {"计划", "", "", "预计", "08:00", "预计", "10:15", true},
+        {"延误", "", "", "预计", "08:00", "预计", "10:15", false},
+        {"起飞", "08:12", "", "实际", "08:12", "预计", "10:15", true},
+        {"起飞", "", "", "计划", "08:00", "预计", "10:15", true},
+        {"到达", "08:12", "10:02", "实际", "08:12", "实际", "10:02", true},
+        {"到达", "", "", "计划", "08:00", "计划", "10:15", true},
+        {"返航", "08:12", "", "实际", "08:12", "计划", "10:15", false},
+        {"", "", "", "计划", "08:00", "计划", "10:15", false},
+    };
     auto cell = subFlightCell();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        cell->setData(widget_testing::followed("CA1501", "2016-05-10", c.status));
+        SCOPED_TRACE(std::string(c.status) + " " + c.actualOff + " " + c.actualOn);
+        ns::Value record = widget_testing::followed("CA1501", "2016-05-10", c.status);
+        record.set("prealtime1", c.actualOff);
+        record.set("prealtime2", c.actualOn);
+        cell->setData(record);
         EXPECT_EQ(cell->flightStatusLabel()->text(), c.status);
         EXPECT_EQ(cell->startStatusLabel()->text(), c.departure);
+        EXPECT_EQ(cell->startTimeLabel()->text(), c.departureTime);
         EXPECT_EQ(cell->endStatusLabel()->text(), c.arrival);
-        EXPECT_EQ(cell->startTimeLabel()->text(), "08:00");
+        EXPECT_EQ(cell->endTimeLabel()->text(), c.arrivalTime);
         EXPECT_EQ(cell->flightStatusLabel()->textColor(), c.green ? green : red);
     }
 
