@@ -5,9 +5,11 @@
 
 #include "WidgetTesting.h"
 #include "extensions/common/UIColorUtil.h"
+#include "extensions/widget/TEDesign.h"
 #include "extensions/widget/TEMyJourneyCell.h"
 #include "extensions/widget/TESubFlightCell.h"
 #include "ns/Settings.h"
+#include "ui/Font.h"
 
 namespace cells_test {
 
@@ -138,6 +140,33 @@ TEST(TEMyJourneyCell, PartsLieInTheirColumnsAndMoveByTheInsetFromSystemTen) {
         EXPECT_EQ(cell->checkinButton()->frame().size.height, 105);
         EXPECT_EQ(cell->infoView()->frame(), cg::Rect(0, 0, 320, 105));
         EXPECT_EQ(cell->bottomLine()->frame(), cg::Rect(0, 105, cell->contentView()->frame().size.width, 0.5));
+    }
+}
+
+// In the Today view, 48 points narrower than the screen, the check-in column
+// ends at the view's edge and 点击立即值机 reads on one line.
+TEST(TEMyJourneyCell, TheCheckInColumnStaysInTheViewOnOneLine) {
+    for (const auto& [width, height] : {std::pair{320, 568}, std::pair{375, 667}, std::pair{414, 736}}) {
+        SCOPED_TRACE(width);
+        useScreen(width, height);
+        auto cell = ui::TableViewCell::createWithStyle<TEMyJourneyCell>(ui::TableViewCellStyle::Default, "MyJourneyCell");
+        const double view = width - te_design::horizontal(48);
+        cell->myJourneyButtonSubTitleLabel()->setText("点击立即值机");
+        cell->setFrame({0, 0, view, 105});
+        cell->layoutIfNeeded();
+        const auto& sub = cell->myJourneyButtonSubTitleLabel();
+        for (const auto& v : std::initializer_list<ui::ViewPtr>{cell->checkinButton(), cell->myJourneyButtonTitleLabel(), sub})
+            EXPECT_LE(v->frame().maxX(), view + 1e-9);
+        auto probe = ui::Label::create();
+        probe->setFont(sub->font());
+        probe->setText(sub->text());
+        EXPECT_LE(probe->sizeThatFits({1e6, 1e6}).width, sub->frame().size.width + 0.5);
+        EXPECT_GE(sub->font()->pointSize(), te_design::font(13) * 0.85);
+        // A short text keeps the full size.
+        cell->myJourneyButtonSubTitleLabel()->setText("柜台办理");
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        EXPECT_EQ(sub->font()->pointSize(), te_design::font(13));
     }
 }
 
