@@ -457,6 +457,8 @@ void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
 void HSDLProxyManager::refreshData() { syncFlight(); }
 
 void HSDLProxyManager::syncFlight() {
+    // Without a session the server knows no traveller: nothing to store.
+    if (!ZelUtil::checkUserLogin()) return;
     auto defaults = ns::UserDefaults::standardUserDefaults();
     ns::Value params = ns::Value::dictionary({{"isPaging", "1"}, {"direction", "1"}});
     for (const char* key : {MyJourneyDBHelper::kMaxModifyTimeStampKey, MyJourneyDBHelper::kMinFlightTimeStampKey})

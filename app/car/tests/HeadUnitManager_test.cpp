@@ -110,6 +110,7 @@ TEST_F(SdlTest, ALoggedOutTravellerSeesTheLoginTextAndNoLock) {
     EXPECT_FALSE(manager->isLocked());
     EXPECT_FALSE(nav->presentedViewController());
     EXPECT_FALSE(lastCall(58));
+    EXPECT_FALSE(lastCall(177));  // no session, no trips to sync
     EXPECT_TRUE(lastCall(70));  // still asked, and its set still made
     // Nor a list of trips: the stored ones are nobody's.
     const std::size_t sets = sent("CreateInteractionChoiceSet").size();
