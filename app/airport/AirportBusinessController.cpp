@@ -109,7 +109,7 @@ std::optional<bool> AirportBusinessController::webViewShouldStartLoadWithRequest
     }
     auto login = JourneyLoginInViewController::createWithFullScreen(true, 0);
     login->setDelegate(std::weak_ptr<LoginDelegate>(me));
-    login->setAuthDelegate(ui::Application::sharedApplication()->delegate());
+    login->setAuthDelegate(WXAuthLoginDelegate::ofApplication());
     presentViewController(UIUtils::createNavigationControllerWithViewController(login, "", nullptr, 1001), true);
     return true;
 }

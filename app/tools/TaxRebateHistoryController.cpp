@@ -95,8 +95,10 @@ void TaxRebateHistoryCell::layoutSubviews() {
 }
 
 std::string TaxRebateHistoryController::inertHTML(const std::string& html) {
+    // Nothing of the server's text reaches out: no script, frame, plug-in or
+    // outside picture; pictures written into it still show.
     return "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; frame-src 'none'; "
-           "object-src 'none'\">" +
+           "object-src 'none'; img-src data:\">" +
            html;
 }
 

@@ -67,6 +67,15 @@ void refresh(ns::Value& record, const ns::Value& status) {
         if (status[from].exists()) record.set(to, status[from]);
 }
 
+// The followed flights of a list: its entries that are records.
+ns::Value recordsOf(const ns::Value& list) {
+    ns::Array out;
+    if (list.isArray())
+        for (const ns::Value& entry : list.asArray())
+            if (entry.isDictionary()) out.push_back(entry);
+    return ns::Value(std::move(out));
+}
+
 ui::LabelPtr headerLabel(const cg::Rect& frame, const std::string& title, double size, const ui::Color& colour) {
     auto l = te_design::label(frame, size, colour);
     l->setText(title);
@@ -223,7 +232,7 @@ void TodayViewController::getSubscribeDataSuccess(const ns::Value& reply) {
 }
 
 void TodayViewController::setSubFlightArray(ns::Value array) {
-    subFlightArray_ = std::move(array);
+    subFlightArray_ = today_view_controller_detail::recordsOf(array);
     ++listGeneration_;
 }
 
@@ -248,7 +257,7 @@ void TodayViewController::updateSubFlightSuccess(const ns::Value& reply) {
         }
     }
     ExtensionDataManager::saveSubFlightArray(ns::Value(std::move(merged)));
-    subFlightArray_ = ExtensionDataManager::getSubFlightArray();
+    subFlightArray_ = d::recordsOf(ExtensionDataManager::getSubFlightArray());
     setUIFrame();
     contentTable_->reloadData();
 }

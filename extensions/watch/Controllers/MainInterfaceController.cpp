@@ -61,7 +61,8 @@ void MainInterfaceController::setWarinViewHiden(bool hidden) {
     if (button) button->setHidden(!hidden);
     if (warningLabel) warningLabel->setHidden(hidden);
     if (loginGroup) loginGroup->setHidden(hidden);
-    if (errorLabel) errorLabel->setHidden(true);
+    // The button look keeps a warning that the phone did not answer.
+    if (errorLabel && !hidden) errorLabel->setHidden(true);
 }
 
 void MainInterfaceController::sender() {
@@ -87,6 +88,8 @@ void MainInterfaceController::getHomePageInfo() {
 
 void MainInterfaceController::parentRequestFailed() {
     isLoading = false;
+    // The button then opens the pages from what the phone left earlier.
+    homePageInfoDic = ExtensionDataManager::getHomePageInfo();
     if (errorLabel && button && !button->isHidden()) {
         errorLabel->setText(kNoPhoneText);
         errorLabel->setHidden(false);
@@ -132,6 +135,7 @@ void MainInterfaceController::callback(const std::string& name) {
     if (name == kHomeInfoNotification) {
         homePageInfoDic = ExtensionDataManager::getHomePageInfo();
         isLoading = false;
+        if (errorLabel) errorLabel->setHidden(true);
         setInterfaceController();
     } else {
         setWarinViewHiden(false);
