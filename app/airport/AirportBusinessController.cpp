@@ -7,6 +7,7 @@
 #include "app/services/ProductHosts.h"
 #include "app/sharing/ShareManager.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/tools/CommonWebview.h"
 #include "app/tools/InvokedUrlCommand.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/CustomUINavigationController.h"
@@ -56,7 +57,7 @@ void AirportBusinessController::viewDidLoad() {
     webView_->setScalesPageToFit(scalesPageToFit_);
     webView_->setOpaque(false);
     // Non-ASCII and spaces escaped; an address's own escapes and separators stay.
-    webView_->loadRequest(ns::URLRequest(ns::percentEncode(webLoadString_, "%#")));
+    CommonWebview::loadAllowedPage(*webView_, ns::percentEncode(webLoadString_, "%#"));
     view()->insertSubviewBelowSubview(webView_, activityView_.get());
 }
 

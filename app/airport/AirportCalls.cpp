@@ -1,5 +1,6 @@
 #include "app/airport/AirportCalls.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/LocalDataManager.h"
@@ -58,10 +59,8 @@ bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr
 void setInvokeHook(InvokeHook h) { calls_detail::hook() = std::move(h); }
 
 std::optional<long> perrcode(const ns::Value& reply) {
-    const ns::Value& code = reply["presp"]["perrcode"];
-    if (code.isNumber()) return code.integerValue();
-    if (code.isString() && !code.stringValue().empty()) return code.integerValue();
-    return std::nullopt;
+    if (!reply["presp"]["perrcode"].exists()) return std::nullopt;
+    return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]);
 }
 
 bool succeeded(const ns::Value& reply) {

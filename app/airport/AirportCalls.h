@@ -37,7 +37,8 @@ using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& par
 // Tests: calls go to the hook instead (nullptr restores the request entry).
 void setInvokeHook(InvokeHook hook);
 
-// "perrcode" of "presp"; nullopt when it is missing or no number.
+// "perrcode" of "presp" as BaseResponse::perrcodeOf reads it (no number is
+// no success); nullopt when it is missing.
 std::optional<long> perrcode(const ns::Value& reply);
 // "perrcode" 0 and a "pdata".
 bool succeeded(const ns::Value& reply);

@@ -350,6 +350,7 @@ void AirportCommunityHomeViewController::openFocus(std::size_t index) {
     needRefresh_ = false;
     const auto& item = foucsArray_[index];
     auto web = ActivitiesWebViewController::createWithUrl<ActivitiesWebViewController>(community::text(item->furl()), "");
+    if (!web) return;
     web->setTitle(community::text(item->ftitle()));
     if (auto* nav = navigationController()) nav->pushViewController(web, true);
 }

@@ -1,6 +1,7 @@
 #include "app/community/CommunityViews.h"
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/NSString+urlFileKey.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
@@ -77,7 +78,7 @@ void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerContro
 
 bool reviewDeleteDone(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].isNil() && presp["perrcode"].intValue() == 0 && !presp["pdata"]["status"].isNil() &&
+    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && !presp["pdata"]["status"].isNil() &&
         presp["pdata"]["status"].intValue() == 0)
         return true;
     std::string reason = text(presp["perrmsg"]);

@@ -1,5 +1,6 @@
 #include "app/community/ReviewHomeViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/community/CommunityViews.h"
 #include "app/community/ReviewTableViewCell.h"
 #include "app/community/ReviewPhotoGalleryController.h"
@@ -291,7 +292,7 @@ void ReviewHomeViewController::serviceDidCancelLoad(const std::shared_ptr<ZelSer
 
 void ReviewHomeViewController::initReviewSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0 || presp["perrcode"].isNil()) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         reveiwable_ = 0;
         description_.clear();
         return;
@@ -305,7 +306,7 @@ void ReviewHomeViewController::getReviewDetailSuccess(const ns::Value& reply) {
     namespace d = review_home_detail;
     const ns::Value& presp = reply["presp"];
     const ns::Value& pdata = presp["pdata"];
-    if (!presp["perrcode"].isNil() && presp["perrcode"].intValue() == 0) {
+    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         tableView()->setHidden(false);
         ns::Value items = pdata["flightItems"].isArray() ? pdata["flightItems"] : ns::Value::emptyArray();
         if (!items.asArray().empty()) updateReviewsWithArray(items);

@@ -660,7 +660,7 @@ void HomePageViewController::requestAdvertData() {
 
 void HomePageViewController::getADDataSucceed(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp.contains("perrcode") || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp.contains("pdata"))
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp.contains("pdata"))
         return;
     const ns::Value& pdata = presp["pdata"];
     if (pdata["switchPeriod"].doubleValue() > 0) switchPeriod_ = pdata["switchPeriod"].doubleValue();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/shell/FunctionProxy.h"
@@ -48,8 +49,7 @@ ns::Value idList(const std::vector<std::shared_ptr<NewMessage>>& records) {
 }
 
 bool replyOk(const ns::Value& reply) {
-    const ns::Value& code = reply["presp"]["perrcode"];
-    return reply.isDictionary() && !code.isNil() && code.intValue() == 0;
+    return reply.isDictionary() && BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]);
 }
 
 // Neither the record nor the list carries an address for the web-page id,

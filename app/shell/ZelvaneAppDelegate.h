@@ -190,7 +190,7 @@ public:
 
     const ui::WindowPtr& window() const { return window_; }
     const std::shared_ptr<CustomStatusBar>& customStatusBar() const { return customStatusBar_; }
-    std::shared_ptr<ui::ViewController> authViewController() const { return authViewController_; }
+    std::shared_ptr<ui::ViewController> authViewController() const { return authViewController_.lock(); }
     void setAuthViewController(std::shared_ptr<ui::ViewController> vc) { authViewController_ = std::move(vc); }
     const std::function<void()>& shareCallbackBlock() const { return shareCallbackBlock_; }
     void setShareCallbackBlock(std::function<void()> block) { shareCallbackBlock_ = std::move(block); }
@@ -232,9 +232,12 @@ private:
 
     ui::WindowPtr window_;
     std::shared_ptr<CustomStatusBar> customStatusBar_;
-    std::shared_ptr<ui::ViewController> authViewController_;
+    // Held weakly: a closed screen waits for nothing.
+    std::weak_ptr<ui::ViewController> authViewController_;
     bool homePageIsValid_ = false;
     std::function<void()> shareCallbackBlock_;
+    // A chat share was handed to the chat client and its answer is awaited.
+    bool weChatSharePending_ = false;
     ns::Value userInfoDic_;
     ns::Value notificationUserInfo_;
     std::deque<ns::Value> waitingMessages_;

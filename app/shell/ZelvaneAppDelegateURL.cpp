@@ -204,6 +204,11 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
     if (scheme.empty() || ns::lowercaseString(parts.scheme) != ns::lowercaseString(scheme)) return false;
     auto service = alipay::Service::defaultService();
     if (parts.host == "platformapi") {
+        // Only the answer to this program's own authorisation, once.
+        if (!service->takePendingAuthorisation(alipay::Service::resultFromURL(url)["state"].stringValue())) {
+            std::fprintf(stderr, "payment service answer refused: not one this program asked for\n");
+            return true;
+        }
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
         service->processAuthResult(url, [weak](const ns::Value& result) {
             const ns::Value& code = result["resultCode"];
@@ -211,7 +216,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
                          ns::escapedForLog(code.stringValue(), 16).c_str());
             auto self = weak.lock();
             if (!self || code.isNil() || code.intValue() != 200) return;
-            if (auto* r = receiver(self->authViewController_))
+            if (auto* r = receiver(self->authViewController_.lock()))
                 r->aliLoginSuccess(ns::Value::dictionary(
                     {{"rcerttype", 4}, {"ruserkey", result["authCode"]}, {"period", "7200"}}));
         });
@@ -378,7 +383,9 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
         request.set("text", ns::Value(content));
         request.set("bText", ns::Value(true));
     }
-    std::fprintf(stderr, "%s\n", wx::Api::sendReq(request) ? "sendTextContent success" : "sendTextContent failed");
+    const bool sent = wx::Api::sendReq(request);
+    weChatSharePending_ = weChatSharePending_ || sent;
+    std::fprintf(stderr, "%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std::string& title,
@@ -402,7 +409,9 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
         request.set("text", ns::Value(content));
         request.set("bText", ns::Value(true));
     }
-    std::fprintf(stderr, "%s\n", wx::Api::sendReq(request) ? "sendTextContent success" : "sendTextContent failed");
+    const bool sent = wx::Api::sendReq(request);
+    weChatSharePending_ = weChatSharePending_ || sent;
+    std::fprintf(stderr, "%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::onReq(const ns::Value& request) {
@@ -413,6 +422,12 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
     using namespace zelvane_app_delegate_url;
     using Kind = wx::Response::Kind;
     if (response.kind == Kind::SendMessage) {
+        // Only the answer to a share this program handed over, once.
+        if (!weChatSharePending_) {
+            std::fprintf(stderr, "chat share answer refused: no share under way\n");
+            return;
+        }
+        weChatSharePending_ = false;
         if (response.errCode != 0)
             alert("发送媒体消息结果", "发送失败，请稍后再试", "OK");
         else if (shareCallbackBlock_)
@@ -430,8 +445,8 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
         const std::string url = settingOrEmpty("weChat.oauthBaseURL") + "access_token?appid=" +
                                 settingOrEmpty("weChat.appId") + "&secret=" + settingOrEmpty("weChat.appSecret") +
                                 "&code=" + response.code + "&grant_type=authorization_code";
-        if (auto* r = receiver(authViewController_)) r->httpRequestByUrl(url);
+        if (auto* r = receiver(authViewController_.lock())) r->httpRequestByUrl(url);
     }
     if (response.kind == Kind::Pay)
-        if (auto* r = receiver(authViewController_)) r->wxAuthSuccess(std::to_string(response.errCode));
+        if (auto* r = receiver(authViewController_.lock())) r->wxAuthSuccess(std::to_string(response.errCode));
 }

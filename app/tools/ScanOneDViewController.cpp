@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/TravelInfo.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/journey/MyFlightJourneyTicketViewController.h"
@@ -218,7 +219,7 @@ void ScanOneDViewController::serviceDidCancelLoad(const std::shared_ptr<ZelServi
 
 void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return alert("乘机凭证", presp["perrmsg"].stringValue());
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return alert("乘机凭证", presp["perrmsg"].stringValue());
     const ns::Value& pdata = presp["pdata"];
     if (pdata["errorCode"].intValue() != 0) return alert("乘机凭证", pdata["errorMsg"].stringValue());
     const ns::Value& info = pdata["airTravelCertificateQRCodeInfo"];
@@ -249,7 +250,7 @@ void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply)
 
 void ScanOneDViewController::noteVerifyResult(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return alert("客票验真", presp["perrmsg"].stringValue());
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return alert("客票验真", presp["perrmsg"].stringValue());
     // A reply without the receipt is no verdict: an empty page would look like one.
     if (!presp["pdata"].isDictionary() || presp["pdata"].count() == 0) {
         const std::string message = presp["perrmsg"].stringValue();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Network/ExtensionRequestManager.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "extensions/common/ExtensionProcess.h"
@@ -25,11 +26,8 @@ constexpr const char* kCheckedIn = "CHECKED IN";
 
 ns::Value api(long number, const char* name) { return ns::Value::dictionary({{"API", number}, {"APIKey", name}}); }
 
-// A reply whose "presp"."perrcode" is 0 (written as a number or a text).
-bool succeeded(const ns::Value& reply) {
-    const ns::Value& code = reply["presp"]["perrcode"];
-    return (code.isNumber() || code.isString()) && code.stringValue() == "0";
-}
+// A reply whose "presp"."perrcode" is there and 0.
+bool succeeded(const ns::Value& reply) { return BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]); }
 
 using te_design::text;
 

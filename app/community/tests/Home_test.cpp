@@ -91,6 +91,27 @@ TEST_F(HomeTest, FocusTilesAreLaidOutByHowManyComeInFindexOrder) {
     EXPECT_FALSE(two->refreshFooterView()->hasMore());
 }
 
+TEST_F(HomeTest, AFocusTileOpensOnlyAProductPage) {
+    // The sample back end's pages are the product's, as under --server.
+    ns::Settings::shared()->setOverride("api.webHost",
+                                        ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+    auto screen = open("PEK", "首都国际机场");
+    ASSERT_EQ(screen->foucsArray().size(), 3u);
+    auto& wide = *screen->foucsArray()[0];
+    const ns::Value productPage = wide.furl();
+    for (const char* address : {"file:///etc/hostname", "javascript:document.title='x'", "data:text/html,<b>x</b>",
+                                "http://127.0.0.2/web/focus-summer.html"}) {
+        wide.setFurl(ns::Value(address));
+        screen->goToActivityViewController();
+        ui::testing::advance(0.5);
+        EXPECT_EQ(top(), screen) << address;
+    }
+    wide.setFurl(productPage);
+    screen->goToActivityViewController();
+    ui::testing::advance(0.5);
+    EXPECT_NE(top(), screen);
+}
+
 TEST_F(HomeTest, AnEmptyFurtherPageSaysThereIsNoMoreEvenWhenTheServerSaysMore) {
     auto screen = open("CAN", "广州白云国际机场");
     EXPECT_EQ(ids(*screen), (std::vector<long>{5011}));

@@ -147,7 +147,7 @@ TEST_F(HomePage, AppearanceSequence) {
 
     // A second showing asks again for the data, not for the position.
     calls.clear();
-    FunctionProxy::rootStack()->pushViewController(FunctionProxy::makeWebPage("http://127.0.0.1/x", "x"), false);
+    FunctionProxy::rootStack()->pushViewController(ui::ViewController::create(), false);
     ui::testing::advance(0.5);
     FunctionProxy::rootStack()->popViewControllerAnimated(false);
     ui::testing::advance(3.0);

@@ -184,13 +184,16 @@ TEST_F(QuickLogin, ThePaymentAnswerLogsInAndClosesTheScreen) {
     EXPECT_EQ(alipayService->lastScheme(), "zelvanealipay");
 
     // A refused answer does nothing.
-    alipayService->processAuth_V2Result("zelvanealipay://safepay/?result=result_code%3D6001%26auth_code%3DX", {});
+    alipayService->processAuth_V2Result(
+        "zelvanealipay://safepay/?result=result_code%3D6001%26auth_code%3DX&state=" + alipayService->pendingState(), {});
     EXPECT_EQ(ZelRequestAdapter::liveCount(), 0u);
     EXPECT_TRUE(presented());
 
     login->aliTrustLoad();
     alipayService->processAuth_V2Result(
-        "zelvanealipay://safepay/?result=success%3Dtrue%26result_code%3D200%26auth_code%3DAC0042", {});
+        "zelvanealipay://safepay/?result=success%3Dtrue%26result_code%3D200%26auth_code%3DAC0042&state=" +
+            alipayService->pendingState(),
+        {});
     ASSERT_TRUE(settle());
     auto user = LocalDataManager::getActiveUser();
     ASSERT_TRUE(user);

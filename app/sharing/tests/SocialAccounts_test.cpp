@@ -12,6 +12,7 @@
 #include "app/uifoundation/ZelTitleContentCell.h"
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
+#include "ns/Json.h"
 #include "ZelCore/Network/ZelService.h"
 
 namespace social_accounts_test {
@@ -162,6 +163,27 @@ TEST_F(Binding, QQBindsTheTokenItHolds) {
     ASSERT_EQ(user->userTwitters.size(), 1u);
     EXPECT_EQ(user->userTwitters[0]->twitterKey, "HELDQQ");
     EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0}));
+}
+
+TEST(BindingReply, OnlyASuccessWithStatusOneBinds) {
+    struct Case {
+        const char* presp;
+        bool binds;
+    };
+    const std::vector<Case> cases = {
+        {R"({"perrcode": 0, "pdata": {"status": 1}})", true},
+        {R"({"perrcode": 9999, "perrmsg": "x", "pdata": {"status": 1}})", false},
+        {R"({"perrcode": "abc", "pdata": {"status": 1}})", false},
+        {R"({"perrcode": "0", "pdata": {"status": 1}})", false},
+        {R"({"perrcode": null, "pdata": {"status": 1}})", false},
+        {R"({"pdata": {"status": 1}})", false},
+        {R"({"perrcode": 0, "pdata": {"status": 0}})", false},
+    };
+    for (const auto& c : cases) {
+        const auto presp = ns::json::parse(c.presp);
+        ASSERT_TRUE(presp) << c.presp;
+        EXPECT_EQ(WeiboLoginHelper::bindingAccepted(ns::Value::dictionary({{"presp", *presp}})), c.binds) << c.presp;
+    }
 }
 
 TEST_F(Binding, SinaAlwaysAuthorisesAnewThenBinds) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
@@ -171,7 +172,7 @@ void MainInterfaceController::serviceDidFailLoadWithError(const std::shared_ptr<
 void MainInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelService>&) { isLoading = false; }
 
 void MainInterfaceController::getHomeInfoSuccess(const ns::Value& reply) {
-    if (!reply["presp"]["perrcode"].exists() || reply["presp"]["perrcode"].integerValue() != 0) return;
+    if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
     homePageInfoDic = ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]);
     if (homePageInfoDic.exists()) ExtensionDataManager::saveHomePageInfo(homePageInfoDic);
     setInterfaceController();
