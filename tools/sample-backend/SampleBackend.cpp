@@ -12,6 +12,7 @@
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
+#include "SampleCheckins.h"
 #include "SampleExchange.h"
 #include "SampleFares.h"
 #include "SampleMonitor.h"
@@ -111,7 +112,8 @@ SampleBackend::SampleBackend(Options options)
       points_(std::make_unique<SamplePoints>()),
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
-      social_(std::make_unique<SampleSocial>()), monitor_(std::make_unique<SampleMonitor>()) {}
+      social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
+      monitor_(std::make_unique<SampleMonitor>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -198,6 +200,10 @@ static constexpr const char* kCheckinPagesPath = "/api/vantra/p3/";
 
 void SampleBackend::handle(const sample_http::Request& req, sample_http::Response& res) {
     if (social_ && social_->handle(req, res)) {
+        if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
+        return;
+    }
+    if (req.method == "GET" && checkins_->handle(req, res)) {
         if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
         return;
     }
@@ -319,6 +325,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     }
     sample_fares::markNeighbourDays(api.name, reply, ns::Date::now());
     monitor_->adjust(api.name, envelope, reply);
+    checkins_->amend(api.name, envelope, reply, base_);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;
 }
