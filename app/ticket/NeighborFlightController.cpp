@@ -356,7 +356,8 @@ void NeighborFlightController::buildBars() {
     view()->addSubview(tableView_);
 
     auto bottom = ui::View::createWithFrame({0, H - 113 * nf::sy(), ZelScreenMetrics::length320(320), 49 * nf::sy()});
-    if (auto pattern = ui::Image::imageNamed("tabbar_bg.png"))
+    // A picture of this bar's own, dark enough for the white date on it.
+    if (auto pattern = ui::Image::imageNamed("neighborflight_bar_bg.png"))
         bottom->setBackgroundColor(ui::Color::colorWithPatternImage(pattern));
     view()->addSubview(bottom);
     auto white = [&](const cg::Rect& r, const std::string& text) {

@@ -50,15 +50,15 @@ void markNeighbourDays(const std::string& apiName, ns::Value& reply, ns::Date no
     ns::Value pdata = reply["presp"]["pdata"];
     if (!pdata["parray"].isArray()) return;
     const int clock = fares_detail::minutesOf(fares_detail::formatter("HH:mm").stringFromDate(now));
-    const auto chinese = fares_detail::formatter("yyyy年MM月dd日");
     ns::Array flights = pdata["parray"].asArray();
     for (ns::Value& f : flights) {
         if (!f.isDictionary()) continue;
         const int dep = fares_detail::minutesOf(f["pbegtime"].stringValue());
         const int arr = fares_detail::minutesOf(f["pendtime"].stringValue());
         if (dep < 0 || arr < 0) continue;
-        f.set("pflydate", chinese.stringFromDate(dep < clock ? now.dateByAddingTimeInterval(86400) : now));
-        f.set("arrad", arr < dep ? "+1" : "");
+        const bool leavesTomorrow = dep < clock;
+        f.set("depad", leavesTomorrow ? "+1" : "");
+        f.set("arrad", leavesTomorrow || arr < dep ? "+1" : "");
     }
     pdata.set("parray", ns::Value(std::move(flights)));
     ns::Value presp = reply["presp"];

@@ -7,10 +7,11 @@
 // (yyyy-MM-dd) of that day (today when it is missing or unreadable), so the
 // reply files date their fares by the day searched.
 //
-// The neighbour flights (API_FLIGHTSTATUS_NEIGHBORFLIGHT) are given at times
-// relative to now; their day follows those times: a departure earlier on the
-// clock than now is tomorrow's ("pflydate"), and an arrival earlier on the
-// clock than its departure is marked "+1" ("arrad").
+// The neighbour flights (API_FLIGHTSTATUS_NEIGHBORFLIGHT) are today's, given
+// at times relative to now; their day marks follow those times: a departure
+// earlier on the clock than now is on the next day ("depad" "+1", and so its
+// arrival, "arrad" "+1"), as is an arrival earlier on the clock than its
+// departure ("arrad" "+1"); others have none.
 
 #include <string>
 

@@ -101,22 +101,22 @@ TEST(SampleFares, TheSearchesCarryTheirDayAndTheNeighboursTheirDayMarks) {
                          .exists());
 
     auto flight = [](const char* dep, const char* arr, const char* mark) {
-        return ns::Value::dictionary(
-            {{"pbegtime", dep}, {"pendtime", arr}, {"pflydate", "2026年12月19日"}, {"arrad", mark}});
+        return ns::Value::dictionary({{"pbegtime", dep}, {"pendtime", arr}, {"depad", mark}, {"arrad", mark}});
     };
     ns::Value reply = ok(ns::Value::dictionary(
         {{"parray", ns::Value::array({flight("22:30", "23:40", "+1"), flight("23:00", "01:10", ""),
                                       flight("01:00", "03:10", ""), flight("--", "03:10", "x")})}}));
     sample_fares::markNeighbourDays("API_FLIGHTSTATUS_NEIGHBORFLIGHT", reply, now);
     const ns::Value& list = reply["presp"]["pdata"]["parray"];
+    // At 22:00: one landing before midnight, one after, one leaving after it, one without times.
     struct Marks {
-        const char* date;
+        const char* depad;
         const char* arrad;
-    } expected[] = {{"2026年12月19日", ""}, {"2026年12月19日", "+1"}, {"2026年12月20日", ""}, {"2026年12月19日", "x"}};
+    } expected[] = {{"", ""}, {"", "+1"}, {"+1", "+1"}, {"x", "x"}};
     ASSERT_EQ(list.count(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(list[i]["pflydate"].stringValue(), expected[i].date);
+        EXPECT_EQ(list[i]["depad"].stringValue(), expected[i].depad);
         EXPECT_EQ(list[i]["arrad"].stringValue(), expected[i].arrad);
     }
 }
