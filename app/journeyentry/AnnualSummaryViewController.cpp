@@ -198,7 +198,12 @@ void AnnualSummaryViewController::layoutPanel(ItemView& item, int index, const n
     auto& image = *item.itemImageView();
     switch (index) {
         case 0: {
-            item.addSubview(picture("summary_title.png", R(0, 12, 160, 40)));
+            auto ribbon = picture("summary_title.png", R(0, 12, 160, 40));
+            const cg::Size r = ribbon->bounds().size;
+            ribbon->addSubview(label(cg::Rect(0, 0, r.width * 148 / 160, r.height), ZelScreenMetrics::fontSize320(18),
+                                     ui::Color::whiteColor(),
+                                     "我的飞行" + std::to_string(yearOf(dataDiactionary_))));
+            item.addSubview(ribbon);
             item.addSubview(picture("summary_flag.png", R(262, 16, 40, 50)));
             image.setFrame(R(100, 56, 120, 120));
             image.addSubview(label(cg::Rect(0, 0, image.bounds().size.width, image.bounds().size.height), 23,
@@ -249,10 +254,12 @@ void AnnualSummaryViewController::layoutPanel(ItemView& item, int index, const n
             break;
         }
         default:
+            // The text fills the panel down to 166: the two pictures, 66 points
+            // square, stand below its last line rather than against it.
             image.setFrame(R(30, 172, 60, 60));
             label_.setFrame(R(10, 2, 300, 164));
-            item.addSubview(picture("summary_code.png", R(112, 164, 74, 74)));
-            item.addSubview(picture("summary_logo.png", R(204, 164, 74, 74)));
+            item.addSubview(picture("summary_code.png", R(116, 172, 66, 66)));
+            item.addSubview(picture("summary_logo.png", R(208, 172, 66, 66)));
             break;
     }
 }
