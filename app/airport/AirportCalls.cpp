@@ -3,6 +3,8 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/ticket/TicketCalls.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -27,11 +29,12 @@ InvokeHook& hook() {
 
 constexpr const char* kHistoryAirport = "historyAirport";
 
-// Dials what the alert shows when "确定" is chosen.
+// Dials what the alert shows when "确定" is chosen, by the program's one
+// rule for numbers: anything but digits, blanks and dial marks is not dialled.
 class Dialer : public ui::AlertViewDelegate {
 public:
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) override {
-        if (index == 1) ui::Application::sharedApplication()->openURL("tel://" + alert.message());
+        if (index == 1 && !ticket::dial(alert.message())) CustomAlertView::getInstance()->show(kNoNumberNotice);
     }
 };
 
