@@ -89,6 +89,8 @@ void alert(const std::string& title, const std::string& message, const std::stri
                                             {}, button);
 }
 
+void fetchFailed() { CustomAlertView::getInstance()->show(kFetchFailedNotice); }
+
 void askToDial(const std::string& number) {
     UIAlertViewUtil::showAlertViewWithTitle("拨打电话", number, calls_detail::dialer(), "取消", {"确定"});
 }

@@ -314,6 +314,27 @@ TEST_F(PhonesTest, OnlyNumbersAreDialled) {
     }
 }
 
+// A telephone call that fails, answers an error or can't be read keeps the
+// rows and says the numbers could not be fetched.
+TEST_F(PhonesTest, AFailedCallSaysTheDataCouldNotBeFetched) {
+    store("PEK");
+    auto page = AirPortNewInfoViewController::create();
+    show(page);
+    answer(envelope(ns::Value::dictionary(
+        {{"parray", ns::Value::array({ns::Value::dictionary({{"ptelname", "问询电话"}, {"ptel", "010-96158"}})})}})));
+    for (int outcome : {0, 1, 2}) {
+        SCOPED_TRACE(outcome);
+        CustomAlertView::getInstance()->messageLabel()->setText("");
+        page->getAirportContact();
+        if (outcome == 0) fail();
+        if (outcome == 1) answer(envelope(ns::Value(), 3, "暂无数据"));
+        if (outcome == 2) answer(ns::Value::emptyDictionary());
+        EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), airport::kFetchFailedNotice);
+        EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+        ui::testing::advance(3.5);
+    }
+}
+
 TEST_F(PhonesTest, RowsFollowTheReplyAndATapDialsAfterTheQuestion) {
     store("PEK");
     auto page = AirPortNewInfoViewController::create();
