@@ -12,6 +12,7 @@
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
+#include "SampleCommunity.h"
 #include "SampleExchange.h"
 #include "SamplePoints.h"
 #include "SampleReviews.h"
@@ -109,7 +110,7 @@ SampleBackend::SampleBackend(Options options)
       points_(std::make_unique<SamplePoints>()),
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
-      social_(std::make_unique<SampleSocial>()) {}
+      social_(std::make_unique<SampleSocial>()), community_(std::make_unique<SampleCommunity>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -314,6 +315,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     } else {
         reply = *file;
     }
+    community_->amend(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;
 }
