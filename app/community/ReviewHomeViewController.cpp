@@ -124,6 +124,9 @@ void ReviewHomeViewController::buildHeader() {
     headerView_->addSubview(starsView_);
     desLabel_ = d::label(AdaptiveRectMake(190, 44 + 12, 0, 37), 13, "#7a7f83", ui::TextAlignment::Left);
     desLabel_->setFrame({desLabel_->frame().origin.x, desLabel_->frame().origin.y, w - 208, desLabel_->frame().size.height});
+    // "超过82%的同航线航班" is wider than its place at 13 points: it shrinks.
+    desLabel_->setAdjustsFontSizeToFitWidth(true);
+    desLabel_->setMinimumFontSize(9);
     headerView_->addSubview(desLabel_);
 
     const cg::Rect rf = AdaptiveRectMake(18, 78, 0, 60);

@@ -13,6 +13,7 @@
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
 #include "SampleCheckins.h"
+#include "SampleCommunity.h"
 #include "SampleExchange.h"
 #include "SampleFares.h"
 #include "SampleMonitor.h"
@@ -113,7 +114,8 @@ SampleBackend::SampleBackend(Options options)
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
       social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
-      monitor_(std::make_unique<SampleMonitor>()) {}
+      monitor_(std::make_unique<SampleMonitor>()),
+      community_(std::make_unique<SampleCommunity>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -326,6 +328,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     checkins_->amend(api.name, envelope, reply, base_);
     sample_fares::markNeighbourDays(api.name, reply, ns::Date::now());
     monitor_->adjust(api.name, envelope, reply);
+    community_->amend(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;
 }

@@ -38,6 +38,7 @@ class SampleExchange;
 class SampleSocial;
 class SampleCheckins;
 class SampleMonitor;
+class SampleCommunity;
 
 namespace sample_http {
 class Server;
@@ -116,4 +117,5 @@ private:
     std::unique_ptr<SampleSocial> social_;  // the peers of the social services
     std::unique_ptr<SampleCheckins> checkins_;  // what each session's check-ins changed
     std::unique_ptr<SampleMonitor> monitor_;  // the ticket reminders switched off in each session
+    std::unique_ptr<SampleCommunity> community_;  // the praises and comments of each session
 };

@@ -24,7 +24,7 @@ protected:
         // No fix unless a test gives one.
         cl::LocationManager::setRoute(std::vector<cl::RoutePoint>{});
         InputController::setNewThreadCache("");
-        logIn();
+        logIn("10086$$input");  // its comments stay out of the other tests' sessions
     }
     void TearDown() override {
         cl::LocationManager::setRoute(std::nullopt);
@@ -121,7 +121,7 @@ TEST_F(InputTest, APhotoGoesUpFirstAndTheTextFollowsWithItsKey) {
     // The session rides in a header: addresses end up in logs.
     const ns::URLRequest upload = requests().front();
     EXPECT_EQ(upload.URL().find("rsid"), std::string::npos) << upload.URL();
-    EXPECT_EQ(upload.valueForHTTPHeaderField("rsid").value_or(""), "10086$$a1");
+    EXPECT_EQ(upload.valueForHTTPHeaderField("rsid").value_or(""), "10086$$input");
     ASSERT_EQ(sent("API_SNS_ADDTOPIC").size(), 1u);
     const ns::Value p = sent("API_SNS_ADDTOPIC").front();
     EXPECT_EQ(p["imgkey"].stringValue(), "topic_320_240.png");

@@ -12,6 +12,7 @@
 #include "app/shell/FunctionProxy.h"
 #include "app/tools/ActivitiesWebViewController.h"
 #include "ns/Settings.h"
+#include "ui/StringDrawing.h"
 #include "ui/SavedPhotosAlbum.h"
 
 namespace community_testing {
@@ -86,6 +87,10 @@ TEST_F(ReviewScreensTest, TheHomeAsksWithTheJourneysKeysOnlyAndShowsTheFlightsSc
     EXPECT_FALSE(home->tableView()->isHidden());
     EXPECT_EQ(home->scoreLabel()->text(), "4.3");
     EXPECT_DOUBLE_EQ(home->starsView()->score(), 4.3);
+    // The score's description shows whole: its font shrinks to the width.
+    const ui::Label& description = *home->desLabel();
+    EXPECT_EQ(description.text(), "超过82%的同航线航班");
+    EXPECT_LE(ui::sizeWithFont(description.text(), *description.fontForDrawing()).width, description.frame().size.width);
     EXPECT_EQ(home->reviewsView()->subviews().size(), 5u);
     EXPECT_EQ(home->sectionTitle(0), "我的点评 (暂无)");
     EXPECT_EQ(home->sectionTitle(1), "大家的图文点评 (23)");

@@ -4,6 +4,8 @@
 
 #include "CommunityTestSupport.h"
 #include "app/community/CommunityViews.h"
+#include "ZelCore/Models/User.h"
+#include "app/community/InputController.h"
 #include "app/community/TopicDetailViewController.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "ui/TableView.h"
@@ -89,6 +91,33 @@ TEST_F(TopicDetailTest, PraiseMarksTheTopicAndTheOpenerRedrawsOnTheWayBack) {
     settle();
     ASSERT_EQ(opener->refreshed.size(), 1u);
     EXPECT_EQ(opener->refreshed.front(), opened);
+}
+
+TEST_F(TopicDetailTest, WhatTheTravellerDidShowsWhenTheTopicComesAgain) {
+    logIn("10086$$echo");
+    auto screen = open(5012, 10086);
+    const long praises = opened->approvalcount(), comments = opened->rcount();
+    EXPECT_EQ(rows(*screen), 1 + 2);
+    screen->toolBarClicked(ns::Value(1));
+    settle();
+    EXPECT_EQ(opened->approvalcount(), praises + 1);
+    EXPECT_EQ(opened->agree(), 1);
+
+    screen->toolBarClicked(ns::Value(0));
+    settle();
+    auto editor = std::dynamic_pointer_cast<InputController>(top());
+    ASSERT_TRUE(editor);
+    editor->textView()->setText("E区今天人也不多");
+    editor->textViewDidChange(*editor->textView());
+    editor->sendAction();
+    settle();
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(rows(*screen), 1 + 3);
+    EXPECT_EQ(opened->rcount(), comments + 1);
+    auto last = screen->tableModel()->objectAtIndex(3).objectAs<TopicReply>();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(community::text(last->content()), "E区今天人也不多");
+    EXPECT_EQ(community::text(last->user()->nickname()), "旅客小周");
 }
 
 TEST_F(TopicDetailTest, WithoutAUserPraiseAndCommentOpenTheLoginAndSendNothing) {

@@ -91,7 +91,8 @@ TEST_F(PredictScreens, FromTheStatusPageBetsThroughBothCardsAndRefreshes) {
     EXPECT_EQ(count(PredictViewController::kDetailApi), 2u);
     EXPECT_EQ(screen->statusAndRect()->predictStatus, 5);
     EXPECT_FALSE(screen->footerStaticView()->footer()->feedbackButton()->isHidden());
-    EXPECT_EQ(screen->footerStaticView()->bottomView()->headline()->text(), "您已预测延误30分钟，投注50旅豆");
+    // The back end tells the prediction just placed.
+    EXPECT_EQ(screen->footerStaticView()->bottomView()->headline()->text(), "您已预测延误2分钟，投注50旅豆");
 }
 
 TEST_F(PredictScreens, FromTheRecordsOnlyTheIssueGoesAndAWonOrderOpensItsSettlement) {
