@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/ExchangeCenterViewController.h"
 #include "app/points/ExchangeRecordViewController.h"
@@ -255,7 +256,7 @@ void AuctionDetailViewController::initUI() {
 }
 
 void AuctionDetailViewController::presentDetailSuccess(const ns::Value& reply) {
-    setData(reply);
+    setData(reply_values::withListsCut(reply, kMostListedItems));
     const ns::Value& d = pdata();
     auctionFlag_ = static_cast<long>(pointsViews::integer(d["auctionFlag"]));
     userBidder_ = d["userBidder"].isDictionary() ? d["userBidder"] : ns::Value();

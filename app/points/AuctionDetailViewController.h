@@ -29,6 +29,8 @@ class AuctionDetailViewController : public ZelUIViewController,
     ZEL_OBJECT(AuctionDetailViewController, ZelUIViewController)
 public:
     static constexpr int kDetailApi = 318;
+    // The most items of any list of the detail reply the page takes.
+    static constexpr std::size_t kMostListedItems = 50;
     static constexpr int kBidApi = 314;
     // The poll never runs faster than this; a poll asked for without a
     // usable interval runs at the fallback.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/tools/TaxRebateViews.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -158,7 +159,7 @@ void TaxRebateHistoryController::getTaxHistorySuccess(const ns::Value& reply) {
     if (tax_rebate::errorCode(reply) != 0) return;
     const ns::Value& list = reply["presp"]["pdata"]["taxRefundRecordList"];
     if (!list.isArray()) return;
-    aryData_ = list.asArray();
+    aryData_ = reply_values::firstItems(list, kMostRecords).asArray();
     // One text per record, an empty one for a record without description, so heights stay in step.
     std::vector<std::string> texts;
     for (const auto& record : aryData_) texts.push_back(inertHTML(record["description"].stringValue()));

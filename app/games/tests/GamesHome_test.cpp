@@ -182,6 +182,19 @@ TEST_F(GamesHome, UpdateOfThePageFromReplies) {
     EXPECT_FALSE(home->guessView()->beanLabel()->isHidden());
 }
 
+TEST_F(GamesHome, TwentyThousandRecommendationsAreCutToWhatThePageTakes) {
+    logIn();
+    auto home = openHome("5203002");
+    ns::Value pdata = json(R"({"activityFlag": 1, "delayGuess": {"guessFlag": 1, "noGuessAdvice": "暂无可猜航班"},
+                               "delayPredict": {"predictFlag": 1}})");
+    ns::Value predict = pdata["delayPredict"];
+    predict.set("recommends", ns::Value(ns::Array(20000, json(R"({"flightNo": "CA1501", "activityId": 1})"))));
+    pdata.set("delayPredict", predict);
+    home->apiResponseSuccessWithData(
+        ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", pdata}})}}));
+    EXPECT_EQ(home->airArray().size(), DelayGuessHomeController::kMostListedItems);
+}
+
 TEST_F(GamesHome, SecondsTimesRateSaturates) {
     logIn();
     auto home = openHome("5203002");

@@ -57,6 +57,17 @@ TEST_F(AuctionTest, PhaseTable) {
     }
 }
 
+TEST_F(AuctionTest, TwentyThousandBiddersAreCutToWhatThePageTakes) {
+    auto a = openAuction(3);
+    a->removeFullScreenView();
+    const ns::Value hostile = service_testing::withListsGrown(a->data(), 20000);
+    ASSERT_EQ(service_testing::longestList(hostile), 20000u);
+    a->presentDetailSuccess(hostile);
+    EXPECT_EQ(service_testing::longestList(a->data()), AuctionDetailViewController::kMostListedItems);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+}
+
 TEST_F(AuctionTest, AmountRules) {
     auto a = openAuction(3);
     a->removeFullScreenView();

@@ -75,6 +75,14 @@ TEST_F(GiftDetailTest, APictureSizeNoPictureHasLeavesThePageInOrder) {
     }
 }
 
+TEST_F(GiftDetailTest, TwentyThousandItemsOfEachListAreCutToWhatThePageTakes) {
+    auto detail = openGift(1);
+    const ns::Value hostile = service_testing::withListsGrown(detail->data(), 20000);
+    ASSERT_EQ(service_testing::longestList(hostile), 20000u);
+    detail->presentDetailSuccess(hostile);
+    EXPECT_EQ(service_testing::longestList(detail->data()), BetGiftDetailController::kMostListedItems);
+}
+
 TEST_F(GiftDetailTest, ButtonLookFollowsLimitedFlag) {
     auto sold = openGift(5);
     EXPECT_FALSE(sold->exchangeEnabled());

@@ -13,6 +13,7 @@
 #include "app/tools/TaxRebateBankInfoController.h"
 #include "app/tools/TaxRebateBankListController.h"
 #include "app/tools/TaxRebateFinishController.h"
+#include "app/tools/TaxRebateHistoryController.h"
 #include "app/tools/TaxRebateHomeController.h"
 #include "app/tools/TaxRebateViews.h"
 #include "app/uifoundation/WaitingView.h"
@@ -275,6 +276,19 @@ TEST_F(TaxRebateTest, OnlyTheCodeZeroIsASubmission) {
         nav->popToRootViewControllerAnimated(false);
         ui::testing::advance(0.1);
     }
+}
+
+TEST_F(TaxRebateTest, TwentyThousandRecordsAreCutToWhatTheHistoryTakes) {
+    auto history = TaxRebateHistoryController::create();
+    push(history);
+    settle();
+    const ns::Value record = ns::Value::dictionary({{"description", "<p>已受理</p>"}, {"status", "1"}});
+    history->getTaxHistorySuccess(ns::Value::dictionary(
+        {{"presp",
+          ns::Value::dictionary({{"perrcode", 0},
+                                 {"pdata", ns::Value::dictionary(
+                                               {{"taxRefundRecordList", ns::Value(ns::Array(20000, record))}})}})}}));
+    EXPECT_EQ(history->aryData().size(), TaxRebateHistoryController::kMostRecords);
 }
 
 TEST_F(TaxRebateTest, RefusedCardNumberShowsTheServersMessageAndKeepsTheForm) {

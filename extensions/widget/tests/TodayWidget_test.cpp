@@ -250,6 +250,17 @@ TEST_F(TodayWidgetTest, StatusesMergeIntoTheWholeListByFlightAndDateAndAStaleRep
     EXPECT_EQ(rparams(*held(71).back())["searchFlyByCode"].count(), 2u);
 }
 
+TEST_F(TodayWidgetTest, TwentyThousandFollowedFlightsAreKeptAsTheFirstFew) {
+    open();
+    answer(held(70)[0],
+           envelope(ns::Value::dictionary(
+               {{"result", 1}, {"subForSelfList", ns::Value(ns::Array(20000, followed("HU7601", "2016-05-11", "计划")))}})));
+    EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), ExtensionDataManager::kMaxHomeListItems);
+    // Only the two shown are asked for.
+    ASSERT_FALSE(held(71).empty());
+    EXPECT_EQ(rparams(*held(71).back())["searchFlyByCode"].count(), 2u);
+}
+
 TEST_F(TodayWidgetTest, TheCheckInAreaFollowsTheTicketAndKeepsOneAction) {
     struct Case {
         const char* name;
