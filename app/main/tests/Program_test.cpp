@@ -210,7 +210,10 @@ class ProgramWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        // The program's diagnostic lines tell what it did.
+        setenv("ZELVANE_LOG", "debug", 1);
     }
+    void TearDown() override { unsetenv("ZELVANE_LOG"); }
     // The program's status; out gets what it wrote on both streams.
     static int zelvane(const std::string& arguments, std::string* out) {
         return service_testing::runProgram(
@@ -316,6 +319,8 @@ TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
     service_testing::runProgram("/bin/kill", {pid.substr(0, pid.find_first_of("\r\n"))}, nullptr);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("the running program took the URL"), std::string::npos) << out;
+    // The hand-over shows no screen: nothing about a display.
+    EXPECT_EQ(out.find("no display"), std::string::npos) << out;
     const std::string log = runningLog();
     EXPECT_NE(log.find("opened by a URL of scheme zelvane"), std::string::npos) << log;
     EXPECT_EQ(log.find("SECRET42"), std::string::npos) << log;

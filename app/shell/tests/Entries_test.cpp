@@ -23,6 +23,7 @@
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
@@ -225,6 +226,7 @@ TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEs
         EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
         popAll();
     }
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open("\x1b[31mEVIL\nFORGED: token=abc://x");
     const std::string log = ::testing::internal::GetCapturedStderr();
@@ -320,6 +322,7 @@ TEST_F(EntriesTest, PaymentCallbacksOnlyOnTheirSchemeAndNoCodeInTheLog) {
     auto receiver = std::make_shared<Receiver>();
     delegate->aliAuthWithController(receiver, "order", "scheme");
     auto service = alipay::Service::defaultService();
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open("zelvanealipay://platformapi/auth?resultCode=200&authCode=SECRETCODE11");
     open("zelvanealipay://platformapi/auth?resultCode=400&authCode=SECRETCODE12");
@@ -344,6 +347,7 @@ TEST_F(EntriesTest, ChatLoginAcceptsOnlyTheAnswerToItsOwnRequest) {
     ASSERT_FALSE(wx::Api::sentRequests().empty());
     EXPECT_EQ(wx::Api::sentRequests().back()["state"].stringValue(), state);
     const std::string scheme = ns::Settings::shared()->string("weChat.appId");
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open(scheme + "://oauth?code=FORGED1&state=zelvanepro");
     open(scheme + "://oauth?code=GOOD2&state=" + state);

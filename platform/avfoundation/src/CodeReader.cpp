@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ns/Log.h"
 #include "ns/SharedLibrary.h"
 
 namespace av {
@@ -38,7 +39,7 @@ const Zbar* zbarLibrary() {
 #define ZEL_ZBAR_SLOT(name) ns::LibraryFunction{#name, reinterpret_cast<void**>(&z->name)},
         if (ns::openLibrary("libzbar.so.0", {ZEL_ZBAR_FUNCTIONS(ZEL_ZBAR_SLOT)}, &why)) return z;
 #undef ZEL_ZBAR_SLOT
-        std::fprintf(stderr, "code reader: %s\n", why.c_str());
+        ns::logWarning("code reader: %s\n", why.c_str());
         delete z;
         return nullptr;
     }();
