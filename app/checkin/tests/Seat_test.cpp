@@ -196,7 +196,8 @@ TEST_F(SeatTest, AChangeOfSeatSendsTheFirstPassengerOnly) {
     logIn();
     auto seat = CheckInSelectSeatController::create();
     seat->setResource(std::string("2"));
-    seat->setSeatData(samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"}})));
+    seat->setSeatData(samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"},
+                                                                                 {"rparams.tktNo", "880-2153400021"}})));
     push(seat);
     EXPECT_FALSE(seat->addPeerButton());
     EXPECT_TRUE(seat->seatInfoView()->imageEdit->isHidden());
