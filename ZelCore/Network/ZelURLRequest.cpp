@@ -13,6 +13,7 @@
 #include "ns/Dispatch.h"
 #include "ns/Json.h"
 #include "ns/Locale.h"
+#include "ns/Log.h"
 #include "ns/RadioAccess.h"
 #include "ns/Reachability.h"
 #include "ns/Settings.h"
@@ -236,7 +237,7 @@ std::shared_ptr<ns::URLConnection> ZelURLRequest::openConnection(const ns::URLRe
 }
 
 void ZelURLRequest::failBeforeSending(ns::Error error) {
-    std::fprintf(stderr, "ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(), error.code());
+    ns::logWarning("ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(), error.code());
     auto keep = self<ZelURLRequest>();
     auto shared = std::make_shared<const ns::Error>(std::move(error));
     ns::dispatchAsync(ns::mainQueue(), [keep, shared] {

@@ -19,6 +19,7 @@
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -296,11 +297,11 @@ void PickUpScreenController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 void PickUpScreenController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                          const ns::ErrorPtr&) {
     if (service && service->serviceType() == kBoardService) {
-        std::fprintf(stderr, "airport screen failure\n");
+        ns::logDebug("airport screen failure\n");
         if (refreshType_ != kFresh) endPaging();
     }
     if (service && service->serviceType() == kStatusService)
-        std::fprintf(stderr, "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO failure\n");
+        ns::logDebug("API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO failure\n");
     airport::endLoading(service);
     airport::fetchFailed();
 }

@@ -16,6 +16,7 @@
 #include "mapindoorsdk/api/SWGeometry.h"
 #include "mapindoorsdk/api/sMapProjection.h"
 #include "ns/Bundle.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -386,7 +387,7 @@ void ZELTerminalMapViewController::SWMapViewDidClickAtPoint(SWMapView& view, cg:
                                                            const std::shared_ptr<SWGeometry>&) {
     const long building = view.sMapGetCurBuildingNum();
     auto found = view.sMapGetFloorLayerObject(building, view.sMapGetCurFloorNum(building), 0, point);
-    if (found && found->nType == 1) std::fprintf(stderr, "%s\n", found->StyleValue.c_str());
+    if (found && found->nType == 1) ns::logDebug("%s\n", found->StyleValue.c_str());
 }
 
 void ZELTerminalMapViewController::back() {

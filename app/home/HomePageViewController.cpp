@@ -43,6 +43,7 @@
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
@@ -382,14 +383,14 @@ void HomePageViewController::serviceDidFailLoadWithError(const std::shared_ptr<Z
         default:
             break;
     }
-    if (line) std::fprintf(stderr, "%s\n", line);
+    if (line) ns::logDebug("%s\n", line);
     hideIndicator(service);
 }
 
 void HomePageViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     if (service) {
         const ns::Value& presp = service->data()["presp"];
-        std::fprintf(stderr, "%s %s\n", ns::escapedForLog(presp["perror"].stringValue()).c_str(),
+        ns::logDebug("%s %s\n", ns::escapedForLog(presp["perror"].stringValue()).c_str(),
                      ns::escapedForLog(presp["pmessage"].stringValue()).c_str());
     }
     hideIndicator(service);
@@ -1240,7 +1241,7 @@ void HomePageViewController::getPass(const ns::Value& dic) {
 
 void HomePageViewController::getPassSuccess(const ns::Value& reply) {
     const long code = reply["code"].intValue();
-    std::fprintf(stderr, "pcode:%ld\n", code);
+    ns::logDebug("pcode:%ld\n", code);
     if (code != 0) return;
     const ns::Value& bytes = reply["presp"]["pdata"]["pkPassData"];
     if (!bytes.isArray()) return;

@@ -30,6 +30,7 @@
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
@@ -542,7 +543,7 @@ void ScheduledBaseViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 void ScheduledBaseViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                               const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service && service->serviceType() == kSyncService) std::fprintf(stderr, "API_MYJOURNEY_SYNC failure\n");
+    if (service && service->serviceType() == kSyncService) ns::logDebug("API_MYJOURNEY_SYNC failure\n");
     // The pull view ends on every outcome.
     endRefreshOnNextTurn();
 }
@@ -869,11 +870,11 @@ void ScheduledBaseViewController::exportData() {
     auto bytes = ns::gb18030Data(exportText());
     auto fm = ns::FileManager::defaultManager();
     if (!bytes || !fm->createDirectoryAtPath(ns::documentsDirectory(), true) || !fm->writeData(*bytes, path, true)) {
-        std::fprintf(stderr, "Writing failed, error=%s could not be written\n", path.c_str());
+        ns::logWarning("Writing failed, error=%s could not be written\n", path.c_str());
         // An older export must not go out as this one.
         return;
     }
-    std::fprintf(stderr, "Data saved! File path =%s\n", path.c_str());
+    ns::logDebug("Data saved! File path =%s\n", path.c_str());
     sendMail(path);
 }
 

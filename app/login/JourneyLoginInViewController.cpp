@@ -29,6 +29,7 @@
 #include "app/widgets/SingleInputView.h"
 #include "ns/Base64.h"
 #include "ns/Crypto.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -276,7 +277,7 @@ void JourneyLoginInViewController::serviceDidFinishLoad(const std::shared_ptr<Ze
 void JourneyLoginInViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service && service->serviceType() == journey_login_detail::kLoginApi) std::fprintf(stderr, "login failture\n");
+    if (service && service->serviceType() == journey_login_detail::kLoginApi) ns::logDebug("login failture\n");
 }
 
 void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {

@@ -16,6 +16,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/ZelTitleContentCell.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(SNSBindingController)
 
@@ -195,13 +196,13 @@ void SNSBindingController::serviceDidFailLoadWithError(const std::shared_ptr<Zel
                                                        const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (!service) return;
-    if (service->serviceType() == kReleaseApi) std::fprintf(stderr, "API_RELIEVEBOUND Failure\n");
-    if (service->serviceType() == kBoundListApi) std::fprintf(stderr, "API_BOUNDLISTINIT Failure\n");
+    if (service->serviceType() == kReleaseApi) ns::logDebug("API_RELIEVEBOUND Failure\n");
+    if (service->serviceType() == kBoundListApi) ns::logDebug("API_BOUNDLISTINIT Failure\n");
 }
 
 void SNSBindingController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     ZelUIViewController::serviceDidCancelLoad(service);
     if (!service) return;
-    if (service->serviceType() == kReleaseApi) std::fprintf(stderr, "API_RELIEVEBOUND Failure\n");
-    if (service->serviceType() == kBoundListApi) std::fprintf(stderr, "API_BOUNDLISTINIT Failure\n");
+    if (service->serviceType() == kReleaseApi) ns::logDebug("API_RELIEVEBOUND Failure\n");
+    if (service->serviceType() == kBoundListApi) ns::logDebug("API_BOUNDLISTINIT Failure\n");
 }

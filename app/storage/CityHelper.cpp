@@ -10,6 +10,7 @@
 
 #include "app/storage/StorageArguments.h"
 #include "app/storage/Utf16Base64.h"
+#include "ns/Log.h"
 #include "ns/UserDefaults.h"
 
 namespace city_helper_detail {
@@ -26,7 +27,7 @@ constexpr const char* kUpdate =
 
 constexpr const char* kExists = "SELECT 1 FROM ZEL_CITY WHERE CityCode = ? LIMIT 1";
 
-void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void log(const char* message) { ns::logWarning("%s\n", message); }
 
 std::shared_ptr<City> cityFromRow(const StorageResultSet& rs) {
     auto city = City::create();

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/uifoundation/ZelGestureAction.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 
 ZEL_DEFINE_CLASS(ImageScrollView)
@@ -99,7 +100,7 @@ std::optional<bool> ImageScrollView::gestureRecognizerShouldRecognizeSimultaneou
 }
 
 void ImageScrollView::handleSingleTap(ui::TapGestureRecognizer&) {
-    std::cerr << "handleSingleTap\n";
+    ns::logDebug("handleSingleTap");
     std::weak_ptr<ImageScrollView> weak = self<ImageScrollView>();
     ns::RunLoop::main().performAfterDelay(self<ImageScrollView>(), image_scroll_view_detail::kSingleTapKey, 0.2,
                                           [weak] {
@@ -108,7 +109,7 @@ void ImageScrollView::handleSingleTap(ui::TapGestureRecognizer&) {
 }
 
 void ImageScrollView::handleDoubleTap(ui::TapGestureRecognizer& tap) {
-    std::cerr << "handleDoubleTap\n";
+    ns::logDebug("handleDoubleTap");
     ns::RunLoop::main().cancelPreviousPerformRequests(this, image_scroll_view_detail::kSingleTapKey);
     if (!imageView_) return;
     const cg::Point p = tap.locationInView(imageView_.get());

@@ -9,6 +9,7 @@
 #include "extensions/common/ExtensionProcess.h"
 #include "extensions/common/UIColorUtil.h"
 #include "extensions/widget/TEDesign.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -319,7 +320,7 @@ void TodayViewController::openCommand(const std::string& url) {
     if (auto* context = extensionContext())
         context->openURL(url, {});
     else
-        std::fprintf(stderr, "TodayViewController: no host to open %s\n", url.c_str());
+        ns::logWarning("TodayViewController: no host to open %s\n", url.c_str());
 }
 
 void TodayViewController::goToCheckinView() { openCommand(commandURL("CheckIn")); }

@@ -17,6 +17,7 @@
 #include "mapindoorsdk/engine/Commands.h"
 #include "mapindoorsdk/engine/Objects.h"
 #include "ns/Device.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/Timer.h"
@@ -168,7 +169,7 @@ bool SWMapView::makeMultisampleBuffer() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaRenderbuffer);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        std::printf("Failed to make complete framebuffer object %x\n", status);
+        ns::logWarning("Failed to make complete framebuffer object %x\n", status);
         return false;
     }
     return true;

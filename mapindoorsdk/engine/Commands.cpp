@@ -22,6 +22,7 @@
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Projection.h"
 #include "mapindoorsdk/engine/StyleConfig.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 
 namespace indoor {
@@ -155,7 +156,7 @@ void appLoadData(const std::string& path) {
             }
         }
     }
-    std::printf("Path End:%s\n", dbPath.c_str());
+    ns::logDebug("Path End:%s\n", dbPath.c_str());
 }
 
 void appSetScreenSize(int width, int height) {
@@ -164,7 +165,7 @@ void appSetScreenSize(int width, int height) {
 }
 
 void appInit(int width, int height) {
-    std::printf("appInit\n");
+    ns::logDebug("appInit\n");
     Dictionary::getDictionary()->upload();
     appResize(width, height);
     appRefresh(0);
@@ -174,7 +175,7 @@ void appInit(int width, int height) {
 }
 
 void appResize(int width, int height) {
-    std::printf("appResize\n");
+    ns::logDebug("appResize\n");
     appSetScreenSize(width, height);
     markRenderDirty();
     Map* m = g().map.get();

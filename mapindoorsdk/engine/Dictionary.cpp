@@ -9,6 +9,7 @@
 
 #include "mapindoorsdk/engine/Commands.h"
 #include "mapindoorsdk/engine/EngineSupport.h"
+#include "ns/Log.h"
 
 namespace indoor {
 
@@ -204,12 +205,12 @@ Dictionary::Entry Dictionary::findLargeImage(const std::string& name) {
     if (int i = find(largeEntries_, wide); i >= 0) return largeEntries_[std::size_t(i)];
     const std::string path = iconPath(name);
     ImageRecord record;
-    std::printf("loadFileName1:%s\n", path.c_str());
+    ns::logDebug("loadFileName1:%s\n", path.c_str());
     if (!readImage(record, path)) return {};
-    std::printf("loadFileName2:%s\n", path.c_str());
+    ns::logDebug("loadFileName2:%s\n", path.c_str());
     const int k = int(largeEntries_.size());
-    std::printf("width:%u   height:%u\n", record.width, record.height);
-    std::printf("m_LargeImageSize:%d   col:%d  row:%d\n", kCellSize, k % kGrid, k / kGrid);
+    ns::logDebug("width:%u   height:%u\n", record.width, record.height);
+    ns::logDebug("m_LargeImageSize:%d   col:%d  row:%d\n", kCellSize, k % kGrid, k / kGrid);
     // Only 64 cells, and an image larger than a cell would spill into its neighbours.
     if (k >= kGrid * kGrid || record.width > std::uint32_t(kCellSize) || record.height > std::uint32_t(kCellSize))
         return {};
@@ -249,7 +250,7 @@ void Dictionary::release() {
     if (!d) return;
     if (d->atlasTexture_) glDeleteTextures(1, &d->atlasTexture_);
     if (d->largeTexture_) glDeleteTextures(1, &d->largeTexture_);
-    std::printf("Dictionary::release()\n");
+    ns::logDebug("Dictionary::release()\n");
     d.reset();
 }
 

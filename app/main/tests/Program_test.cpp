@@ -210,11 +210,15 @@ class ProgramWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        // The program's diagnostic lines tell what it did.
+        setenv("ZELVANE_LOG", "debug", 1);
     }
+    void TearDown() override { unsetenv("ZELVANE_LOG"); }
     // The program's status; out gets what it wrote on both streams.
-    static int zelvane(const std::string& arguments, std::string* out) {
+    static int zelvane(const std::string& arguments, std::string* out, const std::string& environment = "") {
         return service_testing::runProgram(
-            "/bin/sh", {"-c", "'" + service_testing::buildTreeProgram("app/main/zelvane") + "' " + arguments + " 2>&1"},
+            "/bin/sh",
+            {"-c", environment + "'" + service_testing::buildTreeProgram("app/main/zelvane") + "' " + arguments + " 2>&1"},
             out);
     }
     // A walk file of the source tree, as committed.
@@ -316,6 +320,8 @@ TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
     service_testing::runProgram("/bin/kill", {pid.substr(0, pid.find_first_of("\r\n"))}, nullptr);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("the running program took the URL"), std::string::npos) << out;
+    // The hand-over shows no screen: nothing about a display.
+    EXPECT_EQ(out.find("no display"), std::string::npos) << out;
     const std::string log = runningLog();
     EXPECT_NE(log.find("opened by a URL of scheme zelvane"), std::string::npos) << log;
     EXPECT_EQ(log.find("SECRET42"), std::string::npos) << log;
@@ -344,6 +350,39 @@ TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
     EXPECT_NE(out.find("line 2: no visible view shows \"没有这个按钮\""), std::string::npos) << out;
     EXPECT_EQ(zelvane("--bogus", &out), 2);
     EXPECT_NE(out.find("usage: zelvane"), std::string::npos);
+}
+
+// Standard error carries what a person should read: the diagnostic lines of
+// a walk past the guide to the home (the token upload, the pictures cached)
+// show only with --verbose or a $ZELVANE_LOG level.
+TEST_F(ProgramWalk, DiagnosticLinesShowOnlyWhenAskedFor) {
+    struct Case {
+        const char* log;      // $ZELVANE_LOG, nullptr: unset
+        const char* options;  // before the walk's own
+        bool diagnostics;
+    };
+    const std::string script = "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\nwait 2\n";
+    int run = 0;
+    for (const Case c : {Case{nullptr, "", false}, Case{nullptr, "--verbose ", true}, Case{"debug", "", true},
+                         Case{"warning", "", false}}) {
+        SCOPED_TRACE(std::string(c.log ? c.log : "unset") + " " + c.options);
+        const std::string home = ns::testing::testHome() + "/run" + std::to_string(++run);
+        std::filesystem::create_directories(home);
+        std::ofstream(home + "/walk.txt") << script;
+        if (c.log)
+            setenv("ZELVANE_LOG", c.log, 1);
+        else
+            unsetenv("ZELVANE_LOG");
+        std::string out;
+        const int status = zelvane(std::string(c.options) + "--server " +
+                                       service_testing::SampleBackendProcess::shared().origin() + " --drive '" + home +
+                                       "/walk.txt'",
+                                   &out, "ZELVANE_HOME='" + home + "' ");
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("device token成功") != std::string::npos, c.diagnostics) << out;
+        EXPECT_EQ(out.find("缓存图片") != std::string::npos, c.diagnostics) << out;
+        if (!c.diagnostics) EXPECT_EQ(out, "") << "a walk that goes well says nothing";
+    }
 }
 
 // A new user registers by mobile number; on another device (a fresh home:

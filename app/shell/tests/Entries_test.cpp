@@ -24,6 +24,7 @@
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
@@ -246,6 +247,7 @@ TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEs
         EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
         popAll();
     }
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open("\x1b[31mEVIL\nFORGED: token=abc://x");
     const std::string log = ::testing::internal::GetCapturedStderr();
@@ -456,6 +458,7 @@ TEST_F(EntriesTest, ChatLoginAcceptsOnlyTheAnswerToItsOwnRequest) {
     ASSERT_FALSE(wx::Api::sentRequests().empty());
     EXPECT_EQ(wx::Api::sentRequests().back()["state"].stringValue(), state);
     const std::string scheme = ns::Settings::shared()->string("weChat.appId");
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open(scheme + "://oauth?code=FORGED1&state=zelvanepro");
     open(scheme + "://oauth?code=GOOD2&state=" + state);

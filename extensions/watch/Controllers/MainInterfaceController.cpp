@@ -6,6 +6,7 @@
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(MainInterfaceController)
 
@@ -81,7 +82,7 @@ void MainInterfaceController::getHomePageInfo() {
         ns::Value::dictionary({{"ActionKey", "GetHomeInfo"}, {"Data", ns::Value::dictionary({{"userAuthenFlag", 1}})}}),
         {},
         [weak](const ns::Error& error) {
-            std::fprintf(stderr, "watch: the phone program did not take the request (%s)\n",
+            ns::logInfo("watch: the phone program did not take the request (%s)\n",
                          error.localizedDescription().c_str());
             if (auto self = weak.lock()) self->parentRequestFailed();
         });

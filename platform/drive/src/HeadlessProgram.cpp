@@ -5,6 +5,7 @@
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ui/Application.h"
 #include "ui/GraphicsContext.h"
 #include "ui/NavigationController.h"
@@ -152,5 +153,5 @@ void HeadlessProgram::checkSettled() {
     char number[12];
     std::snprintf(number, sizeof number, "%02d", ++shots_);
     const std::string path = *shotsDir_ + "/" + programName_ + "-" + number + "-" + headless_program_detail::pictureName(top) + ".png";
-    if (!writeScreen(path)) std::fprintf(stderr, "%s: cannot write %s\n", programName_.c_str(), path.c_str());
+    if (!writeScreen(path)) ns::logWarning("%s: cannot write %s\n", programName_.c_str(), path.c_str());
 }

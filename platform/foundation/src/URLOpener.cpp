@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IpcSocket.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
@@ -40,7 +41,7 @@ std::string programPath() {
 bool launch(const std::string& url) {
     std::string program = programPath();
     if (program.empty()) {
-        std::fprintf(stderr, "URLOpener: no phone program to start (ZELVANE_PHONE_PROGRAM or setting phoneProgram)\n");
+        ns::logWarning("URLOpener: no phone program to start (ZELVANE_PHONE_PROGRAM or setting phoneProgram)\n");
         return false;
     }
     std::string failure;
@@ -49,7 +50,7 @@ bool launch(const std::string& url) {
     argv.push_back(URLOpener::kLaunchArgument);
     argv.push_back(url);
     if (!spawnDetached(argv, false, &failure)) {
-        std::fprintf(stderr, "URLOpener: cannot start %s: %s\n", program.c_str(), failure.c_str());
+        ns::logWarning("URLOpener: cannot start %s: %s\n", program.c_str(), failure.c_str());
         return false;
     }
     return true;

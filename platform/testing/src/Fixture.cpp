@@ -9,6 +9,7 @@
 
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/ReplyPatience.h"
 #include "ns/RunLoop.h"
 #include "ns/Singleton.h"
@@ -38,6 +39,8 @@ class FixtureListener : public ::testing::EmptyTestEventListener {
         // 2016-05-10 08:00:00 UTC
         ns::Clock::useVirtualTime(ns::Date::dateWithTimeIntervalSince1970(1462867200));
         ns::replyPatience::setSeconds(ns::replyPatience::kDefaultSeconds);
+        // A test that looks at log lines sets the level it needs.
+        ns::resetLogLevel();
         for (auto& h : hooks()) h();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -7,6 +7,7 @@
 #include "av/CameraFeed.h"
 #include "ns/Device.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ui/BarButtonItem.h"
@@ -30,7 +31,7 @@ ImagePtr loadPicture(const std::string& path) {
     if (!image || !image->CGImage()) return nullptr;
     const auto& cg = *image->CGImage();
     if (std::uint64_t(cg.width()) * cg.height() > ImagePickerController::kMaxPixels) {
-        std::fprintf(stderr, "image picker: %s has too many pixels\n", path.c_str());
+        ns::logWarning("image picker: %s has too many pixels\n", path.c_str());
         return nullptr;
     }
     return image;

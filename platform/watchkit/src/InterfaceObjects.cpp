@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "watchkit/InterfaceDevice.h"
 #include "watchkit/Storyboard.h"
@@ -458,7 +459,7 @@ void InterfaceTable::setRowTypes(const std::vector<std::string>& rowTypes) {
     for (std::size_t i = 0; i < rowTypes.size(); ++i) {
         auto row = Storyboard::instantiateRow(rowTypes[i]);
         if (!row.controller) {
-            std::fprintf(stderr, "watch table: no row type \"%s\"\n", rowTypes[i].c_str());
+            ns::logWarning("watch table: no row type \"%s\"\n", rowTypes[i].c_str());
             continue;
         }
         std::weak_ptr<InterfaceTable> weak = self<InterfaceTable>();
