@@ -8,7 +8,7 @@
 #include "ZelCore/Models/ActivityInfo.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/services/ZelRequestAdapter.h"
-#include "app/services/tests/ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "app/storage/LocalDataManager.h"
 #include "ek/EventStore.h"
 #include "ns/Clock.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/journeyentry/AnnualSummaryViewController.h"
-#include "app/services/tests/ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "app/sharing/ShareManager.h"
 #include "app/shell/FunctionProxy.h"
 #include "ns/FileManager.h"

@@ -12,7 +12,7 @@
 #include "app/journeyentry/MyScheduledStatisticViewController.h"
 #include "app/journeyentry/MyStatisticCell.h"
 #include "app/services/ZelRequestAdapter.h"
-#include "app/services/tests/ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "app/sharing/ShareManager.h"
 #include "ca/Animation.h"
 #include "ns/Clock.h"
