@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "ZelCore/tests/ServiceTesting.h"
+#include "ns/Clock.h"
 #include "ns/URLRequest.h"
 #include "ns/Value.h"
 #include "ui/AlertView.h"
 #include "ui/NavigationController.h"
+#include "ui/Testing.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
