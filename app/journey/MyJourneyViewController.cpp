@@ -726,7 +726,7 @@ void MyJourneyViewController::sendMail(const std::string& path) {
         std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<MyJourneyViewController>()));
     composer->setMessageBody("<H1>您的行程已成功导出到邮箱附件，您可以将此邮件发送至任一邮箱获取附件</H1>", true);
     composer->setSubject("行程统计");
-    // The file is GB 18030, as spreadsheets here read it: the part says so.
+    // The file is GB 18030, as spreadsheets here read it.
     composer->addAttachmentData(*bytes, "text/csv; charset=gb18030", kCSVFileName);
     presentViewController(composer, true);
 }

@@ -9,6 +9,7 @@
 #include "app/journey/TravelDataManager.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/services/ZelUtil.h"
 #include "app/sharing/ShareManager.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/ActivityHelper.h"
@@ -112,6 +113,11 @@ struct ScheduledBaseViewController::PendingDelete : ns::Object, ZelServiceDelega
 };
 
 // ---- opening ----
+
+void ScheduledBaseViewController::init() {
+    ZelUIViewController::init();
+    setNeedLogin(!ZelUtil::checkUserLogin());
+}
 
 void ScheduledBaseViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
@@ -281,7 +287,11 @@ void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
     const long long authstatus = data["authstatus"].intValue();
     if (!prompted) showAuthTipIfNeed(reply);
     if (tableView_) {
-        loadTableViewDataFromDb();
+        // A list under a filter's title stays filtered: the new trips pass the same filter.
+        if (filterApplied_)
+            applyFilter();
+        else
+            loadTableViewDataFromDb();
         setLinesBtnEnable();
     }
     endRefreshOnNextTurn();
@@ -812,8 +822,13 @@ void ScheduledBaseViewController::buttonDidSelected() {
     else
         title = allCorps ? filter_.year + "年行程" : filter_.year + "-" + filter_.airline;
     setTitle(title);
-    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
+    filterApplied_ = true;
+    applyFilter();
     setLinesBtnEnable();
+}
+
+void ScheduledBaseViewController::applyFilter() {
+    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
 }
 
 // ---- export ----

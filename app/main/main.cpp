@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
         // The shared objects go in order while the host lives, not at exit.
         ns::resetSingletons();
+        endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();
     }
     ui::SdlHostOptions options;
@@ -138,5 +139,6 @@ int main(int argc, char** argv) {
     ui::SdlHost host(options);
     const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
     ns::resetSingletons();
+    endBySignalIfOne();
     return status;
 }

@@ -309,6 +309,18 @@ std::optional<std::string> CityHelper::findAirportCodeByCityNameOrCNbabla(std::s
     return rows->front()->cityCode;
 }
 
+std::optional<std::string> CityHelper::findAirportCodeByShortName(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    auto rows = queryCities(std::string(city_helper_detail::kSelect) +
+                                "WHERE Iscivil = 1 AND length(CityName) > 0 AND length(CNbabla) > 0 "
+                                "AND substr(?1, 1, length(CityName)) = CityName AND length(?1) > length(CityName) "
+                                "AND substr(CNbabla, 1, length(?1) - length(CityName)) = "
+                                "substr(?1, length(CityName) + 1) LIMIT 1",
+                            {ns::Value(name)});
+    if (!rows || rows->empty()) return std::nullopt;
+    return rows->front()->cityCode;
+}
+
 CityLocation CityHelper::findLocationByCode(std::string_view code) {
     auto city = findByCode(code);
     if (!city) return {};

@@ -71,11 +71,14 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-widget");
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
+        endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();
     }
     ui::SdlHostOptions options;
     options.scale = cl.scale.value_or(1);
     options.title = "今天 · " + ns::Bundle::mainBundle()->displayName();
     ui::SdlHost host(options);
-    return ui::ApplicationMain(argc, argv, makeDelegate, host);
+    const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
+    endBySignalIfOne();
+    return status;
 }

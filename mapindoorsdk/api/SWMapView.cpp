@@ -151,6 +151,7 @@ long SWMapView::sMapSetDataFullPath(const std::string& path) {
     indoor::appRelease();
     m_BuildingList.clear();
     bEngineInited = false;
+    dataFullPath_ = path;
     indoor::appSetDatabaseKey(ns::Settings::shared()->string("indoorMap.databaseKey"));
     indoor::appLoadData(path);
     return 0;
@@ -178,8 +179,11 @@ bool SWMapView::InitMapEngine() {
     if (eaglLayer) eaglLayer->setOpaque(true);
     const cg::Rect f = frame();
     if (engineStarted) {
-        indoor::appInit(int(f.size.width), int(f.size.height));
-        indoor::appResize(int(f.size.width * m_currScale), int(f.size.height * m_currScale));
+        // The engine measures in pixels, as on the first start: labels built
+        // at the frame's points would come out twice their size.
+        const int pw = int(f.size.width * m_currScale), ph = int(f.size.height * m_currScale);
+        indoor::appInit(pw, ph);
+        indoor::appResize(pw, ph);
         setFrame(f);
     } else {
         engineStarted = true;

@@ -177,10 +177,20 @@ void appResize(int width, int height) {
     std::printf("appResize\n");
     appSetScreenSize(width, height);
     markRenderDirty();
-    if (Map* m = g().map.get()) {
-        if (m->camera) m->camera->resize(width, height);
+    Map* m = g().map.get();
+    if (!m) return;
+    if (!m->camera) {
         m->Update(1);
+        return;
     }
+    // Another size is another resolution: the view box and every label are
+    // built again for it.
+    m->camera->resize(width, height);
+    m->viewRecompute(1);
+    m->camera->changed = true;
+    m->Update(1);
+    m->camera->changed = false;
+    m->viewRecomputed = 0;
 }
 
 void appRefresh(int flag) {
@@ -202,7 +212,10 @@ void appRender(bool drawMap) {
         Dictionary::getDictionary()->upload();
         Dictionary::getDictionary()->setChanged(false);
     }
-    if (drawMap && g().map) g().map->Draw();
+    if (drawMap && g().map) {
+        g().map->settleLabels();
+        g().map->Draw();
+    }
     glDisable(GL_BLEND);
 }
 
@@ -527,7 +540,10 @@ void appClearSelected() {
 void appClearOverlayer() {
     Map* m = g().map.get();
     if (!m) return;
-    if (m->overlay) m->overlay->Clear();
+    if (m->overlay) {
+        if (m->overlay->objectCount() > 0) m->labelsStale = true;
+        m->overlay->Clear();
+    }
     if (m->route) m->route->ClearRoute();
     markRenderDirty();
 }
@@ -572,6 +588,7 @@ void appOverLayerAddGeometry(Object* feature) {
         delete feature;
         return;
     }
+    m->labelsStale = true;
     markRenderDirty();
 }
 

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,12 +119,15 @@ bool Dictionary::place(const std::u32string& name, const std::uint8_t* rgba, int
     if (w + cursorX_ + gap <= kAtlasSize) {
         cursorX_ += gap;
     } else {
-        rowTop_ += kShelf;
+        // The next shelf starts below the tallest entry of this one: an image
+        // taller than a shelf would otherwise have characters drawn over it.
+        rowTop_ += std::max(int(kShelf), shelfHeight_);
+        shelfHeight_ = 0;
         cursorX_ = 1;
         if (rowTop_ >= kAtlasSize) return false;
     }
-    // Taller entries reach into the next shelf's space, but never past the bitmap.
     if (rowTop_ + h > kAtlasSize || cursorX_ + w > kAtlasSize) return false;
+    shelfHeight_ = std::max(shelfHeight_, h);
     for (int j = 0; j < h; ++j)
         std::memcpy(&atlas_[(std::size_t(rowTop_ + j) * kAtlasSize + std::size_t(cursorX_)) * 4],
                     rgba + std::size_t(j) * std::size_t(w) * 4, std::size_t(w) * 4);

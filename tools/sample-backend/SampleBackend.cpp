@@ -12,6 +12,7 @@
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
+#include "SampleCheckins.h"
 #include "SampleCommunity.h"
 #include "SampleExchange.h"
 #include "SamplePoints.h"
@@ -110,7 +111,8 @@ SampleBackend::SampleBackend(Options options)
       points_(std::make_unique<SamplePoints>()),
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
-      social_(std::make_unique<SampleSocial>()), community_(std::make_unique<SampleCommunity>()) {}
+      social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
+      community_(std::make_unique<SampleCommunity>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -197,6 +199,10 @@ static constexpr const char* kCheckinPagesPath = "/api/vantra/p3/";
 
 void SampleBackend::handle(const sample_http::Request& req, sample_http::Response& res) {
     if (social_ && social_->handle(req, res)) {
+        if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
+        return;
+    }
+    if (req.method == "GET" && checkins_->handle(req, res)) {
         if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
         return;
     }
@@ -315,6 +321,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     } else {
         reply = *file;
     }
+    checkins_->amend(api.name, envelope, reply, base_);
     community_->amend(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;

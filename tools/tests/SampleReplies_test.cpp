@@ -14,6 +14,7 @@
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
+#include "ns/testing/Fixture.h"
 
 namespace tools_sample_replies {
 
@@ -367,8 +368,8 @@ TEST(SampleReplies, EveryPictureIsServedAndShowsOneThing) {
 
 // Every API the programs name in their code can be tried against the back end.
 TEST(SampleReplies, EveryApiTheCodeCallsHasAReply) {
-    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "ZELVANE_SOURCE_DIR is not set";
+    const std::string source = ns::testing::sourceDir();
+    ASSERT_FALSE(source.empty()) << "no source tree in the build's configuration";
     const std::regex apiName("\"(API_[A-Z0-9_]+)\"");
     std::set<std::string> named;
     for (const char* dir : {"app", "ZelCore", "extensions"}) {

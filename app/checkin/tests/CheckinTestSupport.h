@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/ffp/tests/FfpTestSupport.h"
+#include "ns/Bundle.h"
 #include "ns/Json.h"
 
 namespace checkin_testing {
@@ -20,8 +21,7 @@ protected:
     // The pdata of the first case of the sample reply file whose "when"
     // equals the given one ({} for the default case).
     static ns::Value samplePdata(const std::string& api, const ns::Value& when = ns::Value::emptyDictionary()) {
-        const char* dir = std::getenv("ZELVANE_RESOURCES");
-        std::ifstream in(std::string(dir ? dir : "resources") + "/sample-replies/" + api + ".json");
+        std::ifstream in(ns::Bundle::mainBundle()->resourcePath() + "/sample-replies/" + api + ".json");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto parsed = ns::json::parse(text);
         if (!parsed) return ns::Value();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,9 +219,7 @@ protected:
     }
     // A walk file of the source tree, as committed.
     static std::string committedWalk(const std::string& path) {
-        const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-        if (!source) return {};
-        std::ifstream in(std::string(source) + "/" + path);
+        std::ifstream in(ns::testing::sourceDir() + "/" + path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     // The program's files (its pictures and the script left out) that hold the text.
@@ -388,7 +389,7 @@ TEST_F(ProgramWalk, TheFlightLineWalkEndsCleanly) {
 
 // SIGTERM ends the program as closing its window does, whichever of its
 // threads the kernel hands it to (one a library starts before main does not
-// block it): status 0, and no crash recorded.
+// block it), and then by the signal: no crash recorded.
 TEST_F(ProgramWalk, SigtermEndsTheRunningProgramInOrder) {
     const std::string home = ns::testing::testHome();
     std::string out;
@@ -413,8 +414,63 @@ TEST_F(ProgramWalk, SigtermEndsTheRunningProgramInOrder) {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     for (int i = 0; i < 1200 && read("status").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(std::atoi(read("status").c_str()), 0) << read("running.log");
+    EXPECT_EQ(std::atoi(read("status").c_str()), 128 + SIGTERM) << read("running.log");
     EXPECT_EQ(read("Documents/.zelvane_crash_records").find("@@record"), std::string::npos);
+}
+
+// Ctrl+C and SIGTERM end a walk in whichever step it waits, by that signal:
+// the program says it waits (the texts step prints), then hears the signal;
+// the waits would last ten minutes of real time, the bound is two.
+TEST_F(ProgramWalk, ASignalEndsAWalkInTheStepItWaitsIn) {
+    struct Case {
+        const char* step;
+        int signal;
+    };
+    int run = 0;
+    for (const Case c : {Case{"wait-text 不会出现的字 6000", SIGTERM}, Case{"wait-signal never 600", SIGINT},
+                         Case{"wait-text 不会出现的字 6000", SIGINT}}) {
+        SCOPED_TRACE(std::string(c.step) + " " + strsignal(c.signal));
+        const std::string home = ns::testing::testHome() + "/run" + std::to_string(++run);
+        std::filesystem::create_directories(home);
+        std::ofstream(home + "/walk.txt") << "wait 1\ntexts\n" << c.step << "\n";
+        int out[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        const std::string program = service_testing::buildTreeProgram("app/main/zelvane");
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("ZELVANE_HOME=" + home);
+        ns::testing::ChildSetup setup;
+        setup.descriptors = {{out[1], STDOUT_FILENO}};
+        setup.silenced = {STDERR_FILENO};
+        setup.environment = &env;
+        const pid_t pid = ns::testing::spawnTiedChild(
+            program,
+            {program, "--headless", "--server", service_testing::SampleBackendProcess::shared().origin(), "--drive",
+             home + "/walk.txt"},
+            setup);
+        close(out[1]);
+        ASSERT_GT(pid, 0);
+        std::string printed;
+        char buf[4096];
+        ssize_t n;
+        while (printed.find("the texts a tap finds") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+            printed.append(buf, std::size_t(n));
+        close(out[0]);
+        ASSERT_NE(printed.find("the texts a tap finds"), std::string::npos) << printed;
+        ASSERT_EQ(kill(pid, c.signal), 0);
+        int status = 0;
+        pid_t reaped = 0;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while ((reaped = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (reaped != pid) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        ASSERT_EQ(reaped, pid) << "the walk went on after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signal);
+    }
 }
 
 // Without a display the program draws its web pages on an X server of its
