@@ -13,6 +13,7 @@
 #include "ns/Dispatch.h"
 #include "ns/Json.h"
 #include "ns/Locale.h"
+#include "ns/Log.h"
 #include "ns/RadioAccess.h"
 #include "ns/Reachability.h"
 #include "ns/Settings.h"
@@ -202,7 +203,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params, ns:
 
     std::string query;
     for (const auto& [name, value] : params.asDictionary()) {
-        if (!value.isString() || name == "rpid") continue;
+        // The session never goes into an address: servers and proxies log those.
+        if (!value.isString() || name == "rpid" || name == kUploadSessionHeader) continue;
         if (!query.empty()) query += '&';
         query +=
             ns::stringWithFormat("%@=%@", name, ns::percentEncode(value.asString(), {}, ns::kURLReservedCharacters));
@@ -213,6 +215,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params, ns:
     request.setValue(std::string("gzip"), "Accept-Encoding");
     request.setHTTPMethod("POST");
     request.setValue(std::string(kUploadContentType), "Content-Type");
+    if (const ns::Value* sid = params.asDictionary().find(kUploadSessionHeader); sid && sid->isString())
+        request.setValue(sid->asString(), kUploadSessionHeader);
     if (stream) request.setHTTPBodyStream(std::move(stream));
     startLoading(std::move(request));
 }
@@ -234,7 +238,7 @@ std::shared_ptr<ns::URLConnection> ZelURLRequest::openConnection(const ns::URLRe
 }
 
 void ZelURLRequest::failBeforeSending(ns::Error error) {
-    std::fprintf(stderr, "ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(), error.code());
+    ns::logWarning("ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(), error.code());
     auto keep = self<ZelURLRequest>();
     auto shared = std::make_shared<const ns::Error>(std::move(error));
     ns::dispatchAsync(ns::mainQueue(), [keep, shared] {

@@ -5,7 +5,8 @@
 // configured) to the server that the product id chooses, guards the call with
 // a 60-second timer on the main run loop and hands the parsed JSON reply to
 // its delegate. The upload form posts a caller's stream with the body's text
-// members in the query instead.
+// members in the query instead, all but the session id, which goes in the
+// header "rsid".
 //
 // The delegate hears requestDidStartLoad first, then exactly one of finish,
 // fail and cancel; after that the request lets go of it, of its connection
@@ -55,14 +56,17 @@ public:
     // The defaults domain of the per-API records.
     static constexpr const char* kRequestRecordsSuite = "com.zelvane.requests";
     static constexpr const char* kUploadContentType = "multipart/form-data; boundary=------------0x0x0x0x0x0x0x0x";
+    // The upload form's header that carries the session id.
+    static constexpr const char* kUploadSessionHeader = "rsid";
 
     ~ZelURLRequest() override;
 
     // Builds the envelope in params (the caller sees it), posts it and
     // returns; the outcome reaches the delegate on the main run loop.
     void asynchronous(const std::string& path, ns::Value& params);
-    // The upload form: the text members of params in the query, the stream
-    // as the body; no transaction id, digest or per-API record.
+    // The upload form: the text members of params in the query ("rsid" in
+    // its header), the stream as the body; no transaction id, digest or
+    // per-API record.
     void asynchronous(const std::string& path, ns::Value& params, ns::URLRequest::BodyReader stream);
     // Stops the running call: the delegate hears requestDidCancelLoad. Does
     // nothing once the call has ended.

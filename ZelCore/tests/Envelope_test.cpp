@@ -318,7 +318,7 @@ TEST_F(EnvelopeTest, NetworkTypeFollowsTheRadio) {
     EXPECT_EQ(ZelURLRequest::getNetworkStatus(), "2");
 }
 
-TEST_F(EnvelopeTest, UploadFormPutsTextMembersIntoTheQuery) {
+TEST_F(EnvelopeTest, UploadFormPutsTextMembersIntoTheQueryAndTheSessionIntoAHeader) {
     ns::Value fields = ns::Value::dictionary({
         {"rcid", "10086001"},
         {"rsid", "SID"},
@@ -343,9 +343,10 @@ TEST_F(EnvelopeTest, UploadFormPutsTextMembersIntoTheQuery) {
     ASSERT_TRUE(r->sent);
     const ns::URLRequest& sent = *r->sent;
     EXPECT_EQ(sent.URL(),
-              "http://127.0.0.1:8600/image/service/account/uploadhead?rcid=10086001&rsid=SID&rpver=1.0"
+              "http://127.0.0.1:8600/image/service/account/uploadhead?rcid=10086001&rpver=1.0"
               "&rcver=IOS_i03_04.04.108&rchannel=00000000&rkey=2016-05-10-04-00-00&graphType=png"
               "&note=a%26b%3Dc%2Fd%3F&city=%E5%8C%97%E4%BA%AC&rname=uploadhead&rpversion=1.0");
+    EXPECT_EQ(sent.valueForHTTPHeaderField("rsid").value_or("none"), "SID");
     EXPECT_EQ(sent.HTTPMethod(), "POST");
     EXPECT_EQ(sent.valueForHTTPHeaderField("User-Agent"), ns::URLConnection::webViewUserAgent());
     EXPECT_EQ(sent.valueForHTTPHeaderField("Accept-Encoding").value_or(""), "gzip");

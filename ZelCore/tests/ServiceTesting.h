@@ -34,8 +34,8 @@ private:
     int port_ = -1;
 };
 
-// A program of this build tree, found from the test binary's place
-// ("tools/call/zelvane-call"); $ZEL_TOOLS_DIR overrides the tree's root.
+// A program of this build tree ("tools/call/zelvane-call"), found from the
+// test binary's place.
 std::string buildTreeProgram(const std::string& relative);
 
 // Runs a program to its end; its exit status (-1 when it could not run).

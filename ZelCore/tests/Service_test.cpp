@@ -41,7 +41,7 @@ ns::Value apiTable() {
 TEST(ApiTable, HoldsEveryApiTheCallersNameWithItsFourTexts) {
     const ns::Value table = apiTable();
     ASSERT_TRUE(table.isDictionary());
-    EXPECT_EQ(table.count(), 247u);
+    EXPECT_EQ(table.count(), 248u);
     std::set<std::string> names;
     std::set<std::string> urls;
     for (const auto& n : ZelApi::kNumbers) {
@@ -61,7 +61,7 @@ TEST(ApiTable, HoldsEveryApiTheCallersNameWithItsFourTexts) {
         const std::string version = entry["version"].stringValue();
         EXPECT_TRUE(version == "1.0" || version == "2.0") << name << " " << version;
     }
-    EXPECT_EQ(names.size(), 247u);
+    EXPECT_EQ(names.size(), 248u);
     EXPECT_EQ(ZelApi::numberForName("API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO"), 59);
     EXPECT_EQ(ZelApi::nameForNumber(368), "API_CHECKIN_QUESTIONHOME");
     EXPECT_FALSE(ZelApi::numberForName("API_NOT_THERE"));

@@ -16,6 +16,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -101,7 +102,7 @@ std::optional<bool> AirportBusinessController::webViewShouldStartLoadWithRequest
     auto invoked = InvokedUrlCommand::newFromUrl(url);
     if (!invoked || ns::lowercaseString(invoked->command()) != "zelairportbusiness.login") return true;
     if (!mayAskForLogin(webView.currentURL())) {
-        std::fprintf(stderr, "airport shop: login asked by a page outside the shop's origin\n");
+        ns::logWarning("airport shop: login asked by a page outside the shop's origin\n");
         return true;
     }
     if (!shop_detail::activeSid().empty()) {
@@ -110,7 +111,7 @@ std::optional<bool> AirportBusinessController::webViewShouldStartLoadWithRequest
     }
     auto login = JourneyLoginInViewController::createWithFullScreen(true, 0);
     login->setDelegate(std::weak_ptr<LoginDelegate>(me));
-    login->setAuthDelegate(ui::Application::sharedApplication()->delegate());
+    login->setAuthDelegate(WXAuthLoginDelegate::ofApplication());
     presentViewController(UIUtils::createNavigationControllerWithViewController(login, "", nullptr, 1001), true);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/ticket/TicketCalls.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -28,11 +30,12 @@ InvokeHook& hook() {
 
 constexpr const char* kHistoryAirport = "historyAirport";
 
-// Dials what the alert shows when "确定" is chosen.
+// Dials what the alert shows when "确定" is chosen, by the program's one
+// rule for numbers: anything but digits, blanks and dial marks is not dialled.
 class Dialer : public ui::AlertViewDelegate {
 public:
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) override {
-        if (index == 1) ui::Application::sharedApplication()->openURL("tel://" + alert.message());
+        if (index == 1 && !ticket::dial(alert.message())) CustomAlertView::getInstance()->show(kNoNumberNotice);
     }
 };
 
@@ -84,6 +87,8 @@ void alert(const std::string& title, const std::string& message, const std::stri
     UIAlertViewUtil::showAlertViewWithTitle(title.empty() ? std::nullopt : std::optional<std::string>(title), message,
                                             {}, button);
 }
+
+void fetchFailed() { CustomAlertView::getInstance()->show(kFetchFailedNotice); }
 
 void askToDial(const std::string& number) {
     UIAlertViewUtil::showAlertViewWithTitle("拨打电话", number, calls_detail::dialer(), "取消", {"确定"});

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "ns/Log.h"
+
 namespace MapdataArchive {
 
 namespace fs = std::filesystem;
@@ -48,7 +50,7 @@ bool extractAll(unzFile zip, const fs::path& into) {
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
         const std::string entry = name;
         if (!isSafeEntryName(entry) || isLink(info)) {
-            std::fprintf(stderr, "mapdatalomar.zip: refused entry %s\n", entry.c_str());
+            ns::logWarning("mapdatalomar.zip: refused entry %s\n", entry.c_str());
             return false;
         }
         total += info.uncompressed_size;

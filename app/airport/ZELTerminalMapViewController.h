@@ -77,6 +77,13 @@ public:
 
 private:
     void setTitleFromAirport();
+    // The data folder of the shown terminal.
+    std::string terminalFolder() const;
+    // The shared view again, after another map screen had it: in this view,
+    // with this screen as delegate, holding this screen's terminal and floor.
+    void reclaimMapView();
+    // The compass and logo keep clear of a tab bar at the screen's foot.
+    void placeCompass();
     void showNoMapAlert();
     void buildFloorButton();
     void fillTerminalButton();

@@ -415,6 +415,7 @@ void HSDLProxyManager::showTripWithIndex(long index) {
 
 void HSDLProxyManager::chooseTrip(long index) {
     if (index < 0 || index >= static_cast<long>(myTripsDataArray_.size())) return;
+    showsNoTrip_ = false;
     currentActivity_ = myTripsDataArray_[static_cast<std::size_t>(index)];
     const ActivityInfo& a = *currentActivity_;
     userDic_ = ns::Value::dictionary({{"flightNo", a.flightNo()},
@@ -442,6 +443,7 @@ void HSDLProxyManager::requestFlightDetail() {
 
 void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
     if (!entry.isDictionary()) return;
+    showsNoTrip_ = false;
     std::string date = str(entry["deptFlightDate"]);
     std::erase(date, '-');
     detailInFlight_ = myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
@@ -455,6 +457,8 @@ void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
 void HSDLProxyManager::refreshData() { syncFlight(); }
 
 void HSDLProxyManager::syncFlight() {
+    // Without a session the server knows no traveller: nothing to store.
+    if (!ZelUtil::checkUserLogin()) return;
     auto defaults = ns::UserDefaults::standardUserDefaults();
     ns::Value params = ns::Value::dictionary({{"isPaging", "1"}, {"direction", "1"}});
     for (const char* key : {MyJourneyDBHelper::kMaxModifyTimeStampKey, MyJourneyDBHelper::kMinFlightTimeStampKey})
@@ -591,6 +595,11 @@ void HSDLProxyManager::onButtonPress(const sdl::RPCMessage& n) {
             break;
         case 1002:
             type_ = 0;
+            // Nobody logged in has no trips to pick from.
+            if (!ZelUtil::checkUserLogin()) {
+                showLoginWaining();
+                break;
+            }
             _addTripChoiceSet();
             // No list to pick from after 您暂无未来行程.
             if (!myTripsDataArray_.empty()) showPerformInteractionWithInitialPrompt("", "我的行程", kTripChoiceSetID);
@@ -629,7 +638,10 @@ void HSDLProxyManager::saveFlightSuccess(const ns::Value& reply) {
     if (!pdata.exists()) return;
     auto model = MyJourneyConfigModel::createWithData(pdata);
     if (!model || model->activityInfoArray().empty()) return;
-    if (MyJourneyDBHelper().insertActivityArray(model->activityInfoArray())) log("我的行程数组插入成功");
+    if (!MyJourneyDBHelper().insertActivityArray(model->activityInfoArray())) return;
+    log("我的行程数组插入成功");
+    // The car still says there is no trip: show the first one now.
+    if (showsNoTrip_) showTrip();
 }
 
 void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
@@ -647,10 +659,12 @@ void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
 }
 
 void HSDLProxyManager::showLoginWaining() {
+    showsNoTrip_ = false;
     showMessageWithField1("未登录，请先在手机端登录云翼行记", "", ns::Value(), ns::Value(), _defaultSoftButtons());
 }
 
 void HSDLProxyManager::showNoTripWaining() {
+    showsNoTrip_ = true;
     showMessageWithField1("您暂无未来行程", "", ns::Value(), ns::Value(), _defaultSoftButtons());
 }
 

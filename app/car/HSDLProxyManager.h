@@ -152,6 +152,8 @@ private:
     std::optional<sdl::RPCMessage> imageShow_;
     std::optional<sdl::RPCMessage> speaker_;
     bool isLocked_ = false;
+    // The car screen shows 您暂无未来行程.
+    bool showsNoTrip_ = false;
     std::shared_ptr<LockViewController> lockVC_;
     bool isConnect_ = false;
     // The flight's status is being asked for (API 58).

@@ -13,6 +13,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/services/CommonUtil.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ui/Font.h"
@@ -169,7 +170,7 @@ void CardInfoViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 
 void CardInfoViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     card_info_detail::hide(service);
-    std::fprintf(stderr, "API_GETSOCIALCARD Failure\n");
+    ns::logDebug("API_GETSOCIALCARD Failure\n");
 }
 
 void CardInfoViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -11,6 +11,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/FileManager.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
 
@@ -121,7 +122,7 @@ void ContactDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
 void ContactDataSource::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     LoadingView::getInstance()->hiddenLoading(service);
     busy_ = false;
-    std::fprintf(stderr, "upload failure\n");
+    ns::logDebug("upload failure\n");
 }
 
 void ContactDataSource::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -116,11 +116,9 @@ void ReviewDetailViewController::getReviewDetailSuccess(const ns::Value& reply) 
 }
 
 void ReviewDetailViewController::deleteReviewSuccess(const ns::Value& reply) {
-    // Done only when the call succeeded and the server says so.
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
-    if (presp["pdata"]["status"].isNil() || presp["pdata"]["status"].intValue() != 0) return;
-    getNew();
+    // Done only when the call succeeded and the server says so; else the
+    // review stays and the traveller is told why.
+    if (community::reviewDeleteDone(reply)) getNew();
 }
 
 // ---- row actions ----

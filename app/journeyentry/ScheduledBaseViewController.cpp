@@ -10,6 +10,7 @@
 #include "app/journey/TravelDataManager.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/services/ZelUtil.h"
 #include "app/sharing/ShareManager.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/ActivityHelper.h"
@@ -29,6 +30,7 @@
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
@@ -113,6 +115,11 @@ struct ScheduledBaseViewController::PendingDelete : ns::Object, ZelServiceDelega
 };
 
 // ---- opening ----
+
+void ScheduledBaseViewController::init() {
+    ZelUIViewController::init();
+    setNeedLogin(!ZelUtil::checkUserLogin());
+}
 
 void ScheduledBaseViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
@@ -282,7 +289,11 @@ void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
     const long long authstatus = data["authstatus"].intValue();
     if (!prompted) showAuthTipIfNeed(reply);
     if (tableView_) {
-        loadTableViewDataFromDb();
+        // A list under a filter's title stays filtered: the new trips pass the same filter.
+        if (filterApplied_)
+            applyFilter();
+        else
+            loadTableViewDataFromDb();
         setLinesBtnEnable();
     }
     endRefreshOnNextTurn();
@@ -532,7 +543,7 @@ void ScheduledBaseViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 void ScheduledBaseViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                               const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service && service->serviceType() == kSyncService) std::fprintf(stderr, "API_MYJOURNEY_SYNC failure\n");
+    if (service && service->serviceType() == kSyncService) ns::logDebug("API_MYJOURNEY_SYNC failure\n");
     // The pull view ends on every outcome.
     endRefreshOnNextTurn();
 }
@@ -813,8 +824,13 @@ void ScheduledBaseViewController::buttonDidSelected() {
     else
         title = allCorps ? filter_.year + "年行程" : filter_.year + "-" + filter_.airline;
     setTitle(title);
-    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
+    filterApplied_ = true;
+    applyFilter();
     setLinesBtnEnable();
+}
+
+void ScheduledBaseViewController::applyFilter() {
+    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
 }
 
 // ---- export ----
@@ -854,11 +870,11 @@ void ScheduledBaseViewController::exportData() {
     auto bytes = ns::gb18030Data(exportText());
     auto fm = ns::FileManager::defaultManager();
     if (!bytes || !fm->createDirectoryAtPath(ns::documentsDirectory(), true) || !fm->writeData(*bytes, path, true)) {
-        std::fprintf(stderr, "Writing failed, error=%s could not be written\n", path.c_str());
+        ns::logWarning("Writing failed, error=%s could not be written\n", path.c_str());
         // An older export must not go out as this one.
         return;
     }
-    std::fprintf(stderr, "Data saved! File path =%s\n", path.c_str());
+    ns::logDebug("Data saved! File path =%s\n", path.c_str());
     sendMail(path);
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "ns/Log.h"
+
 namespace statistics_reply {
 
 std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
@@ -24,7 +26,7 @@ void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiK
     model->postWithAPI(
         descriptor, params,
         [success, failure](const ns::Value& reply) {
-            std::fprintf(stderr, "%s\n", reply.description().c_str());
+            ns::logDebug("%s\n", reply.description().c_str());
             const ns::Value* pdata = successData(reply);
             if (!pdata) {
                 if (failure) failure(kFailureText);
@@ -35,7 +37,7 @@ void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiK
         [failure](const ns::Value&) {
             if (failure) failure(kFailureText);
         },
-        [] { std::fprintf(stderr, "行程统计--网络异常\n"); });
+        [] { ns::logDebug("行程统计--网络异常\n"); });
 }
 
 }  // namespace statistics_reply

@@ -54,7 +54,13 @@ void AuctionDetailViewController::init() {
 
 AuctionDetailViewController::~AuctionDetailViewController() {
     if (pressingTimer_) pressingTimer_->invalidate();
-    if (guideView_) guideView_->removeFromSuperview();
+    // A window that is going takes its guide along; only a live one is asked.
+    if (guideView_ && !guideWindow_.expired()) {
+        try {
+            guideView_->removeFromSuperview();
+        } catch (...) {
+        }
+    }
 }
 
 void AuctionDetailViewController::setInputData(const ns::Value& input) {
@@ -75,8 +81,11 @@ void AuctionDetailViewController::viewDidLoad() {
 
 void AuctionDetailViewController::didMoveToParentViewController(ui::ViewController* parent) {
     ZelUIViewController::didMoveToParentViewController(parent);
-    // Leaving the stack by any road ends the poll.
-    if (!parent) stopFresh();
+    // Leaving the stack by any road ends the poll and takes the guide away.
+    if (!parent) {
+        stopFresh();
+        removeFullScreenView();
+    }
 }
 
 void AuctionDetailViewController::back() {
@@ -574,11 +583,13 @@ void AuctionDetailViewController::loadPopView() {
     guideView_->addSubview(close);
     guideView_->setContentSize({W, ph + 202});
     window->addSubview(guideView_);
+    guideWindow_ = window;
 }
 
 void AuctionDetailViewController::removeFullScreenView() {
     if (guideView_) guideView_->removeFromSuperview();
     guideView_ = nullptr;
+    guideWindow_.reset();
 }
 
 long AuctionDetailViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {

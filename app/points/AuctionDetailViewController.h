@@ -18,6 +18,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
+#include "ui/Window.h"
 
 class AuctionDetailViewController : public ZelUIViewController,
                                     public ui::TableViewDataSource,
@@ -118,6 +119,7 @@ private:
     std::shared_ptr<ns::Timer> pressingTimer_;
 
     ui::ScrollViewPtr bgView_, guideView_;
+    std::weak_ptr<ui::Window> guideWindow_;  // where the guide lies
     std::shared_ptr<ui::RefreshControl> refresh_;
     TTTableImageItemPtr picture_;
     ui::ViewPtr hintStrip_, infoView_, countStrip_, panels_, rulesBlock_, toolView_, orderArea_;

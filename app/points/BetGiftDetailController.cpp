@@ -19,6 +19,7 @@
 #include "app/widgets/TTTableImageItem.h"
 #include "ca/Animation.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 #include "ui/StringDrawing.h"
 
@@ -341,8 +342,8 @@ void BetGiftDetailController::serviceDidFailLoadWithError(const std::shared_ptr<
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     closeGrabDialog();
     if (!service) return;
-    if (service->serviceType() == kDetailApi) std::fprintf(stderr, "API_USERPOINT_PRESENTDETAIL failture\n");
-    if (service->serviceType() == kExchangeApi) std::fprintf(stderr, "API_EXCHANGGIFT failture\n");
+    if (service->serviceType() == kDetailApi) ns::logDebug("API_USERPOINT_PRESENTDETAIL failture\n");
+    if (service->serviceType() == kExchangeApi) ns::logDebug("API_EXCHANGGIFT failture\n");
 }
 
 void BetGiftDetailController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -14,6 +14,7 @@
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
 #include "ui/NavigationController.h"
@@ -100,7 +101,7 @@ void ZelvaneAppDelegate::actOnWatchWord(const std::string& action, const ns::Val
 void ZelvaneAppDelegate::applicationHandleWatchKitExtensionRequest(ui::Application&, const ns::Value& userInfo,
                                                                    const std::function<void(ns::Value reply)>& reply) {
     const std::string action = userInfo["ActionKey"].stringValue();
-    std::fprintf(stderr, "watch request %s\n", ns::escapedForLog(action, 64).c_str());
+    ns::logDebug("watch request %s\n", ns::escapedForLog(action, 64).c_str());
     if (reply) reply(ns::Value::dictionary({{"Result", "OK"}}));
     if (userInfo["ActionKey"].isNil()) return;
     std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();

@@ -17,6 +17,7 @@
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
@@ -142,7 +143,7 @@ void alert(const std::string& title, const std::string& message, const std::stri
 std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, const std::string& url,
                                                            const std::string&, const ns::Value&) {
     // The scheme only: the rest may carry codes.
-    std::fprintf(stderr, "opened by a URL of scheme %s\n",
+    ns::logInfo("opened by a URL of scheme %s\n",
                  ns::escapedForLog(zelvane_app_delegate_url::cut(url).scheme, 64).c_str());
     auto spin = myspin::ServerSDK::sharedInstance();
     spin->start();
@@ -157,7 +158,7 @@ std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, con
         return true;
     const bool taken = wx::Api::handleOpenURL(url, this);
     // The address itself may carry codes: only whether it was taken is logged.
-    std::fprintf(stderr, "chat client %s the URL\n", taken ? "took" : "did not take");
+    ns::logDebug("chat client %s the URL\n", taken ? "took" : "did not take");
     if (taken) return true;
     if (homePageIsValid_)
         handleUrl(url);
@@ -212,7 +213,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
         service->processAuthResult(url, [weak](const ns::Value& result) {
             const ns::Value& code = result["resultCode"];
-            std::fprintf(stderr, "payment service authorisation: resultCode %s\n",
+            ns::logDebug("payment service authorisation: resultCode %s\n",
                          ns::escapedForLog(code.stringValue(), 16).c_str());
             auto self = weak.lock();
             if (!self || code.isNil() || code.intValue() != 200) return;
@@ -231,7 +232,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
                     break;
                 }
             // The code itself is a credential: only whether one came is logged.
-            std::fprintf(stderr, "payment service authorisation result: %s\n",
+            ns::logDebug("payment service authorisation result: %s\n",
                          authCode.empty() ? "no auth code" : "auth code received");
         });
         return true;
@@ -304,7 +305,10 @@ void ZelvaneAppDelegate::openFlightStatus(const std::string& flightNo, const std
 void ZelvaneAppDelegate::openTicketSearch(const std::string& from, const std::string& to, const std::string& airline,
                                           const std::string& flyDate) {
     using namespace zelvane_app_delegate_url;
-    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", dayOf(flyDate, "yyyy-MM-dd")}});
+    // The link writes its day "yyyyMMdd"; "yyyy-MM-dd" is read as well.
+    std::string day = dayOf(flyDate);
+    if (day.empty()) day = dayOf(flyDate, "yyyy-MM-dd");
+    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", day}});
     input.set("deptCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(from))));
     input.set("destCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(to))));
     input.set("airline", ns::Value(LocalDataManager::getAirlineByCodeOrName(plainValueOf(airline))));
@@ -382,7 +386,7 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
     }
     const bool sent = wx::Api::sendReq(request);
     weChatSharePending_ = weChatSharePending_ || sent;
-    std::fprintf(stderr, "%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
+    ns::logDebug("%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std::string& title,
@@ -408,11 +412,11 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
     }
     const bool sent = wx::Api::sendReq(request);
     weChatSharePending_ = weChatSharePending_ || sent;
-    std::fprintf(stderr, "%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
+    ns::logDebug("%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::onReq(const ns::Value& request) {
-    std::fprintf(stderr, "chat client request %s\n", ns::escapedForLog(request["kind"].stringValue(), 32).c_str());
+    ns::logDebug("chat client request %s\n", ns::escapedForLog(request["kind"].stringValue(), 32).c_str());
 }
 
 void ZelvaneAppDelegate::onResp(const wx::Response& response) {
@@ -435,7 +439,7 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
     if (response.kind == Kind::Auth && !response.code.empty()) {
         // Only the answer to the login this program started.
         if (weChatState_.empty() || response.state != weChatState_) {
-            std::fprintf(stderr, "chat login answer refused: not one this program asked for\n");
+            ns::logWarning("chat login answer refused: not one this program asked for\n");
             return;
         }
         weChatState_.clear();

@@ -90,6 +90,9 @@ void ScanOneDViewController::viewDidLoad() {
     using scan_one_d_detail::scaled375;
     btnFlash_ = RoundRectTitleButton::createWithFrame(
         {scaled375(20), view()->bounds().size.height - scaled375(106), screen.width - scaled375(40), scaled375(40)});
+    // Measured from the bottom: the view is made full height and then fitted
+    // under the navigation bar, and the button keeps its place above the edge.
+    btnFlash_->setAutoresizingMask(ui::ViewAutoresizingFlexibleTopMargin);
     btnFlash_->setTitle(std::string(kTorchOnTitle), ui::ControlStateNormal);
     zelAddAction(*btnFlash_, zelAction(me, &ScanOneDViewController::OnOrOffFlashLight));
     view()->addSubview(btnFlash_);
@@ -248,6 +251,11 @@ void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply)
 void ScanOneDViewController::noteVerifyResult(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return alert("客票验真", presp["perrmsg"].stringValue());
+    // A reply without the receipt is no verdict: an empty page would look like one.
+    if (!presp["pdata"].isDictionary() || presp["pdata"].count() == 0) {
+        const std::string message = presp["perrmsg"].stringValue();
+        return alert("客票验真", message.empty() ? kNoItinerary : message);
+    }
     auto page = MyFlightJourneyTicketViewController::createWithTicketData(presp["pdata"], 1);
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
 }

@@ -9,6 +9,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ui/Font.h"
 
@@ -96,8 +97,10 @@ void TaxRebateHistoryCell::layoutSubviews() {
 }
 
 std::string TaxRebateHistoryController::inertHTML(const std::string& html) {
+    // Nothing of the server's text reaches out: no script, frame, plug-in or
+    // outside picture; pictures written into it still show.
     return "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; frame-src 'none'; "
-           "object-src 'none'\">" +
+           "object-src 'none'; img-src data:\">" +
            html;
 }
 
@@ -150,7 +153,7 @@ void TaxRebateHistoryController::serviceDidFailLoadWithError(const std::shared_p
                                                              const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (service->serviceType() == tax_rebate::kRecordApi)
-        std::fprintf(stderr, "API_TAX_GETTAXREFUNDRECORDRULER failture\n");
+        ns::logDebug("API_TAX_GETTAXREFUNDRECORDRULER failture\n");
 }
 
 void TaxRebateHistoryController::getTaxHistorySuccess(const ns::Value& reply) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ns/Log.h"
 #include "sqlc/PageCodec.h"
 
 namespace indoor {
@@ -30,7 +31,7 @@ bool DataBaseHelper::Open(const std::string& path) {
     int rc = sqlc::open(path, key, SQLITE_OPEN_READWRITE, &db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        std::printf("DataBaseHelper: cannot open %s (%d)\n", path.c_str(), rc);
+        ns::logWarning("DataBaseHelper: cannot open %s (%d)\n", path.c_str(), rc);
         sqlite3_close(db);
         return false;
     }

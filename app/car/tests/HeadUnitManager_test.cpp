@@ -118,7 +118,44 @@ TEST_F(SdlTest, ALoggedOutTravellerSeesTheLoginTextAndNoLock) {
     EXPECT_FALSE(manager->isLocked());
     EXPECT_FALSE(nav->presentedViewController());
     EXPECT_FALSE(lastCall(58));
+    EXPECT_FALSE(lastCall(177));  // no session, no trips to sync
     EXPECT_TRUE(lastCall(70));  // still asked, and its set still made
+    // Nor a list of trips: the stored ones are nobody's.
+    const std::size_t sets = sent("CreateInteractionChoiceSet").size();
+    ASSERT_TRUE(unit->pressSoftButton("我的行程"));
+    flush();
+    EXPECT_EQ(sent("CreateInteractionChoiceSet").size(), sets);
+    EXPECT_TRUE(sent("PerformInteraction").empty());
+    EXPECT_EQ(unit->screen().mainField1, "未登录，请先在手机端登录云翼行记");
+}
+
+// The trips the sync brings while the car says there are none show at once.
+TEST_F(SdlTest, TripsTheSyncStoresReplaceTheNoTripText) {
+    logIn();
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "您暂无未来行程");
+    EXPECT_FALSE(lastCall(58));
+    const ns::Value trip = ns::Value::dictionary({{"activityId", 7},
+                                                  {"flightNo", "CA1501"},
+                                                  {"deptFlightDate", "2016-05-10"},
+                                                  {"std", "08:00"},
+                                                  {"deptCityCode", "PEK"},
+                                                  {"destCityCode", "SHA"},
+                                                  {"tktStatus", "OPEN FOR USE"},
+                                                  {"isVisible", 1}});
+    answerLast(177, ns::Value::dictionary(
+                        {{"presp", ns::Value::dictionary(
+                                       {{"perrcode", 0},
+                                        {"pdata", ns::Value::dictionary({{"activityList", ns::Value::array({ns::Value::dictionary(
+                                                                             {{"activityInfo", trip}})})}})}})}}));
+    flush();
+    ASSERT_TRUE(lastCall(58));
+    EXPECT_EQ(lastCall(58)->params["rflycode"].stringValue(), "CA1501");
+    answerLast(58, flightReply(flight()));
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
 }
 
 TEST_F(SdlTest, FlightScreenTexts) {

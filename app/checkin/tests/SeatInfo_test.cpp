@@ -155,7 +155,8 @@ TEST_F(SeatInfoTest, CancelChecksTheLocationAndAddsThePosition) {
     auto page = std::dynamic_pointer_cast<CancelCheckinWebViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "取消选座");
-    EXPECT_NE(page->url().find("cancel.html?tktNo=880-2153400031&coupon=1&Y=31.200000&X=121.500000"), std::string::npos);
+    EXPECT_NE(page->url().find("cancel.html?tktNo=880-2153400031&coupon=1&token="), std::string::npos);
+    EXPECT_TRUE(ns::hasSuffix(page->url(), "&Y=31.200000&X=121.500000"));
     cl::LocationManager::setRoute(std::nullopt);
 }
 

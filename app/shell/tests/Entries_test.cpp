@@ -24,6 +24,7 @@
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
@@ -197,6 +198,25 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
     EXPECT_EQ(stack().viewControllers().size(), 1u);
 }
 
+TEST_F(EntriesTest, TheTicketSearchLinkReadsItsDayInEitherForm) {
+    delegate->homePageIsValid();
+    struct Case {
+        const char* date;
+        const char* day;  // as the form holds it, "" for none
+    } cases[] = {
+        {"20271231", "2027-12-31"}, {"2027-12-31", "2027-12-31"}, {"20270229", ""},
+        {"2027-02-30", ""},         {"2027/12/31", ""},           {"202712310", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        open(std::string("zelvane://open?type=ticketsearch&from=PEK&to=SHA&date=") + c.date);
+        EXPECT_EQ(topClass(), "SearchTicketViewController");
+        EXPECT_EQ(topInput("flightDate").stringValue(), c.day);
+        popAll();
+    }
+}
+
 TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEscaped) {
     delegate->homePageIsValid();
     struct Case {
@@ -227,6 +247,7 @@ TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEs
         EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
         popAll();
     }
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open("\x1b[31mEVIL\nFORGED: token=abc://x");
     const std::string log = ::testing::internal::GetCapturedStderr();
@@ -437,6 +458,7 @@ TEST_F(EntriesTest, ChatLoginAcceptsOnlyTheAnswerToItsOwnRequest) {
     ASSERT_FALSE(wx::Api::sentRequests().empty());
     EXPECT_EQ(wx::Api::sentRequests().back()["state"].stringValue(), state);
     const std::string scheme = ns::Settings::shared()->string("weChat.appId");
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open(scheme + "://oauth?code=FORGED1&state=zelvanepro");
     open(scheme + "://oauth?code=GOOD2&state=" + state);

@@ -6,6 +6,7 @@
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(MainInterfaceController)
 
@@ -62,7 +63,8 @@ void MainInterfaceController::setWarinViewHiden(bool hidden) {
     if (button) button->setHidden(!hidden);
     if (warningLabel) warningLabel->setHidden(hidden);
     if (loginGroup) loginGroup->setHidden(hidden);
-    if (errorLabel) errorLabel->setHidden(true);
+    // The button look keeps a warning that the phone did not answer.
+    if (errorLabel && !hidden) errorLabel->setHidden(true);
 }
 
 void MainInterfaceController::sender() {
@@ -80,7 +82,7 @@ void MainInterfaceController::getHomePageInfo() {
         ns::Value::dictionary({{"ActionKey", "GetHomeInfo"}, {"Data", ns::Value::dictionary({{"userAuthenFlag", 1}})}}),
         {},
         [weak](const ns::Error& error) {
-            std::fprintf(stderr, "watch: the phone program did not take the request (%s)\n",
+            ns::logInfo("watch: the phone program did not take the request (%s)\n",
                          error.localizedDescription().c_str());
             if (auto self = weak.lock()) self->parentRequestFailed();
         });
@@ -88,6 +90,8 @@ void MainInterfaceController::getHomePageInfo() {
 
 void MainInterfaceController::parentRequestFailed() {
     isLoading = false;
+    // The button then opens the pages from what the phone left earlier.
+    homePageInfoDic = ExtensionDataManager::getHomePageInfo();
     if (errorLabel && button && !button->isHidden()) {
         errorLabel->setText(kNoPhoneText);
         errorLabel->setHidden(false);
@@ -133,6 +137,7 @@ void MainInterfaceController::callback(const std::string& name) {
     if (name == kHomeInfoNotification) {
         homePageInfoDic = ExtensionDataManager::getHomePageInfo();
         isLoading = false;
+        if (errorLabel) errorLabel->setHidden(true);
         setInterfaceController();
     } else {
         setWarinViewHiden(false);

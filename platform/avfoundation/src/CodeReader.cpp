@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ns/Log.h"
 #include "ns/SharedLibrary.h"
 #include "ns/String.h"
 
@@ -41,7 +42,7 @@ const Zbar* zbarLibrary() {
 #define ZEL_ZBAR_SLOT(name) ns::LibraryFunction{#name, reinterpret_cast<void**>(&z->name)},
         if (ns::openLibrary("libzbar.so.0", {ZEL_ZBAR_FUNCTIONS(ZEL_ZBAR_SLOT)}, &why)) return z;
 #undef ZEL_ZBAR_SLOT
-        std::fprintf(stderr, "code reader: %s\n", why.c_str());
+        ns::logWarning("code reader: %s\n", why.c_str());
         delete z;
         return nullptr;
     }();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ns/Bundle.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/Sandbox.h"
 #include "ns/Singleton.h"
@@ -174,7 +175,7 @@ struct UserDefaults::State {
         explicit FileLock(State& s) : s_(s) {
             if (s_.lockFd < 0) s_.lockFd = ::open(s_.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (s_.lockFd < 0) {
-                std::fprintf(stderr, "UserDefaults: cannot open the lock file %s: %s\n", s_.lockPath.c_str(),
+                ns::logWarning("UserDefaults: cannot open the lock file %s: %s\n", s_.lockPath.c_str(),
                              std::strerror(errno));
                 return;
             }
@@ -275,14 +276,14 @@ struct UserDefaults::State {
         std::string target = base;
         for (int n = 2; n < 100; ++n) {
             if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                std::fprintf(stderr, "UserDefaults: %s is not a readable property list; moved it to %s\n", path.c_str(),
+                ns::logWarning("UserDefaults: %s is not a readable property list; moved it to %s\n", path.c_str(),
                              target.c_str());
                 return;
             }
             if (errno != EEXIST) break;
             target = base + "-" + std::to_string(n);
         }
-        std::fprintf(stderr, "UserDefaults: %s is not a readable property list and could not be moved: %s\n",
+        ns::logWarning("UserDefaults: %s is not a readable property list and could not be moved: %s\n",
                      path.c_str(), std::strerror(errno));
     }
 
@@ -293,7 +294,7 @@ struct UserDefaults::State {
         Error error;
         auto data = writePropertyList(values, PropertyListFormat::Binary, &error);
         if (!data) {
-            std::fprintf(stderr, "UserDefaults: cannot encode %s: %s\n", path.c_str(),
+            ns::logWarning("UserDefaults: cannot encode %s: %s\n", path.c_str(),
                          error.localizedDescription().c_str());
             return false;
         }
@@ -319,7 +320,7 @@ struct UserDefaults::State {
             if (!ok) ::unlink(tmp.c_str());
         }
         if (!ok) {
-            std::fprintf(stderr, "UserDefaults: cannot write %s: %s\n", path.c_str(), std::strerror(err));
+            ns::logWarning("UserDefaults: cannot write %s: %s\n", path.c_str(), std::strerror(err));
             return false;
         }
         seen = ud::identityOf(st);
@@ -445,11 +446,11 @@ Value UserDefaults::dictionaryForKey(std::string_view key) const {
 
 bool UserDefaults::setObject(const Value& value, std::string_view key) {
     if (!isPropertyListText(key)) {
-        std::fprintf(stderr, "UserDefaults: a key with a NUL character or invalid UTF-8 cannot be stored\n");
+        ns::logWarning("UserDefaults: a key with a NUL character or invalid UTF-8 cannot be stored\n");
         return false;
     }
     if (!value.isAbsent() && !isPropertyList(value)) {
-        std::fprintf(stderr, "UserDefaults: the value for \"%.*s\" is not a property list; not stored\n",
+        ns::logWarning("UserDefaults: the value for \"%.*s\" is not a property list; not stored\n",
                      static_cast<int>(key.size()), key.data());
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include "ns/Crypto.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
@@ -228,7 +229,7 @@ bool AccessoryListener::listen(AcceptHandler handler, std::string* error) {
             const int c = ::accept4(lfd, nullptr, nullptr, SOCK_CLOEXEC);
             if (c < 0) return;
             if (!sameUser(c)) {
-                std::fprintf(stderr, "sdl: refused an accessory of another user\n");
+                ns::logWarning("sdl: refused an accessory of another user\n");
                 ::close(c);
                 continue;
             }

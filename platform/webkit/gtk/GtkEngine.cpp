@@ -20,6 +20,7 @@
 #include "GLibMainContext.h"
 #include "PrivateDisplay.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Timer.h"
 #include "ui/Font.h"
@@ -94,7 +95,7 @@ void joinCommandScheme(Shared* sh) {
             (*res)->filter =
                 webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), r, &error);
             if (error) {
-                std::fprintf(stderr, "web view: the frame rule did not compile: %s\n", error->message);
+                ns::logWarning("web view: the frame rule did not compile: %s\n", error->message);
                 g_error_free(error);
             }
             (*res)->done = true;
@@ -131,7 +132,7 @@ bool openDisplay() {
     } else {
         why = "GDK_BACKEND names no usable display";
     }
-    std::fprintf(stderr, "web view: no display for the web pages (%s): they show their placeholder\n", why.c_str());
+    ns::logWarning("web view: no display for the web pages (%s): they show their placeholder\n", why.c_str());
     return false;
 }
 
@@ -627,7 +628,7 @@ private:
     }
 
     static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
-        std::fprintf(stderr, "web view: the web process ended; reloading\n");
+        ns::logInfo("web view: the web process ended; reloading\n");
         webkit_web_view_reload(view);
     }
 
