@@ -324,6 +324,18 @@ TEST_F(EntriesTest, AUrlOrAPushWhileTheSideMenuIsOpenClosesItFirst) {
     ASSERT_FALSE(isClosed());
     delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
     EXPECT_TRUE(isClosed());
+    popAll();
+
+    // A push shown in front is opened from its alert, whose window is the key one then.
+    menu->openFunctionMenu();
+    advance(0.6);
+    ASSERT_FALSE(isClosed());
+    auto alert = ui::AlertView::createWithTitle("第四条", "航班动态", {}, "取消", {"显示"});
+    alert->show();
+    ASSERT_NE(app->keyWindow().get(), menu->window());
+    delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
+    EXPECT_TRUE(isClosed());
+    alert->dismissWithClickedButtonIndex(0, false);
     menu->removeFromSuperview();
 }
 
