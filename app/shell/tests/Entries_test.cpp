@@ -169,6 +169,9 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
         {"zelvane://open?type=weather&flightNo=CA1501", "", "", ""},
         {"zelvane://open?flightNo=CA1501", "", "", ""},
         {"zelvane://open?type&type=flightdynamic&flightNo=HU7601", "SearchFlightViewController", "flightNo", "HU7601"},
+        // A scheme is the same scheme in any case.
+        {"ZELVANE://open?type=flightdynamic&flightNo=CA1501", "SearchFlightViewController", "flightNo", "CA1501"},
+        {"ZelvanePro://open?type=baggage&to=SHA&cabin=F", "BaggageViewController", "cabin", "F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -262,7 +265,7 @@ TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
     EXPECT_EQ(topInput("flightNo").stringValue(), "CA1501");
     EXPECT_EQ(topInput("flightDate").stringValue(), "20261217");
     popAll();
-    EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightList"));
+    EXPECT_TRUE(open("zelvaneprotodaywidget://SubFlightList"));
     EXPECT_EQ(topClass(), "SubscribeListViewController");
     popAll();
     EXPECT_TRUE(open("ZelvaneProTodayWidget://Weather?type=trip"));
