@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <initializer_list>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ZelCore/Network/ZelService.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "ns/Clock.h"
 #include "ns/URLRequest.h"
@@ -48,6 +49,40 @@ public:
     std::vector<ns::Value> sent(int api) const;
 
     std::vector<std::shared_ptr<service_testing::CapturingURLRequest>> captured;
+};
+
+// A call a screen asked for, caught instead of sent.
+struct CaughtCall {
+    long api = 0;
+    ns::Value params;
+    std::weak_ptr<ZelServiceDelegate> delegate;
+    long loadingType = 0;
+};
+
+// Calls caught through a folder's invoke hook (airport::setInvokeHook and
+// the like), which the test answers as the server would.
+class CallCatcher {
+public:
+    using Hook = std::function<void(const ns::Value& api, const ns::Value& params,
+                                    const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType)>;
+    // The hook that keeps each call in calls.
+    Hook catchCalls();
+
+    // Answers the last call (or the one at index) with the reply.
+    void answer(const ns::Value& reply, long index = -1);
+    // The last call (or the one at index) fails in transport.
+    void fail(long index = -1);
+    // The last call was cancelled.
+    void cancel();
+    // How many calls of the API were caught.
+    long count(long api) const;
+    // A reply: {"presp": {"perrcode", "perrmsg", "pdata" unless absent}}.
+    static ns::Value envelope(const ns::Value& pdata, long code = 0, const std::string& message = "");
+
+    std::vector<CaughtCall> calls;
+
+private:
+    std::shared_ptr<ZelService> service(const CaughtCall& call) const;
 };
 
 class ScreenHelpers {
