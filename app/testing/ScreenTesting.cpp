@@ -272,7 +272,7 @@ void ScreenTest::SetUp() {
     appRegisterClasses();
     ASSERT_TRUE(installDatabases(databases));
     ASSERT_TRUE(useSampleBackend());
-    requests.capture();
+    requestLog.capture();
     showStack(window, nav);
 }
 

@@ -154,14 +154,17 @@ protected:
     void shot(const std::string& name) const;
     using ScreenHelpers::shot;
 
-    std::vector<ns::Value> sent(int api) const { return requests.sent(api); }
+    // Every request sent so far, and the parameters of the API's calls.
+    std::vector<ns::URLRequest> requests() const { return requestLog.requests(); }
+    std::vector<ns::Value> sent(int api) const { return requestLog.sent(api); }
+    std::vector<ns::Value> sent(const std::string& apiName) const { return requestLog.sent(apiName); }
     std::size_t count(int api) const { return sent(api).size(); }
 
     // Set before SetUp to copy fewer databases.
     std::vector<int> databases = allDatabases();
     ui::WindowPtr window;
     ui::NavigationControllerPtr nav;
-    RequestLog requests;
+    RequestLog requestLog;
 };
 
 }  // namespace app_testing
