@@ -171,6 +171,12 @@ void ScreenHelpers::wait(double seconds) {
     settle();
 }
 
+bool ScreenHelpers::waitFor(const std::function<bool()>& condition, double realSeconds) {
+    const bool held = ns::Clock::runUntil(condition, realSeconds);
+    settle();
+    return held;
+}
+
 void ScreenHelpers::tap(const ui::ViewPtr& view) {
     ASSERT_TRUE(view);
     ui::testing::tap(*view);

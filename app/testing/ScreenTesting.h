@@ -104,6 +104,9 @@ public:
     static bool settle(double realSeconds = 10);
     // Virtual seconds pass, and any call they start is answered.
     static void wait(double seconds);
+    // Runs the program (calls, timers, animations) until the condition holds
+    // or realSeconds passed, then lets it settle; whether it held.
+    static bool waitFor(const std::function<bool()>& condition, double realSeconds = 10);
 
     // Taps the view as a finger would and lets what it starts settle.
     static void tap(const ui::ViewPtr& view);
