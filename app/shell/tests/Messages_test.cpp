@@ -262,7 +262,8 @@ TEST_F(MessageCentreTest, AsATabItsEditBarTakesTheTabBarsPlaceAndDeletingAllShow
     }
     // Real taps reach the bar's buttons.
     ASSERT_TRUE(ui::testing::tap(*centre->selectAllButton()));
-    EXPECT_EQ(centre->deleteDic().size(), 4u);
+    EXPECT_EQ(centre->deleteDic().size(), centre->dataArray().size());
+    EXPECT_EQ(centre->deleteDic().size(), 5u);
     ASSERT_TRUE(ui::testing::tap(*centre->deleteButton()));
     EXPECT_EQ(ui::testing::visibleAlertTitle(), "您确定删除已选中的消息吗？");
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
