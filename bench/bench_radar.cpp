@@ -1,9 +1,10 @@
-// One frame of the radar map with 120, 1,000 and 3,000 moving planes around
-// PEK, 320 x 568 points: the display link steps its planes, their views move,
-// and the window is rendered as the headless host renders it. The planes come
-// from one area reply whose legs last ten minutes, so every plane is moving
-// throughout; the server is not asked. A second benchmark adds and removes
-// that many planes' annotations.
+// One frame of the radar map with 120 to 10,000 moving planes around PEK,
+// 320 x 568 points: the display link steps its planes, their views move, and
+// the window is rendered as the headless host renders it; once over a still
+// map and once while a finger drags it. The planes come from one area reply
+// whose legs last ten minutes, so every plane is moving throughout; the
+// server is not asked. A third benchmark adds and removes that many planes'
+// annotations.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,36 +51,89 @@ ns::Value areaReply(cl::LocationCoordinate2D centre, int planes) {
         {{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"planePathList", list}})}})}});
 }
 
-void BM_RadarFrame(benchmark::State& state) {
-    const int planes = int(state.range(0));
+// The radar screen over one area reply of that many planes, drawn once.
+struct Scene {
     bench::ScratchHome home;
-    appRegisterClasses();
-    DbHelper().copyDatabase(DbHelper::kPrimaryDB);
-    flightsearch::setInvokeHook([](const ns::Value&, const ns::Value&, const std::shared_ptr<ZelServiceDelegate>&, long) {});
-    ns::Clock::useVirtualTime(ns::Date::now());
-    auto app = ui::Application::sharedApplication();
-    auto window = ui::Window::create();
-    window->makeKeyAndVisible();
-    auto radar = FlightPathViewController::create();
-    auto nav = ui::NavigationController::createWithRootViewController(radar);
-    ui::setRootViewController(*window, nav);
-    ui::testing::advance(0.1);
-    radar->getFlightPathSuccess(areaReply(radar->mapView->region().center, planes));
-    const cg::Size size = ui::Screen::mainScreen()->bounds().size;
-    ca::Renderer renderer(size, ui::Screen::mainScreen()->scale(), ui::Color::blackColor());
-    ui::testing::runLoopTurn();
-    renderer.render(*app->screenLayer());
-    for (auto _ : state) {
+    std::shared_ptr<ui::Application> app;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<FlightPathViewController> radar;
+    std::shared_ptr<ui::NavigationController> nav;
+    std::unique_ptr<ca::Renderer> renderer;
+
+    explicit Scene(int planes) {
+        appRegisterClasses();
+        DbHelper().copyDatabase(DbHelper::kPrimaryDB);
+        flightsearch::setInvokeHook(
+            [](const ns::Value&, const ns::Value&, const std::shared_ptr<ZelServiceDelegate>&, long) {});
+        ns::Clock::useVirtualTime(ns::Date::now());
+        app = ui::Application::sharedApplication();
+        window = ui::Window::create();
+        window->makeKeyAndVisible();
+        radar = FlightPathViewController::create();
+        nav = ui::NavigationController::createWithRootViewController(radar);
+        ui::setRootViewController(*window, nav);
+        ui::testing::advance(0.1);
+        radar->getFlightPathSuccess(areaReply(radar->mapView->region().center, planes));
+        const cg::Size size = ui::Screen::mainScreen()->bounds().size;
+        renderer = std::make_unique<ca::Renderer>(size, ui::Screen::mainScreen()->scale(), ui::Color::blackColor());
+        ui::testing::runLoopTurn();
+        renderer->render(*app->screenLayer());
+    }
+    double dirtyPixels = 0, layersDrawn = 0, frames = 0;
+    [[gnu::noinline]] void frame() {
         ns::Clock::advanceBy(1.0 / 60);
         ca::Transaction::flush();
-        renderer.render(*app->screenLayer());
+        renderer->render(*app->screenLayer());
+        dirtyPixels += renderer->lastDirtyArea();
+        layersDrawn += double(renderer->lastLayersDrawn());
+        ++frames;
     }
-    state.counters["planes on the map"] = double(radar->mapView->annotations().size() - 1);
-    nav->setViewControllers({}, false);
-    window->setHidden(true);
-    flightsearch::setInvokeHook(nullptr);
+    void count(benchmark::State& state) const {
+        state.counters["planes on the map"] = double(radar->mapView->annotations().size() - 1);
+        state.counters["dirty pixels a frame"] = frames ? dirtyPixels / frames : 0;
+        state.counters["layers drawn a frame"] = frames ? layersDrawn / frames : 0;
+    }
+    ~Scene() {
+        nav->setViewControllers({}, false);
+        window->setHidden(true);
+        flightsearch::setInvokeHook(nullptr);
+    }
+};
+
+// The planes step over a map that stays still.
+void BM_RadarFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    for (auto _ : state) scene.frame();
+    scene.count(state);
 }
-BENCHMARK(BM_RadarFrame)->Arg(120)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Ten seconds of frames: every plane keeps flying its legs, and none is
+// forgotten for want of a reply.
+BENCHMARK(BM_RadarFrame)->Arg(120)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// A finger drags the map while the planes step: 3 points a frame to start,
+// then 2 points a frame, turning round every 60 frames, so the map stays
+// over the planes.
+void BM_RadarFrameDragged(benchmark::State& state) {
+    Scene scene(int(state.range(0)));
+    constexpr int kFinger = 1;
+    cg::Point finger{160, 300};
+    scene.app->handleTouch(kFinger, ui::TouchPhase::Began, finger);
+    for (int i = 0; i < 10; ++i) {
+        finger.x += 3;
+        scene.app->handleTouch(kFinger, ui::TouchPhase::Moved, finger);
+        scene.frame();
+    }
+    scene.dirtyPixels = scene.layersDrawn = scene.frames = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        finger.x += (frame++ / 60) % 2 ? -2 : 2;
+        scene.app->handleTouch(kFinger, ui::TouchPhase::Moved, finger);
+        scene.frame();
+    }
+    scene.count(state);
+    scene.app->handleTouch(kFinger, ui::TouchPhase::Ended, finger);
+}
+BENCHMARK(BM_RadarFrameDragged)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // Adding n planes' annotations to the map and removing them again.
 void BM_AddAndRemovePlanes(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -266,5 +267,28 @@ bool runUntilEnded(const RecordingDelegate& delegate, double realSeconds) {
 }
 
 std::size_t registrySize() { return ServiceQuence::getSharedInstance()->serviceArray().size(); }
+
+ns::Value withListsGrown(const ns::Value& reply, std::size_t n) {
+    ns::Value out = reply;
+    ns::Value pdata = reply["presp"]["pdata"];
+    if (!pdata.isDictionary()) return out;
+    for (const auto& [key, member] : reply["presp"]["pdata"].asDictionary())
+        if (member.isArray() && member.count() > 0) pdata.set(key, ns::Value(ns::Array(n, member[0])));
+    ns::Value presp = reply["presp"];
+    presp.set("pdata", pdata);
+    out.set("presp", presp);
+    return out;
+}
+
+std::size_t longestList(const ns::Value& value) {
+    std::size_t most = 0;
+    if (value.isArray()) {
+        most = value.count();
+        for (const auto& item : value.asArray()) most = std::max(most, longestList(item));
+    } else if (value.isDictionary()) {
+        for (const auto& [key, member] : value.asDictionary()) most = std::max(most, longestList(member));
+    }
+    return most;
+}
 
 }  // namespace service_testing

@@ -123,4 +123,10 @@ bool runUntilEnded(const RecordingDelegate& delegate, double realSeconds = 10);
 
 std::size_t registrySize();
 
+// The reply with every list directly in its "presp"."pdata" grown to n items
+// (copies of its first), as a hostile server sends it.
+ns::Value withListsGrown(const ns::Value& reply, std::size_t n);
+// The length of the longest list anywhere in the value.
+std::size_t longestList(const ns::Value& value);
+
 }  // namespace service_testing

@@ -503,6 +503,7 @@ void AirPortBriefInfoViewController::openFunctionPage(const ns::Value& function)
     const auto url = functionPageAddress(function);
     if (!url) return;
     auto page = ActivitiesWebViewController::createWithUrl<ActivitiesWebViewController>(*url, airport::text(function["funcName"]));
+    if (!page) return;
     page->setDynamicTitle(true);
     airport::push(*this, page);
 }

@@ -167,7 +167,14 @@ void PickUpScreenController::getScreenDataSuccess(const ns::Value& reply) {
         closeEnd(refreshType_ == kEarlier ? *refreshHeaderView_ : *refreshFooterView_);
         endPaging();
     };
-    if (airport::perrcode(reply) != 0) {
+    const auto code = airport::perrcode(reply);
+    if (!code) {
+        // Not a reply the board can read.
+        airport::fetchFailed();
+        if (paging) endPaging();
+        return;
+    }
+    if (*code != 0) {
         airport::alert("航班动态", airport::text(reply["presp"]["perrmsg"]));
         closePulled();
         return;
@@ -247,6 +254,7 @@ void PickUpScreenController::requestFlyStatus(const std::string& flightNo, const
 }
 
 void PickUpScreenController::searchByCodeSuccess(const ns::Value& reply) {
+    if (!airport::perrcode(reply)) return airport::fetchFailed();
     if (airport::perrcode(reply) != 0) {
         airport::alert("航班动态", airport::text(reply["presp"]["perrmsg"]));
         return;
@@ -295,6 +303,7 @@ void PickUpScreenController::serviceDidFailLoadWithError(const std::shared_ptr<Z
     if (service && service->serviceType() == kStatusService)
         ns::logDebug("API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO failure\n");
     airport::endLoading(service);
+    airport::fetchFailed();
 }
 
 void PickUpScreenController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/ProductHosts.h"
@@ -90,7 +91,7 @@ void CardInfoViewController::getSocialCard() {
 
 void CardInfoViewController::getSocialCardSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].exists() || presp["perrcode"].intValue() != 0) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
     const ns::Value& pdata = presp["pdata"];
     loadHead(pdata["headUrl"]);
     genderView_->setImage(ui::Image::imageNamed(pdata["gender"].intValue() == 0 ? "review_male.png" : "review_female.png"));

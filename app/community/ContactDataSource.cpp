@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "ab/AddressBook.h"
 #include "app/services/ZelRequestHandler.h"
@@ -63,7 +64,7 @@ void ContactDataSource::sendBatch() {
 
 void ContactDataSource::uploadSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0 || !presp["perrcode"].exists()) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), std::string("上传通讯录"), {},
                                                 std::string("确定"));
         return;

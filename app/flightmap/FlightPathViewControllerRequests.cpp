@@ -204,13 +204,16 @@ void FlightPathViewController::forgetPlane(const std::string& flightNo) {
 
 void FlightPathViewController::dropStalePlanes() {
     const double now = ns::Clock::mediaTime();
+    std::unordered_set<const FlightPosMovingAnnotation*> filtered;
+    if (aryFilter)
+        for (const auto& p : *aryFilter) filtered.insert(p.get());
     std::vector<std::string> stale;
     for (const auto& [flightNo, seen] : lastSeen_) {
+        if (now - seen <= kStalePlaneSeconds) continue;
         auto it = dictAnnotations.find(flightNo);
         const bool kept = it != dictAnnotations.end() &&
-                          (it->second == selectedAnnotation ||
-                           (aryFilter && std::find(aryFilter->begin(), aryFilter->end(), it->second) != aryFilter->end()));
-        if (now - seen > kStalePlaneSeconds && !kept) stale.push_back(flightNo);
+                          (it->second == selectedAnnotation || filtered.count(it->second.get()));
+        if (!kept) stale.push_back(flightNo);
     }
     for (const auto& flightNo : stale) forgetPlane(flightNo);
 }

@@ -21,10 +21,7 @@ void FlightPosMovingAnnotation::setCoordinate(cl::LocationCoordinate2D c) {
     coordinate_ = c;
     auto view = annotationview();
     if (!view || view->annotation().get() != this) return;
-    if (auto* map = dynamic_cast<mk::MapView*>(view->superview())) {
-        cg::Point p = map->convertCoordinateToPoint(c, nullptr);
-        view->setCenter({p.x + view->centerOffset().x, p.y + view->centerOffset().y});
-    }
+    if (auto* map = dynamic_cast<mk::MapView*>(view->superview())) map->placeAnnotationView(*view);
 }
 
 void FlightPosMovingAnnotation::moveStepNew() {

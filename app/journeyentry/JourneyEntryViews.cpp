@@ -45,6 +45,7 @@ ui::LabelPtr helpLink(const cg::Rect& frame, const std::string& text, std::funct
 void openHelpPage(ui::ViewController& from, const std::string& path, const std::string& title) {
     const std::string url = ns::Settings::shared()->string("api.webHost") + path;
     auto page = CommonWebview::createWithUrl<ActivitiesWebViewController>(url, "");
+    if (!page) return;
     page->setTitle(title);
     push(from, page);
 }

@@ -95,10 +95,19 @@ void MapRouteLayerView::centerMap() {
         }
     }
     if (!any) return;
-    const double lonSpan = (maxLon - minLon) * 1.1, latSpan = (maxLat - minLat) * 1.1;
+    const double lonSpan = (maxLon - minLon) * 1.1;
+    double latSpan = (maxLat - minLat) * 1.1, centreLat = (minLat + maxLat) / 2;
     if (lonSpan < 0 || lonSpan > 360 || latSpan < 0 || latSpan > 180) return;
-    map->setRegion(mk::CoordinateRegionMake({(minLat + maxLat) / 2, (minLon + maxLon) / 2},
-                                            mk::CoordinateSpanMake(latSpan, lonSpan)),
+    // A pin stands above its city: the northernmost one's head needs room
+    // under the top edge, which the 1.1 margin alone does not leave.
+    if (const double h = map->bounds().size.height; h > 2 * kPinHeight) {
+        const double room = latSpan * kPinHeight / (h - kPinHeight);
+        if (latSpan + room <= 180) {
+            latSpan += room;
+            centreLat += room / 2;
+        }
+    }
+    map->setRegion(mk::CoordinateRegionMake({centreLat, (minLon + maxLon) / 2}, mk::CoordinateSpanMake(latSpan, lonSpan)),
                    true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 
 #include "ZelCore/Categories/NSString+private.h"
@@ -259,7 +260,7 @@ void ProofOfTravelForm::uploadData(const std::string& ticketKey) {
 void ProofOfTravelForm::certificateSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     const ns::Value& status = presp["pdata"]["status"];
-    if (presp["perrcode"].intValue() == 0 && status.exists() && !status.isNil() && status.intValue() == 1) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) == 0 && status.exists() && !status.isNil() && status.intValue() == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(kSubmittedText),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<ProofOfTravelForm>()),
                                                 std::string("查看"), {"继续添加"});

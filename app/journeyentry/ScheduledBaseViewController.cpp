@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ActivityInfo.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journey/MyFlightDetailController.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/journey/TravelDataManager.h"
@@ -270,9 +271,9 @@ void ScheduledBaseViewController::doneLoadingTableViewData() {
 void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
     using namespace scheduled_detail;
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0 || !presp["perrcode"].exists()) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         endRefreshOnNextTurn();
-        const bool auth = presp["perrcode"].intValue() == 10000;
+        const bool auth = BaseResponse::perrcodeOf(presp["perrcode"]) == 10000;
         auto alert = UIAlertViewUtil::showAlertViewWithTitle(
             std::nullopt, textOf(presp["perrmsg"]), std::weak_ptr<ui::AlertViewDelegate>(self<ScheduledBaseViewController>()),
             auth ? std::optional<std::string>("取消") : std::optional<std::string>("确定"),
@@ -508,7 +509,7 @@ void ScheduledBaseViewController::deleteFlight(long long tripId) {
 
 void ScheduledBaseViewController::deleteFlightSuccess(const ns::Value& reply, const std::shared_ptr<Activity>& trip) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].exists() && presp["perrcode"].intValue() == 0 && presp["pdata"]["status"].intValue() == 1) {
+    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1) {
         if (trip) ActivityHelper().deleteById(trip->ID);
         return;
     }

@@ -1,4 +1,5 @@
 #include "app/journeyentry/StatisticsReply.h"
+#include "ZelCore/Models/BaseResponse.h"
 
 #include <cstdio>
 
@@ -14,9 +15,8 @@ ns::Array list(const ns::Value& v) { return v.isArray() ? v.asArray() : ns::Arra
 
 const ns::Value* successData(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    const ns::Value& code = presp["perrcode"];
     // Only a plain success counts; a server error code is a failure the screens can tell.
-    if (!code.isNumber() || code.intValue() != 0 || !presp["pdata"].isDictionary()) return nullptr;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp["pdata"].isDictionary()) return nullptr;
     return &presp["pdata"];
 }
 

@@ -6,10 +6,11 @@
 
 #include "app/login/LoginSupport.h"
 #include "app/login/WeiboLoginHelper.h"
+#include "app/login/WXAuthLoginDelegate.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/services/ZelUtil.h"
 #include "app/sharing/WeiboServiceManager.h"
-#include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -31,7 +32,8 @@ void plainAlert(const std::string& message) {
 
 void SNSBindingController::init() {
     ZelUIViewController::init();
-    setNeedLogin(true);
+    // A logged-in user goes straight to the list.
+    setNeedLogin(!ZelUtil::checkUserLogin());
 }
 
 void SNSBindingController::viewDidLoad() {
@@ -133,7 +135,7 @@ void SNSBindingController::bind(long long type) {
         helper->loginWithService(service, self<SNSBindingController>(), succeeded, failed,
                                  type == 0 ? 0 : WeiboLoginHelper::kHeldTokenThenServer);
     } else if (type == 3) {
-        if (auto app = ZelvaneAppDelegate::sharedAppDelegate()) app->loginAuthWithController(self<SNSBindingController>());
+        if (auto auth = WXAuthLoginDelegate::ofApplication()) auth->loginAuthWithController(self<SNSBindingController>());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/BetExchangeFormController.h"
 #include "app/points/BetExchangeResultController.h"
@@ -75,7 +76,7 @@ void BetGiftDetailController::requestDetail() {
 void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
     using pointsViews::X;
     using pointsViews::Y;
-    setData(reply);
+    setData(reply_values::withListsCut(reply, kMostListedItems));
     if (bgView_) bgView_->removeFromSuperview();
     if (winnersList_) winnersList_->cancelScrollAnimation();
     const ns::Value& d = pdata();

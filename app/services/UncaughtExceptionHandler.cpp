@@ -357,9 +357,8 @@ bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const std::shared_p
 bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     if (!presp.isDictionary()) return false;
-    const ns::Value& code = presp["perrcode"];
     const ns::Value& result = presp["pdata"]["resultCode"];
-    if (code.isNil() || BaseResponse::perrcodeOf(code) != 0 || result.isNil() || result.intValue() != 0) return false;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || result.isNil() || result.intValue() != 0) return false;
     removeCrashLogFile();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "app/shell/UsageStatistics.h"
 #include "app/shell/ZelTabController.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/tools/CommonWebview.h"
 #include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
 #include "ns/Dispatch.h"
@@ -111,6 +112,7 @@ ui::ViewControllerPtr FunctionProxy::makeScreen(const std::string& className) {
 }
 
 ui::ViewControllerPtr FunctionProxy::makeWebPage(const std::string& url, const std::string& title) {
+    if (!url.empty() && !CommonWebview::mayOpen(url)) return nullptr;
     auto page = makeScreen(kWebPageClass);
     if (!page) return nullptr;
     page->setValueForKey("url", ns::Value(url));

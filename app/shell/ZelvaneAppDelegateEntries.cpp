@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Utils/ExtensionDataManager.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/car/HSDLProxyManager.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
@@ -45,8 +46,6 @@ void showBoardingPass(const ns::Value& data) {
     zel->setInputData(input);
     if (auto* nav = FunctionProxy::rootStack()) nav->pushViewController(screen, true);
 }
-
-bool isZero(const ns::Value& v) { return !v.isNil() && v.intValue() == 0; }
 
 }  // namespace zelvane_app_delegate_entries
 
@@ -234,12 +233,12 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {
         case kHomeInfoApi:
-            if (!isZero(reply["presp"]["perrcode"])) return;
+            if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
             ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]));
             ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
             return;
         case kTripSyncApi:
-            if (isZero(reply["presp"]["perrcode"])) ExtensionDataManager::saveTripData(reply["presp"]["pdata"]);
+            if (BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) ExtensionDataManager::saveTripData(reply["presp"]["pdata"]);
             return;
         case kBoardCardApi:
         case kBoardCardPastApi:

@@ -34,6 +34,9 @@ struct UrlParts {
     bool hasQuery = false;
 };
 
+// Schemes are case-insensitive: ZELVANE:// is zelvane://.
+bool sameScheme(const std::string& a, const std::string& b) { return ns::lowercaseString(a) == ns::lowercaseString(b); }
+
 UrlParts cut(const std::string& url) {
     UrlParts p;
     const auto colon = url.find(':');
@@ -150,7 +153,7 @@ std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, con
     spin->setLaunchURL(url);
     // A widget command opens pages on the home: before the home is ready (the
     // splash and the install of a first launch) it waits, as other URLs do.
-    if (!homePageIsValid_ && zelvane_app_delegate_url::cut(url).scheme == kTodayWidgetScheme) {
+    if (!homePageIsValid_ && zelvane_app_delegate_url::sameScheme(zelvane_app_delegate_url::cut(url).scheme, kTodayWidgetScheme)) {
         openUrl_ = url;
         return true;
     }
@@ -171,7 +174,7 @@ std::optional<bool> ZelvaneAppDelegate::applicationHandleOpenURL(ui::Application
 
 bool ZelvaneAppDelegate::handleTodayWidget(const std::string& url) {
     using namespace zelvane_app_delegate_url;
-    if (cut(url).scheme != kTodayWidgetScheme) return false;
+    if (!sameScheme(cut(url).scheme, kTodayWidgetScheme)) return false;
     auto command = InvokedUrlCommand::newFromUrl(url);
     const std::string name = command->command();
     HomeTableMenusView::closeForEntry();
@@ -205,6 +208,11 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
     if (scheme.empty() || ns::lowercaseString(parts.scheme) != ns::lowercaseString(scheme)) return false;
     auto service = alipay::Service::defaultService();
     if (parts.host == "platformapi") {
+        // Only the answer to this program's own authorisation, once.
+        if (!service->takePendingAuthorisation(alipay::Service::resultFromURL(url)["state"].stringValue())) {
+            std::fprintf(stderr, "payment service answer refused: not one this program asked for\n");
+            return true;
+        }
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
         service->processAuthResult(url, [weak](const ns::Value& result) {
             const ns::Value& code = result["resultCode"];
@@ -212,7 +220,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
                          ns::escapedForLog(code.stringValue(), 16).c_str());
             auto self = weak.lock();
             if (!self || code.isNil() || code.intValue() != 200) return;
-            if (auto* r = receiver(self->authViewController_))
+            if (auto* r = receiver(self->authViewController_.lock()))
                 r->aliLoginSuccess(ns::Value::dictionary(
                     {{"rcerttype", 4}, {"ruserkey", result["authCode"]}, {"period", "7200"}}));
         });
@@ -236,7 +244,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
 }
 
 bool ZelvaneAppDelegate::handleSinaWeibo(const std::string& url) {
-    if (zelvane_app_delegate_url::cut(url).scheme != kWeiboScheme) return false;
+    if (!zelvane_app_delegate_url::sameScheme(zelvane_app_delegate_url::cut(url).scheme, kWeiboScheme)) return false;
     // The URL rides in the user info ({"url": ...}): it is no object here.
     ns::NotificationCenter::defaultCenter()->postNotificationName("sinaweibosso", nullptr,
                                                                   ns::Value::dictionary({{"url", url}}));
@@ -246,7 +254,7 @@ bool ZelvaneAppDelegate::handleSinaWeibo(const std::string& url) {
 bool ZelvaneAppDelegate::handleQQ(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const std::string appId = settingOrEmpty("qq.appId");
-    if (appId.empty() || cut(url).scheme != "tencent" + appId) return false;
+    if (appId.empty() || !sameScheme(cut(url).scheme, "tencent" + appId)) return false;
     tencent::OAuth::HandleOpenURL(url);
     return true;
 }
@@ -265,7 +273,7 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const UrlParts parts = cut(url);
     bool registered = false;
-    for (const auto& s : registeredURLSchemes()) registered = registered || s == parts.scheme;
+    for (const auto& s : registeredURLSchemes()) registered = registered || sameScheme(s, parts.scheme);
     if (!registered || !parts.hasQuery) return;
     HomeTableMenusView::closeForEntry();
     const auto all = pairs(parts.query);
@@ -300,7 +308,10 @@ void ZelvaneAppDelegate::openFlightStatus(const std::string& flightNo, const std
 void ZelvaneAppDelegate::openTicketSearch(const std::string& from, const std::string& to, const std::string& airline,
                                           const std::string& flyDate) {
     using namespace zelvane_app_delegate_url;
-    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", dayOf(flyDate, "yyyy-MM-dd")}});
+    // The link writes its day "yyyyMMdd"; "yyyy-MM-dd" is read as well.
+    std::string day = dayOf(flyDate);
+    if (day.empty()) day = dayOf(flyDate, "yyyy-MM-dd");
+    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", day}});
     input.set("deptCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(from))));
     input.set("destCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(to))));
     input.set("airline", ns::Value(LocalDataManager::getAirlineByCodeOrName(plainValueOf(airline))));
@@ -376,7 +387,9 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
         request.set("text", ns::Value(content));
         request.set("bText", ns::Value(true));
     }
-    ns::logDebug("%s\n", wx::Api::sendReq(request) ? "sendTextContent success" : "sendTextContent failed");
+    const bool sent = wx::Api::sendReq(request);
+    weChatSharePending_ = weChatSharePending_ || sent;
+    ns::logDebug("%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std::string& title,
@@ -400,7 +413,9 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
         request.set("text", ns::Value(content));
         request.set("bText", ns::Value(true));
     }
-    ns::logDebug("%s\n", wx::Api::sendReq(request) ? "sendTextContent success" : "sendTextContent failed");
+    const bool sent = wx::Api::sendReq(request);
+    weChatSharePending_ = weChatSharePending_ || sent;
+    ns::logDebug("%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::onReq(const ns::Value& request) {
@@ -411,6 +426,12 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
     using namespace zelvane_app_delegate_url;
     using Kind = wx::Response::Kind;
     if (response.kind == Kind::SendMessage) {
+        // Only the answer to a share this program handed over, once.
+        if (!weChatSharePending_) {
+            std::fprintf(stderr, "chat share answer refused: no share under way\n");
+            return;
+        }
+        weChatSharePending_ = false;
         if (response.errCode != 0)
             alert("发送媒体消息结果", "发送失败，请稍后再试", "OK");
         else if (shareCallbackBlock_)
@@ -428,8 +449,8 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
         const std::string url = settingOrEmpty("weChat.oauthBaseURL") + "access_token?appid=" +
                                 settingOrEmpty("weChat.appId") + "&secret=" + settingOrEmpty("weChat.appSecret") +
                                 "&code=" + response.code + "&grant_type=authorization_code";
-        if (auto* r = receiver(authViewController_)) r->httpRequestByUrl(url);
+        if (auto* r = receiver(authViewController_.lock())) r->httpRequestByUrl(url);
     }
     if (response.kind == Kind::Pay)
-        if (auto* r = receiver(authViewController_)) r->wxAuthSuccess(std::to_string(response.errCode));
+        if (auto* r = receiver(authViewController_.lock())) r->wxAuthSuccess(std::to_string(response.errCode));
 }

@@ -61,8 +61,10 @@ void ImageScrollView::displayImage(const ui::ImagePtr& image) {
 }
 
 void ImageScrollView::setMaxMinZoomScalesForCurrentBounds() {
-    if (!imageView_ || imageView_->frame().width() <= 0) return;
-    const float r = float(bounds().width() / imageView_->frame().width());
+    // The picture's own width: its frame already carries the zoom, and a
+    // second fit against it would undo the first.
+    if (!imageView_ || imageView_->bounds().width() <= 0) return;
+    const float r = float(bounds().width() / imageView_->bounds().width());
     if (!unlimitedScale_ && r > 4) {
         setMaximumZoomScale(4);
         setMinimumZoomScale(0.5);

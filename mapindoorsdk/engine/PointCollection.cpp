@@ -58,7 +58,7 @@ Vec3f unit(const Vec3f& a) {
     return l > 0 ? mul(a, 1 / l) : a;
 }
 
-// The registry: per shown floor, per feature id, a label box and whether it shows.
+// The registry: per shown floor, per collection and feature id, a label box and whether it shows.
 // Never destroyed: collections clear it from their destructors, to the end of the process.
 std::map<int, std::map<PointCollection::RegistryKey, PointCollection::RegistryEntry>>& registries() {
     static auto* r = new std::map<int, std::map<PointCollection::RegistryKey, PointCollection::RegistryEntry>>();

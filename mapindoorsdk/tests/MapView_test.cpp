@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "IndoorTestSupport.h"
 #include "mapindoorsdk/api/SWBuilding.h"
@@ -276,6 +277,41 @@ TEST_F(MapViewTest, NoTwoNamesOverlap) {
     EXPECT_EQ(overlapping(), "");
     const auto names = shownNames();
     EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const auto& n) { return n.first == "登机口C19"; }), 1);
+}
+
+// The terminals the sample world flies to have plans of their own, and the
+// gates its flights leave from are on them.
+TEST_F(MapViewTest, EachTerminalHasItsOwnPlan) {
+    struct Case {
+        const char* folder;
+        std::vector<const char*> gates;
+    };
+    const Case cases[] = {
+        {"PEK_T1", {"18", "B12"}}, {"PEK_T2", {"B22"}},  {"PEK_T3", {"C19"}}, {"SHA_T2", {"B12"}},
+        {"CAN_T1", {"A108"}},      {"CKG_T2", {"25"}},   {"HGH_T3", {"305"}}, {"XIY_T3", {"110"}},
+        {"KMG_T1", {"16"}},        {"CSX_T1", {"3"}},    {"CSX_T2", {"B20"}},
+    };
+    std::map<std::vector<long>, std::string> plans;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(open(terminalFolder(c.folder)));
+        // The departure floor's rooms, as local boxes rounded to metres.
+        auto* db = indoor::GetDataBaseHelper();
+        ASSERT_TRUE(db->GetTable("SELECT MINX,MAXX,MINY,MAXY FROM SPACE_FACE_F2"));
+        std::vector<long> plan;
+        for (int r = 0; r < db->GetRowCount(); ++r) {
+            const auto lo = indoor::lonLatToLocal(std::atof(db->GetValue(r, 0)), std::atof(db->GetValue(r, 2)));
+            const auto hi = indoor::lonLatToLocal(std::atof(db->GetValue(r, 1)), std::atof(db->GetValue(r, 3)));
+            for (double v : {lo.x, lo.y, hi.x, hi.y}) plan.push_back(std::lround(v));
+        }
+        std::sort(plan.begin(), plan.end());
+        const auto [it, added] = plans.emplace(plan, c.folder);
+        EXPECT_TRUE(added) << "the plan of " << it->second;
+        auto building = view->sMapGetCurBuilding();
+        ASSERT_TRUE(building);
+        for (const char* gate : c.gates)
+            EXPECT_EQ(building->PoiSearchCount(std::string("登机口") + gate, "100110"), 1) << gate;
+    }
 }
 
 // The view's later starts (another map, or the same one again) measure in

@@ -150,7 +150,8 @@ ns::Data SampleCheckins::passArchive(const ns::Value& passJson) {
     const std::string manifest = ns::json::write(manifestJson);
     ns::Data out, directory;
     std::uint32_t count = 0;
-    for (const auto& [name, body] : {std::pair<std::string, std::string>{"pass.json", pass}, {"manifest.json", manifest}}) {
+    for (const auto& [name, body] :
+         {std::pair<std::string, std::string>{"pass.json", pass}, {"manifest.json", manifest}}) {
         const auto offset = static_cast<std::uint32_t>(out.size());
         const auto crc = static_cast<std::uint32_t>(
             crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
@@ -195,8 +196,7 @@ SampleCheckins::Coupon* SampleCheckins::find(Session& s, const std::string& tick
 std::string SampleCheckins::tokenFor(const std::string& sid, const std::string& ticket) {
     for (const auto& [token, owner] : tokens_)
         if (owner.first == sid && owner.second == ticket) return token;
-    const std::string token =
-        ns::crypto::hexString(ns::crypto::randomBytes(6)) + std::to_string(nextToken_++);
+    const std::string token = ns::crypto::hexString(ns::crypto::randomBytes(6)) + std::to_string(nextToken_++);
     tokens_[token] = {sid, ticket};
     return token;
 }
@@ -280,8 +280,7 @@ void SampleCheckins::amendSeatMap(Session& s, const ns::Value& params, ns::Value
             for (auto& row : deck.mutableArray()) {
                 if (!row.isArray()) continue;
                 for (auto& cell : row.mutableArray())
-                    if (cell.isDictionary() &&
-                        std::find(held.begin(), held.end(), text(cell["seatNum"])) != held.end())
+                    if (cell.isDictionary() && std::find(held.begin(), held.end(), text(cell["seatNum"])) != held.end())
                         cell.set("seatType", "C");
             }
         }
@@ -308,14 +307,12 @@ void SampleCheckins::amendSeatInfo(const std::string& sid, Session& s, const ns:
         if (!c || !c->checkedIn || c->flight.empty()) return;
         pdata = ns::Value::dictionary({
             {"errCode", 0},
-            {"checkinTravelInfo", ns::Value::dictionary({{"fltno", c->flight},
-                                                         {"flightDate", c->date},
-                                                         {"deptCode", c->dept},
-                                                         {"destCode", c->dest}})},
-            {"passengerInfo", ns::Value::dictionary({{"passengerName", c->name},
-                                                     {"tktNum", ticket},
-                                                     {"coupon", c->coupon},
-                                                     {"paSeatNum", c->seat}})},
+            {"checkinTravelInfo",
+             ns::Value::dictionary(
+                 {{"fltno", c->flight}, {"flightDate", c->date}, {"deptCode", c->dept}, {"destCode", c->dest}})},
+            {"passengerInfo",
+             ns::Value::dictionary(
+                 {{"passengerName", c->name}, {"tktNum", ticket}, {"coupon", c->coupon}, {"paSeatNum", c->seat}})},
             {"boardingPass",
              ns::Value::dictionary({{"isSupport", 1},
                                     {"boardingPassAttention", "电子登机牌可直接扫码登机"},
@@ -448,19 +445,22 @@ void SampleCheckins::amendWalletPass(Session& s, ns::Value& reply, const std::st
         {"organizationName", "云翼行记"},
         {"description", description},
         {"boardingPass",
-         ns::Value::dictionary({{"transitType", "PKTransitTypeAir"},
-                                {"primaryFields", ns::Value::array({ns::Value::dictionary({{"key", "from"}, {"value", c->dept}}),
-                                                                    ns::Value::dictionary({{"key", "to"}, {"value", c->dest}})})},
-                                {"secondaryFields", secondary}})},
+         ns::Value::dictionary(
+             {{"transitType", "PKTransitTypeAir"},
+              {"primaryFields", ns::Value::array({ns::Value::dictionary({{"key", "from"}, {"value", c->dept}}),
+                                                  ns::Value::dictionary({{"key", "to"}, {"value", c->dest}})})},
+              {"secondaryFields", secondary}})},
     });
     presp.mutableDictionary()["pdata"].set("pkPassData", sample_checkins_detail::bytesValue(passArchive(pass), false));
 }
 
-void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply, const std::string& base) {
+void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply,
+                           const std::string& base) {
     using sample_checkins_detail::text;
-    static const char* const kApis[] = {"API_CHECKIN_PACHECKIN",     "API_CHECKIN_CHANGESEAT", "API_CHECKIN_SHOWSEATMAP",
-                                        "API_CHECKIN_GETJOURNEY",    "API_CHECKIN_GETSEATINFO",
-                                        "API_CHECKIN_GETCHECKINRECORD", "API_TICKET_GETBOARDINGPASS", "API_TICKET_PASS"};
+    static const char* const kApis[] = {"API_CHECKIN_PACHECKIN",      "API_CHECKIN_CHANGESEAT",
+                                        "API_CHECKIN_SHOWSEATMAP",    "API_CHECKIN_GETJOURNEY",
+                                        "API_CHECKIN_GETSEATINFO",    "API_CHECKIN_GETCHECKINRECORD",
+                                        "API_TICKET_GETBOARDINGPASS", "API_TICKET_PASS"};
     if (std::find(std::begin(kApis), std::end(kApis), api) == std::end(kApis)) return;
     if (!reply.isDictionary() || !reply["presp"].isDictionary()) return;
     if (reply["presp"]["perrcode"].integerValue() != 0) return;

@@ -75,8 +75,9 @@ PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "
                                    "io": pic("powerbank_300_200.png"), "tb": "行李牌", "tc": "颈枕", "td": "充电宝",
                                    "ja": "110204", "jb": "110204", "jc": "110205",
                                    "pm": pm(ja={"presentId": "1"}, jb={"presentId": "2"}, jc={"goodsId": "3"})}))
-MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "2张卡", "ia": icon("member"), "ju": "109000",
-                                "tb": "国航知音 金卡 · 里程 23,860", "bu": "查看", "pm": "pm"}))
+# The sample user's cards (tools/sample-backend/SampleCards.h); 查看 opens their list.
+MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "3张卡", "ia": icon("member"), "ju": "110502",
+                                "tb": "国航金卡 · 里程 12,345", "bu": "查看", "pm": "pm"}))
 POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": icon("community"), "im": HEAD, "ju": "112000",
                               "tb": "旅客小周", "tc": "{{now-2h|HH:mm}}",
                               "td": "虹桥T2到达层出租车排队十分钟左右，比想象的快。", "pm": "pm"}))

@@ -210,6 +210,56 @@ TEST(SampleReplies, TheComingTripHasOneDateAndTimeEverywhere) {
     EXPECT_GT(seen, 20);
 }
 
+// Where a reply names today's CA1501, what it gives as its gate, its planned arrival and its
+// actual departure.
+void collectInTheAir(const ns::Value& v, const std::string& at, std::map<std::string, std::set<std::string>>& out) {
+    if (v.isArray()) {
+        for (std::size_t i = 0; i < v.count(); ++i) collectInTheAir(v[i], at, out);
+        return;
+    }
+    if (!v.isDictionary()) return;
+    bool names = false, otherDay = false;
+    for (const auto& [k, item] : v.asDictionary()) {
+        if (!item.isString()) continue;
+        if (item.stringValue() == "CA1501") names = true;
+        if ((k == "pdate1" || k == "deptFlightDate" || k == "pflydate") && item.stringValue() != "2026-05-10")
+            otherDay = true;
+    }
+    if (names && !otherDay) {
+        const std::pair<const char*, const char*> kinds[] = {
+            {"deptGate", "gate"}, {"pgate1", "gate"},           {"pboardinggatenum", "gate"}, {"sta", "planned arrival"},
+            {"pplantime2", "planned arrival"}, {"atd", "actual departure"}, {"prealtime1", "actual departure"}};
+        for (const auto& [key, kind] : kinds)
+            if (const ns::Value& item = v[key]; item.isString() && !item.stringValue().empty())
+                out[kind].insert(item.stringValue() + " (" + at + "." + key + ")");
+    }
+    for (const auto& [k, item] : v.asDictionary()) collectInTheAir(item, at, out);
+}
+
+// CA1501 in the air reads the same on the phone's status page, its home card, the widget, the
+// watch and the car.
+TEST(SampleReplies, TodaysCA1501HasOneGateArrivalAndDepartureEverywhere) {
+    std::map<std::string, std::set<std::string>> found;
+    for (const char* api : {"API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO", "API_HOMEVIEW_UPDATE", "API_FLIGHTSTATUS_GETSTATUS",
+                            "API_FLIGHTSTATUS_SUBSCRIBELIST", "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"}) {
+        std::ifstream in(repliesFolder() + "/" + api + ".json");
+        const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_TRUE(file) << api;
+        const auto rendered = reply_template::render(*file, context(), nullptr);
+        ASSERT_TRUE(rendered) << api;
+        collectInTheAir(*rendered, api, found);
+    }
+    for (const char* kind : {"gate", "planned arrival", "actual departure"}) {
+        std::set<std::string> values;
+        std::string where;
+        for (const auto& seen : found[kind]) {
+            values.insert(seen.substr(0, seen.find(" (")));
+            where += "\n  " + seen;
+        }
+        EXPECT_EQ(values.size(), 1u) << kind << ":" << where;
+    }
+}
+
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -29,8 +29,8 @@ protected:
     std::shared_ptr<CheckAirListViewController> openJourneys() {
         auto list = CheckAirListViewController::create();
         list->setNeedRequest(true);
-        list->setRequestJourneyPara(ns::Value::dictionary(
-            {{"certType", 0}, {"certNo", "110101199001011234"}, {"userMobile", "13800138000"}}));
+        list->setRequestJourneyPara(
+            ns::Value::dictionary({{"certType", 0}, {"certNo", "110101199001011234"}, {"userMobile", "13800138000"}}));
         push(list);
         return list;
     }
@@ -114,8 +114,8 @@ protected:
             &response, &error);
         ASSERT_TRUE(body);
         EXPECT_NE(std::string(body->begin(), body->end()).find("\"result\": 0"), std::string::npos);
-        page.webViewShouldStartLoadWithRequest(*page.webView(), ns::URLRequest::requestWithURL("zelvane://cancelcheckin"),
-                                               wk::NavigationType::Other);
+        page.webViewShouldStartLoadWithRequest(
+            *page.webView(), ns::URLRequest::requestWithURL("zelvane://cancelcheckin"), wk::NavigationType::Other);
     }
 };
 
@@ -242,10 +242,12 @@ TEST_F(CheckinRoadTest, AChangeModeMapIsTheTicketsOwnAndAnotherTicketsIsRefused)
     p->tktNum = std::string("880-2153400031");
     info->setPassengerInfo(p);
     push(info);
-    info->getCheckSeatMapSuccess(ns::Value::dictionary({{"presp", ns::Value::dictionary({
-        {"perrcode", 0},
-        {"pdata", samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"},
-                                                                                 {"rparams.tktNo", kTicket}}))}})}}));
+    info->getCheckSeatMapSuccess(ns::Value::dictionary(
+        {{"presp",
+          ns::Value::dictionary({{"perrcode", 0},
+                                 {"pdata", samplePdata("API_CHECKIN_SHOWSEATMAP",
+                                                       ns::Value::dictionary({{"rparams.resource", "2"},
+                                                                              {"rparams.tktNo", kTicket}}))}})}}));
     EXPECT_EQ(top(), info);
     EXPECT_EQ(alertTitle(), "修改选座失败");
     EXPECT_EQ(takeAlert(), CheckinResultSeatInfoViewController::kOtherTicketText);

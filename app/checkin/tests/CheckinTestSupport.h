@@ -13,11 +13,18 @@
 #include "app/ffp/tests/FfpTestSupport.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
+#include "ns/Settings.h"
 
 namespace checkin_testing {
 
 class CheckinTest : public ffp_testing::FfpTest {
 protected:
+    void SetUp() override {
+        FfpTest::SetUp();
+        // The sample back end's pages (the airline's cancel page) are the product's own here, as --server makes them.
+        ns::Settings::shared()->setOverride(
+            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+    }
     // The pdata of the first case of the sample reply file whose "when"
     // equals the given one ({} for the default case).
     static ns::Value samplePdata(const std::string& api, const ns::Value& when = ns::Value::emptyDictionary()) {

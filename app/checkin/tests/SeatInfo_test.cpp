@@ -22,6 +22,12 @@ namespace checkin_seat_info_test {
 
 class SeatInfoTest : public checkin_testing::CheckinTest {
 protected:
+    void SetUp() override {
+        CheckinTest::SetUp();
+        // The sample back end's pages are the product's, as under --server.
+        ns::Settings::shared()->setOverride(
+            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+    }
     static PassengerInfoPtr trip(const std::string& ticket, PassengerInfo::Text status = std::nullopt) {
         auto p = PassengerInfo::create();
         p->tktNum = ticket;
@@ -155,7 +161,8 @@ TEST_F(SeatInfoTest, CancelChecksTheLocationAndAddsThePosition) {
 }
 
 TEST_F(SeatInfoTest, TheCancelPageAnswersOnlyItsOwnCommand) {
-    auto page = CommonWebview::createWithUrl<CancelCheckinWebViewController>("http://127.0.0.1:1/cancel.html", "取消选座");
+    auto page = CommonWebview::createWithUrl<CancelCheckinWebViewController>("https://www.zelvane.com/cancel.html", "取消选座");
+    ASSERT_TRUE(page);
     (void)page->view();
     auto back = page->navigationItem()->leftBarButtonItem();
     auto& web = *page->webView();

@@ -6,6 +6,7 @@
 #include "CheckinTestSupport.h"
 #include "app/checkin/CheckInSelectSeatController.h"
 #include "app/checkin/CheckinResultInfoViewController.h"
+#include "app/checkin/SeatDetailView.h"
 #include "app/ffp/SelectFfpcardViewController.h"
 #include "app/ffp/SelectFfplistViewController.h"
 #include "app/games/CheinAlertView.h"
@@ -179,6 +180,26 @@ TEST_F(SeatTest, ACheckInTellsTheWatchAndShowsEachPassengersOutcome) {
     EXPECT_TRUE(ns::Clock::runUntil([&told] { return told > 0; }, 5));
     ns::DarwinNotificationCenter::defaultCenter()->removeObserver(token);
     dismissAlerts();  // the frequent-contact offer
+}
+
+TEST_F(SeatTest, AnAddedFellowPassengerIsNotToldOfTheFirstOnesSeat) {
+    logIn();
+    auto seat = openSeat();
+    dismissAlerts();
+    take(*seat, 0, 303);
+    ui::testing::advance(0.5);
+    ASSERT_TRUE(seat->seatDetailView());
+    EXPECT_EQ(seat->seatDetailView()->seatNumberLabel->text(), "33C");
+    EXPECT_GT(seat->seatDetailView()->alpha(), 0.9);
+    addPeer(*seat, "110101199202022345");
+    ASSERT_EQ(seat->passengers().size(), 2u);
+    if (seat->windowViewSecond()) seat->windowViewSecond()->dismiss();
+    ui::testing::advance(0.5);
+    EXPECT_LT(seat->seatDetailView()->alpha(), 0.1);
+    // Back to the first passenger: the panel may tell of its seat again on a tap, not by itself.
+    seat->userTabViewClickItemAtIndex(*seat->userTabView(), 0);
+    ui::testing::advance(0.5);
+    EXPECT_LT(seat->seatDetailView()->alpha(), 0.1);
 }
 
 TEST_F(SeatTest, WithoutSeatChoiceConfirmChecksInAtOnce) {

@@ -131,9 +131,10 @@ TEST_F(RadarMapTest, PlanesComeAndGoWithTheVisibleArea) {
     auto map = open();
     const auto home = map->mapView->region().center;
     answerArea(planes({flight("CA1501", {point(1000, home.latitude, home.longitude)}),
-                       flight("CZ3101", {point(1000, home.latitude + 20, home.longitude)})}));
-    // Both known, only the visible one on the map.
-    EXPECT_EQ(map->dictAnnotations.size(), 2u);
+                       flight("CZ3101", {point(1000, home.latitude + 20, home.longitude)}),
+                       flight("MU5183", {point(1000, home.latitude + 20.01, home.longitude)})}));
+    // All known, only the visible one on the map.
+    EXPECT_EQ(map->dictAnnotations.size(), 3u);
     EXPECT_TRUE(map->mapView->viewForAnnotation(map->dictAnnotations["CA1501"]));
     EXPECT_FALSE(map->mapView->viewForAnnotation(map->dictAnnotations["CZ3101"]));
     map->mapView->setCenterCoordinate({home.latitude + 20, home.longitude});
@@ -141,14 +142,23 @@ TEST_F(RadarMapTest, PlanesComeAndGoWithTheVisibleArea) {
     EXPECT_FALSE(map->mapView->viewForAnnotation(map->dictAnnotations["CA1501"]));
     EXPECT_TRUE(map->mapView->viewForAnnotation(map->dictAnnotations["CZ3101"]));
 
-    // A flight no reply mentions for ten minutes leaves the screen; the others stay.
+    // A flight no reply mentions for ten minutes leaves the screen, off the
+    // map (CA1501) or on it (MU5183), and is let go; the others stay.
+    EXPECT_TRUE(map->mapView->viewForAnnotation(map->dictAnnotations["MU5183"]));
+    std::weak_ptr<FlightPosMovingAnnotation> offMap = map->dictAnnotations["CA1501"],
+                                             onMap = map->dictAnnotations["MU5183"];
     for (int i = 0; i < 21; ++i) {
         ui::testing::advance(30.0);
         answerArea(planes({flight("CZ3101", {point(31000 + 30000 * i, home.latitude + 20, home.longitude)})}));
     }
     EXPECT_EQ(map->dictAnnotations.count("CA1501"), 0u);
     EXPECT_EQ(map->dictLastUpdateTime.count("CA1501"), 0u);
+    EXPECT_EQ(map->dictAnnotations.count("MU5183"), 0u);
     EXPECT_EQ(map->dictAnnotations.count("CZ3101"), 1u);
+    EXPECT_EQ(map->mapView->annotations().size(), 2u);  // CZ3101 and the home pin
+    ui::testing::advance(0.1);
+    EXPECT_TRUE(offMap.expired());
+    EXPECT_TRUE(onMap.expired());
 }
 
 TEST_F(RadarMapTest, ThePathOfOneFlight) {

@@ -232,8 +232,11 @@ TEST_F(MessageCentreTest, AsATabItsEditBarTakesTheTabBarsPlaceAndDeletingAllShow
         const cg::Rect date = cell->dateLabel()->frame();
         EXPECT_LE(date.origin.x + date.size.width, cell->contentView()->bounds().size.width) << row;
     }
-    centre->selectAll();
-    centre->deleteAction();
+    // Real taps reach the bar's buttons.
+    ASSERT_TRUE(ui::testing::tap(*centre->selectAllButton()));
+    EXPECT_EQ(centre->deleteDic().size(), 4u);
+    ASSERT_TRUE(ui::testing::tap(*centre->deleteButton()));
+    EXPECT_EQ(ui::testing::visibleAlertTitle(), "您确定删除已选中的消息吗？");
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
     EXPECT_TRUE(until([&] { return centre->dataArray().empty(); }));
     EXPECT_FALSE(centre->noMessageView()->isHidden());

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "ns/Clock.h"
 #include "ns/DarwinNotificationCenter.h"
@@ -380,13 +382,16 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
 }
 
 Script parseFile(const std::string& path, const ProgramSteps& programSteps) {
-    const auto text = ns::FileManager::defaultManager()->readString(path);
-    if (!text) {
+    // Read as a stream: a script may come through a pipe (<(...)).
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
         Script script;
         script.error = "cannot read the drive script " + path;
         return script;
     }
-    return parse(*text, programSteps);
+    return parse(text.str(), programSteps);
 }
 
 bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }

@@ -29,6 +29,10 @@ std::shared_ptr<Listener> listener() {
     return sharedInstance<Listener>([] { return std::make_shared<Listener>(); });
 }
 
+std::vector<std::string>& launchArguments() {
+    return *sharedInstance<std::vector<std::string>>([] { return std::make_shared<std::vector<std::string>>(); });
+}
+
 std::string programPath() {
     if (const char* p = std::getenv("ZELVANE_PHONE_PROGRAM"); p && *p) return p;
     return Settings::shared()->string("phoneProgram");
@@ -41,7 +45,11 @@ bool launch(const std::string& url) {
         return false;
     }
     std::string failure;
-    if (!spawnDetached({program, URLOpener::kLaunchArgument, url}, false, &failure)) {
+    std::vector<std::string> argv{program};
+    for (const auto& a : launchArguments()) argv.push_back(a);
+    argv.push_back(URLOpener::kLaunchArgument);
+    argv.push_back(url);
+    if (!spawnDetached(argv, false, &failure)) {
         ns::logWarning("URLOpener: cannot start %s: %s\n", program.c_str(), failure.c_str());
         return false;
     }
@@ -49,6 +57,10 @@ bool launch(const std::string& url) {
 }
 
 }  // namespace opener_detail
+
+void URLOpener::setLaunchArguments(std::vector<std::string> arguments) {
+    opener_detail::launchArguments() = std::move(arguments);
+}
 
 void URLOpener::openURL(const std::string& url, std::function<void(bool success)> completion) {
     ipc_detail::CallCodes codes{opener_detail::kDomain, opener_detail::kNotRunning, 2, 3};

@@ -31,6 +31,10 @@ namespace userdefaults_detail {
 
 using posix_io::writeAll;
 
+// The largest defaults file read: a bigger one took the extensions most of a
+// minute and hundreds of megabytes to start, and is set aside instead.
+constexpr std::uint64_t kMaxFileSize = 32u << 20;
+
 // What tells one version of a file from another without reading it.
 struct FileIdentity {
     bool exists = false;
@@ -70,7 +74,7 @@ PendingSync& pending() {
 }
 
 void syncPath(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -208,12 +212,16 @@ struct UserDefaults::State {
         }
         if (ud::identityOf(st) == seen) return;
 
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without blocking: a pipe in the file's place would hold the program
+        // for ever. Only a regular file of a sound size is read; anything else
+        // is set aside below as an unreadable one.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return;  // replaced or removed meanwhile; the next access looks again
         struct stat fst {};
         Data data;
         bool readOk = ::fstat(fd, &fst) == 0;
-        if (readOk) {
+        const bool readable = readOk && S_ISREG(fst.st_mode) && std::uint64_t(fst.st_size) <= ud::kMaxFileSize;
+        if (readable) {
             data.resize(static_cast<std::size_t>(fst.st_size));
             std::size_t got = 0;
             while (got < data.size()) {
@@ -227,7 +235,7 @@ struct UserDefaults::State {
         ::close(fd);
         if (!readOk) return;
 
-        auto parsed = readPropertyList(data);
+        auto parsed = readable ? readPropertyList(data) : std::nullopt;
         if (parsed && parsed->isDictionary()) {
             values = std::move(*parsed);
             seen = ud::identityOf(fst);

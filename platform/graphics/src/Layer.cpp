@@ -56,7 +56,8 @@ std::vector<Layer*> drawingOrder(const std::vector<LayerPtr>& subs) {
 Layer::Layer() = default;
 
 Layer::~Layer() {
-    for (auto& s : sublayers_) s->superlayer_ = nullptr;
+    for (auto& s : sublayers_)
+        if (s) s->superlayer_ = nullptr;
     if (mask_) mask_->maskOwner_ = nullptr;
 }
 
@@ -382,61 +383,84 @@ void Layer::display() {
 
 // ---- The tree ---------------------------------------------------------------
 
+void Layer::compact() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < sublayers_.size(); ++i) {
+        if (!sublayers_[i]) continue;
+        if (n != i) sublayers_[n] = std::move(sublayers_[i]);
+        sublayers_[n]->slot_ = n;
+        ++n;
+    }
+    sublayers_.resize(n);
+    holes_ = 0;
+}
+
 void Layer::attach(const LayerPtr& layer, std::size_t index) {
     if (!layer || layer.get() == this) return;
     for (const Layer* a = superlayer_; a; a = a->superlayer_)
         if (a == layer.get()) return;  // would make a cycle
     LayerPtr keep = layer;
-    if (layer->superlayer_ == this) {
-        auto it = std::find(sublayers_.begin(), sublayers_.end(), layer);
-        const auto at = std::size_t(it - sublayers_.begin());
-        if (at < index && index > 0) --index;
-    }
+    const bool append = index >= sublayers().size();
+    if (layer->superlayer_ == this && layer->slot_ < index && index > 0) --index;
     layer->removeFromSuperlayer();
     if (layer->maskOwner_) layer->maskOwner_->setMask(nullptr);
-    index = std::min(index, sublayers_.size());
-    sublayers_.insert(sublayers_.begin() + std::ptrdiff_t(index), keep);
+    // Appending leaves the holes be until there are more of them than layers.
+    if (holes_ && (!append || 2 * holes_ > sublayers_.size())) compact();
+    if (append) {
+        keep->slot_ = sublayers_.size();
+        sublayers_.push_back(keep);
+    } else {
+        index = std::min(index, sublayers_.size());
+        sublayers_.insert(sublayers_.begin() + std::ptrdiff_t(index), keep);
+        for (std::size_t i = index; i < sublayers_.size(); ++i) sublayers_[i]->slot_ = i;
+    }
     keep->superlayer_ = this;
     keep->changed();
     if (!keep->animations_.empty()) animation_driver::layerChanged(*keep);
 }
 
 void Layer::setSublayers(std::vector<LayerPtr> layers) {
-    while (!sublayers_.empty()) sublayers_.back()->removeFromSuperlayer();
+    while (!sublayers().empty()) {
+        const auto old = sublayers_;
+        for (auto it = old.rbegin(); it != old.rend(); ++it)
+            if ((*it)->superlayer_ == this) (*it)->removeFromSuperlayer();
+    }
     for (auto& l : layers) addSublayer(l);
 }
 
-void Layer::addSublayer(const LayerPtr& layer) { attach(layer, sublayers_.size()); }
+void Layer::addSublayer(const LayerPtr& layer) { attach(layer, std::numeric_limits<std::size_t>::max()); }
 
 void Layer::insertSublayerAtIndex(const LayerPtr& layer, std::size_t index) { attach(layer, index); }
 
 void Layer::insertSublayerBelow(const LayerPtr& layer, const Layer* sibling) {
-    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const LayerPtr& s) { return s.get() == sibling; });
-    attach(layer, it == sublayers_.end() ? sublayers_.size() : std::size_t(it - sublayers_.begin()));
+    if (!sibling || sibling->superlayer_ != this) return addSublayer(layer);
+    sublayers();  // the sibling's slot counts only the layers there
+    attach(layer, sibling->slot_);
 }
 
 void Layer::insertSublayerAbove(const LayerPtr& layer, const Layer* sibling) {
-    auto it = std::find_if(sublayers_.begin(), sublayers_.end(), [&](const LayerPtr& s) { return s.get() == sibling; });
-    attach(layer, it == sublayers_.end() ? 0 : std::size_t(it - sublayers_.begin()) + 1);
+    if (!sibling || sibling->superlayer_ != this) return attach(layer, 0);
+    sublayers();
+    attach(layer, sibling->slot_ + 1);
 }
 
 void Layer::replaceSublayer(const Layer* oldLayer, const LayerPtr& newLayer) {
-    auto it =
-        std::find_if(sublayers_.begin(), sublayers_.end(), [&](const LayerPtr& s) { return s.get() == oldLayer; });
-    if (it == sublayers_.end()) return;
+    if (!oldLayer || oldLayer->superlayer_ != this) return;
     if (newLayer.get() == oldLayer) return;
-    const std::size_t index = std::size_t(it - sublayers_.begin());
-    LayerPtr old = *it;
+    sublayers();
+    const std::size_t index = oldLayer->slot_;
+    LayerPtr old = sublayers_[index];
     old->removeFromSuperlayer();
     attach(newLayer, index);
 }
 
 void Layer::detachFromSuperlayer() {
     Layer* parent = superlayer_;
-    auto it = std::find_if(parent->sublayers_.begin(), parent->sublayers_.end(),
-                           [&](const LayerPtr& s) { return s.get() == this; });
     superlayer_ = nullptr;
-    if (it != parent->sublayers_.end()) parent->sublayers_.erase(it);
+    if (slot_ < parent->sublayers_.size() && parent->sublayers_[slot_].get() == this) {
+        parent->sublayers_[slot_].reset();
+        ++parent->holes_;
+    }
     parent->subtreeChanged();
 }
 
@@ -493,7 +517,7 @@ LayerPtr Layer::hitTest(cg::Point p) {
     cg::Point local;
     if (!inv.apply(p, local)) return nullptr;
     if (masksToBounds_ && !containsPoint(local)) return nullptr;
-    auto order = layer_source_detail::drawingOrder(sublayers_);
+    auto order = layer_source_detail::drawingOrder(sublayers());
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (auto hit = (*it)->hitTest(local)) return hit;
     if (containsPoint(local)) return self<Layer>();

@@ -1288,13 +1288,14 @@ void displayTree(Layer& l, std::uint64_t renderer) {
     if (l.mask()) displayTree(*l.mask(), renderer);
     // Drawing code may change the tree: a child is held while it draws, and
     // when the list changed, all of the new list is gone through (again).
+    // (A layer taken out meanwhile leaves an empty place in subs.)
     const auto& subs = l.sublayers();
     for (std::size_t i = 0; i < subs.size(); ++i) {
-        if (drawnAsIs(*subs[i], renderer)) continue;
+        if (!subs[i] || drawnAsIs(*subs[i], renderer)) continue;
         const LayerPtr child = subs[i];
         displayTree(*child, renderer);
         if (i >= subs.size() || subs[i] != child) {
-            const auto now = subs;
+            const auto now = l.sublayers();
             for (const auto& s : now) displayTree(*s, renderer);
             return;
         }
@@ -1363,32 +1364,32 @@ Update update(Layer& l, const Homography& parentH, const State* parentState, boo
     return {sub, subAnimating};
 }
 
-// Few whole-pixel rectangles inside the frame covering the damage.
+// Few whole-pixel rectangles inside the frame covering the damage: those
+// within 4 pixels of each other are joined (again as they grow), and more
+// than 16 become one. Each rectangle is joined into the few kept so far, so
+// that the thousands a dragged map of planes brings cost a pass each.
 std::vector<cg::Rect> mergeDamage(const std::vector<cg::Rect>& in, const cg::Rect& frame) {
+    constexpr std::size_t kMost = 16, kGiveUp = 64;
     std::vector<cg::Rect> out;
+    cg::Rect all = cg::Rect::null();
     for (const auto& r0 : in) {
         if (r0.isNull() || r0.isEmpty()) continue;
         cg::Rect r = r0.integral().intersection(frame);
         if (r.isNull() || r.isEmpty()) continue;
+        all = all.isNull() ? r : all.unionWith(r);
+        if (out.size() > kGiveUp) continue;  // one rectangle in the end anyway
+        for (std::size_t k = 0; k < out.size();) {
+            if (out[k].insetBy(-4, -4).intersects(r)) {
+                r = r.unionWith(out[k]);
+                out.erase(out.begin() + std::ptrdiff_t(k));
+                k = 0;  // grown: what it now reaches
+            } else {
+                ++k;
+            }
+        }
         out.push_back(r);
     }
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (std::size_t i = 0; i < out.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < out.size() && !merged; ++j) {
-                if (out[i].insetBy(-4, -4).intersects(out[j])) {
-                    out[i] = out[i].unionWith(out[j]);
-                    out.erase(out.begin() + std::ptrdiff_t(j));
-                    merged = true;
-                }
-            }
-    }
-    if (out.size() > 16) {
-        cg::Rect all = out[0];
-        for (const auto& r : out) all = all.unionWith(r);
-        out = {all};
-    }
+    if (out.size() > kMost) out = {all};
     return out;
 }
 

@@ -1,8 +1,10 @@
 // Layer geometry, the tree, coordinates and hit testing (model values).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "ca/Layer.h"
 #include "ca/ShapeLayer.h"
@@ -91,6 +93,76 @@ TEST(Layer, TreeOperationsKeepOrderAndBackPointers) {
         parent->addSublayer(orphan);
     }
     EXPECT_EQ(orphan->superlayer(), nullptr);
+}
+
+// Removals leave places that later operations must count right: a long run
+// of mixed operations, read back only now and then, against a plain list.
+TEST(Layer, TreeOperationsAfterRemovalsMatchAPlainList) {
+    auto root = Layer::create(), other = Layer::create();
+    std::vector<LayerPtr> layers;
+    for (int i = 0; i < 12; ++i) layers.push_back(Layer::create());
+    std::vector<Layer*> model;
+    auto at = [&](const Layer* l) { return std::find(model.begin(), model.end(), l); };
+    auto place = [&](Layer* l, std::size_t index) {
+        if (auto it = at(l); it != model.end()) {
+            if (std::size_t(it - model.begin()) < index && index > 0) --index;
+            model.erase(it);
+        }
+        model.insert(model.begin() + std::ptrdiff_t(std::min(index, model.size())), l);
+    };
+    std::mt19937 random(11);
+    for (int step = 0; step < 3000; ++step) {
+        const LayerPtr& l = layers[random() % layers.size()];
+        const LayerPtr& sibling = layers[random() % layers.size()];
+        const bool siblingThere = at(sibling.get()) != model.end();
+        const std::size_t index = random() % 14;
+        switch (random() % 8) {
+            case 0:
+            case 1:
+                root->addSublayer(l);
+                place(l.get(), model.size() + 1);
+                break;
+            case 2:
+                root->insertSublayerAtIndex(l, index);
+                place(l.get(), index);
+                break;
+            case 3:
+                root->insertSublayerBelow(l, sibling.get());
+                place(l.get(), siblingThere ? std::size_t(at(sibling.get()) - model.begin()) : model.size() + 1);
+                break;
+            case 4:
+                root->insertSublayerAbove(l, sibling.get());
+                place(l.get(), siblingThere ? std::size_t(at(sibling.get()) - model.begin()) + 1 : 0);
+                break;
+            case 5:
+            case 6:
+                if (random() % 2) {
+                    l->removeFromSuperlayer();
+                } else {
+                    other->addSublayer(l);
+                }
+                if (auto it = at(l.get()); it != model.end()) model.erase(it);
+                break;
+            default:
+                if (!siblingThere || sibling == l) break;
+                {
+                    const std::size_t i = std::size_t(at(sibling.get()) - model.begin());
+                    root->replaceSublayer(sibling.get(), l);
+                    model.erase(model.begin() + std::ptrdiff_t(i));
+                    place(l.get(), i);
+                }
+                break;
+        }
+        if (step % 11 == 0) {
+            std::vector<Layer*> now;
+            for (const auto& s : root->sublayers()) {
+                now.push_back(s.get());
+                ASSERT_EQ(s->superlayer(), root.get());
+            }
+            ASSERT_EQ(now, model) << "step " << step;
+        }
+    }
+    EXPECT_EQ(root->sublayers().size(), model.size());
 }
 
 TEST(Layer, ConvertsPointsAndRectsThroughTheTree) {

@@ -24,6 +24,7 @@ constexpr double kMaxScale = kMapSizeWorldSide / 64;
 
 void MapView::initWithFrame(const cg::Rect& frame) {
     ui::View::initWithFrame(frame);
+    pixelScale_ = ui::Screen::mainScreen()->scale();
     setClipsToBounds(true);
     std::weak_ptr<MapView> weak = std::static_pointer_cast<MapView>(shared_from_this());
     auto tap = ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {
@@ -127,21 +128,28 @@ cl::LocationCoordinate2D MapView::convertPointToCoordinate(cg::Point p, const ui
         {v.origin.x + (local.x - bounds().origin.x) * s, v.origin.y + (local.y - bounds().origin.y) * s});
 }
 
-const std::vector<AnnotationPtr>& MapView::annotations() const {
-    if (annotationsStale_) {
-        annotations_.clear();
-        annotations_.reserve(ordered_.size());
-        for (const auto& [_, a] : ordered_) annotations_.push_back(a);
-        annotationsStale_ = false;
+void MapView::closeUpAnnotations() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        if (!annotations_[i]) continue;
+        if (n != i) annotations_[n] = std::move(annotations_[i]);
+        entries_[annotations_[n].get()].place = n;
+        ++n;
     }
+    annotations_.resize(n);
+    emptyPlaces_ = 0;
+}
+
+const std::vector<AnnotationPtr>& MapView::annotations() const {
+    if (emptyPlaces_) closeUpAnnotations();
     return annotations_;
 }
 
 void MapView::addAnnotation(const AnnotationPtr& a) {
-    if (!a || views_.count(a.get()) || orderOf_.count(a.get())) return;
-    orderOf_[a.get()] = nextOrder_;
-    ordered_[nextOrder_++] = a;
-    annotationsStale_ = true;
+    if (!a || entries_.count(a.get())) return;
+    if (2 * emptyPlaces_ > annotations_.size()) closeUpAnnotations();
+    entries_[a.get()].place = annotations_.size();
+    annotations_.push_back(a);
     AnnotationViewPtr view;
     auto answer = delegate() ? delegate()->mapViewViewForAnnotation(*this, a) : std::nullopt;
     if (answer) {
@@ -151,10 +159,13 @@ void MapView::addAnnotation(const AnnotationPtr& a) {
         view->setCanShowCallout(true);
     }
     if (!view) return;
+    // The delegate may have changed the map meanwhile.
+    auto entry = entries_.find(a.get());
+    if (entry == entries_.end()) return;
     view->setAnnotation(a);
-    views_[a.get()] = view;
+    entry->second.view = view;
     addSubview(view);
-    placeView(*view);
+    placeAnnotationView(*view);
 }
 
 void MapView::addAnnotations(const std::vector<AnnotationPtr>& list) {
@@ -162,23 +173,32 @@ void MapView::addAnnotations(const std::vector<AnnotationPtr>& list) {
 }
 
 void MapView::removeAnnotation(const AnnotationPtr& a) {
-    auto it = a ? orderOf_.find(a.get()) : orderOf_.end();
-    if (it == orderOf_.end()) return;
-    if (selected_ == a) selected_.reset();
-    ordered_.erase(it->second);
-    orderOf_.erase(it);
-    annotationsStale_ = true;
-    auto v = views_.find(a.get());
-    if (v == views_.end()) return;
-    AnnotationViewPtr view = v->second;
-    views_.erase(v);
+    auto it = a ? entries_.find(a.get()) : entries_.end();
+    if (it == entries_.end()) return;
+    const AnnotationPtr keep = a;  // a may be selected_ or a place emptied below
+    if (selected_ == keep) selected_.reset();
+    annotations_[it->second.place].reset();
+    ++emptyPlaces_;
+    AnnotationViewPtr view = std::move(it->second.view);
+    entries_.erase(it);
+    if (!view) return;
     view->setSelected(false);
     view->removeFromSuperview();
     // The pool keeps a few views for the next annotations; the rest go.
-    if (!view->reuseIdentifier().empty()) {
-        auto& pool = reuse_[view->reuseIdentifier()];
-        if (pool.size() < kMaxReusableViews) pool.push_back(view);
-    }
+    const std::string& id = view->reuseIdentifier();
+    if (id.empty()) return;
+    auto& pool = reuse_[id];
+    if (pool.size() >= kMaxReusableViews) return;
+    view->setAnnotation(nullptr);
+    pool.emplace_back(nextReuse_, view);
+    reuseOrder_[nextReuse_++] = id;
+    if (reuseOrder_.size() <= kMaxReusableViewsInAll) return;
+    const auto oldest = reuseOrder_.begin();
+    auto queue = reuse_.find(oldest->second);
+    auto& waiting = queue->second;
+    waiting.erase(std::find_if(waiting.begin(), waiting.end(), [&](const auto& e) { return e.first == oldest->first; }));
+    if (waiting.empty()) reuse_.erase(queue);
+    reuseOrder_.erase(oldest);
 }
 
 void MapView::removeAnnotations(const std::vector<AnnotationPtr>& list) {
@@ -188,22 +208,24 @@ void MapView::removeAnnotations(const std::vector<AnnotationPtr>& list) {
 }
 
 AnnotationViewPtr MapView::viewForAnnotation(const AnnotationPtr& a) const {
-    auto it = views_.find(a.get());
-    return it == views_.end() ? nullptr : it->second;
+    auto it = a ? entries_.find(a.get()) : entries_.end();
+    return it == entries_.end() ? nullptr : it->second.view;
 }
 
 AnnotationViewPtr MapView::dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier) {
     auto it = reuse_.find(identifier);
     if (it == reuse_.end() || it->second.empty()) return nullptr;
-    AnnotationViewPtr v = it->second.back();
+    auto [order, v] = std::move(it->second.back());
     it->second.pop_back();
+    if (it->second.empty()) reuse_.erase(it);
+    reuseOrder_.erase(order);
     v->prepareForReuse();
     return v;
 }
 
 void MapView::selectAnnotation(const AnnotationPtr& a, bool animated) {
     if (!a || selected_ == a) return;
-    if (!orderOf_.count(a.get())) return;
+    if (!entries_.count(a.get())) return;
     if (selected_) deselectAnnotation(selected_, animated);
     selected_ = a;
     auto view = viewForAnnotation(a);
@@ -257,10 +279,13 @@ void MapView::removeOverlays(const std::vector<PolylinePtr>& list) {
     for (auto& o : copy) removeOverlay(o);
 }
 
-void MapView::placeView(AnnotationView& view) const {
+void MapView::placeAnnotationView(AnnotationView& view) const {
     if (!view.annotation()) return;
-    cg::Point p = convertCoordinateToPoint(view.annotation()->coordinate(), nullptr);
-    view.setCenter({p.x + view.centerOffset().x, p.y + view.centerOffset().y});
+    const cg::Point p = convertCoordinateToPoint(view.annotation()->coordinate(), nullptr);
+    const double px = pixelScale_;
+    const cg::Size size = view.bounds().size;
+    auto onPixels = [px](double centre, double side) { return std::round((centre - side / 2) * px) / px + side / 2; };
+    view.setCenter({onPixels(p.x + view.centerOffset().x, size.width), onPixels(p.y + view.centerOffset().y, size.height)});
 }
 
 void MapView::layoutSubviews() {
@@ -271,7 +296,9 @@ void MapView::layoutSubviews() {
         setNeedsDisplay();
     }
     if (scale_ <= 0 && bounds().size.width > 0) scale_ = fitScale(MapRectWorld, bounds().size.width, bounds().size.height);
-    for (auto& [_, view] : views_) placeView(*view);
+    pixelScale_ = ui::Screen::mainScreen()->scale();
+    for (auto& [_, entry] : entries_)
+        if (entry.view) placeAnnotationView(*entry.view);
 }
 
 void MapView::drawBase(cg::Context& ctx, MapRect visible, cg::Size size) {

@@ -254,6 +254,65 @@ TEST(MapView, ManyAnnotationsKeepTheirOrderAndThePoolStaysSmall) {
     EXPECT_EQ(alive, mk::MapView::kMaxReusableViews);
 }
 
+// Views reused per flight, as the radar's planes have them.
+struct PerFlight : mk::MapViewDelegate {
+    int made = 0;
+    std::optional<mk::AnnotationViewPtr> mapViewViewForAnnotation(mk::MapView& map,
+                                                                  const mk::AnnotationPtr& a) override {
+        const std::string id = a->title().value_or("");
+        auto view = map.dequeueReusableAnnotationViewWithIdentifier(id);
+        if (!view) {
+            view = mk::AnnotationView::createWithAnnotation(a, id);
+            view->setImage(planeImage());
+            ++made;
+        }
+        return view;
+    }
+};
+
+TEST(MapView, RemovedAnnotationsGoAndThePoolOfAllIdentifiersIsBounded) {
+    RecordedMap shown;
+    auto& map = shown.map;
+    auto flights = std::make_shared<PerFlight>();
+    map->setDelegate(flights);
+    std::vector<mk::AnnotationPtr> planes;
+    for (int i = 0; i < 400; ++i) planes.push_back(pin(30 + i * 0.001, 120, "ZV" + std::to_string(i)));
+    map->addAnnotations(planes);
+    std::vector<std::weak_ptr<mk::Annotation>> gone(planes.begin(), planes.end());
+    std::vector<std::weak_ptr<mk::AnnotationView>> views;
+    for (const auto& p : planes) views.push_back(map->viewForAnnotation(p));
+
+    // Taken off between additions, the rest keep the order they were added in.
+    std::vector<mk::AnnotationPtr> kept, late;
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        if (i % 3)
+            map->removeAnnotation(planes[i]);
+        else
+            kept.push_back(planes[i]);
+        if (i % 50 == 0) {
+            late.push_back(pin(20, 110 + double(i) * 0.01, "late"));
+            map->addAnnotation(late.back());
+            views.push_back(map->viewForAnnotation(late.back()));
+        }
+    }
+    kept.insert(kept.end(), late.begin(), late.end());
+    EXPECT_TRUE(map->annotations() == kept);
+
+    map->removeAnnotations(map->annotations());
+    kept.clear();
+    late.clear();
+    planes.clear();
+    for (const auto& g : gone) EXPECT_TRUE(g.expired());  // no view waiting for reuse holds its annotation
+    std::size_t alive = 0;
+    for (const auto& v : views) alive += !v.expired();
+    EXPECT_EQ(alive, mk::MapView::kMaxReusableViewsInAll);
+
+    // The flights shown last come back in their own views.
+    const int made = flights->made;
+    for (int i = 399; i > 399 - 10; --i) map->addAnnotation(pin(30, 120, "ZV" + std::to_string(i)));
+    EXPECT_EQ(flights->made, made);
+}
+
 TEST(MapView, DragPansAndPinchZooms) {
     auto window = keyWindow();
     auto map = mk::MapView::createWithFrame({0, 0, 320, 480});

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "UpdateCycle.h"
 #include "ViewAnimationInternal.h"
@@ -112,6 +113,7 @@ View::View() = default;
 
 View::~View() {
     for (auto& s : subviews_) {
+        if (!s) continue;
         s->superview_ = nullptr;
         // A subview that outlives this view leaves this view's layer too.
         if (s.use_count() > 1 && s->layer_) s->layer_->removeFromSuperlayer();
@@ -178,7 +180,7 @@ void View::boundsSizeChanged(cg::Size oldSize) {
     if (now == oldSize) return;
     setNeedsLayout();
     if (autoresizesSubviews_) {
-        auto subs = subviews_;
+        auto subs = subviews();
         for (auto& s : subs)
             if (s->superview_ == this) s->resizeWithOldSuperviewSize(oldSize);
     }
@@ -224,7 +226,7 @@ void View::setContentMode(ViewContentMode mode) {
 
 ViewPtr View::viewWithTag(long tag) {
     if (tag_ == tag) return self<View>();
-    for (auto& s : subviews_)
+    for (auto& s : subviews())
         if (auto v = s->viewWithTag(tag)) return v;
     return nullptr;
 }
@@ -247,14 +249,26 @@ bool View::isDescendantOfView(const View* view) const {
 void View::notifyWillMoveToWindow(View& view, Window* newWindow, Window* oldWindow) {
     if (oldWindow && oldWindow->firstResponder().get() == &view) view.resignFirstResponder();
     view.willMoveToWindow(newWindow);
-    auto subs = view.subviews_;
+    auto subs = view.subviews();
     for (auto& s : subs) notifyWillMoveToWindow(*s, newWindow, oldWindow);
 }
 
 void View::notifyDidMoveToWindow(View& view) {
     view.didMoveToWindow();
-    auto subs = view.subviews_;
+    auto subs = view.subviews();
     for (auto& s : subs) notifyDidMoveToWindow(*s);
+}
+
+void View::compactSubviews() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < subviews_.size(); ++i) {
+        if (!subviews_[i]) continue;
+        if (n != i) subviews_[n] = std::move(subviews_[i]);
+        subviews_[n]->slot_ = n;
+        ++n;
+    }
+    subviews_.resize(n);
+    holes_ = 0;
 }
 
 void View::attachSubview(const ViewPtr& viewRef, std::size_t index) {
@@ -273,15 +287,25 @@ void View::attachSubview(const ViewPtr& viewRef, std::size_t index) {
         if (oldWindow != newWindow) notifyWillMoveToWindow(*view, newWindow, oldWindow);
     }
     if (View* from = view->superview_) {
-        auto it = std::find(from->subviews_.begin(), from->subviews_.end(), view);
-        if (it != from->subviews_.end()) from->subviews_.erase(it);
+        if (view->slot_ < from->subviews_.size() && from->subviews_[view->slot_] == view) {
+            from->subviews_[view->slot_].reset();
+            ++from->holes_;
+        }
     }
     view->superview_ = this;
-    index = std::min(index, subviews_.size());
-    subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), view);
+    // Appending leaves the holes be until there are more of them than views.
+    const bool append = index >= subviews_.size() - holes_;
+    if (holes_ && (!append || 2 * holes_ > subviews_.size())) compactSubviews();
+    if (append) {
+        view->slot_ = subviews_.size();
+        subviews_.push_back(view);
+    } else {
+        subviews_.insert(subviews_.begin() + std::ptrdiff_t(index), view);
+        for (std::size_t i = index; i < subviews_.size(); ++i) subviews_[i]->slot_ = i;
+    }
     // The front subview goes above every sublayer (as addSublayer does);
     // another goes just below the layer of the subview after it.
-    if (index + 1 == subviews_.size())
+    if (append)
         layer_->addSublayer(view->layer_);
     else
         layer_->insertSublayerBelow(view->layer_, subviews_[index + 1]->layer_.get());
@@ -296,48 +320,43 @@ void View::attachSubview(const ViewPtr& viewRef, std::size_t index) {
     setNeedsLayout();
 }
 
-void View::addSubview(const ViewPtr& view) { attachSubview(view, subviews_.size()); }
+void View::addSubview(const ViewPtr& view) { attachSubview(view, std::numeric_limits<std::size_t>::max()); }
 
 void View::insertSubviewAtIndex(const ViewPtr& view, std::size_t index) { attachSubview(view, index); }
 
 void View::insertSubviewAboveSubview(const ViewPtr& view, const View* sibling) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewPtr& s) { return s.get() == sibling; });
-    if (it == subviews_.end() || !view || view.get() == sibling) return addSubview(view);
-    std::size_t index = std::size_t(it - subviews_.begin()) + 1;
+    if (!sibling || sibling->superview_ != this || !view || view.get() == sibling) return addSubview(view);
+    subviews();  // slots count only the subviews there
+    std::size_t index = sibling->slot_ + 1;
     // The index counts the subviews other than view.
-    if (view->superview_ == this) {
-        auto at = std::size_t(std::find(subviews_.begin(), subviews_.end(), view) - subviews_.begin());
-        if (at < index) --index;
-    }
+    if (view->superview_ == this && view->slot_ < index) --index;
     attachSubview(view, index);
 }
 
 void View::insertSubviewBelowSubview(const ViewPtr& view, const View* sibling) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewPtr& s) { return s.get() == sibling; });
-    if (it == subviews_.end() || !view || view.get() == sibling) return addSubview(view);
-    std::size_t index = std::size_t(it - subviews_.begin());
-    if (view->superview_ == this) {
-        auto at = std::size_t(std::find(subviews_.begin(), subviews_.end(), view) - subviews_.begin());
-        if (at < index) --index;
-    }
+    if (!sibling || sibling->superview_ != this || !view || view.get() == sibling) return addSubview(view);
+    subviews();
+    std::size_t index = sibling->slot_;
+    if (view->superview_ == this && view->slot_ < index) --index;
     attachSubview(view, index);
 }
 
 void View::bringSubviewToFront(const View* view) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewPtr& s) { return s.get() == view; });
-    if (it != subviews_.end()) attachSubview(*it, subviews_.size());
+    if (view && view->superview_ == this) attachSubview(subviews_[view->slot_], std::numeric_limits<std::size_t>::max());
 }
 
 void View::sendSubviewToBack(const View* view) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const ViewPtr& s) { return s.get() == view; });
-    if (it != subviews_.end()) attachSubview(*it, 0);
+    if (view && view->superview_ == this) attachSubview(subviews_[view->slot_], 0);
 }
 
 void View::exchangeSubviewAtIndex(std::size_t index1, std::size_t index2) {
+    subviews();
     if (index1 >= subviews_.size() || index2 >= subviews_.size() || index1 == index2) return;
     const ca::Layer* a = subviews_[index1]->layer_.get();
     const ca::Layer* b = subviews_[index2]->layer_.get();
     std::swap(subviews_[index1], subviews_[index2]);
+    subviews_[index1]->slot_ = index1;
+    subviews_[index2]->slot_ = index2;
     // The two layers trade places among all sublayers.
     auto layers = layer_->sublayers();
     auto ia = std::find_if(layers.begin(), layers.end(), [&](const ca::LayerPtr& l) { return l.get() == a; });
@@ -357,8 +376,10 @@ void View::removeFromSuperview() {
     willMoveToSuperview(nullptr);
     if (oldWindow) notifyWillMoveToWindow(*this, nullptr, oldWindow);
     if (superview_ == sup) {
-        auto it = std::find(sup->subviews_.begin(), sup->subviews_.end(), keep);
-        if (it != sup->subviews_.end()) sup->subviews_.erase(it);
+        if (slot_ < sup->subviews_.size() && sup->subviews_[slot_] == keep) {
+            sup->subviews_[slot_].reset();
+            ++sup->holes_;
+        }
         superview_ = nullptr;
         layer_->removeFromSuperlayer();
         sup->setNeedsLayout();
@@ -383,7 +404,7 @@ void View::setTintColor(std::optional<Color> color) {
 void View::tintChanged() {
     const auto keep = self<View>();
     tintColorDidChange();
-    for (const auto& sub : std::vector<ViewPtr>(subviews_))
+    for (const auto& sub : std::vector<ViewPtr>(subviews()))
         if (!sub->tint_) sub->tintChanged();
 }
 
@@ -423,7 +444,7 @@ void View::layoutSubtree() {
         layoutSubviews();
     }
     subtreeNeedsLayout_ = false;
-    auto subs = subviews_;
+    auto subs = subviews();
     for (auto& s : subs)
         if (s->superview_ == this && (s->needsLayout_ || s->subtreeNeedsLayout_)) s->layoutSubtree();
 }
@@ -502,7 +523,7 @@ cg::Rect View::convertRectFromView(const cg::Rect& rect, const View* view) const
 ViewPtr View::hitTest(cg::Point point, const EventPtr& event) {
     if (isHidden() || !userInteractionEnabled_ || alpha() < 0.01 || animationsBlockingTouches_ > 0) return nullptr;
     if (!pointInside(point, event)) return nullptr;
-    auto subs = subviews_;
+    auto subs = subviews();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
         const cg::Point local = (*it)->convertPointFromView(point, this);
         if (auto hit = (*it)->hitTest(local, event)) return hit;

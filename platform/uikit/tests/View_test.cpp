@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "UIKitTestSupport.h"
 #include "ui/GraphicsContext.h"
@@ -229,6 +231,84 @@ TEST(ViewTree, OrderOperationsKeepViewsAndLayersInStep) {
     EXPECT_EQ(root->viewWithTag(9), nullptr);
 }
 
+// Removals leave places that later operations must count right: a long run
+// of mixed operations, read back only now and then, against a plain list.
+TEST(ViewTree, OrderOperationsAfterRemovalsMatchAPlainList) {
+    auto root = viewAt(0, 0, 100, 100), other = viewAt(0, 0, 100, 100);
+    std::vector<ui::ViewPtr> views;
+    for (long t = 1; t <= 12; ++t) {
+        views.push_back(viewAt(0, 0, 10, 10));
+        views.back()->setTag(t);
+    }
+    std::vector<long> model;
+    auto at = [&](long t) { return std::find(model.begin(), model.end(), t); };
+    auto place = [&](long t, std::size_t index) {
+        if (auto it = at(t); it != model.end()) model.erase(it);
+        model.insert(model.begin() + std::ptrdiff_t(std::min(index, model.size())), t);
+    };
+    std::mt19937 random(7);
+    for (int step = 0; step < 3000; ++step) {
+        const auto& v = views[random() % views.size()];
+        const auto& sibling = views[random() % views.size()];
+        const long t = v->tag(), s = sibling->tag();
+        const bool siblingThere = at(s) != model.end() && s != t;
+        std::size_t index = random() % 14;
+        switch (random() % 8) {
+            case 0:
+            case 1:
+                root->addSubview(v);
+                place(t, model.size());
+                break;
+            case 2:
+                root->insertSubviewAtIndex(v, index);
+                place(t, index);
+                break;
+            case 3:
+            case 4:
+                root->insertSubviewAboveSubview(v, sibling.get());
+                index = siblingThere ? std::size_t(at(s) - model.begin()) + 1 : model.size();
+                if (siblingThere && at(t) != model.end() && std::size_t(at(t) - model.begin()) < index) --index;
+                place(t, index);
+                break;
+            case 5:
+                root->insertSubviewBelowSubview(v, sibling.get());
+                index = siblingThere ? std::size_t(at(s) - model.begin()) : model.size();
+                if (siblingThere && at(t) != model.end() && std::size_t(at(t) - model.begin()) < index) --index;
+                place(t, index);
+                break;
+            case 6:
+                if (random() % 2) {
+                    v->removeFromSuperview();
+                } else {
+                    other->addSubview(v);
+                }
+                if (auto it = at(t); it != model.end()) model.erase(it);
+                break;
+            default:
+                if (at(t) == model.end()) break;
+                if (random() % 2) {
+                    root->bringSubviewToFront(v.get());
+                    place(t, model.size());
+                } else {
+                    root->sendSubviewToBack(v.get());
+                    place(t, 0);
+                }
+                break;
+        }
+        if (step % 5 == 0 && model.size() >= 2) {
+            const std::size_t i = random() % model.size(), j = random() % model.size();
+            root->exchangeSubviewAtIndex(i, j);
+            std::swap(model[i], model[j]);
+        }
+        if (step % 11 == 0) {
+            ASSERT_EQ(tags(*root), model) << "step " << step;
+            ASSERT_EQ(layerOrder(*root), model) << "step " << step;
+            for (const auto& sub : root->subviews()) ASSERT_EQ(sub->superview(), root.get());
+        }
+    }
+    EXPECT_EQ(tags(*root), model);
+}
+
 TEST(ViewTree, AddingToAnotherSuperviewMovesTheViewAndRefusesCycles) {
     auto a = viewAt(0, 0, 10, 10);
     auto b = viewAt(0, 0, 10, 10);
@@ -276,6 +356,31 @@ TEST(ViewTree, TellsTheViewsOfEachMove) {
         log, (std::vector<std::string>{"willRemoveSubview", "willMoveToNil", "willMoveToNoWindow", "willMoveToNoWindow",
                                        "didMoveToWindow", "didMoveToWindow", "didMoveToSuperview"}));
     EXPECT_EQ(grandchild->window(), nullptr);
+}
+
+// What a window keeps alive may, while the window goes, take a view off it.
+class Keeper : public ns::Object {
+public:
+    ui::ViewPtr onWindow;
+    ~Keeper() override {
+        if (onWindow) onWindow->removeFromSuperview();
+    }
+};
+
+TEST(ViewTree, AViewTakenOffAWindowThatIsGoingIsLeftAlone) {
+    auto keeper = std::make_shared<Keeper>();
+    keeper->onWindow = viewAt(0, 0, 10, 10);
+    const ui::ViewPtr guide = keeper->onWindow;
+    {
+        auto window = ui::Window::create();  // hidden: nothing else keeps it
+        window->addSubview(guide);
+        guide->setNeedsLayout();
+        window->setRootController(std::move(keeper));
+        ui::testing::advance(0.1);
+        ASSERT_EQ(guide->window(), window.get());
+    }  // the window's end ends the keeper, which takes the guide off
+    EXPECT_EQ(guide->superview(), nullptr);
+    ui::testing::advance(0.1);
 }
 
 // ---- Coordinates --------------------------------------------------------------

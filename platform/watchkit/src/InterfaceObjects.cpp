@@ -329,10 +329,15 @@ cg::Size InterfaceGroup::childSize(const InterfaceObject& child, const cg::Size&
                                                                         : d::resolve(child.width(), inner.width, 0);
     const cg::Size fitted = child.fittingSize(std::max(0.0, maxWidth));
     double w = d::resolve(child.width(), inner.width, fitted.width);
-    // Relative heights share a group whose height is known.
-    double h = forFit && child.height().kind == Dimension::Kind::Relative
-                   ? fitted.height
-                   : d::resolve(child.height(), inner.height, fitted.height);
+    // Relative heights share a group whose height is known; on a page, the
+    // visible page's.
+    double h;
+    if (child.height().kind == Dimension::Kind::Relative && pageHeight_ > 0)
+        h = d::resolve(child.height(), std::max(0.0, pageHeight_ - insets_.top - insets_.bottom), fitted.height);
+    else if (forFit && child.height().kind == Dimension::Kind::Relative)
+        h = fitted.height;
+    else
+        h = d::resolve(child.height(), inner.height, fitted.height);
     return {std::min(w, inner.width), h};
 }
 

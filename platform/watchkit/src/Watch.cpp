@@ -458,6 +458,7 @@ void WatchScreen::layoutPage(Page& page) {
     if (!page.controller) return;
     auto& group = page.controller->rootGroup();
     const cg::Size size = page.scroll->bounds().size;
+    group->setPageHeight(size.height);
     const double fitted = group->fittingSize(size.width).height;
     if (page.buttons.empty()) {
         const double height = std::max(fitted, size.height);

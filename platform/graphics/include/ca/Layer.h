@@ -246,7 +246,10 @@ public:
 
     // The tree.
     Layer* superlayer() const { return superlayer_; }
-    const std::vector<LayerPtr>& sublayers() const { return sublayers_; }
+    const std::vector<LayerPtr>& sublayers() const {
+        if (holes_) compact();
+        return sublayers_;
+    }
     void setSublayers(std::vector<LayerPtr> layers);
     void addSublayer(const LayerPtr& layer);
     // An index past the end appends.
@@ -315,12 +318,19 @@ private:
 
     void attach(const LayerPtr& layer, std::size_t index);
     void detachFromSuperlayer();
+    void compact() const;
     void subtreeChanged();
 
     layer_detail::State model_;
     Layer* superlayer_ = nullptr;
     Layer* maskOwner_ = nullptr;
-    std::vector<LayerPtr> sublayers_;
+    // A removed sublayer leaves an empty slot, closed up when the list is
+    // next read or added to, so that taking thousands of layers out one by
+    // one does not move the rest each time. slot_ is this layer's place in
+    // its superlayer's list.
+    mutable std::vector<LayerPtr> sublayers_;
+    mutable std::size_t holes_ = 0;
+    mutable std::size_t slot_ = 0;
     LayerPtr mask_;
     cg::ImageRef contents_;
     ContentsGravity contentsGravity_ = ContentsGravity::Resize;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mk/Annotation.h"
@@ -83,7 +84,7 @@ public:
     cl::LocationCoordinate2D convertPointToCoordinate(cg::Point p, const ui::View* fromView) const;
 
     // Annotations, in the order added. Adding, finding and removing one take
-    // logarithmic time, so a map of thousands of planes stays quick.
+    // constant time on the whole, so a map of thousands of planes stays quick.
     const std::vector<AnnotationPtr>& annotations() const;
     void addAnnotation(const AnnotationPtr& a);
     void addAnnotations(const std::vector<AnnotationPtr>& list);
@@ -91,8 +92,15 @@ public:
     void removeAnnotations(const std::vector<AnnotationPtr>& list);
     AnnotationViewPtr viewForAnnotation(const AnnotationPtr& a) const;
     AnnotationViewPtr dequeueReusableAnnotationViewWithIdentifier(const std::string& identifier);
-    // Views a removed annotation leaves for reuse, per identifier, at most.
+    // Views a removed annotation leaves for reuse, per identifier and in all,
+    // at most (the longest waiting go first). A view waiting for reuse lets
+    // its annotation go.
     static constexpr std::size_t kMaxReusableViews = 32;
+    static constexpr std::size_t kMaxReusableViewsInAll = 256;
+    // Centres the view on its annotation's point (plus centerOffset), with its
+    // frame on whole pixels so that its picture is copied as it is; for an
+    // annotation that moves.
+    void placeAnnotationView(AnnotationView& view) const;
     // Tells the delegate; at most one is selected.
     void selectAnnotation(const AnnotationPtr& a, bool animated = false);
     void deselectAnnotation(const AnnotationPtr& a, bool animated = false);
@@ -128,7 +136,6 @@ private:
     double fitScale(MapRect rect, double width, double height) const;
     void changeRegion(MapPoint center, double scale, bool animated);
     void regionDidChange(bool animated);
-    void placeView(AnnotationView& view) const;
     void handleTap(ui::GestureRecognizer& g);
     void handlePan(ui::GestureRecognizer& g);
     void handlePinch(ui::GestureRecognizer& g);
@@ -138,13 +145,22 @@ private:
     bool scrollEnabled_ = true, zoomEnabled_ = true, cachesBase_ = true;
     MapPoint center_{kMapSizeWorldSide / 2, kMapSizeWorldSide / 2};
     double scale_ = 0;  // map points per view point; 0 until the first size
-    std::map<std::uint64_t, AnnotationPtr> ordered_;      // by the order added
-    std::map<const Annotation*, std::uint64_t> orderOf_;  // the key in ordered_
-    std::uint64_t nextOrder_ = 0;
-    mutable std::vector<AnnotationPtr> annotations_;  // ordered_'s values, made when asked
-    mutable bool annotationsStale_ = false;
-    std::map<const Annotation*, AnnotationViewPtr> views_;
-    std::map<std::string, std::vector<AnnotationViewPtr>> reuse_;
+    // The annotations in the order added; a removed one leaves an empty place,
+    // closed up when the list is next read or has more places empty than full.
+    struct Entry {
+        std::size_t place = 0;  // in annotations_
+        AnnotationViewPtr view;
+    };
+    mutable std::vector<AnnotationPtr> annotations_;
+    mutable std::size_t emptyPlaces_ = 0;
+    mutable std::unordered_map<const Annotation*, Entry> entries_;
+    void closeUpAnnotations() const;
+    // Pixels a point on the screen, as of the last layout.
+    double pixelScale_ = 1;
+    // Views waiting for reuse, each with the number it was put there under.
+    std::map<std::string, std::vector<std::pair<std::uint64_t, AnnotationViewPtr>>> reuse_;
+    std::map<std::uint64_t, std::string> reuseOrder_;  // that number: the identifier
+    std::uint64_t nextReuse_ = 0;
     AnnotationPtr selected_;
     std::vector<OverlayEntry> overlayStyles_;
     std::vector<PolylinePtr> overlays_;

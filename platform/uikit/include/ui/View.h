@@ -209,7 +209,10 @@ public:
 
     // The tree. Subviews are in drawing order, the front one last.
     View* superview() const { return superview_; }
-    const std::vector<ViewPtr>& subviews() const { return subviews_; }
+    const std::vector<ViewPtr>& subviews() const {
+        if (holes_) compactSubviews();
+        return subviews_;
+    }
     // The window at the root of the tree, or null.
     Window* window() const;
     // True for the view itself too.
@@ -353,6 +356,7 @@ private:
     bool drawsContent() const;
     void boundsSizeChanged(cg::Size oldSize);
     void attachSubview(const ViewPtr& view, std::size_t index);
+    void compactSubviews() const;
     void tintChanged();
     void layoutSubtree();
     void markAncestorsForLayout();
@@ -361,7 +365,13 @@ private:
 
     ca::LayerPtr layer_;
     View* superview_ = nullptr;
-    std::vector<ViewPtr> subviews_;
+    // A removed subview leaves an empty slot, closed up when the list is next
+    // read or added to, so that taking thousands of views out one by one does
+    // not move the rest each time. slot_ is this view's place in its
+    // superview's list.
+    mutable std::vector<ViewPtr> subviews_;
+    mutable std::size_t holes_ = 0;
+    mutable std::size_t slot_ = 0;
     std::weak_ptr<Responder> viewDelegate_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
     long tag_ = 0;
