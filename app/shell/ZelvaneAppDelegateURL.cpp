@@ -210,7 +210,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
     if (parts.host == "platformapi") {
         // Only the answer to this program's own authorisation, once.
         if (!service->takePendingAuthorisation(alipay::Service::resultFromURL(url)["state"].stringValue())) {
-            std::fprintf(stderr, "payment service answer refused: not one this program asked for\n");
+            ns::logWarning("payment service answer refused: not one this program asked for\n");
             return true;
         }
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
@@ -428,7 +428,7 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
     if (response.kind == Kind::SendMessage) {
         // Only the answer to a share this program handed over, once.
         if (!weChatSharePending_) {
-            std::fprintf(stderr, "chat share answer refused: no share under way\n");
+            ns::logWarning("chat share answer refused: no share under way\n");
             return;
         }
         weChatSharePending_ = false;

@@ -12,8 +12,9 @@
 #include "app/journeyentry/MyScheduledStatisticViewController.h"
 #include "app/journeyentry/MyStatisticCell.h"
 #include "app/services/ZelRequestAdapter.h"
-#include "app/testing/ServicesTest.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/sharing/ShareManager.h"
+#include "app/testing/ServicesTest.h"
 #include "ca/Animation.h"
 #include "ns/Clock.h"
 #include "ns/DateFormatter.h"
@@ -158,6 +159,22 @@ TEST_F(StatisticsScreens, TheRankingPageShowsTheYearAndShares) {
     screen->onSendButtonClicked();
     EXPECT_EQ(share->shareString, "我在云翼行记的" + std::to_string(year) + "年飞行排名中，超过了85.3％的用户");
     EXPECT_TRUE(share->enableEdit);
+}
+
+TEST_F(StatisticsScreens, ThePageTableOpensTheTripsAndTheRankingFromTheirIds) {
+    const struct {
+        const char* id;
+        const char* screen;
+    } cases[] = {
+        {"101002", "MyScheduledFlightViewController"},  // the trip-sync message
+        {"101003", "FlightStaticsViewController"},
+        {"113000", "FlightStaticsViewController"},  // the home's 出行统计 and mileage tiles
+    };
+    for (const auto& c : cases) {
+        const ns::Class* cls = ViewControllerManager::shareManager()->getViewControllerClass(c.id);
+        ASSERT_TRUE(cls) << c.id;
+        EXPECT_EQ(cls->name(), c.screen) << c.id;
+    }
 }
 
 TEST_F(StatisticsScreens, LoggedOutTheRankingIsRefusedAndKeepsThisYearsTitle) {

@@ -85,7 +85,7 @@ std::shared_ptr<AccessoryLink> AccessoryLink::adopt(int fd, bool expectIdentity)
         link->identityTimer_ = ns::Timer::scheduledTimerWithTimeInterval(kIdentityDeadline, false, [weak](ns::Timer&) {
             auto self = weak.lock();
             if (!self || !self->expectIdentity_) return;
-            std::fprintf(stderr, "sdl: dropped an accessory that did not identify itself\n");
+            ns::logWarning("sdl: dropped an accessory that did not identify itself\n");
             self->fail();
         });
     }
