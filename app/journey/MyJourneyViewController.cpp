@@ -10,6 +10,7 @@
 #include "ZelCore/Models/GetMyJourneyConfigResponse.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
 #include "ZelCore/Models/TemplateServiceModel.h"
+#include "app/journey/JourneyExport.h"
 #include "app/journey/JourneyLayout.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyDifferentSection.h"
@@ -656,21 +657,6 @@ void MyJourneyViewController::filter() {
 
 // ---- export ----
 
-std::string MyJourneyViewController::csvField(const std::string& value) {
-    std::string v = value;
-    // A spreadsheet would run these as a formula (a tab or a carriage return
-    // before one is skipped by some, so they count too).
-    if (!v.empty() && (v[0] == '=' || v[0] == '+' || v[0] == '-' || v[0] == '@' || v[0] == '\t' || v[0] == '\r'))
-        v.insert(0, 1, '\'');
-    if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
-    std::string out = "\"";
-    for (char c : v) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string MyJourneyViewController::exportText(const JourneyList& journeys) {
     using my_journey_detail::text;
     std::string out = "日期,始发地,目的地,航空公司,航班号,起飞时间,到达时间,里程\r\n";
@@ -689,7 +675,7 @@ std::string MyJourneyViewController::exportText(const JourneyList& journeys) {
         std::string line;
         for (const std::string& f : fields) {
             if (&f != &fields[0]) line += ',';
-            line += csvField(f);
+            line += JourneyExport::csvField(f);
         }
         out += line + "\r\n";
     }
@@ -706,52 +692,19 @@ void MyJourneyViewController::exportData() {
 
 void MyJourneyViewController::exportWithAll() {
     if (!journeyArrayForAll_ || journeyArrayForAll_->empty()) return;
-    const std::string path = ns::pathByAppending(ns::documentsDirectory(), kCSVFileName);
-    auto bytes = ns::gb18030Data(exportText(*journeyArrayForAll_));
-    auto fm = ns::FileManager::defaultManager();
-    if (!bytes || !fm->createDirectoryAtPath(ns::documentsDirectory(), true) || !fm->writeData(*bytes, path, true)) {
-        // An older file must not go out as this export.
-        ns::logWarning("journey export: %s could not be written\n", path.c_str());
+    const std::string path = JourneyExport::writeFile(exportText(*journeyArrayForAll_));
+    if (path.empty()) {
+        ns::logWarning("journey export: the file could not be written\n");
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "行程导出失败，请稍后再试", {}, "确定");
         return;
     }
-    sendMail(path);
-}
-
-void MyJourneyViewController::sendMail(const std::string& path) {
-    if (!mf::MailComposeViewController::canSendMail()) return;
-    auto bytes = ns::FileManager::defaultManager()->readData(path);
-    if (!bytes) return;
-    auto composer = mf::MailComposeViewController::create();
-    composer->setMailComposeDelegate(
-        std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<MyJourneyViewController>()));
-    composer->setMessageBody("<H1>您的行程已成功导出到邮箱附件，您可以将此邮件发送至任一邮箱获取附件</H1>", true);
-    composer->setSubject("行程统计");
-    // The file is GB 18030, as spreadsheets here read it.
-    composer->addAttachmentData(*bytes, "text/csv; charset=gb18030", kCSVFileName);
-    presentViewController(composer, true);
+    JourneyExport::mail(*this, path, std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<MyJourneyViewController>()));
 }
 
 void MyJourneyViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController& controller,
                                                                        mf::MailComposeResult result,
                                                                        const ns::ErrorPtr&) {
-    const char* message = nullptr;
-    switch (result) {
-        case mf::MailComposeResult::Saved:
-            message = "邮件保存成功！";
-            break;
-        case mf::MailComposeResult::Sent:
-            message = "邮件发送成功！";
-            break;
-        case mf::MailComposeResult::Failed:
-            message = "邮件发送失败，请稍后再试！";
-            break;
-        default:
-            break;
-    }
-    // The composer itself: the stack's container presented it, not this screen.
-    controller.dismissViewControllerAnimated(true);
-    if (message) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(message), {}, "确定");
+    JourneyExport::mailFinished(controller, result);
 }
 
 void MyJourneyViewController::tapPushTemplateWithTemplateServiceMode(

@@ -47,7 +47,6 @@ public:
     using JourneyList = std::vector<std::shared_ptr<ActivityInfo>>;
     static constexpr long kMaskViewTag = 30000012;
     static constexpr const char* kTitle = "全部行程";
-    static constexpr const char* kCSVFileName = "Output.csv";
     static constexpr const char* kRouteMapClass = "MyScheduledFlightLines";
     static constexpr const char* kStatisticClass = "MyScheduledStatisticViewController";
     static constexpr const char* kDetailClass = "MyJourneyDetailController";
@@ -81,7 +80,6 @@ public:
     void filter();
     void exportData();
     void exportWithAll();
-    void sendMail(const std::string& path);
     void shareButtonClicked();
     void goToMyStatistic();
     std::string getShareData() const;
@@ -92,7 +90,6 @@ public:
     // quoted as RFC 4180 says and lines ended by CR LF; a value that a
     // spreadsheet would read as a formula is given a leading apostrophe.
     static std::string exportText(const JourneyList& journeys);
-    static std::string csvField(const std::string& value);
     // The two list orders.
     static void sortFuture(JourneyList& list);
     static void sortEnded(JourneyList& list);

@@ -142,14 +142,8 @@ long TravelListSelectController::tableViewNumberOfRowsInSection(ui::TableView&, 
 
 ui::TableViewCellPtr TravelListSelectController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                                 const ui::IndexPath& ip) {
-    const ActivityList& list = ip.section == 0 ? future_ : ended_;
-    if (ip.row < 0 || std::size_t(ip.row) >= list.size())
-        return ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Default, kCellIdentifier);
-    const auto& a = list[ip.row];
-    auto cell = std::dynamic_pointer_cast<flightCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) cell = flightCell::createWithStyle(ui::TableViewCellStyle::Default, kCellIdentifier, int(a->actType));
-    cell->fillWithActivity(*a, ip.section);
-    cell->setAlpha(0.8);
+    auto cell = flightCell::cellForTrip(tableView, ip, future_, ended_);
+    if (std::dynamic_pointer_cast<flightCell>(cell)) cell->setAlpha(0.8);
     return cell;
 }
 

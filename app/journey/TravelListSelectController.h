@@ -26,7 +26,6 @@ class TravelListSelectController : public ZelUIViewController,
     ZEL_OBJECT(TravelListSelectController, ZelUIViewController)
 public:
     using ActivityList = std::vector<std::shared_ptr<Activity>>;
-    static constexpr const char* kCellIdentifier = "flight";
 
     void viewDidLoad() override;
     void syncFlight();

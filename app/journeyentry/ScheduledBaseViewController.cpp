@@ -5,8 +5,8 @@
 
 #include "ZelCore/Models/ActivityInfo.h"
 #include "ZelCore/Models/BaseResponse.h"
+#include "app/journey/JourneyExport.h"
 #include "app/journey/MyFlightDetailController.h"
-#include "app/journey/MyJourneyViewController.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
@@ -562,14 +562,7 @@ long ScheduledBaseViewController::tableViewNumberOfRowsInSection(ui::TableView&,
 
 ui::TableViewCellPtr ScheduledBaseViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                                  const ui::IndexPath& ip) {
-    const ActivityList& list = ip.section == 0 ? future_ : ended_;
-    if (ip.row < 0 || std::size_t(ip.row) >= list.size())
-        return ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Default, kCellIdentifier);
-    const auto& a = list[ip.row];
-    auto cell = std::dynamic_pointer_cast<flightCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) cell = flightCell::createWithStyle(ui::TableViewCellStyle::Default, kCellIdentifier, int(a->actType));
-    cell->fillWithActivity(*a, ip.section);
-    return cell;
+    return flightCell::cellForTrip(tableView, ip, future_, ended_);
 }
 
 std::optional<double> ScheduledBaseViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
@@ -858,7 +851,7 @@ std::string ScheduledBaseViewController::exportText() const {
         std::string line;
         for (std::size_t i = 0; i < std::size(fields); ++i)
             // "--" (no time) is no formula and stays as it is.
-            line += (i ? "," : "") + (fields[i] == "--" ? fields[i] : MyJourneyViewController::csvField(fields[i]));
+            line += (i ? "," : "") + (fields[i] == "--" ? fields[i] : JourneyExport::csvField(fields[i]));
         out += line + "\n";
     }
     return out;
@@ -866,51 +859,20 @@ std::string ScheduledBaseViewController::exportText() const {
 
 void ScheduledBaseViewController::exportData() {
     if (!loaded_ || ended_.empty()) return;
-    const std::string path = ns::pathByAppending(ns::documentsDirectory(), kCSVFileName);
-    auto bytes = ns::gb18030Data(exportText());
-    auto fm = ns::FileManager::defaultManager();
-    if (!bytes || !fm->createDirectoryAtPath(ns::documentsDirectory(), true) || !fm->writeData(*bytes, path, true)) {
-        ns::logWarning("Writing failed, error=%s could not be written\n", path.c_str());
-        // An older export must not go out as this one.
+    const std::string path = JourneyExport::writeFile(exportText());
+    if (path.empty()) {
+        ns::logWarning("Writing failed: the export file could not be written\n");
         return;
     }
     ns::logDebug("Data saved! File path =%s\n", path.c_str());
-    sendMail(path);
-}
-
-void ScheduledBaseViewController::sendMail(const std::string& path) {
-    if (path.empty() || !mf::MailComposeViewController::canSendMail()) return;
-    auto bytes = ns::FileManager::defaultManager()->readData(path);
-    if (!bytes) return;
-    auto composer = mf::MailComposeViewController::create();
-    composer->setMailComposeDelegate(
-        std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<ScheduledBaseViewController>()));
-    composer->setMessageBody("<H1>您的行程已成功导出到邮箱附件，您可以将此邮件发送至任一邮箱获取附件</H1>", true);
-    composer->setSubject("行程统计");
-    composer->addAttachmentData(*bytes, "text/csv; charset=gb18030", kCSVFileName);
-    presentViewController(composer, true);
+    JourneyExport::mail(*this, path,
+                        std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<ScheduledBaseViewController>()));
 }
 
 void ScheduledBaseViewController::mailComposeControllerDidFinishWithResult(mf::MailComposeViewController& controller,
                                                                            mf::MailComposeResult result,
                                                                            const ns::ErrorPtr&) {
-    const char* message = nullptr;
-    switch (result) {
-        case mf::MailComposeResult::Saved:
-            message = "邮件保存成功！";
-            break;
-        case mf::MailComposeResult::Sent:
-            message = "邮件发送成功！";
-            break;
-        case mf::MailComposeResult::Failed:
-            message = "邮件发送失败，请稍后再试！";
-            break;
-        default:
-            break;
-    }
-    // The composer itself: the stack it was shown over may be the presenter rather than this screen.
-    controller.dismissViewControllerAnimated(true);
-    if (message) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(message), {}, "确定");
+    JourneyExport::mailFinished(controller, result);
 }
 
 // ---- share ----

@@ -49,8 +49,6 @@ public:
     static constexpr long kDeleteService = 220;
     static constexpr const char* kNeedAuthenticationKey = "needAuthentication";
     static constexpr const char* kNewFunctionKey = "JourneyNewfunction";
-    static constexpr const char* kCSVFileName = "Output.csv";
-    static constexpr const char* kCellIdentifier = "flight";
     enum FlightType : int { kNormal = 0, kFiltered = 4 };
 
     // The traveller's own trips and figures: the page router asks for the login first.
@@ -97,7 +95,6 @@ public:
     // The export's text: a header line and one line per ended trip, values
     // quoted and defused as the journeys' export does.
     std::string exportText() const;
-    void sendMail(const std::string& path);
     void shareButtonClicked();
     std::string getWeixinTitle() const { return "我的行程  云翼行记"; }
     std::string getWeixinContent() const;

@@ -8,6 +8,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/String.h"
+#include "ui/TableView.h"
 
 ZEL_DEFINE_CLASS(flightCell)
 
@@ -104,4 +105,18 @@ void flightCell::fillWithActivity(const Activity& a, long section) {
     beginLabel_->setText(line("出发", trip, "pflybegtime", "pbegaddress", "pflybegterm"));
     arriveLabel_->setText(line("到达", trip, "pflyendtime", "pendaddress", "pflyendterm"));
     flightStatusLabel_->setText(member(trip, "statInfo"));
+}
+
+ui::TableViewCellPtr flightCell::cellForTrip(ui::TableView& tableView, const ui::IndexPath& ip,
+                                             const std::vector<std::shared_ptr<Activity>>& future,
+                                             const std::vector<std::shared_ptr<Activity>>& ended) {
+    static constexpr const char* kIdentifier = "flight";
+    const auto& list = ip.section == 0 ? future : ended;
+    if (ip.row < 0 || std::size_t(ip.row) >= list.size())
+        return ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Default, kIdentifier);
+    const auto& a = list[ip.row];
+    auto cell = std::dynamic_pointer_cast<flightCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
+    if (!cell) cell = flightCell::createWithStyle(ui::TableViewCellStyle::Default, kIdentifier, int(a->actType));
+    cell->fillWithActivity(*a, ip.section);
+    return cell;
 }

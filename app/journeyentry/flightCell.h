@@ -5,6 +5,7 @@
 // (AdaptiveRectMake).
 
 #include <memory>
+#include <vector>
 
 #include "app/uifoundation/ZelTableViewCell.h"
 #include "ui/ImageView.h"
@@ -23,6 +24,12 @@ public:
     // show anything; any section but 0 is the ended one, drawn grey. The dot
     // stays hidden; the caller shows it where it wants it.
     void fillWithActivity(const Activity& activity, long section);
+    // The row of a two-section trip list (the future trips, then the ended
+    // ones), reused from the table when it can be; a plain empty row for an
+    // index past its list.
+    static ui::TableViewCellPtr cellForTrip(ui::TableView& tableView, const ui::IndexPath& ip,
+                                            const std::vector<std::shared_ptr<Activity>>& future,
+                                            const std::vector<std::shared_ptr<Activity>>& ended);
     void layoutSubviews() override;
 
     int cellType() const { return cellType_; }

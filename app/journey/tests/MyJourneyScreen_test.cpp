@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "JourneyTestSupport.h"
+#include "app/journey/JourneyExport.h"
 #include "app/journey/MyJourneyCell.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/journeyentry/MyJourneyHeadStatics.h"
@@ -61,11 +62,11 @@ TEST(JourneyExport, CsvBytesQuoteAndNeutralise) {
               "日期,始发地,目的地,航空公司,航班号,起飞时间,到达时间,里程\r\n"
               "2026-07-01,,,,\"CA1501,\"\"X\"\"\",08:00,10:10,\r\n"
               "2026-07-02,,,,\"'=HYPERLINK(\"\"http://x\"\")\",'+1,'@A,\r\n");
-    EXPECT_EQ(Screen::csvField("-5"), "'-5");
-    EXPECT_EQ(Screen::csvField("\t=1+1"), "'\t=1+1");
-    EXPECT_EQ(Screen::csvField("\r=1+1"), "\"'\r=1+1\"");
-    EXPECT_EQ(Screen::csvField("a\nb"), "\"a\nb\"");
-    EXPECT_EQ(Screen::csvField("plain"), "plain");
+    EXPECT_EQ(JourneyExport::csvField("-5"), "'-5");
+    EXPECT_EQ(JourneyExport::csvField("\t=1+1"), "'\t=1+1");
+    EXPECT_EQ(JourneyExport::csvField("\r=1+1"), "\"'\r=1+1\"");
+    EXPECT_EQ(JourneyExport::csvField("a\nb"), "\"a\nb\"");
+    EXPECT_EQ(JourneyExport::csvField("plain"), "plain");
 }
 
 TEST_F(JourneyScreen, StoredJourneysFirstThenPagesWithTheirCounts) {
