@@ -33,8 +33,7 @@ void DOUSDLManager::setDepFlightInfo(const ns::Value& f) {
 }
 
 void DOUSDLManager::unlockClicked() {
-    isLocked_ = false;
-    LockViewController::dismiss(lockVC_);
+    lock_.lower();
     teardownProxy();
     // Without a proxy the wrapper is stopped, so startProxy brings the head unit back.
     if (proxyManager_) proxyManager_->setState(0);

@@ -7,7 +7,6 @@
 #include "app/car/MySpinCalls.h"
 #include "app/car/SdlText.h"
 #include "app/journey/TravelDataManager.h"
-#include "app/services/CommonUtil.h"
 #include "app/services/ZelUtil.h"
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/CityHelper.h"
@@ -200,26 +199,14 @@ void FordSDLManager::attentionData() {
 
 void FordSDLManager::requestFlightDetail() {
     if (!userDic_.isDictionary()) return;
-    std::string date = str(userDic_["pflydate"]);
-    std::erase(date, '-');
-    myspincar::invoke(myspincar::flightStatusApi(),
-                      ns::Value::dictionary({{"rflycode", str(userDic_["pflynum"])},
-                                             {"rdate", date},
-                                             {"rstartcity", str(userDic_["pbegaddress"])},
-                                             {"rendcity", str(userDic_["pendaddress"])}}),
-                      self<FordSDLManager>(), 0);
+    myspincar::askFlightStatus(str(userDic_["pflynum"]), str(userDic_["pflydate"]), str(userDic_["pbegaddress"]),
+                               str(userDic_["pendaddress"]), self<FordSDLManager>());
 }
 
 void FordSDLManager::requestFlightDetailWithStatus(const std::shared_ptr<SubFlightStatus>& flight) {
     if (!flight) return;
-    std::string date = flight->flightDate.value_or("");
-    std::erase(date, '-');
-    myspincar::invoke(myspincar::flightStatusApi(),
-                      ns::Value::dictionary({{"rflycode", flight->flightNo.value_or("")},
-                                             {"rdate", date},
-                                             {"rstartcity", flight->depCity.value_or("")},
-                                             {"rendcity", flight->arrCity.value_or("")}}),
-                      self<FordSDLManager>(), 0);
+    myspincar::askFlightStatus(flight->flightNo.value_or(""), flight->flightDate.value_or(""),
+                               flight->depCity.value_or(""), flight->arrCity.value_or(""), self<FordSDLManager>());
 }
 
 void FordSDLManager::syncFlight() {
@@ -239,37 +226,23 @@ void FordSDLManager::saveFlightSuccess(const ns::Value& reply) {
 }
 
 void FordSDLManager::searchByCodeSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
-    const ns::Value& pdata = presp["pdata"];
-    const ns::Value& f = pdata["pflystatus"][0];
-    if (str(pdata["ptype"]) != "1" || !f.isDictionary()) return;
-    preflightstatus_ = str(f["preflightstatus"]);
+    auto status = car_sdl::flightStatusOf(reply, statusArray_);
+    if (!status) return;
+    preflightstatus_ = status->preFlightStatus;
     preShow_ = !preflightstatus_.empty();
-    statusString_ = "ford_" + str(f["pstatus"]);
-    if (std::find(statusArray_.begin(), statusArray_.end(), statusString_) == statusArray_.end())
-        statusString_ = "ford_异常";
-    setDepFlightInfo(f);
+    statusString_ = status->picture;
+    setDepFlightInfo(status->flight);
 }
 
-ns::Value FordSDLManager::statusImage() {
-    if (statusString_.empty() || !ui::Image::imageNamed(statusString_)) return ns::Value();
-    return sdl::image(statusString_, "DYNAMIC");
-}
+ns::Value FordSDLManager::statusImage() { return car_sdl::statusImage(statusString_); }
 
 void FordSDLManager::keepShowAndUpload(const ns::Value& f, std::string* a, std::string* b, std::string* d) {
     *d = getDateStringWith(str(f["pdate1"]));
-    *a = str(f["pcity1"]) + str(f["pterminal1"]);
-    *b = str(f["pcity2"]) + str(f["pterminal2"]);
-    const std::string counter = str(f["ckiCounter"]);
-    const std::string gate = CommonUtil::isNullOrEmptyString(f["ckiCounter"].isString() ? std::optional(counter)
-                                                                                          : std::nullopt)
-                                 ? "--"
-                                 : counter;
-    proxyManager_->setMessageWithField1(
-        str(f["pflycode"]) + " " + *a + "-" + *b,
-        "日期：" + *d + " 计划 " + str(f["pplantime1"]) + "--" + str(f["pplantime2"]) + " 登机口 " + gate,
-        "预计起飞 " + str(f["ptd"]) + " , 预计到达 " + str(f["pta"]), ns::Value(), statusImage(), _defaultSoftButtons());
+    const car_sdl::FlightLines lines = car_sdl::flightLines(f, *d);
+    *a = lines.from;
+    *b = lines.to;
+    proxyManager_->setMessageWithField1(lines.line1, lines.line2, lines.line3, ns::Value(), statusImage(),
+                                        _defaultSoftButtons());
     proxyManager_->sendImage(statusString_);
 }
 
@@ -337,12 +310,8 @@ const ns::Value& FordSDLManager::attentionButton() {
 }
 
 ns::Value FordSDLManager::_defaultSoftButtons() {
-    ns::Value list = ns::Value::emptyArray();
-    if (preShow_) list.append(playStatusButton());
-    list.append(collectChannelButton());
-    list.append(tripListButton());
-    list.append(attentionButton());
-    return list;
+    return car_sdl::softButtons(preShow_ ? &playStatusButton() : nullptr, collectChannelButton(), tripListButton(),
+                                attentionButton());
 }
 
 void FordSDLManager::_addTripChoiceSet() {
@@ -390,27 +359,14 @@ void FordSDLManager::_addStatusChoiceSet() {
 // ---- lock screen ----
 
 void FordSDLManager::lockUserInterface() {
-    if (!ZelUtil::checkUserLogin()) {
-        showLoginWaining();
-        return;
-    }
-    if (isLocked_) return;
-    sdl::Proxy::debugLog("lockUserInterface");
-    isLocked_ = true;
-    lockVC_ = LockViewController::presentFor(self<FordSDLManager>(), &FordSDLManager::unlockClicked);
+    if (!lock_.raise(self<FordSDLManager>(), &FordSDLManager::unlockClicked)) showLoginWaining();
 }
 
-void FordSDLManager::unlockUserInterface() {
-    if (!isLocked_) return;
-    log("unlockUserInterface");
-    isLocked_ = false;
-    LockViewController::dismiss(lockVC_);
-}
+void FordSDLManager::unlockUserInterface() { lock_.release(); }
 
 void FordSDLManager::unlockClicked() {
     log("unlockClicked");
-    isLocked_ = false;
-    LockViewController::dismiss(lockVC_);
+    lock_.lower();
     teardownProxy();
     if (proxyManager_) proxyManager_->startProxy();
 }

@@ -12,6 +12,7 @@
 
 #include "ZelCore/Network/ZelService.h"
 #include "app/car/LockViewController.h"
+#include "app/car/PhoneLock.h"
 #include "app/car/ZFProxyManager.h"
 #include "app/journey/Activity.h"
 #include "app/storage/SubFlightStatus.h"
@@ -72,8 +73,8 @@ public:
     const std::shared_ptr<ZFProxyManager>& proxyManager() const { return proxyManager_; }
     const std::shared_ptr<ZFAppearance>& app() const { return app_; }
     bool isConnect() const { return isConnect_; }
-    bool isLocked() const { return isLocked_; }
-    const std::shared_ptr<LockViewController>& lockVC() const { return lockVC_; }
+    bool isLocked() const { return lock_.isLocked(); }
+    const std::shared_ptr<LockViewController>& lockVC() const { return lock_.screen(); }
     const std::shared_ptr<ns::Timer>& poHeartBeatTimer() const { return poHeartBeatTimer_; }
     const std::vector<std::shared_ptr<Activity>>& myTripsDataArray() const { return myTripsDataArray_; }
     const std::vector<std::shared_ptr<SubFlightStatus>>& subscribeDataArray() const { return subscribeDataArray_; }
@@ -109,10 +110,9 @@ protected:
     std::shared_ptr<Activity> currentActivity_;
     ns::Value userDic_;
     bool isConnect_ = false;
-    bool isLocked_ = false;
     std::shared_ptr<ns::Timer> poHeartBeatTimer_;
     ns::Value playStatusButton_, collectChannelButton_, tripListButton_, attentionButton_;
-    std::shared_ptr<LockViewController> lockVC_;
+    PhoneLock lock_;
     std::vector<std::string> statusArray_;
     std::string statusString_;
     std::string preflightstatus_;

@@ -5,7 +5,6 @@
 
 #include "app/car/MySpinCalls.h"
 #include "app/car/SdlText.h"
-#include "app/services/CommonUtil.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/UsageStatistics.h"
 #include "app/storage/CityHelper.h"
@@ -234,29 +233,16 @@ void HSDLProxyManager::onCommand(const sdl::RPCMessage& n) {
 // ---- the phone lock ----
 
 void HSDLProxyManager::lockUserInterface() {
-    if (!ZelUtil::checkUserLogin()) {
-        showLoginWaining();
-        return;
-    }
-    if (isLocked_) return;
-    sdl::Proxy::debugLog("lockUserInterface");
-    isLocked_ = true;
     // The legacy home page stands in no stack unless the paging home was
     // opened, so the lock goes over whatever the phone shows.
-    lockVC_ = LockViewController::presentFor(self<HSDLProxyManager>(), &HSDLProxyManager::unlockClicked);
+    if (!lock_.raise(self<HSDLProxyManager>(), &HSDLProxyManager::unlockClicked)) showLoginWaining();
 }
 
-void HSDLProxyManager::unlockUserInterface() {
-    if (!isLocked_) return;
-    log("unlockUserInterface");
-    isLocked_ = false;
-    LockViewController::dismiss(lockVC_);
-}
+void HSDLProxyManager::unlockUserInterface() { lock_.release(); }
 
 void HSDLProxyManager::unlockClicked() {
     log("unlockClicked");
-    isLocked_ = false;
-    LockViewController::dismiss(lockVC_);
+    lock_.lower();
     UsageStatistics::event(LockViewController::kPageName);
 }
 
@@ -431,27 +417,16 @@ void HSDLProxyManager::requestFlightDetail() {
     if (!userDic_.isDictionary()) return;
     const std::string flightNo = str(userDic_["flightNo"]);
     if (flightNo.empty() || ns::containsString(flightNo, "OPEN")) return;
-    std::string date = str(userDic_["deptFlightDate"]);
-    std::erase(date, '-');
-    detailInFlight_ = myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
-                      ns::Value::dictionary({{"rflycode", flightNo},
-                                             {"rdate", date},
-                                             {"rstartcity", str(userDic_["deptCityCode"])},
-                                             {"rendcity", str(userDic_["destCityCode"])}}),
-                      self<HSDLProxyManager>(), 0);
+    detailInFlight_ = myspincar::askFlightStatus(flightNo, str(userDic_["deptFlightDate"]), str(userDic_["deptCityCode"]),
+                                                 str(userDic_["destCityCode"]), self<HSDLProxyManager>());
 }
 
 void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
     if (!entry.isDictionary()) return;
     showsNoTrip_ = false;
-    std::string date = str(entry["deptFlightDate"]);
-    std::erase(date, '-');
-    detailInFlight_ = myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
-                      ns::Value::dictionary({{"rflycode", str(entry["flightNo"])},
-                                             {"rdate", date},
-                                             {"rstartcity", str(entry["deptAirportCode"])},
-                                             {"rendcity", str(entry["destAirportCode"])}}),
-                      self<HSDLProxyManager>(), 0);
+    detailInFlight_ = myspincar::askFlightStatus(str(entry["flightNo"]), str(entry["deptFlightDate"]),
+                                                 str(entry["deptAirportCode"]), str(entry["destAirportCode"]),
+                                                 self<HSDLProxyManager>());
 }
 
 void HSDLProxyManager::refreshData() { syncFlight(); }
@@ -522,50 +497,31 @@ const ns::Value& HSDLProxyManager::attentionButton() {
 }
 
 ns::Value HSDLProxyManager::_defaultSoftButtons() {
-    ns::Value list = ns::Value::emptyArray();
-    if (preShow_) list.append(playStatusButton());
-    list.append(collectChannelButton());
-    list.append(tripListButton());
-    list.append(attentionButton());
-    return list;
+    return car_sdl::softButtons(preShow_ ? &playStatusButton() : nullptr, collectChannelButton(), tripListButton(),
+                                attentionButton());
 }
 
-ns::Value HSDLProxyManager::statusImage() {
-    if (statusString_.empty() || !ui::Image::imageNamed(statusString_)) return ns::Value();
-    return sdl::image(statusString_, "DYNAMIC");
-}
+ns::Value HSDLProxyManager::statusImage() { return car_sdl::statusImage(statusString_); }
 
 void HSDLProxyManager::searchByCodeSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
-    const ns::Value& pdata = presp["pdata"];
-    const ns::Value& flight = pdata["pflystatus"][0];
-    // An empty list leaves the car screen as it is.
-    if (str(pdata["ptype"]) != "1" || !flight.isDictionary()) return;
-    preflightstatus_ = str(flight["preflightstatus"]);
+    // A refusal or an empty list leaves the car screen as it is.
+    auto status = car_sdl::flightStatusOf(reply, statusArray_);
+    if (!status) return;
+    preflightstatus_ = status->preFlightStatus;
     preShow_ = !preflightstatus_.empty();
-    statusString_ = "ford_" + str(flight["pstatus"]);
-    if (std::find(statusArray_.begin(), statusArray_.end(), statusString_) == statusArray_.end())
-        statusString_ = "ford_异常";
-    setDepFlightInfo(flight);
+    statusString_ = status->picture;
+    setDepFlightInfo(status->flight);
 }
 
 void HSDLProxyManager::setDepFlightInfo(const ns::Value& f) {
     const std::string date = str(f["pdate1"]);
     // A date shorter than yyyy-MM-dd gives no day.
     const std::string d = ns::utf16Length(date) >= 10 ? ns::substringFromIndex(date, 5) : std::string();
-    const std::string a = str(f["pcity1"]) + str(f["pterminal1"]);
-    const std::string b = str(f["pcity2"]) + str(f["pterminal2"]);
-    const std::string counter = str(f["ckiCounter"]);
-    const std::string gate = CommonUtil::isNullOrEmptyString(f["ckiCounter"].isString() ? std::optional(counter)
-                                                                                          : std::nullopt)
-                                 ? "--"
-                                 : counter;
+    const car_sdl::FlightLines lines = car_sdl::flightLines(f, d);
+    const std::string& a = lines.from;
+    const std::string& b = lines.to;
     const std::string flightCode = str(f["pflycode"]);
-    const std::string line1 = flightCode + " " + a + "-" + b;
-    const std::string line2 = "日期：" + d + " 计划 " + str(f["pplantime1"]) + "--" + str(f["pplantime2"]) + " 登机口 " + gate;
-    const std::string line3 = "预计起飞 " + str(f["ptd"]) + " , 预计到达 " + str(f["pta"]);
-    setMessageWithField1(line1, line2, line3, ns::Value(), statusImage(), _defaultSoftButtons());
+    setMessageWithField1(lines.line1, lines.line2, lines.line3, ns::Value(), statusImage(), _defaultSoftButtons());
     const std::string month = ns::substringToIndex(d, 2);
     const std::string day = ns::utf16Length(d) > 3 ? ns::substringFromIndex(d, 3) : std::string();
     const std::string sentence =

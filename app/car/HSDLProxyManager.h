@@ -16,6 +16,7 @@
 #include "ZelCore/Models/ActivityInfo.h"
 #include "ZelCore/Network/ZelService.h"
 #include "app/car/LockViewController.h"
+#include "app/car/PhoneLock.h"
 #include "ns/Object.h"
 #include "ns/Value.h"
 #include "sdl/Protocol.h"
@@ -111,9 +112,9 @@ public:
     const std::shared_ptr<sdl::Proxy>& proxy() const { return proxy_; }
     bool graphicsSupported() const { return graphicsSupported_; }
     bool firstHmiFull() const { return firstHmiFull_; }
-    bool isLocked() const { return isLocked_; }
+    bool isLocked() const { return lock_.isLocked(); }
     bool isConnect() const { return isConnect_; }
-    const std::shared_ptr<LockViewController>& lockVC() const { return lockVC_; }
+    const std::shared_ptr<LockViewController>& lockVC() const { return lock_.screen(); }
     const std::set<std::string>& remoteImages() const { return remoteImages_; }
     const std::vector<std::shared_ptr<ActivityInfo>>& myTripsDataArray() const { return myTripsDataArray_; }
     const ns::Value& subscribeDataArray() const { return subscribeDataArray_; }
@@ -151,10 +152,9 @@ private:
     std::optional<long long> imageID_;
     std::optional<sdl::RPCMessage> imageShow_;
     std::optional<sdl::RPCMessage> speaker_;
-    bool isLocked_ = false;
     // The car screen shows 您暂无未来行程.
     bool showsNoTrip_ = false;
-    std::shared_ptr<LockViewController> lockVC_;
+    PhoneLock lock_;
     bool isConnect_ = false;
     // The flight's status is being asked for (API 58).
     bool detailInFlight_ = false;

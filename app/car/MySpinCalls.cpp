@@ -17,6 +17,14 @@ ns::Value flightStatusApi() {
     return ns::Value::dictionary({{"API", 58}, {"APIKey", "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"}});
 }
 
+bool askFlightStatus(const std::string& flightNo, std::string date, const std::string& from, const std::string& to,
+                     const std::shared_ptr<ZelServiceDelegate>& delegate) {
+    std::erase(date, '-');
+    return invoke(flightStatusApi(),
+                  ns::Value::dictionary({{"rflycode", flightNo}, {"rdate", date}, {"rstartcity", from}, {"rendcity", to}}),
+                  delegate, 0);
+}
+
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
     if (auto& h = calls_detail::hook()) {

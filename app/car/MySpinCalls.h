@@ -22,6 +22,12 @@ namespace myspincar {
 // {"API": 58, "APIKey": "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"}.
 ns::Value flightStatusApi();
 
+// Asks for a flight's status (API 58, no loading view) by its number, its
+// day ("yyyy-MM-dd", sent without the dashes) and its two airports; false
+// when the call could not go (no network).
+bool askFlightStatus(const std::string& flightNo, std::string date, const std::string& from, const std::string& to,
+                     const std::shared_ptr<ZelServiceDelegate>& delegate);
+
 // False when the call could not go (no network).
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType);

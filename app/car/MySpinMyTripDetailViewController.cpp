@@ -160,14 +160,8 @@ void MySpinMyTripDetailViewController::initArrFlightInfoUI() { buildColumn(sw() 
 
 void MySpinMyTripDetailViewController::requestFlightDetail() {
     using myspincar::str;
-    std::string date = str(userDic_["pflydate"]);
-    std::erase(date, '-');
-    myspincar::invoke(myspincar::flightStatusApi(),
-                      ns::Value::dictionary({{"rflycode", str(userDic_["pflynum"])},
-                                             {"rdate", date},
-                                             {"rstartcity", str(userDic_["pbegaddress"])},
-                                             {"rendcity", str(userDic_["pendaddress"])}}),
-                      self<MySpinMyTripDetailViewController>(), 0);
+    myspincar::askFlightStatus(str(userDic_["pflynum"]), str(userDic_["pflydate"]), str(userDic_["pbegaddress"]),
+                               str(userDic_["pendaddress"]), self<MySpinMyTripDetailViewController>());
 }
 
 void MySpinMyTripDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {

@@ -1,0 +1,53 @@
+#include "app/car/SdlText.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ZelCore/Models/BaseResponse.h"
+#include "app/services/CommonUtil.h"
+#include "sdl/Requests.h"
+#include "ui/Image.h"
+
+namespace car_sdl {
+
+FlightLines flightLines(const ns::Value& f, const std::string& day) {
+    FlightLines out;
+    out.from = str(f["pcity1"]) + str(f["pterminal1"]);
+    out.to = str(f["pcity2"]) + str(f["pterminal2"]);
+    const std::string counter = str(f["ckiCounter"]);
+    const std::string gate =
+        CommonUtil::isNullOrEmptyString(f["ckiCounter"].isString() ? std::optional(counter) : std::nullopt) ? "--"
+                                                                                                             : counter;
+    out.line1 = str(f["pflycode"]) + " " + out.from + "-" + out.to;
+    out.line2 = "日期：" + day + " 计划 " + str(f["pplantime1"]) + "--" + str(f["pplantime2"]) + " 登机口 " + gate;
+    out.line3 = "预计起飞 " + str(f["ptd"]) + " , 预计到达 " + str(f["pta"]);
+    return out;
+}
+
+std::optional<FlightStatus> flightStatusOf(const ns::Value& reply, const std::vector<std::string>& pictures) {
+    const ns::Value& presp = reply["presp"];
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return std::nullopt;
+    const ns::Value& pdata = presp["pdata"];
+    const ns::Value& flight = pdata["pflystatus"][0];
+    if (str(pdata["ptype"]) != "1" || !flight.isDictionary()) return std::nullopt;
+    FlightStatus out{flight, str(flight["preflightstatus"]), "ford_" + str(flight["pstatus"])};
+    if (std::find(pictures.begin(), pictures.end(), out.picture) == pictures.end()) out.picture = "ford_异常";
+    return out;
+}
+
+ns::Value softButtons(const ns::Value* previousFlight, const ns::Value& refresh, const ns::Value& trips,
+                      const ns::Value& followed) {
+    ns::Value list = ns::Value::emptyArray();
+    if (previousFlight) list.append(*previousFlight);
+    list.append(refresh);
+    list.append(trips);
+    list.append(followed);
+    return list;
+}
+
+ns::Value statusImage(const std::string& name) {
+    if (name.empty() || !ui::Image::imageNamed(name)) return ns::Value();
+    return sdl::image(name, "DYNAMIC");
+}
+
+}  // namespace car_sdl
