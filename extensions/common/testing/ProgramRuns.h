@@ -1,12 +1,16 @@
 #pragma once
 // For the extension programs' tests: running a program of the build tree,
 // driven by a committed walk against the sample back end, with its pictures
-// in the test home's shots/.
+// in the test home's shots/, alone or beside the phone program.
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "ZelCore/tests/ServiceTesting.h"
 #include "ns/testing/Fixture.h"
@@ -33,5 +37,36 @@ inline std::string driven(const std::string& walk) {
     return "--server " + service_testing::SampleBackendProcess::shared().origin() + " --shots '" + home +
            "/shots' --drive '" + file + "'";
 }
+
+// Two programs driven by their walks at the same time: the extension and
+// the phone program it talks to.
+struct PairRun {
+    int status = -1;
+    std::string out;
+    int phoneStatus = -1;
+    std::string phoneOut;
+};
+inline PairRun runBesidePhone(const std::string& program, const std::string& walk, const std::string& phoneWalk) {
+    auto phone = std::async(std::launch::async, [phoneWalk] {
+        std::string out;
+        const int status = run("app/main/zelvane", driven(phoneWalk), &out);
+        return std::make_pair(status, out);
+    });
+    PairRun r;
+    r.status = run(program, driven(walk), &r.out);
+    std::tie(r.phoneStatus, r.phoneOut) = phone.get();
+    return r;
+}
+
+// The programs' tests: the sample back end running, and the programs'
+// diagnostic lines on (they tell what the programs were asked).
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        setenv("ZELVANE_LOG", "debug", 1);
+    }
+    void TearDown() override { unsetenv("ZELVANE_LOG"); }
+};
 
 }  // namespace program_runs

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <future>
 
 #include "ZelCore/tests/ServiceTesting.h"
 #include "extensions/common/testing/ProgramRuns.h"
@@ -14,19 +13,9 @@
 
 namespace watch_program_test {
 
-class WatchProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
-        // The programs' diagnostic lines tell what they were asked.
-        setenv("ZELVANE_LOG", "debug", 1);
-    }
-    void TearDown() override { unsetenv("ZELVANE_LOG"); }
-    static int run(const std::string& program, const std::string& arguments, std::string* out) {
-        return program_runs::run(program, arguments, out);
-    }
-    static std::string driven(const std::string& walk) { return program_runs::driven(walk); }
-};
+using program_runs::run;
+
+class WatchProgram : public program_runs::ProgramTest {};
 
 TEST_F(WatchProgram, HelpVersionAndRefusals) {
     std::string out;
@@ -59,16 +48,11 @@ TEST_F(WatchProgram, ANoticeOnTheCommandLineStartsTheWatchOnItsScene) {
 // CA1501, the trips, the boarding pass, the glance and the notices, and its
 // check-in hand-off opens check-in in the phone program.
 TEST_F(WatchProgram, TheWatchShowsThePhonesTripAndHandsCheckInToIt) {
-    auto phone = std::async(std::launch::async, [] {
-        std::string out;
-        const int status = run("app/main/zelvane", driven("extensions/watch/tests/walk-watch-phone.txt"), &out);
-        return std::make_pair(status, out);
-    });
-    std::string watchOut;
-    const int watchStatus = run("extensions/watch/zelvane-watch", driven("extensions/watch/tests/walk-watch.txt"), &watchOut);
-    const auto [phoneStatus, phoneOut] = phone.get();
-    ASSERT_EQ(watchStatus, 0) << watchOut;
-    ASSERT_EQ(phoneStatus, 0) << phoneOut;
+    const auto runs = program_runs::runBesidePhone("extensions/watch/zelvane-watch", "extensions/watch/tests/walk-watch.txt",
+                                                   "extensions/watch/tests/walk-watch-phone.txt");
+    ASSERT_EQ(runs.status, 0) << runs.out;
+    ASSERT_EQ(runs.phoneStatus, 0) << runs.phoneOut;
+    const std::string& phoneOut = runs.phoneOut;
     EXPECT_NE(phoneOut.find("watch request GetHomeInfo"), std::string::npos) << phoneOut;
 
     const std::string home = ns::testing::testHome();

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
-#include <future>
 
 #include "ZelCore/tests/ServiceTesting.h"
 #include "extensions/common/testing/ProgramRuns.h"
@@ -57,19 +56,10 @@ TEST(ExtensionCommandLine, EachProgramTakesItsOptionsAndRefusesTheOthers) {
     }
 }
 
-class WidgetProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
-        // The programs' diagnostic lines tell what they were asked.
-        setenv("ZELVANE_LOG", "debug", 1);
-    }
-    void TearDown() override { unsetenv("ZELVANE_LOG"); }
-    static int run(const std::string& program, const std::string& arguments, std::string* out) {
-        return program_runs::run(program, arguments, out);
-    }
-    static std::string driven(const std::string& walk) { return program_runs::driven(walk); }
-};
+using program_runs::driven;
+using program_runs::run;
+
+class WidgetProgram : public program_runs::ProgramTest {};
 
 TEST_F(WidgetProgram, HelpVersionAndARefusal) {
     std::string out;
@@ -85,16 +75,12 @@ TEST_F(WidgetProgram, HelpVersionAndARefusal) {
 // and the followed flights, and its two taps open the journey list and
 // CA1501's status page in the running phone program.
 TEST_F(WidgetProgram, TheWidgetShowsWhatThePhoneLeftAndItsTapsOpenThePhonesScreens) {
-    auto phone = std::async(std::launch::async, [] {
-        std::string out;
-        const int status = run("app/main/zelvane", driven("extensions/widget/tests/walk-widget-phone.txt"), &out);
-        return std::make_pair(status, out);
-    });
-    std::string widgetOut;
-    const int widgetStatus = run("extensions/widget/zelvane-widget", driven("extensions/widget/tests/walk-widget.txt"), &widgetOut);
-    const auto [phoneStatus, phoneOut] = phone.get();
-    ASSERT_EQ(widgetStatus, 0) << widgetOut;
-    ASSERT_EQ(phoneStatus, 0) << phoneOut;
+    const auto runs = program_runs::runBesidePhone(
+        "extensions/widget/zelvane-widget", "extensions/widget/tests/walk-widget.txt",
+        "extensions/widget/tests/walk-widget-phone.txt");
+    ASSERT_EQ(runs.status, 0) << runs.out;
+    ASSERT_EQ(runs.phoneStatus, 0) << runs.phoneOut;
+    const std::string& phoneOut = runs.phoneOut;
 
     std::size_t opened = 0;
     for (std::size_t at = 0; (at = phoneOut.find("opened by a URL of scheme ZelvaneProTodayWidget", at)) != std::string::npos; ++at)
