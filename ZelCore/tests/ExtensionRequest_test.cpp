@@ -23,16 +23,7 @@ using service_testing::RecordingDelegate;
 class ExtensionRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ExtensionDataManager::setGroups("group.ZelvanePro");
-        service_testing::useGoldenSettings();
-        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running());
-        service_testing::useServer(service_testing::SampleBackendProcess::shared().origin());
-        ExtensionRequestManager::setRequestFactory([this] {
-            auto r = CapturingURLRequest::create();
-            r->forward = true;
-            requests.push_back(r);
-            return r;
-        });
+        ASSERT_TRUE(service_testing::useBackendForExtensions(requests));
     }
     void TearDown() override {
         EXPECT_TRUE(ns::Clock::runUntil(

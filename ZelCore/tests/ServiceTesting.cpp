@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "ZelCore/Network/ExtensionRequestManager.h"
 #include "ZelCore/Network/ServiceQuence.h"
 #include "ZelCore/Utils/CryptUtil.h"
+#include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/ZelCore.h"
 #include "ns/Clock.h"
 #include "ns/Json.h"
@@ -289,6 +291,20 @@ std::size_t longestList(const ns::Value& value) {
         for (const auto& [key, member] : value.asDictionary()) most = std::max(most, longestList(member));
     }
     return most;
+}
+
+bool useBackendForExtensions(std::vector<std::shared_ptr<CapturingURLRequest>>& requests) {
+    ExtensionDataManager::setGroups("group.ZelvanePro");
+    useGoldenSettings();
+    if (!SampleBackendProcess::shared().running()) return false;
+    useServer(SampleBackendProcess::shared().origin());
+    ExtensionRequestManager::setRequestFactory([&requests] {
+        auto r = CapturingURLRequest::create();
+        r->forward = true;
+        requests.push_back(r);
+        return r;
+    });
+    return true;
 }
 
 }  // namespace service_testing

@@ -91,6 +91,12 @@ protected:
     std::shared_ptr<ns::URLConnection> openConnection(const ns::URLRequest& request) override;
 };
 
+// The extensions' request road as their tests set it up: the app group
+// named, the golden settings, the sample back end as the server, and every
+// request the extensions make kept in requests (and still sent). A failure
+// when the back end did not start.
+bool useBackendForExtensions(std::vector<std::shared_ptr<CapturingURLRequest>>& requests);
+
 // Records every callback in order: "start", "finish", "fail", "cancel".
 class RecordingDelegate : public ns::Object, public ZelServiceDelegate {
     ZEL_OBJECT(RecordingDelegate, ns::Object)

@@ -59,16 +59,7 @@ namespace request_entries_test {
 class RequestEntriesTest : public ::testing::TestWithParam<Member> {
 protected:
     void SetUp() override {
-        ExtensionDataManager::setGroups("group.ZelvanePro");
-        service_testing::useGoldenSettings();
-        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running());
-        service_testing::useServer(service_testing::SampleBackendProcess::shared().origin());
-        ExtensionRequestManager::setRequestFactory([this] {
-            auto r = CapturingURLRequest::create();
-            r->forward = true;
-            requests.push_back(r);
-            return r;
-        });
+        ASSERT_TRUE(service_testing::useBackendForExtensions(requests));
     }
     void TearDown() override { ExtensionRequestManager::setRequestFactory(nullptr); }
 

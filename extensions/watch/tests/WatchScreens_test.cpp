@@ -83,16 +83,7 @@ class WatchScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ExtensionDataManager::setHandsOverToWatchSession(false);
-        ExtensionDataManager::setGroups("group.ZelvanePro");
-        service_testing::useGoldenSettings();
-        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running());
-        service_testing::useServer(service_testing::SampleBackendProcess::shared().origin());
-        ExtensionRequestManager::setRequestFactory([this] {
-            auto r = CapturingURLRequest::create();
-            r->forward = true;
-            requests.push_back(r);
-            return r;
-        });
+        ASSERT_TRUE(service_testing::useBackendForExtensions(requests));
         ExtensionDataManager::saveClientID("10086002");
         ExtensionDataManager::saveCUUID("ZV-WATCH-1");
         watchRegisterClasses();
@@ -128,6 +119,15 @@ protected:
     std::shared_ptr<MainInterfaceController> launch() {
         Watch::shared()->launchApp();
         return std::dynamic_pointer_cast<MainInterfaceController>(Watch::shared()->appRoot());
+    }
+    // A new watch of that face (38 or 42 mm), its user logged in, launched.
+    std::shared_ptr<MainInterfaceController> launchLoggedInOnFace(int mm) {
+        const cg::Size face = watchkit::InterfaceDevice::screenSizeFor(mm);
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(face.width));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(face.height));
+        Watch::reset();
+        logIn();
+        return launch();
     }
     template <class C>
     std::shared_ptr<C> page(std::size_t i) const {
@@ -317,12 +317,7 @@ struct FlightCase {
 // faces every row of figures ends above it and none is cut short.
 TEST_F(WatchScreensTest, TheFlightPagesRowsStayAboveThePicturesLowerQuarterOnBothFaces) {
     for (int mm : {42, 38}) {
-        const cg::Size face = watchkit::InterfaceDevice::screenSizeFor(mm);
-        ns::Settings::shared()->setOverride("screen.width", ns::Value(face.width));
-        ns::Settings::shared()->setOverride("screen.height", ns::Value(face.height));
-        Watch::reset();
-        logIn();
-        auto home = launch();
+        auto home = launchLoggedInOnFace(mm);
         ns::Value data = homeData(true);
         ns::Value flight = data["pflystatus"];
         flight.set("ontimeperformance", "88%");
@@ -413,12 +408,7 @@ TEST_F(WatchScreensTest, GateAndCheckInFollowTheTrip) {
 TEST_F(WatchScreensTest, OpenCheckInScrollsIntoViewAndItsButtonOpensTheCheckinPage) {
     for (int mm : {42, 38}) {
         SCOPED_TRACE(std::to_string(mm) + " mm");
-        const cg::Size face = watchkit::InterfaceDevice::screenSizeFor(mm);
-        ns::Settings::shared()->setOverride("screen.width", ns::Value(face.width));
-        ns::Settings::shared()->setOverride("screen.height", ns::Value(face.height));
-        Watch::reset();
-        logIn();
-        auto home = launch();
+        auto home = launchLoggedInOnFace(mm);
         ExtensionDataManager::saveHomePageInfo(homeData(true, "OPEN FOR USE", 0));
         home->callback(MainInterfaceController::kHomeInfoNotification);
         // On the watch's window, where a person's tap lands.
@@ -482,12 +472,7 @@ TEST_F(WatchScreensTest, BufBytesAreTheLowEightBitsAndOnlyPicturesAreKept) {
 TEST_F(WatchScreensTest, ThePassDetailsReadWholeOnBothFaces) {
     for (int mm : {42, 38}) {
         SCOPED_TRACE(std::to_string(mm) + " mm");
-        const cg::Size face = watchkit::InterfaceDevice::screenSizeFor(mm);
-        ns::Settings::shared()->setOverride("screen.width", ns::Value(face.width));
-        ns::Settings::shared()->setOverride("screen.height", ns::Value(face.height));
-        Watch::reset();
-        logIn();
-        auto home = launch();
+        auto home = launchLoggedInOnFace(mm);
         ns::Value data = homeData(true);
         ns::Value t = data["ptraveldata"];
         t.set("pbegcity", "乌鲁木齐");
