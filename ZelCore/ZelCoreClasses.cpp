@@ -50,6 +50,7 @@
 #include "ZelCore/Models/ToolsBoxItemModel.h"
 #include "ZelCore/Models/Topic.h"
 #include "ZelCore/Models/TopicArea.h"
+#include "ZelCore/Models/TopicPost.h"
 #include "ZelCore/Models/TopicReply.h"
 #include "ZelCore/Models/TravelInfo.h"
 #include "ZelCore/Models/User.h"
@@ -139,6 +140,7 @@ void zelCoreRegisterClasses() {
     ToolsBoxConfigureInfoModel::classObject();
     ToolsBoxItemModel::classObject();
     User::classObject();
+    TopicPost::classObject();
     Topic::classObject();
     TopicReply::classObject();
     TopicArea::classObject();
