@@ -43,6 +43,7 @@
 #include "ZelCore/Models/TicketInfoForInternationalModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
 #include "ZelCore/Models/TicketMonitorHistoryModel.h"
+#include "ZelCore/Models/TicketKindFlags.h"
 #include "ZelCore/Models/TicketMonitorKindModel.h"
 #include "ZelCore/Models/TicketMonitorModel.h"
 #include "ZelCore/Models/TicketMonitorStatusModel.h"
@@ -125,6 +126,7 @@ void zelCoreRegisterClasses() {
     NotRemindAbnormalMonitorResponse::classObject();
     TicketMonitorModel::classObject();
     TicketMonitorStatusModel::classObject();
+    TicketKindFlags::classObject();
     TicketMonitorKindModel::classObject();
     TicketMonitorHistoryModel::classObject();
     GetHomepageConfigureInfoRequest::classObject();

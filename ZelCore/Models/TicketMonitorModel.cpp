@@ -6,14 +6,6 @@ ZEL_DEFINE_CLASS(TicketMonitorModel, [](auto& c) {
     c.property("modelType", &TicketMonitorModel::modelType, &TicketMonitorModel::setModelType);
     c.property("modelStatus", &TicketMonitorModel::modelStatus, &TicketMonitorModel::setModelStatus);
     c.property("ticketType", &TicketMonitorModel::ticketType, &TicketMonitorModel::setTicketType);
-    c.property("isAdTicket", &TicketMonitorModel::isAdTicket, &TicketMonitorModel::setIsAdTicket);
-    c.property("isGroupTicket", &TicketMonitorModel::isGroupTicket, &TicketMonitorModel::setIsGroupTicket);
-    c.property("isConnTicket", &TicketMonitorModel::isConnTicket, &TicketMonitorModel::setIsConnTicket);
-    c.property("isChdTicket", &TicketMonitorModel::isChdTicket, &TicketMonitorModel::setIsChdTicket);
-    c.property("isInfTicket", &TicketMonitorModel::isInfTicket, &TicketMonitorModel::setIsInfTicket);
-    c.property("isStopOverTicket", &TicketMonitorModel::isStopOverTicket, &TicketMonitorModel::setIsStopOverTicket);
-    c.property("isShareTicket", &TicketMonitorModel::isShareTicket, &TicketMonitorModel::setIsShareTicket);
-    c.property("optFlightNo", &TicketMonitorModel::optFlightNo, &TicketMonitorModel::setOptFlightNo);
     c.property("time", &TicketMonitorModel::time, &TicketMonitorModel::setTime);
     c.property("ticketPrice", &TicketMonitorModel::ticketPrice, &TicketMonitorModel::setTicketPrice);
     c.property("fuelTax", &TicketMonitorModel::fuelTax, &TicketMonitorModel::setFuelTax);

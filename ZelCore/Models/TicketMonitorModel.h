@@ -1,16 +1,16 @@
 #pragma once
 // One watched item of a ticket (type 1 status, 2 kind of ticket, 3 price,
-// 4 passenger identity) or one watch event, with display-ready texts. Filled by
-// GetTicketMonitorDetailResponse.
+// 4 passenger identity) or one watch event, with display-ready texts and the
+// ticket's kind flags. Filled by GetTicketMonitorDetailResponse.
 
 #include <memory>
 #include <utility>
 
-#include "ZelCore/Models/BaseModel.h"
+#include "ZelCore/Models/TicketKindFlags.h"
 #include "ns/Value.h"
 
-class TicketMonitorModel : public BaseModel {
-    ZEL_OBJECT(TicketMonitorModel, BaseModel)
+class TicketMonitorModel : public TicketKindFlags {
+    ZEL_OBJECT(TicketMonitorModel, TicketKindFlags)
 public:
     // The argument is not read: an empty record.
     static std::shared_ptr<TicketMonitorModel> createWithData(const ns::Value& data);
@@ -25,22 +25,6 @@ public:
     void setModelStatus(ns::Value v) { modelStatus_ = std::move(v); }
     const ns::Value& ticketType() const { return ticketType_; }
     void setTicketType(ns::Value v) { ticketType_ = std::move(v); }
-    bool isAdTicket() const { return isAdTicket_; }
-    void setIsAdTicket(bool v) { isAdTicket_ = v; }
-    bool isGroupTicket() const { return isGroupTicket_; }
-    void setIsGroupTicket(bool v) { isGroupTicket_ = v; }
-    bool isConnTicket() const { return isConnTicket_; }
-    void setIsConnTicket(bool v) { isConnTicket_ = v; }
-    bool isChdTicket() const { return isChdTicket_; }
-    void setIsChdTicket(bool v) { isChdTicket_ = v; }
-    bool isInfTicket() const { return isInfTicket_; }
-    void setIsInfTicket(bool v) { isInfTicket_ = v; }
-    bool isStopOverTicket() const { return isStopOverTicket_; }
-    void setIsStopOverTicket(bool v) { isStopOverTicket_ = v; }
-    bool isShareTicket() const { return isShareTicket_; }
-    void setIsShareTicket(bool v) { isShareTicket_ = v; }
-    const ns::Value& optFlightNo() const { return optFlightNo_; }
-    void setOptFlightNo(ns::Value v) { optFlightNo_ = std::move(v); }
     const ns::Value& time() const { return time_; }
     void setTime(ns::Value v) { time_ = std::move(v); }
     const ns::Value& ticketPrice() const { return ticketPrice_; }
@@ -68,14 +52,6 @@ private:
     long modelType_ = 0;
     ns::Value modelStatus_;
     ns::Value ticketType_;
-    bool isAdTicket_ = false;
-    bool isGroupTicket_ = false;
-    bool isConnTicket_ = false;
-    bool isChdTicket_ = false;
-    bool isInfTicket_ = false;
-    bool isStopOverTicket_ = false;
-    bool isShareTicket_ = false;
-    ns::Value optFlightNo_;
     ns::Value time_;
     ns::Value ticketPrice_;
     ns::Value fuelTax_;
