@@ -55,6 +55,13 @@ void fit(ui::Label& l) {
     l.setFrame(f);
 }
 
+void plainRow(ZelBaseTableCell& cell) {
+    cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell.contentView()->setBackgroundColor(ui::Color::whiteColor());
+    if (cell.line()) cell.line()->setHidden(true);
+    if (cell.arrowImg()) cell.arrowImg()->setHidden(true);
+}
+
 ui::LabelPtr label(const std::string& text, const ui::FontPtr& f, const std::string& hexColor) {
     auto l = ui::Label::create();
     l->setBackgroundColor(ui::Color::clearColor());

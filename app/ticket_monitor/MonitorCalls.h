@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ZelCore/Network/ZelService.h"
+#include "app/uifoundation/ZelBaseTableCell.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "ns/Value.h"
 #include "ui/Font.h"
@@ -51,6 +52,9 @@ double textHeight(const std::string& text, const ui::FontPtr& font, double width
 // keeps its width and grows down.
 void fit(ui::Label& label);
 ui::LabelPtr label(const std::string& text, const ui::FontPtr& font, const std::string& hexColor);
+// The monitor's detail rows: not selectable, white, without the base cell's
+// separator line and arrow.
+void plainRow(ZelBaseTableCell& cell);
 
 // The white 54-point bar of the monitor's detail screens: the airline's logo,
 // its name and the flight number, and the trip's date.

@@ -65,11 +65,8 @@ void MonitorTicketKindDetailCell::initWithStyle(ui::TableViewCellStyle style, st
     ZelBaseTableCell::initWithStyle(style, std::move(reuseIdentifier));
     model_ = std::move(model);
     kind_ = ticketKindForModel(model_);
-    if (line()) line()->setHidden(true);
-    if (arrowImg()) arrowImg()->setHidden(true);
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    ticket_monitor::plainRow(*this);
     auto content = contentView();
-    content->setBackgroundColor(ui::Color::whiteColor());
     const double W = ZelScreenMetrics::screenWidth();
     icon_ = ui::ImageView::create();
     icon_->setFrame({0, 0, s(22), s(22)});

@@ -34,10 +34,7 @@ void MonitorTicketRecordCell::initWithStyle(ui::TableViewCellStyle style, std::s
                                             Records modelAry) {
     ZelBaseTableCell::initWithStyle(style, std::move(reuseIdentifier));
     modelAry_ = std::move(modelAry);
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    contentView()->setBackgroundColor(ui::Color::whiteColor());
-    if (line()) line()->setHidden(true);
-    if (arrowImg()) arrowImg()->setHidden(true);
+    ticket_monitor::plainRow(*this);
     auto content = contentView();
     for (std::size_t i = 0; i < modelAry_.size(); ++i) {
         const auto& record = modelAry_[i];

@@ -23,10 +23,7 @@ void MonitorTicketStatusDetailInfoCell::initWithStyle(ui::TableViewCellStyle sty
                                                       Steps modelAry) {
     ZelBaseTableCell::initWithStyle(style, std::move(reuseIdentifier));
     modelAry_ = std::move(modelAry);
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    contentView()->setBackgroundColor(ui::Color::whiteColor());
-    if (line()) line()->setHidden(true);
-    if (arrowImg()) arrowImg()->setHidden(true);
+    ticket_monitor::plainRow(*this);
     const std::size_t n = modelAry_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto& step = modelAry_[i];
