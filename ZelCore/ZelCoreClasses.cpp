@@ -7,7 +7,9 @@
 #include "ZelCore/Models/ActivityInfo.h"
 #include "ZelCore/Models/CabinInfoModel.h"
 #include "ZelCore/Models/Existence.h"
+#include "ZelCore/Models/FareSearchRequest.h"
 #include "ZelCore/Models/FirstUse.h"
+#include "ZelCore/Models/FlightDayRequest.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/Foucs.h"
 #include "ZelCore/Models/GetAirlineDetailRequest.h"
@@ -30,6 +32,7 @@
 #include "ZelCore/Models/MyJourneyConfigModel.h"
 #include "ZelCore/Models/NotRemindAbnormalMonitorRequest.h"
 #include "ZelCore/Models/NotRemindAbnormalMonitorResponse.h"
+#include "ZelCore/Models/RouteSearchRequest.h"
 #include "ZelCore/Models/ReplyMeItem.h"
 #include "ZelCore/Models/SearchTicketForInternationalRequest.h"
 #include "ZelCore/Models/SearchTicketForInternationalResponse.h"
@@ -90,8 +93,11 @@ void zelCoreRegisterClasses() {
     BaseResponse::classObject();
     BaseModel::classObject();
     BaseObject::classObject();
+    FlightDayRequest::classObject();
     SearchFlightByNoRequest::classObject();
     SearchFlightByNoResponse::classObject();
+    RouteSearchRequest::classObject();
+    FareSearchRequest::classObject();
     SearchFlightRequest::classObject();
     SearchFlightResponse::classObject();
     GetStopDetailInfoRequest::classObject();

@@ -7,21 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "ZelCore/Models/BaseRequest.h"
+#include "ZelCore/Models/FlightDayRequest.h"
 #include "ns/Value.h"
 
-class SearchFlightByNoRequest : public BaseRequest {
-    ZEL_OBJECT(SearchFlightByNoRequest, BaseRequest)
+class SearchFlightByNoRequest : public FlightDayRequest {
+    ZEL_OBJECT(SearchFlightByNoRequest, FlightDayRequest)
 public:
     ns::Value transformRequestToDic() const override;
     std::shared_ptr<BaseResponse> getResponse(const ns::Value& reply) const override;
-
-    const std::optional<std::string>& flightNo() const { return flightNo_; }
-    void setFlightNo(std::optional<std::string> v) { flightNo_ = std::move(v); }
-    const std::optional<std::string>& flightDate() const { return flightDate_; }
-    void setFlightDate(std::optional<std::string> v) { flightDate_ = std::move(v); }
-
-private:
-    std::optional<std::string> flightNo_;
-    std::optional<std::string> flightDate_;
 };

@@ -6,24 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "ZelCore/Models/BaseRequest.h"
+#include "ZelCore/Models/RouteSearchRequest.h"
 #include "ns/Value.h"
 
-class SearchFlightRequest : public BaseRequest {
-    ZEL_OBJECT(SearchFlightRequest, BaseRequest)
+class SearchFlightRequest : public RouteSearchRequest {
+    ZEL_OBJECT(SearchFlightRequest, RouteSearchRequest)
 public:
     ns::Value transformRequestToDic() const override;
     std::shared_ptr<BaseResponse> getResponse(const ns::Value& reply) const override;
-
-    const std::optional<std::string>& deptCityCode() const { return deptCityCode_; }
-    void setDeptCityCode(std::optional<std::string> v) { deptCityCode_ = std::move(v); }
-    const std::optional<std::string>& destCityCode() const { return destCityCode_; }
-    void setDestCityCode(std::optional<std::string> v) { destCityCode_ = std::move(v); }
-    const std::optional<std::string>& flightDate() const { return flightDate_; }
-    void setFlightDate(std::optional<std::string> v) { flightDate_ = std::move(v); }
-
-private:
-    std::optional<std::string> deptCityCode_;
-    std::optional<std::string> destCityCode_;
-    std::optional<std::string> flightDate_;
 };
