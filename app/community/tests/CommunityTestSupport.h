@@ -53,7 +53,7 @@ protected:
         settle();
         dismissAlerts();
         for (const auto& s : ui::ActionSheet::visibleSheets()) s->dismissWithClickedButtonIndex(s->cancelButtonIndex(), false);
-        window->setHidden(true);
+        if (window) window->setHidden(true);  // none when the set-up failed
         ZelRequestHandler::setRequestFactory(nullptr);
     }
 

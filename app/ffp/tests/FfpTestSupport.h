@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(settle());
         dismissAlerts();
         ZelModalPopup::sharedInstance()->closeAction();
-        window->setHidden(true);
+        if (window) window->setHidden(true);  // none when the set-up failed
         ZelRequestHandler::setRequestFactory(nullptr);
     }
 

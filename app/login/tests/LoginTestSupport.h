@@ -57,7 +57,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(settle());
         dismissAlerts();
-        window->setHidden(true);
+        if (window) window->setHidden(true);  // none when the set-up failed
     }
 
     // Every call has ended (its reply handled), then the animations.

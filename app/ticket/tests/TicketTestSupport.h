@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(settle());
         dismissAlerts();
-        window->setHidden(true);
+        if (window) window->setHidden(true);  // none when the set-up failed
         ZelRequestHandler::setRequestFactory(nullptr);
     }
 
