@@ -18,13 +18,17 @@ function(zel_test name)
   zel_test_dir(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
 endfunction()
 
-# zel_test_dir(NAME DIR [DEPS ...]): the same for the tests/ folder of DIR.
+# zel_test_dir(NAME DIR [DEPS ...] [EXCLUDE REGEX]): the same for the tests/
+# folder of DIR, less the sources that match EXCLUDE (built into a library).
 function(zel_test_dir name dir)
   if(NOT ZEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -20,6 +20,7 @@
 #include "ns/String.h"
 #include "ns/StringFormat.h"
 #include "ns/TimeZone.h"
+#include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
 
 ZEL_DEFINE_CLASS(ZelURLRequest)
@@ -132,7 +133,7 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params) {
         params.remove("localKey");
     }
 
-    const ns::Value record = defaults->dictionaryForKey(path);
+    const ns::Value record = requestRecords()->dictionaryForKey(path);
     if (record.exists()) {
         params.set("lastTransactionID", record["TransactionID"]);
         if (record["RequestTime"].exists()) params.set("lastReqTime", record["RequestTime"].stringValue());
@@ -258,6 +259,17 @@ void ZelURLRequest::cancelRequest() {
 
 // ---- per-API record ----
 
+std::shared_ptr<ns::UserDefaults> ZelURLRequest::requestRecords() {
+    struct Records {
+        std::shared_ptr<ns::UserDefaults> defaults;
+    };
+    return ns::sharedInstance<Records>([] {
+               auto r = std::make_shared<Records>();
+               r->defaults = ns::UserDefaults::createWithSuiteName(kRequestRecordsSuite);
+               return r;
+           })->defaults;
+}
+
 void ZelURLRequest::saveRequestStartTime(const std::string& path, const std::string& transactionID) {
     ns::Value record = ns::Value::emptyDictionary();
     record.set("TransactionID", transactionID);
@@ -265,14 +277,14 @@ void ZelURLRequest::saveRequestStartTime(const std::string& path, const std::str
     record.set("RequestTime", -1);
     // A change of the defaults lands in the file at once; no flush is needed
     // for the next call, or another process, to read it.
-    ns::UserDefaults::standardUserDefaults()->setObject(record, path);
+    requestRecords()->setObject(record, path);
     requestID_ = path;
     requestTransactionID_ = transactionID;
 }
 
 void ZelURLRequest::saveRequestEndTime() {
     if (!requestID_) return;
-    auto defaults = ns::UserDefaults::standardUserDefaults();
+    auto defaults = requestRecords();
     ns::Value record = defaults->dictionaryForKey(*requestID_);
     // A record that a later call of the same API has overwritten is left alone.
     if (!record.exists() || !requestTransactionID_ || record["TransactionID"].stringValue() != *requestTransactionID_)

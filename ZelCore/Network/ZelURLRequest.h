@@ -24,6 +24,7 @@
 #include "ns/Timer.h"
 #include "ns/URLConnection.h"
 #include "ns/URLRequest.h"
+#include "ns/UserDefaults.h"
 #include "ns/Value.h"
 
 class ZelURLRequest;
@@ -52,6 +53,8 @@ public:
     // Same domain: the digest settings are unusable, so nothing is sent.
     static constexpr long kDigestUnusableErrorCode = 6;
     // The Content-Type of the upload form.
+    // The defaults domain of the per-API records.
+    static constexpr const char* kRequestRecordsSuite = "com.zelvane.requests";
     static constexpr const char* kUploadContentType = "multipart/form-data; boundary=------------0x0x0x0x0x0x0x0x";
     // The upload form's header that carries the session id.
     static constexpr const char* kUploadSessionHeader = "rsid";
@@ -78,9 +81,12 @@ public:
     // The API base URL up to the slash before its last path segment.
     static std::string apiHostRoot();
 
-    // The per-API record (standard user defaults, key: the API path).
+    // The per-API record (key: the API path), in a defaults domain of its own:
+    // each call writes it twice, and the standard defaults hold big cached
+    // replies a write would copy out whole each time.
     void saveRequestStartTime(const std::string& path, const std::string& transactionID);
     void saveRequestEndTime();
+    static std::shared_ptr<ns::UserDefaults> requestRecords();
 
     void closeTimer();
     void releaseAll();

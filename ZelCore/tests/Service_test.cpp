@@ -292,8 +292,7 @@ TEST_F(BackendTest, FlightByNumberFinishesWithTheParsedReply) {
     // The service stays in the registry during its callbacks and leaves after the last.
     EXPECT_EQ(d->registrySizes, (std::vector<std::size_t>{1, 1}));
     EXPECT_EQ(service_testing::registrySize(), 0u);
-    const ns::Value record =
-        ns::UserDefaults::standardUserDefaults()->dictionaryForKey("/flightstatus/newsearchbyflightno");
+    const ns::Value record = ZelURLRequest::requestRecords()->dictionaryForKey("/flightstatus/newsearchbyflightno");
     EXPECT_EQ(record["TransactionID"], lastBody["transactionID"]);
     EXPECT_GE(record["RequestTime"].integerValue(), 0);
 }
@@ -363,9 +362,7 @@ TEST_F(BackendTest, TransportFailuresFail) {
     EXPECT_EQ(refused->error->domain(), ns::kURLErrorDomain);
     EXPECT_EQ(refused->error->code(), ns::kURLErrorCannotConnectToHost);
     EXPECT_EQ(service_testing::registrySize(), 0u);
-    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()
-                  ->dictionaryForKey("/flightstatus/newsearchbyflightno")["RequestTime"]
-                  .integerValue(),
+    EXPECT_EQ(ZelURLRequest::requestRecords()->dictionaryForKey("/flightstatus/newsearchbyflightno")["RequestTime"].integerValue(),
               -1);
 }
 

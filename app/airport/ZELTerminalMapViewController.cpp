@@ -1,6 +1,7 @@
 #include "app/airport/ZELTerminalMapViewController.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/airport/HotPointKindSelectedViewController.h"
@@ -221,7 +222,16 @@ void ZELTerminalMapViewController::drawMapView() {
         needUpateMapData_ = false;
     }
     // A folder without a map loads nothing: no building to ask floors of.
+    // Damaged data is unpacked again from the bundle, once a screen.
     if (mapView_->sMapGetBuildingCount() == 0) {
+        if (!unpackedAgain_ && std::filesystem::exists(terminalFolder())) {
+            unpackedAgain_ = true;
+            MapdataArchive::setAside(FileUtil::documentPath("mapdatalomar"));
+            MapdataHandle();
+            needUpateMapData_ = true;
+            drawMapView();
+            return;
+        }
         showNoMapAlert();
         return;
     }

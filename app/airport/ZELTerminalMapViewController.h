@@ -95,6 +95,8 @@ private:
     std::vector<std::shared_ptr<SWMark>> gateMarks_;
     bool needUpateMapData_ = false;
     bool noMapShown_ = false;
+    // The map data was unpacked again after a terminal would not load.
+    bool unpackedAgain_ = false;
     std::shared_ptr<SWMapView> mapView_;
     std::shared_ptr<TerminalMapExpandButton> terminalButton_, floorButton_;
     std::shared_ptr<ui::ActionSheet> sheet_;

@@ -433,7 +433,7 @@ void HSDLProxyManager::requestFlightDetail() {
     if (flightNo.empty() || ns::containsString(flightNo, "OPEN")) return;
     std::string date = str(userDic_["deptFlightDate"]);
     std::erase(date, '-');
-    myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
+    detailInFlight_ = myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
                       ns::Value::dictionary({{"rflycode", flightNo},
                                              {"rdate", date},
                                              {"rstartcity", str(userDic_["deptCityCode"])},
@@ -446,7 +446,7 @@ void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
     showsNoTrip_ = false;
     std::string date = str(entry["deptFlightDate"]);
     std::erase(date, '-');
-    myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
+    detailInFlight_ = myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
                       ns::Value::dictionary({{"rflycode", str(entry["flightNo"])},
                                              {"rdate", date},
                                              {"rstartcity", str(entry["deptAirportCode"])},
@@ -584,6 +584,8 @@ void HSDLProxyManager::onButtonPress(const sdl::RPCMessage& n) {
             showAlertWithString(preflightstatus_, std::nullopt, std::nullopt);
             break;
         case 1001:
+            // A refresh while the flight is being asked for already adds nothing.
+            if (detailInFlight_) break;
             if (type_ == 1) {
                 if (statusIndex_ >= 0 && statusIndex_ < static_cast<long>(subscribeDataArray_.count()))
                     requestFlightDetailWithStatus(subscribeDataArray_[statusIndex_]);
@@ -680,6 +682,7 @@ void HSDLProxyManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& s
             saveFlightSuccess(service->data());
             break;
         case 58:
+            detailInFlight_ = false;
             searchByCodeSuccess(service->data());
             break;
         case 70:
@@ -690,6 +693,11 @@ void HSDLProxyManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& s
     }
 }
 
-void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>&, const ns::ErrorPtr&) {
+void HSDLProxyManager::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    if (service && service->serviceType() == 58) detailInFlight_ = false;
+}
+
+void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
+    if (service && service->serviceType() == 58) detailInFlight_ = false;
     showAlertWithString(std::string("无法连接到网络，请检查手机是否已接入互联网"), std::nullopt, std::nullopt);
 }

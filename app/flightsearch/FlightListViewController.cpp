@@ -26,6 +26,7 @@
 #include "ns/Device.h"
 #include "ns/Dispatch.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/String.h"
 #include "ns/UserDefaults.h"
 #include "ui/Button.h"
 #include "ui/Font.h"
@@ -320,9 +321,18 @@ ui::ViewPtr FlightListViewController::tableViewViewForHeaderInSection(ui::TableV
     const std::pair<double, const char*> titles[] = {{25, "航班"},    {80, "计划出发"},  {120, "实际出发"},
                                                      {160, "乘机楼"}, {190, "计划到达"}, {230, "实际到达"},
                                                      {270, "状态"}};
-    for (const auto& [x, t] : titles)
-        header->addSubview(UIUtils::getLabel(AdaptiveRectMake(x, 0, 30, 40), ui::Font::systemFontOfSize(size),
-                                             qorinColor::hexColor("#ffffff"), ui::TextAlignment::Left, t));
+    for (const auto& [x, t] : titles) {
+        auto label = UIUtils::getLabel(AdaptiveRectMake(x, 0, 30, 40), ui::Font::systemFontOfSize(size),
+                                       qorinColor::hexColor("#ffffff"), ui::TextAlignment::Left, t);
+        // Four characters wrap as two pairs; three (乘机楼) would break as 乘机/楼,
+        // so they stay on one line, a little smaller.
+        if (ns::utf16Length(t) == 3) {
+            label->setNumberOfLines(1);
+            label->setAdjustsFontSizeToFitWidth(true);
+            label->setMinimumScaleFactor(0.75);
+        }
+        header->addSubview(label);
+    }
     return header;
 }
 

@@ -91,7 +91,9 @@ ui::ButtonPtr menuButton(const cg::Rect& frame, const std::string& title, const 
     b->setTitle(title, ui::ControlStateNormal);
     b->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
     const double h = frame.size.height, w = frame.size.width;
-    b->setTitleEdgeInsets({h / 2 - ts(14), ws(15), h / 2 - ts(14), 0});
+    // The title follows the icon, which the image insets move ws(19) in: it
+    // moves as far and a gap more, so that the icon does not cover it.
+    b->setTitleEdgeInsets({h / 2 - ts(14), ws(19) + ws(8), h / 2 - ts(14), 0});
     b->setImageEdgeInsets({h / 2 - ts(14), ws(19), h / 2 - ts(14), w - ws(47)});
     return b;
 }

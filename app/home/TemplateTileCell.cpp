@@ -8,8 +8,15 @@ using namespace home_layout;
 
 void TemplateTileCell::setServiceModel(std::shared_ptr<TemplateServiceModel> service) {
     TemplateLayoutCell::setServiceModel(std::move(service));
-    fit(*titleLabel_);
-    fit(*subTitleLabel_);
+    // A reused tile's labels are as narrow as the texts it showed before:
+    // each is fitted from the width it was made with.
+    if (madeWidths_.empty()) madeWidths_ = {titleLabel_->frame().size.width, subTitleLabel_->frame().size.width};
+    for (auto [label, width] : {std::pair{titleLabel_.get(), madeWidths_[0]}, std::pair{subTitleLabel_.get(), madeWidths_[1]}}) {
+        cg::Rect f = label->frame();
+        f.size.width = width;
+        label->setFrame(f);
+        fit(*label);
+    }
     UIView_ZelExtend::setLeft(*iconImageView_, len(20));
     UIView_ZelExtend::setCenterY(*iconImageView_, len(38.5));
     UIView_ZelExtend::setLeft(*titleLabel_, iconImageView_->frame().maxX() + len(13));

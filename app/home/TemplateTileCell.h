@@ -5,6 +5,8 @@
 // is 20 and centre 38.5: the title 2.5 above its top, the subtitle's bottom
 // subtitleDrop() below its bottom.
 
+#include <vector>
+
 #include "app/home/TemplateLayoutCell.h"
 
 class TemplateTileCell : public TemplateLayoutCell {
@@ -24,4 +26,7 @@ protected:
     ui::LabelPtr subTitleLabel_;
     TTTableImageItemPtr iconImageView_;
     ui::ImageViewPtr bgImageView_;
+
+private:
+    std::vector<double> madeWidths_;  // the labels' widths as made
 };

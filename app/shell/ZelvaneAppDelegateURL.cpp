@@ -34,6 +34,9 @@ struct UrlParts {
     bool hasQuery = false;
 };
 
+// Schemes are case-insensitive: ZELVANE:// is zelvane://.
+bool sameScheme(const std::string& a, const std::string& b) { return ns::lowercaseString(a) == ns::lowercaseString(b); }
+
 UrlParts cut(const std::string& url) {
     UrlParts p;
     const auto colon = url.find(':');
@@ -150,7 +153,7 @@ std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, con
     spin->setLaunchURL(url);
     // A widget command opens pages on the home: before the home is ready (the
     // splash and the install of a first launch) it waits, as other URLs do.
-    if (!homePageIsValid_ && zelvane_app_delegate_url::cut(url).scheme == kTodayWidgetScheme) {
+    if (!homePageIsValid_ && zelvane_app_delegate_url::sameScheme(zelvane_app_delegate_url::cut(url).scheme, kTodayWidgetScheme)) {
         openUrl_ = url;
         return true;
     }
@@ -171,7 +174,7 @@ std::optional<bool> ZelvaneAppDelegate::applicationHandleOpenURL(ui::Application
 
 bool ZelvaneAppDelegate::handleTodayWidget(const std::string& url) {
     using namespace zelvane_app_delegate_url;
-    if (cut(url).scheme != kTodayWidgetScheme) return false;
+    if (!sameScheme(cut(url).scheme, kTodayWidgetScheme)) return false;
     auto command = InvokedUrlCommand::newFromUrl(url);
     const std::string name = command->command();
     HomeTableMenusView::closeForEntry();
@@ -207,7 +210,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
     if (parts.host == "platformapi") {
         // Only the answer to this program's own authorisation, once.
         if (!service->takePendingAuthorisation(alipay::Service::resultFromURL(url)["state"].stringValue())) {
-            std::fprintf(stderr, "payment service answer refused: not one this program asked for\n");
+            ns::logWarning("payment service answer refused: not one this program asked for\n");
             return true;
         }
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
@@ -241,7 +244,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
 }
 
 bool ZelvaneAppDelegate::handleSinaWeibo(const std::string& url) {
-    if (zelvane_app_delegate_url::cut(url).scheme != kWeiboScheme) return false;
+    if (!zelvane_app_delegate_url::sameScheme(zelvane_app_delegate_url::cut(url).scheme, kWeiboScheme)) return false;
     // The URL rides in the user info ({"url": ...}): it is no object here.
     ns::NotificationCenter::defaultCenter()->postNotificationName("sinaweibosso", nullptr,
                                                                   ns::Value::dictionary({{"url", url}}));
@@ -251,7 +254,7 @@ bool ZelvaneAppDelegate::handleSinaWeibo(const std::string& url) {
 bool ZelvaneAppDelegate::handleQQ(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const std::string appId = settingOrEmpty("qq.appId");
-    if (appId.empty() || cut(url).scheme != "tencent" + appId) return false;
+    if (appId.empty() || !sameScheme(cut(url).scheme, "tencent" + appId)) return false;
     tencent::OAuth::HandleOpenURL(url);
     return true;
 }
@@ -270,7 +273,7 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const UrlParts parts = cut(url);
     bool registered = false;
-    for (const auto& s : registeredURLSchemes()) registered = registered || s == parts.scheme;
+    for (const auto& s : registeredURLSchemes()) registered = registered || sameScheme(s, parts.scheme);
     if (!registered || !parts.hasQuery) return;
     HomeTableMenusView::closeForEntry();
     const auto all = pairs(parts.query);
@@ -425,7 +428,7 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
     if (response.kind == Kind::SendMessage) {
         // Only the answer to a share this program handed over, once.
         if (!weChatSharePending_) {
-            std::fprintf(stderr, "chat share answer refused: no share under way\n");
+            ns::logWarning("chat share answer refused: no share under way\n");
             return;
         }
         weChatSharePending_ = false;

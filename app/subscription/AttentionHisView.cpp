@@ -92,6 +92,9 @@ void AttentionFlightCard::initWithFrame(const cg::Rect& frame) {
     };
     const auto C = ui::TextAlignment::Center;
     flightAirLine = label(AdaptiveRectMake(0, 12, 68, 12), 12, C);
+    // A six-character airline name is wider than the stub: its type shrinks.
+    flightAirLine->setAdjustsFontSizeToFitWidth(true);
+    flightAirLine->setMinimumScaleFactor(0.6);
     statusLabel = label(AdaptiveRectMake(0, 36, 68, 25), 25, C);
     dateLabel = label(AdaptiveRectMake(0, 76, 68, 10), 10, C);
     flightNumLabel = label({stub, 15 * ZelScreenMetrics::scaleY(), w - stub, 25 * ZelScreenMetrics::scaleY()}, 25, C);
@@ -116,8 +119,20 @@ void AttentionFlightCard::updateCellData(const SubFlightStatus& flight) {
     auto place = [](const std::optional<std::string>& code, const std::optional<std::string>& term) {
         return LocalDataManager::getAirportNameByCode(code.value_or("")).value_or("") + " " + term.value_or("");
     };
+    // A place takes its whole name up to the plane in the middle, and shrinks
+    // its type to stay whole there.
+    const cg::Rect planeFrame = airImageView->frame();
+    const double gap = 4 * ZelScreenMetrics::scaleX();
+    auto fit = [](ui::Label& l, double room) {
+        l.setAdjustsFontSizeToFitWidth(true);
+        l.setMinimumScaleFactor(0.6);
+        const cg::Size whole = l.sizeThatFits({0, 0});
+        cg::Rect f = l.frame();
+        f.size = {std::min(whole.width, room), whole.height};
+        l.setFrame(f);
+    };
     startPlaceLabel->setText(place(flight.depCity, flight.depTerm));
-    startPlaceLabel->sizeToFit();
+    fit(*startPlaceLabel, planeFrame.origin.x - gap - startPlaceLabel->frame().origin.x);
     startTimeLabel->setText(text(flight.depTime));
     startTimeLabel->sizeToFit();
     auto sp = startPlaceLabel->frame();
@@ -125,7 +140,7 @@ void AttentionFlightCard::updateCellData(const SubFlightStatus& flight) {
     startTimeLabel->setFrame({sp.origin.x + (sp.size.width - st.size.width) / 2, st.origin.y, st.size.width,
                               st.size.height});
     endPlaceLabel->setText(place(flight.arrCity, flight.arrTerm));
-    endPlaceLabel->sizeToFit();
+    fit(*endPlaceLabel, w - 23.5 * ZelScreenMetrics::scaleX() - (planeFrame.origin.x + planeFrame.size.width + gap));
     auto ep = endPlaceLabel->frame();
     ep.origin.x = w - 23.5 * ZelScreenMetrics::scaleX() - ep.size.width;
     endPlaceLabel->setFrame(ep);

@@ -7,6 +7,7 @@
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ui/NavigationItem.h"
 
@@ -46,7 +47,7 @@ bool CommonWebview::mayOpen(const std::string& url) {
     if (productHosts::isAllowedWebURL(url)) return true;
     // The scheme only: the rest may carry ids.
     const auto colon = url.find(':');
-    std::fprintf(stderr, "web page refused: not a product address (scheme %s)\n",
+    ns::logWarning("web page refused: not a product address (scheme %s)\n",
                  ns::escapedForLog(colon == std::string::npos ? std::string() : url.substr(0, colon), 32).c_str());
     return false;
 }

@@ -222,6 +222,14 @@ TEST_F(DatabaseTest, OpensOnlyExistingDatabasesWithTheRightKey) {
     EXPECT_FALSE(db->Open(path));
     EXPECT_FALSE(db->isOpen());
     indoor::DataBaseHelper::SetKey(kKey);
+    // What reads as a database without tables is none.
+    const auto empty = ns::testing::testHome() + "/empty.db";
+    std::ofstream(empty).close();
+    EXPECT_FALSE(db->Open(empty));
+    EXPECT_FALSE(db->Open(cipheredDatabase("bare.db", "PRAGMA user_version = 1;")));
+    const auto zeros = ns::testing::testHome() + "/zeros.db";
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    EXPECT_FALSE(db->Open(zeros));
     ASSERT_TRUE(db->Open(path));
 
     ASSERT_TRUE(db->GetTable("SELECT A,B FROM T"));

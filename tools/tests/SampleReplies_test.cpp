@@ -416,6 +416,42 @@ TEST(SampleReplies, EveryPictureIsServedAndShowsOneThing) {
     EXPECT_GT(shown.size(), 30u);
 }
 
+// The page ids a reply's items and messages open, embedded JSON texts included, each with where it stands.
+void collectPageIds(const ns::Value& v, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+    const ns::Value inner = jsonMember(v);
+    if (inner.isArray()) {
+        for (std::size_t i = 0; i < inner.count(); ++i) collectPageIds(inner[i], at + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    if (!inner.isDictionary()) return;
+    for (const auto& [k, item] : inner.asDictionary()) {
+        const bool jump = k == "ju" || k == "ja" || k == "jb" || k == "jc" || k == "jumpPage" || k == "jumpValue";
+        if (jump && item.isInteger()) out.emplace_back(std::to_string(item.integerValue()), at + "." + k);
+        else if (jump && item.isString() && !item.stringValue().empty()) out.emplace_back(item.stringValue(), at + "." + k);
+        else collectPageIds(item, at + "." + k, out);
+    }
+}
+
+// A tile, tool or message of the sample world opens a page the program's page table knows, so a tap
+// on it leads somewhere. The two ids left name functions no screen of the program serves.
+TEST(SampleReplies, EveryPageTheRepliesOpenIsInThePageTable) {
+    const std::set<std::string> noScreen = {"107000", "112000"};  // 延误险 on a trip, the home's 旅客说
+    const std::string table = fileText(ns::Bundle::mainBundle()->resourcePath() + "/ViewControllerConfigure.xml");
+    ASSERT_FALSE(table.empty());
+    std::set<std::string> known;
+    const std::regex entry(R"(<id>([0-9]+)</id>)");
+    for (std::sregex_iterator it(table.begin(), table.end(), entry), end; it != end; ++it) known.insert((*it)[1].str());
+    std::vector<std::pair<std::string, std::string>> opened;
+    for (const auto& file : std::filesystem::directory_iterator(repliesFolder())) {
+        if (file.path().extension() != ".json") continue;
+        collectPageIds(renderedFile(file.path()), file.path().stem().string(), opened);
+    }
+    EXPECT_GT(opened.size(), 50u);
+    for (const auto& [id, at] : opened)
+        EXPECT_TRUE(known.contains(id) || noScreen.contains(id)) << at << " opens page " << id
+                                                                 << ", which the page table does not name";
+}
+
 // Every API the programs name in their code can be tried against the back end.
 TEST(SampleReplies, EveryApiTheCodeCallsHasAReply) {
     const std::string source = ns::testing::sourceDir();

@@ -2,6 +2,10 @@
 // floor, remote stands, floor and terminal choices, facility marks, the
 // airport kept in "historyAirport", and airports without a map.
 #include "AirportTestSupport.h"
+
+#include <filesystem>
+
+#include "ZelCore/Utils/FileUtil.h"
 #include "app/airport/AirPortTabController.h"
 #include "app/airport/TerminalMapExpandButton.h"
 #include "mapindoorsdk/engine/CompassOverlay.h"
@@ -259,6 +263,23 @@ TEST_F(TerminalMapTest, TheKeptAirport) {
     auto fallback = open(ns::Value::emptyDictionary());
     EXPECT_EQ(fallback->theAirportCode(), "PEK");
     EXPECT_EQ(defaults->stringForKey("historyAirport"), "PEK");
+}
+
+// A map file damaged in the home (here emptied) is unpacked again from the
+// bundle's archive instead of showing an empty map.
+TEST_F(TerminalMapTest, ADamagedMapIsUnpackedAgain) {
+    auto first = open(ns::Value::dictionary({{"mapCode", "PEK T3"}}));
+    ASSERT_GT(first->mapView()->sMapGetBuildingCount(), 0);
+    nav->popToRootViewControllerAnimated(false);
+    ui::testing::advance(0.1);
+    const std::string db = FileUtil::documentPath("mapdatalomar/bj/indoor/PEK_T3/PEK_T3.db");
+    ASSERT_TRUE(std::filesystem::exists(db));
+    std::filesystem::resize_file(db, 0);
+    auto again = open(ns::Value::dictionary({{"mapCode", "PEK T3"}}));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_GT(again->mapView()->sMapGetBuildingCount(), 0);
+    EXPECT_GT(std::filesystem::file_size(db), 0u);
+    EXPECT_EQ(again->floors(), (std::vector<std::string>{"F3", "F2", "F1"}));
 }
 
 TEST_F(TerminalMapTest, AnAirportWithoutAMap) {

@@ -4,6 +4,14 @@
 
 #include "SdlTestSupport.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "sdl/AccessoryLink.h"
 #include "app/shell/UsageStatistics.h"
 #include "ns/UserDefaults.h"
 #include "ui/AlertView.h"
@@ -246,6 +254,49 @@ TEST_F(SdlTest, PickListsAreMadeAfreshChosenCancelledAndRefreshed) {
     EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), "您暂无未来行程");
     for (const auto& p : sent("PerformInteraction"))
         EXPECT_NE(p.parameters["interactionChoiceSetIDList"][0].intValue(), 201);
+}
+
+TEST_F(SdlTest, PressesOfRefreshWhileTheFlightIsAskedForAddNoCall) {
+    logIn();
+    storeJourney(2, "CA1501", "2016-05-10", "08:00");
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    ASSERT_TRUE(lastCall(58));
+    answerLast(58, flightReply(flight(ns::Value::dictionary({{"pflycode", "CA1501"}}))));
+    flush();
+    for (int round = 1; round <= 2; ++round) {
+        const auto before = count(58);
+        for (int i = 0; i < 50; ++i) ASSERT_TRUE(unit->pressSoftButton("刷新"));
+        flush();
+        EXPECT_EQ(count(58), before + 1);  // one call in flight, the other presses add none
+        answerLast(58, flightReply(flight(ns::Value::dictionary({{"pflycode", "CA1501"}}))));
+        flush();
+    }
+}
+
+// A peer that takes the accessory and never says who it is is dropped, and
+// the real head unit plugs in after it.
+TEST_F(SdlTest, ASilentPeerLosesTheAccessoryAndTheHeadUnitComesIn) {
+    logIn();
+    manager->startProxy();
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return manager->proxy() && manager->proxy()->isListening(); }, 5));
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const std::string name = sdl::accessorySocketName();
+    std::memcpy(a.sun_path + 1, name.data(), name.size());
+    ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&a),
+                        socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+              0);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return manager->proxy() && !manager->proxy()->isListening(); }, 5));
+    // The deadline passes (on the program's clock): the slot is free again.
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return manager->proxy() && manager->proxy()->isListening(); }, 10));
+    char byte = 0;
+    EXPECT_EQ(::recv(silent, &byte, 1, 0), 0);  // dropped
+    ::close(silent);
+    plugIn();
+    EXPECT_FALSE(unit->requests("RegisterAppInterface").empty());
 }
 
 TEST_F(SdlTest, NoFollowedFlightRaisesTheReminder) {

@@ -20,19 +20,6 @@ namespace checkin_boarding_pass_test {
 
 class BoardingPassTest : public checkin_testing::CheckinTest {
 protected:
-    std::shared_ptr<BoardCardViewController> openPass(const std::string& ticket) {
-        auto pass = BoardCardViewController::createWithJourneyDataFromCheckinHistory(ns::Value());
-        pass->setSourceType(2);
-        pass->setTktNo(ticket);
-        pass->setCoupon(std::string("1"));
-        push(pass);
-        return pass;
-    }
-    static std::string decoded(const ui::ImagePtr& image) {
-        if (!image || !image->CGImage()) return "";
-        auto codes = av::readCodes(*image->CGImage());
-        return codes.empty() ? "" : codes.front().text;
-    }
     static ns::Value stored(const std::string& key) { return ns::UserDefaults::standardUserDefaults()->objectForKey(key); }
 };
 

@@ -60,19 +60,6 @@ protected:
         settle();
         return std::dynamic_pointer_cast<CheckinResultSeatInfoViewController>(top());
     }
-    std::shared_ptr<BoardCardViewController> openPass() {
-        auto pass = BoardCardViewController::createWithJourneyDataFromCheckinHistory(ns::Value());
-        pass->setSourceType(2);
-        pass->setTktNo(std::string(kTicket));
-        pass->setCoupon(std::string("1"));
-        push(pass);
-        return pass;
-    }
-    static std::string decoded(const ui::ImagePtr& image) {
-        if (!image || !image->CGImage()) return "";
-        auto codes = av::readCodes(*image->CGImage());
-        return codes.empty() ? "" : codes.front().text;
-    }
     // The seat the history shows for the ticket, "" when it lists none.
     std::string historySeat() {
         auto history = CheckinHistoryListViewController::create();
@@ -86,7 +73,7 @@ protected:
     }
     // The Wallet pass the boarding-pass screen offers, null when none.
     pk::PassPtr walletPass() {
-        auto pass = openPass();
+        auto pass = openPass(kTicket);
         pass->addWallet();
         settle();
         pk::PassPtr shown;
@@ -151,7 +138,7 @@ TEST_F(CheckinRoadTest, ACheckInASeatChangeAndACancellationShowOnEveryLaterScree
     ASSERT_TRUE(info);
     EXPECT_EQ(info->passengerInfo()->paSeatNum, std::optional<std::string>("34A"));
     EXPECT_NE(decoded(info->boardingPassImage()).find(" 034A0001 "), std::string::npos);
-    auto pass = openPass();
+    auto pass = openPass(kTicket);
     EXPECT_EQ(pass->valueLabel(2)->text(), "34A");
     EXPECT_NE(decoded(pass->qrImageView()->image()).find(" 034A0001 "), std::string::npos);
     nav->popViewControllerAnimated(false);
@@ -200,7 +187,7 @@ TEST_F(CheckinRoadTest, ACheckInASeatChangeAndACancellationShowOnEveryLaterScree
     // The trip is open again everywhere, its seats free.
     EXPECT_EQ(journey(*list, kTicket)->tkStatus().stringValue(), "OPEN FOR USE");
     EXPECT_EQ(historySeat(), "");
-    openPass();
+    openPass(kTicket);
     EXPECT_EQ(alertTitle(), "该客票未值机，暂无登机牌");
     dismissAlerts();
     nav->popViewControllerAnimated(false);

@@ -1,8 +1,7 @@
 #pragma once
 // Shared by the check-in screen tests: the frequent-flyer tests' fixture (the
-// registered classes, the databases, the sample back end as the server, a
-// logged-in user, a navigation stack in a key window, every call sent
-// recorded, alert and tap helpers) and the sample replies' data.
+// shared screen fixture with a logged-in user), the sample replies' data, and
+// the boarding pass opened and read.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "app/checkin/BoardCardViewController.h"
 #include "app/ffp/tests/FfpTestSupport.h"
+#include "av/CodeReader.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
 #include "ns/Settings.h"
@@ -38,10 +39,20 @@ protected:
         }
         return ns::Value();
     }
-    // The front alert's title, "" when none shows.
-    static std::string alertTitle() {
-        auto shown = alerts();
-        return shown.empty() ? "" : shown.back()->title();
+    // The boarding pass of the ticket's first coupon, as the check-in history opens it, pushed.
+    std::shared_ptr<BoardCardViewController> openPass(const std::string& ticket) {
+        auto pass = BoardCardViewController::createWithJourneyDataFromCheckinHistory(ns::Value());
+        pass->setSourceType(2);
+        pass->setTktNo(ticket);
+        pass->setCoupon(std::string("1"));
+        push(pass);
+        return pass;
+    }
+    // The text of the code in the picture, "" when it holds none.
+    static std::string decoded(const ui::ImagePtr& image) {
+        if (!image || !image->CGImage()) return "";
+        auto codes = av::readCodes(*image->CGImage());
+        return codes.empty() ? "" : codes.front().text;
     }
 };
 

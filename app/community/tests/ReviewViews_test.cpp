@@ -305,8 +305,11 @@ TEST_F(ReviewViewsTest, ALongNameStopsBeforeTheCabinAndTheAdditionsFrameStaysWho
         row->setObject(record);
         const double cabin = row->cabinLabel()->frame().minX();
         EXPECT_LE(row->nameLabel()->frame().maxX(), cabin);
-        for (const auto& badge : row->levelArray())
-            if (!badge->isHidden()) EXPECT_LE(badge->frame().maxX(), cabin);
+        for (const auto& badge : row->levelArray()) {
+            if (!badge->isHidden()) {
+                EXPECT_LE(badge->frame().maxX(), cabin);
+            }
+        }
         const auto& box = row->additionalContentView();
         ASSERT_FALSE(box->isHidden());
         EXPECT_LE(box->backView()->frame().maxX(), box->bounds().width());

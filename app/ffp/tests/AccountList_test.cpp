@@ -14,6 +14,7 @@
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ns/Json.h"
+#include "ns/UserDefaults.h"
 
 namespace ffp_account_list_test {
 

@@ -12,6 +12,7 @@
 #include "app/ffp/FfpMileViewController.h"
 #include "app/uifoundation/ZelModalPopup.h"
 #include "ns/Json.h"
+#include "ns/UserDefaults.h"
 
 namespace ffp_card_list_test {
 

@@ -108,7 +108,9 @@ TEST(GameRows, TheFlightNumberStaysWholeAsTheNameGivesWay) {
     for (const auto& c : cases) {
         const std::string t = gamesViews::nameThenNumber("中国东方航空", "MU5101", *font, c.width);
         EXPECT_TRUE(t.starts_with(c.starts) && t.ends_with("MU5101")) << c.width << " " << t;
-        if (c.width >= number) EXPECT_LE(ui::sizeWithFont(t, *font).width, c.width) << t;
+        if (c.width >= number) {
+            EXPECT_LE(ui::sizeWithFont(t, *font).width, c.width) << t;
+        }
     }
     EXPECT_NE(gamesViews::nameThenNumber("中国东方航空", "MU5101", *font, whole - 1).find("… MU5101"), std::string::npos);
     EXPECT_EQ(gamesViews::nameThenNumber("", "MU5101", *font, 0), "MU5101");

@@ -16,6 +16,7 @@
 #include "app/home/TemplateID18Cell.h"
 #include "app/home/TemplateID19Cell.h"
 #include "app/home/TemplateID1Cell.h"
+#include "app/home/TemplateTileCell.h"
 #include "app/home/TemplateID2Cell.h"
 #include "app/home/TemplateID3Cell.h"
 #include "app/home/TemplateID4Cell.h"
@@ -100,6 +101,24 @@ TEST_F(TemplateCells, EachShowsItsTextsAndNothingOfTheServiceBefore) {
         cell->layoutIfNeeded();
         EXPECT_EQ(shownTexts(*cell), std::multiset<std::string>{});
         if (shots) ui::testing::renderToPNG(*cell, std::string(shots) + "/" + c.name + "-reused.png");
+        cell->removeFromSuperview();
+    }
+}
+
+// A tile reused for a longer text shows it whole: its labels are not as
+// narrow as the text it showed before.
+TEST_F(TemplateCells, AReusedTileShowsALongerTextWhole) {
+    for (long id : {1L, 17L}) {
+        SCOPED_TRACE(id);
+        auto cell = id == 1 ? TemplateBaseCollectionViewCellPtr(TemplateID1Cell::createWithFrame({0, 0, 187, 77}))
+                            : TemplateBaseCollectionViewCellPtr(TemplateID17Cell::createWithFrame({0, 0, 187, 77}));
+        window->addSubview(cell);
+        auto& tile = dynamic_cast<TemplateTileCell&>(*cell);
+        cell->setServiceModel(service(id, ns::Value::dictionary({{"ta", "猜延误"}, {"tb", "赚旅豆"}})));
+        cell->setServiceModel(service(id, ns::Value::dictionary({{"ta", "手机选座"}, {"tb", "快人一步"}})));
+        cell->layoutIfNeeded();
+        for (const auto& label : {tile.titleLabel(), tile.subTitleLabel()})
+            EXPECT_GE(label->frame().size.width + 0.01, label->sizeThatFits({0, 0}).width) << label->text();
         cell->removeFromSuperview();
     }
 }

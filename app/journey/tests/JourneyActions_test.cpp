@@ -145,8 +145,7 @@ TEST_F(JourneyActions, TheRouteMapDrawsTheUsableJourneysOnceAndKeepsThemThroughA
     EXPECT_GT(pins, 0u);
     route->drawingPass();
     EXPECT_EQ(map->annotations().size(), pins);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
-        ui::testing::renderToPNG(*map, std::string(dir) + "/route_map.png");
+    shot(*map, "route_map");
 
     // Away and back: one layer.
     nav->pushViewController(ui::ViewController::create(), false);

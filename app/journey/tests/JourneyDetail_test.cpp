@@ -58,25 +58,7 @@ class DetailPages : public journey_testing::JourneyTest {
 protected:
     void SetUp() override {
         JourneyTest::SetUp();
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-    }
-    void TearDown() override {
-        window->setHidden(true);
-        JourneyTest::TearDown();
-    }
-    void show(const ui::ViewControllerPtr& page) {
-        nav->pushViewController(page, false);
-        ui::testing::runLoopTurn();
-    }
-    // Runs until the call of the API has gone out and every call has ended.
-    void waitFor(const std::string& apiName, std::size_t count = 1) {
-        ASSERT_TRUE(ns::Clock::runUntil(
-            [&] { return posted(apiName).size() >= count && ZelRequestAdapter::liveCount() == 0; }, 20))
-            << apiName;
-        ui::testing::runLoopTurn();
+        showStack();
     }
     // A flight trip page that sends nothing as it opens (a detail marker other than 0 and 1).
     std::shared_ptr<Flight> quietFlight(const ns::Value& trip) {
@@ -92,18 +74,6 @@ protected:
         LocalDataManager::saveUserInfoNew(ns::Value::dictionary(
             {{"uuid", ns::Value("SID-10086")}, {"userName", ns::Value("旅客小周")}, {"chnName", ns::Value(chnName)}}));
     }
-    std::string lastAlert() const {
-        const auto all = alertMessages();
-        return all.empty() ? std::string() : all.back();
-    }
-    std::vector<std::string> alertMessages() const {
-        std::vector<std::string> out;
-        for (const auto& a : ui::AlertView::visibleAlerts()) out.push_back(a->message());
-        return out;
-    }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 // ---- the detail record ----
@@ -305,7 +275,7 @@ TEST_F(DetailPages, ChangePageOnlyForProductAddresses) {
         page->goToWebViewController(c.url, "");
         EXPECT_EQ(alertMessages().size() == alerts, c.opens);
         if (!c.opens && !alertMessages().empty()) {
-            EXPECT_EQ(lastAlert(), "请联系航空公司");
+            EXPECT_EQ(alertText(), "请联系航空公司");
         }
         nav->popToRootViewControllerAnimated(false);
     }
@@ -446,8 +416,7 @@ TEST_F(DetailPages, JourneyDetailShowsBlocksAndServiceSections) {
         EXPECT_EQ(block->superview(), shown->contentView().get()) << item;
     }
     EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "32A");
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
-        ui::testing::renderToPNG(*window, std::string(dir) + "/journey_detail.png");
+    shot(*window, "journey_detail");
 }
 
 TEST_F(DetailPages, ARefusalAfterAGoodReplyKeepsTheBlocksAndSaysWhy) {
@@ -639,8 +608,7 @@ TEST_F(DetailPages, TicketDocumentRowsAndStamps) {
         auto s = std::dynamic_pointer_cast<ui::ImageView>(receipt->view()->viewWithTag(3000));
         EXPECT_EQ(s->image(), c.stampName ? ui::Image::imageNamed(c.stampName) : nullptr);
     }
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
-        ui::testing::renderToPNG(*window, std::string(dir) + "/ticket_document.png");
+    shot(*window, "ticket_document");
 }
 
 // ---- the editor ----
@@ -693,25 +661,25 @@ TEST_F(DetailPages, EditorSendsSavesAndShowsTheServersRefusal) {
     editor->checkinInputView()->textField()->setText("5");
     editor->editFlight();
     ASSERT_FALSE(alertMessages().empty());
-    EXPECT_EQ(lastAlert(), "格式不正确，请输入正确的登机口");
+    EXPECT_EQ(alertText(), "格式不正确，请输入正确的登机口");
     EXPECT_TRUE(posted("API_EDIT_ADDEDFLIGHT").empty());
 
     editor->checkinInputView()->textField()->setText("C12");
     editor->editFlight();
     waitFor("API_EDIT_ADDEDFLIGHT");
     EXPECT_EQ(posted("API_EDIT_ADDEDFLIGHT").back().envelope["rparams"]["pboardinggatenum"], ns::Value("C12"));
-    EXPECT_EQ(lastAlert(), "保存成功");
+    EXPECT_EQ(alertText(), "保存成功");
 
     editor->seatInputView()->textField()->setText("99Z");
     editor->editFlight();
     waitFor("API_EDIT_ADDEDFLIGHT", 2);
-    EXPECT_EQ(lastAlert(), "保存失败，请稍后再试");
+    EXPECT_EQ(alertText(), "保存失败，请稍后再试");
 
     auto orphan = JourneyEditViewController::create();
     show(orphan);
     orphan->editFlight();
     waitFor("API_EDIT_ADDEDFLIGHT", 3);
-    EXPECT_EQ(lastAlert(), "行程不存在");
+    EXPECT_EQ(alertText(), "行程不存在");
     EXPECT_EQ(nav->topViewController(), orphan);
 }
 

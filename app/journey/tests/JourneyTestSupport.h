@@ -1,15 +1,17 @@
 #pragma once
 // The journey tests' fixture: the services fixture (databases, app group,
 // sample back end) with the calendar permission granted unless a test says
-// otherwise, and small builders of trips and journeys.
+// otherwise, the shared screen steps, a navigation stack once showStack ran,
+// and small builders of trips and journeys.
 
 #include <string>
 
 #include "ZelCore/Models/ActivityInfo.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/services/ZelRequestAdapter.h"
-#include "app/services/tests/ServicesTestSupport.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/testing/ScreenTesting.h"
+#include "app/testing/ServicesTest.h"
 #include "ek/EventStore.h"
 #include "ns/Clock.h"
 #include "ns/UserDefaults.h"
@@ -20,11 +22,15 @@
 
 namespace journey_testing {
 
-class JourneyTest : public services_testing::ServicesTest {
+class JourneyTest : public services_testing::ServicesTest, public app_testing::ScreenHelpers {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
         ek::EventStore::setAuthorizationStatus(ek::EntityType::Event, ek::AuthorizationStatus::Authorized);
+    }
+    void TearDown() override {
+        if (window) window->setHidden(true);
+        ServicesTest::TearDown();
     }
     static std::shared_ptr<ns::UserDefaults> defaults() { return ns::UserDefaults::standardUserDefaults(); }
     // The sample user logged in with that session: the back end syncs no trips without one.
@@ -37,40 +43,50 @@ protected:
         auto store = ek::EventStore::create();
         return store->eventsInCalendar(*store->defaultCalendarForNewEvents()).size();
     }
+
+    // A key window showing a navigation stack over an empty screen.
+    void showStack() { ScreenHelpers::showStack(window, nav); }
+    // The page pushed, without animation, and a turn of the run loop.
+    void show(const ui::ViewControllerPtr& page) {
+        nav->pushViewController(page, false);
+        ui::testing::runLoopTurn();
+    }
+    // The stack shown, then the page pushed on it.
+    void showOnStack(const ui::ViewControllerPtr& page) {
+        showStack();
+        show(page);
+    }
+    // Runs until count calls of the API have gone out and every call has ended.
+    void waitFor(const std::string& apiName, std::size_t count = 1) {
+        ASSERT_TRUE(ns::Clock::runUntil(
+            [&] { return posted(apiName).size() >= count && ZelRequestAdapter::liveCount() == 0; }, 20))
+            << apiName;
+        ui::testing::runLoopTurn();
+    }
+
+    ui::WindowPtr window;
+    ui::NavigationControllerPtr nav;
 };
 
 // The my-journeys screen pushed on a stack in the key window, once showScreen ran.
 class JourneyScreenTest : public JourneyTest {
 protected:
     using Screen = MyJourneyViewController;
-    void TearDown() override {
-        if (window) window->setHidden(true);
-        JourneyTest::TearDown();
-    }
     void showScreen() {
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
         screen = Screen::create();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        nav->pushViewController(screen, false);
-        ui::testing::runLoopTurn();
+        showOnStack(screen);
     }
     // Runs start, then waits until its sync has gone out and every call has ended.
     template <class F>
     void waitSync(F start) {
         const size_t before = posted("API_MYJOURNEYNEW_SYNC").size();
         start();
-        ASSERT_TRUE(ns::Clock::runUntil(
-            [&] { return posted("API_MYJOURNEYNEW_SYNC").size() > before && ZelRequestAdapter::liveCount() == 0; },
-            20));
+        waitFor("API_MYJOURNEYNEW_SYNC", before + 1);
     }
     void sync(const char* direction, bool paging) {
         waitSync([&] { screen->syncFlightWithDirection(direction, paging); });
     }
 
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<Screen> screen;
 };
 

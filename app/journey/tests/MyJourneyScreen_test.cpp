@@ -91,9 +91,9 @@ TEST_F(JourneyScreen, StoredJourneysFirstThenPagesWithTheirCounts) {
     EXPECT_TRUE(screen->getMoreFootView()->hasMore());
     sync("2", true);
     EXPECT_EQ(screen->finishedActivityArray().size(), 2u);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir) {
+    if (!shotsDir().empty()) {
         ui::testing::runLoopTurn();
-        ui::testing::renderToPNG(*window, std::string(dir) + "/my_journeys.png");
+        shot(*window, "my_journeys");
     }
     EXPECT_TRUE(posted("API_MYJOURNEYNEW_SYNC").back().envelope["rparams"]["maxModifyTimeStamp"].isString());
 }
@@ -114,8 +114,7 @@ TEST_F(JourneyScreen, TheLockOverlayTakesTheTouches) {
     EXPECT_TRUE(hit == masks[0] || hit->isDescendantOfView(masks[0].get()));
     ui::testing::tapAt(inWindow);
     EXPECT_FALSE(table->indexPathForSelectedRow());
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
-        ui::testing::renderToPNG(*window, std::string(dir) + "/my_journeys_locked.png");
+    shot(*window, "my_journeys_locked");
     // Shown again, it is still one overlay, now the login one.
     screen->showLoginMaskView();
     EXPECT_EQ(ui::testing::findViewsWithTag(Screen::kMaskViewTag).size(), 1u);

@@ -63,7 +63,7 @@ TEST_F(Steps, ABadNumberIsRefusedUnsent) {
         closeAlerts();
         s->ticketInputView()->textField()->setText(bad);
         s->buttonClick();
-        EXPECT_EQ(lastMessage(), AddJourneyViewController::kFormatMessage) << bad;
+        EXPECT_EQ(alertText(), AddJourneyViewController::kFormatMessage) << bad;
         EXPECT_EQ(s->ticketInputView()->textField()->text(), bad);
     }
     settle();
@@ -74,7 +74,7 @@ TEST_F(Steps, EachStatusOfTheTicketReplyHasItsRoute) {
     auto s = eticket();
     add(*s, " 880-2153-400021 ", 1);
     EXPECT_EQ(lastParams("API_DETR_ADDFLIGHT"), ns::Value::dictionary({{"tktnum", ns::Value("8802153400021")}}));
-    auto dialog = lastAlert();
+    auto dialog = frontAlert();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->message(), "行程提交成功，请等待审核");
     EXPECT_EQ(dialog->buttonTitleAtIndex(1), "继续添加");
@@ -101,21 +101,21 @@ TEST_F(Steps, EachStatusOfTheTicketReplyHasItsRoute) {
     settle();
 
     add(*s, "9992153456704", 4);
-    EXPECT_EQ(lastMessage(), "该客票暂不能添加：\n1、客票已使用\n2、非本人证件购票\n");
+    EXPECT_EQ(alertText(), "该客票暂不能添加：\n1、客票已使用\n2、非本人证件购票\n");
     add(*s, "9992153456705", 5);
-    EXPECT_EQ(lastAlert()->title(), "添加行程失败");
-    EXPECT_EQ(lastMessage(), "您可以\n1.检查是否已正确添加该形成护照或其他证件\n2.输入本人行程正确的票号     ");
+    EXPECT_EQ(frontAlert()->title(), "添加行程失败");
+    EXPECT_EQ(alertText(), "您可以\n1.检查是否已正确添加该形成护照或其他证件\n2.输入本人行程正确的票号     ");
     add(*s, "9992153456709", 6);
-    EXPECT_EQ(lastMessage(), "客票查询失败，请稍后再试");
+    EXPECT_EQ(alertText(), "客票查询失败，请稍后再试");
     add(*s, "9992153456700", 7);
-    EXPECT_FALSE(lastAlert());
+    EXPECT_FALSE(frontAlert());
     EXPECT_EQ(nav->topViewController(), s);
 }
 
 TEST_F(Steps, ViewOpensTheAddingListWhoseBackReturnsHere) {
     auto s = eticket();
     add(*s, "8802153400021", 1);
-    lastAlert()->clickButtonAtIndex(0);
+    frontAlert()->clickButtonAtIndex(0);
     waitFor("API_ADDEDFLIGHT_LIST");
     auto list = top<JourneyAddingViewController>();
     ASSERT_TRUE(list);
@@ -157,11 +157,11 @@ protected:
 TEST_F(FlightStep, NumberAndDateAreAskedForBeforeAnythingIsSent) {
     auto s = flight("", false);
     s->submmit();
-    EXPECT_EQ(lastMessage(), "请输入航班号");
+    EXPECT_EQ(alertText(), "请输入航班号");
     closeAlerts();
     s->flightNo()->setText("MU5183");
     s->submmit();
-    EXPECT_EQ(lastMessage(), "请选择时间");
+    EXPECT_EQ(alertText(), "请选择时间");
     settle();
     EXPECT_TRUE(posted("API_FLIGHTSTATUS_SERCHBYCODEFORPNR").empty());
     s->calendarViewControllerDateDidChange(*CalendarViewController::create(), day());
@@ -235,11 +235,11 @@ TEST_F(FlightStep, EachStatusLeadsToItsStep) {
     nav->popToRootViewControllerAnimated(false);
     auto refused = flight("ZZ9999");
     next(*refused, ++count);
-    EXPECT_EQ(lastMessage(), "未查询到您在该航班上的行程");
+    EXPECT_EQ(alertText(), "未查询到您在该航班上的行程");
     closeAlerts();
     refused->flightNo()->setText("ERR62");
     next(*refused, ++count);
-    EXPECT_FALSE(lastAlert());
+    EXPECT_FALSE(frontAlert());
     EXPECT_EQ(nav->topViewController(), refused);
 }
 
@@ -252,7 +252,7 @@ TEST_F(Steps, BookingReferenceIsTrimmedSentAndRouted) {
     show(pnr);
     pnr->orderInputView()->textField()->setText(" \n ");
     pnr->buttonClick();
-    EXPECT_EQ(lastMessage(), "订单号不能为空，请输入正确的订单号");
+    EXPECT_EQ(alertText(), "订单号不能为空，请输入正确的订单号");
     closeAlerts();
 
     pnr->orderInputView()->textField()->setText(" abc123\n");
@@ -262,23 +262,23 @@ TEST_F(Steps, BookingReferenceIsTrimmedSentAndRouted) {
                                                                       {"orderid", ns::Value("abc123")},
                                                                       {"flightno", ns::Value("HU7601")},
                                                                       {"flightdate", ns::Value("2026-12-18")}}));
-    EXPECT_EQ(lastMessage(), "行程提交成功，请等待审核");
+    EXPECT_EQ(alertText(), "行程提交成功，请等待审核");
     closeAlerts();
     settle();
 
     pnr->orderInputView()->textField()->setText("WAIT00");
     pnr->buttonClick();
     waitFor("API_PNR_ADDFLIGHT", 2);
-    EXPECT_FALSE(lastAlert());
+    EXPECT_FALSE(frontAlert());
     pnr->orderInputView()->textField()->setText("BADREF");
     pnr->buttonClick();
     waitFor("API_PNR_ADDFLIGHT", 3);
-    EXPECT_EQ(lastMessage(), "订单号与航班不符");
+    EXPECT_EQ(alertText(), "订单号与航班不符");
     closeAlerts();
     pnr->orderInputView()->textField()->setText("ERRREF");
     pnr->buttonClick();
     waitFor("API_PNR_ADDFLIGHT", 4);
-    EXPECT_EQ(lastMessage(), "订单查询失败，请稍后再试");
+    EXPECT_EQ(alertText(), "订单查询失败，请稍后再试");
     closeAlerts();
 
     // Status 3 takes the manual route: this screen's own input without a flight record.
@@ -288,7 +288,7 @@ TEST_F(Steps, BookingReferenceIsTrimmedSentAndRouted) {
     auto manual = top<JourneyInputViewController>();
     ASSERT_TRUE(manual);
     EXPECT_EQ(manual->data(), pnr->data());
-    EXPECT_FALSE(lastAlert());
+    EXPECT_FALSE(frontAlert());
 }
 
 TEST_F(Steps, TheManualRouteWithAFlightRecordOpensTheKnownFlightAtOnce) {
@@ -318,7 +318,7 @@ TEST_F(Steps, OrderNumberOfATicketIsSentWithTheNumber) {
     show(second);
     second->orderInputView()->textField()->setText("  ");
     second->buttonClick();
-    EXPECT_EQ(lastMessage(), "订单号不能为空，请输入正确的订单号");
+    EXPECT_EQ(alertText(), "订单号不能为空，请输入正确的订单号");
     struct Case {
         const char* order;
         const char* message;
@@ -334,7 +334,7 @@ TEST_F(Steps, OrderNumberOfATicketIsSentWithTheNumber) {
         second->orderInputView()->textField()->setText(c.order);
         second->buttonClick();
         waitFor("API_WEB_ADDFLIGHT", ++count);
-        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(alertText(), c.message);
     }
     EXPECT_EQ(posted("API_WEB_ADDFLIGHT").front().envelope["rparams"],
               ns::Value::dictionary({{"tktnum", ns::Value("9992153456702")}, {"orderid", ns::Value("ABC123")}}));
@@ -370,7 +370,7 @@ TEST_F(ThirdStep, FlightsCodesAndNothingFoundEachGoTheirWay) {
                                      {"rdate", ns::Value("20261218")},
                                      {"rstartcity", ns::Value("")},
                                      {"rendcity", ns::Value("")}}));
-    EXPECT_EQ(lastMessage(), "未查询到该航班");
+    EXPECT_EQ(alertText(), "未查询到该航班");
     s->flightNo()->setText("mu5183");
     next(*s, 2);
     ASSERT_TRUE(s->flightSheet());
@@ -403,7 +403,7 @@ TEST_F(ThirdStep, FlightsCodesAndNothingFoundEachGoTheirWay) {
 
     s->flightNo()->setText("ZZ1");
     next(*s, 6);
-    EXPECT_EQ(lastMessage(), "未查询到该航班");
+    EXPECT_EQ(alertText(), "未查询到该航班");
 
     s->flightNo()->setText("MU51");
     next(*s, 7);
@@ -428,7 +428,7 @@ TEST_F(ThirdStep, WithoutAChosenDateItAsks) {
     EXPECT_EQ(s->hintLabel()->text(), "请确认航班信息");
     s->flightNo()->setText("MU5183");
     s->submmit();
-    EXPECT_EQ(lastMessage(), "请选择时间");
+    EXPECT_EQ(alertText(), "请选择时间");
 }
 
 // ---- the list of trips being added ----

@@ -1,7 +1,7 @@
 #pragma once
 // The trip-adding tests' fixture: the journey fixture (sample back end,
-// recording UI) with a logged-in traveller and a navigation stack in the key
-// window, and small helpers to wait for calls and read alerts.
+// recording UI, the shared screen steps) with a logged-in traveller and a
+// navigation stack in the key window.
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,10 @@
 #include <vector>
 
 #include "app/journey/tests/JourneyTestSupport.h"
-#include "app/services/ZelRequestAdapter.h"
-#include "app/storage/LocalDataManager.h"
 #include "ns/Bundle.h"
-#include "ns/Clock.h"
-#include "ui/AlertView.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
-#include "ui/Window.h"
 
 namespace add_trip_testing {
 
@@ -27,19 +22,15 @@ protected:
     void SetUp() override {
         JourneyTest::SetUp();
         logIn("SID10086");
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
+        showStack();
     }
     void TearDown() override {
-        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
-        window->setHidden(true);
+        dismissAlerts();
         JourneyTest::TearDown();
     }
     void show(const ui::ViewControllerPtr& page) {
-        nav->pushViewController(page, false);
-        settle();
+        JourneyTest::show(page);
+        ui::testing::advance(1);
     }
     static void settle() {
         ui::testing::runLoopTurn();
@@ -47,26 +38,16 @@ protected:
     }
     // Runs until count calls of the API have gone out and every call has ended.
     void waitFor(const std::string& apiName, std::size_t count = 1) {
-        ASSERT_TRUE(ns::Clock::runUntil(
-            [&] { return posted(apiName).size() >= count && ZelRequestAdapter::liveCount() == 0; }, 20))
-            << apiName;
-        settle();
+        JourneyTest::waitFor(apiName, count);
+        ui::testing::advance(1);
     }
     ns::Value lastParams(const std::string& apiName) const {
         const auto all = posted(apiName);
         return all.empty() ? ns::Value() : all.back().envelope["rparams"];
     }
-    static std::shared_ptr<ui::AlertView> lastAlert() {
-        const auto all = ui::AlertView::visibleAlerts();
-        return all.empty() ? nullptr : all.back();
-    }
-    static std::string lastMessage() {
-        auto a = lastAlert();
-        return a ? a->message() : std::string();
-    }
     // Closes every alert with its first button.
     static void closeAlerts() {
-        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
+        dismissAlerts();
         settle();
     }
     template <class T>
@@ -78,8 +59,6 @@ protected:
                                                   "/sample-photos/boarding-pass.jpg");
     }
 
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 }  // namespace add_trip_testing

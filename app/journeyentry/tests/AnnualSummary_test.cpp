@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/journey/tests/JourneyTestSupport.h"
 #include "app/journeyentry/AnnualSummaryViewController.h"
-#include "app/services/tests/ServicesTestSupport.h"
 #include "app/sharing/ShareManager.h"
 #include "app/shell/FunctionProxy.h"
 #include "ns/FileManager.h"
@@ -37,25 +37,14 @@ ns::Value summary() {
          {"descriptionforshare", "#云翼行记#我的2013"}});
 }
 
-class AnnualSummary : public services_testing::ServicesTest {
+class AnnualSummary : public journey_testing::JourneyTest {
 protected:
-    void TearDown() override {
-        if (window) window->setHidden(true);
-        ServicesTest::TearDown();
-    }
     std::shared_ptr<AnnualSummaryViewController> open(const ns::Value& data) {
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
         auto screen = AnnualSummaryViewController::create();
         if (!data.isNil()) screen->setValueForKey("dataDiactionary", data);
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        nav->pushViewController(screen, false);
-        ui::testing::runLoopTurn();
+        showOnStack(screen);
         return screen;
     }
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 TEST(AnnualSummaryText, DelayPhraseAndCityNames) {
@@ -87,7 +76,7 @@ TEST_F(AnnualSummary, PanelsCarryTheFiguresAndTheShareSavesOnce) {
     EXPECT_EQ(share->shareString.value_or(""), "#云翼行记#我的2013");
     ASSERT_TRUE(screen->shareImage());
     // The whole of the six panels, for people to look at.
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
+    if (const std::string dir = shotsDir(); !dir.empty())
         if (auto png = ui::ImagePNGRepresentation(screen->shareImage()))
             ns::FileManager::defaultManager()->writeData(*png, std::string(dir) + "/annual-summary.png");
     EXPECT_NEAR(screen->shareImage()->size().height, screen->scrollView()->contentSize().height, 1);

@@ -4,6 +4,8 @@
 #include "app/journeyentry/ScheduleToCalendarController.h"
 #include "app/shell/NotificationController.h"
 #include "app/storage/ActivityHelper.h"
+#include "ek/EventStore.h"
+#include "ns/Clock.h"
 #include "ui/TestingControllers.h"
 
 namespace calendar_switch_test {
@@ -12,18 +14,9 @@ using ek::AuthorizationStatus;
 
 class CalendarSwitch : public journey_testing::JourneyTest {
 protected:
-    void TearDown() override {
-        if (window) window->setHidden(true);
-        JourneyTest::TearDown();
-    }
     void open() {
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
         screen = ScheduleToCalendarController::create();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        nav->pushViewController(screen, false);
-        ui::testing::runLoopTurn();
+        showOnStack(screen);
     }
     std::shared_ptr<NotificationPlainTableViewCell> cell() {
         return std::dynamic_pointer_cast<NotificationPlainTableViewCell>(screen->tableViewCellForRowAtIndexPath(
@@ -50,8 +43,6 @@ protected:
         a->calEvent = 0;
         ASSERT_TRUE(ActivityHelper().insert(*a));
     }
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<ScheduleToCalendarController> screen;
 };
 

@@ -10,6 +10,7 @@
 #include "app/storage/City.h"
 #include "app/widgets/ZelInputView.h"
 #include "av/CameraFeed.h"
+#include "ns/Clock.h"
 #include "ns/DateFormatter.h"
 #include "ns/Settings.h"
 #include "ui/ActionSheet.h"
@@ -75,7 +76,7 @@ TEST_F(ProofScreens, ManualInputAsksInOrderUploadsThePhotoThenSubmitsModelOne) {
     const auto asks = [&] {
         closeAlerts();
         form->buttonClick();
-        return lastMessage();
+        return alertText();
     };
     EXPECT_EQ(asks(), "请选择出发机场");
     form->cityClicked(*form->startAirView()->iconButton());
@@ -142,7 +143,7 @@ TEST_F(ProofScreens, ManualInputAsksInOrderUploadsThePhotoThenSubmitsModelOne) {
                                            {"model", ns::Value(1)},
                                            {"ticketkey", ns::Value("cert_addjourney_001.jpg")},
                                            {"newTicketKeyFlag", ns::Value(1)}}));
-    auto dialog = lastAlert();
+    auto dialog = frontAlert();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->message(), ProofOfTravelForm::kSubmittedText);
     EXPECT_EQ(dialog->buttonTitleAtIndex(0), "查看");
@@ -161,7 +162,7 @@ TEST_F(ProofScreens, AnUploadWithoutThePicturesNameSubmitsNothing) {
     pick(*form, photo());
     form->buttonClick();
     waitFor("API_ACCOUNT_UPLOADHEAD");
-    EXPECT_EQ(lastMessage(), ProofOfTravelForm::kUploadFailedText);
+    EXPECT_EQ(alertText(), ProofOfTravelForm::kUploadFailedText);
     EXPECT_TRUE(posted("API_CERTIFICATE_ADDFLIGHT").empty());
 }
 
@@ -197,7 +198,7 @@ TEST_F(ProofScreens, KnownFlightShowsItsSummaryAndSendsItsOwnMembersAsModelZero)
                                            {"model", ns::Value(0)},
                                            {"ticketkey", ns::Value("cert_addjourney_001.jpg")},
                                            {"newTicketKeyFlag", ns::Value(1)}}));
-    EXPECT_EQ(lastMessage(), ProofOfTravelForm::kSubmittedText);
+    EXPECT_EQ(alertText(), ProofOfTravelForm::kSubmittedText);
 }
 
 TEST_F(ProofScreens, AirportsNamedByCodeOrByNameShowTheNameAndSendTheCode) {
@@ -235,12 +236,12 @@ TEST_F(ProofScreens, TheServersRefusalShowsItsReason) {
     pick(*form, photo());
     form->buttonClick();
     waitFor("API_CERTIFICATE_ADDFLIGHT");
-    EXPECT_EQ(lastMessage(), "该航班信息有误，请核对后重新提交");
+    EXPECT_EQ(alertText(), "该航班信息有误，请核对后重新提交");
     closeAlerts();
     form->setData(ns::Value::dictionary({{"pflycode", ns::Value("ERR217")}}));
     form->buttonClick();
     waitFor("API_CERTIFICATE_ADDFLIGHT", 2);
-    EXPECT_EQ(lastMessage(), "行程提交失败，请稍后再试");
+    EXPECT_EQ(alertText(), "行程提交失败，请稍后再试");
     EXPECT_EQ(posted("API_ACCOUNT_UPLOADHEAD").size(), 2u);
 }
 
@@ -285,9 +286,9 @@ TEST_F(ProofScreens, ThePhotoComesFromTheAlbumOrTheCameraAndNeverGoesIntoTheAlbu
     ns::Settings::shared()->setOverride("camera.source", ns::Value("none"));
     closeAlerts();
     form->takePhoto();
-    ASSERT_TRUE(lastAlert());
-    EXPECT_EQ(lastAlert()->title(), "出错了");
-    EXPECT_EQ(lastMessage(), "没有找到照相机");
+    ASSERT_TRUE(frontAlert());
+    EXPECT_EQ(frontAlert()->title(), "出错了");
+    EXPECT_EQ(alertText(), "没有找到照相机");
     av::CameraFeed::useSource();
 }
 

@@ -5,7 +5,7 @@
 
 #include "ZelCore/Models/ActivityInfo.h"
 #include "app/journeyentry/MapRouteLayerView.h"
-#include "app/services/tests/ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "mk/MapView.h"
 
 namespace route_layer_test {

@@ -6,10 +6,12 @@
 #include "app/journey/tests/JourneyTestSupport.h"
 #include "app/journeyentry/MyScheduledFlightLines.h"
 #include "app/journeyentry/MyScheduledFlightViewController.h"
+#include "app/services/ZelRequestAdapter.h"
 #include "app/sharing/ShareManager.h"
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "mf/MailComposeViewController.h"
+#include "ns/Clock.h"
 #include "ns/FileManager.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/Sandbox.h"
@@ -95,21 +97,12 @@ ns::Value reply(const ns::Value& pdata) {
 
 class ScheduledTrips : public journey_testing::JourneyTest {
 protected:
-    void TearDown() override {
-        if (window) window->setHidden(true);
-        JourneyTest::TearDown();
-    }
     // The screen on a stack in the key window. Its opening sync finds no server, so the
     // lists are the stored trips; later calls go to the sample back end.
     void open() {
-        service_testing::useServer("http://127.0.0.1:" + std::to_string(service_testing::closedPort()));
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
+        useClosedPort();
         screen = Screen::create();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        nav->pushViewController(screen, false);
-        ui::testing::runLoopTurn();
+        showOnStack(screen);
         settle();
         service_testing::useServer(backendOrigin());
     }
@@ -119,8 +112,6 @@ protected:
         while (ui::testing::isAlertShowing())
             if (!ui::testing::answerAlert("取消") && !ui::testing::answerAlert("确定")) break;
     }
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<Screen> screen;
 };
 

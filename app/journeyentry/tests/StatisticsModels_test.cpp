@@ -7,7 +7,7 @@
 #include "app/journeyentry/S2cTripStat.h"
 #include "app/journeyentry/StatisticsReply.h"
 #include "app/services/ZelRequestAdapter.h"
-#include "app/services/tests/ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "ns/Clock.h"
 
 namespace statistics_models_test {

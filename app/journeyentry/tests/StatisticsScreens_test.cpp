@@ -12,8 +12,9 @@
 #include "app/journeyentry/MyScheduledStatisticViewController.h"
 #include "app/journeyentry/MyStatisticCell.h"
 #include "app/services/ZelRequestAdapter.h"
-#include "app/services/tests/ServicesTestSupport.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/sharing/ShareManager.h"
+#include "app/testing/ServicesTest.h"
 #include "ca/Animation.h"
 #include "ns/Clock.h"
 #include "ns/DateFormatter.h"
@@ -33,20 +34,6 @@ protected:
         JourneyTest::SetUp();
         logIn();
     }
-    void TearDown() override {
-        if (window) window->setHidden(true);
-        JourneyTest::TearDown();
-    }
-    void push(const ui::ViewControllerPtr& screen) {
-        window = ui::Window::create();
-        window->makeKeyAndVisible();
-        nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
-        ui::setRootViewController(*window, nav);
-        nav->pushViewController(screen, false);
-        ui::testing::runLoopTurn();
-    }
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 TEST_F(StatisticsScreens, TheRingFillsAndThePlaneTurnsOnTheVirtualClock) {
@@ -123,7 +110,7 @@ TEST_F(StatisticsScreens, StatisticsScreenRowsFromTheSummaryAndTheRingFromItsCal
     auto screen = MyScheduledStatisticViewController::create();
     screen->setValueForKey("myJourneyConfigModel", ns::Value(std::static_pointer_cast<ns::Object>(config)));
     screen->setValueForKey("selectYear", ns::Value(2025));
-    push(screen);
+    showOnStack(screen);
     EXPECT_EQ(screen->title(), "飞行统计");
     EXPECT_EQ(screen->selectYear(), 2025);
     // No flying time: the totals row has no values.
@@ -144,7 +131,7 @@ TEST_F(StatisticsScreens, StatisticsScreenRowsFromTheSummaryAndTheRingFromItsCal
 
 TEST_F(StatisticsScreens, WithoutASummaryTheRowsShowDashes) {
     auto screen = MyScheduledStatisticViewController::create();
-    push(screen);
+    showOnStack(screen);
     auto cell = std::dynamic_pointer_cast<MyStatisticCell>(screen->tableViewCellForRowAtIndexPath(
         *screen->contentTableView(), ui::IndexPath::indexPathForRowInSection(1, 0)));
     ASSERT_TRUE(cell);
@@ -155,7 +142,7 @@ TEST_F(StatisticsScreens, WithoutASummaryTheRowsShowDashes) {
 
 TEST_F(StatisticsScreens, TheRankingPageShowsTheYearAndShares) {
     auto screen = FlightStaticsViewController::create();
-    push(screen);
+    showOnStack(screen);
     // Before the reply: this year's title, and nothing to share.
     EXPECT_EQ(screen->title(), ns::DateFormatter("yyyy").stringFromDate(ns::Date::now()) + "年排名");
     auto share = ShareManager::sharedInstance();
@@ -174,13 +161,29 @@ TEST_F(StatisticsScreens, TheRankingPageShowsTheYearAndShares) {
     EXPECT_TRUE(share->enableEdit);
 }
 
+TEST_F(StatisticsScreens, ThePageTableOpensTheTripsAndTheRankingFromTheirIds) {
+    const struct {
+        const char* id;
+        const char* screen;
+    } cases[] = {
+        {"101002", "MyScheduledFlightViewController"},  // the trip-sync message
+        {"101003", "FlightStaticsViewController"},
+        {"113000", "FlightStaticsViewController"},  // the home's 出行统计 and mileage tiles
+    };
+    for (const auto& c : cases) {
+        const ns::Class* cls = ViewControllerManager::shareManager()->getViewControllerClass(c.id);
+        ASSERT_TRUE(cls) << c.id;
+        EXPECT_EQ(cls->name(), c.screen) << c.id;
+    }
+}
+
 TEST_F(StatisticsScreens, LoggedOutTheRankingIsRefusedAndKeepsThisYearsTitle) {
     // Logged out, the page router asks for the login before the ranking or the trips.
     LocalDataManager::logout();
     EXPECT_TRUE(FlightStaticsViewController::create()->needLogin());
     EXPECT_TRUE(MyScheduledFlightViewController::create()->needLogin());
     auto screen = FlightStaticsViewController::create();
-    push(screen);
+    showOnStack(screen);
     ASSERT_TRUE(ns::Clock::runUntil([&] { return !posted("API_MYYEARJOURNEY_STATICS").empty() &&
                                                   ZelRequestAdapter::liveCount() == 0; }, 20));
     EXPECT_FALSE(screen->loaded());

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "ZelCore/Network/CommunityService.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"

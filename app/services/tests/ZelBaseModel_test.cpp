@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "app/services/ZelBaseModel.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/storage/LocalDataManager.h"

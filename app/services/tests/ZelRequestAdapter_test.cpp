@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "ZelCore/Models/BaseResponse.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "ns/Json.h"

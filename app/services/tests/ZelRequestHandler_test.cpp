@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 #include "ZelCore/Network/RequestEntrySupport.h"
 #include "ZelCore/Network/ServiceQuence.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"

@@ -169,6 +169,9 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
         {"zelvane://open?type=weather&flightNo=CA1501", "", "", ""},
         {"zelvane://open?flightNo=CA1501", "", "", ""},
         {"zelvane://open?type&type=flightdynamic&flightNo=HU7601", "SearchFlightViewController", "flightNo", "HU7601"},
+        // A scheme is the same scheme in any case.
+        {"ZELVANE://open?type=flightdynamic&flightNo=CA1501", "SearchFlightViewController", "flightNo", "CA1501"},
+        {"ZelvanePro://open?type=baggage&to=SHA&cabin=F", "BaggageViewController", "cabin", "F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -262,7 +265,7 @@ TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
     EXPECT_EQ(topInput("flightNo").stringValue(), "CA1501");
     EXPECT_EQ(topInput("flightDate").stringValue(), "20261217");
     popAll();
-    EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightList"));
+    EXPECT_TRUE(open("zelvaneprotodaywidget://SubFlightList"));
     EXPECT_EQ(topClass(), "SubscribeListViewController");
     popAll();
     EXPECT_TRUE(open("ZelvaneProTodayWidget://Weather?type=trip"));
@@ -324,6 +327,18 @@ TEST_F(EntriesTest, AUrlOrAPushWhileTheSideMenuIsOpenClosesItFirst) {
     ASSERT_FALSE(isClosed());
     delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
     EXPECT_TRUE(isClosed());
+    popAll();
+
+    // A push shown in front is opened from its alert, whose window is the key one then.
+    menu->openFunctionMenu();
+    advance(0.6);
+    ASSERT_FALSE(isClosed());
+    auto alert = ui::AlertView::createWithTitle("第四条", "航班动态", {}, "取消", {"显示"});
+    alert->show();
+    ASSERT_NE(app->keyWindow().get(), menu->window());
+    delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
+    EXPECT_TRUE(isClosed());
+    alert->dismissWithClickedButtonIndex(0, false);
     menu->removeFromSuperview();
 }
 

@@ -4,6 +4,7 @@
 #include "TicketTestSupport.h"
 
 #include "app/ticket/TicketDetailInfoDataSource.h"
+#include "ns/Settings.h"
 
 namespace detail_texts_test {
 

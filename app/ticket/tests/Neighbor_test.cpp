@@ -10,6 +10,7 @@
 #include "app/ticket/SearchTicketResultListViewController.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/UserDefaults.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationItem.h"

@@ -12,6 +12,7 @@
 #include "app/ticket/SearchTicketResultListDataSource.h"
 #include "ns/FileManager.h"
 #include "ZelCore/Utils/FileUtil.h"
+#include "ns/UserDefaults.h"
 
 namespace search_requests_test {
 

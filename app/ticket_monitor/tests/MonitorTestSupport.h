@@ -1,17 +1,16 @@
 #pragma once
-// Shared by the ticket-safety tests: the fare search's fixture (sample back
+// Shared by the ticket-safety tests: the shared screen fixture (sample back
 // end, recorded calls, a navigation stack in a key window, alerts and taps)
 // and small helpers for trips and monitor items.
 
-#include "app/ticket/tests/TicketTestSupport.h"
-
 #include "ZelCore/Models/ActivityInfo.h"
 #include "ZelCore/Models/TicketMonitorModel.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 
 namespace monitor_testing {
 
-using ticket_testing::TicketTest;
+using TicketTest = app_testing::ScreenTest;
 
 // A trip of the sample world: HU7601 (5203002, abnormal price and kind), CA1501
 // (5203001, all normal), CA1831 (5202870, all abnormal), a reply without

@@ -18,6 +18,7 @@
 #include "app/ticket_monitor/ticketMonitorDelegate.h"
 #include "app/uifoundation/UIView+ZelFrame.h"
 #include "ca/Layer.h"
+#include "ns/Settings.h"
 #include "ui/Image.h"
 #include "ns/UserDefaults.h"
 #include "ui/Label.h"

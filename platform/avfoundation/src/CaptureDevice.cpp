@@ -1,6 +1,8 @@
 #include "av/CaptureDevice.h"
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 
 #include "av/CameraFeed.h"
 #include "ns/Dispatch.h"
@@ -45,6 +47,15 @@ std::string statusFile() {
     return ns::pathByAppending(ns::pathByAppending(ns::homeDirectory(), "Library/Preferences"), "camera.authorization");
 }
 
+// The answer given in this run, for its home: the system's answer stands even
+// when the file could not keep it (a full disk), as it does on a phone.
+struct Given {
+    std::mutex m;
+    std::string home;
+    std::optional<AuthorizationStatus> status;
+};
+Given& given() { return *ns::sharedInstance<Given>([] { return std::make_shared<Given>(); }); }
+
 }  // namespace device_detail
 
 std::vector<CaptureDevicePtr> CaptureDevice::devicesWithMediaType(const std::string& mediaType) {
@@ -68,12 +79,22 @@ CaptureDevicePtr CaptureDevice::deviceWithPosition(CaptureDevicePosition positio
 AuthorizationStatus CaptureDevice::authorizationStatusForMediaType(const std::string& mediaType) {
     (void)mediaType;
     auto text = ns::FileManager::defaultManager()->readString(device_detail::statusFile());
-    if (!text || text->empty()) return AuthorizationStatus::NotDetermined;
+    if (!text || text->empty()) {
+        auto& g = device_detail::given();
+        std::lock_guard lock(g.m);
+        return g.status && g.home == ns::homeDirectory() ? *g.status : AuthorizationStatus::NotDetermined;
+    }
     const char c = (*text)[0];
     return c >= '0' && c <= '3' ? static_cast<AuthorizationStatus>(c - '0') : AuthorizationStatus::NotDetermined;
 }
 
 void CaptureDevice::setAuthorizationStatus(AuthorizationStatus status) {
+    {
+        auto& g = device_detail::given();
+        std::lock_guard lock(g.m);
+        g.home = ns::homeDirectory();
+        g.status = status;
+    }
     auto files = ns::FileManager::defaultManager();
     files->createDirectoryAtPath(ns::pathByAppending(ns::homeDirectory(), "Library/Preferences"), true);
     const std::string text(1, static_cast<char>('0' + static_cast<int>(status)));

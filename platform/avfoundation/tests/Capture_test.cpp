@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,22 @@ TEST(Capture, CamerasTorchZoomAndAccess) {
     ns::ErrorPtr error;
     EXPECT_FALSE(av::CaptureDeviceInput::deviceInputWithDevice(back, &error));
     EXPECT_EQ(error->code(), av::kErrorDeviceNotConnected);
+}
+
+// The system's answer stands for the run when the home cannot keep it (a full
+// disk; here the preferences folder is a file): the camera is not "denied".
+TEST(Capture, AnAnswerThatCannotBeStoredStillCounts) {
+    const std::string prefs = ns::pathByAppending(ns::homeDirectory(), "Library/Preferences");
+    std::filesystem::create_directories(ns::pathByAppending(ns::homeDirectory(), "Library"));
+    std::filesystem::remove_all(prefs);
+    ASSERT_TRUE(ns::FileManager::defaultManager()->writeString("not a folder", prefs));
+    setting("camera.answer", ns::Value("allow"));
+    bool granted = false;
+    av::CaptureDevice::requestAccessForMediaType(av::kMediaTypeVideo, [&](bool g) { granted = g; });
+    ns::Clock::advanceBy(0.1);
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(av::CaptureDevice::authorizationStatusForMediaType(av::kMediaTypeVideo), av::AuthorizationStatus::Authorized);
+    std::filesystem::remove(prefs);
 }
 
 TEST(Capture, FramesComeFromTheSettingsFilesInTurnAndBadFilesAreRefused) {

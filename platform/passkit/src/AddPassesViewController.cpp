@@ -2,6 +2,7 @@
 
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
+#include "ui/AlertView.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -88,6 +89,11 @@ bool AddPassesViewController::add() {
         auto fm = ns::FileManager::defaultManager();
         kept = fm->createDirectoryAtPath(walletDirectory(), true) &&
                fm->writeData(pass_->data(), pathForPass(*pass_), true);
+        if (!kept) {
+            // As Wallet does: the sheet stays and says why (a full disk, mostly).
+            ui::AlertView::createWithTitle(kCannotAddTitle, kCannotAddMessage, {}, std::string("好"))->show();
+            return false;
+        }
     }
     finish();
     return kept;

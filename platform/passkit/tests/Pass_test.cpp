@@ -2,6 +2,8 @@
 // screen keeping an added pass in the wallet folder.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <zip.h>
 
 #include <map>
@@ -10,6 +12,7 @@
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
 #include "pk/AddPassesViewController.h"
+#include "ui/AlertView.h"
 #include "ui/UIKitClasses.h"
 
 namespace passkit_test {
@@ -104,6 +107,17 @@ TEST(AddPasses, AddKeepsThePassUnderASafeNameAndCancelKeepsNothing) {
     const std::string path = pk::AddPassesViewController::pathForPass(*pass);
     EXPECT_EQ(path, pk::AddPassesViewController::walletDirectory() + "/pass.com.zelvane.boarding-HU7601_880.pkpass");
     EXPECT_EQ(*ns::FileManager::defaultManager()->readData(path), pass->data());
+
+    // Wallet cannot keep it (its folder is a file here, as a full disk would
+    // refuse the write): the sheet says so and stays.
+    std::filesystem::remove_all(pk::AddPassesViewController::walletDirectory());
+    ASSERT_TRUE(ns::FileManager::defaultManager()->writeString("x", pk::AddPassesViewController::walletDirectory()));
+    EXPECT_FALSE(screen->add());
+    EXPECT_EQ(recorder->finished, 2);
+    auto shown = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), pk::AddPassesViewController::kCannotAddTitle);
+    shown[0]->dismissWithClickedButtonIndex(0, false);
 }
 
 }  // namespace passkit_test

@@ -34,7 +34,11 @@ public:
 
     void viewDidLoad() override;
     // The buttons' actions; add returns whether the pass was kept.
+    // False when Wallet could not keep the pass: the sheet stays and an alert
+    // says so.
     bool add();
+    static constexpr const char* kCannotAddTitle = "无法添加登机牌";
+    static constexpr const char* kCannotAddMessage = "存储空间不足，请清理后再试。";
     void cancel();
 
     static std::string walletDirectory();

@@ -1,4 +1,4 @@
-#include "ServicesTestSupport.h"
+#include "app/testing/ServicesTest.h"
 
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ZelCore/Network/ServiceQuence.h"
@@ -6,8 +6,6 @@
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/AppClasses.h"
 #include "app/services/ZelRequestAdapter.h"
-#include "app/services/ZelRequestHandler.h"
-#include "app/storage/DbHelper.h"
 #include "ns/Clock.h"
 #include "ns/String.h"
 
@@ -77,9 +75,7 @@ using detail::apiPaths;
 
 void ServicesTest::SetUp() {
     appRegisterClasses();
-    for (int type : {DbHelper::kCacheDB, DbHelper::kActivityDB, DbHelper::kMyJourneyDB, DbHelper::kNewMessageDB,
-                     DbHelper::kPrimaryDB})
-        ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
+    ASSERT_TRUE(app_testing::ScreenHelpers::installDatabases());
     ExtensionDataManager::setGroups("group.ZelvanePro");
 
     ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
@@ -88,19 +84,14 @@ void ServicesTest::SetUp() {
 
     ui = std::make_shared<RecordingUI>();
     ServiceUI::setShared(ui);
-    ZelRequestHandler::setRequestFactory([this] {
-        auto request = service_testing::CapturingURLRequest::create();
-        request->forward = true;
-        requests.push_back(request);
-        return request;
-    });
+    requestLog.capture();
 }
 
 void ServicesTest::TearDown() {
     // No call may outlive its test.
     EXPECT_TRUE(ns::Clock::runUntil(
         [] { return ZelRequestAdapter::liveCount() == 0 && service_testing::registrySize() == 0; }, 10));
-    ZelRequestHandler::setRequestFactory(nullptr);
+    app_testing::RequestLog::release();
     ServiceUI::setShared(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "ZelCore/Network/ZelService.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "app/services/ServiceUI.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/Value.h"
 
 namespace services_testing {
@@ -90,7 +91,8 @@ protected:
     static bool queueIdle();
 
     std::shared_ptr<RecordingUI> ui;
-    std::vector<std::shared_ptr<service_testing::CapturingURLRequest>> requests;
+    app_testing::RequestLog requestLog;
+    std::vector<std::shared_ptr<service_testing::CapturingURLRequest>>& requests = requestLog.captured;
 };
 
 }  // namespace services_testing
