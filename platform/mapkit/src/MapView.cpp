@@ -281,7 +281,19 @@ void MapView::removeOverlays(const std::vector<PolylinePtr>& list) {
 
 void MapView::placeAnnotationView(AnnotationView& view) const {
     if (!view.annotation()) return;
-    const cg::Point p = convertCoordinateToPoint(view.annotation()->coordinate(), nullptr);
+    const cl::LocationCoordinate2D c = view.annotation()->coordinate();
+    MapPoint mp;
+    auto entry = entries_.find(view.annotation().get());
+    if (entry != entries_.end() && entry->second.placed.latitude == c.latitude &&
+        entry->second.placed.longitude == c.longitude) {
+        mp = entry->second.point;
+    } else {
+        mp = MapPointForCoordinate(c);
+        if (entry != entries_.end()) entry->second.placed = c, entry->second.point = mp;
+    }
+    const MapRect v = visibleMapRect();
+    const double s = v.size.width / std::max(bounds().size.width, 1e-9);
+    const cg::Point p{(mp.x - v.origin.x) / s + bounds().origin.x, (mp.y - v.origin.y) / s + bounds().origin.y};
     const double px = pixelScale_;
     const cg::Size size = view.bounds().size;
     auto onPixels = [px](double centre, double side) { return std::round((centre - side / 2) * px) / px + side / 2; };

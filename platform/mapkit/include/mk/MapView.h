@@ -9,6 +9,7 @@
 // regionWillChange at once and regionDidChange once, at the next turn of the
 // main run loop. Animated changes take effect at once.
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -150,6 +151,9 @@ private:
     struct Entry {
         std::size_t place = 0;  // in annotations_
         AnnotationViewPtr view;
+        // The coordinate placed last and its map point, which a pan reuses.
+        cl::LocationCoordinate2D placed{NAN, NAN};
+        MapPoint point;
     };
     mutable std::vector<AnnotationPtr> annotations_;
     mutable std::size_t emptyPlaces_ = 0;
