@@ -33,10 +33,11 @@ function(zel_test_dir name dir)
   add_dependencies(${name} zel_resources)
   target_include_directories(${name} PRIVATE ${dir}/tests)
   zel_use_pch(${name})
+  # No environment of ctest's own: a test finds the bundle, the build's
+  # programs and the source tree from its place, so it runs the same from
+  # any folder (ns/testing/Fixture.h).
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "ZELVANE_RESOURCES=${ZEL_RESOURCES_DIR};ZELVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
 # zel_bench(NAME SOURCES... DEPS ...)

@@ -39,6 +39,11 @@ public:
     // collection) is kMalformedCode, never success. An absent one is 0.
     static constexpr long kMalformedCode = -1;
     static long perrcodeOf(const ns::Value& perrcode);
+    // A "perrcode" that is there and reads as 0: for the readers to which a
+    // reply without one is no success either.
+    static bool perrcodeSaysSuccess(const ns::Value& perrcode) {
+        return perrcode.exists() && perrcodeOf(perrcode) == 0;
+    }
 
 private:
     std::optional<ns::Error> error_;

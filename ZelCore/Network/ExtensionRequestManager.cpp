@@ -83,8 +83,7 @@ void extension_request::invoke(const Member& member, const ns::Value& api, const
     } else if (!request_entry::isIdentifierPresent(ExtensionDataManager::getClientID())) {
         ns::Value call =
             request_entry::makeQueuedCall(number, api["APIKey"].stringValue(), params, delegate, loadingType);
-        ns::dispatchAsync(request_entry::installStepQueue(),
-                          [&member, call = std::move(call)] { syncRequestInstall(member, call); });
+        syncRequestInstall(member, call);
         return;
     }
     extension_request_manager_detail::send(member, api, params, delegate, loadingType);
@@ -100,8 +99,12 @@ bool extension_request::connectedToNetwork() { return request_entry::connectedTo
 void extension_request::addRequest() { ExtensionRequestAdapter::addRequest(); }
 
 void extension_request::syncRequestInstall(const Member& member, const ns::Value& queuedCall) {
+    // The call waits from now: an install that ends before the install step
+    // has run still finds every call made before it ended.
     ServiceQueue::getIMDelegateInstance()->enqueueOrStartInstall(queuedCall, [&member](long loadingType) {
-        ns::dispatchAsync(ns::mainQueue(), [&member, loadingType] { requestReInstall(member, loadingType); });
+        ns::dispatchAsync(request_entry::installStepQueue(), [&member, loadingType] {
+            ns::dispatchAsync(ns::mainQueue(), [&member, loadingType] { requestReInstall(member, loadingType); });
+        });
     });
 }
 

@@ -26,8 +26,8 @@ public:
                        const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType);
 
     static bool connectedToNetwork();
-    // The install step (run on a global queue): queues the call and, for the
-    // first one, asks the main thread for the re-install.
+    // Queues the call at once and, for the first one, runs the install step
+    // (on a global queue), which asks the main thread for the re-install.
     static void syncRequestInstall(const ns::Value& queuedCall);
     // Sends the re-install call (main thread).
     static void requestReInstall(long loadingType);

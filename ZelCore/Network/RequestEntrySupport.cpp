@@ -5,6 +5,7 @@
 #include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Network/ServiceQueue.h"
 #include "ns/Device.h"
+#include "ns/Log.h"
 #include "ns/Reachability.h"
 #include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
@@ -48,7 +49,7 @@ bool connectedToNetwork() {
     auto reachability = sc::Reachability::reachabilityWithAddress("0.0.0.0");
     sc::ReachabilityFlags flags = 0;
     if (!reachability || !reachability->getFlags(&flags)) {
-        std::fprintf(stderr, "Error. Could not recover network reachability flags\n");
+        ns::logWarning("Error. Could not recover network reachability flags\n");
         return false;
     }
     return (flags & (sc::kReachabilityFlagsReachable | sc::kReachabilityFlagsConnectionRequired)) ==

@@ -11,6 +11,7 @@
 #include "ns/DateFormatter.h"
 #include "ns/Dispatch.h"
 #include "ns/Locale.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/String.h"
 #include "ns/TimeZone.h"
@@ -95,7 +96,7 @@ ns::Value ZelService::start(const ns::Value& api, std::shared_ptr<ZelURLRequest>
 }
 
 void ZelService::failWithoutEntry(std::string apiName) {
-    std::fprintf(stderr, "ZelService: cannot send \"%s\": no request, or no whole API table entry\n", apiName.c_str());
+    ns::logWarning("ZelService: cannot send \"%s\": no request, or no whole API table entry\n", apiName.c_str());
     auto me = self<ZelService>();
     // The request is never sent, and a cancel must not end the call twice.
     if (zelURLRequest_) zelURLRequest_->setRequestDelegate({});

@@ -13,12 +13,14 @@
 #include "ns/Dispatch.h"
 #include "ns/Json.h"
 #include "ns/Locale.h"
+#include "ns/Log.h"
 #include "ns/RadioAccess.h"
 #include "ns/Reachability.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/StringFormat.h"
 #include "ns/TimeZone.h"
+#include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
 
 ZEL_DEFINE_CLASS(ZelURLRequest)
@@ -131,7 +133,7 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params) {
         params.remove("localKey");
     }
 
-    const ns::Value record = defaults->dictionaryForKey(path);
+    const ns::Value record = requestRecords()->dictionaryForKey(path);
     if (record.exists()) {
         params.set("lastTransactionID", record["TransactionID"]);
         if (record["RequestTime"].exists()) params.set("lastReqTime", record["RequestTime"].stringValue());
@@ -201,7 +203,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params, ns:
 
     std::string query;
     for (const auto& [name, value] : params.asDictionary()) {
-        if (!value.isString() || name == "rpid") continue;
+        // The session never goes into an address: servers and proxies log those.
+        if (!value.isString() || name == "rpid" || name == kUploadSessionHeader) continue;
         if (!query.empty()) query += '&';
         query +=
             ns::stringWithFormat("%@=%@", name, ns::percentEncode(value.asString(), {}, ns::kURLReservedCharacters));
@@ -212,6 +215,8 @@ void ZelURLRequest::asynchronous(const std::string& path, ns::Value& params, ns:
     request.setValue(std::string("gzip"), "Accept-Encoding");
     request.setHTTPMethod("POST");
     request.setValue(std::string(kUploadContentType), "Content-Type");
+    if (const ns::Value* sid = params.asDictionary().find(kUploadSessionHeader); sid && sid->isString())
+        request.setValue(sid->asString(), kUploadSessionHeader);
     if (stream) request.setHTTPBodyStream(std::move(stream));
     startLoading(std::move(request));
 }
@@ -233,7 +238,7 @@ std::shared_ptr<ns::URLConnection> ZelURLRequest::openConnection(const ns::URLRe
 }
 
 void ZelURLRequest::failBeforeSending(ns::Error error) {
-    std::fprintf(stderr, "ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(), error.code());
+    ns::logWarning("ZelURLRequest: the envelope cannot be sent (%s %ld)\n", error.domain().c_str(), error.code());
     auto keep = self<ZelURLRequest>();
     auto shared = std::make_shared<const ns::Error>(std::move(error));
     ns::dispatchAsync(ns::mainQueue(), [keep, shared] {
@@ -254,6 +259,17 @@ void ZelURLRequest::cancelRequest() {
 
 // ---- per-API record ----
 
+std::shared_ptr<ns::UserDefaults> ZelURLRequest::requestRecords() {
+    struct Records {
+        std::shared_ptr<ns::UserDefaults> defaults;
+    };
+    return ns::sharedInstance<Records>([] {
+               auto r = std::make_shared<Records>();
+               r->defaults = ns::UserDefaults::createWithSuiteName(kRequestRecordsSuite);
+               return r;
+           })->defaults;
+}
+
 void ZelURLRequest::saveRequestStartTime(const std::string& path, const std::string& transactionID) {
     ns::Value record = ns::Value::emptyDictionary();
     record.set("TransactionID", transactionID);
@@ -261,14 +277,14 @@ void ZelURLRequest::saveRequestStartTime(const std::string& path, const std::str
     record.set("RequestTime", -1);
     // A change of the defaults lands in the file at once; no flush is needed
     // for the next call, or another process, to read it.
-    ns::UserDefaults::standardUserDefaults()->setObject(record, path);
+    requestRecords()->setObject(record, path);
     requestID_ = path;
     requestTransactionID_ = transactionID;
 }
 
 void ZelURLRequest::saveRequestEndTime() {
     if (!requestID_) return;
-    auto defaults = ns::UserDefaults::standardUserDefaults();
+    auto defaults = requestRecords();
     ns::Value record = defaults->dictionaryForKey(*requestID_);
     // A record that a later call of the same API has overwritten is left alone.
     if (!record.exists() || !requestTransactionID_ || record["TransactionID"].stringValue() != *requestTransactionID_)

@@ -5,7 +5,8 @@
 // configured) to the server that the product id chooses, guards the call with
 // a 60-second timer on the main run loop and hands the parsed JSON reply to
 // its delegate. The upload form posts a caller's stream with the body's text
-// members in the query instead.
+// members in the query instead, all but the session id, which goes in the
+// header "rsid".
 //
 // The delegate hears requestDidStartLoad first, then exactly one of finish,
 // fail and cancel; after that the request lets go of it, of its connection
@@ -23,6 +24,7 @@
 #include "ns/Timer.h"
 #include "ns/URLConnection.h"
 #include "ns/URLRequest.h"
+#include "ns/UserDefaults.h"
 #include "ns/Value.h"
 
 class ZelURLRequest;
@@ -51,15 +53,20 @@ public:
     // Same domain: the digest settings are unusable, so nothing is sent.
     static constexpr long kDigestUnusableErrorCode = 6;
     // The Content-Type of the upload form.
+    // The defaults domain of the per-API records.
+    static constexpr const char* kRequestRecordsSuite = "com.zelvane.requests";
     static constexpr const char* kUploadContentType = "multipart/form-data; boundary=------------0x0x0x0x0x0x0x0x";
+    // The upload form's header that carries the session id.
+    static constexpr const char* kUploadSessionHeader = "rsid";
 
     ~ZelURLRequest() override;
 
     // Builds the envelope in params (the caller sees it), posts it and
     // returns; the outcome reaches the delegate on the main run loop.
     void asynchronous(const std::string& path, ns::Value& params);
-    // The upload form: the text members of params in the query, the stream
-    // as the body; no transaction id, digest or per-API record.
+    // The upload form: the text members of params in the query ("rsid" in
+    // its header), the stream as the body; no transaction id, digest or
+    // per-API record.
     void asynchronous(const std::string& path, ns::Value& params, ns::URLRequest::BodyReader stream);
     // Stops the running call: the delegate hears requestDidCancelLoad. Does
     // nothing once the call has ended.
@@ -74,9 +81,12 @@ public:
     // The API base URL up to the slash before its last path segment.
     static std::string apiHostRoot();
 
-    // The per-API record (standard user defaults, key: the API path).
+    // The per-API record (key: the API path), in a defaults domain of its own:
+    // each call writes it twice, and the standard defaults hold big cached
+    // replies a write would copy out whole each time.
     void saveRequestStartTime(const std::string& path, const std::string& transactionID);
     void saveRequestEndTime();
+    static std::shared_ptr<ns::UserDefaults> requestRecords();
 
     void closeTimer();
     void releaseAll();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
 
@@ -36,5 +37,5 @@ void CoreAlertPresenter::show(const std::string& title, const std::string& messa
         p->showAlert(title, message, cancelTitle);
         return;
     }
-    std::fprintf(stderr, "alert: %s: %s\n", ns::escapedForLog(title).c_str(), ns::escapedForLog(message).c_str());
+    ns::logInfo("alert: %s: %s\n", ns::escapedForLog(title).c_str(), ns::escapedForLog(message).c_str());
 }

@@ -8,6 +8,7 @@
 #include "ZelCore/Utils/NSData+crypt.h"
 #include "ns/Base64.h"
 #include "ns/Crypto.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/UUID.h"
@@ -35,7 +36,7 @@ std::optional<DigestSettings> digestSettings() {
     d.padding = settings->string("crypto.digestPadding");
     ok = ok && d.alphabet.size() == 64 && d.padding.size() == 3;
     if (!ok) {
-        std::fprintf(stderr, "CryptUtil: the digest settings (crypto.digest*) are unusable\n");
+        ns::logWarning("CryptUtil: the digest settings (crypto.digest*) are unusable\n");
         return std::nullopt;
     }
     return d;

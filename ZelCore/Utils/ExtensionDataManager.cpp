@@ -164,13 +164,15 @@ void ExtensionDataManager::removeHomePageInfo() { xdm::removeKeys({xdm::kHomePag
 
 // ---- followed flights ----
 
-ns::Value ExtensionDataManager::getSubFlightArray() { return xdm::read(xdm::kSubFlightArray); }
+ns::Value ExtensionDataManager::getSubFlightArray() {
+    return reply_values::firstItems(xdm::read(xdm::kSubFlightArray), kMaxHomeListItems);
+}
 
 void ExtensionDataManager::saveSubFlightArray(const ns::Value& array) {
     if (array.isNil())
         xdm::removeKeys({xdm::kSubFlightArray});
     else
-        xdm::store(array, xdm::kSubFlightArray);
+        xdm::store(reply_values::firstItems(array, kMaxHomeListItems), xdm::kSubFlightArray);
 }
 
 // ---- trips ----

@@ -45,7 +45,8 @@ public:
     static ns::Value getHomePageInfo();
     static void removeHomePageInfo();
 
-    // Followed flights; nil removes them.
+    // Followed flights (the first kMaxHomeListItems: the widget shows two);
+    // nil removes them.
     static ns::Value getSubFlightArray();
     static void saveSubFlightArray(const ns::Value& array);
 

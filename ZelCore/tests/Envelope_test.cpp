@@ -4,6 +4,7 @@
 // settings that useGoldenSettings() fixes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ServiceTesting.h"
 #include "ZelCore/Network/ServiceQuence.h"
@@ -95,7 +96,7 @@ TEST_F(EnvelopeTest, FlightByNumberGoldenEnvelope) {
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 64u);
     EXPECT_LE(lines.back().size(), 64u);
 
-    const ns::Value record = defaults->dictionaryForKey("/flightstatus/newsearchbyflightno");
+    const ns::Value record = ZelURLRequest::requestRecords()->dictionaryForKey("/flightstatus/newsearchbyflightno");
     EXPECT_EQ(record["TransactionID"].stringValue(), std::string("ZV7F30300002") + kMillis);
     EXPECT_EQ(record["RequestTime"].integerValue(), -1);
     EXPECT_EQ(record["RequestStartTime"].asDate(), ns::Date::dateWithTimeIntervalSince1970(1462867200));
@@ -246,8 +247,28 @@ TEST_F(EnvelopeTest, LaterCallNamesTheLastOneOfItsApi) {
     EXPECT_FALSE(other.contains("lastTransactionID"));
 }
 
+// A call's records never rewrite the standard defaults, where big replies are kept.
+TEST_F(EnvelopeTest, TheRecordsLeaveTheStandardDefaultsAlone) {
+    auto standard = ns::UserDefaults::standardUserDefaults();
+    standard->setObject(ns::Value(ns::Array(2000, ns::Value("广告"))), "HomepageInfoData");
+    standard->synchronize();
+    struct stat before {};
+    ASSERT_EQ(::stat(standard->path().c_str(), &before), 0);
+    auto r = ZelURLRequest::create();
+    r->saveRequestStartTime("/homepage/getconfigure", "T1");
+    ns::Clock::advanceBy(0.25);
+    r->saveRequestEndTime();
+    struct stat after {};
+    ASSERT_EQ(::stat(standard->path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(ZelURLRequest::requestRecords()->dictionaryForKey("/homepage/getconfigure")["RequestTime"].integerValue(),
+              250);
+    EXPECT_FALSE(standard->objectForKey("/homepage/getconfigure").exists());
+}
+
 TEST_F(EnvelopeTest, ReplyTimeIsKeptOnlyForTheCallTheRecordNames) {
-    auto defaults = ns::UserDefaults::standardUserDefaults();
+    auto defaults = ZelURLRequest::requestRecords();
     auto early = ZelURLRequest::create();
     auto late = ZelURLRequest::create();
     early->saveRequestStartTime("/flightstatus/searchbyarea", "A");
@@ -297,7 +318,7 @@ TEST_F(EnvelopeTest, NetworkTypeFollowsTheRadio) {
     EXPECT_EQ(ZelURLRequest::getNetworkStatus(), "2");
 }
 
-TEST_F(EnvelopeTest, UploadFormPutsTextMembersIntoTheQuery) {
+TEST_F(EnvelopeTest, UploadFormPutsTextMembersIntoTheQueryAndTheSessionIntoAHeader) {
     ns::Value fields = ns::Value::dictionary({
         {"rcid", "10086001"},
         {"rsid", "SID"},
@@ -322,9 +343,10 @@ TEST_F(EnvelopeTest, UploadFormPutsTextMembersIntoTheQuery) {
     ASSERT_TRUE(r->sent);
     const ns::URLRequest& sent = *r->sent;
     EXPECT_EQ(sent.URL(),
-              "http://127.0.0.1:8600/image/service/account/uploadhead?rcid=10086001&rsid=SID&rpver=1.0"
+              "http://127.0.0.1:8600/image/service/account/uploadhead?rcid=10086001&rpver=1.0"
               "&rcver=IOS_i03_04.04.108&rchannel=00000000&rkey=2016-05-10-04-00-00&graphType=png"
               "&note=a%26b%3Dc%2Fd%3F&city=%E5%8C%97%E4%BA%AC&rname=uploadhead&rpversion=1.0");
+    EXPECT_EQ(sent.valueForHTTPHeaderField("rsid").value_or("none"), "SID");
     EXPECT_EQ(sent.HTTPMethod(), "POST");
     EXPECT_EQ(sent.valueForHTTPHeaderField("User-Agent"), ns::URLConnection::webViewUserAgent());
     EXPECT_EQ(sent.valueForHTTPHeaderField("Accept-Encoding").value_or(""), "gzip");
@@ -338,7 +360,7 @@ TEST_F(EnvelopeTest, UploadFormPutsTextMembersIntoTheQuery) {
     // No transaction id, digest, network type or per-API record.
     for (const char* member : {"transactionID", "MD5digest", "netType", "localKey"})
         EXPECT_FALSE(fields.contains(member)) << member;
-    EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey("/account/uploadhead").exists());
+    EXPECT_FALSE(ZelURLRequest::requestRecords()->objectForKey("/account/uploadhead").exists());
     EXPECT_EQ(service->serviceTypeString(), "");
     EXPECT_EQ(service->serviceType(), 31);
 }

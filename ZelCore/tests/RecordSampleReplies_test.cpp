@@ -99,7 +99,7 @@ TEST(RecordSampleReplies, InternationalFares) {
 TEST(RecordSampleReplies, StopDetailsAndSeatMaps) {
     // Read by the fare detail and aircraft pages straight from the reply.
     auto stops = split("API_TICKETSEARCH_GETSTOP_DETAIL").ok;
-    ASSERT_EQ(stops.size(), 7u);
+    ASSERT_EQ(stops.size(), 8u);
     auto cz = std::find_if(stops.begin(), stops.end(),
                            [](const ns::Value& r) { return r["presp"]["pdata"]["flyno"] == ns::Value("CZ3101"); });
     ASSERT_NE(cz, stops.end());
@@ -109,12 +109,12 @@ TEST(RecordSampleReplies, StopDetailsAndSeatMaps) {
     EXPECT_TRUE(stops.back()["presp"]["pdata"]["stops"].isArray());
 
     auto maps = split("API_AIRLINE_SEATIMAGE");
-    ASSERT_EQ(maps.ok.size(), 5u);
+    ASSERT_EQ(maps.ok.size(), 11u);
     EXPECT_EQ(maps.failed.size(), 1u);
     // One page comes back empty, which the aircraft page answers with its alert.
     EXPECT_EQ(std::count_if(maps.ok.begin(), maps.ok.end(),
                             [](const ns::Value& r) { return hasText(r["presp"]["pdata"]["html"]); }),
-              4);
+              10);
 }
 
 TEST(RecordSampleReplies, AirlineDetails) {
@@ -166,8 +166,9 @@ TEST(RecordSampleReplies, JourneySync) {
 TEST(RecordSampleReplies, TicketMonitoring) {
     auto list = split("API_TICKET_MONITOR_LIST").ok;
     // Abnormal items of each case in turn: kind and price, all four, a reply
-    // without data, and the default with none.
-    const std::optional<std::size_t> abnormalCounts[] = {2u, 4u, std::nullopt, 0u};
+    // without data, an empty item block (read as four items of no type, which
+    // the monitor screen leaves out), and the default with none.
+    const std::optional<std::size_t> abnormalCounts[] = {2u, 4u, std::nullopt, 4u, 0u};
     ASSERT_EQ(list.size(), std::size(abnormalCounts));
     for (size_t i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(i);

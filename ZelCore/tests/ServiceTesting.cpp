@@ -4,11 +4,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +22,8 @@
 #include "ns/Json.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
+#include "ns/testing/Fixture.h"
+#include "ns/testing/Processes.h"
 
 extern char** environ;
 
@@ -41,18 +43,13 @@ Spawned spawnWithPipe(const std::string& path, const std::vector<std::string>& a
     Spawned s;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return s;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ns::testing::ChildSetup setup;
+    setup.descriptors = {{fds[1], STDOUT_FILENO}};
+    const pid_t pid = ns::testing::spawnTiedChild(path, argv, setup);
     close(fds[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         close(fds[0]);
         return s;
     }
@@ -72,14 +69,6 @@ bool readSome(int fd, std::string& into, int timeoutMs) {
     return true;
 }
 
-std::string buildTreeRoot() {
-    if (const char* dir = std::getenv("ZEL_TOOLS_DIR")) return dir;
-    std::error_code ec;
-    // The test binary sits in <build>/ZelCore.
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().parent_path().string();
-}
-
 }  // namespace detail
 
 using detail::readSome;
@@ -87,7 +76,7 @@ using detail::spawnWithPipe;
 
 // ---- processes ----
 
-std::string buildTreeProgram(const std::string& relative) { return detail::buildTreeRoot() + "/" + relative; }
+std::string buildTreeProgram(const std::string& relative) { return ns::testing::buildDir() + "/" + relative; }
 
 SampleBackendProcess& SampleBackendProcess::shared() {
     static SampleBackendProcess process;
@@ -278,5 +267,28 @@ bool runUntilEnded(const RecordingDelegate& delegate, double realSeconds) {
 }
 
 std::size_t registrySize() { return ServiceQuence::getSharedInstance()->serviceArray().size(); }
+
+ns::Value withListsGrown(const ns::Value& reply, std::size_t n) {
+    ns::Value out = reply;
+    ns::Value pdata = reply["presp"]["pdata"];
+    if (!pdata.isDictionary()) return out;
+    for (const auto& [key, member] : reply["presp"]["pdata"].asDictionary())
+        if (member.isArray() && member.count() > 0) pdata.set(key, ns::Value(ns::Array(n, member[0])));
+    ns::Value presp = reply["presp"];
+    presp.set("pdata", pdata);
+    out.set("presp", presp);
+    return out;
+}
+
+std::size_t longestList(const ns::Value& value) {
+    std::size_t most = 0;
+    if (value.isArray()) {
+        most = value.count();
+        for (const auto& item : value.asArray()) most = std::max(most, longestList(item));
+    } else if (value.isDictionary()) {
+        for (const auto& [key, member] : value.asDictionary()) most = std::max(most, longestList(member));
+    }
+    return most;
+}
 
 }  // namespace service_testing

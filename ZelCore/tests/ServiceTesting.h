@@ -34,8 +34,8 @@ private:
     int port_ = -1;
 };
 
-// A program of this build tree, found from the test binary's place
-// ("tools/call/zelvane-call"); $ZEL_TOOLS_DIR overrides the tree's root.
+// A program of this build tree ("tools/call/zelvane-call"), found from the
+// test binary's place.
 std::string buildTreeProgram(const std::string& relative);
 
 // Runs a program to its end; its exit status (-1 when it could not run).
@@ -122,5 +122,11 @@ void startCall(const ns::Value& api, ns::Value& body, const std::shared_ptr<ZelU
 bool runUntilEnded(const RecordingDelegate& delegate, double realSeconds = 10);
 
 std::size_t registrySize();
+
+// The reply with every list directly in its "presp"."pdata" grown to n items
+// (copies of its first), as a hostile server sends it.
+ns::Value withListsGrown(const ns::Value& reply, std::size_t n);
+// The length of the longest list anywhere in the value.
+std::size_t longestList(const ns::Value& value);
 
 }  // namespace service_testing

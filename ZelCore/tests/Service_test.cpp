@@ -41,7 +41,7 @@ ns::Value apiTable() {
 TEST(ApiTable, HoldsEveryApiTheCallersNameWithItsFourTexts) {
     const ns::Value table = apiTable();
     ASSERT_TRUE(table.isDictionary());
-    EXPECT_EQ(table.count(), 247u);
+    EXPECT_EQ(table.count(), 248u);
     std::set<std::string> names;
     std::set<std::string> urls;
     for (const auto& n : ZelApi::kNumbers) {
@@ -61,7 +61,7 @@ TEST(ApiTable, HoldsEveryApiTheCallersNameWithItsFourTexts) {
         const std::string version = entry["version"].stringValue();
         EXPECT_TRUE(version == "1.0" || version == "2.0") << name << " " << version;
     }
-    EXPECT_EQ(names.size(), 247u);
+    EXPECT_EQ(names.size(), 248u);
     EXPECT_EQ(ZelApi::numberForName("API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO"), 59);
     EXPECT_EQ(ZelApi::nameForNumber(368), "API_CHECKIN_QUESTIONHOME");
     EXPECT_FALSE(ZelApi::numberForName("API_NOT_THERE"));
@@ -292,8 +292,7 @@ TEST_F(BackendTest, FlightByNumberFinishesWithTheParsedReply) {
     // The service stays in the registry during its callbacks and leaves after the last.
     EXPECT_EQ(d->registrySizes, (std::vector<std::size_t>{1, 1}));
     EXPECT_EQ(service_testing::registrySize(), 0u);
-    const ns::Value record =
-        ns::UserDefaults::standardUserDefaults()->dictionaryForKey("/flightstatus/newsearchbyflightno");
+    const ns::Value record = ZelURLRequest::requestRecords()->dictionaryForKey("/flightstatus/newsearchbyflightno");
     EXPECT_EQ(record["TransactionID"], lastBody["transactionID"]);
     EXPECT_GE(record["RequestTime"].integerValue(), 0);
 }
@@ -363,9 +362,7 @@ TEST_F(BackendTest, TransportFailuresFail) {
     EXPECT_EQ(refused->error->domain(), ns::kURLErrorDomain);
     EXPECT_EQ(refused->error->code(), ns::kURLErrorCannotConnectToHost);
     EXPECT_EQ(service_testing::registrySize(), 0u);
-    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()
-                  ->dictionaryForKey("/flightstatus/newsearchbyflightno")["RequestTime"]
-                  .integerValue(),
+    EXPECT_EQ(ZelURLRequest::requestRecords()->dictionaryForKey("/flightstatus/newsearchbyflightno")["RequestTime"].integerValue(),
               -1);
 }
 

@@ -23,6 +23,7 @@
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/SelectCityViewController.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ui/BarButtonItem.h"
@@ -250,7 +251,7 @@ void AirPortBriefInfoViewController::serviceDidFinishLoad(const std::shared_ptr<
     airport::endLoading(service);
     if (!service) return;
     if (service->serviceType() == kStatusService) showStatus(service->data());
-    if (service->serviceType() == kScreenService) std::fprintf(stderr, "airport screen reply\n");
+    if (service->serviceType() == kScreenService) ns::logDebug("airport screen reply\n");
 }
 
 void AirPortBriefInfoViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
@@ -502,6 +503,7 @@ void AirPortBriefInfoViewController::openFunctionPage(const ns::Value& function)
     const auto url = functionPageAddress(function);
     if (!url) return;
     auto page = ActivitiesWebViewController::createWithUrl<ActivitiesWebViewController>(*url, airport::text(function["funcName"]));
+    if (!page) return;
     page->setDynamicTitle(true);
     airport::push(*this, page);
 }

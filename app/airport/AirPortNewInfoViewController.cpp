@@ -76,16 +76,20 @@ void AirPortNewInfoViewController::serviceDidStartLoad(const std::shared_ptr<Zel
 }
 
 void AirPortNewInfoViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
-    if (service && service->serviceType() == kService && airport::perrcode(service->data()) == 0) {
+    const bool read = service && service->serviceType() == kService && airport::perrcode(service->data()) == 0;
+    if (read) {
         airportTelArray_ = airport::pdata(service->data())["parray"];
         if (tableView_) tableView_->reloadData();
     }
     airport::endLoading(service);
+    // The rows stay as they were, but the page says the numbers did not come.
+    if (!read) airport::fetchFailed();
 }
 
 void AirPortNewInfoViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                const ns::ErrorPtr&) {
     airport::endLoading(service);
+    airport::fetchFailed();
 }
 
 void AirPortNewInfoViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

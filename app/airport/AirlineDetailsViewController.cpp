@@ -8,6 +8,7 @@
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/TTTableImageItem.h"
+#include "ns/Log.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -211,7 +212,7 @@ void AirlineDetailsViewController::serviceDidFinishLoad(const std::shared_ptr<Ze
 void AirlineDetailsViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                const ns::ErrorPtr&) {
     airport::endLoading(service);
-    std::fprintf(stderr, "airline details: request %ld failed\n", service ? service->serviceType() : 0L);
+    ns::logDebug("airline details: request %ld failed\n", service ? service->serviceType() : 0L);
 }
 
 void AirlineDetailsViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

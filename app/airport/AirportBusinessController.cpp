@@ -7,6 +7,7 @@
 #include "app/services/ProductHosts.h"
 #include "app/sharing/ShareManager.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/tools/CommonWebview.h"
 #include "app/tools/InvokedUrlCommand.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/CustomUINavigationController.h"
@@ -15,6 +16,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -56,7 +58,7 @@ void AirportBusinessController::viewDidLoad() {
     webView_->setScalesPageToFit(scalesPageToFit_);
     webView_->setOpaque(false);
     // Non-ASCII and spaces escaped; an address's own escapes and separators stay.
-    webView_->loadRequest(ns::URLRequest(ns::percentEncode(webLoadString_, "%#")));
+    CommonWebview::loadAllowedPage(*webView_, ns::percentEncode(webLoadString_, "%#"));
     view()->insertSubviewBelowSubview(webView_, activityView_.get());
 }
 
@@ -100,7 +102,7 @@ std::optional<bool> AirportBusinessController::webViewShouldStartLoadWithRequest
     auto invoked = InvokedUrlCommand::newFromUrl(url);
     if (!invoked || ns::lowercaseString(invoked->command()) != "zelairportbusiness.login") return true;
     if (!mayAskForLogin(webView.currentURL())) {
-        std::fprintf(stderr, "airport shop: login asked by a page outside the shop's origin\n");
+        ns::logWarning("airport shop: login asked by a page outside the shop's origin\n");
         return true;
     }
     if (!shop_detail::activeSid().empty()) {
@@ -109,7 +111,7 @@ std::optional<bool> AirportBusinessController::webViewShouldStartLoadWithRequest
     }
     auto login = JourneyLoginInViewController::createWithFullScreen(true, 0);
     login->setDelegate(std::weak_ptr<LoginDelegate>(me));
-    login->setAuthDelegate(ui::Application::sharedApplication()->delegate());
+    login->setAuthDelegate(WXAuthLoginDelegate::ofApplication());
     presentViewController(UIUtils::createNavigationControllerWithViewController(login, "", nullptr, 1001), true);
     return true;
 }

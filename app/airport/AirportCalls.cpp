@@ -1,8 +1,11 @@
 #include "app/airport/AirportCalls.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/ticket/TicketCalls.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -27,11 +30,12 @@ InvokeHook& hook() {
 
 constexpr const char* kHistoryAirport = "historyAirport";
 
-// Dials what the alert shows when "确定" is chosen.
+// Dials what the alert shows when "确定" is chosen, by the program's one
+// rule for numbers: anything but digits, blanks and dial marks is not dialled.
 class Dialer : public ui::AlertViewDelegate {
 public:
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) override {
-        if (index == 1) ui::Application::sharedApplication()->openURL("tel://" + alert.message());
+        if (index == 1 && !ticket::dial(alert.message())) CustomAlertView::getInstance()->show(kNoNumberNotice);
     }
 };
 
@@ -58,10 +62,8 @@ bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr
 void setInvokeHook(InvokeHook h) { calls_detail::hook() = std::move(h); }
 
 std::optional<long> perrcode(const ns::Value& reply) {
-    const ns::Value& code = reply["presp"]["perrcode"];
-    if (code.isNumber()) return code.integerValue();
-    if (code.isString() && !code.stringValue().empty()) return code.integerValue();
-    return std::nullopt;
+    if (!reply["presp"]["perrcode"].exists()) return std::nullopt;
+    return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]);
 }
 
 bool succeeded(const ns::Value& reply) {
@@ -85,6 +87,8 @@ void alert(const std::string& title, const std::string& message, const std::stri
     UIAlertViewUtil::showAlertViewWithTitle(title.empty() ? std::nullopt : std::optional<std::string>(title), message,
                                             {}, button);
 }
+
+void fetchFailed() { CustomAlertView::getInstance()->show(kFetchFailedNotice); }
 
 void askToDial(const std::string& number) {
     UIAlertViewUtil::showAlertViewWithTitle("拨打电话", number, calls_detail::dialer(), "取消", {"确定"});

@@ -37,7 +37,8 @@ using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& par
 // Tests: calls go to the hook instead (nullptr restores the request entry).
 void setInvokeHook(InvokeHook hook);
 
-// "perrcode" of "presp"; nullopt when it is missing or no number.
+// "perrcode" of "presp" as BaseResponse::perrcodeOf reads it (no number is
+// no success); nullopt when it is missing.
 std::optional<long> perrcode(const ns::Value& reply);
 // "perrcode" 0 and a "pdata".
 bool succeeded(const ns::Value& reply);
@@ -48,9 +49,16 @@ const ns::Value& pdata(const ns::Value& reply);
 void startLoading(const std::shared_ptr<ZelService>& service);
 void endLoading(const std::shared_ptr<ZelService>& service);
 
+// A call that failed, or whose reply could not be read: a two-second notice
+// says so, so that an empty page is not read as "nothing there".
+inline constexpr const char* kFetchFailedNotice = "数据获取失败";
+void fetchFailed();
+
 // A modal alert with one button; an empty title shows none.
 void alert(const std::string& title, const std::string& message, const std::string& button = "确定");
-// "拨打电话" with the number; "确定" opens "tel://" and the number.
+// "拨打电话" with the number; "确定" opens "tel://" and the number when it is
+// one (digits, blanks, + - * #), else the notice says it can't be dialled.
+inline constexpr const char* kNoNumberNotice = "抱歉，该号码无法拨打!";
 void askToDial(const std::string& number);
 
 // A label on a clear background, in the system font of a size of the

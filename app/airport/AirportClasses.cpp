@@ -23,6 +23,7 @@
 #include "app/airport/PickUpScreenCell.h"
 #include "app/airport/PickUpScreenController.h"
 #include "app/airport/TerminalMapExpandButton.h"
+#include "app/airport/SelectAddressViewController.h"
 #include "app/airport/ZELTerminalMapViewController.h"
 #include "app/airport/AirportDetailInfoViewController.h"
 #include "app/airport/AirportTrendInfoView.h"
@@ -44,6 +45,7 @@
 void appAirportRegisterClasses() {
     mapIndoorRegisterClasses();
     ZELTerminalMapViewController::classObject();
+    SelectAddressViewController::classObject();
     HotPointKindSelectedViewController::classObject();
     TerminalMapExpandButton::classObject();
     AirPortTabController::classObject();

@@ -9,6 +9,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(AirportDetailInfoViewController, [](auto& c) {
     using S = AirportDetailInfoViewController;
@@ -132,8 +133,8 @@ void AirportDetailInfoViewController::serviceDidFailLoadWithError(const std::sha
                                                                   const ns::ErrorPtr&) {
     airport::endLoading(service);
     if (!service) return;
-    if (service->serviceType() == kTrendService) std::fprintf(stderr, "API_AIRPORT_TRENDINFO failture\n");
-    if (service->serviceType() == kStatusService) std::fprintf(stderr, "API_AIRPORT_STATUS failture\n");
+    if (service->serviceType() == kTrendService) ns::logDebug("API_AIRPORT_TRENDINFO failture\n");
+    if (service->serviceType() == kStatusService) ns::logDebug("API_AIRPORT_STATUS failture\n");
 }
 
 void AirportDetailInfoViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

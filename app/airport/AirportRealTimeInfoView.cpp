@@ -101,6 +101,7 @@ ui::TableViewCellPtr AirportRealTimeInfoView::tableViewCellForRowAtIndexPath(ui:
         else
             cell->temperatureLabel()->setText(airport::text(data_["lowTemp"]) + "~" + airport::text(data_["highTemp"]));
         cell->weatherLabel()->setText(type);
+        cell->fitWeatherText();
         cell->visibilityLabel()->setText(line("能见度", data_["visibility"]));
         cell->weatherImageView()->setImage(ui::Image::imageNamed(getWeatherBigImage(type)));
         return cell;

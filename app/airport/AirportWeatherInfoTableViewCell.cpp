@@ -1,5 +1,7 @@
 #include "app/airport/AirportWeatherInfoTableViewCell.h"
 
+#include <algorithm>
+
 #include "app/airport/AirportCalls.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -43,4 +45,32 @@ void AirportWeatherInfoTableViewCell::initWithStyle(ui::TableViewCellStyle style
     contentView()->addSubview(windLabel_);
     contentView()->addSubview(visibility);
     contentView()->addSubview(visibilityLabel_);
+}
+
+void AirportWeatherInfoTableViewCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    fitWeatherText();
+}
+
+void AirportWeatherInfoTableViewCell::fitWeatherText() {
+    const double sx = ZelScreenMetrics::scaleX(), sy = ZelScreenMetrics::scaleY();
+    const cg::Rect t = temperatureLabel_->frame();
+    const double textWidth = std::min(t.size.width, temperatureLabel_->sizeThatFits({10000, t.size.height}).width);
+    const double x = t.minX() + textWidth + 8 * sx;
+    const double width = std::max(0.0, ZelScreenMetrics::screenWidth() - x - 8 * sx);
+    // Two lines at most; a text longer than that is set smaller until it fits.
+    weatherLabel_->setNumberOfLines(0);
+    const double base = ZelScreenMetrics::fontSize320(13);
+    double size = base;
+    weatherLabel_->setFont(ui::Font::systemFontOfSize(size));
+    auto lines = [&] {
+        const double line = weatherLabel_->textRectForBounds({0, 0, 10000, 10000}, 1).size.height;
+        const double all = weatherLabel_->textRectForBounds({0, 0, width, 10000}, 0).size.height;
+        return line > 0 ? all / line : 0.0;
+    };
+    while (size > 9 && lines() > 2.01) weatherLabel_->setFont(ui::Font::systemFontOfSize(--size));
+    const double needed = weatherLabel_->textRectForBounds({0, 0, width, 10000}, 0).size.height;
+    const double height = std::max(23 * sy, needed);
+    // Centred on the temperature's line, as the one-line text of the design is.
+    weatherLabel_->setFrame({x, t.midY() - height / 2, width, height});
 }

@@ -13,6 +13,10 @@ class AirportWeatherInfoTableViewCell : public ui::TableViewCell {
     ZEL_VIEW(AirportWeatherInfoTableViewCell, ui::TableViewCell)
 public:
     void initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier) override;
+    // The weather text takes the room right of the temperature's text, in
+    // up to two lines, so that it shows whole; run after the texts change.
+    void fitWeatherText();
+    void layoutSubviews() override;
 
     const ui::ImageViewPtr& weatherImageView() const { return weatherImageView_; }
     const std::shared_ptr<ui::Label>& temperatureLabel() const { return temperatureLabel_; }

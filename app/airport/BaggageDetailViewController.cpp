@@ -1,5 +1,7 @@
 #include "app/airport/BaggageDetailViewController.h"
 
+#include <algorithm>
+
 #include "app/airport/AirportCalls.h"
 #include "app/airport/AirportScale.h"
 #include "app/airport/BaggageTableViewCell.h"
@@ -22,6 +24,24 @@ using airport_scale::s;
 
 namespace baggage_detail_screen {
 ui::FontPtr font(double size) { return ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(size)); }
+// The allowance label: as wide as the row leaves it, as many lines as its text takes.
+ui::LabelPtr allowanceLabel(const std::string& text) {
+    const double w = ZelScreenMetrics::screenWidth();
+    auto label = ui::Label::createWithFrame({s(60), s(14), w - s(70), 0});
+    label->setFont(font(14));
+    label->setNumberOfLines(0);
+    label->setTextColor(qorinColor::hexColor("#858585"));
+    label->setText(text);
+    cg::Rect f = label->frame();
+    f.size.height = label->sizeThatFits({f.size.width, 10000}).height;
+    label->setFrame(f);
+    return label;
+}
+// Row 1: the 54 of the design, or more when the whole allowance needs it.
+double allowanceRowHeight(const std::string& text) {
+    const auto label = allowanceLabel(text);
+    return std::max(s(54), label->frame().maxY() + s(14));
+}
 ui::ViewPtr line(double y) {
     const double w = ZelScreenMetrics::screenWidth();
     auto v = ui::View::createWithFrame({s(60), y, w - s(60), 1});
@@ -44,7 +64,8 @@ void BaggageDetailViewController::viewDidLoad() {
         qorinBarButton::getZelvaneShareButton(zelAction(me, &BaggageDetailViewController::shareToWeibo)));
     const double w = ZelScreenMetrics::screenWidth(), h = ZelScreenMetrics::screenHeight();
 
-    topTable_ = ui::TableView::createWithFrame({0, 0, w, s(115)}, ui::TableViewStyle::Plain);
+    const double topHeight = s(54) + allowanceRowHeight(airport::text(data_["freeBagInfoCN"])) + s(7);
+    topTable_ = ui::TableView::createWithFrame({0, 0, w, topHeight}, ui::TableViewStyle::Plain);
     topTable_->setScrollEnabled(false);
     topTable_->setAllowsSelection(false);
     topTable_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -53,7 +74,7 @@ void BaggageDetailViewController::viewDidLoad() {
     topTable_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(me));
     view()->addSubview(topTable_);
 
-    auto band = ui::View::createWithFrame({0, s(115), w, h - 163});
+    auto band = ui::View::createWithFrame({0, topHeight, w, h - 163 - (topHeight - s(115))});
     auto icon = ui::ImageView::createWithImage(ui::Image::imageNamed("unusualBaggage@2x"));
     icon->setFrame({s(20), s(19), s(22), s(22)});
     auto heading = ui::Label::createWithFrame({s(60), s(8), s(310), s(45)});
@@ -92,7 +113,10 @@ long BaggageDetailViewController::tableViewNumberOfRowsInSection(ui::TableView& 
 
 std::optional<double> BaggageDetailViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
                                                                                     const ui::IndexPath& ip) {
-    if (&tableView == topTable_.get()) return ip.row == 2 ? s(7) : s(54);
+    if (&tableView == topTable_.get()) {
+        if (ip.row == 1) return baggage_detail_screen::allowanceRowHeight(airport::text(data_["freeBagInfoCN"]));
+        return ip.row == 2 ? s(7) : s(54);
+    }
     return s(108);
 }
 
@@ -119,14 +143,10 @@ ui::TableViewCellPtr BaggageDetailViewController::tableViewCellForRowAtIndexPath
         cell->contentView()->addSubview(text);
         cell->contentView()->addSubview(line(s(53)));
     } else if (ip.row == 1) {
-        // Two lines fit the row: the allowance is often longer than one.
-        auto text = ui::Label::createWithFrame({s(60), s(6), w - s(70), s(42)});
-        text->setFont(font(14));
-        text->setNumberOfLines(2);
-        text->setTextColor(qorinColor::hexColor("#858585"));
-        text->setText(airport::text(data_["freeBagInfoCN"]));
-        cell->contentView()->addSubview(text);
-        cell->contentView()->addSubview(line(s(53)));
+        // The allowance is often longer than a line: the row grows to show it whole.
+        const std::string allowance = airport::text(data_["freeBagInfoCN"]);
+        cell->contentView()->addSubview(allowanceLabel(allowance));
+        cell->contentView()->addSubview(line(allowanceRowHeight(allowance) - 1));
     } else {
         cell->contentView()->setBackgroundColor(qorinColor::hexColor("#f3f3f3"));
     }

@@ -16,6 +16,7 @@
 #include "app/widgets/SingleSelectBarPlain.h"
 #include "app/widgets/StartEndCitySelectView.h"
 #include "app/widgets/TevraActionSheet.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ui/NavigationController.h"
 
@@ -313,7 +314,7 @@ void BaggageViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServic
 void BaggageViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                         const ns::ErrorPtr&) {
     airport::endLoading(service);
-    if (service && service->serviceType() == kService) std::fprintf(stderr, "API_BAGGAE_LIMIT Failure\n");
+    if (service && service->serviceType() == kService) ns::logDebug("API_BAGGAE_LIMIT Failure\n");
 }
 
 void BaggageViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

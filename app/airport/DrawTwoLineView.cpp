@@ -69,8 +69,8 @@ void DrawTwoLineView::drawRect(const cg::Rect&) {
             ctx->addLineToPoint(s * double(list.count()), d);
             ctx->drawPath(cg::PathDrawingMode::FillStroke);
         };
-        area(pointArray_, "#95daa6", 0.8f);
-        if (reserveArray_.isArray() && reserveArray_.count() > 0) area(reserveArray_, "#60a831", 0.2f);
+        area(pointArray_, kActualColour, 0.8f);
+        if (reserveArray_.isArray() && reserveArray_.count() > 0) area(reserveArray_, kPlannedColour, 0.2f);
     }
     placeDots();
 }
@@ -106,7 +106,7 @@ void DrawTwoLineView::placeDots() {
         addSubview(label);
         return label;
     };
-    const ui::Color planned = plannedColour(), actual = qorinColor::hexColor("#95daa6");
+    const ui::Color planned = plannedColour(), actual = qorinColor::hexColor(kActualColour);
     for (std::size_t i = 0; i < n; ++i) {
         const long k = long(i);
         const bool last = i + 1 == n;

@@ -17,6 +17,9 @@
 class DrawTwoLineView : public DrawSeriesView {
     ZEL_VIEW(DrawTwoLineView, DrawSeriesView)
 public:
+    // The colours the two series are drawn in (the legend names them).
+    static constexpr const char* kActualColour = "#95daa6";
+    static constexpr const char* kPlannedColour = "#60a831";
     static constexpr long kActualDotTag = 1000;
     static constexpr long kPlannedDotTag = 2000;
     static constexpr long kActualValueTag = 10000;

@@ -13,8 +13,20 @@ namespace line_chart_detail {
 double w(double v) { return v * ZelScreenMetrics::scaleX(); }
 double h(double v) { return v * ZelScreenMetrics::scaleY(); }
 
+// The legend's row at the chart's top; the series are drawn below it, so
+// that it covers none of their values.
+double legendBottom() { return h(4) + h(16) + 2; }
+
+// A swatch of a series' colour.
+ui::ImageViewPtr legendSwatch(double x, const char* colour) {
+    auto swatch = ui::ImageView::createWithImage(nullptr);
+    swatch->setFrame({x, h(10), w(14), h(4)});
+    swatch->setBackgroundColor(qorinColor::hexColor(colour));
+    return swatch;
+}
+
 std::shared_ptr<ui::Label> legendLabel(double x) {
-    auto label = ui::Label::createWithFrame({x, h(4), w(60), h(16)});
+    auto label = ui::Label::createWithFrame({x, h(4), w(44), h(16)});
     label->setTextColor(qorinColor::hexColor("#999999"));
     label->setFont(ui::Font::boldSystemFontOfSize(ZelScreenMetrics::fontSize320(10)));
     label->setBackgroundColor(ui::Color::clearColor());
@@ -60,20 +72,20 @@ void LineChartView::initWithFrame(const cg::Rect& frame, const ns::Value& points
     }
     const cg::Rect drawFrame{0, 0, contentWidth, std::max(0.0, drawHeight)};
     if (type_ == kTwoSeries) {
-        drawTwoLineView_ = DrawTwoLineView::createWithFrame(drawFrame, pointArray_, reserveArray_, type_);
+        const double top = legendBottom();
+        drawTwoLineView_ = DrawTwoLineView::createWithFrame(
+            {0, top, contentWidth, std::max(0.0, drawHeight - top)}, pointArray_, reserveArray_, type_);
         drawTwoLineView_->setBackgroundColor(ui::Color::clearColor());
         contentView_->addSubview(drawTwoLineView_);
-        blueLine_ = ui::ImageView::createWithImage(ui::Image::imageNamed("airport_traffic_blueline.png"));
-        blueLine_->setFrame({w(168), h(10), w(14), h(4)});
-        blueLine_->setBackgroundColor(qorinColor::hexColor("#1b65c6"));
+        // Right-aligned within the chart, in the colours the series are drawn in.
+        const double item = w(14) + w(4) + w(44);
+        blueLine_ = legendSwatch(width - 2 * item - w(6), DrawTwoLineView::kActualColour);
         addSubview(blueLine_);
-        blueLabel_ = legendLabel(blueLine_->frame().maxX() + w(5));
+        blueLabel_ = legendLabel(blueLine_->frame().maxX() + w(4));
         addSubview(blueLabel_);
-        greenLine_ = ui::ImageView::createWithImage(ui::Image::imageNamed("airport_traffic_greenline.png"));
-        greenLine_->setFrame({w(231), h(10), w(14), h(4)});
-        greenLine_->setBackgroundColor(qorinColor::hexColor("#60a831"));
+        greenLine_ = legendSwatch(width - item, DrawTwoLineView::kPlannedColour);
         addSubview(greenLine_);
-        greenLabel_ = legendLabel(greenLine_->frame().maxX() + w(5));
+        greenLabel_ = legendLabel(greenLine_->frame().maxX() + w(4));
         addSubview(greenLabel_);
         setAirportType(false);
     } else {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "ns/Log.h"
+
 namespace MapdataArchive {
 
 namespace fs = std::filesystem;
@@ -46,9 +48,11 @@ bool extractAll(unzFile zip, const fs::path& into) {
         unz_file_info64 info{};
         char name[1024];
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-        const std::string entry = name;
+        // A longer name is cut without its terminating zero.
+        if (info.size_filename >= sizeof name) return false;
+        const std::string entry(name, info.size_filename);
         if (!isSafeEntryName(entry) || isLink(info)) {
-            std::fprintf(stderr, "mapdatalomar.zip: refused entry %s\n", entry.c_str());
+            ns::logWarning("mapdatalomar.zip: refused entry %s\n", entry.c_str());
             return false;
         }
         total += info.uncompressed_size;
@@ -78,6 +82,15 @@ bool extractAll(unzFile zip, const fs::path& into) {
 }
 
 }  // namespace archive_detail
+
+void setAside(const std::string& folder) {
+    std::error_code ec;
+    const fs::path aside = folder + ".damaged";
+    fs::remove_all(aside, ec);
+    fs::rename(folder, aside, ec);
+    if (ec) fs::remove_all(folder, ec);
+    ns::logWarning("mapdatalomar: the map data would not load; unpacked again\n");
+}
 
 bool unpack(const std::string& zipPath, const std::string& folder) {
     std::error_code ec;

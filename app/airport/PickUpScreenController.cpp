@@ -19,6 +19,7 @@
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -166,7 +167,14 @@ void PickUpScreenController::getScreenDataSuccess(const ns::Value& reply) {
         closeEnd(refreshType_ == kEarlier ? *refreshHeaderView_ : *refreshFooterView_);
         endPaging();
     };
-    if (airport::perrcode(reply) != 0) {
+    const auto code = airport::perrcode(reply);
+    if (!code) {
+        // Not a reply the board can read.
+        airport::fetchFailed();
+        if (paging) endPaging();
+        return;
+    }
+    if (*code != 0) {
         airport::alert("航班动态", airport::text(reply["presp"]["perrmsg"]));
         closePulled();
         return;
@@ -246,6 +254,7 @@ void PickUpScreenController::requestFlyStatus(const std::string& flightNo, const
 }
 
 void PickUpScreenController::searchByCodeSuccess(const ns::Value& reply) {
+    if (!airport::perrcode(reply)) return airport::fetchFailed();
     if (airport::perrcode(reply) != 0) {
         airport::alert("航班动态", airport::text(reply["presp"]["perrmsg"]));
         return;
@@ -288,12 +297,13 @@ void PickUpScreenController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 void PickUpScreenController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                          const ns::ErrorPtr&) {
     if (service && service->serviceType() == kBoardService) {
-        std::fprintf(stderr, "airport screen failure\n");
+        ns::logDebug("airport screen failure\n");
         if (refreshType_ != kFresh) endPaging();
     }
     if (service && service->serviceType() == kStatusService)
-        std::fprintf(stderr, "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO failure\n");
+        ns::logDebug("API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO failure\n");
     airport::endLoading(service);
+    airport::fetchFailed();
 }
 
 void PickUpScreenController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -1,6 +1,7 @@
 #include "app/airport/ZELTerminalMapViewController.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/airport/HotPointKindSelectedViewController.h"
@@ -16,6 +17,7 @@
 #include "mapindoorsdk/api/SWGeometry.h"
 #include "mapindoorsdk/api/sMapProjection.h"
 #include "ns/Bundle.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -113,7 +115,33 @@ void ZELTerminalMapViewController::viewDidLoad() {
 
 void ZELTerminalMapViewController::viewWillAppear(bool animated) {
     ZelUIViewController::viewWillAppear(animated);
-    if (!theAirportCode_ || !theTerminal_) airportCitycodeChanged();
+    if (!theAirportCode_ || !theTerminal_)
+        airportCitycodeChanged();
+    else if (mapView_)
+        reclaimMapView();
+}
+
+void ZELTerminalMapViewController::reclaimMapView() {
+    auto me = self<ZELTerminalMapViewController>();
+    if (mapView_->superview() == view().get() && mapView_->mapDelegate() == me) return;
+    // Another terminal map screen borrowed the one view and may have loaded
+    // another terminal into it.
+    mapView_->setMapDelegate(std::weak_ptr<SWMapViewDelegate>(me));
+    view()->insertSubviewAtIndex(mapView_, 0);
+    if (mapView_->sMapGetDataFullPath() != terminalFolder()) needUpateMapData_ = true;
+    drawMapView();
+}
+
+std::string ZELTerminalMapViewController::terminalFolder() const {
+    return FileUtil::documentPath("mapdatalomar/bj/indoor/" + theAirportCode_.value_or("") + "_" +
+                                  theTerminal_.value_or(""));
+}
+
+void ZELTerminalMapViewController::placeCompass() {
+    if (!mapView_) return;
+    const double margin = 5;
+    const double foot = zelTabBarController() ? kTabBarHeight * mapView_->m_currScale : 0;
+    mapView_->SetCompassMargin({margin, margin + foot});
 }
 
 void ZELTerminalMapViewController::setTitleFromAirport() {
@@ -188,15 +216,22 @@ void ZELTerminalMapViewController::drawMapView() {
     }
     if (needUpateMapData_) {
         if (*theAirportCode_ == "CKG") theTerminal_ = "T2";
-        const std::string folder =
-            FileUtil::documentPath("mapdatalomar/bj/indoor/" + *theAirportCode_ + "_" + *theTerminal_);
-        mapView_->sMapSetDataFullPath(folder);
+        mapView_->sMapSetDataFullPath(terminalFolder());
         mapView_->sMapSetForward(true);
         if (!mapView_->InitMapEngine()) return;
         needUpateMapData_ = false;
     }
     // A folder without a map loads nothing: no building to ask floors of.
+    // Damaged data is unpacked again from the bundle, once a screen.
     if (mapView_->sMapGetBuildingCount() == 0) {
+        if (!unpackedAgain_ && std::filesystem::exists(terminalFolder())) {
+            unpackedAgain_ = true;
+            MapdataArchive::setAside(FileUtil::documentPath("mapdatalomar"));
+            MapdataHandle();
+            needUpateMapData_ = true;
+            drawMapView();
+            return;
+        }
         showNoMapAlert();
         return;
     }
@@ -215,6 +250,7 @@ void ZELTerminalMapViewController::drawMapView() {
         buildFloorButton();
     }
     fillTerminalButton();
+    placeCompass();
 }
 
 std::shared_ptr<SWMark> ZELTerminalMapViewController::markAt(const ns::Value& point, const std::string& text) const {
@@ -361,7 +397,7 @@ void ZELTerminalMapViewController::SWMapViewDidClickAtPoint(SWMapView& view, cg:
                                                            const std::shared_ptr<SWGeometry>&) {
     const long building = view.sMapGetCurBuildingNum();
     auto found = view.sMapGetFloorLayerObject(building, view.sMapGetCurFloorNum(building), 0, point);
-    if (found && found->nType == 1) std::fprintf(stderr, "%s\n", found->StyleValue.c_str());
+    if (found && found->nType == 1) ns::logDebug("%s\n", found->StyleValue.c_str());
 }
 
 void ZELTerminalMapViewController::back() {

@@ -77,6 +77,13 @@ public:
 
 private:
     void setTitleFromAirport();
+    // The data folder of the shown terminal.
+    std::string terminalFolder() const;
+    // The shared view again, after another map screen had it: in this view,
+    // with this screen as delegate, holding this screen's terminal and floor.
+    void reclaimMapView();
+    // The compass and logo keep clear of a tab bar at the screen's foot.
+    void placeCompass();
     void showNoMapAlert();
     void buildFloorButton();
     void fillTerminalButton();
@@ -88,6 +95,8 @@ private:
     std::vector<std::shared_ptr<SWMark>> gateMarks_;
     bool needUpateMapData_ = false;
     bool noMapShown_ = false;
+    // The map data was unpacked again after a terminal would not load.
+    bool unpackedAgain_ = false;
     std::shared_ptr<SWMapView> mapView_;
     std::shared_ptr<TerminalMapExpandButton> terminalButton_, floorButton_;
     std::shared_ptr<ui::ActionSheet> sheet_;

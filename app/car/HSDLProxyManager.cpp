@@ -415,6 +415,7 @@ void HSDLProxyManager::showTripWithIndex(long index) {
 
 void HSDLProxyManager::chooseTrip(long index) {
     if (index < 0 || index >= static_cast<long>(myTripsDataArray_.size())) return;
+    showsNoTrip_ = false;
     currentActivity_ = myTripsDataArray_[static_cast<std::size_t>(index)];
     const ActivityInfo& a = *currentActivity_;
     userDic_ = ns::Value::dictionary({{"flightNo", a.flightNo()},
@@ -432,7 +433,7 @@ void HSDLProxyManager::requestFlightDetail() {
     if (flightNo.empty() || ns::containsString(flightNo, "OPEN")) return;
     std::string date = str(userDic_["deptFlightDate"]);
     std::erase(date, '-');
-    myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
+    detailInFlight_ = myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
                       ns::Value::dictionary({{"rflycode", flightNo},
                                              {"rdate", date},
                                              {"rstartcity", str(userDic_["deptCityCode"])},
@@ -442,9 +443,10 @@ void HSDLProxyManager::requestFlightDetail() {
 
 void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
     if (!entry.isDictionary()) return;
+    showsNoTrip_ = false;
     std::string date = str(entry["deptFlightDate"]);
     std::erase(date, '-');
-    myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
+    detailInFlight_ = myspincar::invoke(hsdl_detail::api(58, "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"),
                       ns::Value::dictionary({{"rflycode", str(entry["flightNo"])},
                                              {"rdate", date},
                                              {"rstartcity", str(entry["deptAirportCode"])},
@@ -455,6 +457,8 @@ void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
 void HSDLProxyManager::refreshData() { syncFlight(); }
 
 void HSDLProxyManager::syncFlight() {
+    // Without a session the server knows no traveller: nothing to store.
+    if (!ZelUtil::checkUserLogin()) return;
     auto defaults = ns::UserDefaults::standardUserDefaults();
     ns::Value params = ns::Value::dictionary({{"isPaging", "1"}, {"direction", "1"}});
     for (const char* key : {MyJourneyDBHelper::kMaxModifyTimeStampKey, MyJourneyDBHelper::kMinFlightTimeStampKey})
@@ -580,6 +584,8 @@ void HSDLProxyManager::onButtonPress(const sdl::RPCMessage& n) {
             showAlertWithString(preflightstatus_, std::nullopt, std::nullopt);
             break;
         case 1001:
+            // A refresh while the flight is being asked for already adds nothing.
+            if (detailInFlight_) break;
             if (type_ == 1) {
                 if (statusIndex_ >= 0 && statusIndex_ < static_cast<long>(subscribeDataArray_.count()))
                     requestFlightDetailWithStatus(subscribeDataArray_[statusIndex_]);
@@ -589,6 +595,11 @@ void HSDLProxyManager::onButtonPress(const sdl::RPCMessage& n) {
             break;
         case 1002:
             type_ = 0;
+            // Nobody logged in has no trips to pick from.
+            if (!ZelUtil::checkUserLogin()) {
+                showLoginWaining();
+                break;
+            }
             _addTripChoiceSet();
             // No list to pick from after 您暂无未来行程.
             if (!myTripsDataArray_.empty()) showPerformInteractionWithInitialPrompt("", "我的行程", kTripChoiceSetID);
@@ -627,7 +638,10 @@ void HSDLProxyManager::saveFlightSuccess(const ns::Value& reply) {
     if (!pdata.exists()) return;
     auto model = MyJourneyConfigModel::createWithData(pdata);
     if (!model || model->activityInfoArray().empty()) return;
-    if (MyJourneyDBHelper().insertActivityArray(model->activityInfoArray())) log("我的行程数组插入成功");
+    if (!MyJourneyDBHelper().insertActivityArray(model->activityInfoArray())) return;
+    log("我的行程数组插入成功");
+    // The car still says there is no trip: show the first one now.
+    if (showsNoTrip_) showTrip();
 }
 
 void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
@@ -645,10 +659,12 @@ void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
 }
 
 void HSDLProxyManager::showLoginWaining() {
+    showsNoTrip_ = false;
     showMessageWithField1("未登录，请先在手机端登录云翼行记", "", ns::Value(), ns::Value(), _defaultSoftButtons());
 }
 
 void HSDLProxyManager::showNoTripWaining() {
+    showsNoTrip_ = true;
     showMessageWithField1("您暂无未来行程", "", ns::Value(), ns::Value(), _defaultSoftButtons());
 }
 
@@ -666,6 +682,7 @@ void HSDLProxyManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& s
             saveFlightSuccess(service->data());
             break;
         case 58:
+            detailInFlight_ = false;
             searchByCodeSuccess(service->data());
             break;
         case 70:
@@ -676,6 +693,11 @@ void HSDLProxyManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& s
     }
 }
 
-void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>&, const ns::ErrorPtr&) {
+void HSDLProxyManager::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    if (service && service->serviceType() == 58) detailInFlight_ = false;
+}
+
+void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
+    if (service && service->serviceType() == 58) detailInFlight_ = false;
     showAlertWithString(std::string("无法连接到网络，请检查手机是否已接入互联网"), std::nullopt, std::nullopt);
 }

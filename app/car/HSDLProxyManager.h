@@ -98,6 +98,7 @@ public:
     // ZelServiceDelegate
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
     void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) override;
+    void serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) override;
 
     // sdl::ProxyListener
     void onProxyOpened() override;
@@ -151,8 +152,12 @@ private:
     std::optional<sdl::RPCMessage> imageShow_;
     std::optional<sdl::RPCMessage> speaker_;
     bool isLocked_ = false;
+    // The car screen shows 您暂无未来行程.
+    bool showsNoTrip_ = false;
     std::shared_ptr<LockViewController> lockVC_;
     bool isConnect_ = false;
+    // The flight's status is being asked for (API 58).
+    bool detailInFlight_ = false;
     // Command ids added on this connection: OnCommand acts only on these.
     std::set<long long> addedCommands_;
     // Choice sets made on this connection, deleted before they are made again.

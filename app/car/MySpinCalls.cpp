@@ -17,13 +17,13 @@ ns::Value flightStatusApi() {
     return ns::Value::dictionary({{"API", 58}, {"APIKey", "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"}});
 }
 
-void invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
     if (auto& h = calls_detail::hook()) {
         h(api, params, delegate, loadingType);
-        return;
+        return true;
     }
-    ZelRequestHandler::invoke(api, params, delegate, loadingType);
+    return ZelRequestHandler::invoke(api, params, delegate, loadingType);
 }
 
 void setInvokeHook(InvokeHook h) { calls_detail::hook() = std::move(h); }

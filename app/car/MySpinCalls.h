@@ -22,7 +22,8 @@ namespace myspincar {
 // {"API": 58, "APIKey": "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"}.
 ns::Value flightStatusApi();
 
-void invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+// False when the call could not go (no network).
+bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType);
 using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& params,
                                       const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType)>;

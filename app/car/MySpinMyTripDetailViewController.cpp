@@ -9,6 +9,7 @@
 #include "app/uifoundation/ZelAction.h"
 #include "ns/Calendar.h"
 #include "ns/DateFormatter.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
@@ -176,7 +177,7 @@ void MySpinMyTripDetailViewController::serviceDidFinishLoad(const std::shared_pt
 void MySpinMyTripDetailViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                    const ns::ErrorPtr&) {
     if (!service || service->serviceType() != kFlightStatusApi) return;
-    std::fprintf(stderr, "searchflightbycode failure\n");
+    ns::logDebug("searchflightbycode failure\n");
     myspincar::showFailureAlert("", self<MySpinMyTripDetailViewController>());
 }
 

@@ -12,6 +12,7 @@
 #include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/ZelAction.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -119,7 +120,7 @@ void MySpinMyTripsListViewController::serviceDidFinishLoad(const std::shared_ptr
 void MySpinMyTripsListViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                   const ns::ErrorPtr&) {
     if (service && service->serviceType() == myspin_trips_list_detail::kSyncApi)
-        std::fprintf(stderr, "API_MYJOURNEY_SYNC failure\n");
+        ns::logDebug("API_MYJOURNEY_SYNC failure\n");
 }
 
 void MySpinMyTripsListViewController::saveFlightSuccess(const ns::Value& reply) {

@@ -5,6 +5,7 @@
 
 #include "app/car/SdlText.h"
 #include "ea/AccessoryManager.h"
+#include "ns/Log.h"
 #include "ns/NotificationCenter.h"
 #include "ns/RunLoop.h"
 #include "ns/Singleton.h"
@@ -60,7 +61,7 @@ void ZFProxyManager::setState(unsigned long state) {
 
 void ZFProxyManager::sendRequest(const sdl::RPCMessage& request) {
     if (proxy_) proxy_->sendRPC(request);
-    else std::fprintf(stderr, "ZFProxyManager: no proxy; dropped %s\n", request.name.c_str());
+    else ns::logDebug("ZFProxyManager: no proxy; dropped %s\n", request.name.c_str());
 }
 
 // ---- start and stop ----
@@ -155,7 +156,7 @@ void ZFProxyManager::onHMIStatus(const sdl::RPCMessage& n) {
     auto keep = shared_from_this();
     const std::string level = str(n["hmiLevel"]);
     if (level == "NONE") {
-        std::fprintf(stderr, "HMILevel == NONE\n");
+        ns::logDebug("HMILevel == NONE\n");
         if (disconnectedHandler_) disconnectedHandler_();
     } else if (level == "FULL" && !isFirstHMIFull_) {
         isFirstHMIFull_ = true;

@@ -17,6 +17,7 @@ std::optional<bool> CancelCheckinWebViewController::webViewShouldStartLoadWithRe
     if (!isCommandURL(request.URL())) return true;
     auto command = InvokedUrlCommand::newFromUrl(request.URL());
     if (ns::lowercaseString(command->command()) == kDoneCommand) {
+        cancelled_ = true;
         auto close = ui::Button::buttonWithType(ui::ButtonType::Custom);
         close->setFrame({0, 0, 78, 50});
         close->setTitle(std::string("关闭"), ui::ControlStateNormal);

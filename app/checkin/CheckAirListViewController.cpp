@@ -125,6 +125,7 @@ void CheckAirListViewController::showSeatInfo(ui::Button& sender) {
     auto info = FunctionProxy::makeScreen("CheckinResultSeatInfoViewController");
     if (!info) return;
     info->setValueForKey("passengerInfo", ns::Value(std::static_pointer_cast<ns::Object>(passengerOf(*journey))));
+    needRequest_ = true;
     push(info);
 }
 
@@ -142,6 +143,8 @@ void CheckAirListViewController::getCheckSeatMapSuccess(const ns::Value& reply) 
     auto seat = CheckInSelectSeatController::create();
     seat->setSeatData(d);
     seat->setShowOverLay(d["showOverLay"].boolValue() ? "1" : "0");
+    // A check-in or cancellation there changes the list: it asks again on return.
+    needRequest_ = true;
     push(seat);
 }
 
@@ -211,6 +214,7 @@ ui::TableViewCellPtr CheckAirListViewController::tableViewCellForRowAtIndexPath(
             s->getCheckSeatMap(j);
         else if (auto info = FunctionProxy::makeScreen("CheckinResultSeatInfoViewController")) {
             info->setValueForKey("passengerInfo", ns::Value(std::static_pointer_cast<ns::Object>(passengerOf(*j))));
+            s->needRequest_ = true;
             s->push(info);
         }
     });

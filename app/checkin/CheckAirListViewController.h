@@ -1,6 +1,8 @@
 #pragma once
 // "办理乘机手续", the journeys of one identity that can be checked in (API
-// 206, asked once at the first appearance): "选座" for an open journey sends
+// 206, asked at the first appearance and again on coming back from the seat
+// screen or the seat information, where the journey may have changed): "选座"
+// for an open journey sends
 // the seat-map request (API 201, resource "0") and opens the seat screen,
 // "座位信息" opens the seat information of a checked-in one.
 

@@ -4,6 +4,7 @@
 
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/PassengerInfo.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(CheckInHomeModel)
 
@@ -31,5 +32,5 @@ void CheckInHomeModel::checkInModelRequest() {
             if (!s || !reply["presp"].exists() || !reply["presp"]["pdata"].isDictionary()) return;
             if (auto d = s->delegate()) d->checkInHomeModelRequestSuccess(createWithDic(reply["presp"]["pdata"]));
         },
-        nullptr, [] { std::fprintf(stderr, "行程统计--网络异常\n"); });
+        nullptr, [] { ns::logDebug("行程统计--网络异常\n"); });
 }

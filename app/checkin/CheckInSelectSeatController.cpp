@@ -190,6 +190,17 @@ void CheckInSelectSeatController::refreshInfo() {
     seatInfoView_->seatNumberLabel->setText(select_seat_detail::withoutU(p.selectedSeatNum));
 }
 
+void CheckInSelectSeatController::dropStalePanel() {
+    // After another passenger became the chosen one the panel describes that
+    // passenger's seat, or nothing.
+    const long k = userTabView_->curIndex();
+    if (!seatDetailView_ || k < 0 || static_cast<std::size_t>(k) >= passengers_.size()) return;
+    if (seatDetailView_->seatNumberLabel->text() == passengers_[static_cast<std::size_t>(k)]->selectedSeatNum.value_or(""))
+        return;
+    auto panel = seatDetailView_;
+    ui::View::animateWithDuration(0.3, [panel] { panel->setAlpha(0); });
+}
+
 void CheckInSelectSeatController::setButtonStates() {
     const long count = userTabView_->userCount();
     const bool editing = userTabView_->isEdit();
@@ -262,6 +273,7 @@ void CheckInSelectSeatController::describeSeat(const ns::Value& cell) {
 void CheckInSelectSeatController::userTabViewClickItemAtIndex(UserTabView&, long index) {
     seatView_->setUserIndex(index);
     refreshInfo();
+    dropStalePanel();
 }
 
 void CheckInSelectSeatController::userTabViewDeleteItemAtIndex(UserTabView&, long t) {
@@ -272,6 +284,7 @@ void CheckInSelectSeatController::userTabViewDeleteItemAtIndex(UserTabView&, lon
     setButtonStates();
     makeFirstWithoutSeatCurrent();
     refreshInfo();
+    dropStalePanel();
 }
 
 void CheckInSelectSeatController::addPeer() {
@@ -327,6 +340,7 @@ void CheckInSelectSeatController::addPassengerReply(const ns::Value& reply) {
     setButtonStates();
     makeFirstWithoutSeatCurrent();
     refreshInfo();
+    dropStalePanel();
 }
 
 void CheckInSelectSeatController::openCardPicker() {

@@ -109,6 +109,8 @@ private:
     long chargeNum() const;
     void addPassengerReply(const ns::Value& reply);
     void refreshInfo();
+    // Fades the seat panel out when it describes another passenger's seat.
+    void dropStalePanel();
     void setButtonStates();
     void makeFirstWithoutSeatCurrent();
     void describeSeat(const ns::Value& cell);

@@ -12,6 +12,7 @@
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/Application.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -207,7 +208,7 @@ void CheckInUserInfoInputController::serviceDidFinishLoad(const std::shared_ptr<
 void CheckInUserInfoInputController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                  const ns::ErrorPtr& error) {
     ZelFormViewController::serviceDidFailLoadWithError(service, error);
-    std::fprintf(stderr, "API_CHECKIN_FREQUENTCUSTOMER failure\n");
+    ns::logDebug("API_CHECKIN_FREQUENTCUSTOMER failure\n");
 }
 
 void CheckInUserInfoInputController::getFrequentCustomerSuccess(const ns::Value& reply) {

@@ -78,13 +78,16 @@ void CheckinHistoryTableSubCell::initWithStyle(ui::TableViewCellStyle style, std
     content->addSubview(airlinesLabel);
     const double place = (rightWidth - X(13) - X(8)) / 2;
     startTerminalLabel = v::label({right, Y(56), place, Y(28)}, F(10), "#454545", "", ui::TextAlignment::Center);
-    startTerminalLabel->setNumberOfLines(2);
+    // Airport names are a little wider than their place: they shrink rather than lose their end.
+    startTerminalLabel->setAdjustsFontSizeToFitWidth(true);
+    startTerminalLabel->setMinimumScaleFactor(0.7);
     content->addSubview(startTerminalLabel);
     auto line = ui::ImageView::createWithFrame({right + place + X(4), Y(69), X(13), 2});
     line->setImage(ui::Image::imageNamed("checkin_line"));
     content->addSubview(line);
     endTerminalLabel = v::label({right + place + X(21), Y(56), place, Y(28)}, F(10), "#454545", "", ui::TextAlignment::Center);
-    endTerminalLabel->setNumberOfLines(2);
+    endTerminalLabel->setAdjustsFontSizeToFitWidth(true);
+    endTerminalLabel->setMinimumScaleFactor(0.7);
     content->addSubview(endTerminalLabel);
 
     const double panelWidth = X(126);

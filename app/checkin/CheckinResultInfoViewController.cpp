@@ -115,7 +115,9 @@ void CheckinResultInfoViewController::getWallet(long index) {
 }
 
 double CheckinResultInfoViewController::textHeight(const std::string& text) {
-    return checkinViews::textHeight(text, ZelScreenMetrics::screenWidth(), 12, 0, 1000, ui::LineBreakMode::ByCharWrapping);
+    // Measured at the width of the label that shows it.
+    return checkinViews::textHeight(text, ZelScreenMetrics::screenWidth() - 48, 12, 0, 1000,
+                                    ui::LineBreakMode::ByCharWrapping);
 }
 
 std::optional<long> CheckinResultInfoViewController::numberOfSectionsInTableView(ui::TableView&) {

@@ -157,7 +157,30 @@ void CheckinResultSeatInfoViewController::viewDidLoad() {
 
 void CheckinResultSeatInfoViewController::viewWillAppear(bool animated) {
     CheckinScreen::viewWillAppear(animated);
+    if (refreshOnReturn_) {
+        refreshOnReturn_ = false;
+        auto page = std::dynamic_pointer_cast<CancelCheckinWebViewController>(changer_.lock());
+        changer_.reset();
+        if (page && page->cancelled()) dropPass();
+        getSeatInfo();
+    }
     applyBrightness();
+}
+
+void CheckinResultSeatInfoViewController::dropPass() {
+    auto& p = record();
+    if (boardingPassImage_)
+        QRImageManager::create()->removeImageNamed(
+            QRImageManager::imageName(LocalDataManager::getSID().value_or(""), PassengerInfo::plain(p.flightDate),
+                                      PassengerInfo::plain(p.flightNum), PassengerInfo::plain(p.coupon)));
+    boardingPassImage_.reset();
+    boardingPass_.reset();
+    p.tktStatus = std::string("OPEN FOR USE");
+    p.paSeatNum.reset();
+    isAllowedModifySeat_ = isAllowedCancel_ = 0;
+    reasonOfNotAllowedModify_ = reasonOfNotAllowedCancel_ = "已取消值机";
+    arySection_ = {kPassenger};
+    tableView_->reloadData();
 }
 
 void CheckinResultSeatInfoViewController::viewWillDisappear(bool animated) {
@@ -263,10 +286,18 @@ void CheckinResultSeatInfoViewController::getCheckSeatMapSuccess(const ns::Value
         alert(std::string("修改选座失败"), text(pdata(reply)["errMsg"]), "确定");
         return;
     }
+    // A map of another ticket would change that ticket's seat.
+    const auto mapTicket = PassengerInfo::text(pdata(reply)["passengerInfo"]["tktNum"]);
+    if (!mapTicket || mapTicket != record().tktNum) {
+        alert(std::string("修改选座失败"), std::string(kOtherTicketText), "确定");
+        return;
+    }
     auto seat = FunctionProxy::makeScreen("CheckInSelectSeatController");
     if (!seat) return;
     seat->setValueForKey("seatData", pdata(reply));
     seat->setValueForKey("resource", ns::Value("2"));
+    changer_ = seat;
+    refreshOnReturn_ = true;
     push(seat);
 }
 
@@ -304,8 +335,11 @@ void CheckinResultSeatInfoViewController::cancelButton() {
         if (a) a->setTag(kLocationAlertTag);
         return;
     }
-    push(CommonWebview::createWithUrl<CancelCheckinWebViewController>(cancelAddress(cancelCheckinUrl_, airportlocation_),
-                                                                       "取消选座"));
+    auto page = CommonWebview::createWithUrl<CancelCheckinWebViewController>(
+        cancelAddress(cancelCheckinUrl_, airportlocation_), "取消选座");
+    changer_ = page;
+    refreshOnReturn_ = true;
+    push(page);
 }
 
 std::string CheckinResultSeatInfoViewController::cancelAddress(const std::string& url, const cl::LocationCoordinate2D& at) {

@@ -3,7 +3,9 @@
 // (API 202): the passenger, "调换座位" (the seat map, API 201 with resource
 // "2", then the seat screen in change mode) and "取消选座" (the airline's
 // cancel page, with the device's position), and the QR boarding pass that
-// opens the pass screen, or the server's word that there is none.
+// opens the pass screen, or the server's word that there is none. Back from
+// a seat change or the cancel page it asks 202 again; a cancellation the
+// page reported drops the pass at once.
 
 #include <memory>
 #include <optional>
@@ -41,6 +43,7 @@ class CheckinResultSeatInfoViewController : public CheckinScreen,
 public:
     static constexpr double kPassBrightness = 0.8;
     static constexpr long kSeatInfoFailedTag = 1, kLocationAlertTag = 2;
+    static constexpr const char* kOtherTicketText = "座位图与该客票不符，请稍后再试";
     enum Section : long { kPassenger = 0, kGuide = 1, kQRCode = 2, kNoPass = 3 };
 
     ~CheckinResultSeatInfoViewController() override;
@@ -58,6 +61,8 @@ public:
 
     void getSeatInfo();
     void getCheckSeatMap();
+    // The change-mode map: the seat screen, for this ticket's map only.
+    void getCheckSeatMapSuccess(const ns::Value& reply);
     void changeSeat();
     void cancelButton();
     void showGuide();
@@ -107,9 +112,11 @@ protected:
 private:
     PassengerInfo& record();
     void getSeatInfoSuccess(const ns::Value& reply);
-    void getCheckSeatMapSuccess(const ns::Value& reply);
     void applyBrightness();
     void openSettings();
+    // The pass of a check-in that no longer exists goes: its sections, its
+    // saved QR image and the two actions.
+    void dropPass();
     long kindOf(long section) const { return arySection_[static_cast<std::size_t>(section)]; }
     ui::TableViewCellPtr passengerCell(ui::TableView& table);
     ui::TableViewCellPtr buttonCell(ui::TableView& table);
@@ -130,6 +137,10 @@ private:
     ui::TableViewPtr tableView_;
     ui::ButtonPtr changeButton_, cancelButton_;
     std::vector<ns::NotificationCenter::ObserverToken> observers_;
+    // What this screen pushed whose outcome changes the segment: the cancel
+    // page, the change-mode seat screen.
+    std::weak_ptr<ui::ViewController> changer_;
+    bool refreshOnReturn_ = false;
 };
 
 using CheckinResultSeatInfoViewControllerPtr = std::shared_ptr<CheckinResultSeatInfoViewController>;

@@ -5,6 +5,7 @@
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/uifoundation/LoadingView.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 
 ZEL_DEFINE_CLASS(CheckinScreen)
@@ -21,7 +22,7 @@ void CheckinScreen::serviceDidFinishLoad(const std::shared_ptr<ZelService>& serv
 
 void CheckinScreen::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     LoadingView::getInstance()->hiddenLoading(service);
-    std::fprintf(stderr, "%s failure\n", std::string(ZelApi::nameForNumber(static_cast<int>(service->serviceType()))).c_str());
+    ns::logDebug("%s failure\n", std::string(ZelApi::nameForNumber(static_cast<int>(service->serviceType()))).c_str());
     callEnded(service->serviceType(), false);
 }
 

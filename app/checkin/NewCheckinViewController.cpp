@@ -11,6 +11,7 @@
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ui/NavigationController.h"
@@ -150,7 +151,7 @@ std::string NewCheckinViewController::pageURL() const { return webView_ ? webVie
 std::optional<bool> NewCheckinViewController::webViewShouldStartLoadWithRequest(wk::WebView&, const ns::URLRequest& request,
                                                                                wk::NavigationType) {
     const std::string& url = request.URL();
-    std::fprintf(stderr, "check-in page %s\n", new_checkin_detail::forLog(url).c_str());
+    ns::logDebug("check-in page %s\n", new_checkin_detail::forLog(url).c_str());
     const std::size_t colon = url.find(':');
     if (colon != std::string::npos && url.substr(0, colon) == "zelvane") {
         // Only the server's own check-in pages may ask the program for anything.
@@ -178,7 +179,7 @@ std::optional<bool> NewCheckinViewController::webViewShouldStartLoadWithRequest(
             return true;
         }
         if (url == lastReqUrl_) {
-            std::fprintf(stderr, "url is repeated\n");
+            ns::logDebug("url is repeated\n");
             return false;
         }
         updateRequestCount(1);
@@ -198,7 +199,7 @@ void NewCheckinViewController::fetch(const ns::URLRequest& request) {
 void NewCheckinViewController::connectionDidReceiveResponse(const std::shared_ptr<ns::URLConnection>& c,
                                                             const ns::URLResponse& r) {
     if (r.statusCode() < 200 || r.statusCode() > 299) {
-        std::fprintf(stderr, "%s request to %s failed with statusCode=%ld\n", "connectionDidReceiveResponse",
+        ns::logDebug("%s request to %s failed with statusCode=%ld\n", "connectionDidReceiveResponse",
                      new_checkin_detail::forLog(r.URL()).c_str(), r.statusCode());
         updateRequestCount(-1);
         c->cancel();

@@ -47,6 +47,12 @@ void ScheduleLockController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void ScheduleLockController::initCkiProtectSwitchSuccess(const ns::Value& reply) {
+    // A refused read says nothing of the setting: showing "off" would pass
+    // for the server's word.
+    if (checkinCalls::perrcode(reply) != 0) {
+        callEnded(checkinCalls::kProtectSwitch, false);
+        return;
+    }
     const ns::Value& d = checkinCalls::pdata(reply);
     isAuthen_ = checkinCalls::integer(d["isAuthen"]);
     isProtected_ = confirmed_ = checkinCalls::integer(d["isProtected"]) == 1 ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Device.h"
+#include "ns/Log.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 
@@ -78,7 +79,7 @@ void SelectSeatView::updateSeat(const ns::Value& decks) {
 
     std::size_t deckCount = arySeat_.asArray().size();
     if (deckCount > kMaxDecks) {
-        std::fprintf(stderr, "seat map: %zu decks, only %zu drawn\n", deckCount, kMaxDecks);
+        ns::logWarning("seat map: %zu decks, only %zu drawn\n", deckCount, kMaxDecks);
         deckCount = kMaxDecks;
     }
     const double W = bounds().size.width, H = bounds().size.height;
@@ -120,7 +121,7 @@ void SelectSeatView::buildFloor(std::size_t d, const ui::ViewPtr& container) {
 
     const std::size_t R = rowCount(deck);
     if (deck.isArray() && deck.asArray().size() > R && !loggedCut_) {
-        std::fprintf(stderr, "seat map: deck %zu has %zu rows, only %zu drawn\n", d, deck.asArray().size() - 1, kMaxRows);
+        ns::logWarning("seat map: deck %zu has %zu rows, only %zu drawn\n", d, deck.asArray().size() - 1, kMaxRows);
         loggedCut_ = true;
     }
 
@@ -131,7 +132,7 @@ void SelectSeatView::buildFloor(std::size_t d, const ui::ViewPtr& container) {
         const ns::Value& row = rowAt(deck, i);
         if (cellCount(row) <= 1 || isExit(row)) continue;
         if (cellCount(row) - 2 > kMaxPlaces && !loggedCut_) {
-            std::fprintf(stderr, "seat map: row %zu has %zu places, only %zu drawn\n", i, cellCount(row) - 2, kMaxPlaces);
+            ns::logWarning("seat map: row %zu has %zu places, only %zu drawn\n", i, cellCount(row) - 2, kMaxPlaces);
             loggedCut_ = true;
         }
         double x = 0;

@@ -8,6 +8,7 @@
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
@@ -149,7 +150,7 @@ void TravellerInfoViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 void TravellerInfoViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                               const ns::ErrorPtr& error) {
     ZelFormViewController::serviceDidFailLoadWithError(service, error);
-    std::fprintf(stderr, "API_CHECKIN_FREQUENTCUSTOMER failure\n");
+    ns::logDebug("API_CHECKIN_FREQUENTCUSTOMER failure\n");
 }
 
 void TravellerInfoViewController::getUpdateTravellerSuccess(const ns::Value& reply) {

@@ -19,7 +19,10 @@ void UserItemView::initWithFrameNameIndex(const cg::Rect& frame, const std::stri
     ui::Control::initWithFrame(frame);
     setBackgroundColor(ui::Color::clearColor());
     layer()->setCornerRadius(3);
-    userNameLabel = checkinViews::label({30, 0, frame.size.width - 30, 30}, 15, "#454545", name);
+    userNameLabel = checkinViews::label({32, 0, frame.size.width - 32, 30}, 15, "#454545", name);
+    // A four-character name is wider than the item at 15 points: it shrinks rather than lose its end.
+    userNameLabel->setAdjustsFontSizeToFitWidth(true);
+    userNameLabel->setMinimumScaleFactor(0.7);
     addSubview(userNameLabel);
     indexBgImg = ui::ImageView::createWithImage(ui::Image::imageNamed("checkinnotice_step_bg"));
     indexBgImg->setCenter({15, 15});

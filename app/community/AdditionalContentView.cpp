@@ -1,5 +1,7 @@
 #include "app/community/AdditionalContentView.h"
 
+#include <algorithm>
+
 #include "app/community/CommunityViews.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 
@@ -17,11 +19,16 @@ std::shared_ptr<AdditionalContentView> AdditionalContentView::createWithFrame(co
     return v;
 }
 
+double AdditionalContentView::backWidth() const {
+    // The frame picture ends 2 points inside the block, which clips it: its
+    // right border stays in sight (a screen's width less 36 ran past it).
+    return std::max(0.0, std::min(ZelScreenMetrics::screenWidth() - 36, bounds().size.width - 20));
+}
+
 void AdditionalContentView::build() {
     setClipsToBounds(true);
     setBackgroundColor(ui::Color::clearColor());
-    const double w = ZelScreenMetrics::screenWidth();
-    backView_ = ui::ImageView::createWithFrame({18, 17, w - 36, 140});
+    backView_ = ui::ImageView::createWithFrame({18, 17, backWidth(), 140});
     backView_->setBackgroundColor(ui::Color::clearColor());
     if (auto image = ui::Image::imageNamed("review_additional_back.png"))
         backView_->setImage(image->resizableImageWithCapInsets({40, 30, 40, 40}));
@@ -38,7 +45,7 @@ void AdditionalContentView::build() {
 void AdditionalContentView::updateAdditionContent(const ns::Value& record) {
     contentView_->updateAdditionContent(record);
     const double h = contentView_->frame().size.height;
-    backView_->setFrame({18, 17, ZelScreenMetrics::screenWidth() - 36, h + 9});
+    backView_->setFrame({18, 17, backWidth(), h + 9});
     const cg::Rect f = frame();
     setFrame({f.origin.x, f.origin.y, f.size.width, h + 56});
 }

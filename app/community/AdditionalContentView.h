@@ -42,6 +42,7 @@ public:
 
 private:
     void build();
+    double backWidth() const;
 
     std::weak_ptr<AdditionDelegate> additionDelegate_;
     ui::LabelPtr titleLabel_;

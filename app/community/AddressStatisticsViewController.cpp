@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/community/CommunityViews.h"
 #include "app/community/ContactDataSource.h"
 #include "app/community/ContactView.h"
@@ -308,7 +309,7 @@ void AddressStatisticsViewController::updateUIByData(const ns::Value& pdata, std
 void AddressStatisticsViewController::getAddressSuccess(const ns::Value& reply) {
     namespace d = address_statistics_detail;
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].exists() || presp["perrcode"].intValue() != 0 || !presp["pdata"].isDictionary()) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp["pdata"].isDictionary()) return;
     const ns::Value& pdata = presp["pdata"];
     const std::int64_t pos = d::integerOf(pdata["userPos"]);
     index_ = static_cast<int>(((pos + 9) % 10 + 10) % 10);

@@ -75,7 +75,8 @@ ui::LabelPtr caption(const cg::Rect& frame, ui::TextAlignment alignment) {
 }  // namespace community_home_detail
 
 double AirportCommunityHomeViewController::tileHeight(const Topic& topic) {
-    const cg::Size s = urlFileKey::imageSize(community::text(topic.smallimgurl()));
+    // A size no picture has counts as none, so a tile cannot cover its neighbours.
+    const cg::Size s = urlFileKey::boundedImageSize(urlFileKey::imageSize(community::text(topic.smallimgurl())));
     const double h = s.width != 0 ? s.height * 155.5 / s.width + 23 : s.height;
     return h * community_home_detail::f();
 }
@@ -349,6 +350,7 @@ void AirportCommunityHomeViewController::openFocus(std::size_t index) {
     needRefresh_ = false;
     const auto& item = foucsArray_[index];
     auto web = ActivitiesWebViewController::createWithUrl<ActivitiesWebViewController>(community::text(item->furl()), "");
+    if (!web) return;
     web->setTitle(community::text(item->ftitle()));
     if (auto* nav = navigationController()) nav->pushViewController(web, true);
 }

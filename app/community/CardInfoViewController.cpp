@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/ProductHosts.h"
@@ -12,6 +13,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/services/CommonUtil.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ui/Font.h"
@@ -89,7 +91,7 @@ void CardInfoViewController::getSocialCard() {
 
 void CardInfoViewController::getSocialCardSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].exists() || presp["perrcode"].intValue() != 0) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
     const ns::Value& pdata = presp["pdata"];
     loadHead(pdata["headUrl"]);
     genderView_->setImage(ui::Image::imageNamed(pdata["gender"].intValue() == 0 ? "review_male.png" : "review_female.png"));
@@ -168,7 +170,7 @@ void CardInfoViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 
 void CardInfoViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     card_info_detail::hide(service);
-    std::fprintf(stderr, "API_GETSOCIALCARD Failure\n");
+    ns::logDebug("API_GETSOCIALCARD Failure\n");
 }
 
 void CardInfoViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -22,6 +22,7 @@
 #include "app/community/InputController.h"
 #include "app/community/MessageListCell.h"
 #include "app/community/PhotoBrowserViewController.h"
+#include "app/community/ReviewPhotoGalleryController.h"
 #include "app/community/ReviewClasses.h"
 #include "app/community/SessionList.h"
 #include "app/community/SocialSysMsgCell.h"
@@ -50,6 +51,7 @@ void appCommunityRegisterClasses() {
     CustomImageButton::classObject();
     DetailImageViewController::classObject();
     PhotoBrowserViewController::classObject();
+    ReviewPhotoGalleryController::classObject();
     SocialSysMsgCell::classObject();
     MessageListCell::classObject();
     appCommunityRegisterReviewClasses();

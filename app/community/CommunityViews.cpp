@@ -1,6 +1,7 @@
 #include "app/community/CommunityViews.h"
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/NSString+urlFileKey.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
@@ -73,6 +74,17 @@ void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerContro
     if (auto pattern = ui::Image::imageNamed("background.png"))
         picker->view()->setBackgroundColor(ui::Color::colorWithPatternImage(pattern));
     from.presentViewController(picker, true);
+}
+
+bool reviewDeleteDone(const ns::Value& reply) {
+    const ns::Value& presp = reply["presp"];
+    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && !presp["pdata"]["status"].isNil() &&
+        presp["pdata"]["status"].intValue() == 0)
+        return true;
+    std::string reason = text(presp["perrmsg"]);
+    if (reason.empty()) reason = "删除失败";
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reason, {}, std::string("确定"), {});
+    return false;
 }
 
 }  // namespace community

@@ -32,6 +32,10 @@ std::string dateText(std::int64_t ms);
 // The age of a reply: "刚刚", minutes, hours and days ago, then its date.
 std::string ageText(std::int64_t ms, ns::Date now);
 
+// A review delete's reply: done only with code 0 and "status" 0; otherwise
+// the alert with the server's message ("删除失败" when it gives none) and false.
+bool reviewDeleteDone(const ns::Value& reply);
+
 // The camera for a photo (medium quality, the screens' background pattern),
 // presented over from; without a camera the alert "没有找到照相机" instead.
 void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerControllerDelegate> delegate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "ab/AddressBook.h"
 #include "app/services/ZelRequestHandler.h"
@@ -10,6 +11,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/FileManager.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
 
@@ -62,7 +64,7 @@ void ContactDataSource::sendBatch() {
 
 void ContactDataSource::uploadSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0 || !presp["perrcode"].exists()) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), std::string("上传通讯录"), {},
                                                 std::string("确定"));
         return;
@@ -120,7 +122,7 @@ void ContactDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
 void ContactDataSource::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     LoadingView::getInstance()->hiddenLoading(service);
     busy_ = false;
-    std::fprintf(stderr, "upload failure\n");
+    ns::logDebug("upload failure\n");
 }
 
 void ContactDataSource::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/community/ContactDataSource.h"
@@ -269,7 +270,7 @@ void ContactView::pushToDetail(long row) {
 
 void ContactView::getFriendSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].exists() || presp["perrcode"].intValue() != 0) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), std::string("上传失败！"), {},
                                                 std::string("确定"));
         return;
@@ -284,7 +285,7 @@ void ContactView::getFriendSuccess(const ns::Value& reply) {
 
 void ContactView::getContactDetailSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].exists() || presp["perrcode"].intValue() != 0) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
     const ns::Value& pdata = presp["pdata"];
     ns::Value details = ns::Value::emptyDictionary();
     for (const char* key : {"contactID", "clientID", "cname", "cmobile", "cisUser", "cnickName", "logonName", "mail",
@@ -371,7 +372,7 @@ void ContactView::inviteAllRequest() {
 
 void ContactView::getInviteSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].exists() || presp["perrcode"].intValue() != 0 || !invited_) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !invited_) return;
     ns::Value status = contact_view_detail::readInviteStatus();
     status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(presp["pdata"]["pstatus"])));
     ns::writePropertyListToFile(status, inviteStatusPath(), ns::PropertyListFormat::XML);
@@ -393,7 +394,7 @@ void ContactView::serviceDidFinishLoad(const std::shared_ptr<ZelService>& servic
         case kFriendDetail: getContactDetailSuccess(service->data()); break;
         case kInvite: getInviteSuccess(service->data()); break;
         case kInviteAll:
-            if (service->data()["presp"]["perrcode"].exists() && service->data()["presp"]["perrcode"].intValue() == 0)
+            if (BaseResponse::perrcodeSaysSuccess(service->data()["presp"]["perrcode"]))
                 ns::writePropertyListToFile(ns::Value::dictionary({{"allbuttons", "1"}}), inviteStatusPath(),
                                             ns::PropertyListFormat::XML);
             contactTableView_->reloadData();

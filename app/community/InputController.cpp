@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/Topic.h"
 #include "ZelCore/Models/TopicArea.h"
 #include "ZelCore/Models/TopicReply.h"
@@ -20,6 +21,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Date.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ns/StringFormat.h"
 #include "ns/URLRequest.h"
@@ -294,7 +296,7 @@ ui::ImagePtr InputController::reducedImage(const ui::ImagePtr& image) {
     image->drawInRect({(target.width - drawn.width) / 2, (target.height - drawn.height) / 2, drawn.width, drawn.height});
     auto out = ui::GraphicsGetImageFromCurrentImageContext();
     ui::GraphicsEndImageContext();
-    if (!out) std::fprintf(stderr, "could not scale image\n");
+    if (!out) ns::logWarning("could not scale image\n");
     return out;
 }
 
@@ -393,7 +395,7 @@ void InputController::getGPSAddressList(bool byTap) {
 }
 
 void InputController::addressReply(const ns::Value& reply) {
-    if (reply["presp"]["perrcode"].integerValue() != 0 || !reply["presp"]["perrcode"].exists()) return;
+    if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
     const ns::Value& list = reply["presp"]["pdata"]["locationInfos"];
     addressList_ = list.isArray() ? list : ns::Value::emptyArray();
     if (addressList_.asArray().empty()) return;
@@ -522,6 +524,7 @@ void InputController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& se
             // No key: the photo did not arrive, so the text does not go either.
             ZelUIViewController::serviceDidFinishLoad(service);
             sendFailed();
+            d::alert("图片上传失败，请重试");
             return;
         }
         // The overlay stays up for the text that follows.

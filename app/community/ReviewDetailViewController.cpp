@@ -1,5 +1,6 @@
 #include "app/community/ReviewDetailViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/community/CommunityViews.h"
 #include "app/community/DetailImageViewController.h"
 #include "app/community/ReviewHomeViewController.h"
@@ -94,7 +95,7 @@ void ReviewDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
 
 void ReviewDetailViewController::getReviewDetailSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].isNil() || presp["perrcode"].intValue() != 0) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
     const ns::Value& pdata = presp["pdata"];
     ns::Value items = pdata["flightItems"];
     if (items.isArray())
@@ -115,11 +116,9 @@ void ReviewDetailViewController::getReviewDetailSuccess(const ns::Value& reply) 
 }
 
 void ReviewDetailViewController::deleteReviewSuccess(const ns::Value& reply) {
-    // Done only when the call succeeded and the server says so.
-    const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].isNil() || presp["perrcode"].intValue() != 0) return;
-    if (presp["pdata"]["status"].isNil() || presp["pdata"]["status"].intValue() != 0) return;
-    getNew();
+    // Done only when the call succeeded and the server says so; else the
+    // review stays and the traveller is told why.
+    if (community::reviewDeleteDone(reply)) getNew();
 }
 
 // ---- row actions ----

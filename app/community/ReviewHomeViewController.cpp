@@ -1,8 +1,9 @@
 #include "app/community/ReviewHomeViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/community/CommunityViews.h"
 #include "app/community/ReviewTableViewCell.h"
-#include "app/community/DetailImageViewController.h"
+#include "app/community/ReviewPhotoGalleryController.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ProductHosts.h"
@@ -123,6 +124,9 @@ void ReviewHomeViewController::buildHeader() {
     headerView_->addSubview(starsView_);
     desLabel_ = d::label(AdaptiveRectMake(190, 44 + 12, 0, 37), 13, "#7a7f83", ui::TextAlignment::Left);
     desLabel_->setFrame({desLabel_->frame().origin.x, desLabel_->frame().origin.y, w - 208, desLabel_->frame().size.height});
+    // "超过82%的同航线航班" is wider than its place at 13 points: it shrinks.
+    desLabel_->setAdjustsFontSizeToFitWidth(true);
+    desLabel_->setMinimumFontSize(9);
     headerView_->addSubview(desLabel_);
 
     const cg::Rect rf = AdaptiveRectMake(18, 78, 0, 60);
@@ -291,7 +295,7 @@ void ReviewHomeViewController::serviceDidCancelLoad(const std::shared_ptr<ZelSer
 
 void ReviewHomeViewController::initReviewSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0 || presp["perrcode"].isNil()) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         reveiwable_ = 0;
         description_.clear();
         return;
@@ -305,7 +309,7 @@ void ReviewHomeViewController::getReviewDetailSuccess(const ns::Value& reply) {
     namespace d = review_home_detail;
     const ns::Value& presp = reply["presp"];
     const ns::Value& pdata = presp["pdata"];
-    if (!presp["perrcode"].isNil() && presp["perrcode"].intValue() == 0) {
+    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         tableView()->setHidden(false);
         ns::Value items = pdata["flightItems"].isArray() ? pdata["flightItems"] : ns::Value::emptyArray();
         if (!items.asArray().empty()) updateReviewsWithArray(items);
@@ -347,11 +351,9 @@ void ReviewHomeViewController::updateReviewsWithArray(ns::Value list) {
 }
 
 void ReviewHomeViewController::deleteReviewSuccess(const ns::Value& reply) {
-    // Done only when the call itself succeeded and the server says so.
-    const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].isNil() || presp["perrcode"].intValue() != 0) return;
-    if (presp["pdata"]["status"].isNil() || presp["pdata"]["status"].intValue() != 0) return;
-    getNew();
+    // Done only when the call itself succeeded and the server says so; else
+    // the review stays and the traveller is told why.
+    if (community::reviewDeleteDone(reply)) getNew();
 }
 
 // ---- table ----
@@ -446,12 +448,10 @@ void ReviewHomeViewController::photoTap(const ns::Value& record) {
 
 void ReviewHomeViewController::openGallery(const ns::Value& record) {
     const long index = record["selectIndex"].isNil() ? 0 : record["selectIndex"].intValue();
-    const ns::Value& big = record["bigImgs"];
-    const ns::Value& small = record["smallImgs"];
-    auto viewer = DetailImageViewController::create();
-    viewer->setImageurl(community::pictureURL(big[index]).value_or(""));
-    viewer->setSmallImageurl(community::pictureURL(small[index]).value_or(""));
-    if (auto* nav = navigationController()) viewer->slidUpByController(nav->self<ui::ViewController>());
+    if (!record["bigImgs"].isArray() || record["bigImgs"].count() == 0) return;
+    auto gallery = ReviewPhotoGalleryController::create();
+    gallery->setPhotos(record["bigImgs"], record["smallImgs"], index);
+    if (auto* nav = navigationController()) nav->pushViewController(gallery, true);
 }
 
 void ReviewHomeViewController::report(const ns::Value& record) {

@@ -120,7 +120,8 @@ void ReviewTableViewCell::initWithStyle(ui::TableViewCellStyle style, std::strin
     headerImage_->setClipsToBounds(true);
     contentView()->addSubview(headerImage_);
     nameLabel_ = community::label(ZelScreenMetrics::fontSize320(17), "#454545");
-    nameLabel_->setNumberOfLines(0);
+    nameLabel_->setNumberOfLines(1);
+    nameLabel_->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
     nameLabel_->setTextAlignment(ui::TextAlignment::Left);
     nameLabel_->setFrame(AdaptiveRectMake(72, 21, 200, 20));
     contentView()->addSubview(nameLabel_);
@@ -233,12 +234,17 @@ void ReviewTableViewCell::updateCellWithObject(const ns::Value& object) {
 
     const std::string nick = d::text(user["nickName"]);
     nameLabel_->setText(nick);
-    const double nickWidth = community::textSize(nick, ZelScreenMetrics::fontSize320(17), {320, 2000}).width;
-    const cg::Rect nf = nameLabel_->frame();
-    nameLabel_->setFrame({nf.origin.x, nf.origin.y, nickWidth, 20});
-
     const ns::Value& roles = user["roles"];
     const std::size_t shown = std::min<std::size_t>(roles.isArray() ? roles.asArray().size() : 0, 5);
+    const std::string cabin = d::text(object["cabin"]);
+    const bool cabinShown = !(k.limited && object["cabin"].isNil());
+    // The name and its badges end before the cabin mark; a longer name is cut.
+    const cg::Rect nf = nameLabel_->frame();
+    const double end = cabinShown ? cabinLabel_->frame().minX() - 6 : w - 10;
+    const double badges = shown > 0 ? 15 + 17.5 * double(shown) : 0;
+    const double nickWidth = std::min(community::textSize(nick, ZelScreenMetrics::fontSize320(17), {320, 2000}).width,
+                                      std::max(0.0, end - badges - nf.origin.x));
+    nameLabel_->setFrame({nf.origin.x, nf.origin.y, nickWidth, 20});
     for (std::size_t i = 0; i < 5; ++i) {
         auto& badge = levelArray_[i];
         const std::string address = i < shown ? d::text(roles[i]) : std::string();
@@ -251,9 +257,8 @@ void ReviewTableViewCell::updateCellWithObject(const ns::Value& object) {
         badge->setHidden(false);
     }
 
-    const std::string cabin = d::text(object["cabin"]);
     cabinLabel_->setText(cabin);
-    cabinLabel_->setHidden(k.limited && object["cabin"].isNil());
+    cabinLabel_->setHidden(!cabinShown);
     outtimeLabel_->setText(ns::stringWithFormat("乘坐日期：%@", d::text(object["flightDate"])));
 
     ns::Value items = object["items"].isArray() ? object["items"] : ns::Value::emptyArray();

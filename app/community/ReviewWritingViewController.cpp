@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/PicOperation.h"
@@ -326,7 +327,7 @@ void ReviewWritingViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 
 void ReviewWritingViewController::addReviewSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].isNil() || presp["perrcode"].intValue() != 0) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
     if (presp["pdata"]["status"].intValue() == 0 && !presp["pdata"]["status"].isNil()) {
         navBackButtonClicked();
         return;

@@ -41,7 +41,7 @@ ui::LabelPtr count(double x) {
 double TopicDetailInfoCell::photoHeight(const Topic& topic) {
     const std::string key = community::text(topic.middleimgurl());
     if (key.empty()) return 0;
-    const cg::Size s = urlFileKey::imageSize(key);
+    const cg::Size s = urlFileKey::boundedImageSize(urlFileKey::imageSize(key));
     return s.width != 0 && s.height != 0 ? s.height * 320 / s.width : 0;
 }
 

@@ -22,6 +22,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -263,7 +264,7 @@ void TopicDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
         case 294:
         case d::kReport:
             if (auto r = community->optResponse())
-                std::fprintf(stderr, "topic %ld: operation %ld answered %d\n", topic_ ? topic_->uid() : 0L,
+                ns::logDebug("topic %ld: operation %ld answered %d\n", topic_ ? topic_->uid() : 0L,
                              service->serviceType(), r->operationSuccess() ? 1 : 0);
             break;
         default: break;
@@ -317,7 +318,7 @@ void TopicDetailViewController::topicDetailRespoinse(const CommunityServiceObjec
 void TopicDetailViewController::praiseResponse(const CommunityServiceOptResponse& response) {
     if (!response.respSuccess()) return;
     if (!response.operationSuccess()) {
-        std::fprintf(stderr, "praise refused: %s\n", response.desc().value_or("").c_str());
+        ns::logDebug("praise refused: %s\n", response.desc().value_or("").c_str());
         return;
     }
     if (topic_) topic_->setAgree(1);

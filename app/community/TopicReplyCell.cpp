@@ -40,7 +40,7 @@ std::string TopicReplyCell::replyContent(const TopicReply& reply) {
 double TopicReplyCell::replyImageHeight(const TopicReply& reply) {
     const std::string key = community::text(reply.smallimgurl());
     if (key.empty()) return 0;
-    const cg::Size s = urlFileKey::imageSize(key);
+    const cg::Size s = urlFileKey::boundedImageSize(urlFileKey::imageSize(key));
     return s.width != 0 && s.height != 0 ? s.height * 65 / s.width : 0;
 }
 

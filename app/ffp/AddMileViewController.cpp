@@ -9,6 +9,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -103,7 +104,7 @@ void AddMileViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void AddMileViewController::callFailed(long api) {
-    if (api == ffpCalls::kAutoMakeUp || api == ffpCalls::kMakeUp) std::fprintf(stderr, " API_GETAUTOMAKEUP failure\n");
+    if (api == ffpCalls::kAutoMakeUp || api == ffpCalls::kMakeUp) ns::logDebug(" API_GETAUTOMAKEUP failure\n");
 }
 
 std::optional<double> AddMileViewController::tableViewHeightForFooterInSection(ui::TableView&, long) {

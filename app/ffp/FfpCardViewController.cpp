@@ -12,6 +12,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
@@ -234,7 +235,7 @@ void FfpCardViewController::deleteArrived(const ns::Value& reply) {
 }
 
 void FfpCardViewController::callEnded(long api, bool) {
-    if (api == ffpCalls::kFfpList) std::fprintf(stderr, "API_GETFFPLIST Failure\n");
+    if (api == ffpCalls::kFfpList) ns::logDebug("API_GETFFPLIST Failure\n");
 }
 
 void FfpCardViewController::subumitPopView() {

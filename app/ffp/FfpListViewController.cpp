@@ -16,6 +16,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/TTTableImageItem.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
@@ -311,7 +312,7 @@ void FfpListViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void FfpListViewController::callEnded(long api, bool cancelled) {
-    if (api == ffpCalls::kFfpList && !cancelled) std::fprintf(stderr, " API_GETFFPLIST failure\n");
+    if (api == ffpCalls::kFfpList && !cancelled) ns::logDebug(" API_GETFFPLIST failure\n");
 }
 
 void FfpListViewController::getFfplistSuccess(const ns::Value& reply) {
@@ -430,7 +431,7 @@ void FfpListViewController::buttonClicked() {
             updateFfpInfo();
             break;
         case ffpCalls::Reaction::LogQuerying:
-            std::fprintf(stderr, "查询中\n");
+            ns::logDebug("查询中\n");
             break;
         case ffpCalls::Reaction::Password:
             showSelectFfpMile(selectedIndex_);

@@ -77,8 +77,33 @@ long FfpPrivilegesView::tableViewNumberOfRowsInSection(ui::TableView&, long) {
     return static_cast<long>(dataArray_.count());
 }
 
-std::optional<double> FfpPrivilegesView::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return std::floor(41 * ZelScreenMetrics::scaleY());
+namespace ffp_privileges_detail {
+
+// A text value's label: 115 wide at x 195; one line high at y 10, or two at y 3.
+// Words wrap, so no line starts with a comma.
+struct ValueLayout {
+    ui::FontPtr font;
+    double width, lineHeight;
+    bool twoLines;
+};
+ValueLayout valueLayout(const std::string& text) {
+    auto font = ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(14));
+    const double width = 115 * ZelScreenMetrics::scaleX();
+    const double one = ui::sizeWithFont("sigileSize", *font).height;
+    const double needed = ui::sizeWithFont(text, *font, {width, 5000}, ui::LineBreakMode::ByWordWrapping).height;
+    return {font, width, one, needed > one};
+}
+
+}  // namespace ffp_privileges_detail
+
+std::optional<double> FfpPrivilegesView::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+    const double plain = std::floor(41 * ZelScreenMetrics::scaleY());
+    const ns::Value& row = path.row >= 0 ? dataArray_[path.row] : ns::Value();
+    if (row["valueType"].integerValue() != 2) return plain;
+    // A two-line value keeps the margin above it below it too, so the row does not cut it.
+    const auto layout = ffp_privileges_detail::valueLayout(row["value"].stringValue());
+    if (!layout.twoLines) return plain;
+    return std::max(plain, std::ceil(2 * 3 * ZelScreenMetrics::scaleY() + 2 * layout.lineHeight));
 }
 
 ui::TableViewCellPtr FfpPrivilegesView::tableViewCellForRowAtIndexPath(ui::TableView& table,
@@ -107,16 +132,14 @@ ui::TableViewCellPtr FfpPrivilegesView::tableViewCellForRowAtIndexPath(ui::Table
         }
     } else if (type == 2) {
         const std::string text = row["value"].stringValue();
+        const auto layout = ffp_privileges_detail::valueLayout(text);
         value->setText(text);
         value->setTextAlignment(ui::TextAlignment::Left);
-        auto font = ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(14));
-        value->setFont(font);
-        const double width = 115 * ZelScreenMetrics::scaleX();
-        const double one = ui::sizeWithFont("sigileSize", *font).height;
-        const double needed = ui::sizeWithFont(text, *font, {width, 5000}, ui::LineBreakMode::ByCharWrapping).height;
-        const bool twoLines = needed > one;
-        const double y = (twoLines ? 3 : 10) * ZelScreenMetrics::scaleY();
-        value->setFrame({195 * ZelScreenMetrics::scaleX(), y, width, twoLines ? 2 * one : one});
+        value->setFont(layout.font);
+        value->setLineBreakMode(ui::LineBreakMode::ByWordWrapping);
+        const double y = (layout.twoLines ? 3 : 10) * ZelScreenMetrics::scaleY();
+        value->setFrame({195 * ZelScreenMetrics::scaleX(), y, layout.width,
+                         layout.twoLines ? 2 * layout.lineHeight : layout.lineHeight});
     } else {
         value->setText("");
     }

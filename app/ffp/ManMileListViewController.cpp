@@ -6,6 +6,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 
 ZEL_DEFINE_CLASS(ManMileListViewController, [](auto& c) {
@@ -40,5 +41,5 @@ void ManMileListViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void ManMileListViewController::callFailed(long api) {
-    if (api == ffpCalls::kMakeUpList) std::fprintf(stderr, "API_GETMAKEUPLIST failure\n");
+    if (api == ffpCalls::kMakeUpList) ns::logDebug("API_GETMAKEUPLIST failure\n");
 }

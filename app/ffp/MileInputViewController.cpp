@@ -14,6 +14,7 @@
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SelectCityViewController.h"
 #include "ns/DateFormatter.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 
 ZEL_DEFINE_CLASS(MileInputViewController, [](auto& c) {
@@ -170,5 +171,5 @@ void MileInputViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void MileInputViewController::callEnded(long api, bool cancelled) {
-    if (api == ffpCalls::kMakeUp && !cancelled) std::fprintf(stderr, " API_MAKEUPMILEAGE failure\n");
+    if (api == ffpCalls::kMakeUp && !cancelled) ns::logDebug(" API_MAKEUPMILEAGE failure\n");
 }

@@ -4,6 +4,7 @@
 
 #include "app/ffp/FfpCalls.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(MileListViewController, [](auto& c) {
     using S = MileListViewController;
@@ -26,5 +27,5 @@ void MileListViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void MileListViewController::callFailed(long api) {
-    if (api == ffpCalls::kMileageList) std::fprintf(stderr, " API_GETMILEAGELIST failure\n");
+    if (api == ffpCalls::kMileageList) ns::logDebug(" API_GETMILEAGELIST failure\n");
 }

@@ -13,6 +13,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
@@ -142,7 +143,7 @@ void MyFfpListViewController::buttonClicked(ui::Button& strip) {
             showSelectFfpMile(index);
             break;
         case ffpCalls::Reaction::LogQuerying:
-            std::fprintf(stderr, "查询中\n");
+            ns::logDebug("查询中\n");
             break;
         case ffpCalls::Reaction::OpenCard:
             push(ffpCalls::makeCardPage(card));
@@ -217,7 +218,7 @@ void MyFfpListViewController::serviceDidStartLoad(const std::shared_ptr<ZelServi
 
 void MyFfpListViewController::callEnded(long api, bool) {
     if (api == ffpCalls::kFfpMileSyn) setStripOfSelectedCard("获取常客信息失败，点击重新获取", "FF0000");
-    if (api == ffpCalls::kFfpList) std::fprintf(stderr, " API_GETFFPLIST failure\n");
+    if (api == ffpCalls::kFfpList) ns::logDebug(" API_GETFFPLIST failure\n");
 }
 
 void MyFfpListViewController::replyArrived(long api, const ns::Value& reply) {

@@ -8,6 +8,7 @@
 #include "app/uifoundation/UIImage+Data.h"
 #include "app/uifoundation/ZelModalPopup.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 
 ZEL_DEFINE_CLASS(VeryFyCodeView)
@@ -81,7 +82,7 @@ void VeryFyCodeView::pictureArrived(const ns::Value& reply) {
     }
     const ns::Value& bytes = pdata["vericodeImg"];
     if (bytes.isArray() && bytes.count() > kMaxPictureBytes) {
-        std::fprintf(stderr, "API_FFPVRIFY_CODE: a picture of %zu bytes is not shown\n", bytes.count());
+        ns::logWarning("API_FFPVRIFY_CODE: a picture of %zu bytes is not shown\n", bytes.count());
         return;
     }
     if (auto image = Data::imageWithBinaryData(bytes)) codeImageView_->setImage(image);

@@ -14,6 +14,7 @@
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Clock.h"
+#include "ns/Log.h"
 #include "ns/StringFormat.h"
 
 namespace flight_path_requests {
@@ -101,14 +102,14 @@ void FlightPathViewController::serviceDidFailLoadWithError(const std::shared_ptr
     LoadingView::getInstance()->hiddenLoading(service);
     switch (service->serviceType()) {
         case fpr::kArea:
-            std::fprintf(stderr, "%s failure\n", fpr::kAreaName);
+            ns::logDebug("%s failure\n", fpr::kAreaName);
             break;
         case fpr::kPair:
-            std::fprintf(stderr, "%s failure\n", fpr::kPairName);
+            ns::logDebug("%s failure\n", fpr::kPairName);
             break;
         case fpr::kByNumber:
             apiRequestingFlightNo.reset();
-            std::fprintf(stderr, "%s failure\n", fpr::kByNumberName);
+            ns::logDebug("%s failure\n", fpr::kByNumberName);
             break;
         default:
             break;
@@ -119,7 +120,7 @@ void FlightPathViewController::serviceDidCancelLoad(const std::shared_ptr<ZelSer
     LoadingView::getInstance()->hiddenLoading(service);
     if (service->serviceType() == fpr::kByNumber) {
         apiRequestingFlightNo.reset();
-        std::fprintf(stderr, "%s failure\n", fpr::kByNumberName);
+        ns::logDebug("%s failure\n", fpr::kByNumberName);
     }
 }
 
@@ -154,7 +155,7 @@ std::vector<FlightInfoPtr> FlightPathViewController::getFlightToUpdate(const ns:
         info->planePositionList = std::move(fresh);
         out.push_back(info);
     }
-    std::fprintf(stderr, "flights in reply %zu, with new positions %zu\n", flights.size(), out.size());
+    ns::logDebug("flights in reply %zu, with new positions %zu\n", flights.size(), out.size());
     return out;
 }
 
@@ -187,7 +188,7 @@ std::vector<FlightPosMovingAnnotationPtr> FlightPathViewController::updateFlight
             created.push_back(plane);
         }
     }
-    std::fprintf(stderr, "new planes %zu\n", created.size());
+    ns::logDebug("new planes %zu\n", created.size());
     return created;
 }
 

@@ -12,6 +12,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelUIStyles.h"
 #include "cl/Geodesic.h"
+#include "ns/Log.h"
 #include "ui/Image.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -545,7 +546,7 @@ void NewFlightLinesController::viewWillDisappear(bool animated) {
     const auto stack = nav ? nav->viewControllers() : std::vector<ui::ViewControllerPtr>{};
     // Being popped: no longer on the stack it leaves.
     if (nav && std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end()) {
-        std::fprintf(stderr, "Firing Back Button\n");
+        ns::logDebug("Firing Back Button\n");
         {
             if (systemVersions::support70LaterSDK())
                 nav->navigationBar()->setBarTintColor(ZelUIStyles::navBarTitColor());

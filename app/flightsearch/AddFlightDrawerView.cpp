@@ -15,6 +15,7 @@
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleSelectBarPlain.h"
 #include "app/widgets/StartEndCitySelectView.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 
@@ -140,7 +141,7 @@ void AddFlightDrawerView::switchTab(long index) {
     }
     auto f = frame();
     setFrame({f.origin.x, f.origin.y, f.size.width, 240 * ZelScreenMetrics::scaleY()});
-    std::fprintf(stderr, "Index %li\n", index);
+    ns::logDebug("Index %li\n", index);
 }
 
 void AddFlightDrawerView::dateSelect(SingleSelectBarPlain& bar) {

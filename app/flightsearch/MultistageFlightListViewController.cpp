@@ -11,6 +11,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -286,5 +287,5 @@ void MultistageFlightListViewController::serviceDidFinishLoad(const std::shared_
 void MultistageFlightListViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                      const ns::ErrorPtr&) {
     LoadingView::getInstance()->hiddenLoading();
-    if (service->serviceType() == 59) std::fprintf(stderr, "searchByCode failture\n");
+    if (service->serviceType() == 59) ns::logDebug("searchByCode failture\n");
 }

@@ -28,6 +28,7 @@
 #include "app/widgets/SingleSelectBar.h"
 #include "app/widgets/StartEndCitySelectView.h"
 #include "app/widgets/UIImageView+Notice.h"
+#include "ns/Log.h"
 #include "ns/UserDefaults.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -404,8 +405,8 @@ void SearchFlightNewsViewController::serviceDidFinishLoad(const std::shared_ptr<
 void SearchFlightNewsViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                  const ns::ErrorPtr&) {
     LoadingView::getInstance()->hiddenLoading();
-    if (service->serviceType() == 59) std::fprintf(stderr, "searchByCode failture\n");
-    if (service->serviceType() == 64) std::fprintf(stderr, "searchByArea failture\n");
+    if (service->serviceType() == 59) ns::logDebug("searchByCode failture\n");
+    if (service->serviceType() == 64) ns::logDebug("searchByArea failture\n");
 }
 
 void SearchFlightNewsViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>&) {

@@ -13,6 +13,7 @@
 #include "app/uifoundation/UILabel+qorinLabel.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/ZelToolBar.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
@@ -303,7 +304,7 @@ void FlightDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
 
 void FlightDetailViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                             const ns::ErrorPtr&) {
-    if (service && service->serviceType() == 85) std::fprintf(stderr, "API_TICKETSEARCH_GETSTOP_DETAIL failture\n");
+    if (service && service->serviceType() == 85) ns::logDebug("API_TICKETSEARCH_GETSTOP_DETAIL failture\n");
     fd::hideLoading(service);
 }
 

@@ -3,6 +3,7 @@
 // and the way back to the fare search.
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/TicketInfoForInternationalModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
 #include "app/flightstatus/FlightDetailShared.h"
@@ -127,7 +128,7 @@ void FlightDetailViewController::searchAircraft(ui::Button& sender) {
 
 void FlightDetailViewController::airTypeSuccess(const ns::Value& reply) {
     const std::string html = str(reply["presp"]["pdata"]["html"]);
-    if (reply["presp"]["perrcode"].intValue() != 0 || html.empty()) return fda::noAircraft();
+    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0 || html.empty()) return fda::noAircraft();
     auto screen = ShowAirModelViewController::create();
     screen->htmlStr = html;
     screen->setHidesBottomBarWhenPushed(true);

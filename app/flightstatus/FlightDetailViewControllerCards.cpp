@@ -71,10 +71,12 @@ void dateBlock(ui::View& card, const std::string& date, const DateLook& look) {
     auto block = ui::View::createWithFrame(AdaptiveRectMake(5, look.blockY, 150, 150));
     block->setUserInteractionEnabled(false);
     card.addSubview(block);
-    label(*block, {look.monthX, 12, 60, 40}, 16, kGrey, (sound ? date.substr(5, 2) : "--") + "月", false,
+    // The weekday takes one line's height close under the day, and the three sit
+    // high enough in the block to stay clear of the rows below it.
+    label(*block, {look.monthX, 6, 60, 40}, 16, kGrey, (sound ? date.substr(5, 2) : "--") + "月", false,
           ui::TextAlignment::Center);
-    label(*block, {20, 34, 50, 60}, 38, look.day, sound ? date.substr(8, 2) : "--", false, ui::TextAlignment::Center);
-    label(*block, {look.weekdayX, 68, 50, 60}, 16, kGrey,
+    label(*block, {20, 28, 50, 60}, 38, look.day, sound ? date.substr(8, 2) : "--", false, ui::TextAlignment::Center);
+    label(*block, {look.weekdayX, 76, 50, 20}, 16, kGrey,
           sound ? qorinUIViewController::weekFromDate(date.substr(0, 10)).value_or("") : "", false,
           ui::TextAlignment::Center);
 }
@@ -97,13 +99,19 @@ struct Route {
     std::string departure, departureAirport, arrival, arrivalAirport, aircraft;
     bool nextDay;
 };
+// An airport with its terminal: a long name shrinks so the terminal at its end shows.
+void airportLabel(ui::View& c, const cg::Rect& r, const ui::Color& colour, const std::string& text) {
+    auto l = label(c, r, 15, colour, text);
+    l->setAdjustsFontSizeToFitWidth(true);
+    l->setMinimumScaleFactor(0.75);
+}
 void routeRows(ui::View& c, const Route& r) {
     label(c, {105, 22, 39, 17}, 15, dark(), r.departure);
-    label(c, {160, 22, 110, 17}, 15, dark(), r.departureAirport);
+    airportLabel(c, {160, 22, 110, 17}, dark(), r.departureAirport);
     picture(c, {275, 23, 10, 17}, "right_gray_arrow.png");
     if (r.nextDay) picture(c, {145, 64, 13, 13}, "searchlist_tomorrow.png");
     label(c, {105, 62, 39, 17}, 15, kGrey, r.arrival);
-    label(c, {160, 62, 110, 17}, 15, kGrey, r.arrivalAirport);
+    airportLabel(c, {160, 62, 110, 17}, kGrey, r.arrivalAirport);
     picture(c, {275, 63, 10, 17}, "right_gray_arrow.png");
     label(c, {105, 95, 100, 13}, 13, kGrey, r.aircraft);
     picture(c, {275, 94, 10, 17}, "right_gray_arrow.png");

@@ -36,6 +36,7 @@
 #include "app/widgets/UILabel+Scroll.h"
 #include "ns/Device.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -389,14 +390,14 @@ void FlightStatusInfoViewController::serviceDidFailLoadWithError(const std::shar
     LoadingView::getInstance()->hiddenLoading(service);
     switch (service->serviceType()) {
         case 67:
-            std::fprintf(stderr, "subscribe failture\n");
+            ns::logDebug("subscribe failture\n");
             break;
         case 59:
             doneLoadingTableViewData();
-            std::fprintf(stderr, "get flight status failture\n");
+            ns::logDebug("get flight status failture\n");
             break;
         case 73:
-            std::fprintf(stderr, "API_FLIGHTSTATUS_GETFLYROUTE failure\n");
+            ns::logDebug("API_FLIGHTSTATUS_GETFLYROUTE failure\n");
             break;
         default:
             break;

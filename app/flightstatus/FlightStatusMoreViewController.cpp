@@ -2,6 +2,7 @@
 
 #include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightStatusLayout.h"
 #include "app/uifoundation/LoadingView.h"
@@ -200,6 +201,7 @@ void FlightStatusMoreViewController::getNeighborFlightSuccess(const ns::Value& r
                                                 std::string("好的"));
         return;
     }
-    fmp::push(navigationController(), "NeighborFlightController", ns::Value::dictionary({{"ticketInfo", list}}),
+    fmp::push(navigationController(), "NeighborFlightController",
+              ns::Value::dictionary({{"ticketInfo", reply_values::withListsCut(list, kMostNeighbourFlights)}}),
               "备选航班");
 }

@@ -18,6 +18,8 @@ class FlightStatusMoreViewController : public ZelUIViewController,
                                        public ui::TableViewDelegate {
     ZEL_OBJECT(FlightStatusMoreViewController, ZelUIViewController)
 public:
+    // The most neighbouring flights (and items of their lists) the list takes.
+    static constexpr std::size_t kMostNeighbourFlights = 100;
     const std::shared_ptr<FlightStatusInfoModel>& flightStatus() const { return flightStatus_; }
     void setFlightStatus(std::shared_ptr<FlightStatusInfoModel> f) { flightStatus_ = std::move(f); }
 

@@ -1,8 +1,11 @@
 #include "app/games/AirInfoCell.h"
 
+#include <algorithm>
+
 #include "app/games/GamesViews.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ui/Font.h"
+#include "ui/StringDrawing.h"
 
 ZEL_DEFINE_CLASS(AirInfoCell)
 
@@ -46,6 +49,15 @@ void AirInfoCell::layoutSubviews() {
         r.origin.x = right - r.size.width;
         l->setFrame(r);
     }
+    // The airline line runs up to the badge or the date, and its flight
+    // number always shows whole.
+    const double gap = 6 * gamesViews::s375();
+    double end = right - ui::sizeWithFont(flightDateLabel_->text(), *flightDateLabel_->font()).width;
+    if (!attendButton_->isHidden()) end = std::min(end, attendButton_->frame().minX());
+    cg::Rect a = airlineLabel_->frame();
+    a.size.width = std::max(0.0, end - gap - a.origin.x);
+    airlineLabel_->setFrame(a);
+    airlineLabel_->setText(gamesViews::nameThenNumber(airlineName_, flightNo_, *airlineLabel_->font(), a.size.width));
 }
 
 void AirInfoCell::updateCellWithModel(const FlightInfoModelPtr& model) {
@@ -53,7 +65,9 @@ void AirInfoCell::updateCellWithModel(const FlightInfoModelPtr& model) {
     const FlightInfoModel& m = *model;
     const std::string code = gamesViews::airlineCode(m.flightNo);
     airIconImageView_->setImage(gamesViews::airlineLogo(code));
-    airlineLabel_->setText(gamesViews::airlineName(code) + " " + m.flightNo);
+    airlineName_ = gamesViews::airlineName(code);
+    flightNo_ = m.flightNo;
+    airlineLabel_->setText(airlineName_ + " " + flightNo_);
     cityLabel_->setText(m.deptCity + "  -  " + m.destCity);
     flightDateLabel_->setText(m.deptFlightDate);
     priceLabel_->setText("累计旅豆数 " + std::to_string(m.bonus));

@@ -5,6 +5,8 @@
 
 #include "app/games/GameModels.h"
 #include "app/uifoundation/ZelBaseTableCell.h"
+#include <string>
+
 #include "ui/Button.h"
 
 class AirInfoCell : public ZelBaseTableCell {
@@ -28,5 +30,6 @@ private:
     ui::LabelPtr airlineLabel_, cityLabel_, flightDateLabel_, priceLabel_;
     ui::ImageViewPtr airIconImageView_, arrow_;
     ui::ButtonPtr attendButton_;
+    std::string airlineName_, flightNo_;
     ui::ViewPtr rule_;
 };

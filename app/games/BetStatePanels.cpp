@@ -35,11 +35,12 @@ ui::ViewPtr card(ui::View& panel, double top, ui::LabelPtr& beanLine) {
 }
 
 ZelDateCountdownFlipViewPtr clock(ui::View& panel, const char* colour) {
-    auto v = ZelDateCountdownFlipView::createWithTargetCountdown(1000, AdaptiveRectMake(77, 250, 235, 29),
-                                                                qorinColor::hexColor(colour));
-    cg::Point c = v->center();
-    c.x = panel.bounds().size.width / 2;
-    v->setCenter(c);
+    const cg::Rect box = AdaptiveRectMake(77, 250, 235, 29);
+    auto v = ZelDateCountdownFlipView::createWithTargetCountdown(1000, box, qorinColor::hexColor(colour));
+    // The digits are taller than the box: scaled into it, so they stay
+    // clear of the buttons below, centred across the panel.
+    gamesViews::fitInto(*v, {panel.bounds().size.width / 2 - box.size.width / 2, box.origin.y, box.size.width,
+                             box.size.height});
     panel.addSubview(v);
     return v;
 }

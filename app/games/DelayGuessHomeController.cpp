@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/AirInfoCell.h"
 #include "app/games/GamesViews.h"
@@ -156,7 +157,7 @@ void DelayGuessHomeController::changeRequest() {
 
 void DelayGuessHomeController::apiResponseSuccessWithData(const ns::Value& reply) {
     if (refused(reply)) return;
-    updateView(reply["presp"]["pdata"]);
+    updateView(reply_values::withListsCut(reply["presp"]["pdata"], kMostListedItems));
 }
 
 void DelayGuessHomeController::guessBetResponseSuccessWithData(const ns::Value& reply) {

@@ -32,6 +32,8 @@ class DelayGuessHomeController : public ZelUIViewController,
     ZEL_OBJECT(DelayGuessHomeController, ZelUIViewController)
 public:
     static constexpr int kEntranceApi = 323, kBetApi = 310, kExchangeApi = 330;
+    // The most items of any list of the entrance reply the page takes.
+    static constexpr std::size_t kMostListedItems = 50;
     static constexpr double kRowHeight = 89, kBannerSeconds = 3.0;
 
     ~DelayGuessHomeController() override;

@@ -1,5 +1,6 @@
 #include "app/games/GamesViews.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/games/GameModels.h"
@@ -8,7 +9,9 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelBaseTableCell.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/String.h"
 #include "ui/Font.h"
+#include "ui/StringDrawing.h"
 #include "ui/ImageView.h"
 
 namespace gamesViews {
@@ -104,6 +107,24 @@ ui::ViewControllerPtr punctualityScreen(const std::shared_ptr<FlightInfoModel>& 
 double number(const ns::Value& v) {
     if (v.isNumber() || v.isString()) return v.doubleValue();
     return 0;
+}
+
+void fitInto(ui::View& view, const cg::Rect& box) {
+    const cg::Size size = view.bounds().size;
+    if (size.width <= 0 || size.height <= 0) return;
+    const double k = std::min({1.0, box.size.width / size.width, box.size.height / size.height});
+    view.setTransform(cg::AffineTransform::makeScale(k, k));
+    view.setCenter({box.midX(), box.midY()});
+}
+
+std::string nameThenNumber(const std::string& name, const std::string& number, const ui::Font& font,
+                           double width) {
+    const auto fits = [&](const std::string& t) { return ui::sizeWithFont(t, font).width <= width; };
+    if (name.empty()) return number;
+    if (const std::string whole = name + " " + number; fits(whole)) return whole;
+    for (std::size_t keep = ns::utf16Length(name); keep-- > 1;)
+        if (std::string cut = ns::utf16Substring(name, 0, keep) + "… " + number; fits(cut)) return cut;
+    return number;
 }
 
 }  // namespace gamesViews

@@ -38,6 +38,12 @@ std::string airlineName(std::string_view code);
 ui::ImagePtr airlineLogo(std::string_view code);
 // The local table's short name of an airport or city code, "" when none.
 std::string airportName(std::string_view code);
+// Scales the view down (never up) to fit the box, centred in it.
+void fitInto(ui::View& view, const cg::Rect& box);
+// "name number" as it fits width in the font: the name is cut ("…") or
+// dropped first, so the flight number always shows whole.
+std::string nameThenNumber(const std::string& name, const std::string& number, const ui::Font& font,
+                           double width);
 
 // The 375-point design: W / 375 (1 on a 375-point screen).
 double s375();

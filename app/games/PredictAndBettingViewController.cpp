@@ -154,9 +154,10 @@ void PredictAndBettingViewController::initArray() {
     beginNumber_ = std::clamp(predictInitModel_->minTime, -bound, bound);
     delayTimeArray_.clear();
     for (int m = beginNumber_; m <= endNumber_; ++m) delayTimeArray_.push_back(m);
-    // The least stake, inside the slider's bounds.
-    selectPeasNumber_ = std::clamp(predict_betting_detail::narrow(predictInitModel_->minPeas),
-                                   predict_betting_detail::narrow(predictInitModel_->minPeas), upperStake());
+    // The least stake the bet accepts (the server's least, and never under
+    // the fixed 50), inside the slider's bounds.
+    const int least = predict_betting_detail::narrow(predictInitModel_->minPeas);
+    selectPeasNumber_ = std::clamp(std::max(least, kLeastStake), least, upperStake());
     typedStake_ = selectPeasNumber_;
 }
 
@@ -181,13 +182,18 @@ void PredictAndBettingViewController::initView() {
     auto box = gamesViews::rule(R(22, 37, 333, 200), "#ffffff");
     box->layer()->setCornerRadius(4);
     scrollView_->addSubview(box);
-    delayTimePicker_ = ui::PickerView::createWithFrame(R(22, 20, 333, 234));
+    // The wheel's outer rows stay inside the white box.
+    auto wheelBox = ui::View::createWithFrame(R(22, 37, 333, 200));
+    wheelBox->setBackgroundColor(ui::Color::clearColor());
+    wheelBox->setClipsToBounds(true);
+    scrollView_->addSubview(wheelBox);
+    delayTimePicker_ = ui::PickerView::createWithFrame(R(0, 20 - 37, 333, 234));
     delayTimePicker_->setBackgroundColor(ui::Color::clearColor());
     delayTimePicker_->layer()->setCornerRadius(4);
     delayTimePicker_->setShowsSelectionIndicator(true);
     delayTimePicker_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(me));
     delayTimePicker_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(me));
-    scrollView_->addSubview(delayTimePicker_);
+    wheelBox->addSubview(delayTimePicker_);
     if (!delayTimeArray_.empty())
         delayTimePicker_->selectRow(
             static_cast<long>(delayTimeArray_.size()) * 50 + std::abs(beginNumber_) + 10, 0, true);

@@ -43,6 +43,7 @@
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
@@ -382,14 +383,14 @@ void HomePageViewController::serviceDidFailLoadWithError(const std::shared_ptr<Z
         default:
             break;
     }
-    if (line) std::fprintf(stderr, "%s\n", line);
+    if (line) ns::logDebug("%s\n", line);
     hideIndicator(service);
 }
 
 void HomePageViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     if (service) {
         const ns::Value& presp = service->data()["presp"];
-        std::fprintf(stderr, "%s %s\n", ns::escapedForLog(presp["perror"].stringValue()).c_str(),
+        ns::logDebug("%s %s\n", ns::escapedForLog(presp["perror"].stringValue()).c_str(),
                      ns::escapedForLog(presp["pmessage"].stringValue()).c_str());
     }
     hideIndicator(service);
@@ -660,7 +661,7 @@ void HomePageViewController::requestAdvertData() {
 
 void HomePageViewController::getADDataSucceed(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp.contains("perrcode") || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp.contains("pdata"))
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp.contains("pdata"))
         return;
     const ns::Value& pdata = presp["pdata"];
     if (pdata["switchPeriod"].doubleValue() > 0) switchPeriod_ = pdata["switchPeriod"].doubleValue();
@@ -1047,6 +1048,8 @@ void HomePageViewController::menuAction(const ns::Value& object) {
     // A server row announces its entry (its address opens), a fixed row its
     // function code.
     if (object.isDictionary()) {
+        // The summary's row has no page of its own: its code follows and asks for the figures.
+        if (HomeTableMenusView::tagFromText(object["title"].stringValue()) == 1005) return;
         menuEntryOpened_ = true;
         const std::string url = object["url"].isString() ? object["url"].stringValue() : object["link"].stringValue();
         if (productHosts::isAllowedWebURL(url)) {
@@ -1066,6 +1069,9 @@ void HomePageViewController::menuAction(const ns::Value& object) {
             break;
         case 1017:
             attentionWeibo();
+            break;
+        case 1005:
+            showSummaryOrPopularize();
             break;
         default:
             FunctionProxy::show(code);
@@ -1235,7 +1241,7 @@ void HomePageViewController::getPass(const ns::Value& dic) {
 
 void HomePageViewController::getPassSuccess(const ns::Value& reply) {
     const long code = reply["code"].intValue();
-    std::fprintf(stderr, "pcode:%ld\n", code);
+    ns::logDebug("pcode:%ld\n", code);
     if (code != 0) return;
     const ns::Value& bytes = reply["presp"]["pdata"]["pkPassData"];
     if (!bytes.isArray()) return;
@@ -1364,6 +1370,11 @@ void HomePageViewController::showSummaryOrPopularize() {
         requestSummaryData();
     else if (P == 1)
         FunctionProxy::openPopularUrl();
+}
+
+void HomePageViewController::requestSummaryData() {
+    using namespace home_page_detail;
+    invoke(kSummaryApi, "API_MYJOURNEY_ANNUALSUMMARY", ns::Value::emptyDictionary(), 2);
 }
 
 void HomePageViewController::getSummarySuccess(const ns::Value& reply) {

@@ -184,7 +184,8 @@ public:
     // Web pages and the follow sheet.
     void showSummary();
     void showSummaryOrPopularize();
-    void requestSummaryData() {}
+    // The traveller's summary of the year (198), which opens the annual summary.
+    void requestSummaryData();
     void getSummarySuccess(const ns::Value& reply);
     void getAddressSuccess(const ns::Value&) {}
     void showWebViewController(const ns::Value& dic);

@@ -3,6 +3,7 @@
 #include "ZelCore/Models/GetHomePageConfigureResponse.h"
 #include "ZelCore/Models/GetHomepageConfigureInfoRequest.h"
 #include "ZelCore/Models/HomepageConfigureInfoModel.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/services/ZelUtil.h"
 #include "ns/UserDefaults.h"
 
@@ -20,7 +21,8 @@ std::shared_ptr<HomepageConfigureInfoModel> HomepageDataSource::getHomepageConfi
 
 void HomepageDataSource::saveHomepageData(const ns::Value& reply) {
     auto defaults = ns::UserDefaults::standardUserDefaults();
-    defaults->setObject(reply, kCacheKey);
+    // What the home shows of each list, not all a reply may hold.
+    defaults->setObject(reply_values::withListsCut(reply, kMostStoredItems), kCacheKey);
     defaults->synchronize();
 }
 

@@ -18,6 +18,8 @@ class HomepageDataSource : public TemplateListDataSource {
     ZEL_OBJECT(HomepageDataSource, TemplateListDataSource)
 public:
     static constexpr const char* kCacheKey = "HomepageInfoData";
+    // The most items of each list of the reply kept.
+    static constexpr std::size_t kMostStoredItems = 100;
     static constexpr long kApi = 224;
 
     void getHomepageConfigureInfo(const std::shared_ptr<BaseRequest>& request, CallBackBlock block);

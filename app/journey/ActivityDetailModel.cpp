@@ -1,5 +1,6 @@
 #include "app/journey/ActivityDetailModel.h"
 #include "ZelCore/Models/BaseResponse.h"
+#include "ns/Log.h"
 
 #include <cstdio>
 
@@ -21,8 +22,8 @@ void ActivityDetailModel::activityDetaiRequest() {
                                                     {"coupon", ns::Value("1")}});
     // The reply holds a passenger's ticket: only its error code is logged.
     auto logged = [](const ns::Value& reply) {
-        std::fprintf(stderr, "API_MYJOURNEYNEW_GETDETAIL perrcode %ld\n",
+        ns::logDebug("API_MYJOURNEYNEW_GETDETAIL perrcode %ld\n",
                      BaseResponse::perrcodeOf(reply["presp"]["perrcode"]));
     };
-    postWithAPI(api(), params, logged, logged, [] { std::fprintf(stderr, "网络异常\n"); });
+    postWithAPI(api(), params, logged, logged, [] { ns::logDebug("网络异常\n"); });
 }

@@ -28,6 +28,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/uifoundation/uiutil/UIImageUtil.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "ui/Button.h"
@@ -670,7 +671,7 @@ void MyFlightDetailController::serviceDidFailLoadWithError(const std::shared_ptr
         default:
             break;
     }
-    if (line) std::fprintf(stderr, "%s\n", line);
+    if (line) ns::logDebug("%s\n", line);
 }
 
 void MyFlightDetailController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
@@ -783,7 +784,7 @@ void MyFlightDetailController::getIntoBeginTerminal() {
     std::string terminal = mfd::plain(text("pflybegterm"));
     const std::string gate = mfd::plain(text("pboardinggatenum"));
     if (airport.empty() || text("pflybegterm").isNil() || !checkHaveAirportMap(airport, terminal)) {
-        std::fprintf(stderr, "mapCode is nil\n");
+        ns::logDebug("mapCode is nil\n");
         return;
     }
     if (terminal.empty()) terminal = "T1";

@@ -10,6 +10,7 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/MyJourneyDBHelper.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/URLConnection.h"
 
 ZEL_DEFINE_CLASS(MyJourneyDataSource)
@@ -30,8 +31,8 @@ public:
                                                                     : MyJourneyDataSource::kDeleteFailedMessage);
             return;
         }
-        std::fprintf(stderr, "网络行程删除成功！\n");
-        if (MyJourneyDBHelper().deleteByActivityId(id_)) std::fprintf(stderr, "行程删除成功\n");
+        ns::logDebug("网络行程删除成功！\n");
+        if (MyJourneyDBHelper().deleteByActivityId(id_)) ns::logDebug("行程删除成功\n");
         finish(true, std::string());
     }
     void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) override {
@@ -127,7 +128,7 @@ void MyJourneyDataSource::getMyJourneyPageConfigureSuccess(const ns::Value& repl
 bool MyJourneyDataSource::saveMyJourneyToDB(const JourneyList& journeys) {
     if (journeys.empty()) return false;
     const bool ok = MyJourneyDBHelper().insertActivityArray(journeys);
-    if (ok) std::fprintf(stderr, "我的行程数组插入成功\n");
+    if (ok) ns::logDebug("我的行程数组插入成功\n");
     return ok;
 }
 

@@ -26,6 +26,7 @@
 #include "app/uifoundation/uiutil/UIImageUtil.h"
 #include "ns/Device.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -160,7 +161,7 @@ void MyJourneyDetailController::getDetail() {
             me->detailView_->setHidden(false);
             me->getDetailSuccessWithDic(reply);
         },
-        [](const ns::Value&) {}, [] { std::fprintf(stderr, "网络异常\n"); });
+        [](const ns::Value&) {}, [] { ns::logDebug("网络异常\n"); });
 }
 
 void MyJourneyDetailController::getDetailSuccessWithDic(const ns::Value& reply) {
@@ -394,6 +395,6 @@ void MyJourneyDetailController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
 void MyJourneyDetailController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                             const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service && service->serviceType() == jdp::kStatusService) std::fprintf(stderr, "searchflightbycode failure\n");
-    if (service && service->serviceType() == jdp::kSeatService) std::fprintf(stderr, "get seat image failure\n");
+    if (service && service->serviceType() == jdp::kStatusService) ns::logDebug("searchflightbycode failure\n");
+    if (service && service->serviceType() == jdp::kSeatService) ns::logDebug("get seat image failure\n");
 }

@@ -30,6 +30,7 @@
 #include "app/uifoundation/uiutil/UIImageUtil.h"
 #include "app/widgets/MaskView.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -710,7 +711,7 @@ void MyJourneyViewController::exportWithAll() {
     auto fm = ns::FileManager::defaultManager();
     if (!bytes || !fm->createDirectoryAtPath(ns::documentsDirectory(), true) || !fm->writeData(*bytes, path, true)) {
         // An older file must not go out as this export.
-        std::fprintf(stderr, "journey export: %s could not be written\n", path.c_str());
+        ns::logWarning("journey export: %s could not be written\n", path.c_str());
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "行程导出失败，请稍后再试", {}, "确定");
         return;
     }
@@ -726,7 +727,7 @@ void MyJourneyViewController::sendMail(const std::string& path) {
         std::weak_ptr<mf::MailComposeViewControllerDelegate>(self<MyJourneyViewController>()));
     composer->setMessageBody("<H1>您的行程已成功导出到邮箱附件，您可以将此邮件发送至任一邮箱获取附件</H1>", true);
     composer->setSubject("行程统计");
-    // The file is GB 18030, as spreadsheets here read it: the part says so.
+    // The file is GB 18030, as spreadsheets here read it.
     composer->addAttachmentData(*bytes, "text/csv; charset=gb18030", kCSVFileName);
     presentViewController(composer, true);
 }

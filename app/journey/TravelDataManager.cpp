@@ -16,6 +16,7 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
 #include "ns/StringFormat.h"
@@ -283,12 +284,12 @@ int TravelDataManager::saveEKEvent(const ek::EventStorePtr& store, const ns::Val
         if (d->integerForKey(key) == 1) continue;
         auto ev = makeEvent(store, text(c["title"]), text(c["startTime"]), text(c["endTime"]));
         if (!ev) {
-            std::fprintf(stderr, "calendar: skipped a trip without usable times (%s)\n", ns::escapedForLog(key).c_str());
+            ns::logDebug("calendar: skipped a trip without usable times (%s)\n", ns::escapedForLog(key).c_str());
             continue;
         }
         ns::ErrorPtr error;
         if (!store->saveEvent(ev, ek::Span::ThisEvent, &error)) {
-            std::fprintf(stderr, "calendar: event not saved: %s\n", error ? error->localizedDescription().c_str() : "");
+            ns::logWarning("calendar: event not saved: %s\n", error ? error->localizedDescription().c_str() : "");
             continue;
         }
         d->setInteger(1, key);
@@ -340,7 +341,7 @@ void TravelDataManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
 
 void TravelDataManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     if (!service || service->serviceType() != travel_data_detail::kSyncService) return;
-    std::fprintf(stderr, "API_MYJOURNEY_SYNC Failure\n");
+    ns::logDebug("API_MYJOURNEY_SYNC Failure\n");
     travleIsUpdating_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
@@ -126,7 +127,7 @@ void TravelListSelectController::serviceDidFailLoadWithError(const std::shared_p
                                                              const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (service && service->serviceType() == travel_list_detail::kSyncService)
-        std::fprintf(stderr, "API_MYJOURNEY_SYNC failure\n");
+        ns::logDebug("API_MYJOURNEY_SYNC failure\n");
     doneLoadingTableViewData();
 }
 

@@ -1,5 +1,6 @@
 #include "app/journeyentry/AddFlightViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/flightsearch/SearchControls.h"
 #include "app/journeyentry/AddFourthViewController.h"
 #include "app/journeyentry/AddPNRViewController.h"
@@ -111,7 +112,7 @@ void AddFlightViewController::openManualInput() {
 
 void AddFlightViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
     const ns::Value& pdata = presp["pdata"];
     netReturnStatus_ = static_cast<std::int32_t>(pdata["status"].intValue());
     tktNum_ = journey_entry::text(pdata["tktNum"]);

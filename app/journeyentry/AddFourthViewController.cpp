@@ -2,7 +2,6 @@
 
 #include "app/games/FlightInfoForBetView.h"
 #include "app/journeyentry/JourneyEntryViews.h"
-#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/String.h"
 
@@ -17,10 +16,7 @@ void AddFourthViewController::initUIView() {
     const std::string code = ns::utf16Length(flightNo) >= 2 ? ns::substringToIndex(flightNo, 2) : std::string();
     if (!code.empty()) flightView_->airlineImageView()->setImage(ui::Image::imageNamed(code));
     flightView_->airlineAndFlightNoLabel()->setText(journey_entry::airlineName(flightNo) + "  " + flightNo);
-    auto airport = [this](const char* key) {
-        const auto c = input(key);
-        return c ? LocalDataManager::getAirportNameByCode(*c).value_or("") : std::string();
-    };
+    auto airport = [this](const char* key) { return journey_entry::airportOf(input(key).value_or("")).name; };
     flightView_->startAirportLabel()->setText(airport("pairport1"));
     flightView_->endAirportLabel()->setText(airport("pairport2"));
     flightView_->startTimeLabel()->setText(input("pplantime1").value_or(""));
@@ -43,5 +39,12 @@ ns::Value AddFourthViewController::tripParameters() const {
                                                            {"depttime", "pplantime1"}, {"desttime", "pplantime2"}};
     for (const auto& [param, key] : members)
         if (auto v = input(key)) p.set(param, *v);
+    // The server takes airport codes; a leg that named its airports is sent
+    // with the codes of those names (the name itself when none is known).
+    for (const auto& [param, key] : {std::pair{"deptcode", "pairport1"}, std::pair{"destcode", "pairport2"}})
+        if (auto v = input(key)) {
+            const auto airport = journey_entry::airportOf(*v);
+            if (!airport.code.empty()) p.set(param, airport.code);
+        }
     return p;
 }

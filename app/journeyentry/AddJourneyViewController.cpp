@@ -1,5 +1,6 @@
 #include "app/journeyentry/AddJourneyViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journeyentry/AddFlightViewController.h"
 #include "app/journeyentry/AddSecondViewController.h"
 #include "app/journeyentry/AddThirdViewController.h"
@@ -126,7 +127,7 @@ void AddJourneyViewController::goToActivityViewController() {
 void AddJourneyViewController::ticketSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     const ns::Value& pdata = presp["pdata"];
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         journey_entry::alert(journey_entry::text(pdata["desc"]));
         return;
     }

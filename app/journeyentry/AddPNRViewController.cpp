@@ -1,5 +1,6 @@
 #include "app/journeyentry/AddPNRViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journeyentry/AddFourthViewController.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 #include "app/journeyentry/JourneyInputViewController.h"
@@ -88,7 +89,7 @@ void AddPNRViewController::otherClicked() {
 
 void AddPNRViewController::ticketSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         journey_entry::alert(journey_entry::text(presp["pdata"]["desc"]));
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/journeyentry/AddSecondViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/shell/FunctionProxy.h"
@@ -45,7 +46,7 @@ void AddSecondViewController::buttonClick() {
 void AddSecondViewController::ticketSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     const long status = presp["pdata"]["status"].intValue();
-    const bool ok = presp["perrcode"].intValue() == 0;
+    const bool ok = BaseResponse::perrcodeOf(presp["perrcode"]) == 0;
     if (ok && status == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("行程提交成功，请等待审核"),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<AddSecondViewController>()),

@@ -1,5 +1,6 @@
 #include "app/journeyentry/AddThirdViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/flightsearch/SearchControls.h"
 #include "app/journeyentry/AddFourthViewController.h"
 #include "app/journeyentry/JourneyEntryViews.h"
@@ -146,7 +147,7 @@ void AddThirdViewController::openManualInput() {
 
 void AddThirdViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
     const ns::Value& pdata = presp["pdata"];
     if (!pdata.exists() || pdata.isNil()) {
         openManualInput();

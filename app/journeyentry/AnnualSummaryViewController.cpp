@@ -68,12 +68,12 @@ constexpr const char* kFormatD =
     "size=14>%@，</font>我最割舍不下的土地</p>\n\n<p align=center>想到航空公司</p>\n\n<p "
     "align=center>或感谢，或愤怒，或兴奋，或无奈，都已成往事</p>\n\n</font> ";
 constexpr const char* kTextE =
-    "<font size=12><p align=center><font color='#e85749' size=14>我的飞行2013</font>，多也好，少也好</p>\n\n<p "
+    "<font size=12><p align=center><font color='#e85749' size=14>我的飞行%@</font>，多也好，少也好</p>\n\n<p "
     "align=center>都是我的精彩，都是<font color='#f5b941' size=14>独一无二</font>的满满的回忆</p>\n\n<p "
-    "align=center>2014，期待？ 彷徨？ 我不知道</p>\n\n<p align=center>不过，有<font color='#8ac060' "
+    "align=center>%@，期待？ 彷徨？ 我不知道</p>\n\n<p align=center>不过，有<font color='#8ac060' "
     "size=14>云翼行记</font>的陪伴，至少不会孤单</p>\n\n</font> ";
 constexpr const char* kTextOne =
-    "<font size=8><font color='#5d5d5d'><b>公元2013年1月1日凌晨0点0分——2013年12月31日23点59分</b></font></font>";
+    "<font size=8><font color='#5d5d5d'><b>公元%@年1月1日凌晨0点0分——%@年12月31日23点59分</b></font></font>";
 
 ui::LabelPtr label(const cg::Rect& frame, double size, const ui::Color& color, const std::string& text) {
     auto l = ui::Label::createWithFrame(frame);
@@ -111,18 +111,33 @@ std::string AnnualSummaryViewController::delayPhrase(const ns::Value& mostDelayT
     return "延误<font color='#546c79' size=14>" + std::to_string(mostDelayTime.intValue()) + "分</font>";
 }
 
+long AnnualSummaryViewController::yearOf(const ns::Value& data) {
+    const ns::Value& y = data.isDictionary() ? data["year"] : ns::Value();
+    const long year = y.isString() || y.isNumber() ? y.integerValue() : 0;
+    return year >= 2000 && year <= 2999 ? year : kDefaultYear;
+}
+
+bool AnnualSummaryViewController::hasFigures(const ns::Value& data) {
+    if (!data.isDictionary()) return false;
+    for (const char* key : {"percentile", "triptotalmileage", "tripamount", "cities", "aircompanies"})
+        if (!data[key].isNil()) return true;
+    return false;
+}
+
 ns::Value AnnualSummaryViewController::panels(const ns::Value& data) {
     using namespace annual_summary_detail;
     auto t = [&](const char* key) { return text(data[key]); };
+    const long year = yearOf(data);
+    const std::string y = std::to_string(year), next = std::to_string(year + 1);
     const std::string longest[] = {t("longestfltno"), t("longestbeg"), t("longestend")};
     const std::pair<const char*, std::string> rows[] = {
-        {"#f3efd4", kTextOne},
+        {"#f3efd4", fill(kTextOne, {y, y})},
         {"#f6a96a", fill(kFormatA, {t("triptotalmileage"), t("airportcount"), t("triptotaltime"), t("tripamount")})},
         {"#84d9ed", fill(kFormatB, {t("northest"), t("southest"), t("earliesttime"), t("latesttime")})},
         {"#8ac060", fill(kFormatC, {longest[0], longest[1], longest[2], longest[0], longest[1], longest[2],
                                     delayPhrase(data["mostdelaytime"])})},
         {"#ef6740", fill(kFormatD, {getCityNameStr(sortedByValue(data["cities"]))})},
-        {"#ffeedd", kTextE},
+        {"#ffeedd", fill(kTextE, {y, next})},
     };
     ns::Value out = ns::Value::emptyArray();
     for (const auto& [color, markup] : rows)
@@ -133,11 +148,19 @@ ns::Value AnnualSummaryViewController::panels(const ns::Value& data) {
 void AnnualSummaryViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     using namespace annual_summary_detail;
-    setTitle("我的2013");
+    setTitle("我的" + std::to_string(yearOf(dataDiactionary_)));
     view()->setBackgroundColor(ui::Color::whiteColor());
     auto me = self<AnnualSummaryViewController>();
     navigationItem()->setLeftBarButtonItem(
         qorinBarButton::getZelvaneDefaultBackButton(zelAction(me, &AnnualSummaryViewController::onBack)));
+    // Empty figures would pass for the traveller's: without them the screen says there are none.
+    if (!hasFigures(dataDiactionary_)) {
+        emptyLabel_ = label(cg::Rect(0, 0, ZelScreenMetrics::screenWidth(), 40), 16, qorinColor::hexColor("#858585"),
+                            kNoFiguresText);
+        emptyLabel_->setCenter(cg::Point(ZelScreenMetrics::screenWidth() / 2, ZelScreenMetrics::screenHeight() / 3));
+        view()->addSubview(emptyLabel_);
+        return;
+    }
     navigationItem()->setRightBarButtonItem(
         qorinBarButton::getZelvaneShareButton(zelAction(me, &AnnualSummaryViewController::shareButtonClicked)));
     const double W = ZelScreenMetrics::screenWidth(), H = ZelScreenMetrics::screenHeight();
@@ -175,7 +198,12 @@ void AnnualSummaryViewController::layoutPanel(ItemView& item, int index, const n
     auto& image = *item.itemImageView();
     switch (index) {
         case 0: {
-            item.addSubview(picture("summary_title.png", R(0, 12, 160, 40)));
+            auto ribbon = picture("summary_title.png", R(0, 12, 160, 40));
+            const cg::Size r = ribbon->bounds().size;
+            ribbon->addSubview(label(cg::Rect(0, 0, r.width * 148 / 160, r.height), ZelScreenMetrics::fontSize320(18),
+                                     ui::Color::whiteColor(),
+                                     "我的飞行" + std::to_string(yearOf(dataDiactionary_))));
+            item.addSubview(ribbon);
             item.addSubview(picture("summary_flag.png", R(262, 16, 40, 50)));
             image.setFrame(R(100, 56, 120, 120));
             image.addSubview(label(cg::Rect(0, 0, image.bounds().size.width, image.bounds().size.height), 23,
@@ -213,7 +241,12 @@ void AnnualSummaryViewController::layoutPanel(ItemView& item, int index, const n
                 const std::string name =
                     airline ? airline->name.value_or(airline->aircorpName.value_or("")) : std::string();
                 const double w = album->bounds().size.width, h = album->bounds().size.height;
-                album->addSubview(label(cg::Rect(-10, h * 0.55, w + 20, 14), 12, ui::Color::blackColor(), name));
+                // The names are wider than the pictures, which stand 80 points apart: they shrink to
+                // stay clear of their neighbours.
+                auto nameLabel = label(cg::Rect(-7, h * 0.55, w + 14, 14), 12, ui::Color::blackColor(), name);
+                nameLabel->setAdjustsFontSizeToFitWidth(true);
+                nameLabel->setMinimumScaleFactor(0.6);
+                album->addSubview(nameLabel);
                 album->addSubview(label(cg::Rect(0, h * 0.55 + 13, w, 14), 12, ui::Color::blackColor(),
                                         std::to_string(a[n]["value"].intValue()) + "次"));
                 item.addSubview(album);
@@ -221,10 +254,12 @@ void AnnualSummaryViewController::layoutPanel(ItemView& item, int index, const n
             break;
         }
         default:
+            // The text fills the panel down to 166: the two pictures, 66 points
+            // square, stand below its last line rather than against it.
             image.setFrame(R(30, 172, 60, 60));
             label_.setFrame(R(10, 2, 300, 164));
-            item.addSubview(picture("summary_code.png", R(112, 164, 74, 74)));
-            item.addSubview(picture("summary_logo.png", R(204, 164, 74, 74)));
+            item.addSubview(picture("summary_code.png", R(116, 172, 66, 66)));
+            item.addSubview(picture("summary_logo.png", R(208, 172, 66, 66)));
             break;
     }
 }
@@ -241,6 +276,7 @@ ui::ImagePtr AnnualSummaryViewController::getImageFromView(ui::ScrollView& scrol
 }
 
 void AnnualSummaryViewController::shareButtonClicked() {
+    if (!scrollView_) return;
     shareImage_ = getImageFromView(*scrollView_);
     // One copy in the album per visit, however often the traveller shares.
     if (shareImage_ && !savedToAlbum_) {

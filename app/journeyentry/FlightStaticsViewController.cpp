@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "app/services/ZelUtil.h"
 #include "app/sharing/ShareManager.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIImageUtil.h"
+#include "ns/DateFormatter.h"
 #include "ns/Device.h"
 #include "ns/String.h"
 #include "ui/ImageView.h"
@@ -37,9 +39,15 @@ ui::LabelPtr label(const cg::Rect& frame, const ui::FontPtr& font, const char* c
 
 }  // namespace flight_statics_detail
 
+void FlightStaticsViewController::init() {
+    ZelUIViewController::init();
+    setNeedLogin(!ZelUtil::checkUserLogin());
+}
+
 void FlightStaticsViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
-    setTitle("2016年排名");
+    ns::DateFormatter year("yyyy");
+    setTitle(year.stringFromDate(ns::Date::now()) + "年排名");
     view()->setBackgroundColor(ui::Color::whiteColor());
     auto me = self<FlightStaticsViewController>();
     navigationItem()->setRightBarButtonItem(
@@ -51,6 +59,7 @@ void FlightStaticsViewController::viewDidLoad() {
 
 void FlightStaticsViewController::flightYearStaticsRequestSuccess(const std::shared_ptr<FlightYearStatics>& record) {
     flightYearStatics_ = record;
+    loaded_ = record != nullptr;
     updateView();
 }
 
@@ -120,6 +129,8 @@ std::string FlightStaticsViewController::shareText() const {
 }
 
 void FlightStaticsViewController::onSendButtonClicked() {
+    // Nothing to tell before the figures came.
+    if (!loaded_) return;
     const std::string text = shareText();
     ShareManager::shareImage(UIImageUtil::currentScreenImage(), std::string(), "分享航班", text, text,
                              self<FlightStaticsViewController>(), true,

@@ -1,5 +1,6 @@
 #include "app/journeyentry/JourneyAddingViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journeyentry/AddThirdViewController.h"
 #include "app/journeyentry/JourneyAddingTableViewCell.h"
 #include "app/journeyentry/JourneyEntryViews.h"
@@ -29,7 +30,7 @@ void JourneyAddingViewController::listSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     const ns::Value& list = presp["pdata"]["list"];
     // An error or an empty list keeps what is shown.
-    if (presp["perrcode"].intValue() != 0 || !list.isArray() || list.asArray().empty()) return;
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !list.isArray() || list.asArray().empty()) return;
     rows_.clear();
     for (const ns::Value& item : list.asArray())
         if (item.isDictionary()) rows_.push_back(item);

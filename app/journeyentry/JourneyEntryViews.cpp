@@ -1,7 +1,11 @@
 #include "app/journeyentry/JourneyEntryViews.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/storage/AirLine.h"
+#include "app/storage/CityHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/tools/ActivitiesWebViewController.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -41,6 +45,7 @@ ui::LabelPtr helpLink(const cg::Rect& frame, const std::string& text, std::funct
 void openHelpPage(ui::ViewController& from, const std::string& path, const std::string& title) {
     const std::string url = ns::Settings::shared()->string("api.webHost") + path;
     auto page = CommonWebview::createWithUrl<ActivitiesWebViewController>(url, "");
+    if (!page) return;
     page->setTitle(title);
     push(from, page);
 }
@@ -140,6 +145,18 @@ ns::Value legData(const FlightStatusInfoModel& leg) {
     for (const auto& [key, value] : members)
         if (!text(*value).empty()) d.set(key, text(*value));
     return d;
+}
+
+Airport airportOf(const std::string& value) {
+    if (value.empty()) return {};
+    if (auto name = LocalDataManager::getAirportNameByCode(value)) return {value, *name};
+    // A code the table does not know is still sent, and shows no name.
+    const bool codeLike = value.size() >= 3 && value.size() <= 4 &&
+                          std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isalnum(c); });
+    if (codeLike) return {value, ""};
+    auto code = LocalDataManager::getAirportCodeByName(value);
+    if (!code) code = CityHelper().findAirportCodeByShortName(value);
+    return {code.value_or(""), value};
 }
 
 std::string legTitle(const FlightStatusInfoModel& leg) { return text(leg.deptCity()) + "-" + text(leg.destCity()); }

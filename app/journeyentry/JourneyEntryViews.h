@@ -41,6 +41,14 @@ void showDate(SingleSelectBar& bar, ns::Date date);
 ns::Date today();
 // The airline's name for the first two characters of a flight number ("" when unknown).
 std::string airlineName(const std::string& flightNo);
+// An airport as a leg names it: some flight replies give its code, others
+// its name in full or in the short form "北京首都". The code goes to the
+// server, the name on the screen; an unknown code has no name, an unknown
+// name no code.
+struct Airport {
+    std::string code, name;
+};
+Airport airportOf(const std::string& codeOrName);
 // The order-number form of the booking-reference steps: the e-ticket line,
 // the hint, the "订单号" row, the help link and "下一步", in plain points.
 struct OrderForm {

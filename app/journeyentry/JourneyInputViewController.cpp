@@ -69,7 +69,10 @@ void JourneyInputViewController::initUIView() {
         if (placeholder) r->textField()->setPlaceholder(placeholder);
         r->arrowImageView()->setHidden(action == nullptr && tag == 0);
         if (action || tag) {
-            r->textField()->setEnabled(false);
+            // The row's button takes the taps; the field only shows the chosen
+            // value, drawn as a value (a disabled field would draw it pale, like
+            // its placeholder).
+            r->textField()->setUserInteractionEnabled(false);
             r->iconButton()->setHidden(false);
             r->iconButton()->setTag(tag);
             if (action) zelAddAction(*r->iconButton(), zelAction(me, action));

@@ -7,6 +7,7 @@
 #include "app/storage/LocalDataManager.h"
 #include "cg/Context.h"
 #include "mk/Overlay.h"
+#include "ns/Log.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 
@@ -94,10 +95,19 @@ void MapRouteLayerView::centerMap() {
         }
     }
     if (!any) return;
-    const double lonSpan = (maxLon - minLon) * 1.1, latSpan = (maxLat - minLat) * 1.1;
+    const double lonSpan = (maxLon - minLon) * 1.1;
+    double latSpan = (maxLat - minLat) * 1.1, centreLat = (minLat + maxLat) / 2;
     if (lonSpan < 0 || lonSpan > 360 || latSpan < 0 || latSpan > 180) return;
-    map->setRegion(mk::CoordinateRegionMake({(minLat + maxLat) / 2, (minLon + maxLon) / 2},
-                                            mk::CoordinateSpanMake(latSpan, lonSpan)),
+    // A pin stands above its city: the northernmost one's head needs room
+    // under the top edge, which the 1.1 margin alone does not leave.
+    if (const double h = map->bounds().size.height; h > 2 * kPinHeight) {
+        const double room = latSpan * kPinHeight / (h - kPinHeight);
+        if (latSpan + room <= 180) {
+            latSpan += room;
+            centreLat += room / 2;
+        }
+    }
+    map->setRegion(mk::CoordinateRegionMake({centreLat, (minLon + maxLon) / 2}, mk::CoordinateSpanMake(latSpan, lonSpan)),
                    true);
 }
 
@@ -151,7 +161,7 @@ std::vector<MapRouteLayerView::Arc> MapRouteLayerView::drawingPass() {
         // A route and its reverse are different routes.
         const std::string key = sixDecimals(bLat) + "," + sixDecimals(bLon) + "," + sixDecimals(eLat) + "," + sixDecimals(eLon);
         arc.count = ++sameLines_[key];
-        std::fprintf(stderr, "route %s-%s %d\n", arc.beginCity.c_str(), arc.endCity.c_str(), arc.count);
+        ns::logDebug("route %s-%s %d\n", arc.beginCity.c_str(), arc.endCity.c_str(), arc.count);
         if (arc.count == 1) {
             addPin(bLat, bLon, arc.beginCity);
             addPin(eLat, eLon, arc.endCity);
@@ -162,7 +172,7 @@ std::vector<MapRouteLayerView::Arc> MapRouteLayerView::drawingPass() {
         arc.radius = (arc.count % 8) * 0.75 * chord;
         const auto [center1, center2] = Circle_CenterByPoint1(arc.start, arc.end, arc.radius);
         if (!isNumber(center1) || !isNumber(center2)) {
-            std::fprintf(stderr, "route %s-%s not drawn\n", arc.beginCity.c_str(), arc.endCity.c_str());
+            ns::logDebug("route %s-%s not drawn\n", arc.beginCity.c_str(), arc.endCity.c_str());
             continue;
         }
         const cg::Point& smallerX = center1.x < center2.x ? center1 : center2;

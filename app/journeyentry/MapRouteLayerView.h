@@ -38,6 +38,8 @@ private:
 class MapRouteLayerView : public ui::View, public mk::MapViewDelegate {
     ZEL_VIEW(MapRouteLayerView, ui::View)
 public:
+    // The height of a city pin above its point, in points.
+    static constexpr double kPinHeight = 40;
     static constexpr const char* kAnnotationIdentifier = "TravellerAnnotationIdentifier";
 
     // One arc of a drawing pass, in the layer's coordinates.

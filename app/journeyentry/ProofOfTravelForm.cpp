@@ -1,7 +1,9 @@
 #include "app/journeyentry/ProofOfTravelForm.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 
 #include "ZelCore/Categories/NSString+private.h"
@@ -258,7 +260,7 @@ void ProofOfTravelForm::uploadData(const std::string& ticketKey) {
 void ProofOfTravelForm::certificateSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     const ns::Value& status = presp["pdata"]["status"];
-    if (presp["perrcode"].intValue() == 0 && status.exists() && !status.isNil() && status.intValue() == 1) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) == 0 && status.exists() && !status.isNil() && status.intValue() == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(kSubmittedText),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<ProofOfTravelForm>()),
                                                 std::string("查看"), {"继续添加"});
@@ -355,12 +357,23 @@ void ProofOfTravelForm::imagePickerControllerDidCancel(ui::ImagePickerController
 
 // ---- the text fields ----
 
-std::optional<bool> ProofOfTravelForm::textFieldShouldChangeCharactersInRange(ui::TextField& textField, ns::Range,
+std::optional<bool> ProofOfTravelForm::textFieldShouldChangeCharactersInRange(ui::TextField& textField,
+                                                                              ns::Range range,
                                                                               const std::string& string) {
-    if (textField.tag() != kCabinFieldTag || textField.text().empty()) return true;
-    // The cabin is one letter: what was there is cut to its first character
-    // before the typed change goes in.
-    textField.setText(ns::substringToIndex(textField.text(), 1) + string);
+    if (textField.tag() != kCabinFieldTag) return true;
+    // The cabin is one letter: a typed letter takes the place of the one
+    // there, a deletion empties the field.
+    if (string.empty()) {
+        const std::string text = textField.text();
+        const std::size_t length = ns::utf16Length(text);
+        const std::size_t from = std::min(range.location, length);
+        const std::size_t to = std::min(range.end(), length);
+        textField.setText(ns::substringToIndex(text, from) + ns::substringFromIndex(text, to));
+        if (ns::utf16Length(textField.text()) > 1) textField.setText(ns::substringToIndex(textField.text(), 1));
+        return false;
+    }
+    const std::size_t typed = ns::utf16Length(string);
+    textField.setText(ns::utf16Substring(string, typed - 1, 1));
     return false;
 }
 

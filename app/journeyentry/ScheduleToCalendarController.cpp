@@ -12,6 +12,9 @@
 #include "ek/EventStore.h"
 #include "ns/Dispatch.h"
 #include "ns/UserDefaults.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
 
 ZEL_DEFINE_CLASS(ScheduleToCalendarController)
 
@@ -44,6 +47,16 @@ std::string ScheduleToCalendarController::footerText(long status, bool on) {
 void ScheduleToCalendarController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     setTitle("行程自动导入日历");
+    // The title is longer than the bar leaves between its buttons: it shrinks rather than lose its end.
+    auto title = ui::Label::createWithFrame({0, 0, ZelScreenMetrics::screenWidth(), 44});
+    title->setText("行程自动导入日历");
+    title->setFont(ui::Font::boldSystemFontOfSize(17));
+    title->setTextColor(ui::Color::whiteColor());
+    title->setBackgroundColor(ui::Color::clearColor());
+    title->setTextAlignment(ui::TextAlignment::Center);
+    title->setAdjustsFontSizeToFitWidth(true);
+    title->setMinimumScaleFactor(0.6);
+    navigationItem()->setTitleView(title);
     auto me = self<ScheduleToCalendarController>();
     tableView_ = ui::TableView::createWithFrame(ZelExtend::clientRect(*this), ui::TableViewStyle::Plain);
     tableView_->setScrollEnabled(false);

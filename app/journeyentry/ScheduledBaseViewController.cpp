@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ActivityInfo.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/journey/MyFlightDetailController.h"
 #include "app/journey/MyJourneyViewController.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/services/ZelUtil.h"
 #include "app/sharing/ShareManager.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/ActivityHelper.h"
@@ -28,6 +30,7 @@
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
@@ -112,6 +115,11 @@ struct ScheduledBaseViewController::PendingDelete : ns::Object, ZelServiceDelega
 };
 
 // ---- opening ----
+
+void ScheduledBaseViewController::init() {
+    ZelUIViewController::init();
+    setNeedLogin(!ZelUtil::checkUserLogin());
+}
 
 void ScheduledBaseViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
@@ -263,9 +271,9 @@ void ScheduledBaseViewController::doneLoadingTableViewData() {
 void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
     using namespace scheduled_detail;
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0 || !presp["perrcode"].exists()) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
         endRefreshOnNextTurn();
-        const bool auth = presp["perrcode"].intValue() == 10000;
+        const bool auth = BaseResponse::perrcodeOf(presp["perrcode"]) == 10000;
         auto alert = UIAlertViewUtil::showAlertViewWithTitle(
             std::nullopt, textOf(presp["perrmsg"]), std::weak_ptr<ui::AlertViewDelegate>(self<ScheduledBaseViewController>()),
             auth ? std::optional<std::string>("取消") : std::optional<std::string>("确定"),
@@ -281,7 +289,11 @@ void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
     const long long authstatus = data["authstatus"].intValue();
     if (!prompted) showAuthTipIfNeed(reply);
     if (tableView_) {
-        loadTableViewDataFromDb();
+        // A list under a filter's title stays filtered: the new trips pass the same filter.
+        if (filterApplied_)
+            applyFilter();
+        else
+            loadTableViewDataFromDb();
         setLinesBtnEnable();
     }
     endRefreshOnNextTurn();
@@ -497,7 +509,7 @@ void ScheduledBaseViewController::deleteFlight(long long tripId) {
 
 void ScheduledBaseViewController::deleteFlightSuccess(const ns::Value& reply, const std::shared_ptr<Activity>& trip) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].exists() && presp["perrcode"].intValue() == 0 && presp["pdata"]["status"].intValue() == 1) {
+    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1) {
         if (trip) ActivityHelper().deleteById(trip->ID);
         return;
     }
@@ -531,7 +543,7 @@ void ScheduledBaseViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 void ScheduledBaseViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                               const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service && service->serviceType() == kSyncService) std::fprintf(stderr, "API_MYJOURNEY_SYNC failure\n");
+    if (service && service->serviceType() == kSyncService) ns::logDebug("API_MYJOURNEY_SYNC failure\n");
     // The pull view ends on every outcome.
     endRefreshOnNextTurn();
 }
@@ -812,8 +824,13 @@ void ScheduledBaseViewController::buttonDidSelected() {
     else
         title = allCorps ? filter_.year + "年行程" : filter_.year + "-" + filter_.airline;
     setTitle(title);
-    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
+    filterApplied_ = true;
+    applyFilter();
     setLinesBtnEnable();
+}
+
+void ScheduledBaseViewController::applyFilter() {
+    applyLists(ActivityHelper().queryByYear(filter_.year, filter_.airline).value_or(ActivityList{}), true);
 }
 
 // ---- export ----
@@ -853,11 +870,11 @@ void ScheduledBaseViewController::exportData() {
     auto bytes = ns::gb18030Data(exportText());
     auto fm = ns::FileManager::defaultManager();
     if (!bytes || !fm->createDirectoryAtPath(ns::documentsDirectory(), true) || !fm->writeData(*bytes, path, true)) {
-        std::fprintf(stderr, "Writing failed, error=%s could not be written\n", path.c_str());
+        ns::logWarning("Writing failed, error=%s could not be written\n", path.c_str());
         // An older export must not go out as this one.
         return;
     }
-    std::fprintf(stderr, "Data saved! File path =%s\n", path.c_str());
+    ns::logDebug("Data saved! File path =%s\n", path.c_str());
     sendMail(path);
 }
 

@@ -53,6 +53,8 @@ public:
     static constexpr const char* kCellIdentifier = "flight";
     enum FlightType : int { kNormal = 0, kFiltered = 4 };
 
+    // The traveller's own trips and figures: the page router asks for the login first.
+    void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -161,12 +163,16 @@ public:
 private:
     struct PendingDelete;
     void applyLists(ActivityList all, bool filtered);
+    // The lists of the confirmed year and airline.
+    void applyFilter();
     void endRefreshOnNextTurn();
     void doneLoadingTableViewData();
     bool forwardsScrolling() const;
     void restoreTrip(const std::shared_ptr<Activity>& trip);
 
     bool loaded_ = false;
+    // A filter was confirmed: the lists and the title follow it from then on.
+    bool filterApplied_ = false;
     ActivityList future_, ended_;
     bool needAuthentication_ = false;
     int flightType_ = kNormal;

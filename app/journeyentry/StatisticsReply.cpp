@@ -1,6 +1,9 @@
 #include "app/journeyentry/StatisticsReply.h"
+#include "ZelCore/Models/BaseResponse.h"
 
 #include <cstdio>
+
+#include "ns/Log.h"
 
 namespace statistics_reply {
 
@@ -12,9 +15,8 @@ ns::Array list(const ns::Value& v) { return v.isArray() ? v.asArray() : ns::Arra
 
 const ns::Value* successData(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    const ns::Value& code = presp["perrcode"];
     // Only a plain success counts; a server error code is a failure the screens can tell.
-    if (!code.isNumber() || code.intValue() != 0 || !presp["pdata"].isDictionary()) return nullptr;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp["pdata"].isDictionary()) return nullptr;
     return &presp["pdata"];
 }
 
@@ -24,7 +26,7 @@ void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiK
     model->postWithAPI(
         descriptor, params,
         [success, failure](const ns::Value& reply) {
-            std::fprintf(stderr, "%s\n", reply.description().c_str());
+            ns::logDebug("%s\n", reply.description().c_str());
             const ns::Value* pdata = successData(reply);
             if (!pdata) {
                 if (failure) failure(kFailureText);
@@ -35,7 +37,7 @@ void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiK
         [failure](const ns::Value&) {
             if (failure) failure(kFailureText);
         },
-        [] { std::fprintf(stderr, "行程统计--网络异常\n"); });
+        [] { ns::logDebug("行程统计--网络异常\n"); });
 }
 
 }  // namespace statistics_reply

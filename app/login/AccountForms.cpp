@@ -67,8 +67,7 @@ void ChangePasswordController::chagePwd() {
 void ChangePasswordController::replyArrived(long serviceNumber, const ns::Value& reply) {
     namespace d = account_forms_detail;
     if (serviceNumber != 18) return;
-    const bool changed = loginSupport::presp(reply)["perrcode"].exists() &&
-                         BaseResponse::perrcodeOf(loginSupport::presp(reply)["perrcode"]) == 0;
+    const bool changed = BaseResponse::perrcodeSaysSuccess(loginSupport::presp(reply)["perrcode"]);
     auto alert = UIAlertViewUtil::showAlertViewWithTitle(
         std::string("修改密码"), std::string(changed ? "修改成功" : "修改失败"),
         std::weak_ptr<ui::AlertViewDelegate>(self<ChangePasswordController>()), std::string("确定"));

@@ -14,7 +14,6 @@
 #include "app/login/WeiboLoginHelper.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/sharing/WeiboServiceManager.h"
-#include "app/shell/ZelvaneAppDelegate.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/LocalDataManager.h"
@@ -30,6 +29,7 @@
 #include "app/widgets/SingleInputView.h"
 #include "ns/Base64.h"
 #include "ns/Crypto.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -48,6 +48,13 @@ ZEL_DEFINE_CLASS(JourneyLoginInViewController, [](auto& c) {
     c.property("tag", &S::functionTag, &S::setFunctionTag);
     c.property("functionTag", &S::functionTag, &S::setFunctionTag);
     c.property("type", &S::type, &S::setType);
+    // The routers hand the application delegate over by key.
+    c.property(
+        "authDelegate",
+        [](const S& s) { return ns::Value(std::dynamic_pointer_cast<ns::Object>(s.authDelegate())); },
+        [](S& s, const ns::Value& v) {
+            s.setAuthDelegate(std::dynamic_pointer_cast<WXAuthLoginDelegate>(v.objectAs<ns::Object>()));
+        });
 })
 
 namespace journey_login_detail {
@@ -61,7 +68,7 @@ std::shared_ptr<JourneyLoginInViewController> presentLogin(ui::ViewController& o
                                                            std::weak_ptr<LoginDelegate> delegate) {
     auto login = JourneyLoginInViewController::createWithFullScreen(true, 0);
     login->setDelegate(std::move(delegate));
-    login->setAuthDelegate(ui::Application::sharedApplication()->delegate());
+    login->setAuthDelegate(WXAuthLoginDelegate::ofApplication());
     auto nav = UIUtils::createNavigationControllerWithViewController(login, std::string(), nullptr,
                                                                      JourneyLoginInViewController::kLoginBarTag);
     over.presentViewController(nav, true);
@@ -91,6 +98,11 @@ std::shared_ptr<JourneyLoginInViewController> JourneyLoginInViewController::show
 }
 
 JourneyLoginInViewController::~JourneyLoginInViewController() { WeiboLoginHelper::sharedInstance()->cancelLogin(); }
+
+void JourneyLoginInViewController::init() {
+    ZelUIViewController::init();
+    authDelegate_ = WXAuthLoginDelegate::ofApplication();
+}
 
 void JourneyLoginInViewController::initWithFullScreen(bool fullScreen, std::int32_t tag) {
     bFullScreen_ = fullScreen ? 1 : 0;
@@ -265,7 +277,7 @@ void JourneyLoginInViewController::serviceDidFinishLoad(const std::shared_ptr<Ze
 void JourneyLoginInViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service && service->serviceType() == journey_login_detail::kLoginApi) std::fprintf(stderr, "login failture\n");
+    if (service && service->serviceType() == journey_login_detail::kLoginApi) ns::logDebug("login failture\n");
 }
 
 void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {
@@ -299,22 +311,20 @@ void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {
     finishLogin();
 }
 
-bool JourneyLoginInViewController::isPresented() const {
-    auto* nav = navigationController();
-    return (nav && nav->presentingViewController()) || presentingViewController();
-}
-
 void JourneyLoginInViewController::finishLogin() {
     if (loginType_ == 2) {
         FunctionProxy::openHomepage();
         return;
     }
     if (auto d = delegate()) d->loginDidSuccess(functionTag_);
-    if (!isPresented()) return;
-    if (auto* nav = navigationController())
-        nav->dismissViewControllerAnimated(true);
-    else
-        dismissViewControllerAnimated(true);
+    closeLogin();
+}
+
+void JourneyLoginInViewController::closeLogin() {
+    // Asked of whatever presented the login, so that a screen the login
+    // presented itself (an authorisation page still on its way out) goes
+    // along, and the login is not left standing.
+    if (auto* host = presentingViewController()) host->dismissViewControllerAnimated(true);
 }
 
 void JourneyLoginInViewController::handleNearbyLoginReply(const ns::Value& reply) {
@@ -477,9 +487,7 @@ void JourneyLoginInViewController::loginCurrentWeiboService() {
 }
 
 void JourneyLoginInViewController::loginWeichat() {
-    auto app = std::dynamic_pointer_cast<ZelvaneAppDelegate>(authDelegate());
-    if (!app) return;
-    app->loginAuthWithController(self<JourneyLoginInViewController>());
+    if (auto auth = authDelegate()) auth->loginAuthWithController(self<JourneyLoginInViewController>());
 }
 
 void JourneyLoginInViewController::httpRequestByUrl(const std::string& url) {
@@ -574,10 +582,7 @@ void JourneyLoginInViewController::aliLoginSuccess(const ns::Value& record) {
 void JourneyLoginInViewController::weiboLoginSuccess(const WeiboServicePtr&) {
     // The opener waits for the outcome, as after the own-account login.
     if (auto d = delegate()) d->loginDidSuccess(functionTag_);
-    if (auto* nav = navigationController(); nav && nav->presentingViewController())
-        nav->dismissViewControllerAnimated(true);
-    else
-        dismissViewControllerAnimated(true);
+    closeLogin();
 }
 
 void JourneyLoginInViewController::weiboLoginFailed(const WeiboServicePtr&) {}

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/login/LoginDelegate.h"
+#include "app/login/WXAuthLoginDelegate.h"
 #include "app/sharing/WeiboService.h"
 #include "app/shell/AuthResultReceiver.h"
 #include "app/uifoundation/ZelUIViewController.h"
@@ -58,6 +59,9 @@ public:
     }
     // Cancels a social-service authorisation still running.
     ~JourneyLoginInViewController() override;
+    // Every login screen starts with the application delegate for the chat
+    // sign-in; an opener may hand another.
+    void init() override;
     void initWithFullScreen(bool fullScreen, std::int32_t tag);
     void initWithType(std::int32_t type);
 
@@ -115,9 +119,10 @@ public:
     // Properties.
     std::shared_ptr<LoginDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<LoginDelegate> d) { delegate_ = std::move(d); }
-    // The application delegate, for the social-service logins.
-    std::shared_ptr<ui::ApplicationDelegate> authDelegate() const { return authDelegate_.lock(); }
-    void setAuthDelegate(std::weak_ptr<ui::ApplicationDelegate> d) { authDelegate_ = std::move(d); }
+    // The application delegate, for the chat service's sign-in; without one
+    // the chat button does nothing.
+    std::shared_ptr<WXAuthLoginDelegate> authDelegate() const { return authDelegate_.lock(); }
+    void setAuthDelegate(std::weak_ptr<WXAuthLoginDelegate> d) { authDelegate_ = std::move(d); }
     bool fullScreen() const { return bFullScreen_ != 0; }
     void setFullScreen(bool v) { bFullScreen_ = v ? 1 : 0; }
     std::int32_t functionTag() const { return functionTag_; }
@@ -145,10 +150,11 @@ private:
     void handleAppKey(const ns::Value& reply);
     // The delegate hears of the login, then the screen goes.
     void finishLogin();
-    bool isPresented() const;
+    // Dismissed with whatever it presented.
+    void closeLogin();
 
     std::weak_ptr<LoginDelegate> delegate_;
-    std::weak_ptr<ui::ApplicationDelegate> authDelegate_;
+    std::weak_ptr<WXAuthLoginDelegate> authDelegate_;
     std::uint8_t bFullScreen_ = 0;
     std::int32_t functionTag_ = 0;
     std::int32_t loginType_ = 0;

@@ -6,15 +6,17 @@
 
 #include "app/login/LoginSupport.h"
 #include "app/login/WeiboLoginHelper.h"
+#include "app/login/WXAuthLoginDelegate.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/services/ZelUtil.h"
 #include "app/sharing/WeiboServiceManager.h"
-#include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/ZelTitleContentCell.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(SNSBindingController)
 
@@ -30,7 +32,8 @@ void plainAlert(const std::string& message) {
 
 void SNSBindingController::init() {
     ZelUIViewController::init();
-    setNeedLogin(true);
+    // A logged-in user goes straight to the list.
+    setNeedLogin(!ZelUtil::checkUserLogin());
 }
 
 void SNSBindingController::viewDidLoad() {
@@ -132,7 +135,7 @@ void SNSBindingController::bind(long long type) {
         helper->loginWithService(service, self<SNSBindingController>(), succeeded, failed,
                                  type == 0 ? 0 : WeiboLoginHelper::kHeldTokenThenServer);
     } else if (type == 3) {
-        if (auto app = ZelvaneAppDelegate::sharedAppDelegate()) app->loginAuthWithController(self<SNSBindingController>());
+        if (auto auth = WXAuthLoginDelegate::ofApplication()) auth->loginAuthWithController(self<SNSBindingController>());
     }
 }
 
@@ -193,13 +196,13 @@ void SNSBindingController::serviceDidFailLoadWithError(const std::shared_ptr<Zel
                                                        const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (!service) return;
-    if (service->serviceType() == kReleaseApi) std::fprintf(stderr, "API_RELIEVEBOUND Failure\n");
-    if (service->serviceType() == kBoundListApi) std::fprintf(stderr, "API_BOUNDLISTINIT Failure\n");
+    if (service->serviceType() == kReleaseApi) ns::logDebug("API_RELIEVEBOUND Failure\n");
+    if (service->serviceType() == kBoundListApi) ns::logDebug("API_BOUNDLISTINIT Failure\n");
 }
 
 void SNSBindingController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     ZelUIViewController::serviceDidCancelLoad(service);
     if (!service) return;
-    if (service->serviceType() == kReleaseApi) std::fprintf(stderr, "API_RELIEVEBOUND Failure\n");
-    if (service->serviceType() == kBoundListApi) std::fprintf(stderr, "API_BOUNDLISTINIT Failure\n");
+    if (service->serviceType() == kReleaseApi) ns::logDebug("API_RELIEVEBOUND Failure\n");
+    if (service->serviceType() == kBoundListApi) ns::logDebug("API_BOUNDLISTINIT Failure\n");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/login/LoginSupport.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ZelRequestHandler.h"
@@ -222,7 +223,7 @@ void WeiboLoginHelper::serviceDidFinishLoad(const std::shared_ptr<ZelService>& c
     }
     if (!service_) return;
     if (call->serviceType() == kBindApi) {
-        const bool bound = loginSupport::presp(reply)["pdata"]["status"].intValue() == 1;
+        const bool bound = bindingAccepted(reply);
         if (bound) recordBinding(*service_);
         finish(bound);
     } else if (call->serviceType() == kCheckBoundApi) {
@@ -230,9 +231,16 @@ void WeiboLoginHelper::serviceDidFinishLoad(const std::shared_ptr<ZelService>& c
     }
 }
 
+bool WeiboLoginHelper::bindingAccepted(const ns::Value& reply) {
+    // A refusal is no binding, whatever its data says.
+    const ns::Value& presp = loginSupport::presp(reply);
+    return BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1;
+}
+
 void WeiboLoginHelper::handleLoginReply(const ns::Value& reply) {
     const ns::Value& presp = loginSupport::presp(reply);
-    if (!loginSupport::hasPdata(reply)) {
+    // A refusal is no login, whatever data comes with it.
+    if (!loginSupport::hasPdata(reply) || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         finish(false);
         loginSupport::alert(presp["perrmsg"].stringValue());
         return;

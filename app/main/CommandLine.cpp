@@ -4,6 +4,7 @@
 
 #include "ProgramOptions.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/Value.h"
 
@@ -18,7 +19,7 @@ const char* CommandLine::usage() {
     return "usage: zelvane [--headless] [--screen WxH] [--system-version V] [--server URL]\n"
            "               [--settings FILE] [--open-url URL] [--push JSON] [--shots DIR]\n"
            "               [--drive FILE]\n"
-           "               [--scale 1|2] [--help] [--version]\n"
+           "               [--scale 1|2] [--verbose] [--help] [--version]\n"
            "\n"
            "  --headless          run without a window\n"
            "  --screen WxH        the phone's screen in points (default 320x568)\n"
@@ -32,8 +33,10 @@ const char* CommandLine::usage() {
            "                        tap TEXT, tap-at X Y, type TEXT, return, back, texts,\n"
            "                        swipe left|right|up|down [TEXT], pull down|up POINTS [TEXT],\n"
            "                        drag X Y X2 Y2, wait SECONDS, wait-text TEXT [SECONDS], shot NAME,\n"
-           "                        open CLASS, function CODE, page ID, open-url URL, camera FILE|none,\n"
-           "                        album-add FILE, signal NAME, wait-signal NAME [SECONDS], quit;\n"
+           "                        open CLASS, function CODE [JSON], page ID [JSON], open-url URL,\n"
+           "                        camera FILE|none, album-add FILE, signal NAME,\n"
+           "                        wait-signal NAME [SECONDS], continue-activity (the watch's\n"
+           "                        hand-off), quit;\n"
            "                        gestures: pinch FACTOR, rotate DEGREES, drag2 X Y X2 Y2,\n"
            "                        double-tap-at X Y, hold-at X Y (a long press); the indoor map:\n"
            "                        indoor-route FROM TO, indoor-floor NAME;\n"
@@ -43,7 +46,9 @@ const char* CommandLine::usage() {
            "                        [nographics] [make NAME], sdl-hmi LEVEL, sdl-press TEXT,\n"
            "                        sdl-choose TEXT, sdl-cancel, sdl-expect TEXT, sdl-shot NAME,\n"
            "                        sdl-record NAME, sdl-disconnect\n"
-           "  --scale 1|2         window pixels per point\n";
+           "  --scale 1|2         window pixels per point\n"
+           "  --verbose           the diagnostic log lines too ($ZELVANE_LOG: error, warning,\n"
+           "                      info or debug; by default warnings and errors)\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -58,6 +63,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (option(args, i, "--screen", value, cl.error)) {
             const std::size_t x = value.find('x');
             auto w = x == std::string::npos ? std::nullopt : command_line_detail::positive(value.substr(0, x));
@@ -100,6 +107,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 }
 
 void CommandLine::applyToSettings() const {
+    if (verbose) ns::setLogLevel(ns::LogLevel::Debug);
     auto settings = ns::Settings::shared();
     if (screen) {
         settings->setOverride("screen.width", ns::Value(screen->first));

@@ -9,6 +9,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;  // the log's debug lines too
     std::optional<std::pair<int, int>> screen;  // points
     std::optional<std::string> systemVersion;
     std::optional<std::string> server;  // "http://host:port", no trailing "/"

@@ -53,12 +53,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.error.empty()) return m::refuse(cl.error);
-    // Without a display a window shows nowhere: say so, and run headless.
-    if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "zelvane: no display (DISPLAY is not set): running headless%s\n",
-                     cl.shotsDir ? "" : "; --shots DIR keeps a picture of each screen");
-        cl.headless = true;
-    }
     const auto bundle = ns::Bundle::mainBundle();
     if (cl.version) {
         std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
@@ -69,6 +63,12 @@ int main(int argc, char** argv) {
     if (cl.openUrl && ns::URLOpener::handToRunningProgram(*cl.openUrl)) {
         std::fprintf(stderr, "zelvane: the running program took the URL\n");
         return 0;
+    }
+    // Without a display a window shows nowhere: say so, and run headless.
+    if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "zelvane: no display (DISPLAY is not set): running headless%s\n",
+                     cl.shotsDir ? "" : "; --shots DIR keeps a picture of each screen");
+        cl.headless = true;
     }
 
     std::optional<std::vector<drive::Step>> steps;
@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
         // The shared objects go in order while the host lives, not at exit.
         ns::resetSingletons();
+        endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();
     }
     ui::SdlHostOptions options;
@@ -138,5 +139,6 @@ int main(int argc, char** argv) {
     ui::SdlHost host(options);
     const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
     ns::resetSingletons();
+    endBySignalIfOne();
     return status;
 }

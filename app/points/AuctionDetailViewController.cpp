@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/ExchangeCenterViewController.h"
 #include "app/points/ExchangeRecordViewController.h"
@@ -53,7 +54,13 @@ void AuctionDetailViewController::init() {
 
 AuctionDetailViewController::~AuctionDetailViewController() {
     if (pressingTimer_) pressingTimer_->invalidate();
-    if (guideView_) guideView_->removeFromSuperview();
+    // A window that is going takes its guide along; only a live one is asked.
+    if (guideView_ && !guideWindow_.expired()) {
+        try {
+            guideView_->removeFromSuperview();
+        } catch (...) {
+        }
+    }
 }
 
 void AuctionDetailViewController::setInputData(const ns::Value& input) {
@@ -74,8 +81,11 @@ void AuctionDetailViewController::viewDidLoad() {
 
 void AuctionDetailViewController::didMoveToParentViewController(ui::ViewController* parent) {
     ZelUIViewController::didMoveToParentViewController(parent);
-    // Leaving the stack by any road ends the poll.
-    if (!parent) stopFresh();
+    // Leaving the stack by any road ends the poll and takes the guide away.
+    if (!parent) {
+        stopFresh();
+        removeFullScreenView();
+    }
 }
 
 void AuctionDetailViewController::back() {
@@ -246,7 +256,7 @@ void AuctionDetailViewController::initUI() {
 }
 
 void AuctionDetailViewController::presentDetailSuccess(const ns::Value& reply) {
-    setData(reply);
+    setData(reply_values::withListsCut(reply, kMostListedItems));
     const ns::Value& d = pdata();
     auctionFlag_ = static_cast<long>(pointsViews::integer(d["auctionFlag"]));
     userBidder_ = d["userBidder"].isDictionary() ? d["userBidder"] : ns::Value();
@@ -573,11 +583,13 @@ void AuctionDetailViewController::loadPopView() {
     guideView_->addSubview(close);
     guideView_->setContentSize({W, ph + 202});
     window->addSubview(guideView_);
+    guideWindow_ = window;
 }
 
 void AuctionDetailViewController::removeFullScreenView() {
     if (guideView_) guideView_->removeFromSuperview();
     guideView_ = nullptr;
+    guideWindow_.reset();
 }
 
 long AuctionDetailViewController::tableViewNumberOfRowsInSection(ui::TableView&, long) {

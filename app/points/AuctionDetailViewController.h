@@ -18,6 +18,7 @@
 #include "ui/RefreshControl.h"
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
+#include "ui/Window.h"
 
 class AuctionDetailViewController : public ZelUIViewController,
                                     public ui::TableViewDataSource,
@@ -28,6 +29,8 @@ class AuctionDetailViewController : public ZelUIViewController,
     ZEL_OBJECT(AuctionDetailViewController, ZelUIViewController)
 public:
     static constexpr int kDetailApi = 318;
+    // The most items of any list of the detail reply the page takes.
+    static constexpr std::size_t kMostListedItems = 50;
     static constexpr int kBidApi = 314;
     // The poll never runs faster than this; a poll asked for without a
     // usable interval runs at the fallback.
@@ -116,6 +119,7 @@ private:
     std::shared_ptr<ns::Timer> pressingTimer_;
 
     ui::ScrollViewPtr bgView_, guideView_;
+    std::weak_ptr<ui::Window> guideWindow_;  // where the guide lies
     std::shared_ptr<ui::RefreshControl> refresh_;
     TTTableImageItemPtr picture_;
     ui::ViewPtr hintStrip_, infoView_, countStrip_, panels_, rulesBlock_, toolView_, orderArea_;

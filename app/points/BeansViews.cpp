@@ -9,6 +9,7 @@
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIImage+resizableImage.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 
@@ -65,7 +66,7 @@ bool acceptedReply(const std::shared_ptr<ZelService>& service, int number, ns::V
 
 void logFailure(const std::shared_ptr<ZelService>& service, int number) {
     if (service && service->serviceType() == number)
-        std::fprintf(stderr, "%s Failure\n", std::string(ZelApi::nameForNumber(number)).c_str());
+        ns::logDebug("%s Failure\n", std::string(ZelApi::nameForNumber(number)).c_str());
 }
 
 ns::Value api(int number) {

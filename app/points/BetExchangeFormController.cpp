@@ -12,6 +12,7 @@
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "ns/Log.h"
 #include "ns/NotificationCenter.h"
 #include "ns/String.h"
 #include "ui/NavigationController.h"
@@ -130,6 +131,6 @@ void BetExchangeFormController::serviceDidFailLoadWithError(const std::shared_pt
                                                             const ns::ErrorPtr& error) {
     ZelFormViewController::serviceDidFailLoadWithError(service, error);
     if (!service) return;
-    if (service->serviceType() == kObjectApi) std::fprintf(stderr, "API_USERPOINT_EXCHANGEDETAILOBJECTRULER failture\n");
-    if (service->serviceType() == kOperationApi) std::fprintf(stderr, "API_USERPOINT_EXCHANGEDETAILOPERATION failture\n");
+    if (service->serviceType() == kObjectApi) ns::logDebug("API_USERPOINT_EXCHANGEDETAILOBJECTRULER failture\n");
+    if (service->serviceType() == kOperationApi) ns::logDebug("API_USERPOINT_EXCHANGEDETAILOPERATION failture\n");
 }

@@ -11,6 +11,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 #include "ui/Application.h"
 #include "ui/NavigationItem.h"
 #include "ui/Window.h"
@@ -262,5 +263,5 @@ void BetExchangeResultController::serviceDidFailLoadWithError(const std::shared_
                                                               const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (service && service->serviceType() == kDetailApi)
-        std::fprintf(stderr, "API_USERPOINT_EXCHANGEDETAIQUERY failture\n");
+        ns::logDebug("API_USERPOINT_EXCHANGEDETAIQUERY failture\n");
 }

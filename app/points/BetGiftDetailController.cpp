@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/BetExchangeFormController.h"
 #include "app/points/BetExchangeResultController.h"
@@ -18,6 +19,7 @@
 #include "app/widgets/TTTableImageItem.h"
 #include "ca/Animation.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 #include "ui/StringDrawing.h"
 
@@ -74,7 +76,7 @@ void BetGiftDetailController::requestDetail() {
 void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
     using pointsViews::X;
     using pointsViews::Y;
-    setData(reply);
+    setData(reply_values::withListsCut(reply, kMostListedItems));
     if (bgView_) bgView_->removeFromSuperview();
     if (winnersList_) winnersList_->cancelScrollAnimation();
     const ns::Value& d = pdata();
@@ -340,8 +342,8 @@ void BetGiftDetailController::serviceDidFailLoadWithError(const std::shared_ptr<
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     closeGrabDialog();
     if (!service) return;
-    if (service->serviceType() == kDetailApi) std::fprintf(stderr, "API_USERPOINT_PRESENTDETAIL failture\n");
-    if (service->serviceType() == kExchangeApi) std::fprintf(stderr, "API_EXCHANGGIFT failture\n");
+    if (service->serviceType() == kDetailApi) ns::logDebug("API_USERPOINT_PRESENTDETAIL failture\n");
+    if (service->serviceType() == kExchangeApi) ns::logDebug("API_EXCHANGGIFT failture\n");
 }
 
 void BetGiftDetailController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -20,6 +20,8 @@ class BetGiftDetailController : public ZelUIViewController, public ui::AlertView
     ZEL_OBJECT(BetGiftDetailController, ZelUIViewController)
 public:
     static constexpr int kDetailApi = 317;
+    // The most items of any list of the detail reply the page takes.
+    static constexpr std::size_t kMostListedItems = 50;
     static constexpr int kExchangeApi = 313;
     // How long a much-demanded gift's answer is held back.
     static constexpr double kHotHoldSeconds = 5;

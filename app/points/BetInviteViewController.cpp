@@ -11,6 +11,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/TopImageBottomTextButton.h"
+#include "ns/Log.h"
 #include "ui/ImageView.h"
 #include "ui/Pasteboard.h"
 
@@ -219,5 +220,5 @@ void BetInviteViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServ
 void BetInviteViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                           const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service && service->serviceType() == kCodeApi) std::fprintf(stderr, "API_GETUSERINVITECODERULER failture\n");
+    if (service && service->serviceType() == kCodeApi) ns::logDebug("API_GETUSERINVITECODERULER failture\n");
 }

@@ -224,8 +224,7 @@ void ExchangeCenterViewController::getGiftList() {
 
 void ExchangeCenterViewController::getADDataSucceed(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (!presp["perrcode"].isNumber() && !presp["perrcode"].isString()) return;
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp["pdata"].isDictionary()) return;
     const ns::Value& pdata = presp["pdata"];
     auto defaults = ns::UserDefaults::standardUserDefaults();
     defaults->setObject(pdata, kAdDataKey);

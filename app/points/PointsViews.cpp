@@ -7,6 +7,7 @@
 
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
+#include "app/services/NSString+urlFileKey.h"
 #include "app/services/ProductHosts.h"
 #include "app/sharing/ShareManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
@@ -74,7 +75,8 @@ cg::Size imageSizeForUrl(const std::string& url) {
     const std::size_t end = rest.find('_', sep + 1);
     const ns::Value w(rest.substr(0, sep));
     const ns::Value h(rest.substr(sep + 1, end == std::string::npos ? std::string::npos : end - sep - 1));
-    return {static_cast<double>(w.intValue()), static_cast<double>(h.intValue())};
+    // Sizes no picture has count as none.
+    return urlFileKey::boundedImageSize({static_cast<double>(w.intValue()), static_cast<double>(h.intValue())});
 }
 
 namespace {

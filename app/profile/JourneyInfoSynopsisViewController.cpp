@@ -1,5 +1,6 @@
 #include "app/profile/JourneyInfoSynopsisViewController.h"
 
+#include "app/tools/CommonWebview.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "ns/String.h"
 
@@ -25,7 +26,7 @@ void JourneyInfoSynopsisViewController::viewWillAppear(bool animated) {
     ZelUIViewController::viewWillAppear(animated);
     // As the address arrives from the server: spaces and other illegal
     // characters escaped, an escape or a fragment already in it kept.
-    if (!webLoadString_.empty()) webView_->loadRequest(ns::URLRequest(ns::percentEncode(webLoadString_, "#%")));
+    if (!webLoadString_.empty()) CommonWebview::loadAllowedPage(*webView_, ns::percentEncode(webLoadString_, "#%"));
 }
 
 void JourneyInfoSynopsisViewController::webViewDidStartLoad(wk::WebView&) { indicator_->startAnimating(); }

@@ -13,6 +13,7 @@
 #include "ns/Device.h"
 #include "ns/FileManager.h"
 #include "ns/KeyedArchiver.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/Sandbox.h"
 #include "ns/UserDefaults.h"
@@ -126,7 +127,7 @@ bool UserInfo::storeTwitterTokens() const {
     }
     for (const auto& t : userTwitters)
         if (t) ok = t->storeTokens(uid) && ok;
-    if (!ok) std::fprintf(stderr, "UserInfo: the social-service tokens were not stored\n");
+    if (!ok) ns::logWarning("UserInfo: the social-service tokens were not stored\n");
     return ok;
 }
 
@@ -158,14 +159,14 @@ bool UserInfo::writeFile() const {
     ns::Error error;
     auto bytes = ns::writePropertyList(plist, ns::PropertyListFormat::Binary, &error);
     if (!bytes) {
-        std::fprintf(stderr, "UserInfo: the record is not a property list: %s\n", error.localizedDescription().c_str());
+        ns::logWarning("UserInfo: the record is not a property list: %s\n", error.localizedDescription().c_str());
         return false;
     }
     auto fm = ns::FileManager::defaultManager();
     std::string folder = ns::cachesDirectory();
     if (!fm->fileExistsAtPath(folder)) fm->createDirectoryAtPath(folder, true);
     if (!user_info_detail::writePrivateFile(*bytes, filePath())) {
-        std::fprintf(stderr, "UserInfo: writing the user file failed: %s\n", std::strerror(errno));
+        ns::logWarning("UserInfo: writing the user file failed: %s\n", std::strerror(errno));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "ZelCore/Network/CommunityService.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 
 ZEL_DEFINE_CLASS(UserInfoVIewController)
@@ -34,5 +35,5 @@ void UserInfoVIewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
     auto community = std::dynamic_pointer_cast<CommunityService>(service);
     auto response = community ? community->objectResponse() : nullptr;
     auto first = response ? std::dynamic_pointer_cast<FirstUse>(response->object()) : nullptr;
-    if (first) std::fprintf(stderr, "community profile: exist %ld\n", long(first->exist()));
+    if (first) ns::logDebug("community profile: exist %ld\n", long(first->exist()));
 }

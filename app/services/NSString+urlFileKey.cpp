@@ -1,5 +1,6 @@
 #include "app/services/NSString+urlFileKey.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ns/Settings.h"
@@ -27,5 +28,12 @@ cg::Size imageSize(std::string_view key) {
     if (parts.size() < 2) return {0, 0};
     // Foundation's intValue: leading digits, 0 for none.
     return {static_cast<double>(ns::Value(parts[0]).intValue()), static_cast<double>(ns::Value(parts[1]).intValue())};
+}
+
+cg::Size boundedImageSize(cg::Size size) {
+    const double w = size.width, h = size.height;
+    if (!(w > 0 && h > 0) || w > kMaxImageSide || h > kMaxImageSide) return {0, 0};
+    if (std::max(w, h) > kMaxImageAspect * std::min(w, h)) return {0, 0};
+    return size;
 }
 }  // namespace urlFileKey

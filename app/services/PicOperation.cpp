@@ -8,6 +8,7 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
 #include "ns/Date.h"
+#include "ns/Log.h"
 #include "ns/URLRequest.h"
 
 ZEL_DEFINE_CLASS(PicOperation)
@@ -127,16 +128,16 @@ void PicOperation::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>
     ServiceUI::shared()->hideLoading(service);
     switch (service ? service->serviceType() : 0) {
         case 31:
-            std::cerr << "upload head Failure" << std::endl;
+            ns::logDebug("upload head Failure");
             break;
         case 26:
-            std::cerr << "upload UPLOADCERT Failure" << std::endl;
+            ns::logDebug("upload UPLOADCERT Failure");
             break;
         case 246:
-            std::cerr << "API_UPLOADCERTRUSH Failure" << std::endl;
+            ns::logDebug("API_UPLOADCERTRUSH Failure");
             break;
         case 250:
-            std::cerr << "API_USERUPLOADCERT Failure" << std::endl;
+            ns::logDebug("API_USERUPLOADCERT Failure");
             break;
         default:
             break;

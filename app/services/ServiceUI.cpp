@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
 
@@ -40,12 +41,12 @@ void ServiceUI::hideLoading(const std::shared_ptr<ZelService>&) {}
 void ServiceUI::hideActivityIndicator() {}
 
 void ServiceUI::showNotice(const std::string& text) {
-    std::fprintf(stderr, "notice: %s\n", ns::escapedForLog(text).c_str());
+    ns::logInfo("notice: %s\n", ns::escapedForLog(text).c_str());
 }
 
 void ServiceUI::showAlert(const std::string& title, const std::string& message, const std::vector<std::string>&, long,
                           AlertTap) {
-    std::fprintf(stderr, "alert: %s: %s\n", ns::escapedForLog(title).c_str(), ns::escapedForLog(message).c_str());
+    ns::logInfo("alert: %s: %s\n", ns::escapedForLog(title).c_str(), ns::escapedForLog(message).c_str());
 }
 
 void ServiceUI::backToHome(bool) {}

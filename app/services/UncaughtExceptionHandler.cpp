@@ -24,6 +24,7 @@
 #include "ns/Device.h"
 #include "ns/FileManager.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/String.h"
 #include "ns/Sandbox.h"
@@ -262,7 +263,7 @@ void appendRecord(const ns::Value& record) {
     ns::Value log = readLog();
     if (!log.isArray()) log = ns::Value::emptyArray();
     log.append(record);
-    if (!writeLog(log)) std::cerr << "crash log could not be written" << std::endl;
+    if (!writeLog(log)) ns::logWarning("crash log could not be written");
 }
 
 }  // namespace uncaught_exception_detail
@@ -322,7 +323,7 @@ void UncaughtExceptionHandler::collectPendingRecords() {
             log.append(d::recordFromException(exception, r.fields, ns::Date::dateWithTimeIntervalSince1970(r.time)));
         }
         if (!d::writeLog(log)) {
-            std::cerr << "crash log could not be written" << std::endl;
+            ns::logWarning("crash log could not be written");
             return;  // keep the records for the next launch
         }
     }
@@ -356,9 +357,8 @@ bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const std::shared_p
 bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     if (!presp.isDictionary()) return false;
-    const ns::Value& code = presp["perrcode"];
     const ns::Value& result = presp["pdata"]["resultCode"];
-    if (code.isNil() || BaseResponse::perrcodeOf(code) != 0 || result.isNil() || result.intValue() != 0) return false;
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || result.isNil() || result.intValue() != 0) return false;
     removeCrashLogFile();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "app/services/ServiceUI.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
@@ -145,7 +146,7 @@ void ZelRequestAdapter::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
         processReInstall(reply);
         if (delegate_) delegate_->serviceDidCancelLoad(service);
     } else if (service->serviceType() == d::kDeviceTokenApi) {
-        std::fprintf(stderr, "device token成功\n");
+        ns::logDebug("device token成功\n");
     } else if (delegate_) {
         delegate_->serviceDidFinishLoad(service);
     }

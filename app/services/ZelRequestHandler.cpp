@@ -71,8 +71,7 @@ void queue(const ns::Value& api, const ns::Value& params, const ZelRequestHandle
         held->reader = std::move(stream);
         call.set("stream", ns::Value(held));
     }
-    ns::dispatchAsync(request_entry::installStepQueue(),
-                      [call = std::move(call)] { ZelRequestHandler::syncRequestInstall(call); });
+    ZelRequestHandler::syncRequestInstall(call);
 }
 
 }  // namespace zel_request_handler_detail
@@ -161,8 +160,12 @@ void ZelRequestHandler::uploadImage(const ns::Value& api, ns::Value& params, con
 }
 
 void ZelRequestHandler::syncRequestInstall(const ns::Value& queuedCall) {
+    // The call waits from now: an install that ends before the install step
+    // has run still finds every call made before it ended.
     ServiceQueue::getIMDelegateInstance()->enqueueOrStartInstall(queuedCall, [](long loadingType) {
-        ns::dispatchAsync(ns::mainQueue(), [loadingType] { requestReInstall(loadingType); });
+        ns::dispatchAsync(request_entry::installStepQueue(), [loadingType] {
+            ns::dispatchAsync(ns::mainQueue(), [loadingType] { requestReInstall(loadingType); });
+        });
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Crypto.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ui/Application.h"
@@ -123,12 +124,12 @@ void SinaWeiboService::sinaweibossoNotificationHandler(const ns::Notification& n
     if (url.empty() && notification.object) url = notification.object->description();
     // Only the answer to this client's own request.
     if (!authorizationPending() || state_.empty()) {
-        std::fprintf(stderr, "sina weibo callback refused: no authorisation pending\n");
+        ns::logWarning("sina weibo callback refused: no authorisation pending\n");
         return;
     }
     ns::Value params = weibo_text::parametersOf(weibo_text::partAfter(url, '?'), true);
     if (params["state"].stringValue() != state_) {
-        std::fprintf(stderr, "sina weibo callback refused: not the state this client sent\n");
+        ns::logWarning("sina weibo callback refused: not the state this client sent\n");
         return;
     }
     accessTokenReceived(params);
@@ -165,7 +166,7 @@ std::optional<bool> SinaWeiboService::webViewShouldStartLoadWithRequest(wk::WebV
     ns::Value params = weibo_text::parametersOf(fragment, true);
     if (!ns::containsString(url, "access_token=") && !params["error"].exists()) return true;
     if (!authorizationPending() || state_.empty() || params["state"].stringValue() != state_) {
-        std::fprintf(stderr, "sina weibo redirect refused: not the state this client sent\n");
+        ns::logWarning("sina weibo redirect refused: not the state this client sent\n");
         return false;
     }
     endWebRoad();
@@ -174,7 +175,7 @@ std::optional<bool> SinaWeiboService::webViewShouldStartLoadWithRequest(wk::WebV
 }
 
 void SinaWeiboService::webViewDidFailLoadWithError(wk::WebView&, const ns::ErrorPtr& error) {
-    std::fprintf(stderr, "didFailLoadWithError %s\n", error ? error->localizedDescription().c_str() : "");
+    ns::logDebug("didFailLoadWithError %s\n", error ? error->localizedDescription().c_str() : "");
 }
 
 WeiboRequestAdapterPtr SinaWeiboService::post(const std::string& name, const std::string& url,

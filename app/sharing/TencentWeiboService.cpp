@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ui/BarButtonItem.h"
@@ -104,7 +105,7 @@ std::optional<bool> TencentWeiboService::webViewShouldStartLoadWithRequest(wk::W
     const ns::Value params = weibo_text::parametersOf(weibo_text::partAfter(url, '?'), true);
     if (weibo_log::withoutQuery(url) != weibo_log::withoutQuery(callbackURL()) || !authorizationPending() ||
         requestToken_.empty() || params["oauth_token"].stringValue() != requestToken_) {
-        std::fprintf(stderr, "tencent weibo callback refused: not this authorisation's\n");
+        ns::logWarning("tencent weibo callback refused: not this authorisation's\n");
         return false;
     }
     if (auto screen = authScreen_.lock()) screen->stopLoading();

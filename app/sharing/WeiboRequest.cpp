@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ns/Log.h"
 #include "ns/URLConnection.h"
 
 ZEL_DEFINE_CLASS(WeiboRequest)
@@ -36,7 +37,7 @@ struct WeiboRequest::Loader : ns::URLConnectionDelegate {
         delegate->weiboRequestDidFinishLoading(*r, text);
     }
     void connectionDidFailWithError(const std::shared_ptr<ns::URLConnection>&, const ns::Error& error) override {
-        std::fprintf(stderr, "didFailWithError %s: %s\n", weibo_log::withoutQuery(url).c_str(),
+        ns::logDebug("didFailWithError %s: %s\n", weibo_log::withoutQuery(url).c_str(),
                      error.localizedDescription().c_str());
         received.clear();
         connection.reset();

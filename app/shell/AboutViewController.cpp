@@ -10,6 +10,7 @@
 #include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Bundle.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ui/AttributedString.h"
 #include "ui/Font.h"
@@ -53,7 +54,7 @@ std::string AboutViewController::statementAddress(const std::string& path) {
 
 void AboutViewController::presentWebPage(ui::ViewController& from, const std::string& url, const std::string& title) {
     if (!productHosts::isAllowedWebURL(url)) {
-        std::fprintf(stderr, "web page not opened: the address is not allowed\n");
+        ns::logWarning("web page not opened: the address is not allowed\n");
         return;
     }
     auto page = FunctionProxy::makeWebPage(url, title);

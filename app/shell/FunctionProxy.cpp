@@ -14,9 +14,11 @@
 #include "app/shell/UsageStatistics.h"
 #include "app/shell/ZelTabController.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/tools/CommonWebview.h"
 #include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -77,7 +79,7 @@ void presentAirport() {
     const ns::Class* cls = ns::Class::named("AirPortTabController");
     auto container = std::dynamic_pointer_cast<ZelTabController>(cls ? cls->createInstance() : nullptr);
     if (!container) {
-        std::fprintf(stderr, "function router: no screen class AirPortTabController\n");
+        ns::logWarning("function router: no screen class AirPortTabController\n");
         return;
     }
     container->setSelectedIndex(0);
@@ -105,11 +107,12 @@ ui::NavigationController* FunctionProxy::rootStack() {
 ui::ViewControllerPtr FunctionProxy::makeScreen(const std::string& className) {
     const ns::Class* cls = ns::Class::named(className);
     auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
-    if (!screen) std::fprintf(stderr, "no screen class %s\n", className.c_str());
+    if (!screen) ns::logWarning("no screen class %s\n", className.c_str());
     return screen;
 }
 
 ui::ViewControllerPtr FunctionProxy::makeWebPage(const std::string& url, const std::string& title) {
+    if (!url.empty() && !CommonWebview::mayOpen(url)) return nullptr;
     auto page = makeScreen(kWebPageClass);
     if (!page) return nullptr;
     page->setValueForKey("url", ns::Value(url));
@@ -287,7 +290,7 @@ void FunctionProxy::openPopularUrl() {
 
 void FunctionProxy::openUrl(const std::string& address) {
     if (!ui::Application::sharedApplication()->openURL(address))
-        std::fprintf(stderr, "no program opens %s\n", ns::escapedForLog(address).c_str());
+        ns::logInfo("no program opens %s\n", ns::escapedForLog(address).c_str());
 }
 
 std::string FunctionProxy::feedbackUrl(const std::string& userId, const std::string& cuuid) {

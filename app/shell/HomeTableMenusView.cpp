@@ -227,7 +227,11 @@ void HomeTableMenusView::setMenuTouches(bool on) {
 }
 
 ui::ViewPtr HomeTableMenusView::rootView() {
-    auto window = ui::Application::sharedApplication()->keyWindow();
+    // The window the menu lies in: while an alert shows, the alert's own
+    // window is the key one.
+    ui::Window* window = shared() ? shared()->window() : nullptr;
+    auto key = ui::Application::sharedApplication()->keyWindow();
+    if (!window) window = key.get();
     if (!window) return nullptr;
     auto root = ui::rootViewController(*window);
     return root ? root->view() : nullptr;

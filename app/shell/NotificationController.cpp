@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
@@ -33,7 +34,6 @@ constexpr long kNameTag = 101;
 
 ns::Value api(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
 
-bool codeIsZero(const ns::Value& v) { return !v.isNil() && v.intValue() == 0; }
 
 void alert(const char* title, const char* message) {
     UIAlertViewUtil::showAlertViewWithTitle(std::string(title), std::string(message), {}, std::string("确定"));
@@ -113,7 +113,7 @@ void NotificationController::revertSwitches() {
 void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
     using namespace notification_detail;
     const ns::Value& presp = reply["presp"];
-    if (!codeIsZero(presp["perrcode"]) || (!presp["status"].isNil() && presp["status"].intValue() != 0)) {
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || (!presp["status"].isNil() && presp["status"].intValue() != 0)) {
         alert("消息设置", "获取信息失败");
         return;
     }
@@ -136,7 +136,7 @@ void NotificationController::saveSuccessCallback(const ns::Value& reply) {
     using namespace notification_detail;
     const ns::Value& presp = reply["presp"];
     const ns::Value& data = presp["pdata"];
-    if (codeIsZero(presp["perrcode"]) && data["status"].intValue() == 1) {
+    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && data["status"].intValue() == 1) {
         ifSendAtNight_ = sendAtNightSwitch_ && sendAtNightSwitch_->isOn() ? 0 : 1;
         // The text-message choice is kept too, so the next showing reads what the server has.
         isReceiveMessage_ = messageSwitch_ && messageSwitch_->isOn() ? 1 : 0;
@@ -150,7 +150,7 @@ void NotificationController::saveSuccessCallback(const ns::Value& reply) {
         alert("消息设置", "保存成功");
         return;
     }
-    if (!codeIsZero(presp["perrcode"]) || data.isDictionary()) alert("消息设置", "保存失败");
+    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || data.isDictionary()) alert("消息设置", "保存失败");
     revertSwitches();
 }
 
@@ -290,7 +290,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
     using namespace notification_detail;
     if (service && service->serviceType() == NotificationController::kModifyApi) {
         const ns::Value& presp = service->data()["presp"];
-        if (codeIsZero(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1) {
+        if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1) {
             if (auto user = LocalDataManager::getActiveUser()) {
                 user->isMsgOpen = 1;
                 user->noticeLevel = selectRow_ + 1;
@@ -302,7 +302,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
                 UIAlertViewUtil::showAlertViewWithTitle(std::string("定制提醒"), std::string("保存成功"),
                                                         self<ZelNotificationTypeViewController>(), std::string("确定"));
         } else {
-            if (!codeIsZero(presp["perrcode"]) || presp["pdata"].isDictionary()) alert("定制提醒", "保存失败");
+            if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || presp["pdata"].isDictionary()) alert("定制提醒", "保存失败");
             // Back to the saved level, so the same row can be chosen again.
             selectRow_ = markedRow_;
         }

@@ -10,6 +10,7 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ns/Device.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/StringFormat.h"
 #include "ns/UserDefaults.h"
@@ -99,7 +100,7 @@ void SplishViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService
     } else if (service && service->serviceType() == splish_detail::kDeviceTokenApi) {
         const ns::Value& code = service->data()["presp"]["pdata"]["resCode"];
         const bool ok = !code.isNil() && code.intValue() == 0;
-        std::fprintf(stderr, "%s\n", ok ? "上传devicetoken成功" : "上传devicetoken失败");
+        ns::logDebug("%s\n", ok ? "上传devicetoken成功" : "上传devicetoken失败");
     }
     ZelUIViewController::serviceDidFinishLoad(service);
 }

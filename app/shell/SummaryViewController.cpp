@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/shell/FunctionProxy.h"
@@ -48,8 +49,7 @@ ns::Value idList(const std::vector<std::shared_ptr<NewMessage>>& records) {
 }
 
 bool replyOk(const ns::Value& reply) {
-    const ns::Value& code = reply["presp"]["perrcode"];
-    return reply.isDictionary() && !code.isNil() && code.intValue() == 0;
+    return reply.isDictionary() && BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]);
 }
 
 // Neither the record nor the list carries an address for the web-page id,
@@ -350,13 +350,18 @@ void SummaryViewController::showBottomView() {
         tab->tabBar()->removeFromSuperview();
     }
     const cg::Rect client = visibleClientRect();
-    // Along the bottom of the client area, inside this view so that it takes touches.
+    // Along the bottom of the client area. As a tab, this view ends above
+    // where the tab bar was, so the bar goes into the tab controller's view,
+    // which takes touches there.
     const double barHeight = AdaptiveRectMake(0, 0, 0, 49).size.height;
     const double barTop = client.origin.y + client.size.height - barHeight;
     const double w = ZelScreenMetrics::screenWidth();
+    ui::View* host = view().get();
+    if (auto* tab = tabBarController(); tab && view()->window()) host = tab->view().get();
+    auto inHost = [&](const cg::Rect& r) { return host->convertRectFromView(r, view().get()); };
     if (!bottomView_) {
         const cg::Rect r = AdaptiveRectMake(0, 0, 0, 45);
-        bottomView_ = ui::View::createWithFrame({0, barTop + 4, w, r.size.height});
+        bottomView_ = ui::View::createWithFrame(inHost({0, barTop + 4, w, r.size.height}));
         bottomView_->setBackgroundColor(ui::Color::whiteColor());
         bottomView_->setClipsToBounds(true);
         const cg::Rect del = AdaptiveRectMake(0, 0, 89, 45);
@@ -374,18 +379,19 @@ void SummaryViewController::showBottomView() {
                                     ui::ControlEventTouchUpInside);
         bottomView_->addSubview(deleteButton_);
         bottomView_->addSubview(selectAllButton_);
-        view()->addSubview(bottomView_);
+        host->addSubview(bottomView_);
     }
     bottomView_->setHidden(false);
     isSelectedAll_ = false;
     auto bar = bottomView_;
-    ui::View::animateWithDuration(0.3, [bar, barTop, w, barHeight] { bar->setFrame({0, barTop, w, barHeight}); });
+    const cg::Rect shown = inHost({0, barTop, w, barHeight});
+    ui::View::animateWithDuration(0.3, [bar, shown] { bar->setFrame(shown); });
     // The last rows scroll clear of the bar.
     auto inset = tableView_->contentInset();
     inset.bottom = std::max(0.0, tableView_->frame().origin.y + tableView_->frame().size.height - barTop);
     tableView_->setContentInset(inset);
     view()->bringSubviewToFront(tableView_.get());
-    view()->bringSubviewToFront(bottomView_.get());
+    if (auto* parent = bottomView_->superview()) parent->bringSubviewToFront(bottomView_.get());
 }
 
 void SummaryViewController::hiddenBottomView() {

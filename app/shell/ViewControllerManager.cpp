@@ -18,6 +18,7 @@
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
 #include "ui/Application.h"
@@ -157,7 +158,7 @@ void ViewControllerManager::openViewController(const std::string& pageId, const 
     using namespace view_controller_manager_detail;
     const ns::Class* cls = shareManager()->getViewControllerClass(pageId);
     if (!cls) {
-        std::fprintf(stderr, "no screen class for page %s\n", pageId.c_str());
+        ns::logWarning("no screen class for page %s\n", pageId.c_str());
         return;
     }
     auto instance = cls->createInstance();

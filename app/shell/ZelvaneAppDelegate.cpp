@@ -31,6 +31,7 @@
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
@@ -260,7 +261,7 @@ void ZelvaneAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceT
 
 void ZelvaneAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application&,
                                                                                      const ns::Error& error) {
-    std::fprintf(stderr, "push registration failed: %s\n", error.localizedDescription().c_str());
+    ns::logWarning("push registration failed: %s\n", error.localizedDescription().c_str());
 }
 
 void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForRemoteNotification(
@@ -271,7 +272,7 @@ void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForRemoteNotificat
 
 void ZelvaneAppDelegate::applicationDidReceiveLocalNotification(ui::Application&,
                                                                 const ui::LocalNotification& notification) {
-    std::fprintf(stderr, "local notification: %s\n", ns::escapedForLog(notification.alertBody).c_str());
+    ns::logInfo("local notification: %s\n", ns::escapedForLog(notification.alertBody).c_str());
 }
 
 void ZelvaneAppDelegate::applicationHandleActionWithIdentifierForLocalNotification(
@@ -390,7 +391,7 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
     using namespace zelvane_app_delegate_detail;
     if (service && service->serviceType() == kDeviceTokenApi) {
         const ns::Value& code = service->data()["presp"]["pdata"]["resCode"];
-        std::fprintf(stderr, "device token upload %s\n",
+        ns::logDebug("device token upload %s\n",
                      !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
     } else if (service && service->serviceType() == kCrashLogApi) {
         UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(service);

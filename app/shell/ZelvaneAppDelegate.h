@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ZelCore/Network/ZelService.h"
+#include "app/login/WXAuthLoginDelegate.h"
 #include "ns/Value.h"
 #include "services/MySpinServerSDK.h"
 #include "ui/AlertView.h"
@@ -33,7 +34,8 @@ class ZelvaneAppDelegate : public ui::Responder,
                            public wc::SessionDelegate,
                            public myspin::ServerSDKDelegate,
                            public ui::AlertViewDelegate,
-                           public wx::ApiDelegate {
+                           public wx::ApiDelegate,
+                           public WXAuthLoginDelegate {
     ZEL_OBJECT(ZelvaneAppDelegate, ui::Responder)
 public:
     // Values the core library puts into every request header.
@@ -139,9 +141,9 @@ public:
     static std::vector<std::string> registeredURLSchemes();
 
     // The chat service's login, the payment service's authorisation, sending to the chat service.
-    void loginAuthWithController(std::shared_ptr<ui::ViewController> controller);
+    void loginAuthWithController(std::shared_ptr<ui::ViewController> controller) override;
     void aliAuthWithController(std::shared_ptr<ui::ViewController> controller, const std::string& order,
-                               const std::string& scheme);
+                               const std::string& scheme) override;
     // image: a picture name or file (may be empty); flag 1: the chat session, else the timeline.
     void sendWeixinContent(const std::string& content, const std::string& title, const std::string& image,
                            const std::string& urlParameter, int flag);
@@ -188,7 +190,7 @@ public:
 
     const ui::WindowPtr& window() const { return window_; }
     const std::shared_ptr<CustomStatusBar>& customStatusBar() const { return customStatusBar_; }
-    std::shared_ptr<ui::ViewController> authViewController() const { return authViewController_; }
+    std::shared_ptr<ui::ViewController> authViewController() const { return authViewController_.lock(); }
     void setAuthViewController(std::shared_ptr<ui::ViewController> vc) { authViewController_ = std::move(vc); }
     const std::function<void()>& shareCallbackBlock() const { return shareCallbackBlock_; }
     void setShareCallbackBlock(std::function<void()> block) { shareCallbackBlock_ = std::move(block); }
@@ -230,9 +232,12 @@ private:
 
     ui::WindowPtr window_;
     std::shared_ptr<CustomStatusBar> customStatusBar_;
-    std::shared_ptr<ui::ViewController> authViewController_;
+    // Held weakly: a closed screen waits for nothing.
+    std::weak_ptr<ui::ViewController> authViewController_;
     bool homePageIsValid_ = false;
     std::function<void()> shareCallbackBlock_;
+    // A chat share was handed to the chat client and its answer is awaited.
+    bool weChatSharePending_ = false;
     ns::Value userInfoDic_;
     ns::Value notificationUserInfo_;
     std::deque<ns::Value> waitingMessages_;

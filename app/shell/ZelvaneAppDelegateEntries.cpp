@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Utils/ExtensionDataManager.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/car/HSDLProxyManager.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
@@ -13,6 +14,7 @@
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
 #include "ui/NavigationController.h"
@@ -44,8 +46,6 @@ void showBoardingPass(const ns::Value& data) {
     zel->setInputData(input);
     if (auto* nav = FunctionProxy::rootStack()) nav->pushViewController(screen, true);
 }
-
-bool isZero(const ns::Value& v) { return !v.isNil() && v.intValue() == 0; }
 
 }  // namespace zelvane_app_delegate_entries
 
@@ -101,7 +101,7 @@ void ZelvaneAppDelegate::actOnWatchWord(const std::string& action, const ns::Val
 void ZelvaneAppDelegate::applicationHandleWatchKitExtensionRequest(ui::Application&, const ns::Value& userInfo,
                                                                    const std::function<void(ns::Value reply)>& reply) {
     const std::string action = userInfo["ActionKey"].stringValue();
-    std::fprintf(stderr, "watch request %s\n", ns::escapedForLog(action, 64).c_str());
+    ns::logDebug("watch request %s\n", ns::escapedForLog(action, 64).c_str());
     if (reply) reply(ns::Value::dictionary({{"Result", "OK"}}));
     if (userInfo["ActionKey"].isNil()) return;
     std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
@@ -233,12 +233,12 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {
         case kHomeInfoApi:
-            if (!isZero(reply["presp"]["perrcode"])) return;
+            if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
             ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]));
             ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
             return;
         case kTripSyncApi:
-            if (isZero(reply["presp"]["perrcode"])) ExtensionDataManager::saveTripData(reply["presp"]["pdata"]);
+            if (BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) ExtensionDataManager::saveTripData(reply["presp"]["pdata"]);
             return;
         case kBoardCardApi:
         case kBoardCardPastApi:

@@ -17,6 +17,7 @@
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
@@ -32,6 +33,9 @@ struct UrlParts {
     std::string scheme, host, query;
     bool hasQuery = false;
 };
+
+// Schemes are case-insensitive: ZELVANE:// is zelvane://.
+bool sameScheme(const std::string& a, const std::string& b) { return ns::lowercaseString(a) == ns::lowercaseString(b); }
 
 UrlParts cut(const std::string& url) {
     UrlParts p;
@@ -142,14 +146,14 @@ void alert(const std::string& title, const std::string& message, const std::stri
 std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, const std::string& url,
                                                            const std::string&, const ns::Value&) {
     // The scheme only: the rest may carry codes.
-    std::fprintf(stderr, "opened by a URL of scheme %s\n",
+    ns::logInfo("opened by a URL of scheme %s\n",
                  ns::escapedForLog(zelvane_app_delegate_url::cut(url).scheme, 64).c_str());
     auto spin = myspin::ServerSDK::sharedInstance();
     spin->start();
     spin->setLaunchURL(url);
     // A widget command opens pages on the home: before the home is ready (the
     // splash and the install of a first launch) it waits, as other URLs do.
-    if (!homePageIsValid_ && zelvane_app_delegate_url::cut(url).scheme == kTodayWidgetScheme) {
+    if (!homePageIsValid_ && zelvane_app_delegate_url::sameScheme(zelvane_app_delegate_url::cut(url).scheme, kTodayWidgetScheme)) {
         openUrl_ = url;
         return true;
     }
@@ -157,7 +161,7 @@ std::optional<bool> ZelvaneAppDelegate::applicationOpenURL(ui::Application&, con
         return true;
     const bool taken = wx::Api::handleOpenURL(url, this);
     // The address itself may carry codes: only whether it was taken is logged.
-    std::fprintf(stderr, "chat client %s the URL\n", taken ? "took" : "did not take");
+    ns::logDebug("chat client %s the URL\n", taken ? "took" : "did not take");
     if (taken) return true;
     if (homePageIsValid_)
         handleUrl(url);
@@ -170,7 +174,7 @@ std::optional<bool> ZelvaneAppDelegate::applicationHandleOpenURL(ui::Application
 
 bool ZelvaneAppDelegate::handleTodayWidget(const std::string& url) {
     using namespace zelvane_app_delegate_url;
-    if (cut(url).scheme != kTodayWidgetScheme) return false;
+    if (!sameScheme(cut(url).scheme, kTodayWidgetScheme)) return false;
     auto command = InvokedUrlCommand::newFromUrl(url);
     const std::string name = command->command();
     HomeTableMenusView::closeForEntry();
@@ -204,14 +208,19 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
     if (scheme.empty() || ns::lowercaseString(parts.scheme) != ns::lowercaseString(scheme)) return false;
     auto service = alipay::Service::defaultService();
     if (parts.host == "platformapi") {
+        // Only the answer to this program's own authorisation, once.
+        if (!service->takePendingAuthorisation(alipay::Service::resultFromURL(url)["state"].stringValue())) {
+            std::fprintf(stderr, "payment service answer refused: not one this program asked for\n");
+            return true;
+        }
         std::weak_ptr<ZelvaneAppDelegate> weak = self<ZelvaneAppDelegate>();
         service->processAuthResult(url, [weak](const ns::Value& result) {
             const ns::Value& code = result["resultCode"];
-            std::fprintf(stderr, "payment service authorisation: resultCode %s\n",
+            ns::logDebug("payment service authorisation: resultCode %s\n",
                          ns::escapedForLog(code.stringValue(), 16).c_str());
             auto self = weak.lock();
             if (!self || code.isNil() || code.intValue() != 200) return;
-            if (auto* r = receiver(self->authViewController_))
+            if (auto* r = receiver(self->authViewController_.lock()))
                 r->aliLoginSuccess(ns::Value::dictionary(
                     {{"rcerttype", 4}, {"ruserkey", result["authCode"]}, {"period", "7200"}}));
         });
@@ -226,7 +235,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
                     break;
                 }
             // The code itself is a credential: only whether one came is logged.
-            std::fprintf(stderr, "payment service authorisation result: %s\n",
+            ns::logDebug("payment service authorisation result: %s\n",
                          authCode.empty() ? "no auth code" : "auth code received");
         });
         return true;
@@ -235,7 +244,7 @@ bool ZelvaneAppDelegate::handleAliPay(const std::string& url) {
 }
 
 bool ZelvaneAppDelegate::handleSinaWeibo(const std::string& url) {
-    if (zelvane_app_delegate_url::cut(url).scheme != kWeiboScheme) return false;
+    if (!zelvane_app_delegate_url::sameScheme(zelvane_app_delegate_url::cut(url).scheme, kWeiboScheme)) return false;
     // The URL rides in the user info ({"url": ...}): it is no object here.
     ns::NotificationCenter::defaultCenter()->postNotificationName("sinaweibosso", nullptr,
                                                                   ns::Value::dictionary({{"url", url}}));
@@ -245,7 +254,7 @@ bool ZelvaneAppDelegate::handleSinaWeibo(const std::string& url) {
 bool ZelvaneAppDelegate::handleQQ(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const std::string appId = settingOrEmpty("qq.appId");
-    if (appId.empty() || cut(url).scheme != "tencent" + appId) return false;
+    if (appId.empty() || !sameScheme(cut(url).scheme, "tencent" + appId)) return false;
     tencent::OAuth::HandleOpenURL(url);
     return true;
 }
@@ -264,7 +273,7 @@ void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const UrlParts parts = cut(url);
     bool registered = false;
-    for (const auto& s : registeredURLSchemes()) registered = registered || s == parts.scheme;
+    for (const auto& s : registeredURLSchemes()) registered = registered || sameScheme(s, parts.scheme);
     if (!registered || !parts.hasQuery) return;
     HomeTableMenusView::closeForEntry();
     const auto all = pairs(parts.query);
@@ -299,7 +308,10 @@ void ZelvaneAppDelegate::openFlightStatus(const std::string& flightNo, const std
 void ZelvaneAppDelegate::openTicketSearch(const std::string& from, const std::string& to, const std::string& airline,
                                           const std::string& flyDate) {
     using namespace zelvane_app_delegate_url;
-    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", dayOf(flyDate, "yyyy-MM-dd")}});
+    // The link writes its day "yyyyMMdd"; "yyyy-MM-dd" is read as well.
+    std::string day = dayOf(flyDate);
+    if (day.empty()) day = dayOf(flyDate, "yyyy-MM-dd");
+    ns::Value input = ns::Value::dictionary({{"autoSearch", true}, {"flightDate", day}});
     input.set("deptCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(from))));
     input.set("destCity", ns::Value(LocalDataManager::getCityByCode(plainValueOf(to))));
     input.set("airline", ns::Value(LocalDataManager::getAirlineByCodeOrName(plainValueOf(airline))));
@@ -375,7 +387,9 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
         request.set("text", ns::Value(content));
         request.set("bText", ns::Value(true));
     }
-    std::fprintf(stderr, "%s\n", wx::Api::sendReq(request) ? "sendTextContent success" : "sendTextContent failed");
+    const bool sent = wx::Api::sendReq(request);
+    weChatSharePending_ = weChatSharePending_ || sent;
+    ns::logDebug("%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std::string& title,
@@ -399,17 +413,25 @@ void ZelvaneAppDelegate::sendWeixinContent(const std::string& content, const std
         request.set("text", ns::Value(content));
         request.set("bText", ns::Value(true));
     }
-    std::fprintf(stderr, "%s\n", wx::Api::sendReq(request) ? "sendTextContent success" : "sendTextContent failed");
+    const bool sent = wx::Api::sendReq(request);
+    weChatSharePending_ = weChatSharePending_ || sent;
+    ns::logDebug("%s\n", sent ? "sendTextContent success" : "sendTextContent failed");
 }
 
 void ZelvaneAppDelegate::onReq(const ns::Value& request) {
-    std::fprintf(stderr, "chat client request %s\n", ns::escapedForLog(request["kind"].stringValue(), 32).c_str());
+    ns::logDebug("chat client request %s\n", ns::escapedForLog(request["kind"].stringValue(), 32).c_str());
 }
 
 void ZelvaneAppDelegate::onResp(const wx::Response& response) {
     using namespace zelvane_app_delegate_url;
     using Kind = wx::Response::Kind;
     if (response.kind == Kind::SendMessage) {
+        // Only the answer to a share this program handed over, once.
+        if (!weChatSharePending_) {
+            std::fprintf(stderr, "chat share answer refused: no share under way\n");
+            return;
+        }
+        weChatSharePending_ = false;
         if (response.errCode != 0)
             alert("发送媒体消息结果", "发送失败，请稍后再试", "OK");
         else if (shareCallbackBlock_)
@@ -420,15 +442,15 @@ void ZelvaneAppDelegate::onResp(const wx::Response& response) {
     if (response.kind == Kind::Auth && !response.code.empty()) {
         // Only the answer to the login this program started.
         if (weChatState_.empty() || response.state != weChatState_) {
-            std::fprintf(stderr, "chat login answer refused: not one this program asked for\n");
+            ns::logWarning("chat login answer refused: not one this program asked for\n");
             return;
         }
         weChatState_.clear();
         const std::string url = settingOrEmpty("weChat.oauthBaseURL") + "access_token?appid=" +
                                 settingOrEmpty("weChat.appId") + "&secret=" + settingOrEmpty("weChat.appSecret") +
                                 "&code=" + response.code + "&grant_type=authorization_code";
-        if (auto* r = receiver(authViewController_)) r->httpRequestByUrl(url);
+        if (auto* r = receiver(authViewController_.lock())) r->httpRequestByUrl(url);
     }
     if (response.kind == Kind::Pay)
-        if (auto* r = receiver(authViewController_)) r->wxAuthSuccess(std::to_string(response.errCode));
+        if (auto* r = receiver(authViewController_.lock())) r->wxAuthSuccess(std::to_string(response.errCode));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/storage/StorageArguments.h"
+#include "ns/Log.h"
 
 namespace activity_helper_detail {
 
@@ -10,7 +11,7 @@ constexpr const char* kValidStatus =
     "Status IN ('OPEN FOR USE', 'CHECKED IN', 'SUSPENDED', 'LIFT/BOARDED', 'USED/FLOWN')";
 constexpr const char* kNewestFirst = " ORDER BY StartTime DESC";
 
-void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void log(const char* message) { ns::logWarning("%s\n", message); }
 
 std::shared_ptr<Activity> activityFromRow(const StorageResultSet& rs) {
     auto a = Activity::create();

@@ -5,6 +5,7 @@
 #include "app/storage/AirlineIconMap.h"
 #include "app/storage/StorageArguments.h"
 #include "app/storage/Utf16Base64.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 
 namespace airline_helper_detail {
@@ -12,7 +13,7 @@ namespace airline_helper_detail {
 constexpr const char* kListFailure = "ZEL_AIRLINE openDataBase ";
 constexpr const char* kLookUpFailure = "ZEL_AIRLINE openDataBase";
 
-void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void log(const char* message) { ns::logWarning("%s\n", message); }
 
 // The shipped table names logos by their picture key alone: they come from
 // the picture server the program is configured with. A server's full

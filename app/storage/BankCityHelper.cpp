@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "ns/Log.h"
+
 std::optional<BankCityHelper::ProvList> BankCityHelper::findProvs() {
     if (!openDataBase(kBankProvCityDB)) {
-        std::fprintf(stderr, "findProvs openDataBase \n");
+        ns::logWarning("findProvs openDataBase \n");
         return std::nullopt;
     }
     ProvList out;
@@ -23,7 +25,7 @@ std::optional<BankCityHelper::ProvList> BankCityHelper::findProvs() {
 
 std::optional<BankCityHelper::CityList> BankCityHelper::findCitysByProvCode(std::string_view provCode) {
     if (!openDataBase(kBankProvCityDB)) {
-        std::fprintf(stderr, "findProvs openDataBase \n");
+        ns::logWarning("findProvs openDataBase \n");
         return std::nullopt;
     }
     CityList out;

@@ -10,6 +10,7 @@
 
 #include "app/storage/StorageArguments.h"
 #include "app/storage/Utf16Base64.h"
+#include "ns/Log.h"
 #include "ns/UserDefaults.h"
 
 namespace city_helper_detail {
@@ -26,7 +27,7 @@ constexpr const char* kUpdate =
 
 constexpr const char* kExists = "SELECT 1 FROM ZEL_CITY WHERE CityCode = ? LIMIT 1";
 
-void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void log(const char* message) { ns::logWarning("%s\n", message); }
 
 std::shared_ptr<City> cityFromRow(const StorageResultSet& rs) {
     auto city = City::create();
@@ -304,6 +305,18 @@ std::optional<std::string> CityHelper::findAirportNameByCode(std::string_view co
 
 std::optional<std::string> CityHelper::findAirportCodeByCityNameOrCNbabla(std::string_view name) {
     auto rows = queryCities(std::string(city_helper_detail::kSelect) + "WHERE CNbabla = ?1 OR CityName = ?1 LIMIT 1",
+                            {ns::Value(name)});
+    if (!rows || rows->empty()) return std::nullopt;
+    return rows->front()->cityCode;
+}
+
+std::optional<std::string> CityHelper::findAirportCodeByShortName(std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    auto rows = queryCities(std::string(city_helper_detail::kSelect) +
+                                "WHERE Iscivil = 1 AND length(CityName) > 0 AND length(CNbabla) > 0 "
+                                "AND substr(?1, 1, length(CityName)) = CityName AND length(?1) > length(CityName) "
+                                "AND substr(CNbabla, 1, length(?1) - length(CityName)) = "
+                                "substr(?1, length(CityName) + 1) LIMIT 1",
                             {ns::Value(name)});
     if (!rows || rows->empty()) return std::nullopt;
     return rows->front()->cityCode;

@@ -33,6 +33,10 @@ public:
     std::optional<std::string> findAirportNameByCode(std::string_view code);
     // CityCode of the first row whose CNbabla or CityName equals the name.
     std::optional<std::string> findAirportCodeByCityNameOrCNbabla(std::string_view name);
+    // CityCode of the first civil airport named in the short form flight
+    // replies use: the city's name followed by the start of the airport's
+    // ("北京首都" for 北京, 首都国际机场); none when no row fits.
+    std::optional<std::string> findAirportCodeByShortName(std::string_view name);
     // Y and X as numbers; (0, 0) when no row matches or the database cannot be opened.
     CityLocation findLocationByCode(std::string_view code);
 

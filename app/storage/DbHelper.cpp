@@ -11,6 +11,7 @@
 
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/String.h"
 #include "ns/UserDefaults.h"
@@ -33,7 +34,7 @@ constexpr int kLaunchOrder[] = {DbHelper::kPrimaryDB,  DbHelper::kIMDB,        D
 
 std::optional<std::string> shippedPath(const DbHelper::DatabaseInfo& info) {
     auto path = ns::Bundle::mainBundle()->pathForResource(info.resourceName, "sqlite");
-    if (!path) std::fprintf(stderr, "DbHelper: %s.sqlite is missing from the bundle\n", info.resourceName);
+    if (!path) ns::logWarning("DbHelper: %s.sqlite is missing from the bundle\n", info.resourceName);
     return path;
 }
 
@@ -53,13 +54,13 @@ bool installShippedFile(const DbHelper::DatabaseInfo& info, const std::string& t
     removeIfPresent(incoming);
     ns::Error error;
     if (!fm->copyItemAtPath(*source, incoming, &error)) {
-        std::fprintf(stderr, "DbHelper: copying %s failed: %s\n", info.fileName, error.localizedDescription().c_str());
+        ns::logWarning("DbHelper: copying %s failed: %s\n", info.fileName, error.localizedDescription().c_str());
         removeIfPresent(incoming);
         return false;
     }
     for (const char* suffix : {"-journal", "-wal", "-shm"}) removeIfPresent(target + suffix);
     if (std::rename(incoming.c_str(), target.c_str()) != 0) {
-        std::fprintf(stderr, "DbHelper: installing %s failed: %s\n", info.fileName, std::strerror(errno));
+        ns::logWarning("DbHelper: installing %s failed: %s\n", info.fileName, std::strerror(errno));
         removeIfPresent(incoming);
         return false;
     }
@@ -99,11 +100,11 @@ bool setAside(const std::string& path, const std::string& why) {
     auto fm = ns::FileManager::defaultManager();
     for (int n = 2; fm->fileExistsAtPath(target) && n < 100; ++n) target = base + "-" + std::to_string(n);
     if (std::rename(path.c_str(), target.c_str()) != 0) {
-        std::fprintf(stderr, "DbHelper: %s is damaged (%s) and could not be moved: %s\n", path.c_str(), why.c_str(),
+        ns::logWarning("DbHelper: %s is damaged (%s) and could not be moved: %s\n", path.c_str(), why.c_str(),
                      std::strerror(errno));
         return false;
     }
-    std::fprintf(stderr, "DbHelper: %s is damaged (%s); moved it to %s\n", path.c_str(), why.c_str(), target.c_str());
+    ns::logWarning("DbHelper: %s is damaged (%s); moved it to %s\n", path.c_str(), why.c_str(), target.c_str());
     return true;
 }
 
@@ -223,7 +224,7 @@ void DbHelper::setKeepsDatabaseOpen(bool on) {
 bool DbHelper::executeUpdateIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
                                const char* openFailure) {
     if (!openDataBase(type)) {
-        if (openFailure) std::fprintf(stderr, "%s\n", openFailure);
+        if (openFailure) ns::logWarning("%s\n", openFailure);
         return false;
     }
     bool ok = db_->executeUpdate(sql, arguments);
@@ -234,7 +235,7 @@ bool DbHelper::executeUpdateIn(int type, std::string_view sql, const std::vector
 bool DbHelper::executeQueryIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
                               const std::function<bool(const StorageResultSet& rs)>& row, const char* openFailure) {
     if (!openDataBase(type)) {
-        if (openFailure) std::fprintf(stderr, "%s\n", openFailure);
+        if (openFailure) ns::logWarning("%s\n", openFailure);
         return false;
     }
     {
@@ -254,7 +255,7 @@ bool DbHelper::copyCacheDB() {
     // An empty file is no user's data: a read before the launch's copy left it.
     auto existing = ns::FileManager::defaultManager()->attributesOfItemAtPath(target);
     if (existing && existing->size > 0) {
-        std::fprintf(stderr, "DbHelper: %s already exists and is kept\n", info.fileName);
+        ns::logDebug("DbHelper: %s already exists and is kept\n", info.fileName);
         return false;
     }
     return db_helper_detail::installShippedFile(info, target);
@@ -286,11 +287,11 @@ bool DbHelper::migrateDatabase(int type) {
     StorageDatabase target(targetPath);
     if (!shipped.openReadOnly() || !target.open()) return false;
     if (!target.beginExclusiveTransaction()) {
-        std::fprintf(stderr, "DbHelper: %s is busy; its update waits for the next launch\n", info->fileName);
+        ns::logInfo("DbHelper: %s is busy; its update waits for the next launch\n", info->fileName);
         return false;
     }
     if (!db_helper_detail::applySchema(shipped, target) || !target.commit()) {
-        std::fprintf(stderr, "DbHelper: updating %s failed: %s\n", info->fileName, target.lastErrorMessage().c_str());
+        ns::logWarning("DbHelper: updating %s failed: %s\n", info->fileName, target.lastErrorMessage().c_str());
         target.rollback();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/storage/StorageArguments.h"
+#include "ns/Log.h"
 
 namespace friends_list_detail {
 
@@ -75,7 +76,7 @@ bool FriendsListDbHelper::deleteFriendListEntityWithLoginName(std::string_view l
 
 bool FriendsListDbHelper::isExistRecordWithLoginName(std::string_view loginName, std::string_view friendName) {
     if (!openDataBase(kIMDB)) {
-        std::fprintf(stderr, "open DB failure\n");
+        ns::logWarning("open DB failure\n");
         return false;
     }
     bool exists = false;

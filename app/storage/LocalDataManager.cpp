@@ -4,6 +4,7 @@
 
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
+#include "ZelCore/Utils/QRImageManager.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/AirLineHelper.h"
@@ -380,6 +381,10 @@ void LocalDataManager::logout() {
     // user, the followed flights (and their copy for the widget and the watch) too.
     SubFlightStatusHelper().deleteAll();
     auto files = ns::FileManager::defaultManager();
+    // So do the boarding passes' QR images (name, flight and seat in the code) and their index.
+    auto qr = QRImageManager::create();
+    for (const std::string name : std::vector<std::string>(qr->fileNameArray())) qr->removeImageNamed(name);
+    if (files->fileExistsAtPath(qr->rootFolderName())) files->removeItemAtPath(qr->rootFolderName());
     if (const std::string path = FileUtil::documentPath("searchSubscribe.txt"); files->fileExistsAtPath(path))
         files->removeItemAtPath(path);
     defaults->setInteger(0, "NewChatSystermFlag");

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "app/storage/StorageArguments.h"
+#include "ns/Log.h"
 
 namespace message_helper_detail {
 
-void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void log(const char* message) { ns::logWarning("%s\n", message); }
 
 std::shared_ptr<Message> messageFromRow(const StorageResultSet& rs) {
     auto m = Message::create();

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "app/storage/StorageArguments.h"
+#include "ns/Log.h"
 #include "ns/UserDefaults.h"
 
 namespace my_journey_detail {
 
 constexpr const char* kAll = "全部";
 
-void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void log(const char* message) { ns::logWarning("%s\n", message); }
 
 std::string columnList(const std::vector<std::string>& columns) {
     std::string out;

@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "app/storage/StorageArguments.h"
+#include "ns/Log.h"
 
 namespace new_message_detail {
 
-void log(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void log(const char* message) { ns::logWarning("%s\n", message); }
 
 std::shared_ptr<NewMessage> messageFromRow(const StorageResultSet& rs) {
     auto m = NewMessage::create();

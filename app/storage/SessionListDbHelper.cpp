@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/storage/StorageArguments.h"
+#include "ns/Log.h"
 
 namespace session_list_detail {
 
@@ -104,7 +105,7 @@ bool SessionListDbHelper::deleteFriendListEntityWithLoginName(std::string_view l
 
 bool SessionListDbHelper::isExistRecordWithLoginName(std::string_view loginName, std::string_view friendName) {
     if (!openDataBase(kIMDB)) {
-        std::fprintf(stderr, "open DB failure\n");
+        ns::logWarning("open DB failure\n");
         return false;
     }
     bool exists = false;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/storage/Utf16Base64.h"
+#include "ns/Log.h"
 
 namespace storage_database_detail {
 
@@ -70,7 +71,7 @@ bool StorageDatabase::openWithFlags(int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::fprintf(stderr, "StorageDatabase: cannot open %s: %s\n", path_.c_str(),
+        ns::logWarning("StorageDatabase: cannot open %s: %s\n", path_.c_str(),
                      db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return false;
@@ -81,7 +82,7 @@ bool StorageDatabase::openWithFlags(int flags) {
     // is not a database (or not a file) fail here rather than in the first statement.
     char* message = nullptr;
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "StorageDatabase: cannot open %s: %s\n", path_.c_str(),
+        ns::logWarning("StorageDatabase: cannot open %s: %s\n", path_.c_str(),
                      message ? message : sqlite3_errmsg(db));
         sqlite3_free(message);
         sqlite3_close_v2(db);
@@ -105,20 +106,20 @@ StorageResultSet StorageDatabase::executeQuery(std::string_view sql, const std::
     if (!db_) return StorageResultSet(nullptr);  // failed
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "StorageDatabase: %s (%.*s)\n", sqlite3_errmsg(db_), static_cast<int>(sql.size()),
+        ns::logWarning("StorageDatabase: %s (%.*s)\n", sqlite3_errmsg(db_), static_cast<int>(sql.size()),
                      sql.data());
         sqlite3_finalize(statement);
         return StorageResultSet(nullptr);  // failed
     }
     if (static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) != arguments.size()) {
-        std::fprintf(stderr, "StorageDatabase: %zu arguments for %d parameters (%.*s)\n", arguments.size(),
+        ns::logWarning("StorageDatabase: %zu arguments for %d parameters (%.*s)\n", arguments.size(),
                      sqlite3_bind_parameter_count(statement), static_cast<int>(sql.size()), sql.data());
         sqlite3_finalize(statement);
         return StorageResultSet(nullptr);  // failed
     }
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!storage_database_detail::bindArgument(statement, static_cast<int>(i + 1), arguments[i])) {
-            std::fprintf(stderr, "StorageDatabase: %s\n", sqlite3_errmsg(db_));
+            ns::logWarning("StorageDatabase: %s\n", sqlite3_errmsg(db_));
             sqlite3_finalize(statement);
             return StorageResultSet(nullptr);  // failed
         }
@@ -140,7 +141,7 @@ bool StorageDatabase::executeStatements(std::string_view sql) {
     char* message = nullptr;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        std::fprintf(stderr, "StorageDatabase: %s\n", message ? message : sqlite3_errstr(rc));
+        ns::logWarning("StorageDatabase: %s\n", message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "ns/Log.h"
 #include "ns/String.h"
 
 StorageResultSet::StorageResultSet(sqlite3_stmt* statement) : statement_(statement) {
@@ -43,7 +44,7 @@ bool StorageResultSet::next() {
     if (rc != SQLITE_DONE) {
         failed_ = true;
         sqlite3* db = sqlite3_db_handle(statement_);
-        std::fprintf(stderr, "StorageDatabase: %s\n", db ? sqlite3_errmsg(db) : "query failed");
+        ns::logWarning("StorageDatabase: %s\n", db ? sqlite3_errmsg(db) : "query failed");
     }
     return false;
 }

@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "app/storage/StorageArguments.h"
+#include "ns/Log.h"
 
 namespace user_info_helper_detail {
 
-void log(const char* what) { std::fprintf(stderr, "UserInfoHelper: %s\n", what); }
+void log(const char* what) { ns::logWarning("UserInfoHelper: %s\n", what); }
 
 ns::Value dataArgument(const std::optional<ns::Data>& data) { return data ? ns::Value(*data) : ns::Value::null(); }
 

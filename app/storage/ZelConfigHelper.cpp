@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "ns/Log.h"
+
 namespace zel_config_detail {
 
-void log(const char* what) { std::fprintf(stderr, "ZelConfigHelper: %s\n", what); }
+void log(const char* what) { ns::logWarning("ZelConfigHelper: %s\n", what); }
 
 }  // namespace zel_config_detail
 

@@ -19,6 +19,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Date.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 
@@ -344,10 +345,10 @@ void AttentionHisView::serviceDidFinishLoad(const std::shared_ptr<ZelService>& s
 void AttentionHisView::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     BaseViewDataSource::hideLoadingForService(service);
     if (service->serviceType() == 69) {
-        std::fputs("cancel subscribe and attention failture\n", stderr);
+        ns::logDebug("%s", "cancel subscribe and attention failture\n");
         restoreCards(true);
     } else if (service->serviceType() == 71) {
-        std::fputs("get flight status failture\n", stderr);
+        ns::logDebug("%s", "get flight status failture\n");
     }
 }
 

@@ -22,6 +22,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/SingleSelectBarPlain.h"
 #include "app/widgets/StartEndCitySelectView.h"
+#include "ns/Log.h"
 #include "ns/NotificationCenter.h"
 #include "ns/UserDefaults.h"
 #include "ui/Application.h"
@@ -293,7 +294,7 @@ void AttentionHisViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
 void AttentionHisViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                              const ns::ErrorPtr&) {
     BaseViewDataSource::hideLoadingForService(service);
-    std::fputs(service->serviceType() == 64 ? "searchByArea failture\n" : "searchByCode failture\n", stderr);
+    ns::logDebug("%s", service->serviceType() == 64 ? "searchByArea failture\n" : "searchByCode failture\n");
 }
 
 void AttentionHisViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

@@ -17,6 +17,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/TTTableImageItem.h"
 
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ns/NotificationCenter.h"
 #include "ui/Application.h"
@@ -552,7 +553,7 @@ void SubscribeListViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 
 void SubscribeListViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                               const ns::ErrorPtr&) {
-    if (service->serviceType() == 59) std::fprintf(stderr, "searchByCode failture\n");
+    if (service->serviceType() == 59) ns::logDebug("searchByCode failture\n");
     subscribe_list::hideLoading(*service);
 }
 

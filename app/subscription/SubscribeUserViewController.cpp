@@ -20,6 +20,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelGestureAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
@@ -243,9 +244,9 @@ void SubscribeUserViewController::serviceDidFailLoadWithError(const std::shared_
                                                               const ns::ErrorPtr&) {
     BaseViewDataSource::hideLoadingForService(service);
     if (service->serviceType() == 66)
-        std::fputs("subscribe failture\n", stderr);
+        ns::logDebug("%s", "subscribe failture\n");
     else if (service->serviceType() == 68)
-        std::fputs("cancel flight failure\n", stderr);
+        ns::logDebug("%s", "cancel flight failure\n");
 }
 
 void SubscribeUserViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {

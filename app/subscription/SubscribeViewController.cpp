@@ -11,6 +11,7 @@
 #include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
@@ -160,7 +161,7 @@ void SubscribeViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServ
 void SubscribeViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                           const ns::ErrorPtr&) {
     LoadingView::getInstance()->hiddenLoading();
-    if (service->serviceType() == 68) std::fprintf(stderr, "cancel flight failure\n");
+    if (service->serviceType() == 68) ns::logDebug("cancel flight failure\n");
 }
 
 void SubscribeViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>&) {

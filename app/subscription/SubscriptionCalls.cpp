@@ -105,6 +105,7 @@ std::shared_ptr<ui::ViewController> screenForOthers(const std::shared_ptr<SubFli
 void presentLogin(ui::ViewController& screen, const std::weak_ptr<LoginDelegate>& delegate) {
     auto login = JourneyLoginInViewController::createWithFullScreen(true, 0);
     login->setDelegate(delegate);
+    login->setAuthDelegate(WXAuthLoginDelegate::ofApplication());
     screen.presentViewController(UIUtils::createNavigationControllerWithViewController(login, "", nullptr, 1001), true);
 }
 

@@ -65,11 +65,8 @@ ui::FontPtr bold(double size) { return ui::Font::boldSystemFontOfSize(ZelScreenM
 
 bool stops(const ns::Value& record) { return ticket::intOf(record["stop"]) > 0; }
 
-// A price that does not count: missing, empty or "0".
-bool unpriced(const ns::Value& record) {
-    const std::string p = str(record["pprice"]);
-    return p.empty() || p == "0";
-}
+// A price that does not count: one the row shows no amount for.
+bool unpriced(const ns::Value& record) { return ticket::shownPrice(str(record["pprice"])).empty(); }
 
 // n passes; pass i compares the neighbours j, j + 1 for j < n - i - 1.
 template <class Swap>
@@ -143,9 +140,8 @@ void fillRow(ui::View& content, const ns::Value& r) {
     text(kArrPort, str(r["pendairport"]) + str(r["pendterm"]));
     if (auto v = content.viewWithTag(kNextDay)) v->setHidden(str(r["arrad"]).find('+') == std::string::npos);
 
-    std::string price = str(r["pprice"]);
-    if (auto dot = price.find('.'); dot != std::string::npos) price.erase(dot);
-    const bool noPrice = price.empty() || price == "0";
+    const std::string price = ticket::shownPrice(str(r["pprice"]));
+    const bool noPrice = price.empty();
     text(kPrice, noPrice ? "" : price);
     text(kYen, noPrice ? "" : "¥");
     const std::string base = str(r["baseprice"]), discount = str(r["pdiscount"]);
@@ -360,7 +356,8 @@ void NeighborFlightController::buildBars() {
     view()->addSubview(tableView_);
 
     auto bottom = ui::View::createWithFrame({0, H - 113 * nf::sy(), ZelScreenMetrics::length320(320), 49 * nf::sy()});
-    if (auto pattern = ui::Image::imageNamed("tabbar_bg.png"))
+    // A picture of this bar's own, dark enough for the white date on it.
+    if (auto pattern = ui::Image::imageNamed("neighborflight_bar_bg.png"))
         bottom->setBackgroundColor(ui::Color::colorWithPatternImage(pattern));
     view()->addSubview(bottom);
     auto white = [&](const cg::Rect& r, const std::string& text) {

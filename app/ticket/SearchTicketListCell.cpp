@@ -250,9 +250,8 @@ void SearchTicketListCell::setContentView(const Legs& legs, bool) {
 
 ui::AttributedString SearchTicketListCell::getPriceString() const {
     const auto& f = ticketInfoModel_;
-    std::string p = f ? str(f->price()) : "";
-    if (auto dot = p.find('.'); dot != std::string::npos) p = p.substr(0, dot);
-    if (p == "0" || p.empty()) p = "--";
+    std::string p = ticket::shownPrice(f ? str(f->price()) : "");
+    if (p.empty()) p = "--";
     const std::string base = f ? str(f->baseprice()) : "";
     const std::string discount = f ? str(f->discount()) : "";
     const bool full = (!base.empty() && base == p) || discount.empty() || discount == "0" || discount == "0.0" ||

@@ -14,6 +14,9 @@ void SearchTicketListHeaderView::initWithFrame(const cg::Rect& frame) {
     flightNoLabel_->setFrame({0, 0, s(205), h});
     flightNoLabel_->setTextColor(qorinColor::hexColor("5e5e5e"));
     flightNoLabel_->setFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(16)));
+    // Long airline names shrink the line rather than cut the aircraft type at its end.
+    flightNoLabel_->setAdjustsFontSizeToFitWidth(true);
+    flightNoLabel_->setMinimumScaleFactor(0.75);
     addSubview(flightNoLabel_);
     onTimeLabel_ = ui::Label::create();
     onTimeLabel_->setFrame({w - s(125), 0, s(99), h});

@@ -43,12 +43,12 @@ std::string airlineOf(const std::shared_ptr<BaseModel>& fare) {
     auto leg = SearchTicketResultListDataSource::leadingLeg(fare);
     return leg && leg->flightStatusModel() ? str(leg->flightStatusModel()->airlineCode()) : std::string();
 }
-// The price text, "" for none.
+// The price as the fare's row shows it, "" for none.
 std::string priceOf(const std::shared_ptr<BaseModel>& fare) {
     auto leg = SearchTicketResultListDataSource::leadingLeg(fare);
-    return leg ? str(leg->price()) : std::string();
+    return leg ? ticket::shownPrice(str(leg->price())) : std::string();
 }
-bool unpriced(const std::string& p) { return p.empty() || p == "0"; }
+bool unpriced(const std::string& p) { return p.empty(); }
 
 // n - 1 passes of neighbour swaps; equal keys never move.
 template <class Swap>

@@ -167,7 +167,13 @@ void SearchTicketResultListViewController::actionSheetClickListenerWithIndex(lon
 }
 
 void SearchTicketResultListViewController::changeStop(ui::Switch& sender) {
-    ticketArray = sender.isOn() ? ticketInfoWithStopArray_ : SearchTicketResultListDataSource::filterNoStopArray(ticketArray);
+    // The list stays in the order its sort button names, whichever way the switch goes.
+    FareList all = ticketInfoWithStopArray_;
+    if (isInternational == 0 && sortIndex >= 0 && sortIndex < 5) {
+        const auto& [one, two] = ticket_result_list::kConditions[sortIndex];
+        if (auto sorted = SearchTicketResultListDataSource::sortWithConditionOne(one, two, all)) all = *sorted;
+    }
+    ticketArray = sender.isOn() ? all : SearchTicketResultListDataSource::filterNoStopArray(all);
     contentTable_->reloadData();
     resetFooterViewFrame();
 }

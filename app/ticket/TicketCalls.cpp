@@ -31,6 +31,11 @@ std::shared_ptr<FlightStatusInfoModel> statusOf(const std::shared_ptr<TicketInfo
 
 long intOf(const ns::Value& v) { return v.isNil() ? 0 : static_cast<long>(v.intValue()); }
 
+std::string shownPrice(std::string text) {
+    if (auto dot = text.find('.'); dot != std::string::npos) text.erase(dot);
+    return text == "0" ? std::string() : text;
+}
+
 std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,
                                                const std::string& placeholderTitle) {
     return flightsearch::makeScreen(className, inputs, placeholderTitle);

@@ -26,6 +26,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/uifoundation/uiutil/UIImageUtil.h"
 #include "app/widgets/TTTableImageItem.h"
+#include "ns/Log.h"
 #include "ns/UserDefaults.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -161,7 +162,7 @@ void TicketDetailInfoViewController::serviceDidFinishLoad(const std::shared_ptr<
 
 void TicketDetailInfoViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                  const ns::ErrorPtr&) {
-    if (service && service->serviceType() == 85) std::fprintf(stderr, "API_TICKETSEARCH_GETSTOP_DETAIL failture\n");
+    if (service && service->serviceType() == 85) ns::logDebug("API_TICKETSEARCH_GETSTOP_DETAIL failture\n");
     ticket_detail::hide(service);
 }
 

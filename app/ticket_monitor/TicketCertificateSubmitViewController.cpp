@@ -18,6 +18,7 @@
 #include "ns/RegularExpression.h"
 #include "ns/RunLoop.h"
 #include "ui/Application.h"
+#include "ca/Layer.h"
 #include "ui/Image.h"
 #include "ui/Keyboard.h"
 #include "ui/TapGestureRecognizer.h"
@@ -67,18 +68,23 @@ void TicketCertificateSubmitViewController::viewDidLoad() {
     const double H = ZelScreenMetrics::screenHeight();
     const cg::Rect client = ZelExtend::clientRect(*this);
 
-    auto bg = ui::ImageView::create();
-    bg->setImage(ui::Image::imageNamed("ticketView_bg.png"));
-    bg->setFrame(AdaptiveRectMake(13, 15, 294, 328));
-    view()->addSubview(bg);
     contentScrollView_ = ui::ScrollView::create();
     contentScrollView_->setFrame({0, 0, W, H - 64 - sy(30)});
     contentScrollView_->setContentSize(contentScrollView_->frame().size);
     view()->addSubview(contentScrollView_);
+    // The card picture lies behind the clear pages and moves with them when the keyboard shows.
+    auto bg = ui::ImageView::create();
+    bg->setImage(ui::Image::imageNamed("ticketView_bg.png"));
+    bg->setFrame(AdaptiveRectMake(13, 15, 294, 328));
+    contentScrollView_->addSubview(bg);
 
     segment_ = ui::SegmentedControl::createWithItems({"乘机证明", "行程单"});
     segment_->setFrame(AdaptiveRectMake(60, 16, 200, 30));
     segment_->setTintColor(qorinColor::hexColor("#53ab3a"));
+    // The tab not chosen lies on the card's blue band: white reads there, green does not.
+    ui::TextAttributes unselected;
+    unselected.foregroundColor = ui::Color::whiteColor();
+    segment_->setTitleTextAttributes(unselected, ui::ControlStateNormal);
     segment_->setSelectedSegmentIndex(0);
     zelAddAction(*segment_, zelAction(me, &TicketCertificateSubmitViewController::segmentAction),
                  ui::ControlEventValueChanged);
@@ -87,12 +93,14 @@ void TicketCertificateSubmitViewController::viewDidLoad() {
     const cg::Rect page{0, sy(70), W, client.size.height - sy(70)};
     certificateView_ = ui::View::create();
     certificateView_->setFrame(page);
-    certificateView_->setBackgroundColor(view()->backgroundColor());
+    // Both pages are clear, so the card picture behind them shows whole.
+    certificateView_->setBackgroundColor(ui::Color::clearColor());
     contentScrollView_->addSubview(certificateView_);
     contentLabel_ = ticket_monitor::label("", ticket_monitor::font320(13), "#898e93");
     contentLabel_->setFrame(AdaptiveRectMake(27, 0, 275, 83));
     contentLabel_->setNumberOfLines(0);
-    contentLabel_->setLineBreakMode(ui::LineBreakMode::ByCharWrapping);
+    // Wrapped by words (for Chinese, between characters), so no line starts with a comma.
+    contentLabel_->setLineBreakMode(ui::LineBreakMode::ByWordWrapping);
     contentLabel_->setUserInteractionEnabled(true);
     auto tap = ui::GestureRecognizer::createWithAction<ui::TapGestureRecognizer>(
         zelGestureAction(me, &TicketCertificateSubmitViewController::showGuideView));
@@ -106,6 +114,9 @@ void TicketCertificateSubmitViewController::viewDidLoad() {
     emailTextField_->setBackgroundColor(qorinColor::hexColor("e1e1e1"));
     emailTextField_->layer()->setCornerRadius(sy(3));
     emailTextField_->layer()->setMasksToBounds(true);
+    // On the white card a white field needs its edge drawn.
+    emailTextField_->layer()->setBorderWidth(1);
+    emailTextField_->layer()->setBorderColor(qorinColor::hexColor("d4d4d4"));
     emailTextField_->setFont(ticket_monitor::font320(12));
     emailTextField_->setPlaceholder("请输入邮箱");
     emailTextField_->setKeyboardType(ui::KeyboardType::EmailAddress);
@@ -129,7 +140,7 @@ void TicketCertificateSubmitViewController::viewDidLoad() {
 
     itineraryView_ = ui::View::create();
     itineraryView_->setFrame(page);
-    itineraryView_->setBackgroundColor(view()->backgroundColor());
+    itineraryView_->setBackgroundColor(ui::Color::clearColor());
     itineraryView_->setHidden(true);
     contentScrollView_->addSubview(itineraryView_);
     const char* titles[] = {"行 程 单 号", "客   票   号", "打 印 时 间"};

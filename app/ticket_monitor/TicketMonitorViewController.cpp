@@ -103,16 +103,22 @@ void TicketMonitorViewController::monitorListReply(const std::shared_ptr<BaseRes
     auto list = std::dynamic_pointer_cast<GetTicketMonitorDetailResponse>(reply);
     bool brought = false;
     if (list && list->detailList() && list->detailList()->size() >= 2) {
+        // A block the reply lacks comes as an item of no type: it is no
+        // finding, and a reply of only such items holds no data at all.
         auto itemsOf = [](const ns::Value& group) {
             Items out;
             if (group.isArray())
                 for (const ns::Value& v : group.asArray())
-                    if (auto m = v.isObject() ? v.objectAs<TicketMonitorModel>() : nullptr) out.push_back(m);
+                    if (auto m = v.isObject() ? v.objectAs<TicketMonitorModel>() : nullptr)
+                        if (m->modelType() >= 1 && m->modelType() <= 4) out.push_back(m);
             return out;
         };
-        abNormalList_ = itemsOf(list->detailList()->at(0));
-        normalList_ = itemsOf(list->detailList()->at(1));
-        brought = true;
+        Items abnormal = itemsOf(list->detailList()->at(0)), normal = itemsOf(list->detailList()->at(1));
+        if (!abnormal.empty() || !normal.empty()) {
+            abNormalList_ = std::move(abnormal);
+            normalList_ = std::move(normal);
+            brought = true;
+        }
     }
     // "上次更新" tells when the items shown were fetched, so a failure leaves it.
     if (brought) {
@@ -127,7 +133,7 @@ void TicketMonitorViewController::monitorListReply(const std::shared_ptr<BaseRes
     }
     auto cell = summaryCell();
     cell->setStatus(abNormalList_.empty() ? 1 : 2);
-    if (error) cell->setStatus(3);
+    if (error || !brought) cell->setStatus(3);
     if (tableView_) tableView_->reloadData();
     if (refresh) doneLoadingTableViewData();
 }

@@ -15,6 +15,7 @@
 #include "app/uifoundation/ZelGestureAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "ns/Log.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
@@ -200,7 +201,7 @@ void VerifierTicketViewController::serviceDidFinishLoad(const std::shared_ptr<Ze
 void VerifierTicketViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    std::fprintf(stderr, "%s\n", service->serviceType() == 90 ? "ticket verify failure" : "note verify failure");
+    ns::logDebug("%s\n", service->serviceType() == 90 ? "ticket verify failure" : "note verify failure");
 }
 
 void VerifierTicketViewController::verifyResult(const ns::Value& reply, long type) {

@@ -1,5 +1,7 @@
 #include "app/tools/CommonWebview.h"
 
+#include <cstdio>
+
 #include "app/services/ProductHosts.h"
 #include "app/tools/InvokedUrlCommand.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
@@ -37,7 +39,22 @@ void CommonWebview::viewDidLoad() {
     indicatorView_->setCenter({w > 320 ? 160 * w / 320 : 160, h >= 667 ? 190 * w / 320 : 190});
     view()->addSubview(indicatorView_);
 
-    webView_->loadRequest(ns::URLRequest(url_));
+    loadAllowedPage(*webView_, url_);
+}
+
+bool CommonWebview::mayOpen(const std::string& url) {
+    if (productHosts::isAllowedWebURL(url)) return true;
+    // The scheme only: the rest may carry ids.
+    const auto colon = url.find(':');
+    std::fprintf(stderr, "web page refused: not a product address (scheme %s)\n",
+                 ns::escapedForLog(colon == std::string::npos ? std::string() : url.substr(0, colon), 32).c_str());
+    return false;
+}
+
+bool CommonWebview::loadAllowedPage(wk::WebView& view, const std::string& url) {
+    if (url.empty() || !mayOpen(url)) return false;
+    view.loadRequest(ns::URLRequest(url));
+    return true;
 }
 
 void CommonWebview::back() { dismissViewControllerAnimated(true); }

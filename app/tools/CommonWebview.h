@@ -16,8 +16,12 @@ class CommonWebview : public ZelUIViewController, public wk::WebViewDelegate {
 public:
     static constexpr const char* kCommandScheme = "zelvane";
 
+    // Nothing when an address is given that may not open (see
+    // loadAllowedPage): the opener then shows nothing. Without an address
+    // the page stays empty.
     template <class Self_ = CommonWebview>
     static std::shared_ptr<Self_> createWithUrl(const std::string& url, const std::string& title) {
+        if (!url.empty() && !mayOpen(url)) return nullptr;
         auto c = Self_::create();
         c->initWithUrl(url, title);
         return c;
@@ -28,6 +32,13 @@ public:
     void viewDidLoad() override;
     // The back button's action: dismisses the screen.
     virtual void back();
+
+    // The one rule for an address a web page opens: http or https on a
+    // product host (productHosts::isAllowedWebURL). Loads it in the view and
+    // answers true; anything else is logged and never loads.
+    static bool loadAllowedPage(wk::WebView& view, const std::string& url);
+    // The same rule without loading; a refusal is logged.
+    static bool mayOpen(const std::string& url);
 
     // The scheme is "zelvane" in any case.
     static bool isCommandURL(const std::string& url);

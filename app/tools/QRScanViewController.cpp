@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "av/CodeReader.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
+#include "ns/String.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
 
@@ -130,7 +132,7 @@ void QRScanViewController::readerControllerDidFinishPickingMediaWithInfo(CodeRea
         auto codes = still->scanImage(picture);
         if (codes.empty()) return;
         me->lastText_ = repairedText(codes.front().text);
-        std::cerr << "QR code read: " << *me->lastText_ << std::endl;
+        ns::logDebug("QR code read: %s", ns::escapedForLog(*me->lastText_).c_str());
     });
 }
 

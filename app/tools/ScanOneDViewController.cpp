@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/TravelInfo.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/journey/MyFlightJourneyTicketViewController.h"
@@ -89,6 +90,9 @@ void ScanOneDViewController::viewDidLoad() {
     using scan_one_d_detail::scaled375;
     btnFlash_ = RoundRectTitleButton::createWithFrame(
         {scaled375(20), view()->bounds().size.height - scaled375(106), screen.width - scaled375(40), scaled375(40)});
+    // Measured from the bottom: the view is made full height and then fitted
+    // under the navigation bar, and the button keeps its place above the edge.
+    btnFlash_->setAutoresizingMask(ui::ViewAutoresizingFlexibleTopMargin);
     btnFlash_->setTitle(std::string(kTorchOnTitle), ui::ControlStateNormal);
     zelAddAction(*btnFlash_, zelAction(me, &ScanOneDViewController::OnOrOffFlashLight));
     view()->addSubview(btnFlash_);
@@ -215,7 +219,7 @@ void ScanOneDViewController::serviceDidCancelLoad(const std::shared_ptr<ZelServi
 
 void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return alert("乘机凭证", presp["perrmsg"].stringValue());
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return alert("乘机凭证", presp["perrmsg"].stringValue());
     const ns::Value& pdata = presp["pdata"];
     if (pdata["errorCode"].intValue() != 0) return alert("乘机凭证", pdata["errorMsg"].stringValue());
     const ns::Value& info = pdata["airTravelCertificateQRCodeInfo"];
@@ -246,7 +250,12 @@ void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply)
 
 void ScanOneDViewController::noteVerifyResult(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
-    if (presp["perrcode"].intValue() != 0) return alert("客票验真", presp["perrmsg"].stringValue());
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return alert("客票验真", presp["perrmsg"].stringValue());
+    // A reply without the receipt is no verdict: an empty page would look like one.
+    if (!presp["pdata"].isDictionary() || presp["pdata"].count() == 0) {
+        const std::string message = presp["perrmsg"].stringValue();
+        return alert("客票验真", message.empty() ? kNoItinerary : message);
+    }
     auto page = MyFlightJourneyTicketViewController::createWithTicketData(presp["pdata"], 1);
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
 }

@@ -25,6 +25,7 @@ public:
     static constexpr const char* kTorchOnTitle = "开启闪光灯";
     static constexpr const char* kTorchOffTitle = "关闭闪光灯";
     static constexpr const char* kNoCertificate = "未查询到乘机凭证信息";
+    static constexpr const char* kNoItinerary = "未查询到行程单信息";
 
     ~ScanOneDViewController() override;
     // The reader view comes with the screen, before its view is loaded.

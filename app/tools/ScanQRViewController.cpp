@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelBaseModel.h"
 #include "app/services/ZelRequestHandler.h"
@@ -131,7 +132,7 @@ void ScanQRViewController::retryLater() {
 void ScanQRViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     const ns::Value& presp = reply["presp"];
     const ns::Value& pdata = presp["pdata"];
-    if (presp["perrcode"].intValue() != 0) {
+    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         // Refusals carry their text in perrmsg; a data part's msg comes first.
         std::string text = pdata["msg"].stringValue();
         if (text.empty()) text = presp["perrmsg"].stringValue();

@@ -11,6 +11,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "ns/Log.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -234,5 +235,5 @@ void TaxRebateBankInfoController::serviceDidFailLoadWithError(const std::shared_
                                                               const ns::ErrorPtr& error) {
     ZelFormViewController::serviceDidFailLoadWithError(service, error);
     if (service->serviceType() == tax_rebate::kSubmitApi)
-        std::fprintf(stderr, "API_TAX_SUBMITTAXREFUNDRULER failture\n");
+        ns::logDebug("API_TAX_SUBMITTAXREFUNDRULER failture\n");
 }

@@ -7,6 +7,7 @@
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 
 ZEL_DEFINE_CLASS(TaxRebateBankListController)
@@ -34,7 +35,7 @@ void TaxRebateBankListController::serviceDidFailLoadWithError(const std::shared_
                                                               const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (service->serviceType() == tax_rebate::kBankListApi)
-        std::fprintf(stderr, "API_TAX_GETTAXREFUNDBANKLISTRULER failture\n");
+        ns::logDebug("API_TAX_GETTAXREFUNDBANKLISTRULER failture\n");
 }
 
 void TaxRebateBankListController::bankListSuccess(const ns::Value& reply) {

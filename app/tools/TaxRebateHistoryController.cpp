@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/tools/TaxRebateViews.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ui/Font.h"
 
@@ -95,8 +97,10 @@ void TaxRebateHistoryCell::layoutSubviews() {
 }
 
 std::string TaxRebateHistoryController::inertHTML(const std::string& html) {
+    // Nothing of the server's text reaches out: no script, frame, plug-in or
+    // outside picture; pictures written into it still show.
     return "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'; frame-src 'none'; "
-           "object-src 'none'\">" +
+           "object-src 'none'; img-src data:\">" +
            html;
 }
 
@@ -149,14 +153,14 @@ void TaxRebateHistoryController::serviceDidFailLoadWithError(const std::shared_p
                                                              const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (service->serviceType() == tax_rebate::kRecordApi)
-        std::fprintf(stderr, "API_TAX_GETTAXREFUNDRECORDRULER failture\n");
+        ns::logDebug("API_TAX_GETTAXREFUNDRECORDRULER failture\n");
 }
 
 void TaxRebateHistoryController::getTaxHistorySuccess(const ns::Value& reply) {
     if (tax_rebate::errorCode(reply) != 0) return;
     const ns::Value& list = reply["presp"]["pdata"]["taxRefundRecordList"];
     if (!list.isArray()) return;
-    aryData_ = list.asArray();
+    aryData_ = reply_values::firstItems(list, kMostRecords).asArray();
     // One text per record, an empty one for a record without description, so heights stay in step.
     std::vector<std::string> texts;
     for (const auto& record : aryData_) texts.push_back(inertHTML(record["description"].stringValue()));

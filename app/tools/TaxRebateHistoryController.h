@@ -53,6 +53,8 @@ class TaxRebateHistoryController : public ZelUIViewController,
     ZEL_OBJECT(TaxRebateHistoryController, ZelUIViewController)
 public:
     static constexpr const char* kTitle = "退税记录";
+    // The most records the history takes (each is measured in a web view).
+    static constexpr std::size_t kMostRecords = 50;
     static constexpr const char* kCellIdentifier = "taxRebateHistoryControllerIndetifier";
 
     // The server's HTML made inert: scripts, frames and plug-ins are refused.

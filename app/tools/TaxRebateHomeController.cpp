@@ -12,6 +12,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 
@@ -108,5 +109,5 @@ void TaxRebateHomeController::serviceDidFinishLoad(const std::shared_ptr<ZelServ
 void TaxRebateHomeController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                           const ns::ErrorPtr& error) {
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
-    if (service->serviceType() == tax_rebate::kUrlApi) std::fprintf(stderr, "API_TAX_GETTAXREFUNDURLRULER failture\n");
+    if (service->serviceType() == tax_rebate::kUrlApi) ns::logDebug("API_TAX_GETTAXREFUNDURLRULER failture\n");
 }

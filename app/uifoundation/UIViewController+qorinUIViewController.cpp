@@ -11,6 +11,7 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
+#include "ns/Log.h"
 #include "ns/Object.h"
 #include "ns/RegularExpression.h"
 #include "ns/Sandbox.h"
@@ -141,12 +142,12 @@ void validateInfoWithString(std::optional<std::string_view> text) {
 }
 
 void hiddenTabbar(const ui::ViewController& screen) {
-    std::fprintf(stderr, "hiddenTabbar\n");
+    ns::logDebug("hiddenTabbar\n");
     auto parts = screen_helpers_detail::tabBarParts(screen);
     if (!parts || parts->bar->isHidden() || !parts->content) return;
     screen_helpers_detail::growContent(*parts->content, parts->bar->frame().size.height);
     parts->bar->setHidden(true);
-    std::fprintf(stderr, "hiddenTabbar end\n");
+    ns::logDebug("hiddenTabbar end\n");
 }
 
 void showTabbar(const ui::ViewController& screen) {

@@ -10,6 +10,7 @@
 #include "app/uifoundation/ZelGestureAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/RoundRectTitleButton.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -265,7 +266,7 @@ void ZelFormViewController::keyboardWillHidden(const ns::Notification&) {
 void ZelFormViewController::keywordboardShow(const ns::Notification& notification) {
     auto app = ui::Application::sharedApplication();
     for (const auto& window : app->windows())
-        if (window) std::cerr << printHierachy(*window, 0);
+        if (window) ns::logDebug("%s", printHierachy(*window, 0).c_str());
 
     if (!doneInKeyboardButton_) {
         doneInKeyboardButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);

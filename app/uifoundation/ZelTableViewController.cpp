@@ -5,6 +5,7 @@
 
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(ZelTableViewController)
 
@@ -190,7 +191,7 @@ ui::TableViewCellPtr ZelTableViewController::tableViewCellForRowAtIndexPath(ui::
     ui::TableViewCellPtr cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) cell = ui::TableViewCell::createWithClass(*cellClass, identifier);
     if (!cell) {
-        std::cerr << "ZelTableViewController: " << identifier << " makes no table cell\n";
+        ns::logWarning("ZelTableViewController: %s makes no table cell", std::string(identifier).c_str());
         cell = ui::TableViewCell::createWithStyle(ui::TableViewCellStyle::Default, identifier);
     }
     if (auto modelCell = std::dynamic_pointer_cast<ZelTableViewModelCell>(cell)) {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"
 #include "ui/StringDrawing.h"
@@ -134,7 +135,7 @@ void ZelToolBar::touchesBegan(const ui::TouchSet& touches, const ui::EventPtr&) 
             nIndexTouched_ = i;
             bSelectedShow_ = true;
             setNeedsDisplay();
-            std::cerr << "touchesBegan:" << i << std::endl;
+            ns::logDebug("touchesBegan:%lld", static_cast<long long>(i));
         }
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/AlertView.h"
 #include "ui/Font.h"
 
@@ -79,7 +80,7 @@ void HYSegmentedControl::setTitles(const std::vector<std::string>& titles) {
 void HYSegmentedControl::changeSegmentedControlWithIndex(std::int64_t index) {
     if (array4Btn_.empty()) return;  // the titles have not arrived yet
     if (index < 0 || index >= std::int64_t(array4Btn_.size())) {
-        std::cerr << "HYSegmentedControl: index " << index << " out of range\n";
+        ns::logWarning("HYSegmentedControl: index %lld out of range", static_cast<long long>(index));
         ui::AlertView::createWithTitle("提示", "index 超出范围", {}, "ok")->show();
         return;
     }

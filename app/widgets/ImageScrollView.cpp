@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/uifoundation/ZelGestureAction.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 
 ZEL_DEFINE_CLASS(ImageScrollView)
@@ -60,8 +61,10 @@ void ImageScrollView::displayImage(const ui::ImagePtr& image) {
 }
 
 void ImageScrollView::setMaxMinZoomScalesForCurrentBounds() {
-    if (!imageView_ || imageView_->frame().width() <= 0) return;
-    const float r = float(bounds().width() / imageView_->frame().width());
+    // The picture's own width: its frame already carries the zoom, and a
+    // second fit against it would undo the first.
+    if (!imageView_ || imageView_->bounds().width() <= 0) return;
+    const float r = float(bounds().width() / imageView_->bounds().width());
     if (!unlimitedScale_ && r > 4) {
         setMaximumZoomScale(4);
         setMinimumZoomScale(0.5);
@@ -97,7 +100,7 @@ std::optional<bool> ImageScrollView::gestureRecognizerShouldRecognizeSimultaneou
 }
 
 void ImageScrollView::handleSingleTap(ui::TapGestureRecognizer&) {
-    std::cerr << "handleSingleTap\n";
+    ns::logDebug("handleSingleTap");
     std::weak_ptr<ImageScrollView> weak = self<ImageScrollView>();
     ns::RunLoop::main().performAfterDelay(self<ImageScrollView>(), image_scroll_view_detail::kSingleTapKey, 0.2,
                                           [weak] {
@@ -106,7 +109,7 @@ void ImageScrollView::handleSingleTap(ui::TapGestureRecognizer&) {
 }
 
 void ImageScrollView::handleDoubleTap(ui::TapGestureRecognizer& tap) {
-    std::cerr << "handleDoubleTap\n";
+    ns::logDebug("handleDoubleTap");
     ns::RunLoop::main().cancelPreviousPerformRequests(this, image_scroll_view_detail::kSingleTapKey);
     if (!imageView_) return;
     const cg::Point p = tap.locationInView(imageView_.get());

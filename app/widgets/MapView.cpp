@@ -6,6 +6,7 @@
 
 #include "cg/Image.h"
 #include "mapindoorsdk/api/SWMapView.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
@@ -46,7 +47,7 @@ std::shared_ptr<MapView> MapView::sharedMapView() {
     std::lock_guard lock(shared_map_view::classLock());
     auto& map = shared_map_view::instance();
     if (!map) {
-        std::cerr << "mapview is nil" << std::endl;
+        ns::logDebug("mapview is nil");
         auto screen = ui::Screen::mainScreen()->bounds().size;
         map = MapView::createWithFrame({0, 0, screen.width, screen.height - 64});
     }
@@ -64,12 +65,12 @@ std::shared_ptr<SWMapView> MapView::sharedSWMapView() {
 }
 
 void MapView::releaseInstance() {
-    std::cerr << "MapView releaseInstance" << std::endl;
+    ns::logDebug("MapView releaseInstance");
     {
         std::lock_guard lock(shared_map_view::classLock());
         shared_map_view::instance().reset();
     }
-    std::cerr << "MapView releaseInstance end" << std::endl;
+    ns::logDebug("MapView releaseInstance end");
 }
 
 std::shared_ptr<ui::Image> MapView::imageAtCLLocationCoordinate2D(cl::LocationCoordinate2D coordinate) {

@@ -330,8 +330,21 @@ std::optional<std::vector<std::string>> SelectCityViewController::sectionIndexTi
     return sectionArray_;
 }
 
-std::optional<long> SelectCityViewController::tableViewSectionForSectionIndexTitle(ui::TableView&, const std::string&,
+std::optional<long> SelectCityViewController::tableViewSectionForSectionIndexTitle(ui::TableView&,
+                                                                                   const std::string& title,
                                                                                    long index) {
+    // The floating letter names the section the index is touched at, and
+    // goes once the index has been left alone for a moment.
+    if (!isSearchStutas_ && floatLabel_) {
+        ns::RunLoop& loop = ns::RunLoop::main();
+        loop.cancelPreviousPerformRequests(this, kHideFloatKey);
+        floatLabel_->setText(title);
+        showFloat(true);
+        std::weak_ptr<SelectCityViewController> weak = self<SelectCityViewController>();
+        loop.performAfterDelay(self<SelectCityViewController>(), kHideFloatKey, kFloatHideDelay, [weak] {
+            if (auto s = weak.lock()) s->hideFloatLabel();
+        });
+    }
     return index;
 }
 
@@ -358,23 +371,11 @@ void SelectCityViewController::showFloat(bool shown) {
 
 void SelectCityViewController::hideFloatLabel() { showFloat(false); }
 
-void SelectCityViewController::tableViewWillDisplayCell(ui::TableView&, ui::TableViewCell&,
-                                                        const ui::IndexPath& indexPath) {
-    if (isSearchStutas_) return;
-    ns::RunLoop& loop = ns::RunLoop::main();
-    loop.cancelPreviousPerformRequests(this, kHideFloatKey);
-    showFloat(true);
-    if (indexPath.section >= 0 && indexPath.section < static_cast<long>(sectionArray_.size()))
-        floatLabel_->setText(sectionArray_[static_cast<std::size_t>(indexPath.section)]);
-    std::weak_ptr<SelectCityViewController> weak = self<SelectCityViewController>();
-    loop.performAfterDelay(self<SelectCityViewController>(), kHideFloatKey, kFloatHideDelay, [weak] {
-        if (auto s = weak.lock()) s->hideFloatLabel();
-    });
-}
+// Rows coming into view, by a drag or at the first display, show no letter:
+// it is the index's answer to a touch only.
+void SelectCityViewController::tableViewWillDisplayCell(ui::TableView&, ui::TableViewCell&, const ui::IndexPath&) {}
 
-void SelectCityViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
-    if (!isSearchStutas_) showFloat(true);
-}
+void SelectCityViewController::scrollViewWillBeginDragging(ui::ScrollView&) {}
 
 void SelectCityViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
     if (!isSearchStutas_) showFloat(false);

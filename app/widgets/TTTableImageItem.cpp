@@ -5,6 +5,7 @@
 #include "app/uifoundation/UIImage+grayscale.h"
 #include "app/widgets/URLImageCache.h"
 #include "app/widgets/URLImageFetcher.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(TTTableImageItem, [](auto& c) {
     // The only archived field.
@@ -15,7 +16,13 @@ namespace tt_table_image_item_detail {
 
 bool hasURL(const TTTableImageItem::URLText& url) { return url && !url->empty(); }
 
-void log(const char* line) { std::fprintf(stderr, "%s\n", line); }
+void log(const char* line) { ns::logDebug("%s\n", line); }
+
+// "error!" with what failed: the picture (its address without the query) and why.
+void failed(const std::string& url, const ns::Error& error) {
+    ns::logDebug("error! the picture %s did not load: %s", url.substr(0, url.find('?')).c_str(),
+                 error.localizedDescription().c_str());
+}
 
 // The cached picture of url decoded here and now, or null.
 ui::ImagePtr cachedImage(const std::string& url) { return URLImageCache::sharedImageCache()->imageForURL(url); }
@@ -65,7 +72,7 @@ TTTableImageItemPtr TTTableImageItem::itemWithFrame(const cg::Rect& frame, const
             item->setImage(image);
             log("storeImage!");
         },
-        [](const ns::Error&) { log("error!"); });
+        [url](const ns::Error& e) { failed(url, e); });
     return item;
 }
 
@@ -98,7 +105,7 @@ void TTTableImageItem::loadURL(const URLText& url, ui::ImagePtr defaultImage, bo
         [self, u = *url, shown](const ui::ImagePtr& image) {
             if (self->wants(u)) self->setImage(shown(image));
         },
-        [](const ns::Error&) { log("error!"); });
+        [u = *url](const ns::Error& e) { failed(u, e); });
 }
 
 void TTTableImageItem::loadURLCenterDefaultImage(const URLText& url, ui::ImagePtr defaultImage) {
@@ -127,7 +134,7 @@ void TTTableImageItem::loadURLCenterDefaultImage(const URLText& url, ui::ImagePt
             self->setImage(image);
             self->removeCenterPlaceholder();
         },
-        [](const ns::Error&) { log("error!"); });
+        [u = *url](const ns::Error& e) { failed(u, e); });
 }
 
 void TTTableImageItem::loadURL(const URLText& url, bool withAnimation) {
@@ -142,7 +149,7 @@ void TTTableImageItem::loadURL(const URLText& url, bool withAnimation) {
             [self, u = *url](const ui::ImagePtr& image) {
                 if (self->wants(u)) self->setImage(image);
             },
-            [](const ns::Error&) { log("error!"); });
+            [u = *url](const ns::Error& e) { failed(u, e); });
         return;
     }
     startIndicator();
@@ -158,8 +165,8 @@ void TTTableImageItem::loadURL(const URLText& url, bool withAnimation) {
                 self->stopIndicator();
             }
         },
-        [self, u = *url](const ns::Error&) {
-            log("error!");
+        [self, u = *url](const ns::Error& e) {
+            failed(u, e);
             if (self->wants(u)) self->stopIndicator();
         });
 }
@@ -249,14 +256,14 @@ void TTTableImageItem::loadImagesWithUrl(const std::vector<std::string>& urls, I
             if (self->listGeneration_ != generation) return;
             self->insertImage(image, index, *done);
         };
-        auto failed = [report](const ns::Error&) {
-            log("error!");
+        auto failedOne = [report, url = urls[i]](const ns::Error& e) {
+            failed(url, e);
             report(nullptr);
         };
         if (cache->hasDataForURL(urls[i]))
-            URLImageFetcher::readCache(urls[i], report, failed);
+            URLImageFetcher::readCache(urls[i], report, failedOne);
         else
-            URLImageFetcher::fetch(urls[i], true, report, failed);
+            URLImageFetcher::fetch(urls[i], true, report, failedOne);
     }
 }
 

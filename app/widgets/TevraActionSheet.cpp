@@ -5,6 +5,8 @@
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/BarButtonItem.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
 #include "ui/Window.h"
 
 ZEL_DEFINE_CLASS(TevraActionSheet)
@@ -35,15 +37,30 @@ void TevraActionSheet::initWithHeight(float height, const std::string&, std::sha
     if (table_) contentSet_ = table_->contentOffset();
 }
 
-void TevraActionSheet::initWithHeight(float height, const std::string&, std::shared_ptr<ui::ScrollView> table,
+void TevraActionSheet::initWithHeight(float height, const std::string& title, std::shared_ptr<ui::ScrollView> table,
                                       std::shared_ptr<ui::ViewController> viewController) {
     ui::View::initWithFrame(cg::RectZero);
     buildContent(height);
-    std::weak_ptr<TevraActionSheet> weak = self<TevraActionSheet>();
-    toolBar_->setItems(
-        {ui::BarButtonItem::createWithTitle("确定", ui::BarButtonItemStyle::Done, [weak](ui::BarButtonItem&) {
-            if (auto s = weak.lock()) s->done();
-        })});
+    // The owner's sheet: its title between "取消" and "确定" on the green bar,
+    // over an opaque body, so the list underneath does not show through.
+    const ui::Color green = qorinColor::hexColor("#53ab3a");
+    toolBar_->setBackgroundColor(green);
+    toolBar_->setTintColor(green);
+    toolBar_->setBarTintColor(green);
+    auto flexible = [] {
+        return ui::BarButtonItem::createWithBarButtonSystemItem(ui::BarButtonSystemItem::FlexibleSpace);
+    };
+    auto titleLabel = ui::Label::createWithFrame({0, 0, 160, 44});
+    titleLabel->setText(title);
+    titleLabel->setTextColor(ui::Color::whiteColor());
+    titleLabel->setFont(ui::Font::boldSystemFontOfSize(17));
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
+    titleLabel->setBackgroundColor(ui::Color::clearColor());
+    auto me = self<TevraActionSheet>();
+    toolBar_->setItems({qorinBarButton::defaultBarButtonItem("取消", zelAction(me, &TevraActionSheet::cancel)), flexible(),
+                        ui::BarButtonItem::createWithCustomView(titleLabel), flexible(),
+                        qorinBarButton::defaultBarButtonItem("确定", zelAction(me, &TevraActionSheet::done))});
+    view_->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     table_ = std::move(table);
     if (table_) contentSet_ = table_->contentOffset();
     viewControl_ = viewController;

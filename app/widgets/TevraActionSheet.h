@@ -1,7 +1,8 @@
 #pragma once
 // A bottom sheet shown at once over a dimmed backdrop on the window: a green
-// 44-point bar with "确定" on the right and, below it, an empty content view
-// for the owner's own control. Confirm tells the delegate and takes the
+// 44-point bar with "确定" on the right (and, in the owner's form, "取消" on
+// the left and the title between) and, below it, a grey content view for the
+// owner's own control. Confirm tells the delegate and takes the
 // sheet and its backdrop away; touches on the backdrop do nothing. Main thread.
 
 #include <memory>
@@ -31,7 +32,8 @@ public:
         s->initWithHeight(height, title, std::move(table));
         return s;
     }
-    // The platform's bar and "done" item; the screen hears that it will show again.
+    // The owner's sheet: the same green bar with "取消", the title and "确定",
+    // over an opaque body; the screen hears that it will show again.
     static std::shared_ptr<TevraActionSheet> createWithHeight(float height, const std::string& title,
                                                               std::shared_ptr<ui::ScrollView> table,
                                                               std::shared_ptr<ui::ViewController> viewController) {

@@ -7,6 +7,7 @@
 #include "app/widgets/URLImageFetcher.h"
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 
 namespace ZelWebImageView {
@@ -24,7 +25,7 @@ bool isFileNameSafe(std::string_view digest) {
 std::optional<std::string> pictureFilePathForURL(std::string_view url) {
     const std::string digest = CryptUtil::md5(url);
     if (!isFileNameSafe(digest)) {
-        std::fprintf(stderr, "ZelWebImageView: the URL digest is no safe file name; the picture is not kept\n");
+        ns::logWarning("ZelWebImageView: the URL digest is no safe file name; the picture is not kept\n");
         return std::nullopt;
     }
     return ns::pathByAppending(ns::documentsDirectory(), digest + ".png");
@@ -57,7 +58,10 @@ void pictureForURL(const std::string& url, std::function<void(const ui::ImagePtr
                 fm->writeData(*png, path, true);
             });
         },
-        [](const ns::Error&) { std::fprintf(stderr, "error!\n"); });
+        [url](const ns::Error& e) {
+            ns::logDebug("error! the picture %s did not load: %s", url.substr(0, url.find('?')).c_str(),
+                         e.localizedDescription().c_str());
+        });
 }
 
 ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::string_view placeholderImage) {

@@ -4,6 +4,7 @@
 
 #include "app/widgets/URLImageCache.h"
 #include "app/widgets/URLImageFetcher.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 
 ZEL_DEFINE_CLASS(ViewerImageLoader)
@@ -35,15 +36,16 @@ void ViewerImageLoader::loadImageForURL(const std::optional<std::string>& url, C
             return;
         }
     }
-    std::fprintf(stderr, "缓存图片\n");
+    ns::logDebug("缓存图片\n");
     auto done = std::make_shared<Completion>(std::move(completion));
     URLImageFetcher::fetch(
         key, true,
         [done](const ui::ImagePtr& image) {
             if (*done) (*done)(image, std::nullopt);
         },
-        [done](const ns::Error& error) {
-            std::fprintf(stderr, "error!\n");
+        [done, key](const ns::Error& error) {
+            ns::logDebug("error! the picture %s did not load: %s", key.substr(0, key.find('?')).c_str(),
+                         error.localizedDescription().c_str());
             if (*done) (*done)(nullptr, error);
         });
 }

@@ -9,6 +9,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 
 ZEL_DEFINE_CLASS(ZelDateCountdownFlipView)
@@ -240,7 +241,7 @@ void ZelDateCountdownFlipView::groupedFlipNumberViewWillChangeToValue(ZelGrouped
     auto keep = self<ZelDateCountdownFlipView>();
     // Counting up has no end and its days only grow.
     if (!countingUp_ && value == 0 && showsZero(hour_) && showsZero(minute_)) {
-        std::cerr << "ToValue: " << value << "\n";
+        ns::logDebug("ToValue: %lld", static_cast<long long>(value));
         stopAnimation();
     }
     if (day_ && &view == day_.get()) {

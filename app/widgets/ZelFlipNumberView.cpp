@@ -7,6 +7,7 @@
 
 #include "app/uifoundation/ZelImageCanvas.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ns/Timer.h"
 #include "ui/BezierPath.h"
 #include "ui/Font.h"
@@ -70,7 +71,7 @@ bool ZelFlipNumberView::initWithIntValue(std::uint64_t value, const std::string&
     mCurrentAnimationDuration = 0.25;
     imageString_ = prefix;
     if (!initImages(textDigits) || mTopImages.empty()) {
-        std::cerr << "ERROR CREATING IMAGES!\n";
+        ns::logWarning("ERROR CREATING IMAGES!");
         return false;
     }
     const cg::Size half = mTopImages.front()->size();
@@ -87,7 +88,7 @@ bool ZelFlipNumberView::initImages(bool textDigits) {
             const std::string name = imageString_ + "_" + std::to_string(d) + ".png";
             auto img = ui::Image::imageNamed(name);
             if (!img) {
-                std::cerr << "DIDNT FIND IMAGE: " << name << "\n";
+                ns::logWarning("DIDNT FIND IMAGE: %s", std::string(name).c_str());
                 return false;
             }
             whole.push_back(std::move(img));

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "ns/Log.h"
+
 ZEL_DEFINE_CLASS(ZelGroupedFlipNumberView)
 
 namespace zel_grouped_flip_detail {
@@ -148,7 +150,7 @@ std::optional<ns::Error> ZelGroupedFlipNumberView::animateToValue(std::int64_t t
         char msg[96];
         std::snprintf(msg, sizeof msg, "Actual animation duration will be: %.02f seconds",
                       std::fabs(double(target - current) * 0.001));
-        std::cerr << msg << "\n";
+        ns::logDebug("%s", msg);
         return ns::Error("NSInvalidArgumentException", 0, std::string(msg));
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Keyboard.h"
@@ -147,7 +148,7 @@ void ZelInputView::setIconPos(int p) {
 }
 
 std::optional<bool> ZelInputView::textFieldShouldBeginEditing(ui::TextField&) {
-    std::cerr << "begin\n";
+    ns::logDebug("begin");
     registerForKeyboardNotifications();
     return true;
 }

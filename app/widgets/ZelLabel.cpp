@@ -4,6 +4,7 @@
 
 #include "app/uifoundation/UILabel+qorinLabel.h"
 #include "ca/Animation.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 
 ZEL_DEFINE_CLASS(ZelLabel)
@@ -36,7 +37,7 @@ void TouchLabel::initWithFrame(const cg::Rect& frame) {
 }
 
 void TouchLabel::touchesBegan(const ui::TouchSet&, const ui::EventPtr&) {
-    std::cerr << "TouchLabel touch\n";
+    ns::logDebug("TouchLabel touch");
     if (auto d = delegate()) d->beTouched(type_);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/widgets/ZelCardScrollView.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(ZelOverlayCardsView)
 
@@ -19,7 +20,7 @@ void ZelOverlayCardsView::reloadData() {
     auto source = dataSource();
     auto d = delegate();
     if (!source || !d) {
-        std::cerr << "-----------------reloadData \n";
+        ns::logDebug("-----------------reloadData ");
         return;
     }
     setUserInteractionEnabled(false);

@@ -5,6 +5,7 @@
 #include "ProgramOptions.h"
 #include "ns/Bundle.h"
 #include "ns/Clock.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/Value.h"
 
@@ -12,7 +13,7 @@ std::string ExtensionCommandLine::usage(Program program) {
     if (program == Program::Widget)
         return "usage: zelvane-widget [--headless] [--screen WxH] [--system-version V] [--server URL]\n"
                "                      [--settings FILE] [--shots DIR] [--drive FILE] [--scale 1|2]\n"
-               "                      [--help] [--version]\n"
+               "                      [--verbose] [--help] [--version]\n"
                "\n"
                "The Today widget: the next trip and the followed flights that the phone\n"
                "program leaves in the app group, refreshed from the back end each time the\n"
@@ -27,10 +28,13 @@ std::string ExtensionCommandLine::usage(Program program) {
                "  --shots DIR         headless: a PNG of the Today view once it has settled\n"
                "  --drive FILE        headless: walk the widget by the steps in FILE; the Today\n"
                "                      view then shows only at the step \"show\" (and goes at \"hide\")\n"
-               "  --scale 1|2         window pixels per point\n";
+               "  --scale 1|2         window pixels per point\n"
+               "  --verbose           the diagnostic log lines too ($ZELVANE_LOG: error, warning,\n"
+               "                      info or debug; by default warnings and errors)\n";
     return "usage: zelvane-watch [--headless] [--watch 38|42] [--system-version V] [--server URL]\n"
            "                     [--settings FILE] [--shots DIR] [--drive FILE] [--glance]\n"
-           "                     [--notification JSON [--local]] [--scale 1|2] [--help] [--version]\n"
+           "                     [--notification JSON [--local]] [--scale 1|2] [--verbose]\n"
+           "                     [--help] [--version]\n"
            "\n"
            "The watch extension: home, trips, the next flight and the boarding pass,\n"
            "its glance and its notification screens, beside the phone program (zelvane).\n"
@@ -45,7 +49,9 @@ std::string ExtensionCommandLine::usage(Program program) {
            "  --glance            start on the glance\n"
            "  --notification JSON start on the notification scene of that payload's category\n"
            "  --local             ... delivered as a local notification\n"
-           "  --scale 1|2         window pixels per point\n";
+           "  --scale 1|2         window pixels per point\n"
+           "  --verbose           the diagnostic log lines too ($ZELVANE_LOG: error, warning,\n"
+           "                      info or debug; by default warnings and errors)\n";
 }
 
 ExtensionCommandLine ExtensionCommandLine::parse(Program program, const std::vector<std::string>& args) {
@@ -61,6 +67,8 @@ ExtensionCommandLine ExtensionCommandLine::parse(Program program, const std::vec
             cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (watch && a == "--glance") {
             cl.glance = true;
         } else if (watch && a == "--local") {
@@ -99,6 +107,7 @@ ExtensionCommandLine ExtensionCommandLine::parse(Program program, const std::vec
 }
 
 void ExtensionCommandLine::applyToSettings() const {
+    if (verbose) ns::setLogLevel(ns::LogLevel::Debug);
     auto settings = ns::Settings::shared();
     if (screen) {
         settings->setOverride("screen.width", ns::Value(screen->first));

@@ -15,6 +15,7 @@ struct ExtensionCommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool verbose = false;  // the log's debug lines too
     std::optional<std::pair<int, int>> screen;  // widget: points
     std::optional<int> watchSize;               // watch: 38 or 42 (mm)
     std::optional<std::string> systemVersion;

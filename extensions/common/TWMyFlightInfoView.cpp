@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "ns/Log.h"
+
 ZEL_DEFINE_CLASS(TWMyFlightInfoView, [](auto& c) {
     c.property("contentView", &TWMyFlightInfoView::contentView, &TWMyFlightInfoView::setContentView);
 })
 
 void TWMyFlightInfoView::awakeFromNib() {
-    std::fprintf(stderr, "awake from nib\n");
+    ns::logDebug("awake from nib\n");
     ui::loadNibNamed("TWMyFlightInfoView", this);
     if (contentView_) addSubview(contentView_);
 }

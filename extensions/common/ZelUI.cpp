@@ -2,4 +2,6 @@
 
 #include <cstdio>
 
-void ZelUI::testZelUI() { std::fprintf(stderr, "ZelUI works\n"); }
+#include "ns/Log.h"
+
+void ZelUI::testZelUI() { ns::logDebug("ZelUI works\n"); }

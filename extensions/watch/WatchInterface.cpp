@@ -195,6 +195,17 @@ void flight(InterfaceController& c, InterfaceGroup& root) {
     root.addChild(f.checkinGroup);
 }
 
+// A value under its caption, in half the row.
+std::shared_ptr<InterfaceGroup> caption(const std::string& text, const std::shared_ptr<InterfaceLabel>& value,
+                                        Alignment side) {
+    auto top = label(text, 11, false, kGrey);
+    top->setHorizontalAlignment(side);
+    value->setHorizontalAlignment(side);
+    auto g = group(Layout::Vertical, {top, value}, 0);
+    g->setWidth(Dimension::relative(0.5));
+    return g;
+}
+
 void passbook(InterfaceController& c, InterfaceGroup& root) {
     auto& p = static_cast<PassbookInterfaceController&>(c);
     p.codeImage = InterfaceImage::create();
@@ -212,10 +223,13 @@ void passbook(InterfaceController& c, InterfaceGroup& root) {
     p.codeGroup = group(Layout::Vertical, {p.codeBigImageButton, centred(p.warningLabel)}, 4);
     root.addChild(p.codeGroup);
 
-    p.depAirportLabel = label("", 16, true);
-    p.arrAirportLabel = label("", 16, true);
-    p.flightNumLabel = label("", 14, true);
-    p.seatNumLabel = label("", 14, true);
+    // On the 38 mm face the cities are smaller; flight and seat stand under
+    // their captions, so each keeps half the width whole.
+    const double less = smallFace() ? 2 : 0;
+    p.depAirportLabel = label("", 16 - less, true);
+    p.arrAirportLabel = label("", 16 - less, true);
+    p.flightNumLabel = label("", 14 - less / 2, true);
+    p.seatNumLabel = label("", 14 - less / 2, true);
     p.codeImageButton = InterfaceButton::create();
     p.codeImageButton->setWidth(64);
     p.codeImageButton->setHeight(64);
@@ -224,9 +238,8 @@ void passbook(InterfaceController& c, InterfaceGroup& root) {
     p.infoGroup = group(Layout::Vertical,
                         {group(Layout::Horizontal, {p.depAirportLabel, centred(label("→", 14, false, kGrey)),
                                                     trailing(p.arrAirportLabel)}),
-                         group(Layout::Horizontal, {label("航班", 12, false, kGrey), p.flightNumLabel,
-                                                    trailing(p.seatNumLabel), trailing(label("座位", 12, false, kGrey))},
-                               3),
+                         group(Layout::Horizontal, {caption("航班", p.flightNumLabel, Alignment::Leading),
+                                                    trailing(caption("座位", p.seatNumLabel, Alignment::Trailing))}),
                          centred(p.codeImageButton)},
                         6);
     root.addChild(p.infoGroup);

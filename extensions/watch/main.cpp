@@ -79,11 +79,14 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-watch");
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
+        endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();
     }
     ui::SdlHostOptions options;
     options.scale = cl.scale.value_or(2);
     options.title = ns::Bundle::mainBundle()->displayName() + " · 手表";
     ui::SdlHost host(options);
-    return ui::ApplicationMain(argc, argv, makeDelegate, host);
+    const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
+    endBySignalIfOne();
+    return status;
 }

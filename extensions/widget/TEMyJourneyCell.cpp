@@ -4,6 +4,10 @@
 #include "extensions/widget/TEDesign.h"
 #include "ui/Font.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 ZEL_DEFINE_CLASS(TEMyJourneyCell)
 
 namespace te_my_journey_cell_detail {
@@ -117,4 +121,26 @@ void TEMyJourneyCell::layoutSubviews() {
         f.size.height = height;
         button->setFrame(f);
     }
+    fitCheckinColumn();
+}
+
+void TEMyJourneyCell::fitCheckinColumn() {
+    const double right = infoView_->bounds().size.width;
+    const double column = te_design::horizontal(77);
+    for (const auto& view : std::initializer_list<ui::ViewPtr>{checkinButton_, myJourneyButtonTitleLabel_,
+                                                               myJourneyButtonSubTitleLabel_}) {
+        cg::Rect f = view->frame();
+        f.size.width = std::max(0.0, std::min(column, right - f.origin.x));
+        view->setFrame(f);
+    }
+    auto& sub = *myJourneyButtonSubTitleLabel_;
+    const double base = te_design::font(13);
+    auto probe = ui::Label::create();
+    probe->setFont(ui::Font::systemFontOfSize(base));
+    probe->setText(sub.text());
+    const double oneLine = probe->sizeThatFits({1e6, 1e6}).width;
+    const double width = sub.frame().size.width;
+    const bool shrink = oneLine > width && oneLine * 0.85 <= width;
+    sub.setFont(ui::Font::systemFontOfSize(shrink ? std::floor(base * width / oneLine * 2) / 2 : base));
+    sub.setNumberOfLines(shrink ? 1 : 2);
 }

@@ -45,6 +45,10 @@ public:
     const ui::ViewPtr& bottomLine() const { return bottomLine_; }
 
 private:
+    // The check-in column ends at the view's edge; a subtitle a little too
+    // wide for one line shrinks rather than breaking inside its word.
+    void fitCheckinColumn();
+
     double inset_ = 0;
     ui::LabelPtr myJourneyFlightInfoLabel_, myJourneyFlightStatusLabel_, myJourneyStartAirportLabel_,
         myJourneyEndAirportLabel_, myJourneyEndTimeLabel_, myJourneyStartTimeLabel_, myJourneyStartStatusLabel_,

@@ -102,20 +102,23 @@ void TESubFlightCell::setData(const ns::Value& record) {
     startAirportLabel_->setText(d::text(record, "deptAirportName") + d::text(record, "deptTerminal"));
     endAirportLabel_->setText(d::text(record, "destAirportName") + d::text(record, "destTerminal"));
 
+    // 实际 only before a time the server gave as actual; the planned time
+    // otherwise, as expected while the status says so, else as planned.
     const bool scheduledOrDelayed = status == "计划" || status == "延误";
-    if (record["std"].exists()) {
-        startTimeLabel_->setText(d::text(record, "std"));
-        startStatusLabel_->setText(scheduledOrDelayed ? "预计" : "实际");
-    } else {
-        startStatusLabel_->setText("计划");
-        startTimeLabel_->setText("");
-    }
-    if (record["sta"].exists()) {
-        endTimeLabel_->setText(d::text(record, "sta"));
-        endStatusLabel_->setText(scheduledOrDelayed || status == "起飞" ? "预计" : "实际");
-    } else {
-        endStatusLabel_->setText("计划");
-        endTimeLabel_->setText("");
-    }
+    const auto times = [&record](const char* actual, const char* planned, bool expected, ui::Label& qualifier,
+                                 ui::Label& time) {
+        if (const std::string at = d::text(record, actual); !at.empty()) {
+            qualifier.setText("实际");
+            time.setText(at);
+        } else if (record[planned].exists()) {
+            qualifier.setText(expected ? "预计" : "计划");
+            time.setText(d::text(record, planned));
+        } else {
+            qualifier.setText("计划");
+            time.setText("");
+        }
+    };
+    times("prealtime1", "std", scheduledOrDelayed, *startStatusLabel_, *startTimeLabel_);
+    times("prealtime2", "sta", scheduledOrDelayed || status == "起飞", *endStatusLabel_, *endTimeLabel_);
     flightStatusLabel_->setTextColor(te_design::statusColour(status));
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Network/ExtensionRequestManager.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "extensions/common/ExtensionProcess.h"
 #include "extensions/common/UIColorUtil.h"
 #include "extensions/widget/TEDesign.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -25,11 +27,8 @@ constexpr const char* kCheckedIn = "CHECKED IN";
 
 ns::Value api(long number, const char* name) { return ns::Value::dictionary({{"API", number}, {"APIKey", name}}); }
 
-// A reply whose "presp"."perrcode" is 0 (written as a number or a text).
-bool succeeded(const ns::Value& reply) {
-    const ns::Value& code = reply["presp"]["perrcode"];
-    return (code.isNumber() || code.isString()) && code.stringValue() == "0";
-}
+// A reply whose "presp"."perrcode" is there and 0.
+bool succeeded(const ns::Value& reply) { return BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]); }
 
 using te_design::text;
 
@@ -65,6 +64,15 @@ void refresh(ns::Value& record, const ns::Value& status) {
                                                         {"prealtime2", "prealtime2"}};
     for (const auto& [from, to] : keys)
         if (status[from].exists()) record.set(to, status[from]);
+}
+
+// The followed flights of a list: its entries that are records.
+ns::Value recordsOf(const ns::Value& list) {
+    ns::Array out;
+    if (list.isArray())
+        for (const ns::Value& entry : list.asArray())
+            if (entry.isDictionary()) out.push_back(entry);
+    return ns::Value(std::move(out));
 }
 
 ui::LabelPtr headerLabel(const cg::Rect& frame, const std::string& title, double size, const ui::Color& colour) {
@@ -223,7 +231,7 @@ void TodayViewController::getSubscribeDataSuccess(const ns::Value& reply) {
 }
 
 void TodayViewController::setSubFlightArray(ns::Value array) {
-    subFlightArray_ = std::move(array);
+    subFlightArray_ = today_view_controller_detail::recordsOf(array);
     ++listGeneration_;
 }
 
@@ -248,7 +256,7 @@ void TodayViewController::updateSubFlightSuccess(const ns::Value& reply) {
         }
     }
     ExtensionDataManager::saveSubFlightArray(ns::Value(std::move(merged)));
-    subFlightArray_ = ExtensionDataManager::getSubFlightArray();
+    subFlightArray_ = d::recordsOf(ExtensionDataManager::getSubFlightArray());
     setUIFrame();
     contentTable_->reloadData();
 }
@@ -312,7 +320,7 @@ void TodayViewController::openCommand(const std::string& url) {
     if (auto* context = extensionContext())
         context->openURL(url, {});
     else
-        std::fprintf(stderr, "TodayViewController: no host to open %s\n", url.c_str());
+        ns::logWarning("TodayViewController: no host to open %s\n", url.c_str());
 }
 
 void TodayViewController::goToCheckinView() { openCommand(commandURL("CheckIn")); }

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DriveScript.h"
@@ -21,6 +24,7 @@
 #include "ns/Bundle.h"
 #include "ns/Clock.h"
 #include "ns/Settings.h"
+#include "ns/URLOpener.h"
 #include "ui/Application.h"
 #include "ui/SdlHost.h"
 
@@ -46,6 +50,29 @@ void findPhoneProgram() {
         }
 }
 
+// "--settings FILE" as given, before the settings take it out of argv.
+std::optional<std::string> settingsArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--settings" && i + 1 < argc) return std::string(argv[i + 1]);
+        if (a.rfind("--settings=", 0) == 0) return std::string(a.substr(std::strlen("--settings=")));
+    }
+    return std::nullopt;
+}
+
+// The phone program this widget starts talks to the same back end, with the
+// same settings.
+void passOnToThePhone(const ExtensionCommandLine& cl, const std::optional<std::string>& settings) {
+    std::vector<std::string> args;
+    if (cl.server) args.insert(args.end(), {"--server", *cl.server});
+    if (settings) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(*settings, ec);
+        args.insert(args.end(), {"--settings", ec ? *settings : absolute.string()});
+    }
+    ns::URLOpener::setLaunchArguments(std::move(args));
+}
+
 }  // namespace widget_main
 
 int main(int argc, char** argv) {
@@ -53,6 +80,7 @@ int main(int argc, char** argv) {
     endOnSignals();
     // Its own identity and container before anything reads the bundle or a path.
     extension_process::becomeExtension("Info-widget.json");
+    const auto settingsFile = m::settingsArgument(argc, argv);
     if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
     const auto cl = ExtensionCommandLine::parse(m::Program::Widget, std::vector<std::string>(argv, argv + argc));
     const drive::ProgramSteps programSteps = widgetDriveSteps();
@@ -60,6 +88,7 @@ int main(int argc, char** argv) {
     if (const auto status = cl.answer(m::Program::Widget, programSteps, steps)) return *status;
     cl.applyToSettings();
     m::findPhoneProgram();
+    m::passOnToThePhone(cl, settingsFile);
     widgetRegisterClasses();
 
     // A script pulls the Today view down itself ("show").
@@ -71,11 +100,14 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-widget");
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
+        endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();
     }
     ui::SdlHostOptions options;
     options.scale = cl.scale.value_or(1);
     options.title = "今天 · " + ns::Bundle::mainBundle()->displayName();
     ui::SdlHost host(options);
-    return ui::ApplicationMain(argc, argv, makeDelegate, host);
+    const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
+    endBySignalIfOne();
+    return status;
 }

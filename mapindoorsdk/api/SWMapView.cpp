@@ -17,6 +17,7 @@
 #include "mapindoorsdk/engine/Commands.h"
 #include "mapindoorsdk/engine/Objects.h"
 #include "ns/Device.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/Timer.h"
@@ -151,6 +152,7 @@ long SWMapView::sMapSetDataFullPath(const std::string& path) {
     indoor::appRelease();
     m_BuildingList.clear();
     bEngineInited = false;
+    dataFullPath_ = path;
     indoor::appSetDatabaseKey(ns::Settings::shared()->string("indoorMap.databaseKey"));
     indoor::appLoadData(path);
     return 0;
@@ -167,7 +169,7 @@ bool SWMapView::makeMultisampleBuffer() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaRenderbuffer);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        std::printf("Failed to make complete framebuffer object %x\n", status);
+        ns::logWarning("Failed to make complete framebuffer object %x\n", status);
         return false;
     }
     return true;
@@ -178,8 +180,11 @@ bool SWMapView::InitMapEngine() {
     if (eaglLayer) eaglLayer->setOpaque(true);
     const cg::Rect f = frame();
     if (engineStarted) {
-        indoor::appInit(int(f.size.width), int(f.size.height));
-        indoor::appResize(int(f.size.width * m_currScale), int(f.size.height * m_currScale));
+        // The engine measures in pixels, as on the first start: labels built
+        // at the frame's points would come out twice their size.
+        const int pw = int(f.size.width * m_currScale), ph = int(f.size.height * m_currScale);
+        indoor::appInit(pw, ph);
+        indoor::appResize(pw, ph);
         setFrame(f);
     } else {
         engineStarted = true;

@@ -77,6 +77,9 @@ public:
     bool ReleaseMapEngine();
     // Releases any map and loads the folder; InitMapEngine follows.
     long sMapSetDataFullPath(const std::string& path);
+    // The folder last given to sMapSetDataFullPath: screens sharing the view
+    // tell by it whether it still holds their map.
+    const std::string& sMapGetDataFullPath() const { return dataFullPath_; }
     // One frame (the display link's call; nothing without a sender).
     void drawView(ca::DisplayLink* sender);
     // While the engine runs, a new frame resizes after a 0.5 s wait.
@@ -197,6 +200,7 @@ private:
     std::shared_ptr<ns::Timer> glideTimer_, zoomTimer_, resizeTimer_;
     long framesDrawn_ = 0;
     bool drawnSwitch_ = true;
+    std::string dataFullPath_;
 };
 
 // Registers the map view and the interface classes. Calling it again is harmless.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "mapindoorsdk/engine/Dictionary.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/StringDrawing.h"
 
@@ -81,13 +82,13 @@ std::vector<std::uint8_t> render(char32_t c, int width, int height) {
     std::lock_guard guard(lock());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "Memory not allocated!\n");
+        ns::logDebug("Memory not allocated!\n");
         cairo_surface_destroy(surface);
         return {};
     }
     cairo_t* cr = cairo_create(surface);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "Context not created!\n");
+        ns::logDebug("Context not created!\n");
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
         return {};

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "mapindoorsdk/engine/Camera.h"
+#include "ns/Log.h"
 
 namespace indoor {
 
@@ -43,7 +44,7 @@ BuildingCollection::~BuildingCollection() = default;
 
 void BuildingCollection::initialise(Map* m) {
     program->Build(building_detail::kVertexShader, building_detail::kFragmentShader);
-    std::printf("BuildingCollection: ProgramID:%u\n", program->program);
+    ns::logDebug("BuildingCollection: ProgramID:%u\n", program->program);
     if (program->IsValid()) {
         prjMatrixLocation = program->GetUniformLocation("mPrjMatrix");
         modelMatrixLocation = program->GetUniformLocation("mModelMatrix");

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace indoor {
@@ -95,48 +96,63 @@ float Camera::getRotation() const {
     return float(up->x > 0 ? 2 * M_PI - a : a);
 }
 
-Vec2f Camera::screenToOffset(int x, int y) const {
-    float dx = float(x) - float(width) / 2, dy = float(height) / 2 - float(y), dz = 0;
-    if (pitch > 0 && eye && center && up) {
-        const Vec3f axis = cross(sub(*eye, *center), *up);
-        Vec3f v = rotate({dx, dy, 0}, axis, pitch);
-        const float len = length(v);
-        if (len > 0) {
-            const float target = std::sqrt(dx * dx + dy * dy) / std::cos(pitch);
-            v = scale(v, target / len);
-        }
-        dx = v.x;
-        dy = v.y;
-        dz = v.z;
-    }
-    const float heading = getRotation();
-    if (heading != 0) {
-        const Vec3f v = rotate({dx, dy, dz}, {0, 0, 1}, heading);
-        dx = v.x;
-        dy = v.y;
-    }
-    const float res = getResolution();
-    return {dx * res, dy * res};
+// The camera's frame in doubles: the eye relative to the centre, the unit
+// view direction, right and up axes, as the view matrix has them, and the
+// ground plane's height relative to the centre.
+bool Camera::frameAxes(Axes& a) const {
+    if (!eye || !center || !up || width <= 0 || height <= 0) return false;
+    a.e = {double(eye->x) - center->x, double(eye->y) - center->y, double(eye->z) - center->z};
+    const double el = std::sqrt(a.e.x * a.e.x + a.e.y * a.e.y + a.e.z * a.e.z);
+    if (el <= 0) return false;
+    a.f = {-a.e.x / el, -a.e.y / el, -a.e.z / el};
+    const D3 u0{up->x, up->y, up->z};
+    a.s = {a.f.y * u0.z - a.f.z * u0.y, a.f.z * u0.x - a.f.x * u0.z, a.f.x * u0.y - a.f.y * u0.x};
+    const double sl = std::sqrt(a.s.x * a.s.x + a.s.y * a.s.y + a.s.z * a.s.z);
+    if (sl <= 0) return false;
+    a.s = {a.s.x / sl, a.s.y / sl, a.s.z / sl};
+    a.u = {a.s.y * a.f.z - a.s.z * a.f.y, a.s.z * a.f.x - a.s.x * a.f.z, a.s.x * a.f.y - a.s.y * a.f.x};
+    a.t = tanHalfFov(fieldOfView);
+    a.aspect = double(width) / double(height);
+    a.ground = -double(center->z);
+    a.distance = el;
+    return true;
 }
 
+// The ray through the pixel meets the ground; a ray at or above the horizon
+// stops far out along its direction, as far as the view box may reach.
+Vec2f Camera::screenToOffset(int x, int y) const {
+    Axes a;
+    if (!frameAxes(a)) return {0, 0};
+    const double nx = 2.0 * x / width - 1, ny = 1 - 2.0 * y / height;
+    const double kx = nx * a.t * a.aspect, ky = ny * a.t;
+    const D3 d{a.f.x + a.s.x * kx + a.u.x * ky, a.f.y + a.s.y * kx + a.u.y * ky, a.f.z + a.s.z * kx + a.u.z * ky};
+    const double reach = kFarReach * a.distance;
+    double k = d.z < -1e-9 ? (a.ground - a.e.z) / d.z : -1;
+    const double flat = std::sqrt(d.x * d.x + d.y * d.y);
+    if (k < 0 || k * flat > reach) k = flat > 0 ? reach / flat : 0;
+    return {float(a.e.x + k * d.x), float(a.e.y + k * d.y)};
+}
+
+// The pixel where the ground point is drawn: the view and projection of the
+// frame, tilt included, so that screenToOffset takes it back.
 void Camera::offsetToScreen(double dx, double dy, int* x, int* y) const {
-    const double res = getResolution();
-    if (res > 0) {
-        dx /= res;
-        dy /= res;
+    Axes a;
+    if (!frameAxes(a)) {
+        *x = width / 2;
+        *y = height / 2;
+        return;
     }
-    const float heading = getRotation();
-    if (heading != 0) {
-        Mat4 m;
-        SetRotation(m, 0, 0, 1, heading);
-        // The transpose turns back.
-        const double rx = m.at(0, 0) * dx + m.at(1, 0) * dy;
-        const double ry = m.at(0, 1) * dx + m.at(1, 1) * dy;
-        dx = rx;
-        dy = ry;
-    }
-    *x = int(dx + width / 2.0);
-    *y = int(height / 2.0 - dy);
+    const D3 r{dx - a.e.x, dy - a.e.y, a.ground - a.e.z};
+    const double depth = r.x * a.f.x + r.y * a.f.y + r.z * a.f.z;
+    const double rx = r.x * a.s.x + r.y * a.s.y + r.z * a.s.z, ry = r.x * a.u.x + r.y * a.u.y + r.z * a.u.z;
+    // Behind the eye nothing is drawn: far off the screen, on the point's side.
+    constexpr double kOff = 1e5;
+    double nx = depth > 1e-9 ? rx / (depth * a.t * a.aspect) : (rx >= 0 ? kOff : -kOff);
+    double ny = depth > 1e-9 ? ry / (depth * a.t) : (ry >= 0 ? kOff : -kOff);
+    nx = std::clamp(nx, -kOff, kOff);
+    ny = std::clamp(ny, -kOff, kOff);
+    *x = int(std::floor((nx + 1) / 2 * width + 0.5));
+    *y = int(std::floor((1 - ny) / 2 * height + 0.5));
 }
 
 void Camera::zoomBy(float k) {

@@ -37,9 +37,13 @@ public:
     // The heading in [0, 2 pi): west is pi / 2.
     float getRotation() const;
     float getPitch() const { return pitch; }
-    // Ground offset (metres) from the centre of a screen pixel.
+    // How far out a ray that meets no ground in sight stops, in camera distances.
+    static constexpr double kFarReach = 20;
+
+    // Ground offset (metres) from the centre of what a screen pixel shows,
+    // through the perspective, tilt and turn of the frame.
     Vec2f screenToOffset(int x, int y) const;
-    // The pixel of a ground offset, without the tilt.
+    // The pixel a ground offset is drawn at: the inverse of screenToOffset.
     void offsetToScreen(double dx, double dy, int* x, int* y) const;
     void zoomBy(float k);
     void zoomToDistance(float d);
@@ -56,6 +60,14 @@ public:
     int zoomLevel() const;
 
 private:
+    struct D3 {
+        double x = 0, y = 0, z = 0;
+    };
+    struct Axes {
+        D3 e, f, s, u;
+        double t = 0, aspect = 0, ground = 0, distance = 0;
+    };
+    bool frameAxes(Axes& a) const;
     void rebuildView();
     void rebuildProjection();
 };

@@ -22,6 +22,7 @@
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Projection.h"
 #include "mapindoorsdk/engine/StyleConfig.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 
 namespace indoor {
@@ -155,7 +156,7 @@ void appLoadData(const std::string& path) {
             }
         }
     }
-    std::printf("Path End:%s\n", dbPath.c_str());
+    ns::logDebug("Path End:%s\n", dbPath.c_str());
 }
 
 void appSetScreenSize(int width, int height) {
@@ -164,7 +165,7 @@ void appSetScreenSize(int width, int height) {
 }
 
 void appInit(int width, int height) {
-    std::printf("appInit\n");
+    ns::logDebug("appInit\n");
     Dictionary::getDictionary()->upload();
     appResize(width, height);
     appRefresh(0);
@@ -174,13 +175,23 @@ void appInit(int width, int height) {
 }
 
 void appResize(int width, int height) {
-    std::printf("appResize\n");
+    ns::logDebug("appResize\n");
     appSetScreenSize(width, height);
     markRenderDirty();
-    if (Map* m = g().map.get()) {
-        if (m->camera) m->camera->resize(width, height);
+    Map* m = g().map.get();
+    if (!m) return;
+    if (!m->camera) {
         m->Update(1);
+        return;
     }
+    // Another size is another resolution: the view box and every label are
+    // built again for it.
+    m->camera->resize(width, height);
+    m->viewRecompute(1);
+    m->camera->changed = true;
+    m->Update(1);
+    m->camera->changed = false;
+    m->viewRecomputed = 0;
 }
 
 void appRefresh(int flag) {
@@ -202,7 +213,10 @@ void appRender(bool drawMap) {
         Dictionary::getDictionary()->upload();
         Dictionary::getDictionary()->setChanged(false);
     }
-    if (drawMap && g().map) g().map->Draw();
+    if (drawMap && g().map) {
+        g().map->settleLabels();
+        g().map->Draw();
+    }
     glDisable(GL_BLEND);
 }
 
@@ -527,7 +541,10 @@ void appClearSelected() {
 void appClearOverlayer() {
     Map* m = g().map.get();
     if (!m) return;
-    if (m->overlay) m->overlay->Clear();
+    if (m->overlay) {
+        if (m->overlay->objectCount() > 0) m->labelsStale = true;
+        m->overlay->Clear();
+    }
     if (m->route) m->route->ClearRoute();
     markRenderDirty();
 }
@@ -572,6 +589,7 @@ void appOverLayerAddGeometry(Object* feature) {
         delete feature;
         return;
     }
+    m->labelsStale = true;
     markRenderDirty();
 }
 

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <cstdio>
 
+#include "ns/Log.h"
+
 namespace indoor::config {
 
 namespace config_detail {
@@ -16,7 +18,7 @@ const Json::Value* member(const Json::Value& v, const char* key) {
     return m && !m->isNull() ? m : nullptr;
 }
 
-void wrongType(const char* key) { std::printf("config: \"%s\" has the wrong type\n", key); }
+void wrongType(const char* key) { ns::logWarning("config: \"%s\" has the wrong type\n", key); }
 
 }  // namespace config_detail
 

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "ns/Log.h"
 #include "sqlc/PageCodec.h"
 
 namespace indoor {
@@ -28,9 +30,20 @@ bool DataBaseHelper::Open(const std::string& path) {
     if (key.empty()) return false;
     sqlite3* db = nullptr;
     int rc = sqlc::open(path, key, SQLITE_OPEN_READWRITE, &db);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // A file that reads as a database without tables (empty, all zeros) holds
+    // no map either.
+    int tables = 0;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(
+            db, "SELECT count(*) FROM sqlite_master WHERE type='table'",
+            [](void* out, int, char** values, char**) {
+                *static_cast<int*>(out) = values && values[0] ? std::atoi(values[0]) : 0;
+                return 0;
+            },
+            &tables, nullptr);
+    if (rc == SQLITE_OK && tables == 0) rc = SQLITE_NOTADB;
     if (rc != SQLITE_OK) {
-        std::printf("DataBaseHelper: cannot open %s (%d)\n", path.c_str(), rc);
+        ns::logWarning("DataBaseHelper: cannot open %s (%d)\n", path.c_str(), rc);
         sqlite3_close(db);
         return false;
     }

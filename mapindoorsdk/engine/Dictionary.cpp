@@ -2,12 +2,14 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "mapindoorsdk/engine/Commands.h"
 #include "mapindoorsdk/engine/EngineSupport.h"
+#include "ns/Log.h"
 
 namespace indoor {
 
@@ -118,12 +120,15 @@ bool Dictionary::place(const std::u32string& name, const std::uint8_t* rgba, int
     if (w + cursorX_ + gap <= kAtlasSize) {
         cursorX_ += gap;
     } else {
-        rowTop_ += kShelf;
+        // The next shelf starts below the tallest entry of this one: an image
+        // taller than a shelf would otherwise have characters drawn over it.
+        rowTop_ += std::max(int(kShelf), shelfHeight_);
+        shelfHeight_ = 0;
         cursorX_ = 1;
         if (rowTop_ >= kAtlasSize) return false;
     }
-    // Taller entries reach into the next shelf's space, but never past the bitmap.
     if (rowTop_ + h > kAtlasSize || cursorX_ + w > kAtlasSize) return false;
+    shelfHeight_ = std::max(shelfHeight_, h);
     for (int j = 0; j < h; ++j)
         std::memcpy(&atlas_[(std::size_t(rowTop_ + j) * kAtlasSize + std::size_t(cursorX_)) * 4],
                     rgba + std::size_t(j) * std::size_t(w) * 4, std::size_t(w) * 4);
@@ -200,12 +205,12 @@ Dictionary::Entry Dictionary::findLargeImage(const std::string& name) {
     if (int i = find(largeEntries_, wide); i >= 0) return largeEntries_[std::size_t(i)];
     const std::string path = iconPath(name);
     ImageRecord record;
-    std::printf("loadFileName1:%s\n", path.c_str());
+    ns::logDebug("loadFileName1:%s\n", path.c_str());
     if (!readImage(record, path)) return {};
-    std::printf("loadFileName2:%s\n", path.c_str());
+    ns::logDebug("loadFileName2:%s\n", path.c_str());
     const int k = int(largeEntries_.size());
-    std::printf("width:%u   height:%u\n", record.width, record.height);
-    std::printf("m_LargeImageSize:%d   col:%d  row:%d\n", kCellSize, k % kGrid, k / kGrid);
+    ns::logDebug("width:%u   height:%u\n", record.width, record.height);
+    ns::logDebug("m_LargeImageSize:%d   col:%d  row:%d\n", kCellSize, k % kGrid, k / kGrid);
     // Only 64 cells, and an image larger than a cell would spill into its neighbours.
     if (k >= kGrid * kGrid || record.width > std::uint32_t(kCellSize) || record.height > std::uint32_t(kCellSize))
         return {};
@@ -245,7 +250,7 @@ void Dictionary::release() {
     if (!d) return;
     if (d->atlasTexture_) glDeleteTextures(1, &d->atlasTexture_);
     if (d->largeTexture_) glDeleteTextures(1, &d->largeTexture_);
-    std::printf("Dictionary::release()\n");
+    ns::logDebug("Dictionary::release()\n");
     d.reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The label and icon atlas: one 1024 x 1024 RGBA texture for characters and
-// small icons, packed on shelves 32 pixels apart, and one 8 x 8 grid of
+// small icons, packed on shelves 32 pixels apart (more below a taller icon), and one 8 x 8 grid of
 // 64 x 64 cells for large icons. Characters are rendered on demand through
 // the map view's callback; icons come from the program or from the icon
 // cache files under the data root. Used under the engine lock.
@@ -70,6 +70,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::uint8_t> atlas_;
     int rowTop_ = 0, cursorX_ = 0;
+    int shelfHeight_ = 0;  // the tallest entry of the current shelf
     int fontSize_ = 30;
     std::vector<Entry> largeEntries_;
     std::vector<std::uint8_t> large_;

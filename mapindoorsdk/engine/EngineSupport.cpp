@@ -1,7 +1,11 @@
 #include "mapindoorsdk/engine/EngineSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 
@@ -54,16 +58,24 @@ bool decodeImage(ImageRecord& record, const std::uint8_t* data, std::size_t size
 
 bool readFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit) {
     out.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long length = ok ? std::ftell(f) : -1;
-    ok = ok && length >= 0 && std::uint64_t(length) <= limit && std::fseek(f, 0, SEEK_SET) == 0;
+    // Opened without blocking and read only when a regular file: a pipe or a
+    // device in the map folder would hold the reader for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) <= limit;
     if (ok) {
-        out.resize(std::size_t(length));
-        ok = length == 0 || std::fread(out.data(), 1, out.size(), f) == out.size();
+        out.resize(std::size_t(st.st_size));
+        std::size_t got = 0;
+        while (got < out.size()) {
+            const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += std::size_t(r);
+        }
+        ok = got == out.size();
     }
-    std::fclose(f);
+    ::close(fd);
     if (!ok) out.clear();
     return ok;
 }

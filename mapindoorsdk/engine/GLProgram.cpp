@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "ns/Log.h"
+
 namespace indoor {
 
 void checkGlError(const char* label) {
     const GLenum e = glGetError();
-    if (e != GL_NO_ERROR) std::printf("(%s) LOGINFO (GLenum:%d)\n", label, int(e));
+    if (e != GL_NO_ERROR) ns::logDebug("(%s) LOGINFO (GLenum:%d)\n", label, int(e));
 }
 
 unsigned CompileShader(unsigned type, const char* source) {
@@ -31,7 +33,7 @@ unsigned CompileShader(unsigned type, const char* source) {
     if (length > 0) {
         std::vector<char> log(std::size_t(length) + 1);
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        std::printf("Could not compile shader %d:\n%s\n", int(type), log.data());
+        ns::logWarning("Could not compile shader %d:\n%s\n", int(type), log.data());
     }
     glDeleteShader(shader);
     return 0;
@@ -64,7 +66,7 @@ void GLProgram::Build(const char* vertexSource, const char* fragmentSource) {
     if (length > 0) {
         std::vector<char> log(std::size_t(length) + 1);
         glGetProgramInfoLog(program, length, nullptr, log.data());
-        std::printf("Could not link program:\n%s\n", log.data());
+        ns::logWarning("Could not link program:\n%s\n", log.data());
     }
     glDeleteProgram(program);
     program = 0;

@@ -17,6 +17,7 @@
 #include "mapindoorsdk/engine/PointCollection.h"
 #include "mapindoorsdk/engine/PolygonCollection.h"
 #include "mapindoorsdk/engine/Projection.h"
+#include "ns/Log.h"
 
 namespace indoor {
 
@@ -97,7 +98,7 @@ void LayerFeature::Load(const char* styleText) {
         }
     }
     selectedIndex = -1;
-    std::printf("layername:%s\n", layerName.c_str());
+    ns::logDebug("layername:%s\n", layerName.c_str());
     const std::string field = config::text(config.value, "field");
     const float height = float(config::real(config.value, "height"));
     const auto newline = std::uint8_t(config.GetNewLine());
@@ -292,11 +293,11 @@ void LayerFeature::Load(const char* styleText) {
     }
     if (collection && collection->getType() == 1) {
         Dictionary::getDictionary()->markChanged();
-        std::printf("Dictionary init\n");
+        ns::logDebug("Dictionary init\n");
     }
     loaded = true;
-    if (temporary) std::printf("delete styleArray\n");
-    std::printf("end Layer :%s\n", layerName.c_str());
+    if (temporary) ns::logDebug("delete styleArray\n");
+    ns::logDebug("end Layer :%s\n", layerName.c_str());
 }
 
 Object* LayerFeature::HitTest(double x, double y) {

@@ -11,7 +11,9 @@ LayerOverObject::LayerOverObject(Map* m) : LayerFeature(m) {}
 LayerOverObject::~LayerOverObject() { ReleaseCollections(); }
 
 void LayerOverObject::Init() {
-    collection = std::make_unique<PointCollection>(map);
+    auto marks = std::make_unique<PointCollection>(map);
+    marks->priority = true;
+    collection = std::move(marks);
     lines = std::make_unique<LineStringCollection>(map);
     polygons = std::make_unique<PolygonCollection>(map);
     config = LayerConfig();

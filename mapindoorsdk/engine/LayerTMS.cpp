@@ -11,6 +11,7 @@
 #include "mapindoorsdk/engine/Commands.h"
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Projection.h"
+#include "ns/Log.h"
 
 namespace indoor {
 
@@ -137,7 +138,7 @@ void LayerTMS::UpdateView(const Envelope& viewBox) {
         return;
     Camera& cam = *map->camera;
     Tile& mapTile = *map->currentTile;
-    std::printf("not changed CenterTile:(%d_%d_%d)\n", mapTile.key.level, mapTile.key.x, mapTile.key.y);
+    ns::logDebug("not changed CenterTile:(%d_%d_%d)\n", mapTile.key.level, mapTile.key.x, mapTile.key.y);
     const double distance = cam.getDistance();
     if (distance <= 0) return;
     int level = int(std::ceil(std::log2(kHalfExtent / std::tan(double(cam.fieldOfView) / 2 * M_PI / 180) / distance)));
@@ -148,7 +149,7 @@ void LayerTMS::UpdateView(const Envelope& viewBox) {
     // The map's centre tile follows the view; the window follows its own last centre.
     if (!(centreTile == mapTile)) {
         mapTile.Copy(centreTile);
-        std::printf("changed CenterTile:(%d_%d_%d)\n", centreTile.key.level, centreTile.key.x, centreTile.key.y);
+        ns::logDebug("changed CenterTile:(%d_%d_%d)\n", centreTile.key.level, centreTile.key.x, centreTile.key.y);
     }
     if (centreTile.key == window_) return;
     const int start = config::intValue(config.value, "startlevel"), end = config::intValue(config.value, "endlevel");

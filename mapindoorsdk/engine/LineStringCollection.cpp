@@ -7,6 +7,7 @@
 
 #include "mapindoorsdk/engine/Camera.h"
 #include "mapindoorsdk/engine/Map.h"
+#include "ns/Log.h"
 
 namespace indoor {
 
@@ -154,7 +155,7 @@ LineStringCollection::~LineStringCollection() = default;
 void LineStringCollection::initialise(Map* m) {
     program->Build(kVertexShader, kFragmentShader);
     if (program->IsValid()) {
-        std::printf("create end success");
+        ns::logDebug("create end success");
         prjMatrixLocation = program->GetUniformLocation("mPrjMatrix");
         modelMatrixLocation = program->GetUniformLocation("mModelMatrix");
         centerLocation = program->GetUniformLocation("vCenterPosition");

@@ -1,5 +1,6 @@
 #include "mapindoorsdk/engine/Map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mapindoorsdk/engine/CompassOverlay.h"
@@ -78,17 +79,31 @@ void Map::Update(int flag) {
     if (route) route->UpdateView(envelope);
 }
 
+void Map::settleLabels() {
+    if (!labelsStale || !camera) return;
+    labelsStale = false;
+    const bool was = camera->changed;
+    camera->changed = true;
+    Update(1);
+    camera->changed = was;
+}
+
 void Map::viewRecompute(int flag) {
     viewRecomputed = flag;
     if (flag == 0 || !camera || !camera->center) return;
-    const Vec2f a = camera->screenToOffset(0, 0);
-    const Vec2f b = camera->screenToOffset(camera->width, camera->height);
-    envelope.minX = double(a.x) + camera->center->x;
-    envelope.maxY = double(a.y) + camera->center->y;
-    envelope.maxX = double(b.x) + camera->center->x;
-    envelope.minY = double(b.y) + camera->center->y;
-    if (envelope.minX > envelope.maxX) std::swap(envelope.minX, envelope.maxX);
-    if (envelope.minY > envelope.maxY) std::swap(envelope.minY, envelope.maxY);
+    // All four corners: turned or tilted, the ground in view is no longer a
+    // box that two opposite corners span.
+    const int w = camera->width, h = camera->height;
+    const Vec2f corners[] = {camera->screenToOffset(0, 0), camera->screenToOffset(w, 0), camera->screenToOffset(0, h),
+                             camera->screenToOffset(w, h)};
+    envelope.minX = envelope.maxX = double(corners[0].x) + camera->center->x;
+    envelope.minY = envelope.maxY = double(corners[0].y) + camera->center->y;
+    for (const Vec2f& c : corners) {
+        envelope.minX = std::min(envelope.minX, double(c.x) + camera->center->x);
+        envelope.maxX = std::max(envelope.maxX, double(c.x) + camera->center->x);
+        envelope.minY = std::min(envelope.minY, double(c.y) + camera->center->y);
+        envelope.maxY = std::max(envelope.maxY, double(c.y) + camera->center->y);
+    }
     zoomLevel = camera->zoomLevel();
     if (!currentTile) currentTile = std::make_unique<Tile>();
     // The centre tile from the centre's Mercator metres.

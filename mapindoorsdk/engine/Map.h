@@ -55,6 +55,9 @@ public:
     std::unique_ptr<CompassOverlay> compass;
     bool compassVisible = true;
     int zoomLevel = 1;
+    // Marks came or went: the labels settle again around them before the next frame.
+    bool labelsStale = false;
+    void settleLabels();
 };
 
 }  // namespace indoor

@@ -58,10 +58,10 @@ Vec3f unit(const Vec3f& a) {
     return l > 0 ? mul(a, 1 / l) : a;
 }
 
-// The registry: per shown floor, per feature id, a label box and whether it shows.
+// The registry: per shown floor, per collection and feature id, a label box and whether it shows.
 // Never destroyed: collections clear it from their destructors, to the end of the process.
-std::map<int, std::map<std::uint32_t, PointCollection::RegistryEntry>>& registries() {
-    static auto* r = new std::map<int, std::map<std::uint32_t, PointCollection::RegistryEntry>>();
+std::map<int, std::map<PointCollection::RegistryKey, PointCollection::RegistryEntry>>& registries() {
+    static auto* r = new std::map<int, std::map<PointCollection::RegistryKey, PointCollection::RegistryEntry>>();
     return *r;
 }
 
@@ -89,7 +89,7 @@ int newlineIndexOf(const std::vector<Dictionary::Entry>& glyphs, std::uint8_t ne
 
 using namespace point_detail;
 
-std::map<std::uint32_t, PointCollection::RegistryEntry>& PointCollection::currentRegistry() {
+std::map<PointCollection::RegistryKey, PointCollection::RegistryEntry>& PointCollection::currentRegistry() {
     const int floor = appGetCurFloorNum(appGetCurBuildingNum());
     return registries()[floor];
 }
@@ -315,6 +315,7 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
             put(firstQuad + q, x, x + w, 0, lh, P);
             x += w;
         }
+        settleCollision(item, start, start, end, s);
         return;
     }
 
@@ -383,16 +384,118 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
         const Vec3f V = ax.turned ? mul(ax.right, -1) : ax.up;
         const Vec3f a = sub(P, mul(ax.right, 0.3f * widest)), b = sub(P, mul(V, f * lh));
         item.envelope = {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), 0, 0};
+        const std::size_t firstText = start + icons * 4;
+        const std::size_t count = end - firstText;
+        // Among themselves centred labels keep the rule of their grown boxes;
+        // beside the other labels and marks they take their text's room.
+        currentRegistry()[RegistryKey{this, item.id}].centred = true;
         bool show = item.fitsArea();
-        if (!show)
-            setRegistryShown(item.id, false);
-        else if (!item.text.empty() && s > 0.04f)
-            show = testLabel(item.id, item.envelope);
+        if (show && !item.text.empty() && s > 0.04f) show = testLabel(item.id, item.envelope);
+        Envelope text;
+        if (show && !item.text.empty() && boxOf(firstText, end, text)) {
+            const double gap = double(s) * kLabelGap;
+            show = isFree(item.id, {text.minX - gap, text.maxX + gap, text.minY - gap, text.maxY + gap, 0, 0},
+                          Others::NotCentred);
+        }
         setAlpha(index, show ? 1.0f : 0.0f);
+        registerExtent(item.id, firstText, (count + 3) / 4 * 4);
+        setRegistryShown(item.id, show && !item.text.empty());
+        return;
     }
-    const std::size_t firstText = start + icons * 4;
-    const std::size_t count = end - firstText;
-    registerExtent(item.id, firstText, (count + 3) / 4 * 4);
+    settleCollision(item, start, start + icons * 4, end, s);
+}
+
+bool PointCollection::boxOf(std::size_t from, std::size_t to, Envelope& box) const {
+    bool any = false;
+    for (std::size_t v = from; v < to && v < positions->size(); ++v) {
+        const Vec3f& p = (*positions)[v];
+        if (!any) box = {p.x, p.x, p.y, p.y, 0, 0};
+        box.minX = std::min(box.minX, double(p.x));
+        box.maxX = std::max(box.maxX, double(p.x));
+        box.minY = std::min(box.minY, double(p.y));
+        box.maxY = std::max(box.maxY, double(p.y));
+        any = true;
+    }
+    return any;
+}
+
+bool PointCollection::isFree(std::uint32_t id, const Envelope& box, Others others) const {
+    const RegistryKey mine{this, id};
+    for (const auto& [key, entry] : currentRegistry()) {
+        if (key == mine) continue;
+        if (entry.priority) {
+            // A mark: its pin, and its name while that shows.
+            if (others == Others::Centred) continue;
+            if ((entry.shown && intersects(entry.box, box)) || (entry.textShown && intersects(entry.textBox, box)))
+                return false;
+            continue;
+        }
+        if (others == Others::Marks || !entry.shown || !intersects(entry.box, box)) continue;
+        if (others == Others::NotCentred && entry.centred) continue;
+        if (others == Others::Centred && !entry.centred) continue;
+        return false;
+    }
+    return true;
+}
+
+void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::size_t firstText,
+                                      std::size_t end, float s) {
+    auto& entry = currentRegistry()[RegistryKey{this, item.id}];
+    entry.priority = priority;
+    entry.centred = false;
+    entry.textShown = false;
+    Envelope text, icon;
+    const bool hasText = !item.text.empty() && boxOf(firstText, end, text);
+    const bool hasIcon = boxOf(start, firstText, icon);
+    const double gap = double(s) * kLabelGap;
+    auto grown = [gap](Envelope b) {
+        b.minX -= gap;
+        b.maxX += gap;
+        b.minY -= gap;
+        b.maxY += gap;
+        return b;
+    };
+    const Vec4f colour{item.color.x, item.color.y, item.color.z, 1};
+    if (priority) {
+        // The pin stays; its name shows unless another pin or an earlier
+        // mark's name lies there.
+        entry.box = hasIcon ? icon : Envelope{};
+        entry.shown = hasIcon;
+        if (!hasText) return;
+        const bool textFree = isFree(item.id, grown(text), Others::Marks);
+        setAlpha(start, end, colour, 1);
+        if (!textFree) setAlpha(firstText, end, colour, 0);
+        entry.textBox = text;
+        entry.textShown = textFree;
+        return;
+    }
+    if (!hasText) {
+        // An icon alone (a route arrow) claims no room.
+        if (hasIcon) entry.box = icon;
+        entry.shown = false;
+        return;
+    }
+    Envelope whole = text;
+    if (hasIcon) {
+        whole.minX = std::min(whole.minX, icon.minX);
+        whole.maxX = std::max(whole.maxX, icon.maxX);
+        whole.minY = std::min(whole.minY, icon.minY);
+        whole.maxY = std::max(whole.maxY, icon.maxY);
+    }
+    const bool show = item.visible && isFree(item.id, grown(whole), Others::All);
+    setAlpha(start, end, colour, show ? 1.0f : 0.0f);
+    entry.box = whole;
+    entry.shown = show;
+}
+
+void PointCollection::setAlpha(std::size_t from, std::size_t to, const Vec4f& colour, float alpha) {
+    for (std::size_t v = from; v < to && v < colors->size(); ++v) (*colors)[v] = {colour.x, colour.y, colour.z, alpha};
+}
+
+void PointCollection::forgetRegistry() {
+    for (auto& [floor, entries] : registries())
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->first.first == this ? entries.erase(it) : std::next(it);
 }
 
 void PointCollection::rebuildItem(int index) {
@@ -408,6 +511,15 @@ void PointCollection::rebuildItem(int index) {
 }
 
 void PointCollection::rebuildAll() {
+    // Each pass starts afresh, so that of two labels that meet the earlier stays.
+    for (auto& [key, entry] : currentRegistry())
+        if (key.first == this) entry.shown = entry.textShown = false;
+    for (int i = 0; i < size(); ++i) rebuildItem(i);
+    if (!priority) return;
+    // Marks' names give way to every pin, later ones too: the pins of the
+    // first pass stand while the names settle again.
+    for (auto& [key, entry] : currentRegistry())
+        if (key.first == this) entry.textShown = false;
     for (int i = 0; i < size(); ++i) rebuildItem(i);
 }
 
@@ -415,7 +527,10 @@ void PointCollection::refreshItem(int index) {
     if (index < 0 || index >= size() || std::size_t(index) >= vertexEnds->size()) return;
     const bool visible = items[std::size_t(index)]->visible;
     setAlpha(index, visible ? 1.0f : 0.0f);
-    if (visible) rebuildItem(index);
+    if (visible)
+        rebuildItem(index);
+    else
+        setRegistryShown(items[std::size_t(index)]->id, false);
 }
 
 void PointCollection::registerExtent(std::uint32_t id, std::size_t first, std::size_t count) {
@@ -431,16 +546,17 @@ void PointCollection::registerExtent(std::uint32_t id, std::size_t first, std::s
         any = true;
     }
     auto& reg = currentRegistry();
-    auto it = reg.find(id);
+    const RegistryKey key{this, id};
+    auto it = reg.find(key);
     if (it == reg.end())
-        reg[id] = {box, false};
+        reg[key] = {box, false, priority};
     else
         it->second.box = box;
 }
 
 void PointCollection::setRegistryShown(std::uint32_t id, bool shown) {
     auto& reg = currentRegistry();
-    if (auto it = reg.find(id); it != reg.end()) it->second.shown = shown;
+    if (auto it = reg.find(RegistryKey{this, id}); it != reg.end()) it->second.shown = shown;
 }
 
 bool PointCollection::testLabel(std::uint32_t id, const Envelope& box) {
@@ -453,20 +569,16 @@ bool PointCollection::testLabel(std::uint32_t id, const Envelope& box) {
         gx = gy = 2.5 * h;
     }
     const Envelope grown{box.minX - gx, box.maxX + gx, box.minY - gy, box.maxY + gy, 0, 0};
+    const bool free = isFree(id, grown, Others::Centred);
     auto& reg = currentRegistry();
-    bool free = true;
-    for (const auto& [other, entry] : reg)
-        if (other != id && entry.shown && intersects(entry.box, grown)) {
-            free = false;
-            break;
-        }
-    if (auto it = reg.find(id); it != reg.end()) it->second.shown = free;
+    if (auto it = reg.find(RegistryKey{this, id}); it != reg.end()) it->second.shown = free;
     return free;
 }
 
 void PointCollection::clearRegistry() { clearAllRegistries(); }
 
 void PointCollection::clear() {
+    forgetRegistry();
     LayerCollection::clear();
     texCoords->clear();
     textIndices->clear();

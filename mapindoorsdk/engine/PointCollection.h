@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "mapindoorsdk/engine/Dictionary.h"
 #include "mapindoorsdk/engine/LayerCollection.h"
@@ -41,15 +42,31 @@ public:
     // The icon pass.
     void drawIcons();
     void setRegistryShown(std::uint32_t id, bool shown);
-    // False when a shown label of another id lies within the grown box.
+    // False when a shown label of another item lies within the grown box.
     bool testLabel(std::uint32_t id, const Envelope& box);
     // The label registry of the floor shown now (made empty when missing).
+    // Items are told apart by their collection as well as their id: the
+    // layers of a floor number their features each from 1.
     struct RegistryEntry {
         Envelope box;
         bool shown = false;
+        bool priority = false;  // a mark: other labels give way to it
+        bool centred = false;   // a name centred in its area
+        // A mark's name, apart from its pin (the box).
+        Envelope textBox;
+        bool textShown = false;
     };
-    static std::map<std::uint32_t, RegistryEntry>& currentRegistry();
+    using RegistryKey = std::pair<const PointCollection*, std::uint32_t>;
+    static std::map<RegistryKey, RegistryEntry>& currentRegistry();
     static void clearAllRegistries();
+
+    // The overlay's marks: always drawn, their icons never hidden; a mark's
+    // text gives way only to an earlier mark's, and every other label gives
+    // way to marks.
+    bool priority = false;
+    // The clear space, in pixels, a label keeps around its text and icon
+    // from the labels that are not centred in their area, and from marks.
+    static constexpr float kLabelGap = 10;
 
     int texCoordLocation = 0;
     int textLabelLocation = 0, imageLabelLocation = 0, largeImageLabelLocation = 0;
@@ -73,6 +90,16 @@ private:
     void relayText(int index, ImageLabel& item);
     void placeItem(int index, ImageLabel& item);
     void setAlpha(int index, float alpha);
+    void setAlpha(std::size_t from, std::size_t to, const Vec4f& colour, float alpha);
+    // The x/y box of a vertex range; false when it is empty.
+    bool boxOf(std::size_t from, std::size_t to, Envelope& box) const;
+    // True when no shown entry of another item, of the kind asked, meets the box.
+    enum class Others { All, Marks, Centred, NotCentred };
+    bool isFree(std::uint32_t id, const Envelope& box, Others others) const;
+    // A placed label that is not centred: shown when it meets no other.
+    void settleCollision(ImageLabel& item, std::size_t start, std::size_t firstText, std::size_t end,
+                         float resolution);
+    void forgetRegistry();
     std::size_t startOf(int index) const;
     void drawPass(const UIntArray& indices, bool bindLarge);
 };

@@ -113,6 +113,22 @@ TEST_F(AtlasTest, PacksEntriesOnShelvesAndRefusesWhatDoesNotFit) {
     EXPECT_TRUE(d->isChanged());
 }
 
+// An icon taller than a shelf keeps its pixels: the next shelf starts below it.
+TEST_F(AtlasTest, ATallIconIsNotDrawnOver) {
+    auto* d = Dictionary::getDictionary();
+    std::vector<std::uint8_t> pin(std::size_t(36) * 54 * 4, 7);
+    ASSERT_TRUE(d->addImage("pin", pin.data(), 36, 54));
+    const auto icon = d->entries().back();
+    auto wide = solid(1000, 30);
+    ASSERT_TRUE(d->addImage("next shelf", wide.data(), 1000, 30));
+    EXPECT_GE(d->entries().back().top, icon.bottom);
+    for (int y = int(icon.top); y < int(icon.bottom); ++y)
+        ASSERT_EQ(d->atlasBitmap()[(std::size_t(y) * 1024 + std::size_t(icon.left)) * 4], 7) << y;
+    // Shelves of characters alone stay 32 pixels apart.
+    ASSERT_TRUE(d->addImage("and the next", wide.data(), 1000, 30));
+    EXPECT_EQ(d->entries().back().top, d->entries()[d->entries().size() - 2].top + 32);
+}
+
 TEST_F(AtlasTest, LaysTextOutThroughTheCallbacks) {
     auto* d = Dictionary::getDictionary();
     EXPECT_EQ(indoor::appMeasureText(U'A'), 28);

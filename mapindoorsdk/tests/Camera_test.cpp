@@ -1,6 +1,7 @@
 // The camera and its matrix helpers: poses, limits and pixel conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,9 +99,11 @@ TEST(Camera, ScreenAndGroundConvertBothWays) {
     EXPECT_EQ(middle.y, 0);
     const float res = c.getResolution();
     EXPECT_NEAR(res, 1000 / std::tan(26.5 * M_PI / 180) / (2 * 1008), 1e-4);
+    // Ten pixels right of the middle, as the perspective draws the ground.
+    const double drawn = 2 * 1000 * std::tan(26.5 * M_PI / 180) / 1008;
     const auto right = c.screenToOffset(330, 504);
-    EXPECT_FLOAT_EQ(right.x, 10 * res);
-    EXPECT_FLOAT_EQ(right.y, 0);
+    EXPECT_NEAR(right.x, 10 * drawn, 1e-3);
+    EXPECT_NEAR(right.y, 0, 1e-3);
     int x = 0, y = 0;
     // Back to the pixel, up to the truncation.
     c.offsetToScreen(right.x, right.y, &x, &y);
@@ -111,10 +114,51 @@ TEST(Camera, ScreenAndGroundConvertBothWays) {
     EXPECT_NEAR(c.getRotation(), M_PI / 2, 1e-5);
     const auto north = c.screenToOffset(330, 504);
     EXPECT_NEAR(north.x, 0, 1e-3);
-    EXPECT_NEAR(north.y, 10 * res, 1e-3);
+    EXPECT_NEAR(north.y, 10 * drawn, 1e-3);
     c.offsetToScreen(north.x, north.y, &x, &y);
     EXPECT_NEAR(x, 330, 1);
     EXPECT_NEAR(y, 504, 1);
+}
+
+// Tilted and turned, a ground point's pixel is where the view and projection
+// matrices draw it, and the pixel's ground point is the point again.
+TEST(Camera, GroundAndPixelsRoundTripAtEveryTilt) {
+    const float pitches[] = {0, 0.3f, 0.6f, float(M_PI / 3)};
+    const float turns[] = {0, 1.1f};
+    const double points[][2] = {{0, 0}, {120, 80}, {-200, 150}, {60, -90}, {-30, 260}};
+    for (float pitch : pitches)
+        for (float turn : turns) {
+            Camera c = framed();
+            c.rotateBy(turn);
+            c.setPitch(pitch);
+            for (const auto& g : points) {
+                SCOPED_TRACE(std::to_string(pitch) + " " + std::to_string(turn) + " at " + std::to_string(g[0]) +
+                             "," + std::to_string(g[1]));
+                int x = 0, y = 0;
+                c.offsetToScreen(g[0], g[1], &x, &y);
+                // The drawn pixel: clip = projection x view x (point - centre).
+                const double p[4] = {g[0] - c.center->x, g[1] - c.center->y, -c.center->z, 1};
+                double v[4] = {}, clip[4] = {};
+                for (int r = 0; r < 4; ++r)
+                    for (int k = 0; k < 4; ++k) v[r] += double(c.view->at(r, k)) * p[k];
+                for (int r = 0; r < 4; ++r)
+                    for (int k = 0; k < 4; ++k) clip[r] += double(c.projection->at(r, k)) * v[k];
+                const double px = (clip[0] / clip[3] + 1) / 2 * 640, py = (1 - clip[1] / clip[3]) / 2 * 1008;
+                EXPECT_NEAR(x, px, 1.0);
+                EXPECT_NEAR(y, py, 1.0);
+                // Back to the ground, within what one pixel there covers.
+                const auto back = c.screenToOffset(x, y);
+                const auto nextX = c.screenToOffset(x + 1, y), nextY = c.screenToOffset(x, y + 1);
+                const double pixelSize = std::max(std::hypot(nextX.x - back.x, nextX.y - back.y),
+                                                  std::hypot(nextY.x - back.x, nextY.y - back.y));
+                EXPECT_LT(std::hypot(back.x - g[0], back.y - g[1]), pixelSize) << pixelSize;
+            }
+            // A ray above the horizon stops at the far reach instead of behind the eye.
+            if (pitch > 1) {
+                const auto far = c.screenToOffset(0, 0);
+                EXPECT_LE(std::hypot(far.x, far.y), Camera::kFarReach * c.getDistance() * 1.01);
+            }
+        }
 }
 
 TEST(Camera, PitchAndTurnLimits) {

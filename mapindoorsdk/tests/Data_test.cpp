@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -62,6 +63,26 @@ TEST(IndexFile, BoundsBothLengthsAndReadsUpToTheFirstZero) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(indoor::decodeIndex(c.bytes.data(), c.bytes.size(), text));
     }
+}
+
+// A pipe or a device where the index file belongs is refused without waiting for it.
+TEST(IndexFile, OnlyARegularFileIsRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(ns::testing::testHome()) / "index-odd";
+    fs::create_directories(dir);
+    std::string text;
+    const fs::path pipe = dir / "pipe.dat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(indoor::readIndexFile(pipe.string(), text));
+    const fs::path device = dir / "device.dat";
+    fs::create_symlink("/dev/zero", device);
+    EXPECT_FALSE(indoor::readIndexFile(device.string(), text));
+    EXPECT_FALSE(indoor::readIndexFile(dir.string(), text));
+    const auto good = indexBytes("{\"a\":1}");
+    std::ofstream((dir / "index.dat").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), std::streamsize(good.size()));
+    EXPECT_TRUE(indoor::readIndexFile((dir / "index.dat").string(), text));
+    EXPECT_EQ(text, "{\"a\":1}");
 }
 
 TEST(Styles, ColourTextsAndInheritanceByTablePrefix) {
@@ -201,6 +222,14 @@ TEST_F(DatabaseTest, OpensOnlyExistingDatabasesWithTheRightKey) {
     EXPECT_FALSE(db->Open(path));
     EXPECT_FALSE(db->isOpen());
     indoor::DataBaseHelper::SetKey(kKey);
+    // What reads as a database without tables is none.
+    const auto empty = ns::testing::testHome() + "/empty.db";
+    std::ofstream(empty).close();
+    EXPECT_FALSE(db->Open(empty));
+    EXPECT_FALSE(db->Open(cipheredDatabase("bare.db", "PRAGMA user_version = 1;")));
+    const auto zeros = ns::testing::testHome() + "/zeros.db";
+    std::filesystem::create_symlink("/dev/zero", zeros);
+    EXPECT_FALSE(db->Open(zeros));
     ASSERT_TRUE(db->Open(path));
 
     ASSERT_TRUE(db->GetTable("SELECT A,B FROM T"));

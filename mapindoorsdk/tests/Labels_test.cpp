@@ -149,6 +149,65 @@ TEST_F(LabelsTest, LabelsThatWouldCollideShowOne) {
     EXPECT_EQ((*c.colors)[std::size_t((*c.vertexEnds)[1])].w, 0);
 }
 
+// Names beside their icons take the room their icon and text cover: of two
+// that meet, the earlier shows whole and the later not at all, whatever
+// layer they come from and however their ids repeat. Marks come first: a
+// point's name gives way to a mark, and a mark's name to every other pin.
+TEST_F(LabelsTest, NamesBesideIconsAndMarksDoNotOverlap) {
+    auto point = [&](std::uint32_t id, float x, float y, std::string text) {
+        auto* l = label(id, x, y, std::move(text), 0, 2);
+        l->imageName = "pin20";
+        l->size = l->width = l->height = 20;
+        return l;
+    };
+    auto mark = [&](std::uint32_t id, float x, float y, std::string text) {
+        auto* m = point(id, x, y, std::move(text));
+        m->kind = 5;
+        m->imageName = "pin40";
+        m->size = m->width = m->height = 40;
+        return m;
+    };
+    // The alpha of an item's icon and of its first character.
+    auto alphas = [](const indoor::PointCollection& c, int item) {
+        const std::size_t v = item > 0 ? std::size_t((*c.vertexEnds)[std::size_t(item) - 1]) : 0;
+        return std::pair{(*c.colors)[v].w, (*c.colors)[v + 4].w};
+    };
+    using Shown = std::pair<float, float>;
+
+    indoor::PointCollection rooms(&map), points(&map);
+    rooms.add(point(1, 0, 0, "ABCD"));     // another layer, the same id as a point
+    points.add(point(1, 30, 0, "EFGH"));   // runs into ABCD
+    points.add(point(2, 0, 300, "IJKL"));  // far from both
+    points.add(point(3, 0, -24, "MNOP"));  // just below ABCD: its icon meets ABCD's
+    rooms.rebuildAll();
+    points.rebuildAll();
+    EXPECT_EQ(alphas(rooms, 0), (Shown{1, 1}));
+    EXPECT_EQ(alphas(points, 0), (Shown{0, 0}));
+    EXPECT_EQ(alphas(points, 1), (Shown{1, 1}));
+    EXPECT_EQ(alphas(points, 2), (Shown{0, 0}));
+    // A name its layer thinned out takes no room.
+    rooms.items[0]->setVisible(false);
+    rooms.refreshItem(0);
+    points.rebuildAll();
+    EXPECT_EQ(alphas(points, 0), (Shown{1, 1}));
+
+    // Marks: both pins show; the first one's name would run into the second
+    // pin and gives way; the point under the second mark hides.
+    indoor::PointCollection marks(&map);
+    marks.priority = true;
+    marks.add(mark(40, 0, 300, "WC"));
+    marks.add(mark(41, 30, 300, "WC"));
+    marks.rebuildAll();
+    points.rebuildAll();
+    EXPECT_EQ(alphas(marks, 0), (Shown{1, 0}));
+    EXPECT_EQ(alphas(marks, 1), (Shown{1, 1}));
+    EXPECT_EQ(alphas(points, 1), (Shown{0, 0}));
+    // Marks gone, the point's name is back.
+    marks.deleteAll();
+    points.rebuildAll();
+    EXPECT_EQ(alphas(points, 1), (Shown{1, 1}));
+}
+
 // A label whose text grows is laid out again in its own range: the next
 // label keeps its quads, moved up behind it.
 TEST_F(LabelsTest, ALongerTextGrowsItsRangeInPlace) {

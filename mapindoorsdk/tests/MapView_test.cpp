@@ -5,14 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "IndoorTestSupport.h"
 #include "mapindoorsdk/api/SWBuilding.h"
+#include "mapindoorsdk/api/SWFloor.h"
+#include "mapindoorsdk/engine/LineStringCollection.h"
+#include "mapindoorsdk/api/sMapProjection.h"
+#include "mapindoorsdk/api/SWPoiSearchResult.h"
+#include "mapindoorsdk/api/SWGeometry.h"
 #include "mapindoorsdk/engine/DataBaseHelper.h"
 #include "mapindoorsdk/engine/Dictionary.h"
 #include "mapindoorsdk/engine/LayerBase.h"
 #include "mapindoorsdk/engine/Layers.h"
 #include "mapindoorsdk/engine/Map.h"
+#include "mapindoorsdk/engine/PointCollection.h"
 #include "mapindoorsdk/engine/Projection.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
@@ -160,6 +167,165 @@ TEST_F(MapViewTest, RoomShadowsKeepTheirPixelOffsetAcrossZooms) {
         EXPECT_EQ(at(int(right.x) + 5, int(right.y)), kHall);
         EXPECT_EQ(at(int(bottom.x), int(bottom.y) + 5), kHall);
         EXPECT_GT(darkest(int(left.x) - 4, int(left.y), 1, 0), 150);
+    }
+}
+
+namespace {
+
+// The point collection of a floor's layer whose name holds the text.
+indoor::PointCollection* pointsOf(int floor, const std::string& layerName) {
+    auto& layers = indoor::appCurrentMap()->layerGroups->items[0]->subgroups->items[std::size_t(floor)]->layers->items;
+    for (auto& layer : layers)
+        if (layer->name.find(layerName) != std::string::npos && layer->collection &&
+            layer->collection->isKind("PointCollection"))
+            return static_cast<indoor::PointCollection*>(layer->collection.get());
+    return nullptr;
+}
+
+// The width in pixels of the icon of the point named so on F2.
+double iconPixels(const std::string& name) {
+    auto* points = pointsOf(1, "IX_POI_INFO");
+    if (!points) return -1;
+    for (int i = 0; i < points->size(); ++i) {
+        const auto& item = static_cast<const indoor::ImageLabel&>(*points->items[std::size_t(i)]);
+        if (item.text != name) continue;
+        const std::size_t v = i > 0 ? std::size_t((*points->vertexEnds)[std::size_t(i) - 1]) : 0;
+        const auto& p = *points->positions;
+        const double dx = p[v + 1].x - p[v].x, dy = p[v + 1].y - p[v].y;
+        return std::hypot(dx, dy) / indoor::appCurrentMap()->camera->getResolution();
+    }
+    return -1;
+}
+
+// The x/y boxes of every name drawn on the shown floor, the marks' included.
+std::vector<std::pair<std::string, Box>> shownNames() {
+    std::vector<std::pair<std::string, Box>> out;
+    auto collect = [&](const indoor::PointCollection* c) {
+        if (!c) return;
+        for (int i = 0; i < c->size(); ++i) {
+            const auto& item = static_cast<const indoor::ImageLabel&>(*c->items[std::size_t(i)]);
+            const std::size_t from = i > 0 ? std::size_t((*c->vertexEnds)[std::size_t(i) - 1]) : 0;
+            const std::size_t to = std::size_t((*c->vertexEnds)[std::size_t(i)]);
+            const std::size_t icons = item.imageVisible && !item.imageName.empty() ? 4 : 0;
+            if (item.text.empty() || from + icons >= to || (*c->colors)[from + icons].w < 0.5f) continue;
+            Box b{1e30, -1e30, 1e30, -1e30};
+            for (std::size_t v = from + icons; v < to; ++v) {
+                const auto& p = (*c->positions)[v];
+                b = {std::min(b.minX, double(p.x)), std::max(b.maxX, double(p.x)), std::min(b.minY, double(p.y)),
+                     std::max(b.maxY, double(p.y))};
+            }
+            out.emplace_back(item.text, b);
+        }
+    };
+    auto* map = indoor::appCurrentMap();
+    const int floor = indoor::appGetCurFloorNum(0);
+    for (auto& layer : map->layerGroups->items[0]->subgroups->items[std::size_t(floor)]->layers->items) {
+        if (!layer->collection) continue;
+        if (layer->collection->isKind("PointCollection"))
+            collect(static_cast<const indoor::PointCollection*>(layer->collection.get()));
+        else if (auto* lines = dynamic_cast<const indoor::LineStringCollection*>(layer->collection.get()))
+            collect(lines->labels.get());
+    }
+    collect(static_cast<const indoor::PointCollection*>(map->overlay->collection.get()));
+    return out;
+}
+
+// The names of two shown labels whose boxes overlap, or nothing.
+std::string overlapping() {
+    const auto names = shownNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j) {
+            const Box &a = names[i].second, &b = names[j].second;
+            if (a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY)
+                return names[i].first + " / " + names[j].first;
+        }
+    return "";
+}
+
+}  // namespace
+
+// On every floor of the terminals, close up and from afar, with a gate's
+// mark or without, no two names drawn overlap, and no name shows twice.
+TEST_F(MapViewTest, NoTwoNamesOverlap) {
+    for (const char* folder : {"PEK_T3", "SHA_T2", "CAN_T1"}) {
+        ASSERT_TRUE(open(terminalFolder(folder)));
+        const double home = view->sMapGetZoomDistance();
+        for (long f = 0; f < view->sMapGetFloorCount(0); ++f) {
+            view->sMapChangeFloor(0, f);
+            for (double distance : {home, home / 2, home / 4}) {
+                SCOPED_TRACE(std::string(folder) + " floor " + std::to_string(f) + " at " + std::to_string(distance));
+                view->sMapSetZoomDistance(distance);
+                frame();
+                EXPECT_EQ(overlapping(), "");
+            }
+            view->sMapSetZoomDistance(home);
+        }
+    }
+    // The gate's mark: its point's name gives way to the mark's.
+    ASSERT_TRUE(open(terminalFolder("PEK_T3")));
+    auto gate = view->sMapGetCurBuilding()->GetFloorByNum(1)->PoiSearch("登机口C19", "100110", 0, 0);
+    ASSERT_TRUE(gate);
+    const ns::Value& g = gate->PoiList[0]["F2"][0];
+    auto mark = SWMark::create();
+    mark->ImageName = "mark.png";
+    const cg::Point at = sMapProjection::TransformLonlatToScreen(g["x"].doubleValue(), g["y"].doubleValue());
+    mark->xPos = at.x;
+    mark->yPos = at.y;
+    mark->Text = "登机口C19";
+    view->sMapAddMark(*mark);
+    frame();
+    EXPECT_EQ(overlapping(), "");
+    const auto names = shownNames();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const auto& n) { return n.first == "登机口C19"; }), 1);
+}
+
+// The terminals the sample world flies to have plans of their own, and the
+// gates its flights leave from are on them.
+TEST_F(MapViewTest, EachTerminalHasItsOwnPlan) {
+    struct Case {
+        const char* folder;
+        std::vector<const char*> gates;
+    };
+    const Case cases[] = {
+        {"PEK_T1", {"18", "B12"}}, {"PEK_T2", {"B22"}},  {"PEK_T3", {"C19"}}, {"SHA_T2", {"B12"}},
+        {"CAN_T1", {"A108"}},      {"CKG_T2", {"25"}},   {"HGH_T3", {"305"}}, {"XIY_T3", {"110"}},
+        {"KMG_T1", {"16"}},        {"CSX_T1", {"3"}},    {"CSX_T2", {"B20"}},
+    };
+    std::map<std::vector<long>, std::string> plans;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(open(terminalFolder(c.folder)));
+        // The departure floor's rooms, as local boxes rounded to metres.
+        auto* db = indoor::GetDataBaseHelper();
+        ASSERT_TRUE(db->GetTable("SELECT MINX,MAXX,MINY,MAXY FROM SPACE_FACE_F2"));
+        std::vector<long> plan;
+        for (int r = 0; r < db->GetRowCount(); ++r) {
+            const auto lo = indoor::lonLatToLocal(std::atof(db->GetValue(r, 0)), std::atof(db->GetValue(r, 2)));
+            const auto hi = indoor::lonLatToLocal(std::atof(db->GetValue(r, 1)), std::atof(db->GetValue(r, 3)));
+            for (double v : {lo.x, lo.y, hi.x, hi.y}) plan.push_back(std::lround(v));
+        }
+        std::sort(plan.begin(), plan.end());
+        const auto [it, added] = plans.emplace(plan, c.folder);
+        EXPECT_TRUE(added) << "the plan of " << it->second;
+        auto building = view->sMapGetCurBuilding();
+        ASSERT_TRUE(building);
+        for (const char* gate : c.gates)
+            EXPECT_EQ(building->PoiSearchCount(std::string("登机口") + gate, "100110"), 1) << gate;
+    }
+}
+
+// The view's later starts (another map, or the same one again) measure in
+// pixels as its first does: names and icons keep their size.
+TEST_F(MapViewTest, EveryLoadDrawsLabelsAtTheSameSize) {
+    for (const char* folder : {"PEK_T3", "PEK_T3", "SHA_T2", "PEK_T3"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(open(terminalFolder(folder)));
+        frame();
+        if (std::string(folder) == "PEK_T3") {
+            EXPECT_NEAR(iconPixels("登机口C19"), 24, 0.01);
+        }
+        EXPECT_EQ(indoor::appCurrentMap()->camera->height, 1008);
+        EXPECT_EQ(view->frame(), (cg::Rect{0, 0, 320, 504}));
     }
 }
 

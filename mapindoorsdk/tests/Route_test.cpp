@@ -173,6 +173,38 @@ TEST_F(MapViewTest, RouteFromCheckInToGateC19) {
 
 namespace indoor_test {
 
+// Every terminal's network leads from its first baggage belt on F1 up to a
+// gate on F2, whatever the shape of its piers.
+TEST_F(MapViewTest, EveryTerminalRoutesFromTheBeltsToAGate) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PEK_T1", "B12"}, {"PEK_T1", "18"}, {"PEK_T2", "B31"}, {"CAN_T1", "A108"}, {"CAN_T1", "A116"},
+        {"CKG_T2", "38"},  {"HGH_T3", "312"}, {"XIY_T3", "118"}, {"KMG_T1", "26"}, {"CSX_T1", "6"},
+        {"CSX_T2", "B20"}, {"CSX_T2", "B16"},
+    };
+    for (const auto& [folder, gateName] : cases) {
+        SCOPED_TRACE(std::string(folder) + " " + gateName);
+        ASSERT_TRUE(open(terminalFolder(folder)));
+        auto building = view->sMapGetCurBuilding();
+        auto belt = building->GetFloorByNum(0)->PoiSearch("行李提取1", "100140", 0, 0);
+        auto gate = building->GetFloorByNum(1)->PoiSearch(std::string("登机口") + gateName, "100110", 0, 0);
+        ASSERT_TRUE(belt && gate);
+        const ns::Value& b = belt->PoiList[0]["F1"][0];
+        const ns::Value& g = gate->PoiList[0]["F2"][0];
+        std::vector<indoor::RoutePoint> route;
+        EXPECT_GT(indoor::appSearchRoute(0, 1, &route, b["x"].doubleValue(), b["y"].doubleValue(), g["x"].doubleValue(),
+                                         g["y"].doubleValue()),
+                  3u);
+        ASSERT_FALSE(route.empty());
+        EXPECT_EQ(route.front().floor, 0);
+        EXPECT_EQ(route.back().floor, 1);
+        // It ends by the gate: the gate's point stands by the pier's walkway.
+        double gx = 0, gy = 0, ex = 0, ey = 0;
+        indoor::appLonLatToLocal(g["x"].doubleValue(), g["y"].doubleValue(), &gx, &gy);
+        indoor::appLonLatToLocal(route.back().longitude, route.back().latitude, &ex, &ey);
+        EXPECT_LT(std::hypot(gx - ex, gy - ey), 25);
+    }
+}
+
 // A mark added at gate C19's pixel stands there: the pin's red under it.
 TEST_F(MapViewTest, AMarkStandsOnItsPoint) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));

@@ -12,7 +12,11 @@
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleCards.h"
+#include "SampleCheckins.h"
+#include "SampleCommunity.h"
 #include "SampleExchange.h"
+#include "SampleFares.h"
+#include "SampleMonitor.h"
 #include "SamplePoints.h"
 #include "SampleReviews.h"
 #include "SampleSocial.h"
@@ -109,7 +113,9 @@ SampleBackend::SampleBackend(Options options)
       points_(std::make_unique<SamplePoints>()),
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
-      social_(std::make_unique<SampleSocial>()) {}
+      social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
+      monitor_(std::make_unique<SampleMonitor>()),
+      community_(std::make_unique<SampleCommunity>()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -199,6 +205,10 @@ void SampleBackend::handle(const sample_http::Request& req, sample_http::Respons
         if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
         return;
     }
+    if (req.method == "GET" && checkins_->handle(req, res)) {
+        if (options_.log) logLine(req.method + " " + req.path + " -> " + std::to_string(res.status));
+        return;
+    }
     if (req.method == "GET" && (req.path == "/getImage" || ns::hasSuffix(req.path, "/getImage"))) {
         handleImage(req, res);
     } else if (req.method == "GET" && ns::hasPrefix(req.path, "/web/")) {
@@ -277,6 +287,7 @@ std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelop
 ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     namespace d = sample_backend_detail;
     envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
+    envelope = sample_fares::withSearchDay(api.name, std::move(envelope), ns::Date::now());
     users_->annotate(api.name, envelope);
     cards_->annotate(api.name, envelope, base_);
     points_->annotate(api.name, envelope);
@@ -314,6 +325,10 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     } else {
         reply = *file;
     }
+    checkins_->amend(api.name, envelope, reply, base_);
+    sample_fares::markNeighbourDays(api.name, reply, ns::Date::now());
+    monitor_->adjust(api.name, envelope, reply);
+    community_->amend(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;
 }
@@ -331,9 +346,12 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
     if (!api) {
         reply = d::errorBlock(404, "no API has the path " + req.path, "");
     } else if (upload) {
-        // The upload form carries the envelope's text members in the query.
+        // The upload form carries the envelope's text members in the query
+        // and the session id in the header "rsid" (never in the query).
         envelope = ns::Value::emptyDictionary();
-        for (const auto& [k, v] : req.query) envelope.set(k, v);
+        for (const auto& [k, v] : req.query)
+            if (k != "rsid") envelope.set(k, v);
+        if (req.hasHeader("rsid")) envelope.set("rsid", req.header("rsid"));
         envelope.set("rparams", envelope);
         if (envelope.contains("rname") && envelope["rname"].stringValue() != api->entry["name"].stringValue())
             reply = d::errorBlock(400, "\"rname\" is not the name of " + api->entry["url"].stringValue(),

@@ -36,6 +36,9 @@ class SamplePoints;
 class SampleReviews;
 class SampleExchange;
 class SampleSocial;
+class SampleCheckins;
+class SampleMonitor;
+class SampleCommunity;
 
 namespace sample_http {
 class Server;
@@ -112,4 +115,7 @@ private:
     std::unique_ptr<SampleReviews> reviews_;  // the flight reviews written in each session
     std::unique_ptr<SampleExchange> exchange_;  // the exchange centre of each session
     std::unique_ptr<SampleSocial> social_;  // the peers of the social services
+    std::unique_ptr<SampleCheckins> checkins_;  // what each session's check-ins changed
+    std::unique_ptr<SampleMonitor> monitor_;  // the ticket reminders switched off in each session
+    std::unique_ptr<SampleCommunity> community_;  // the praises and comments of each session
 };

@@ -37,8 +37,16 @@ void SamplePoints::annotate(const std::string& apiName, ns::Value& envelope) {
         if (guessed_.count(session)) params.set("_guessed", "1");
         // A stake of 0 is refused (the reply file says so), any other counts.
         if (apiName == "API_DELAY_BET" && !session.empty() && params["betPeas"].stringValue() != "0")
-            predicted_.insert(session);
-        if (predicted_.count(session)) params.set("_predicted", "1");
+            predicted_[session] = {static_cast<long>(params["predictTime"].integerValue()),
+                                   params["betPeas"].longLongValue()};
+        if (auto it = predicted_.find(session); it != predicted_.end()) {
+            const Prediction& p = it->second;
+            const std::string minutes = std::to_string(p.minutes < 0 ? -p.minutes : p.minutes) + "分钟";
+            params.set("_predicted", "1");
+            params.set("_predictText", (p.minutes < 0 ? "提前" : "延误") + minutes);
+            params.set("_predictTime", p.minutes < 0 ? "提前" + minutes : minutes);
+            params.set("_predictPeas", ns::Value(p.peas));
+        }
     }
     params.set("_deptMs", sample_points_detail::untilDeparture());
     envelope.set("rparams", params);

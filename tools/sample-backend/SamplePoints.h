@@ -3,10 +3,14 @@
 // placed), so that the next status shows the bet as placed, and the time
 // left until the sample trip's departure. It does not answer: it marks the
 // request's "rparams" with "_guessed" ("1" once the session's bet went
-// through), "_predicted" ("1" once the session's prediction was staked) and "_deptMs" (milliseconds until HU7601, tomorrow 14:20 in
-// Asia/Shanghai), and the reply files choose their case by those marks.
+// through), "_predicted" ("1" once the session's prediction was staked, with
+// "_predictText" "延误N分钟" or "提前N分钟", "_predictTime" "N分钟" and
+// "_predictPeas" of the session's last prediction) and "_deptMs"
+// (milliseconds until HU7601, tomorrow 14:20 in Asia/Shanghai), and the reply
+// files choose their case by those marks and echo the prediction.
 // Safe across the server's worker threads.
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -25,5 +29,9 @@ public:
 private:
     std::mutex mutex_;
     std::set<std::string> guessed_;  // sessions whose bet went through
-    std::set<std::string> predicted_;  // sessions that staked a prediction
+    struct Prediction {
+        long minutes = 0;
+        long long peas = 0;
+    };
+    std::map<std::string, Prediction> predicted_;  // each session's last staked prediction
 };

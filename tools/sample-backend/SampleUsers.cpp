@@ -29,12 +29,20 @@ void SampleUsers::mark(ns::Value& params, const std::string& state, const User* 
     params.set("_nick", ns::Value(user->nick.empty() ? user->loginName : user->nick));
     params.set("_login", ns::Value(user->loginName));
     params.set("_mob", ns::Value(user->mobile));
-    params.set("_sid", ns::Value(user->sid));
+    // The program reads its user id from the part before "$$".
+    params.set("_sid", ns::Value(user->uid + "$$" + user->sid));
     params.set("_auth", ns::Value(user->identityVerified ? 1 : 0));
 }
 
 void SampleUsers::annotate(const std::string& api, ns::Value& envelope) {
     std::lock_guard lock(mutex_);
+    // A session id as the login hands it out ("<uid>$$<sid>") counts as the
+    // user's own sid, so that every state and reply case keyed by it matches.
+    const std::string session = envelope["rsid"].stringValue();
+    if (const auto cut = session.find("$$"); cut != std::string::npos) {
+        auto it = users_.find(session.substr(0, cut));
+        if (it != users_.end() && it->second.sid == session.substr(cut + 2)) envelope.set("rsid", it->second.sid);
+    }
     ns::Value params = envelope["rparams"];
     if (!params.isDictionary()) return;
     auto text = [&params](const char* key) { return params[key].stringValue(); };

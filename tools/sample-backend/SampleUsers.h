@@ -25,7 +25,8 @@ public:
     SampleUsers();
 
     // Looks at and changes the table for the account APIs; other APIs are
-    // left alone.
+    // left alone. Logins hand out "<uid>$$<sid>"; a request carrying that
+    // form has its "rsid" read as the bare sid.
     void annotate(const std::string& apiName, ns::Value& envelope);
 
 private:

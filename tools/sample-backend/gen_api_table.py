@@ -51,7 +51,7 @@ APIS = [
     (181, "API_MYJOURNEY_GETREVIEW"), (182, "API_MYJOURNEY_GETREVIEWDETAIL"), (183, "API_MYJOURNEY_GETINITREVIEW"),
     (184, "API_MYJOURNEY_PULISHREVIEW"), (186, "API_MYJOURNEY_PULISHADDITIONREVIEW"), (187, "API_MYJOURNEY_DELETEREVIEW"),
     (189, "API_MYJOURNEY_GETSAMETRIP"), (191, "API_MYJOURNEY_SETVISIBLE"), (192, "API_MYJOURNEY_CHECKIN"),
-    (199, "API_ADDRESSLIST_STATISTICS"), (200, "API_MYJOURNEY_CHECKINNOTICE"), (201, "API_CHECKIN_SHOWSEATMAP"),
+    (198, "API_MYJOURNEY_ANNUALSUMMARY"), (199, "API_ADDRESSLIST_STATISTICS"), (200, "API_MYJOURNEY_CHECKINNOTICE"), (201, "API_CHECKIN_SHOWSEATMAP"),
     (202, "API_CHECKIN_GETSEATINFO"), (203, "API_CHECKIN_CHANGESEAT"), (204, "API_CHECKIN_ADDPEERS"),
     (205, "API_CHECKIN_PACHECKIN"), (206, "API_CHECKIN_GETJOURNEY"), (207, "API_CHECKIN_FREQUENTCUSTOMER"),
     (208, "API_CHECKIN_GETCHECKINRECORD"), (210, "API_CHECKIN_GETAVAILFFP"), (214, "API_DETR_ADDFLIGHT"),
@@ -191,6 +191,8 @@ PIDS = {
     300: "1701171", 301: "1701011", 302: "1701141", 303: "1701211", 304: "1701221",
     305: "1701231", 306: "1701241",
     31: "999999", 32: "999999", 307: "999999", 354: "999999",
+    # Added after the others of its area: its own id leaves theirs as they were.
+    198: "600099",
 }
 
 # The first ones: install keeps the id the header state starts from.
@@ -224,8 +226,8 @@ def build():
     dup = {p for p in paths if paths.count(p) > 1}
     if dup:
         raise SystemExit(f"paths used twice: {sorted(dup)}")
-    if len(entries) != 247 or len({e[1] for e in entries}) != 247:
-        raise SystemExit("the table must hold 247 distinct APIs")
+    if len(entries) != 248 or len({e[1] for e in entries}) != 248:
+        raise SystemExit("the table must hold 248 distinct APIs")
     return entries
 
 def plist(entries):

@@ -27,7 +27,12 @@ PEK = [
     (5009, 11902, "now-3h", "二层到达出口的出租车排队大约二十分钟。", "taxi_320_200.png", "北京首都国际机场T3到达层", 7, 2, 480, 0),
     (5008, 12033, "now-5h", "值机大厅的大屏，今天延误不多。", "board_300_300.png", "北京首都国际机场T3值机大厅", 23, 1, 611, 0),
     (5007, 10477, "now-7h30m", "国内出发安检后的咖啡店，插座很多。", "cafe_300_420.png", "", 56, 4, 990, 0),
+    # Its tile has a picture, its topic page none (no middle picture): the text-only row.
+    (5006, 11902, "now-9h", "托运行李前在行李牌上写好手机号，万一丢了也好找。", "bagtag_240_180.png",
+     "北京首都国际机场T3值机大厅", 3, 0, 88, 0),
 ]
+# Topics whose only picture is the waterfall's small one.
+SMALL_PICTURE_ONLY = {5006}
 PEK_PAGE2 = [
     (4990, 10477, "now-1d4h", "航班延误时可以去二层的休息区，有充电插座。", "lounge_320_240.png", "北京首都国际机场", 6, 1, 143, 0),
 ]
@@ -71,8 +76,9 @@ def topic(t):
          "user": USERS[uid]}
     if key:
         d["smallimgurl"] = key
-        d["middleimgurl"] = key
-        d["bigimgurl"] = key
+        if tid not in SMALL_PICTURE_ONLY:
+            d["middleimgurl"] = key
+            d["bigimgurl"] = key
     return d
 
 

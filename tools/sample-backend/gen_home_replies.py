@@ -75,13 +75,15 @@ PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "
                                    "io": pic("powerbank_300_200.png"), "tb": "行李牌", "tc": "颈枕", "td": "充电宝",
                                    "ja": "110204", "jb": "110204", "jc": "110205",
                                    "pm": pm(ja={"presentId": "1"}, jb={"presentId": "2"}, jc={"goodsId": "3"})}))
-MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "2张卡", "ia": icon("member"), "ju": "109000",
-                                "tb": "国航知音 金卡 · 里程 23,860", "bu": "查看", "pm": "pm"}))
+# The sample user's cards (tools/sample-backend/SampleCards.h); 查看 opens their list.
+MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "3张卡", "ia": icon("member"), "ju": "110502",
+                                "tb": "国航金卡 · 里程 12,345", "bu": "查看", "pm": "pm"}))
 POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": icon("community"), "im": HEAD, "ju": "112000",
                               "tb": "旅客小周", "tc": "{{now-2h|HH:mm}}",
                               "td": "虹桥T2到达层出租车排队十分钟左右，比想象的快。", "pm": "pm"}))
+# The sample user's year as the ranking page (113000) and the trips' totals tell it.
 STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": icon("statistics"), "ju": "113000",
-                               "tb": "今年已飞行 18 次", "tc": "累计 23,860 公里", "pm": "pm"}))
+                               "tb": "今年已飞行 4 次", "tc": "累计 5,448 公里", "pm": "pm"}))
 TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": icon("checkinrecord"),
                                  "ju": "104300", "pm": "pm"}),
                 service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": icon("tripverify"), "ju": "116000", "pm": "pm"}))
@@ -90,7 +92,7 @@ CARD18 = block(service(42, 18, {"ta": "国庆假期出行指南", "tb": "热门�
                                 "ju": "200200", "pm": pm(ju={"url": WEB + "/guide.html", "title": "出行指南"})}))
 CARD19 = block(service(43, 19, {"ta": "邀请好友", "tb": "每邀请一位得 200 旅豆", "ju": "110300", "pm": "pm"}))
 MILES = block(service(44, 20, {"ta": "您", "tb": "{{today|yyyy}}年", "tc": "的飞行里程", "td": "已飞行", "tg": "",
-                               "te": "23860", "tf": "公里", "ju": "113000", "pm": "pm"}))
+                               "te": "5448", "tf": "公里", "ju": "113000", "pm": "pm"}))
 POSTER = block(service(45, 5, {"ia": pic("banner_poster_750_680.png"), "ju": "200200",
                                "pm": pm(ju={"url": WEB + "/poster.html", "title": "活动"})}))
 ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "MU5101", "tb": "{{today|M月d日}}", "tc": "18", "td": "℃",

@@ -16,6 +16,8 @@ using tool_testing::run;
 const std::string kBackend = "sample-backend/zelvane-sample-backend";
 const std::string kCall = "call/zelvane-call";
 const std::string kGallery = "uikit-gallery/uikit-gallery";
+const std::string kPush = "zelvane-push/zelvane-push";
+const std::string kPhone = "../app/main/zelvane";
 
 struct Case {
     std::string tool;
@@ -53,6 +55,10 @@ TEST(ToolCommandLine, HelpVersionAndRefusedArguments) {
         {kGallery, {"--window", "--scale", "3"}, 2, "", "--scale is 1 or 2, not \"3\""},
         {kGallery, {"--window", "--quit-after", "soon"}, 2, "", "--quit-after needs whole seconds"},
         {kGallery, {"--quit-after", "1"}, 2, "", "need --window"},
+        {kGallery, {"--page", "nope"}, 2, "", "no page named \"nope\""},
+        {kGallery, {"--window", "--page", "nope"}, 2, "", "no page named \"nope\""},
+        {kPush, {}, 2, "", "no message: --alert TEXT (or --payload JSON) is needed"},
+        {kPush, {"--title", "x", "--jump-value", "190000"}, 2, "", "no message"},
     };
     for (const auto& c : cases) {
         std::string line = c.tool;
@@ -66,6 +72,18 @@ TEST(ToolCommandLine, HelpVersionAndRefusedArguments) {
         if (c.status == 2) {
             EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
         }
+    }
+}
+
+// Without a display the phone program's answers to --version and --help are
+// all it prints: no word about running headless.
+TEST(ToolCommandLine, ThePhoneAnswersVersionAndHelpAloneWithoutADisplay) {
+    for (const char* option : {"--version", "--help"}) {
+        SCOPED_TRACE(option);
+        const auto r = run(program(kPhone), {option}, {.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_FALSE(r.out.empty());
     }
 }
 

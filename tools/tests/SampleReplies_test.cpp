@@ -14,6 +14,7 @@
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
+#include "ns/testing/Fixture.h"
 
 namespace tools_sample_replies {
 
@@ -209,6 +210,56 @@ TEST(SampleReplies, TheComingTripHasOneDateAndTimeEverywhere) {
     EXPECT_GT(seen, 20);
 }
 
+// Where a reply names today's CA1501, what it gives as its gate, its planned arrival and its
+// actual departure.
+void collectInTheAir(const ns::Value& v, const std::string& at, std::map<std::string, std::set<std::string>>& out) {
+    if (v.isArray()) {
+        for (std::size_t i = 0; i < v.count(); ++i) collectInTheAir(v[i], at, out);
+        return;
+    }
+    if (!v.isDictionary()) return;
+    bool names = false, otherDay = false;
+    for (const auto& [k, item] : v.asDictionary()) {
+        if (!item.isString()) continue;
+        if (item.stringValue() == "CA1501") names = true;
+        if ((k == "pdate1" || k == "deptFlightDate" || k == "pflydate") && item.stringValue() != "2026-05-10")
+            otherDay = true;
+    }
+    if (names && !otherDay) {
+        const std::pair<const char*, const char*> kinds[] = {
+            {"deptGate", "gate"}, {"pgate1", "gate"},           {"pboardinggatenum", "gate"}, {"sta", "planned arrival"},
+            {"pplantime2", "planned arrival"}, {"atd", "actual departure"}, {"prealtime1", "actual departure"}};
+        for (const auto& [key, kind] : kinds)
+            if (const ns::Value& item = v[key]; item.isString() && !item.stringValue().empty())
+                out[kind].insert(item.stringValue() + " (" + at + "." + key + ")");
+    }
+    for (const auto& [k, item] : v.asDictionary()) collectInTheAir(item, at, out);
+}
+
+// CA1501 in the air reads the same on the phone's status page, its home card, the widget, the
+// watch and the car.
+TEST(SampleReplies, TodaysCA1501HasOneGateArrivalAndDepartureEverywhere) {
+    std::map<std::string, std::set<std::string>> found;
+    for (const char* api : {"API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO", "API_HOMEVIEW_UPDATE", "API_FLIGHTSTATUS_GETSTATUS",
+                            "API_FLIGHTSTATUS_SUBSCRIBELIST", "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"}) {
+        std::ifstream in(repliesFolder() + "/" + api + ".json");
+        const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_TRUE(file) << api;
+        const auto rendered = reply_template::render(*file, context(), nullptr);
+        ASSERT_TRUE(rendered) << api;
+        collectInTheAir(*rendered, api, found);
+    }
+    for (const char* kind : {"gate", "planned arrival", "actual departure"}) {
+        std::set<std::string> values;
+        std::string where;
+        for (const auto& seen : found[kind]) {
+            values.insert(seen.substr(0, seen.find(" (")));
+            where += "\n  " + seen;
+        }
+        EXPECT_EQ(values.size(), 1u) << kind << ":" << where;
+    }
+}
+
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -365,10 +416,46 @@ TEST(SampleReplies, EveryPictureIsServedAndShowsOneThing) {
     EXPECT_GT(shown.size(), 30u);
 }
 
+// The page ids a reply's items and messages open, embedded JSON texts included, each with where it stands.
+void collectPageIds(const ns::Value& v, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
+    const ns::Value inner = jsonMember(v);
+    if (inner.isArray()) {
+        for (std::size_t i = 0; i < inner.count(); ++i) collectPageIds(inner[i], at + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    if (!inner.isDictionary()) return;
+    for (const auto& [k, item] : inner.asDictionary()) {
+        const bool jump = k == "ju" || k == "ja" || k == "jb" || k == "jc" || k == "jumpPage" || k == "jumpValue";
+        if (jump && item.isInteger()) out.emplace_back(std::to_string(item.integerValue()), at + "." + k);
+        else if (jump && item.isString() && !item.stringValue().empty()) out.emplace_back(item.stringValue(), at + "." + k);
+        else collectPageIds(item, at + "." + k, out);
+    }
+}
+
+// A tile, tool or message of the sample world opens a page the program's page table knows, so a tap
+// on it leads somewhere. The two ids left name functions no screen of the program serves.
+TEST(SampleReplies, EveryPageTheRepliesOpenIsInThePageTable) {
+    const std::set<std::string> noScreen = {"107000", "112000"};  // 延误险 on a trip, the home's 旅客说
+    const std::string table = fileText(ns::Bundle::mainBundle()->resourcePath() + "/ViewControllerConfigure.xml");
+    ASSERT_FALSE(table.empty());
+    std::set<std::string> known;
+    const std::regex entry(R"(<id>([0-9]+)</id>)");
+    for (std::sregex_iterator it(table.begin(), table.end(), entry), end; it != end; ++it) known.insert((*it)[1].str());
+    std::vector<std::pair<std::string, std::string>> opened;
+    for (const auto& file : std::filesystem::directory_iterator(repliesFolder())) {
+        if (file.path().extension() != ".json") continue;
+        collectPageIds(renderedFile(file.path()), file.path().stem().string(), opened);
+    }
+    EXPECT_GT(opened.size(), 50u);
+    for (const auto& [id, at] : opened)
+        EXPECT_TRUE(known.contains(id) || noScreen.contains(id)) << at << " opens page " << id
+                                                                 << ", which the page table does not name";
+}
+
 // Every API the programs name in their code can be tried against the back end.
 TEST(SampleReplies, EveryApiTheCodeCallsHasAReply) {
-    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "ZELVANE_SOURCE_DIR is not set";
+    const std::string source = ns::testing::sourceDir();
+    ASSERT_FALSE(source.empty()) << "no source tree in the build's configuration";
     const std::regex apiName("\"(API_[A-Z0-9_]+)\"");
     std::set<std::string> named;
     for (const char* dir : {"app", "ZelCore", "extensions"}) {

@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+
+#include "ns/testing/Processes.h"
 
 extern char** environ;
 
@@ -52,27 +53,20 @@ Child spawn(const std::string& path, const std::vector<std::string>& args, const
         close(out[1]);
         return c;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    if (!options.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     std::vector<std::string> leftOut = options.unsetEnvironment;
     for (const auto& e : options.setEnvironment) leftOut.push_back(e.substr(0, e.find('=')));
     auto env = environmentWithout(leftOut);
     env.insert(env.end(), options.setEnvironment.begin(), options.setEnvironment.end());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const int rc = posix_spawn(&c.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ns::testing::ChildSetup setup;
+    setup.descriptors = {{out[1], STDOUT_FILENO}, {err[1], STDERR_FILENO}};
+    setup.directory = options.directory;
+    setup.environment = &env;
+    c.pid = ns::testing::spawnTiedChild(path, argv, setup);
     close(out[1]);
     close(err[1]);
-    if (rc != 0) {
-        c.pid = -1;
+    if (c.pid < 0) {
         close(out[0]);
         close(err[0]);
         return c;

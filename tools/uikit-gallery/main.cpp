@@ -186,6 +186,9 @@ int main(int argc, char** argv) {
     }
     ui::registerClasses();
     const auto all = gallery::pages();
+    // A page that does not exist is a usage error, told before anything is drawn.
+    if (!options.page.empty() && !g::findPage(all, options.page))
+        return tool_cli::refuse(g::kProgram, "no page named \"" + options.page + "\" (--list shows them)");
     if (options.list) {
         for (const auto& page : all) std::printf("%s\n", page.name.c_str());
         return 0;

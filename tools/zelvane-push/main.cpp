@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
             return tool_cli::refuse(z::kProgram, why);
         }
     }
+    // A message says something: its text, or a whole payload.
+    if (!whole && !payload.contains("aps"))
+        return tool_cli::refuse(z::kProgram, "no message: --alert TEXT (or --payload JSON) is needed");
     if (whole) payload = *whole;
     if (!category.empty()) {
         ns::Value aps = payload["aps"];

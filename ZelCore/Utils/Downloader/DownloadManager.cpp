@@ -6,6 +6,7 @@
 #include "ZelCore/Utils/Downloader/DownloadUtil.h"
 #include "ZelCore/Utils/Downloader/FileParser.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 
 ZEL_DEFINE_CLASS(DownloadManager)
@@ -38,11 +39,11 @@ void DownloadManager::initWithBaseURLString(std::string baseURLString, std::stri
 
 void DownloadManager::downloadfile(const std::string& url) {
     if (baseURLString_.empty()) {
-        std::fprintf(stderr, "DownloadManager: BaseURLString can not be nil\n");
+        ns::logWarning("DownloadManager: BaseURLString can not be nil\n");
         return;
     }
     if (baseFolderString_.empty()) {
-        std::fprintf(stderr, "DownloadManager: BaseFolderString can not be nil\n");
+        ns::logWarning("DownloadManager: BaseFolderString can not be nil\n");
         return;
     }
     start(url, 0);

@@ -70,6 +70,8 @@ TEST_F(ArchiveTest, EntriesLeavingTheFolderRejectTheArchive) {
         {"absolute name", {(fs::temp_directory_path() / "zel-absolute-escaped.txt").string(), "x"}},
         {"backslashes", {"..\\escaped.txt", "x"}},
         {"a link", {"bj/link", "/etc/passwd", true}},
+        // Cut to the reader's 1,023 bytes, a name would end without its zero.
+        {"a name longer than the reader takes", {"bj/" + std::string(1100, 'n'), "x"}},
     };
     fs::create_directories(home() / "Documents");
     for (const auto& c : cases) {

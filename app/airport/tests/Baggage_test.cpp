@@ -10,6 +10,8 @@
 #include "app/airport/BaggageViewController.h"
 #include "app/airport/tests/AirportPagesSupport.h"
 #include "ZelCore/Utils/FileUtil.h"
+#include "ns/Settings.h"
+#include "ui/Label.h"
 
 namespace airport_baggage_test {
 
@@ -128,6 +130,43 @@ TEST_F(BaggageTest, NoDataAndFormErrorsAnswerWithAnAlertAndStay) {
     form->changeCity();
     form->changeCity();
     EXPECT_EQ(form->startCityText(), "北京首都");
+}
+
+// The allowance shows whole, its weight included, on the narrow and the
+// wider screen: its row grows with it and the special baggage moves down.
+TEST_F(BaggageTest, TheWholeAllowanceShows) {
+    const char* texts[] = {"每人可免费托运2件行李，每件不超过23公斤", "每人可免费托运2件行李",
+                           "经济舱旅客每人可免费托运2件行李，每件不超过23公斤，三边之和不超过158厘米，超出部分按规定收费"};
+    for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}})
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::to_string(int(w)) + " " + text);
+            ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
+            ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
+            ns::Value data = allowance();
+            data.set("freeBagInfoCN", ns::Value(text));
+            auto page = BaggageDetailViewController::createWithBaggageData(data);
+            show(page);
+            auto& table = *page->topTable();
+            auto cell = page->tableViewCellForRowAtIndexPath(table, {0, 1});
+            auto label = std::dynamic_pointer_cast<ui::Label>(ui::testing::findViewWithText(text, cell.get()));
+            ASSERT_TRUE(label);
+            const cg::Rect f = label->frame();
+            const cg::Rect needed = label->textRectForBounds({0, 0, f.size.width, 10000}, 0);
+            EXPECT_LE(needed.size.height, f.size.height + 1e-6);
+            EXPECT_NEAR(label->textRectForBounds(label->bounds(), label->numberOfLines()).size.height,
+                        needed.size.height, 1e-6);
+            const double row = *page->tableViewHeightForRowAtIndexPath(table, {0, 1});
+            EXPECT_LE(f.maxY(), row);
+            EXPECT_GE(row, 54 * w / 375 - 1e-9);
+            // The table holds its three rows; the special baggage starts below it.
+            const double top = *page->tableViewHeightForRowAtIndexPath(table, {0, 0}) + row +
+                               *page->tableViewHeightForRowAtIndexPath(table, {0, 2});
+            EXPECT_NEAR(table.frame().size.height, top, 1e-9);
+            ASSERT_TRUE(page->specialTable());
+            EXPECT_NEAR(page->specialTable()->superview()->frame().origin.y, top, 1e-9);
+            nav->popViewControllerAnimated(false);
+            ui::testing::advance(0.1);
+        }
 }
 
 TEST_F(BaggageTest, AChargeWithoutAValueShowsDashes) {

@@ -7,6 +7,7 @@
 #include "app/airport/PickUpScreenController.h"
 #include "app/airport/tests/AirportPagesSupport.h"
 #include "app/storage/SubFlightStatusHelper.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 
 namespace airport_board_test {
@@ -127,6 +128,47 @@ TEST_F(BoardTest, APullEndsOnEveryOutcome) {
         EXPECT_EQ(flights(*board), (std::vector<std::string>{"CA1502"}));
         nav->popViewControllerAnimated(false);
         ui::testing::advance(0.3);
+    }
+}
+
+// A board or status call that fails, or whose reply can't be read, says the
+// data could not be fetched: an empty board is not read as "no flights".
+TEST_F(BoardTest, AFailedCallSaysTheDataCouldNotBeFetched) {
+    struct Case {
+        const char* what;
+        bool paging, failed;  // failed: a transport failure, else an unreadable reply
+    };
+    for (const Case c : {Case{"first page fails", false, true}, Case{"first page unreadable", false, false},
+                         Case{"a later page fails", true, true}, Case{"a later page unreadable", true, false}}) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        CustomAlertView::getInstance()->messageLabel()->setText("");
+        auto board = openBoard();
+        if (c.paging) {
+            answer(envelope(page({row("CA1502")}, 1, 2)));
+            board->getLaterData();
+        }
+        if (c.failed)
+            fail();
+        else
+            answer(ns::Value::emptyDictionary());
+        EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), airport::kFetchFailedNotice);
+        EXPECT_EQ(takeAlerts(), std::vector<std::string>{});
+        EXPECT_FALSE(board->reloading());
+        EXPECT_EQ(flights(*board), c.paging ? std::vector<std::string>{"CA1502"} : std::vector<std::string>{});
+        // The row's status look-up says so as well.
+        if (c.paging) {
+            CustomAlertView::getInstance()->messageLabel()->setText("");
+            board->tableViewDidSelectRowAtIndexPath(*board->tableView(), {0, 0});
+            if (c.failed)
+                fail();
+            else
+                answer(ns::Value::emptyDictionary());
+            EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), airport::kFetchFailedNotice);
+            EXPECT_EQ(takeAlerts(), std::vector<std::string>{});
+        }
+        nav->popViewControllerAnimated(false);
+        ui::testing::advance(3.5);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/airport/WeatherChartView.h"
 #include "app/airport/tests/AirportTestSupport.h"
 #include "app/uifoundation/CustomButton.h"
+#include "app/uifoundation/UIColor+qorinColor.h"
 #include "ns/Settings.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -118,6 +119,35 @@ TEST_F(ChartsTest, TwoSeriesSelectBothDotsOfAnHour) {
     chart->showHeight(*button(*chart, 1000));  // the selected hour: nothing changes
     EXPECT_EQ(chart->selectedButtonIndex(), 0);
     EXPECT_TRUE(showsBig(*button(*chart, 2000), "lightgreen"));
+}
+
+// The legend of two series lies above every value written over their points,
+// whatever the values and the scroll, inside the chart, and its swatches
+// have the colours the series are drawn in.
+TEST_F(ChartsTest, TheLegendCoversNoValueAndNamesTheColours) {
+    for (auto values : {list({5, 9, 12, 12}), list({0, 0, 1, 100}), list({7, 7, 7, 7})}) {
+        auto chart = LineChartView::createWithFrame({0, 0, 210, 126}, values, values, LineChartView::kTwoSeries);
+        auto draw = chart->drawTwoLineView();
+        draw->drawRect(draw->bounds());
+        const double legendBottom = std::max({chart->blueLine()->frame().maxY(), chart->blueLabel()->frame().maxY(),
+                                              chart->greenLine()->frame().maxY(), chart->greenLabel()->frame().maxY()});
+        int labels = 0;
+        for (const auto& v : draw->subviews()) {
+            if (!std::dynamic_pointer_cast<ui::Label>(v)) continue;
+            ++labels;
+            // The drawing view scrolls sideways only: its labels' height in the chart.
+            EXPECT_GE(draw->frame().minY() + v->frame().minY(), legendBottom)
+                << std::dynamic_pointer_cast<ui::Label>(v)->text();
+        }
+        EXPECT_EQ(labels, 4 * 4);
+        for (const auto& part : {ui::ViewPtr(chart->blueLabel()), ui::ViewPtr(chart->greenLabel())}) {
+            EXPECT_GE(part->frame().minX(), 0);
+            EXPECT_LE(part->frame().maxX(), 210);
+        }
+        EXPECT_EQ(chart->blueLine()->backgroundColor(), qorinColor::hexColor(DrawTwoLineView::kActualColour));
+        EXPECT_EQ(chart->greenLine()->backgroundColor(), qorinColor::hexColor(DrawTwoLineView::kPlannedColour));
+        EXPECT_FALSE(chart->blueLine()->image());
+    }
 }
 
 TEST_F(ChartsTest, ChartContentHourLabelsLegendAndReset) {

@@ -17,6 +17,7 @@
 #include "app/airport/ZELTerminalMapViewController.h"
 #include "app/airport/tests/AirportPagesSupport.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "ns/Settings.h"
 #include "ui/Application.h"
 
@@ -274,6 +275,63 @@ TEST_F(PhonesTest, TheAirportComesFromTheStoreTheUserOrPek) {
         EXPECT_EQ(stored(), c.storedAfter);
         nav->popToRootViewControllerAnimated(false);
         ui::testing::advance(0.6);
+    }
+}
+
+// The airport pages dial by the program's one rule: what the server wrote
+// with anything but digits, blanks and dial marks is not dialled.
+TEST_F(PhonesTest, OnlyNumbersAreDialled) {
+    struct Case {
+        const char* number;
+        const char* dialled;  // nullptr: the notice instead
+    } cases[] = {
+        {"010-96158", "tel://010-96158"},
+        {"4008 100 999", "tel://4008100999"},
+        {"+86-10-64599523#123", "tel://+86-10-64599523%23123"},
+        {"010-96158; rm -rf /", nullptr},
+        {"0871-96566转1", nullptr},
+        {"+86 (10) 6459 9523", nullptr},
+        {"", nullptr},
+    };
+    auto app = ui::Application::sharedApplication();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::size_t before = app->openedSystemURLs().size();
+        airport::askToDial(c.number);
+        auto alerts = ui::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0]->title(), "拨打电话");
+        alerts[0]->clickButtonAtIndex(1);
+        ui::testing::advance(0.5);
+        if (c.dialled) {
+            ASSERT_EQ(app->openedSystemURLs().size(), before + 1);
+            EXPECT_EQ(app->openedSystemURLs().back(), c.dialled);
+        } else {
+            EXPECT_EQ(app->openedSystemURLs().size(), before);
+            EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), airport::kNoNumberNotice);
+        }
+        ui::testing::advance(2.5);
+    }
+}
+
+// A telephone call that fails, answers an error or can't be read keeps the
+// rows and says the numbers could not be fetched.
+TEST_F(PhonesTest, AFailedCallSaysTheDataCouldNotBeFetched) {
+    store("PEK");
+    auto page = AirPortNewInfoViewController::create();
+    show(page);
+    answer(envelope(ns::Value::dictionary(
+        {{"parray", ns::Value::array({ns::Value::dictionary({{"ptelname", "问询电话"}, {"ptel", "010-96158"}})})}})));
+    for (int outcome : {0, 1, 2}) {
+        SCOPED_TRACE(outcome);
+        CustomAlertView::getInstance()->messageLabel()->setText("");
+        page->getAirportContact();
+        if (outcome == 0) fail();
+        if (outcome == 1) answer(envelope(ns::Value(), 3, "暂无数据"));
+        if (outcome == 2) answer(ns::Value::emptyDictionary());
+        EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), airport::kFetchFailedNotice);
+        EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+        ui::testing::advance(3.5);
     }
 }
 

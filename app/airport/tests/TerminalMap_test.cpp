@@ -2,7 +2,13 @@
 // floor, remote stands, floor and terminal choices, facility marks, the
 // airport kept in "historyAirport", and airports without a map.
 #include "AirportTestSupport.h"
+
+#include <filesystem>
+
+#include "ZelCore/Utils/FileUtil.h"
+#include "app/airport/AirPortTabController.h"
 #include "app/airport/TerminalMapExpandButton.h"
+#include "mapindoorsdk/engine/CompassOverlay.h"
 #include "app/airport/ZELTerminalMapViewController.h"
 #include "app/storage/LocalDataManager.h"
 #include "mapindoorsdk/api/SWBuilding.h"
@@ -138,6 +144,87 @@ TEST_F(TerminalMapTest, FacilitiesOfAKindOnTheShownFloor) {
     EXPECT_TRUE(ui::testing::findViewWithText("生活服务", picker->view().get()));
 }
 
+// However the map is tilted and turned, each facility mark stands on its point.
+TEST_F(TerminalMapTest, MarksLandOnTheirFacilitiesAtEveryTilt) {
+    auto map = open(ns::Value::dictionary({{"mapCode", "PEK T3"}}));
+    auto floor = map->mapView()->sMapGetCurBuilding()->GetCurFloor();
+    ASSERT_TRUE(floor);
+    const long count = floor->PoiSearchCount("卫生间", "100310");
+    ASSERT_GT(count, 1);
+    auto found = floor->PoiSearch("卫生间", "100310", 0, count - 1);
+    ASSERT_TRUE(found);
+    std::vector<std::pair<double, double>> toilets;
+    for (const auto& p : found->PoiList[0][*map->theFloor()].asArray()) {
+        double x = 0, y = 0;
+        indoor::appLonLatToLocal(p["x"].doubleValue(), p["y"].doubleValue(), &x, &y);
+        toilets.emplace_back(x, y);
+    }
+    ASSERT_EQ(long(toilets.size()), count);
+    for (double pitch : {0.0, 0.35, 0.7, 1.0}) {
+        SCOPED_TRACE(pitch);
+        map->mapView()->sMapSetPitchAngle(pitch);
+        map->mapView()->sMapSetRotateAngle(0.4);
+        ASSERT_EQ(map->selectedHotPoints("卫生间", "100310"), true);
+        const auto& items = indoor::appCurrentMap()->overlay->collection->items;
+        ASSERT_EQ(long(items.size()), count);
+        // Within what a pixel covers at the far edge of the tilted view.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(items[i]->position.x, toilets[i].first, 3) << i;
+            EXPECT_NEAR(items[i]->position.y, toilets[i].second, 3) << i;
+        }
+    }
+}
+
+// The 机场地图 tab lends the one map view to a second map screen and gets it
+// back, with its terminal and floor, when that screen closes; in the tab the
+// compass and logo stand above the tab bar, elsewhere in the corner.
+TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("SHA"), "historyAirport");
+    auto tabs = AirPortTabController::create();
+    tabs->setSelectedIndex(1);
+    tabs->presentModalViewByController(*nav);
+    ui::testing::advance(0.6);
+    auto tab = std::dynamic_pointer_cast<ZELTerminalMapViewController>(nav->topViewController());
+    ASSERT_TRUE(tab);
+    ASSERT_EQ(tab->theTerminal(), "T2");
+    const std::string shaFolder = tab->mapView()->sMapGetDataFullPath();
+    const auto shaFloors = tab->floors();
+    auto compassFoot = [] { return indoor::appCurrentMap()->compass->marginY; };
+    const double scale = tab->mapView()->m_currScale;
+    EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
+
+    struct Case {
+        const char* what;
+        const char* mapCode;
+        bool changeFloor;
+    };
+    const Case cases[] = {{"another airport", "PEK T3", false}, {"the same terminal on another floor", "SHA T2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tabs->setSelectedIndex(0);
+        ui::testing::advance(0.6);
+        auto second = open(ns::Value::dictionary({{"mapCode", c.mapCode}}));
+        ASSERT_EQ(second->mapView(), tab->mapView());
+        EXPECT_EQ(second->mapView()->superview(), second->view().get());
+        EXPECT_EQ(compassFoot(), 5u);
+        if (c.changeFloor) second->mapView()->sMapChangeFloor(0, 0);
+        second->back();
+        ui::testing::advance(0.6);
+        tabs->setSelectedIndex(1);
+        ui::testing::advance(0.6);
+        ASSERT_EQ(nav->topViewController(), tab);
+        auto view = tab->mapView();
+        EXPECT_EQ(view->superview(), tab->view().get());
+        EXPECT_EQ(view->mapDelegate(), tab);
+        EXPECT_EQ(view->sMapGetDataFullPath(), shaFolder);
+        EXPECT_NE(view->sMapGetBuildingName(0).find("虹桥"), std::string::npos);
+        EXPECT_EQ(tab->floors(), shaFloors);
+        EXPECT_EQ(view->sMapGetFloorName(0, view->sMapGetCurFloorNum(0)), tab->theFloor());
+        EXPECT_EQ(tab->floorButton()->title(), tab->theFloor());
+        EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
+    }
+}
+
 TEST_F(TerminalMapTest, ChongqingAlwaysShowsT2) {
     auto map = open(ns::Value::dictionary({{"theAirportCode", "CKG"}, {"theTerminal", "T3"}}));
     EXPECT_EQ(map->theTerminal(), "T2");
@@ -176,6 +263,23 @@ TEST_F(TerminalMapTest, TheKeptAirport) {
     auto fallback = open(ns::Value::emptyDictionary());
     EXPECT_EQ(fallback->theAirportCode(), "PEK");
     EXPECT_EQ(defaults->stringForKey("historyAirport"), "PEK");
+}
+
+// A map file damaged in the home (here emptied) is unpacked again from the
+// bundle's archive instead of showing an empty map.
+TEST_F(TerminalMapTest, ADamagedMapIsUnpackedAgain) {
+    auto first = open(ns::Value::dictionary({{"mapCode", "PEK T3"}}));
+    ASSERT_GT(first->mapView()->sMapGetBuildingCount(), 0);
+    nav->popToRootViewControllerAnimated(false);
+    ui::testing::advance(0.1);
+    const std::string db = FileUtil::documentPath("mapdatalomar/bj/indoor/PEK_T3/PEK_T3.db");
+    ASSERT_TRUE(std::filesystem::exists(db));
+    std::filesystem::resize_file(db, 0);
+    auto again = open(ns::Value::dictionary({{"mapCode", "PEK T3"}}));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_GT(again->mapView()->sMapGetBuildingCount(), 0);
+    EXPECT_GT(std::filesystem::file_size(db), 0u);
+    EXPECT_EQ(again->floors(), (std::vector<std::string>{"F3", "F2", "F1"}));
 }
 
 TEST_F(TerminalMapTest, AnAirportWithoutAMap) {

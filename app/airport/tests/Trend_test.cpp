@@ -218,6 +218,27 @@ TEST_F(TrendTest, TrafficRingLevelsAndColours) {
     }
 }
 
+// The weather text shows whole beside the temperature, on the narrow and the
+// wider screen, in two lines when one is not enough.
+TEST_F(TrendTest, TheWeatherTextShowsWhole) {
+    for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}})
+        for (const char* weather : {"晴", "雷阵雨转多云", "小雨转中到大雨伴有雷电"}) {
+            SCOPED_TRACE(std::to_string(int(w)) + " " + weather);
+            ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
+            ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
+            auto view = AirportRealTimeInfoView::createWithFrame(
+                {0, 0, w, 400}, ns::Value::dictionary({{"type", weather}, {"lowTemp", "-12℃"}, {"highTemp", "-2℃"}}));
+            auto cell = std::dynamic_pointer_cast<AirportWeatherInfoTableViewCell>(view->tableViewCellForRowAtIndexPath(
+                *view->infoTableView(), ui::IndexPath::indexPathForRowInSection(0, 0)));
+            const auto& label = *cell->weatherLabel();
+            const cg::Rect f = label.frame();
+            EXPECT_LE(label.textRectForBounds({0, 0, f.size.width, 10000}, 0).size.height, f.size.height + 1e-6);
+            EXPECT_LE(f.maxX(), w);
+            const auto& t = *cell->temperatureLabel();
+            EXPECT_GE(f.minX(), t.frame().minX() + t.sizeThatFits({10000, t.frame().size.height}).width);
+        }
+}
+
 TEST_F(TrendTest, SizesFollowTheScreen) {
     struct Case {
         double w, h;

@@ -4,6 +4,14 @@
 
 #include "SdlTestSupport.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "sdl/AccessoryLink.h"
 #include "app/shell/UsageStatistics.h"
 #include "ns/UserDefaults.h"
 #include "ui/AlertView.h"
@@ -110,7 +118,44 @@ TEST_F(SdlTest, ALoggedOutTravellerSeesTheLoginTextAndNoLock) {
     EXPECT_FALSE(manager->isLocked());
     EXPECT_FALSE(nav->presentedViewController());
     EXPECT_FALSE(lastCall(58));
+    EXPECT_FALSE(lastCall(177));  // no session, no trips to sync
     EXPECT_TRUE(lastCall(70));  // still asked, and its set still made
+    // Nor a list of trips: the stored ones are nobody's.
+    const std::size_t sets = sent("CreateInteractionChoiceSet").size();
+    ASSERT_TRUE(unit->pressSoftButton("我的行程"));
+    flush();
+    EXPECT_EQ(sent("CreateInteractionChoiceSet").size(), sets);
+    EXPECT_TRUE(sent("PerformInteraction").empty());
+    EXPECT_EQ(unit->screen().mainField1, "未登录，请先在手机端登录云翼行记");
+}
+
+// The trips the sync brings while the car says there are none show at once.
+TEST_F(SdlTest, TripsTheSyncStoresReplaceTheNoTripText) {
+    logIn();
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "您暂无未来行程");
+    EXPECT_FALSE(lastCall(58));
+    const ns::Value trip = ns::Value::dictionary({{"activityId", 7},
+                                                  {"flightNo", "CA1501"},
+                                                  {"deptFlightDate", "2016-05-10"},
+                                                  {"std", "08:00"},
+                                                  {"deptCityCode", "PEK"},
+                                                  {"destCityCode", "SHA"},
+                                                  {"tktStatus", "OPEN FOR USE"},
+                                                  {"isVisible", 1}});
+    answerLast(177, ns::Value::dictionary(
+                        {{"presp", ns::Value::dictionary(
+                                       {{"perrcode", 0},
+                                        {"pdata", ns::Value::dictionary({{"activityList", ns::Value::array({ns::Value::dictionary(
+                                                                             {{"activityInfo", trip}})})}})}})}}));
+    flush();
+    ASSERT_TRUE(lastCall(58));
+    EXPECT_EQ(lastCall(58)->params["rflycode"].stringValue(), "CA1501");
+    answerLast(58, flightReply(flight()));
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
 }
 
 TEST_F(SdlTest, FlightScreenTexts) {
@@ -209,6 +254,49 @@ TEST_F(SdlTest, PickListsAreMadeAfreshChosenCancelledAndRefreshed) {
     EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), "您暂无未来行程");
     for (const auto& p : sent("PerformInteraction"))
         EXPECT_NE(p.parameters["interactionChoiceSetIDList"][0].intValue(), 201);
+}
+
+TEST_F(SdlTest, PressesOfRefreshWhileTheFlightIsAskedForAddNoCall) {
+    logIn();
+    storeJourney(2, "CA1501", "2016-05-10", "08:00");
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    ASSERT_TRUE(lastCall(58));
+    answerLast(58, flightReply(flight(ns::Value::dictionary({{"pflycode", "CA1501"}}))));
+    flush();
+    for (int round = 1; round <= 2; ++round) {
+        const auto before = count(58);
+        for (int i = 0; i < 50; ++i) ASSERT_TRUE(unit->pressSoftButton("刷新"));
+        flush();
+        EXPECT_EQ(count(58), before + 1);  // one call in flight, the other presses add none
+        answerLast(58, flightReply(flight(ns::Value::dictionary({{"pflycode", "CA1501"}}))));
+        flush();
+    }
+}
+
+// A peer that takes the accessory and never says who it is is dropped, and
+// the real head unit plugs in after it.
+TEST_F(SdlTest, ASilentPeerLosesTheAccessoryAndTheHeadUnitComesIn) {
+    logIn();
+    manager->startProxy();
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return manager->proxy() && manager->proxy()->isListening(); }, 5));
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const std::string name = sdl::accessorySocketName();
+    std::memcpy(a.sun_path + 1, name.data(), name.size());
+    ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&a),
+                        socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+              0);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return manager->proxy() && !manager->proxy()->isListening(); }, 5));
+    // The deadline passes (on the program's clock): the slot is free again.
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return manager->proxy() && manager->proxy()->isListening(); }, 10));
+    char byte = 0;
+    EXPECT_EQ(::recv(silent, &byte, 1, 0), 0);  // dropped
+    ::close(silent);
+    plugIn();
+    EXPECT_FALSE(unit->requests("RegisterAppInterface").empty());
 }
 
 TEST_F(SdlTest, NoFollowedFlightRaisesTheReminder) {

@@ -10,6 +10,8 @@
 #include "app/storage/LocalDataManager.h"
 #include "app/widgets/ScrollImageView.h"
 #include "av/CodeReader.h"
+#include "ns/FileManager.h"
+#include "ns/Sandbox.h"
 #include "ns/UserDefaults.h"
 #include "pk/AddPassesViewController.h"
 #include "ui/Screen.h"
@@ -86,8 +88,13 @@ TEST_F(BoardingPassTest, TheRecordIsStoredUnderAPrefixedKeyWithoutNullsAndLeaves
     EXPECT_EQ(record["seatNo"].stringValue(), "41K");
     EXPECT_FALSE(record.contains("bdGate"));
     EXPECT_FALSE(stored("MU5183").exists());
+    // The QR image holds the passenger's name, flight and seat: it leaves with the record.
+    openPass("880-2153400031");
+    ASSERT_FALSE(QRImageManager::create()->fileNameArray().empty());
     LocalDataManager::logout();
     EXPECT_FALSE(stored("BoardingPass_MU5183").exists());
+    const std::string folder = ns::pathByAppending(ns::documentsDirectory(), "QRFolder");
+    EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(folder));
 }
 
 TEST_F(BoardingPassTest, MissingValuesShowDashesAndAnEmptyCityTheAirport) {

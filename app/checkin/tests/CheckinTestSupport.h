@@ -11,17 +11,24 @@
 #include <string>
 
 #include "app/ffp/tests/FfpTestSupport.h"
+#include "ns/Bundle.h"
 #include "ns/Json.h"
+#include "ns/Settings.h"
 
 namespace checkin_testing {
 
 class CheckinTest : public ffp_testing::FfpTest {
 protected:
+    void SetUp() override {
+        FfpTest::SetUp();
+        // The sample back end's pages (the airline's cancel page) are the product's own here, as --server makes them.
+        ns::Settings::shared()->setOverride(
+            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+    }
     // The pdata of the first case of the sample reply file whose "when"
     // equals the given one ({} for the default case).
     static ns::Value samplePdata(const std::string& api, const ns::Value& when = ns::Value::emptyDictionary()) {
-        const char* dir = std::getenv("ZELVANE_RESOURCES");
-        std::ifstream in(std::string(dir ? dir : "resources") + "/sample-replies/" + api + ".json");
+        std::ifstream in(ns::Bundle::mainBundle()->resourcePath() + "/sample-replies/" + api + ".json");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto parsed = ns::json::parse(text);
         if (!parsed) return ns::Value();

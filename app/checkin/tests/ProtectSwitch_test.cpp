@@ -6,6 +6,7 @@
 #include "CheckinTestSupport.h"
 #include "app/checkin/ScheduleLockController.h"
 #include "app/shell/NotificationController.h"
+#include "app/uifoundation/CustomAlertView.h"
 
 namespace checkin_protect_switch_test {
 
@@ -62,6 +63,17 @@ TEST_F(ProtectSwitchTest, TheSwitchKeepsOnlyWhatTheServerConfirmed) {
         nav->popToRootViewControllerAnimated(false);
         ui::testing::advance(0.5);
     }
+}
+
+TEST_F(ProtectSwitchTest, ARefusedReadIsAFailedReadAndLeaves) {
+    logIn("SIDPROTECTREADREFUSED");
+    auto settings = ui::ViewController::create();
+    push(settings);
+    auto s = openSwitch();
+    ASSERT_EQ(count(254), 1u);
+    EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), "网络请求失败！");
+    EXPECT_EQ(top(), settings);
+    EXPECT_EQ(s->isProtected(), 0);
 }
 
 TEST_F(ProtectSwitchTest, TurningOffNeedsNoAuthentication) {

@@ -61,6 +61,22 @@ TEST_F(ResultTest, SectionsFollowWhoSucceeded) {
     }
 }
 
+TEST_F(ResultTest, TheBoardingPassAndAttentionTextsAreWhollyShown) {
+    const std::string des = "本航班支持电子登机牌，点击可查看并添加到Wallet";
+    auto r = CheckinResultInfoViewController::create();
+    r->setResultArray({outcome("甲", "0")});
+    r->setBoardingPass(BoardingPassModel::createWithOffer(
+        ns::Value::dictionary({{"isSupport", 1}, {"title", "电子登机牌"}, {"des", des}})));
+    r->setPaAttention("1. 请于航班起飞前45分钟到达登机口。\n2. 国内航班停止办理乘机手续时间为起飞前30分钟，请合理安排时间。");
+    push(r);
+    for (const std::string& text : {des, r->paAttention()}) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(ui::testing::findViewWithText(text));
+        ASSERT_TRUE(label) << text;
+        const double needed = label->sizeThatFits({label->bounds().size.width, 10000}).height;
+        EXPECT_GE(label->bounds().size.height + 0.5, needed) << text;
+    }
+}
+
 TEST_F(ResultTest, RowsShowTheCardOrDashesAndTheFailedOpenTheirReasons) {
     auto r = open({outcome("旅客小周", "0", "HU123"), outcome("周小雨", "1"), outcome("王大明", "9")});
     auto& table = *r->tableView();

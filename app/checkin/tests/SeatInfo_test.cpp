@@ -22,6 +22,12 @@ namespace checkin_seat_info_test {
 
 class SeatInfoTest : public checkin_testing::CheckinTest {
 protected:
+    void SetUp() override {
+        CheckinTest::SetUp();
+        // The sample back end's pages are the product's, as under --server.
+        ns::Settings::shared()->setOverride(
+            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+    }
     static PassengerInfoPtr trip(const std::string& ticket, PassengerInfo::Text status = std::nullopt) {
         auto p = PassengerInfo::create();
         p->tktNum = ticket;
@@ -149,12 +155,14 @@ TEST_F(SeatInfoTest, CancelChecksTheLocationAndAddsThePosition) {
     auto page = std::dynamic_pointer_cast<CancelCheckinWebViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "取消选座");
-    EXPECT_NE(page->url().find("cancel.html?tktNo=880-2153400031&coupon=1&Y=31.200000&X=121.500000"), std::string::npos);
+    EXPECT_NE(page->url().find("cancel.html?tktNo=880-2153400031&coupon=1&token="), std::string::npos);
+    EXPECT_TRUE(ns::hasSuffix(page->url(), "&Y=31.200000&X=121.500000"));
     cl::LocationManager::setRoute(std::nullopt);
 }
 
 TEST_F(SeatInfoTest, TheCancelPageAnswersOnlyItsOwnCommand) {
-    auto page = CommonWebview::createWithUrl<CancelCheckinWebViewController>("http://127.0.0.1:1/cancel.html", "取消选座");
+    auto page = CommonWebview::createWithUrl<CancelCheckinWebViewController>("https://www.zelvane.com/cancel.html", "取消选座");
+    ASSERT_TRUE(page);
     (void)page->view();
     auto back = page->navigationItem()->leftBarButtonItem();
     auto& web = *page->webView();

@@ -102,10 +102,12 @@ TEST_F(SeatMapTest, ReservedSeatsAreFoundByDeckRowAndColumn) {
 
 TEST_F(SeatMapTest, TouchesHoldReleaseDescribeOrRefuse) {
     auto map = makeMap(wideBody(), "33C");
+    ASSERT_TRUE(map->seatWithTag(0, 303));
     EXPECT_EQ(map->seatWithTag(0, 303)->pictureName(), "checkin_selected_seat.png");
     map->addUser(passenger("880-1"));
     map->addUser(passenger("880-2"));
     auto a = map->seatWithTag(0, 305), b = map->seatWithTag(0, 306), taken = map->seatWithTag(0, 101);
+    ASSERT_TRUE(a && b && taken);
     map->seatClicked(*a);
     EXPECT_EQ(map->userSeat(0), a);
     EXPECT_EQ(a->pictureName(), "checkin_seat_cur.png");
@@ -138,6 +140,7 @@ TEST_F(SeatMapTest, TouchesHoldReleaseDescribeOrRefuse) {
 TEST_F(SeatMapTest, RemovingAPassengerRenumbersTheBadgesAfterIt) {
     auto map = makeMap(wideBody());
     for (const char* t : {"880-1", "880-2", "880-3"}) map->addUser(passenger(t));
+    ASSERT_TRUE(map->seatWithTag(0, 305) && map->seatWithTag(0, 307));
     for (long k : {0L, 2L}) {
         map->setUserIndex(k);
         map->seatClicked(*map->seatWithTag(0, 305 + k));
@@ -153,6 +156,7 @@ TEST_F(SeatMapTest, RemovingAPassengerRenumbersTheBadgesAfterIt) {
 
 TEST_F(SeatMapTest, EachDecksBarsFollowItsOwnScrolling) {
     auto map = makeMap(wideBody());
+    ASSERT_EQ(map->aryFloor().size(), 2u);
     const auto& lower = *map->aryFloor()[0];
     lower.scrollView->setContentOffset({40, 25});
     EXPECT_EQ(lower.leftBar->frame().origin.y, -25);

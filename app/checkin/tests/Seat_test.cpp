@@ -6,6 +6,7 @@
 #include "CheckinTestSupport.h"
 #include "app/checkin/CheckInSelectSeatController.h"
 #include "app/checkin/CheckinResultInfoViewController.h"
+#include "app/checkin/SeatDetailView.h"
 #include "app/ffp/SelectFfpcardViewController.h"
 #include "app/ffp/SelectFfplistViewController.h"
 #include "app/games/CheinAlertView.h"
@@ -25,10 +26,12 @@ protected:
         seat.controllerAddUser(seat, "", certNo, type, "13800138001");
         settle();
     }
-    static void take(CheckInSelectSeatController& seat, long deck, long tag) {
-        auto s = seat.seatView()->seatWithTag(deck, tag);
-        ASSERT_TRUE(s) << tag;
+    // False when the map has no such seat: callers assert, so a test stops there.
+    static ::testing::AssertionResult take(CheckInSelectSeatController& seat, long deck, long tag) {
+        auto s = seat.seatView() ? seat.seatView()->seatWithTag(deck, tag) : nullptr;
+        if (!s) return ::testing::AssertionFailure() << "no seat " << tag << " on deck " << deck;
         seat.seatView()->seatClicked(*s);
+        return ::testing::AssertionSuccess();
     }
     static std::shared_ptr<CheinAlertView> chargeQuestion() {
         auto views = ui::testing::findViewsOfClass("CheinAlertView");
@@ -83,17 +86,17 @@ TEST_F(SeatTest, AChosenSeatMovesTheTurnToTheFirstPassengerWithoutOne) {
     auto seat = openSeat();
     addPeer(*seat, "110101199202022345");
     seat->windowViewSecond()->dismiss();
-    take(*seat, 0, 303);  // 33C for the booking's own passenger
+    ASSERT_TRUE(take(*seat, 0, 303));  // 33C for the booking's own passenger
     EXPECT_EQ(seat->passengers()[0]->selectedSeatNum, "33C");
     EXPECT_EQ(seat->userTabView()->curIndex(), 1);
     EXPECT_EQ(seat->seatView()->curUserIndex(), 1);
     ASSERT_TRUE(seat->seatDetailView());
     EXPECT_EQ(seat->seatDetailView()->seatNumberLabel->text(), "33C");
     EXPECT_EQ(seat->seatDetailView()->seatDesLabel->text(), "可选座位，点击即可选定");
-    take(*seat, 0, 101);  // a seat that cannot be taken is only described
+    ASSERT_TRUE(take(*seat, 0, 101));  // a seat that cannot be taken is only described
     EXPECT_EQ(seat->seatDetailView()->seatDesLabel->text(), "该座位不可选");
     EXPECT_TRUE(PassengerInfo::blank(seat->passengers()[1]->selectedSeatNum));
-    take(*seat, 0, 305);  // 33D
+    ASSERT_TRUE(take(*seat, 0, 305));  // 33D
     EXPECT_EQ(seat->userTabView()->curIndex(), 1);  // everyone has a seat: the turn stays
     shot("checkin-seat-two-chosen");
 }
@@ -157,8 +160,8 @@ TEST_F(SeatTest, ACheckInTellsTheWatchAndShowsEachPassengersOutcome) {
     auto seat = openSeat();
     addPeer(*seat, "110101199202022345");
     seat->windowViewSecond()->dismiss();
-    take(*seat, 0, 303);
-    take(*seat, 0, 305);  // 33D
+    ASSERT_TRUE(take(*seat, 0, 303));
+    ASSERT_TRUE(take(*seat, 0, 305));  // 33D
     seat->checkin();
     settle();
     ASSERT_EQ(count(205), 1u);
@@ -179,6 +182,26 @@ TEST_F(SeatTest, ACheckInTellsTheWatchAndShowsEachPassengersOutcome) {
     dismissAlerts();  // the frequent-contact offer
 }
 
+TEST_F(SeatTest, AnAddedFellowPassengerIsNotToldOfTheFirstOnesSeat) {
+    logIn();
+    auto seat = openSeat();
+    dismissAlerts();
+    take(*seat, 0, 303);
+    ui::testing::advance(0.5);
+    ASSERT_TRUE(seat->seatDetailView());
+    EXPECT_EQ(seat->seatDetailView()->seatNumberLabel->text(), "33C");
+    EXPECT_GT(seat->seatDetailView()->alpha(), 0.9);
+    addPeer(*seat, "110101199202022345");
+    ASSERT_EQ(seat->passengers().size(), 2u);
+    if (seat->windowViewSecond()) seat->windowViewSecond()->dismiss();
+    ui::testing::advance(0.5);
+    EXPECT_LT(seat->seatDetailView()->alpha(), 0.1);
+    // Back to the first passenger: the panel may tell of its seat again on a tap, not by itself.
+    seat->userTabViewClickItemAtIndex(*seat->userTabView(), 0);
+    ui::testing::advance(0.5);
+    EXPECT_LT(seat->seatDetailView()->alpha(), 0.1);
+}
+
 TEST_F(SeatTest, WithoutSeatChoiceConfirmChecksInAtOnce) {
     logIn();
     auto seat = openSeat(ns::Value::dictionary({{"rparams.tktNo", "880-2153400077"}}));
@@ -194,15 +217,16 @@ TEST_F(SeatTest, AChangeOfSeatSendsTheFirstPassengerOnly) {
     logIn();
     auto seat = CheckInSelectSeatController::create();
     seat->setResource(std::string("2"));
-    seat->setSeatData(samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"}})));
+    seat->setSeatData(samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"},
+                                                                                 {"rparams.tktNo", "880-2153400021"}})));
     push(seat);
     EXPECT_FALSE(seat->addPeerButton());
     EXPECT_TRUE(seat->seatInfoView()->imageEdit->isHidden());
     seat->openCardPicker();  // the card cannot change here
     EXPECT_EQ(top(), seat);
-    take(*seat, 0, 305);
+    ASSERT_TRUE(take(*seat, 0, 305));
     EXPECT_EQ(seat->seatDetailView()->seatDesLabel->text(), "可选座位，点击即可选定");
-    take(*seat, 0, 303);  // the seat it already holds is called its own
+    ASSERT_TRUE(take(*seat, 0, 303));  // the seat it already holds is called its own
     EXPECT_EQ(seat->seatDetailView()->seatDesLabel->text(), "这是您已经完成选定的座位");
     seat->checkin();
     settle();
@@ -235,12 +259,12 @@ TEST_F(SeatTest, LeavingAsksOnlyWhenSomethingWouldBeLost) {
     logIn();
     auto seat = openSeat();
     dismissAlerts();
-    take(*seat, 0, 303);
+    ASSERT_TRUE(take(*seat, 0, 303));
     seat->navBackButtonClicked();
     EXPECT_EQ(alertText(), "返回后所添加旅客和所选座位都清空，是否确定要返回？");
     answerAlert("留在本页");
     EXPECT_EQ(top(), seat);
-    take(*seat, 0, 303);  // released again
+    ASSERT_TRUE(take(*seat, 0, 303));  // released again
     seat->navBackButtonClicked();
     settle();
     EXPECT_NE(top(), seat);

@@ -6,6 +6,7 @@
 #include "CommunityTestSupport.h"
 #include "app/community/AirportCommunityHomeViewController.h"
 #include "app/community/CommunityViews.h"
+#include "app/community/TopicDetailCell.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "ZelCore/Models/Foucs.h"
 #include "ns/UserDefaults.h"
@@ -43,8 +44,8 @@ TEST_F(HomeTest, TheFirstPageShowsTheTopicsInTheServersOrderWithThreeFocusTiles)
     EXPECT_EQ(page["order"].stringValue(), "id");
 
     EXPECT_EQ(screen->title(), "首都国际机场");
-    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5010, 5009, 5008, 5007}));
-    EXPECT_EQ(screen->numberOfCellInFlowView(*screen->waterFlowView()), 6);
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5010, 5009, 5008, 5007, 5006}));
+    EXPECT_EQ(screen->numberOfCellInFlowView(*screen->waterFlowView()), 7);
     ASSERT_EQ(screen->foucsArray().size(), 3u);
     EXPECT_EQ(screen->activityLabel()->text(), "  夏日出行指南");
     EXPECT_EQ(screen->hotLabel()->text(), "热门照片");
@@ -62,12 +63,12 @@ TEST_F(HomeTest, PullingUpAppendsTheNextPageAndPullingDownReplacesEverything) {
     pullUp(*screen);
     settle();
     EXPECT_EQ(sent("API_SNS_AREATOPICLIST").back()["index"].integerValue(), 2);
-    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5010, 5009, 5008, 5007, 4990}));
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5010, 5009, 5008, 5007, 5006, 4990}));
     EXPECT_FALSE(screen->refreshFooterView()->hasMore());
     pullDown(*screen);
     settle();
     EXPECT_EQ(sent("API_SNS_AREATOPICLIST").back()["index"].integerValue(), 1);
-    EXPECT_EQ(screen->dataArray().size(), 6u);
+    EXPECT_EQ(screen->dataArray().size(), 7u);
 }
 
 TEST_F(HomeTest, AFirstPageAskedWhileAFurtherPageIsOnItsWayKeepsOnlyTheFirstPage) {
@@ -75,7 +76,7 @@ TEST_F(HomeTest, AFirstPageAskedWhileAFurtherPageIsOnItsWayKeepsOnlyTheFirstPage
     pullUp(*screen);
     pullDown(*screen);
     settle();
-    EXPECT_EQ(screen->dataArray().size(), 6u);
+    EXPECT_EQ(screen->dataArray().size(), 7u);
     EXPECT_FALSE(screen->isLoading());
 }
 
@@ -89,6 +90,27 @@ TEST_F(HomeTest, FocusTilesAreLaidOutByHowManyComeInFindexOrder) {
     EXPECT_EQ(two->newLabel()->text(), "热门照片");
     EXPECT_FALSE(two->waterFlowView()->headerView());
     EXPECT_FALSE(two->refreshFooterView()->hasMore());
+}
+
+TEST_F(HomeTest, AFocusTileOpensOnlyAProductPage) {
+    // The sample back end's pages are the product's, as under --server.
+    ns::Settings::shared()->setOverride("api.webHost",
+                                        ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+    auto screen = open("PEK", "首都国际机场");
+    ASSERT_EQ(screen->foucsArray().size(), 3u);
+    auto& wide = *screen->foucsArray()[0];
+    const ns::Value productPage = wide.furl();
+    for (const char* address : {"file:///etc/hostname", "javascript:document.title='x'", "data:text/html,<b>x</b>",
+                                "http://127.0.0.2/web/focus-summer.html"}) {
+        wide.setFurl(ns::Value(address));
+        screen->goToActivityViewController();
+        ui::testing::advance(0.5);
+        EXPECT_EQ(top(), screen) << address;
+    }
+    wide.setFurl(productPage);
+    screen->goToActivityViewController();
+    ui::testing::advance(0.5);
+    EXPECT_NE(top(), screen);
 }
 
 TEST_F(HomeTest, AnEmptyFurtherPageSaysThereIsNoMoreEvenWhenTheServerSaysMore) {
@@ -113,7 +135,7 @@ TEST_F(HomeTest, AFailedAnswerOrNoServerLeavesThePageEmptyAndNotLoading) {
     useClosedPort();
     pullDown(*kept);
     settle();
-    EXPECT_EQ(kept->dataArray().size(), 6u);
+    EXPECT_EQ(kept->dataArray().size(), 7u);
     EXPECT_FALSE(kept->isLoading());
     EXPECT_FALSE(kept->customPullRefreshDataSourceIsLoading(*kept->refreshHeaderView()).value_or(true));
 }
@@ -138,9 +160,9 @@ TEST_F(HomeTest, AnAirportPageHandsItsAreaOverByName) {
 TEST_F(HomeTest, ADeletedTopicLeavesTheWaterfallAndATappedTileOpensItsTopic) {
     auto screen = open("PEK", "首都国际机场");
     screen->topicDeletedAndBackWith(topic(ns::Value::dictionary({{"id", 5010}})));
-    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5009, 5008, 5007}));
+    EXPECT_EQ(ids(*screen), (std::vector<long>{5012, 5011, 5009, 5008, 5007, 5006}));
     screen->topicDeletedAndBackWith(topic(ns::Value::dictionary({{"id", 1}})));
-    EXPECT_EQ(screen->dataArray().size(), 5u);
+    EXPECT_EQ(screen->dataArray().size(), 6u);
 
     auto cell = screen->flowViewCellAtDataIndex(*screen->waterFlowView(), 1);
     ASSERT_TRUE(cell);
@@ -150,6 +172,25 @@ TEST_F(HomeTest, ADeletedTopicLeavesTheWaterfallAndATappedTileOpensItsTopic) {
     auto detail = std::dynamic_pointer_cast<TopicDetailViewController>(top());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->topic()->uid(), 5011);
+}
+
+TEST_F(HomeTest, ATopicWithOnlyASmallPictureHasATileAndOpensAsText) {
+    auto screen = open("PEK", "首都国际机场");
+    const auto list = ids(*screen);
+    const auto at = std::find(list.begin(), list.end(), 5006);
+    ASSERT_NE(at, list.end());
+    const long index = long(at - list.begin());
+    EXPECT_GT(screen->flowViewHeightForCellAtIndex(*screen->waterFlowView(), index), 23);
+    auto cell = screen->flowViewCellAtDataIndex(*screen->waterFlowView(), index);
+    ASSERT_TRUE(cell);
+    cell->setDataIndex(index);
+    screen->flowViewDidSelectCell(*screen->waterFlowView(), *cell);
+    settle();
+    auto detail = std::dynamic_pointer_cast<TopicDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    auto row = detail->tableView()->cellForRowAtIndexPath({0, 0});
+    EXPECT_TRUE(std::dynamic_pointer_cast<TopicDetailCell>(row));
+    shot("community-topic-text-row");
 }
 
 TEST_F(HomeTest, TheCameraButtonAsksForALoginFirstThenOffersCameraAndAlbum) {

@@ -24,7 +24,7 @@ protected:
         // No fix unless a test gives one.
         cl::LocationManager::setRoute(std::vector<cl::RoutePoint>{});
         InputController::setNewThreadCache("");
-        logIn();
+        logIn("10086$$input");  // its comments stay out of the other tests' sessions
     }
     void TearDown() override {
         cl::LocationManager::setRoute(std::nullopt);
@@ -118,6 +118,10 @@ TEST_F(InputTest, APhotoGoesUpFirstAndTheTextFollowsWithItsKey) {
     send(*e);
     const std::string addTopic = ZelService::apiEntry("API_SNS_ADDTOPIC")["name"].stringValue();
     EXPECT_EQ(order(), (std::vector<std::string>{"upload", addTopic}));
+    // The session rides in a header: addresses end up in logs.
+    const ns::URLRequest upload = requests().front();
+    EXPECT_EQ(upload.URL().find("rsid"), std::string::npos) << upload.URL();
+    EXPECT_EQ(upload.valueForHTTPHeaderField("rsid").value_or(""), "10086$$input");
     ASSERT_EQ(sent("API_SNS_ADDTOPIC").size(), 1u);
     const ns::Value p = sent("API_SNS_ADDTOPIC").front();
     EXPECT_EQ(p["imgkey"].stringValue(), "topic_320_240.png");
@@ -140,6 +144,24 @@ TEST_F(InputTest, AFailedUploadSendsNoTextAndGivesTheButtonBackWithEverythingKep
     EXPECT_TRUE(e->attachedImage());
     EXPECT_TRUE(finished->got.empty());
     EXPECT_EQ(top(), e);
+}
+
+TEST_F(InputTest, AnUploadAnsweredWithoutAKeySaysSoAndSendsNoText) {
+    auto e = editor(0);
+    e->setImage(picture(300, 200));
+    write(*e, "安检很快");
+    e->sendButton()->setEnabled(false);  // as while the upload runs
+    auto upload = ZelService::create();
+    upload->setServiceType(307);
+    upload->setData(ns::Value::dictionary({{"nokey", 1}}));
+    e->serviceDidFinishLoad(upload);
+    settle();
+    EXPECT_EQ(alertText(), "图片上传失败，请重试");
+    dismissAlerts();
+    EXPECT_TRUE(sent("API_SNS_ADDTOPIC").empty());
+    EXPECT_TRUE(e->sendButton()->isEnabled());
+    EXPECT_EQ(e->textView()->text(), "安检很快");
+    EXPECT_TRUE(e->attachedImage());
 }
 
 TEST_F(InputTest, ARefusedCommentSaysWhyAndTheButtonComesBack) {

@@ -7,10 +7,12 @@
 #include "app/community/AdditionalReviewController.h"
 #include "app/community/ReviewDetailViewController.h"
 #include "app/community/ReviewHomeViewController.h"
+#include "app/community/ReviewPhotoGalleryController.h"
 #include "app/profile/UserNickViewController.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/tools/ActivitiesWebViewController.h"
 #include "ns/Settings.h"
+#include "ui/StringDrawing.h"
 #include "ui/SavedPhotosAlbum.h"
 
 namespace community_testing {
@@ -85,6 +87,10 @@ TEST_F(ReviewScreensTest, TheHomeAsksWithTheJourneysKeysOnlyAndShowsTheFlightsSc
     EXPECT_FALSE(home->tableView()->isHidden());
     EXPECT_EQ(home->scoreLabel()->text(), "4.3");
     EXPECT_DOUBLE_EQ(home->starsView()->score(), 4.3);
+    // The score's description shows whole: its font shrinks to the width.
+    const ui::Label& description = *home->desLabel();
+    EXPECT_EQ(description.text(), "超过82%的同航线航班");
+    EXPECT_LE(ui::sizeWithFont(description.text(), *description.fontForDrawing()).width, description.frame().size.width);
     EXPECT_EQ(home->reviewsView()->subviews().size(), 5u);
     EXPECT_EQ(home->sectionTitle(0), "我的点评 (暂无)");
     EXPECT_EQ(home->sectionTitle(1), "大家的图文点评 (23)");
@@ -201,18 +207,24 @@ TEST_F(ReviewScreensTest, TheNicknameScreenRefusesAnEmptyOrRejectedName) {
     EXPECT_EQ(top(), nick);
 }
 
-TEST_F(ReviewScreensTest, ADeleteCountsOnlyWithCodeAndStatusZero) {
+TEST_F(ReviewScreensTest, ADeleteCountsOnlyWithCodeAndStatusZeroAndARefusalSaysWhy) {
     auto home = openHome("HU7601");
     const std::size_t before = sent("API_MYJOURNEY_GETREVIEWDETAIL").size();
+    ns::Value refused = envelope(ns::Value::dictionary({{"status", 0}}), 1001);
+    ns::Value presp = refused["presp"];
+    presp.set("perrmsg", "该点评不能删除");
+    refused.set("presp", presp);
     struct Case {
         ns::Value reply;
         bool reloads;
+        const char* alert;
     } cases[] = {
-        {envelope(ns::Value::dictionary({{"status", 0}})), true},
-        {envelope(ns::Value::dictionary({{"status", 1}})), false},
-        {envelope(ns::Value(), 1001), false},
-        {envelope(ns::Value::emptyDictionary(), 1001), false},
-        {envelope(ns::Value::emptyDictionary()), false},
+        {envelope(ns::Value::dictionary({{"status", 0}})), true, ""},
+        {envelope(ns::Value::dictionary({{"status", 1}})), false, "删除失败"},
+        {envelope(ns::Value(), 1001), false, "删除失败"},
+        {envelope(ns::Value::emptyDictionary(), 1001), false, "删除失败"},
+        {envelope(ns::Value::emptyDictionary()), false, "删除失败"},
+        {refused, false, "该点评不能删除"},
     };
     std::size_t expected = before;
     for (const auto& c : cases) {
@@ -220,6 +232,8 @@ TEST_F(ReviewScreensTest, ADeleteCountsOnlyWithCodeAndStatusZero) {
         settle();
         if (c.reloads) ++expected;
         EXPECT_EQ(sent("API_MYJOURNEY_GETREVIEWDETAIL").size(), expected) << c.reply.description();
+        EXPECT_EQ(alertText(), c.alert) << c.reply.description();
+        dismissAlerts();
     }
 }
 
@@ -289,6 +303,32 @@ TEST_F(ReviewScreensTest, OpeningALongReviewIsKeptInTheList) {
     EXPECT_TRUE(home->otherComment()[0]["isExtended"].boolValue());
     EXPECT_FALSE(home->otherComment()[0].contains("index"));
     EXPECT_FALSE(home->otherComment()[1]["isExtended"].boolValue());
+}
+
+TEST_F(ReviewScreensTest, ATappedPhotoOpensTheReviewsPhotosAtItsPageToSwipeThrough) {
+    auto home = openHome("CZ3101");
+    ns::Value row;
+    for (const auto& r : home->otherComment().asArray())
+        if (r["bigImgs"].count() == 3) row = r;
+    ASSERT_TRUE(row.isDictionary());
+    row.set("selectIndex", ns::Value(1));
+    home->performNamedCellAction("showPhoto:", row);
+    ui::testing::advance(1);
+    auto gallery = std::dynamic_pointer_cast<ReviewPhotoGalleryController>(top());
+    ASSERT_TRUE(gallery);
+    ASSERT_EQ(gallery->bigURLs().size(), 3u);
+    EXPECT_EQ(gallery->title(), "2/3");
+    const double width = gallery->view()->bounds().width();
+    EXPECT_NEAR(gallery->scroller()->scroller()->contentOffset().x, width, 0.5);
+    ns::Clock::runUntil([&] { return gallery->pageView(1) && gallery->pageView(1)->image(); }, 10);
+    EXPECT_TRUE(gallery->pageView(1)->image());
+
+    ui::testing::swipe(*gallery->scroller(), ui::testing::SwipeDirection::Left, 200);
+    ui::testing::advance(1);
+    EXPECT_EQ(gallery->title(), "3/3");
+    ns::Clock::runUntil([&] { return gallery->pageView(2)->image() != nullptr; }, 10);
+    EXPECT_TRUE(gallery->pageView(2)->image());
+    shot("review-gallery");
 }
 
 TEST_F(ReviewScreensTest, TheTextKeeps399CharactersAndTheCounterCountsAsTyped) {

@@ -288,6 +288,34 @@ TEST_F(ReviewViewsTest, TheOwnRowShowsScoresAndDeleteButtonsOthersEndWithTheLine
     EXPECT_DOUBLE_EQ(other->reviewContentView()->frame().origin.y, 66);
 }
 
+TEST_F(ReviewViewsTest, ALongNameStopsBeforeTheCabinAndTheAdditionsFrameStaysWhole) {
+    ns::Value roles = ns::Value::array({"http://127.0.0.1:1/a.png", "http://127.0.0.1:1/b.png", "http://127.0.0.1:1/c.png"});
+    const ns::Value addition = ns::Value::dictionary({{"topicId", 7}, {"content", "补充一下"}, {"createTime", "05-11"}});
+    const ns::Value record = ns::Value::dictionary(
+        {{"content", "很好"},
+         {"userSocialInfo", ns::Value::dictionary({{"nickName", "一位名字特别特别长的旅客朋友来自很远很远的地方"}, {"roles", roles}})},
+         {"cabin", "经济舱"},
+         {"isSelf", "1"},
+         {"additionComment", addition}});
+    std::vector<std::shared_ptr<ReviewTableViewCell>> rows = {
+        ReviewTableViewCell::createWithStyle<ReviewTableViewCell>(ui::TableViewCellStyle::Default, "reviewCell"),
+        ReviewTableViewLimiteCell::createWithStyle<ReviewTableViewLimiteCell>(ui::TableViewCellStyle::Default,
+                                                                              "airportHomeCell")};
+    for (const auto& row : rows) {
+        row->setObject(record);
+        const double cabin = row->cabinLabel()->frame().minX();
+        EXPECT_LE(row->nameLabel()->frame().maxX(), cabin);
+        for (const auto& badge : row->levelArray()) {
+            if (!badge->isHidden()) {
+                EXPECT_LE(badge->frame().maxX(), cabin);
+            }
+        }
+        const auto& box = row->additionalContentView();
+        ASSERT_FALSE(box->isHidden());
+        EXPECT_LE(box->backView()->frame().maxX(), box->bounds().width());
+    }
+}
+
 TEST_F(ReviewViewsTest, RowTapsReachTheTargetAsNamedActions) {
     auto recorder = Recorder::create();
     ns::Value record = ns::Value::dictionary({{"content", kLong},

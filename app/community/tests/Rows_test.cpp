@@ -133,6 +133,33 @@ TEST_F(RowsTest, WaterfallTilesAndPraiseBadges) {
     EXPECT_EQ(AirportCommunityHomeViewController::favourText(100), "99+");
 }
 
+TEST_F(RowsTest, SizesNoPictureHasCountAsNoSize) {
+    struct Case {
+        const char* key;
+        double tile, photo, reply;
+    } cases[] = {
+        {"p_300_600.png", 334, 640, 130},
+        {"runway_-300_400.png", 0, 0, 0},
+        {"runway_300_-400.png", 0, 0, 0},
+        {"runway_0_400.png", 0, 0, 0},
+        {"runway_1_100000.png", 0, 0, 0},
+        {"runway_100000_100000.png", 0, 0, 0},
+        {"runway_100_700.png", 0, 0, 0},   // beyond six to one
+        {"runway_100_600.png", 956, 1920, 390},
+        {"runway_4096_3072.png", 139.625, 240, 48.75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const ns::Value key(c.key);
+        EXPECT_NEAR(AirportCommunityHomeViewController::tileHeight(*topic(ns::Value::dictionary({{"smallimgurl", key}}))),
+                    c.tile, 1e-6);
+        EXPECT_NEAR(TopicDetailInfoCell::photoHeight(*topic(ns::Value::dictionary({{"middleimgurl", key}}))), c.photo,
+                    1e-6);
+        EXPECT_NEAR(TopicReplyCell::replyImageHeight(*reply(ns::Value::dictionary({{"smallimgurl", key}}))), c.reply,
+                    1e-6);
+    }
+}
+
 TEST_F(RowsTest, OnlyKeysAndWebAddressesLoad) {
     const std::string base = urlFileKey::imageUrl("");
     struct Case {

@@ -4,6 +4,8 @@
 
 #include "CommunityTestSupport.h"
 #include "app/community/CommunityViews.h"
+#include "ZelCore/Models/User.h"
+#include "app/community/InputController.h"
 #include "app/community/TopicDetailViewController.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "ui/TableView.h"
@@ -91,6 +93,33 @@ TEST_F(TopicDetailTest, PraiseMarksTheTopicAndTheOpenerRedrawsOnTheWayBack) {
     EXPECT_EQ(opener->refreshed.front(), opened);
 }
 
+TEST_F(TopicDetailTest, WhatTheTravellerDidShowsWhenTheTopicComesAgain) {
+    logIn("10086$$echo");
+    auto screen = open(5012, 10086);
+    const long praises = opened->approvalcount(), comments = opened->rcount();
+    EXPECT_EQ(rows(*screen), 1 + 2);
+    screen->toolBarClicked(ns::Value(1));
+    settle();
+    EXPECT_EQ(opened->approvalcount(), praises + 1);
+    EXPECT_EQ(opened->agree(), 1);
+
+    screen->toolBarClicked(ns::Value(0));
+    settle();
+    auto editor = std::dynamic_pointer_cast<InputController>(top());
+    ASSERT_TRUE(editor);
+    editor->textView()->setText("E区今天人也不多");
+    editor->textViewDidChange(*editor->textView());
+    editor->sendAction();
+    settle();
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(rows(*screen), 1 + 3);
+    EXPECT_EQ(opened->rcount(), comments + 1);
+    auto last = screen->tableModel()->objectAtIndex(3).objectAs<TopicReply>();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(community::text(last->content()), "E区今天人也不多");
+    EXPECT_EQ(community::text(last->user()->nickname()), "旅客小周");
+}
+
 TEST_F(TopicDetailTest, WithoutAUserPraiseAndCommentOpenTheLoginAndSendNothing) {
     for (int item : {0, 1}) {
         auto screen = open(5011);
@@ -123,6 +152,21 @@ TEST_F(TopicDetailTest, TheMoreSheetOffersDeleteToTheAuthorAndReportToOthers) {
     chooseInSheet("举报");
     ASSERT_EQ(sent("API_SNS_REPORTTOPIC").size(), 1u);
     EXPECT_EQ(sent("API_SNS_REPORTTOPIC").front()["id"].integerValue(), 5010);
+}
+
+TEST_F(TopicDetailTest, ASampleLoginsSessionNamesItsUserSoTheAuthorCanDelete) {
+    // The login call of the login screen, its user kept as the screen keeps it.
+    auto heard = service_testing::RecordingDelegate::create();
+    ZelRequestHandler::invoke(service_testing::descriptor(16, "API_ACCOUNT_LOGIN"),
+                              ns::Value::dictionary({{"userName", "xiaozhou"}, {"passWord", "zel123456"}}), heard, 0);
+    settle();
+    ASSERT_TRUE(LocalDataManager::saveAllInfo(heard->data["presp"]["pdata"]));
+    EXPECT_EQ(LocalDataManager::getSID().value_or(""), "10086$$SID10086");
+    auto mine = open(5012, 10086);
+    EXPECT_TRUE(mine->topicIsMine());
+    mine->doMore();
+    EXPECT_THAT(sheetTitles(), ::testing::Contains("删除帖子"));
+    chooseInSheet("取消");
 }
 
 TEST_F(TopicDetailTest, ARefusedDeleteSaysWhyAndStays) {

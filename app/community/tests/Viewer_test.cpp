@@ -69,6 +69,29 @@ TEST_F(ViewerTest, ACachedPictureOpensAtOnceWithoutLoadingAndIsSaved) {
     ui::testing::advance(2);
 }
 
+TEST_F(ViewerTest, ThePictureFitsTheWidthWhenItOpensAndAfterATurn) {
+    struct Case {
+        double w, h;
+    } cases[] = {{640, 480}, {600, 800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        const std::string url = "http://127.0.0.1:" + std::to_string(service_testing::closedPort()) + "/fit" +
+                                std::to_string(int(c.w)) + ".png";
+        URLImageCache::sharedImageCache()->storeData(*ui::ImagePNGRepresentation(*picture(c.w, c.h)), url);
+        auto viewer = open(url);
+        ui::testing::advance(2);
+        ASSERT_TRUE(viewer->zoomView());
+        const cg::Rect opened = viewer->zoomView()->getImageFrame();
+        EXPECT_NEAR(opened.width(), viewer->zoomView()->bounds().width(), 0.5);
+        EXPECT_NEAR(opened.height(), viewer->zoomView()->bounds().width() * c.h / c.w, 0.5);
+        viewer->orientationChanged(3);
+        EXPECT_NEAR(viewer->zoomView()->getImageFrame().width(), viewer->zoomView()->bounds().width(), 0.5);
+        viewer->orientationChanged(1);
+        viewer->back();
+        ui::testing::advance(2);
+    }
+}
+
 TEST_F(ViewerTest, AnUncachedPictureLoadsFromTheServer) {
     auto viewer = open(urlFileKey::imageUrl("terminal_320_240.png"));
     EXPECT_FALSE(viewer->weathermap());

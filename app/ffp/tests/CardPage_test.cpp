@@ -193,6 +193,10 @@ TEST_F(CardPageTest, PrivilegesShowEachTiersOwnRowsAndTheCardsTierFirst) {
     EXPECT_EQ(row(2)->subLabel()->text(), "20公斤");
     EXPECT_GT(row(3)->subLabel()->frame().size.height, row(2)->subLabel()->frame().size.height);
     EXPECT_LT(row(3)->subLabel()->frame().origin.y, row(2)->subLabel()->frame().origin.y);
+    // The two-line value fits its row; one-line rows keep their height.
+    const double tall = *p.tableViewHeightForRowAtIndexPath(*p.tableView(), {0, 3});
+    EXPECT_LE(row(3)->subLabel()->frame().maxY(), tall);
+    EXPECT_GT(tall, *p.tableViewHeightForRowAtIndexPath(*p.tableView(), {0, 2}));
     shot("ffp-privileges");
     p.hySegmentedControlSelectAtIndex(0);
     EXPECT_TRUE(row(0)->arrowImg()->isHidden());

@@ -4,6 +4,7 @@
 #include "app/flightstatus/FlightStatusMoreViewController.h"
 #include "app/flightstatus/ShowAirModelViewController.h"
 #include "app/flightstatus/tests/FlightStatusTestSupport.h"
+#include "app/ticket/NeighborFlightController.h"
 
 namespace flightstatus_more_test {
 
@@ -81,6 +82,19 @@ TEST_F(MoreTest, RepliesOpenPagesOnlyWhenGood) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->htmlStr, "<p>座位图</p>");
     EXPECT_EQ(model->title(), "A320");
+}
+
+TEST_F(MoreTest, TwentyThousandNeighbouringFlightsOpenAsTheFirstHundred) {
+    auto more = openMore();
+    const ns::Value flight = ns::Value::dictionary(
+        {{"pflightno", "CA1503"}, {"pbegtime", "09:00"}, {"pprice", "800"}, {"stop", 0},
+         {"legInfos", ns::Value(ns::Array(20000, ns::Value::dictionary({{"stop", 0}})))}});
+    tap(*more, 1);
+    answer(envelope(ns::Value::dictionary({{"parray", ns::Value(ns::Array(20000, flight))}})));
+    auto list = std::dynamic_pointer_cast<NeighborFlightController>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->ticketInfo.count(), More::kMostNeighbourFlights);
+    EXPECT_EQ(list->ticketInfo[0]["legInfos"].count(), More::kMostNeighbourFlights);
 }
 
 TEST(AirModelPage, ScriptsOffAndNoWayOut) {

@@ -55,6 +55,13 @@ TEST_F(BetDetail, BetThenWaitForTakeOff) {
     EXPECT_EQ(d->flag(), 3);
     EXPECT_TRUE(d->playView());
     EXPECT_EQ(d->lastResultLabel()->text(), "已投注HU7601，请等待起飞");
+    // On 320 x 568 the countdown's digits end above the two buttons.
+    const auto& clock = d->playView()->numberFlipView();
+    ASSERT_TRUE(clock);
+    const cg::Rect digits = clock->convertRectToView(clock->bounds(), nullptr);
+    const cg::Rect button = d->ruleButton()->convertRectToView(d->ruleButton()->bounds(), nullptr);
+    EXPECT_LE(digits.maxY(), button.minY());
+    EXPECT_NEAR(digits.midX(), d->view()->bounds().width() / 2, 1);
 }
 
 TEST_F(BetDetail, StatusFormsFromReplies) {

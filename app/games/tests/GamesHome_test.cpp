@@ -1,6 +1,9 @@
 #include "GamesTestSupport.h"
 
 #include "app/games/AirInfoCell.h"
+#include "ui/Font.h"
+#include "app/games/GamesViews.h"
+#include "ui/StringDrawing.h"
 #include "app/games/DelayGuessHomeController.h"
 #include "app/games/GuessListViewController.h"
 #include "app/games/PredictedStatusShow.h"
@@ -84,9 +87,33 @@ TEST_F(GamesHome, AnotherBatchReplacesTheRowsInOrder) {
     EXPECT_EQ(home->predictView()->tipLabel()->text(), predictTip);
     auto cell = std::dynamic_pointer_cast<AirInfoCell>(home->tableView()->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->airlineLabel()->text(), "中国东方航空 MU2157");
     EXPECT_FALSE(cell->attendButton()->isHidden());
+    // The line ends before the badge and its flight number shows whole.
+    cell->layoutIfNeeded();
+    const ui::Label& airline = *cell->airlineLabel();
+    EXPECT_TRUE(airline.text().ends_with(" MU2157")) << airline.text();
+    EXPECT_LE(ui::sizeWithFont(airline.text(), *airline.font()).width, airline.frame().size.width);
+    EXPECT_LE(airline.frame().maxX(), cell->attendButton()->frame().minX());
     EXPECT_EQ(cell->priceLabel()->text(), "累计旅豆数 1200");
+}
+
+TEST(GameRows, TheFlightNumberStaysWholeAsTheNameGivesWay) {
+    const auto font = ui::Font::systemFontOfSize(13);
+    const double number = ui::sizeWithFont("MU5101", *font).width;
+    const double whole = ui::sizeWithFont("中国东方航空 MU5101", *font).width;
+    struct Case {
+        double width;
+        const char* starts;  // the text begins so
+    } cases[] = {{whole, "中国东方航空 MU5101"}, {whole - 1, "中国东"}, {(whole + number) / 2, "中"}, {number + 1, "MU5101"}, {0, "MU5101"}};
+    for (const auto& c : cases) {
+        const std::string t = gamesViews::nameThenNumber("中国东方航空", "MU5101", *font, c.width);
+        EXPECT_TRUE(t.starts_with(c.starts) && t.ends_with("MU5101")) << c.width << " " << t;
+        if (c.width >= number) {
+            EXPECT_LE(ui::sizeWithFont(t, *font).width, c.width) << t;
+        }
+    }
+    EXPECT_NE(gamesViews::nameThenNumber("中国东方航空", "MU5101", *font, whole - 1).find("… MU5101"), std::string::npos);
+    EXPECT_EQ(gamesViews::nameThenNumber("", "MU5101", *font, 0), "MU5101");
 }
 
 TEST_F(GamesHome, RunningBetCountsAndRefreshesWhileShown) {
@@ -155,6 +182,19 @@ TEST_F(GamesHome, UpdateOfThePageFromReplies) {
     home->updateView(json(R"({"activityFlag": 1, "delayGuess": {"guessFlag": 5, "numPerMin": 10, "limitedNum": 300},
                               "flightInfo": {"flightNo": "CA1501", "delayTime": 0, "takeOffTime": ""}})"));
     EXPECT_FALSE(home->guessView()->beanLabel()->isHidden());
+}
+
+TEST_F(GamesHome, TwentyThousandRecommendationsAreCutToWhatThePageTakes) {
+    logIn();
+    auto home = openHome("5203002");
+    ns::Value pdata = json(R"({"activityFlag": 1, "delayGuess": {"guessFlag": 1, "noGuessAdvice": "暂无可猜航班"},
+                               "delayPredict": {"predictFlag": 1}})");
+    ns::Value predict = pdata["delayPredict"];
+    predict.set("recommends", ns::Value(ns::Array(20000, json(R"({"flightNo": "CA1501", "activityId": 1})"))));
+    pdata.set("delayPredict", predict);
+    home->apiResponseSuccessWithData(
+        ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", pdata}})}}));
+    EXPECT_EQ(home->airArray().size(), DelayGuessHomeController::kMostListedItems);
 }
 
 TEST_F(GamesHome, SecondsTimesRateSaturates) {

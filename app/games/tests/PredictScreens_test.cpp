@@ -91,7 +91,8 @@ TEST_F(PredictScreens, FromTheStatusPageBetsThroughBothCardsAndRefreshes) {
     EXPECT_EQ(count(PredictViewController::kDetailApi), 2u);
     EXPECT_EQ(screen->statusAndRect()->predictStatus, 5);
     EXPECT_FALSE(screen->footerStaticView()->footer()->feedbackButton()->isHidden());
-    EXPECT_EQ(screen->footerStaticView()->bottomView()->headline()->text(), "您已预测延误30分钟，投注50旅豆");
+    // The back end tells the prediction just placed.
+    EXPECT_EQ(screen->footerStaticView()->bottomView()->headline()->text(), "您已预测延误2分钟，投注50旅豆");
 }
 
 TEST_F(PredictScreens, FromTheRecordsOnlyTheIssueGoesAndAWonOrderOpensItsSettlement) {
@@ -393,9 +394,14 @@ TEST_F(PredictScreens, StandAloneFormWheelKeypadAndStakeChecks) {
     EXPECT_EQ(form->predictTimeString(), "10");
     auto maxRow = std::dynamic_pointer_cast<ui::Label>(form->pickerViewViewForRow(*form->delayTimePicker(), 210, 0, nullptr));
     EXPECT_EQ(maxRow->text(), "≥180");
-    EXPECT_EQ(form->selectPeasNumber(), 10);
+    // The server's least is 10, but a bet needs 50: the form starts where a bet goes through.
+    EXPECT_EQ(form->selectPeasNumber(), 50);
     EXPECT_EQ(form->bettingView()->maxLabel->text(), "520旅豆");
     shot("predict-form");
+    form->betButtonTouchedOperation();
+    EXPECT_EQ(alertText(), "是否确认预测10分钟并投注50旅豆");
+    answerAlert("取消");
+    EXPECT_TRUE(sent(PredictAndBettingViewController::kBetApi).empty());
 
     auto& field = *form->bettingView()->beanTextField;
     field.setText("");

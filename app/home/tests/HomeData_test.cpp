@@ -101,6 +101,13 @@ TEST_F(HomeData, RepliesFailuresAndTheCache) {
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey(HomepageDataSource::kCacheKey).exists());
 }
 
+TEST_F(HomeData, TheKeptReplyHoldsWhatTheHomeShowsOfEachList) {
+    finish(reply(0, ns::Value::dictionary({{"adverts", ns::Value(ns::Array(20000, ns::Value::dictionary(
+                                                                                  {{"title", "五一出行季"}})))}})));
+    const ns::Value kept = ns::UserDefaults::standardUserDefaults()->objectForKey(HomepageDataSource::kCacheKey);
+    EXPECT_EQ(kept["presp"]["pdata"]["adverts"].count(), HomepageDataSource::kMostStoredItems);
+}
+
 TEST_F(HomeData, AReplyOfAnotherServiceIsNotTaken) {
     finish(reply(0, ns::Value::emptyDictionary()));
     const std::size_t n = heard.size();

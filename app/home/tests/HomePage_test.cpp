@@ -12,6 +12,7 @@
 #include "app/sharing/WeiboServiceManager.h"
 #include "ns/Settings.h"
 #include "app/journey/MyFlightDetailController.h"
+#include "app/journeyentry/AnnualSummaryViewController.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomeTableMenusView.h"
@@ -147,7 +148,7 @@ TEST_F(HomePage, AppearanceSequence) {
 
     // A second showing asks again for the data, not for the position.
     calls.clear();
-    FunctionProxy::rootStack()->pushViewController(FunctionProxy::makeWebPage("http://127.0.0.1/x", "x"), false);
+    FunctionProxy::rootStack()->pushViewController(ui::ViewController::create(), false);
     ui::testing::advance(0.5);
     FunctionProxy::rootStack()->popViewControllerAnimated(false);
     ui::testing::advance(3.0);
@@ -194,10 +195,10 @@ TEST_F(HomePage, StartUpStorageAndErrorRepliesLeaveItAlone) {
     page->starupSucceed(sample("API_STARTUP"));
     const ns::Value stored = d->dictionaryRepresentation();
     EXPECT_EQ(d->integerForKey("ckiForOthersFlag"), 1);
-    EXPECT_EQ(d->arrayForKey("HomeMenuData").count(), 2U);
+    EXPECT_EQ(d->arrayForKey("HomeMenuData").count(), 3U);
     EXPECT_EQ(d->stringForKey("proFordSwitch"), "1");
     EXPECT_TRUE(d->stringForKey("annualReportUrl"));
-    EXPECT_EQ(HomeTableMenusView::getInstance()->rowTexts().size(), 7U);
+    EXPECT_EQ(HomeTableMenusView::getInstance()->rowTexts().size(), 8U);
 
     // An error reply without data, and the no-news reply, change nothing.
     page->starupSucceed(envelope(ns::Value(), 1001, "系统繁忙"));
@@ -405,6 +406,54 @@ TEST_F(HomePage, TheMenuButtonOpensTheSideMenuAndAChoiceOpensItsFunction) {
     EXPECT_EQ(topClass(), "ActivitiesWebViewController");
     EXPECT_NE(FunctionProxy::rootStack()->topViewController()->valueForKey("url").stringValue().find("activity.html"),
               std::string::npos);
+}
+
+TEST_F(HomePage, TheSideMenusSummaryRowAsksForTheFiguresAndOpensTheSummaryWithThem) {
+    auto page = open();
+    page->starupSucceed(sample("API_STARTUP"));
+    auto menu = HomeTableMenusView::getInstance();
+    const auto choose = [&] {
+        FunctionProxy::rootStack()->popToRootViewControllerAnimated(false);
+        FunctionProxy::showWithController(page);
+        ui::testing::advance(0.6);
+        page->showFunctionMenu();
+        ui::testing::advance(0.6);
+        for (long row = 0; row < menu->tableViewNumberOfRowsInSection(*menu->tableView(), 0); ++row)
+            if (auto cell = menu->tableView()->cellForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(row, 0));
+                cell && ui::testing::findViewWithText("我的年度总结", cell.get())) {
+                menu->tableViewDidSelectRowAtIndexPath(*menu->tableView(), ui::IndexPath::indexPathForRowInSection(row, 0));
+                ui::testing::advance(1.5);
+                return;
+            }
+        ADD_FAILURE() << "no summary row in the side menu";
+    };
+    const auto summaryCalls = [&] {
+        const auto all = apis();
+        return std::count(all.begin(), all.end(), 198);
+    };
+    // Logged out: the login first, no call.
+    choose();
+    EXPECT_EQ(summaryCalls(), 0);
+    for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
+    if (page->presentedViewController()) page->dismissViewControllerAnimated(false);
+    ui::testing::advance(0.6);
+
+    logIn();
+    choose();
+    ASSERT_EQ(summaryCalls(), 1);
+    EXPECT_NE(topClass(), "AnnualSummaryViewController");  // nothing opens before the figures
+    const auto replies = sampleReplies("API_MYJOURNEY_ANNUALSUMMARY");
+    ASSERT_EQ(replies.size(), 4u);
+    page->getSummarySuccess(replies[1]);  // no data
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"暂无行程，无法查看"});
+    page->getSummarySuccess(replies[3]);
+    ui::testing::advance(1);
+    ASSERT_EQ(topClass(), "AnnualSummaryViewController");
+    auto summary = std::dynamic_pointer_cast<AnnualSummaryViewController>(FunctionProxy::rootStack()->topViewController());
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->items().size(), 6u);
+    EXPECT_TRUE(ui::testing::findViewWithText("85.3%", summary->view().get()));
+    EXPECT_NE(summary->items()[1]->rtLabel()->plainText().find("5448公里在云端的生活"), std::string::npos);
 }
 
 // A Sina client whose sign-ins and follows the test answers.

@@ -23,6 +23,7 @@
 #include "app/widgets/ZelInputView.h"
 #include "ns/Clock.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
@@ -507,6 +508,7 @@ TEST_F(DetailPages, SharesCarryTheTripAndItsShareModel) {
 
 TEST_F(DetailPages, TheSampleDetailCallLogsTheCodeNotTheReply) {
     auto model = ActivityDetailModel::create();
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     model->activityDetaiRequest();
     ns::Clock::runUntil(

@@ -9,6 +9,7 @@
 #include "app/journey/MyJourneyViewController.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/services/tests/ServicesTestSupport.h"
+#include "app/storage/LocalDataManager.h"
 #include "ek/EventStore.h"
 #include "ns/Clock.h"
 #include "ns/UserDefaults.h"
@@ -26,6 +27,12 @@ protected:
         ek::EventStore::setAuthorizationStatus(ek::EntityType::Event, ek::AuthorizationStatus::Authorized);
     }
     static std::shared_ptr<ns::UserDefaults> defaults() { return ns::UserDefaults::standardUserDefaults(); }
+    // The sample user logged in with that session: the back end syncs no trips without one.
+    static void logIn(const std::string& sid = "SID10086") {
+        LocalDataManager::saveClientID(std::string("CID-10086"));
+        LocalDataManager::saveUserInfoNew(ns::Value::dictionary(
+            {{"uuid", ns::Value(sid)}, {"userName", ns::Value("旅客小周")}, {"chnName", ns::Value("周小")}}));
+    }
     static size_t eventCount() {
         auto store = ek::EventStore::create();
         return store->eventsInCalendar(*store->defaultCalendarForNewEvents()).size();

@@ -84,6 +84,7 @@ TEST_F(TravelData, ForcedReplyLeavesTheExtensionsTheNewTrips) {
 }
 
 TEST_F(TravelData, SyncAgainstTheSampleBackend) {
+    logIn();
     auto m = TravelDataManager::sharedInstance();
     // A trip the device does not know starts the manager's own sync.
     m->updateTravelEvent(trip(1, "no-such-ticket", "CA1501", "2026-07-01", "08:00", "10:10"));

@@ -48,6 +48,7 @@ public:
 class TripPicker : public journey_testing::JourneyTest {};
 
 TEST_F(TripPicker, SyncsOnOpeningAndHandsTheChosenTrip) {
+    logIn();
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
     auto root = ui::ViewController::create();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/flightsearch/ChooseFlightViewController.h"
+#include "app/games/FlightInfoForBetView.h"
 #include "app/journeyentry/AddFlightViewController.h"
 #include "app/journeyentry/AddFourthViewController.h"
 #include "app/journeyentry/AddJourneyViewController.h"
@@ -380,6 +381,8 @@ TEST_F(ThirdStep, FlightsCodesAndNothingFoundEachGoTheirWay) {
     ASSERT_TRUE(proof);
     EXPECT_EQ(proof->data()["ticketnum"], ns::Value("9992153456703"));
     EXPECT_EQ(proof->data()["pairport1"], ns::Value("上海虹桥"));
+    EXPECT_EQ(proof->flightView()->startAirportLabel()->text(), "上海虹桥");
+    EXPECT_FALSE(proof->flightView()->endAirportLabel()->text().empty());
     nav->popViewControllerAnimated(false);
 
     s->flightNo()->setText("CA1501");

@@ -37,11 +37,6 @@ protected:
         window->setHidden(true);
         JourneyTest::TearDown();
     }
-    static void logIn(const std::string& sid) {
-        LocalDataManager::saveClientID(std::string("CID-10086"));
-        LocalDataManager::saveUserInfoNew(ns::Value::dictionary(
-            {{"uuid", ns::Value(sid)}, {"userName", ns::Value("旅客小周")}, {"chnName", ns::Value("周小")}}));
-    }
     void show(const ui::ViewControllerPtr& page) {
         nav->pushViewController(page, false);
         settle();

@@ -8,6 +8,7 @@
 #include "app/shell/FunctionProxy.h"
 #include "ns/FileManager.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/SavedPhotosAlbum.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
@@ -94,11 +95,35 @@ TEST_F(AnnualSummary, PanelsCarryTheFiguresAndTheShareSavesOnce) {
               1u);
 }
 
-TEST_F(AnnualSummary, WithoutDataTheFixedTextsShowAndFunction1005OpensIt) {
-    auto screen = open(ns::Value());
-    EXPECT_NE(screen->items()[1]->rtLabel()->plainText().find("公里在云端的生活"), std::string::npos);
-    EXPECT_EQ(screen->items()[3]->rtLabel()->plainText().find("延误"), std::string::npos);
-    EXPECT_NE(screen->items()[5]->rtLabel()->plainText().find("2014，期待？"), std::string::npos);
+TEST_F(AnnualSummary, TheYearComesWithTheFiguresAnd2013WithoutOne) {
+    struct Case {
+        ns::Value year;
+        const char *title, *span, *next;
+    } cases[] = {{ns::Value("2025"), "我的2025", "公元2025年1月1日凌晨0点0分——2025年12月31日23点59分", "2026，期待？"},
+                 {ns::Value(2024), "我的2024", "公元2024年1月1日", "2025，期待？"},
+                 {ns::Value(), "我的2013", "公元2013年1月1日", "2014，期待？"},
+                 {ns::Value("x"), "我的2013", "公元2013年1月1日", "2014，期待？"}};
+    for (const auto& c : cases) {
+        ns::Value data = summary();
+        if (!c.year.isNil()) data.set("year", c.year);
+        auto screen = open(data);
+        EXPECT_EQ(screen->title(), c.title);
+        ASSERT_EQ(screen->items().size(), 6u);
+        EXPECT_NE(screen->items()[0]->rtLabel()->plainText().find(c.span), std::string::npos) << c.title;
+        EXPECT_NE(screen->items()[5]->rtLabel()->plainText().find(c.next), std::string::npos) << c.title;
+        window->setHidden(true);
+    }
+}
+
+TEST_F(AnnualSummary, WithoutFiguresItSaysThereAreNoneAndFunction1005OpensIt) {
+    for (const ns::Value& data : {ns::Value(), ns::Value::emptyDictionary(), ns::Value::dictionary({{"year", 2025}})}) {
+        auto screen = open(data);
+        EXPECT_TRUE(screen->items().empty());
+        ASSERT_TRUE(screen->emptyLabel());
+        EXPECT_EQ(screen->emptyLabel()->text(), "暂无行程，无法查看");
+        EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
+        window->setHidden(true);
+    }
     auto made = FunctionProxy::makeScreen("AnnualSummaryViewController");
     EXPECT_TRUE(std::dynamic_pointer_cast<AnnualSummaryViewController>(made));
 }

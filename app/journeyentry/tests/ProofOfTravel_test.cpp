@@ -200,6 +200,34 @@ TEST_F(ProofScreens, KnownFlightShowsItsSummaryAndSendsItsOwnMembersAsModelZero)
     EXPECT_EQ(lastMessage(), ProofOfTravelForm::kSubmittedText);
 }
 
+TEST_F(ProofScreens, AirportsNamedByCodeOrByNameShowTheNameAndSendTheCode) {
+    struct Case {
+        const char *given, *shown, *sent;
+    };
+    const Case cases[] = {
+        {"SHA", "虹桥国际机场", "SHA"},       {"北京首都", "北京首都", "PEK"},
+        {"首都国际机场", "首都国际机场", "PEK"}, {"XXX", "", "XXX"},
+        {"某地机场", "某地机场", "某地机场"},
+    };
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        auto form = AddFourthViewController::create();
+        form->setData(ns::Value::dictionary({{"pflycode", ns::Value("CA1501")},
+                                             {"pairport1", ns::Value(c.given)},
+                                             {"pairport2", ns::Value(c.given)}}));
+        show(form);
+        EXPECT_EQ(form->flightView()->startAirportLabel()->text(), c.shown);
+        EXPECT_EQ(form->flightView()->endAirportLabel()->text(), c.shown);
+        pick(*form, photo());
+        form->buttonClick();
+        waitFor("API_CERTIFICATE_ADDFLIGHT", ++sent);
+        EXPECT_EQ(lastParams("API_CERTIFICATE_ADDFLIGHT")["deptcode"], ns::Value(c.sent));
+        EXPECT_EQ(lastParams("API_CERTIFICATE_ADDFLIGHT")["destcode"], ns::Value(c.sent));
+        closeAlerts();
+    }
+}
+
 TEST_F(ProofScreens, TheServersRefusalShowsItsReason) {
     auto form = AddFourthViewController::create();
     form->setData(ns::Value::dictionary({{"pflycode", ns::Value("ZZ0000")}}));
@@ -263,18 +291,29 @@ TEST_F(ProofScreens, ThePhotoComesFromTheAlbumOrTheCameraAndNeverGoesIntoTheAlbu
     av::CameraFeed::useSource();
 }
 
-TEST_F(ProofScreens, TheCabinKeepsOneLetterAndReturnInsertsNothing) {
+TEST_F(ProofScreens, TheCabinHoldsTheLastLetterTypedAndBackspaceEmptiesIt) {
     auto form = JourneyInputViewController::create();
     show(form);
     auto& cabin = *form->cabinTextField();
     EXPECT_EQ(cabin.tag(), ProofOfTravelForm::kCabinFieldTag);
-    cabin.setText("");
-    EXPECT_EQ(form->textFieldShouldChangeCharactersInRange(cabin, {0, 0}, "A"), true);
-    cabin.setText("AB");
-    EXPECT_EQ(form->textFieldShouldChangeCharactersInRange(cabin, {2, 0}, "C"), false);
-    EXPECT_EQ(cabin.text(), "AC");
+    ASSERT_TRUE(cabin.becomeFirstResponder());
+    struct Step {
+        const char* keys;  // "<" is a backspace
+        const char* text;
+    };
+    const Step steps[] = {{"A", "A"}, {"<", ""}, {"B", "B"}, {"C", "C"}, {"<<", ""}, {"yz", "z"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        for (const char* k = step.keys; *k; ++k) {
+            if (*k == '<')
+                ASSERT_TRUE(ui::testing::pressBackspace());
+            else
+                ASSERT_TRUE(ui::testing::typeText(std::string(1, *k)));
+        }
+        EXPECT_EQ(cabin.text(), step.text);
+    }
     form->textFieldDidEndEditing(cabin);
-    EXPECT_EQ(cabin.text(), "A");
+    EXPECT_EQ(cabin.text(), "z");
     EXPECT_EQ(form->textFieldShouldReturn(*form->seatTextField()), false);
 }
 

@@ -48,8 +48,14 @@ TEST_F(RouteLayer, TripsBecomeRoutesAndTheRegionFitsThem) {
     const auto region = map->region();
     const double pekLat = l->degreesArray()[0]["beginLat"].doubleValue();
     const double canLat = l->degreesArray()[1]["endLat"].doubleValue();
-    EXPECT_NEAR(region.center.latitude, (pekLat + canLat) / 2, 0.2);
-    EXPECT_NEAR(region.span.latitudeDelta, (pekLat - canLat) * 1.1, 0.5);
+    EXPECT_GE(region.span.latitudeDelta, (pekLat - canLat) * 1.1);
+    // Every city in view, and the northernmost pin's head under the top edge.
+    const double pekLon = l->degreesArray()[0]["beginLon"].doubleValue();
+    const cg::Point pek = map->convertCoordinateToPoint({pekLat, pekLon}, map.get());
+    const cg::Point can = map->convertCoordinateToPoint({canLat, l->degreesArray()[1]["endLon"].doubleValue()}, map.get());
+    EXPECT_GE(pek.y, MapRouteLayerView::kPinHeight);
+    EXPECT_LE(can.y, map->bounds().size.height);
+    EXPECT_GE(can.y, map->bounds().size.height * 0.85);
 }
 
 TEST_F(RouteLayer, RoutesOutsideTheBoxLeaveTheRegion) {

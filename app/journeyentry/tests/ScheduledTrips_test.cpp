@@ -267,6 +267,58 @@ TEST_F(ScheduledTrips, TheFilterOffersYearsAndAirlinesAndKeepsThePullWorking) {
         [&] { return screen->refreshHeader()->refreshState() == CustomPullRefreshView::kNormal; }, 20));
 }
 
+TEST_F(ScheduledTrips, TheSheetHasATitleAndACancelAndAPullKeepsTheFilteredList) {
+    logIn();
+    open();
+    const auto pull = [&] {
+        const size_t before = posted("API_MYJOURNEY_SYNC").size();
+        screen->syncFlight();
+        ASSERT_TRUE(ns::Clock::runUntil([&] { return posted("API_MYJOURNEY_SYNC").size() > before; }, 20));
+        settle();
+    };
+    pull();
+    const auto listed = [&](const std::string& status) {
+        for (const auto* list : {&screen->futureTrips(), &screen->endedTrips()})
+            for (const auto& a : *list)
+                if (a->status == status) return true;
+        return false;
+    };
+    ASSERT_TRUE(listed("REFUNDED"));  // MU583, listed until a filter drops it
+
+    screen->filterAction();
+    auto sheet = screen->filterSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(ui::testing::findViewWithText("筛选", sheet.get()));
+    EXPECT_TRUE(ui::testing::findViewWithText("取消", sheet.get()));
+    EXPECT_TRUE(ui::testing::findViewWithText("确定", sheet.get()));
+    ASSERT_TRUE(sheet->view()->backgroundColor());
+    EXPECT_DOUBLE_EQ(sheet->view()->backgroundColor()->alpha(), 1.0);
+    // Cancelling changes nothing.
+    const std::size_t future = screen->futureTrips().size(), ended = screen->endedTrips().size();
+    sheet->cancel();
+    EXPECT_FALSE(sheet->overView());
+    EXPECT_EQ(screen->title(), "我的行程");
+    EXPECT_EQ(screen->futureTrips().size(), future);
+    EXPECT_EQ(screen->endedTrips().size(), ended);
+
+    screen->filterAction();
+    const auto& years = screen->yearsArray();
+    const auto at = std::find(years.begin(), years.end(), "2026");
+    ASSERT_NE(at, years.end());
+    screen->pickerViewDidSelectRow(*screen->pickerView(), 1, 0);
+    screen->pickerViewDidSelectRow(*screen->pickerView(), at - years.begin(), 1);
+    screen->filterSheet()->done();
+    EXPECT_EQ(screen->title(), "2026年行程");
+    EXPECT_FALSE(listed("REFUNDED"));
+    const std::size_t shown = screen->futureTrips().size() + screen->endedTrips().size();
+    EXPECT_GT(shown, 0u);
+    // A pull brings the trips again, under the same filter.
+    pull();
+    EXPECT_EQ(screen->title(), "2026年行程");
+    EXPECT_FALSE(listed("REFUNDED"));
+    EXPECT_EQ(screen->futureTrips().size() + screen->endedTrips().size(), shown);
+}
+
 TEST_F(ScheduledTrips, FiveAirlinesLeaveOutTheNullName) {
     const char* names[] = {"国际航空", "东方航空", "厦门航空", "四川航空", "(null)"};
     for (int i = 0; i < 5; ++i) store(record(i + 1, "X" + std::to_string(i), "2025-01-0" + std::to_string(i + 1),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/journey/tests/JourneyTestSupport.h"
 #include "app/journeyentry/FlightStaticsModel.h"
 #include "app/journeyentry/FlightStatusModel.h"
 #include "app/journeyentry/FlightYearStatics.h"
@@ -82,9 +83,10 @@ public:
     std::shared_ptr<FlightStaticsModel> period;
 };
 
-class StatisticsRequests : public services_testing::ServicesTest {};
+class StatisticsRequests : public journey_testing::JourneyTest {};
 
 TEST_F(StatisticsRequests, EachModelSendsItsCallAndHandsANewRecord) {
+    logIn();
     auto receiver = std::make_shared<Receiver>();
     auto status = FlightStatusModel::create();
     status->setDelegate(receiver);

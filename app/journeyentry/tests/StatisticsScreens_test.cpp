@@ -4,16 +4,20 @@
 #include <numbers>
 
 #include "ZelCore/Models/MyJourneyConfigModel.h"
+#include "app/journey/tests/JourneyTestSupport.h"
 #include "app/journeyentry/FlightStaticsViewController.h"
 #include "app/journeyentry/ItemView.h"
 #include "app/journeyentry/JourneyCircleView.h"
+#include "app/journeyentry/MyScheduledFlightViewController.h"
 #include "app/journeyentry/MyScheduledStatisticViewController.h"
 #include "app/journeyentry/MyStatisticCell.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/services/tests/ServicesTestSupport.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/sharing/ShareManager.h"
 #include "ca/Animation.h"
 #include "ns/Clock.h"
+#include "ns/DateFormatter.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
@@ -24,11 +28,15 @@ constexpr double kPi = std::numbers::pi;
 
 double angleOf(const ui::View& v) { return std::atan2(v.transform().b, v.transform().a); }
 
-class StatisticsScreens : public services_testing::ServicesTest {
+class StatisticsScreens : public journey_testing::JourneyTest {
 protected:
+    void SetUp() override {
+        JourneyTest::SetUp();
+        logIn();
+    }
     void TearDown() override {
         if (window) window->setHidden(true);
-        ServicesTest::TearDown();
+        JourneyTest::TearDown();
     }
     void push(const ui::ViewControllerPtr& screen) {
         window = ui::Window::create();
@@ -149,9 +157,12 @@ TEST_F(StatisticsScreens, WithoutASummaryTheRowsShowDashes) {
 TEST_F(StatisticsScreens, TheRankingPageShowsTheYearAndShares) {
     auto screen = FlightStaticsViewController::create();
     push(screen);
-    EXPECT_EQ(screen->title(), "2016年排名");
-    // Sharing before the reply uses the empty record.
-    EXPECT_EQ(screen->shareText(), "我在云翼行记的0年飞行排名中，超过了％的用户");
+    // Before the reply: this year's title, and nothing to share.
+    EXPECT_EQ(screen->title(), ns::DateFormatter("yyyy").stringFromDate(ns::Date::now()) + "年排名");
+    auto share = ShareManager::sharedInstance();
+    share->shareString.reset();
+    screen->onSendButtonClicked();
+    EXPECT_FALSE(share->shareString);
     ASSERT_TRUE(ns::Clock::runUntil([&] { return screen->circleView() != nullptr; }, 20));
     const long long year = screen->flightYearStatics()->thisYear;
     EXPECT_GT(year, 2000);
@@ -160,9 +171,41 @@ TEST_F(StatisticsScreens, TheRankingPageShowsTheYearAndShares) {
     EXPECT_EQ(screen->percentLabel()->text(), "85.3%");
     EXPECT_NEAR(screen->circleView()->progressLayer()->strokeEnd(), 0.853, 1e-9);
     screen->onSendButtonClicked();
-    auto share = ShareManager::sharedInstance();
     EXPECT_EQ(share->shareString, "我在云翼行记的" + std::to_string(year) + "年飞行排名中，超过了85.3％的用户");
     EXPECT_TRUE(share->enableEdit);
+}
+
+TEST_F(StatisticsScreens, ThePageTableOpensTheTripsAndTheRankingFromTheirIds) {
+    const struct {
+        const char* id;
+        const char* screen;
+    } cases[] = {
+        {"101002", "MyScheduledFlightViewController"},  // the trip-sync message
+        {"101003", "FlightStaticsViewController"},
+        {"113000", "FlightStaticsViewController"},  // the home's 出行统计 and mileage tiles
+    };
+    for (const auto& c : cases) {
+        const ns::Class* cls = ViewControllerManager::shareManager()->getViewControllerClass(c.id);
+        ASSERT_TRUE(cls) << c.id;
+        EXPECT_EQ(cls->name(), c.screen) << c.id;
+    }
+}
+
+TEST_F(StatisticsScreens, LoggedOutTheRankingIsRefusedAndKeepsThisYearsTitle) {
+    // Logged out, the page router asks for the login before the ranking or the trips.
+    LocalDataManager::logout();
+    EXPECT_TRUE(FlightStaticsViewController::create()->needLogin());
+    EXPECT_TRUE(MyScheduledFlightViewController::create()->needLogin());
+    auto screen = FlightStaticsViewController::create();
+    push(screen);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return !posted("API_MYYEARJOURNEY_STATICS").empty() &&
+                                                  ZelRequestAdapter::liveCount() == 0; }, 20));
+    EXPECT_FALSE(screen->loaded());
+    EXPECT_EQ(screen->title(), ns::DateFormatter("yyyy").stringFromDate(ns::Date::now()) + "年排名");
+    auto share = ShareManager::sharedInstance();
+    share->shareString.reset();
+    screen->onSendButtonClicked();
+    EXPECT_FALSE(share->shareString);
 }
 
 }  // namespace statistics_screens_test

@@ -4,12 +4,16 @@
 #include "app/login/NearbyDeviceSession.h"
 #include "app/login/VerifyPhoneForLoginViewController.h"
 #include "app/services/ZelUtil.h"
+#include "app/shell/FunctionProxy.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ViewControllerManager.h"
+#include "app/shell/ZelvaneAppDelegate.h"
+#include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
 #include "ns/UserDefaults.h"
+#include "services/WXApi.h"
 #include "ui/NavigationItem.h"
 
 namespace login_screen_test {
@@ -247,6 +251,43 @@ TEST_F(LoginScreen, ThePageRoutersHeldScreenFollowsTheLogin) {
     EXPECT_FALSE(router->isHoldingForLogin());
     EXPECT_EQ(nav->presentedViewController(), nullptr);
     EXPECT_EQ(nav->topViewController(), held);
+}
+
+// Whichever screen opened the login, its chat icon starts the chat sign-in
+// in the application delegate, with the login as the receiver.
+TEST_F(LoginScreen, TheChatIconReachesTheApplicationDelegateFromEveryOpener) {
+    auto app = std::make_shared<ZelvaneAppDelegate>();
+    ui::Application::sharedApplication()->setDelegate(app);
+    wx::Api::setAppInstalledForTesting(true);
+    const auto presentedLogin = [this]() -> std::shared_ptr<JourneyLoginInViewController> {
+        auto shown = root->presentedViewController();
+        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(shown))
+            return std::dynamic_pointer_cast<JourneyLoginInViewController>(nav->viewControllers().front());
+        return std::dynamic_pointer_cast<JourneyLoginInViewController>(shown);
+    };
+    const std::pair<const char*, std::function<void()>> openers[] = {
+        {"the account tab and the settings", [this] { ViewControllerManager::shareManager()->showLoginViewControllerFrom(*root); }},
+        {"a screen that needs a login", [this] { JourneyLoginInViewController::needLoginWithController(*root, delegate); }},
+        {"the key window", [this] { JourneyLoginInViewController::showLoginWithDelegate(delegate); }},
+        {"a subscription screen", [this] { subscription::presentLogin(*root, delegate); }},
+        {"a lapsed session", [this] { qorinUIViewController::againLogin(*root); }},
+        {"the page router", [this] { presentInStack(FunctionProxy::makeScreen("JourneyLoginInViewController")); }},
+    };
+    for (const auto& [name, open] : openers) {
+        SCOPED_TRACE(name);
+        open();
+        ui::testing::advance(1);
+        auto login = presentedLogin();
+        ASSERT_TRUE(login);
+        ASSERT_TRUE(login->weixinButton());
+        const std::size_t sent = wx::Api::sentRequests().size();
+        tap(login->weixinButton());
+        EXPECT_EQ(app->authViewController(), login);
+        ASSERT_EQ(wx::Api::sentRequests().size(), sent + 1);
+        EXPECT_EQ(wx::Api::sentRequests().back()["kind"].stringValue(), "auth");
+        root->dismissViewControllerAnimated(false);
+        ui::testing::advance(0.5);
+    }
 }
 
 }  // namespace login_screen_test

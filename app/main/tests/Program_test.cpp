@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,18 +210,20 @@ class ProgramWalk : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        // The program's diagnostic lines tell what it did.
+        setenv("ZELVANE_LOG", "debug", 1);
     }
+    void TearDown() override { unsetenv("ZELVANE_LOG"); }
     // The program's status; out gets what it wrote on both streams.
-    static int zelvane(const std::string& arguments, std::string* out) {
+    static int zelvane(const std::string& arguments, std::string* out, const std::string& environment = "") {
         return service_testing::runProgram(
-            "/bin/sh", {"-c", "'" + service_testing::buildTreeProgram("app/main/zelvane") + "' " + arguments + " 2>&1"},
+            "/bin/sh",
+            {"-c", environment + "'" + service_testing::buildTreeProgram("app/main/zelvane") + "' " + arguments + " 2>&1"},
             out);
     }
     // A walk file of the source tree, as committed.
     static std::string committedWalk(const std::string& path) {
-        const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-        if (!source) return {};
-        std::ifstream in(std::string(source) + "/" + path);
+        std::ifstream in(ns::testing::sourceDir() + "/" + path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     // The program's files (its pictures and the script left out) that hold the text.
@@ -315,6 +320,8 @@ TEST_F(ProgramWalk, OpenUrlGoesToTheRunningProgramOrStartsOneWithIt) {
     service_testing::runProgram("/bin/kill", {pid.substr(0, pid.find_first_of("\r\n"))}, nullptr);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("the running program took the URL"), std::string::npos) << out;
+    // The hand-over shows no screen: nothing about a display.
+    EXPECT_EQ(out.find("no display"), std::string::npos) << out;
     const std::string log = runningLog();
     EXPECT_NE(log.find("opened by a URL of scheme zelvane"), std::string::npos) << log;
     EXPECT_EQ(log.find("SECRET42"), std::string::npos) << log;
@@ -343,6 +350,39 @@ TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
     EXPECT_NE(out.find("line 2: no visible view shows \"没有这个按钮\""), std::string::npos) << out;
     EXPECT_EQ(zelvane("--bogus", &out), 2);
     EXPECT_NE(out.find("usage: zelvane"), std::string::npos);
+}
+
+// Standard error carries what a person should read: the diagnostic lines of
+// a walk past the guide to the home (the token upload, the pictures cached)
+// show only with --verbose or a $ZELVANE_LOG level.
+TEST_F(ProgramWalk, DiagnosticLinesShowOnlyWhenAskedFor) {
+    struct Case {
+        const char* log;      // $ZELVANE_LOG, nullptr: unset
+        const char* options;  // before the walk's own
+        bool diagnostics;
+    };
+    const std::string script = "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\nwait 2\n";
+    int run = 0;
+    for (const Case c : {Case{nullptr, "", false}, Case{nullptr, "--verbose ", true}, Case{"debug", "", true},
+                         Case{"warning", "", false}}) {
+        SCOPED_TRACE(std::string(c.log ? c.log : "unset") + " " + c.options);
+        const std::string home = ns::testing::testHome() + "/run" + std::to_string(++run);
+        std::filesystem::create_directories(home);
+        std::ofstream(home + "/walk.txt") << script;
+        if (c.log)
+            setenv("ZELVANE_LOG", c.log, 1);
+        else
+            unsetenv("ZELVANE_LOG");
+        std::string out;
+        const int status = zelvane(std::string(c.options) + "--server " +
+                                       service_testing::SampleBackendProcess::shared().origin() + " --drive '" + home +
+                                       "/walk.txt'",
+                                   &out, "ZELVANE_HOME='" + home + "' ");
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("device token成功") != std::string::npos, c.diagnostics) << out;
+        EXPECT_EQ(out.find("缓存图片") != std::string::npos, c.diagnostics) << out;
+        if (!c.diagnostics) EXPECT_EQ(out, "") << "a walk that goes well says nothing";
+    }
 }
 
 // A new user registers by mobile number; on another device (a fresh home:
@@ -388,7 +428,7 @@ TEST_F(ProgramWalk, TheFlightLineWalkEndsCleanly) {
 
 // SIGTERM ends the program as closing its window does, whichever of its
 // threads the kernel hands it to (one a library starts before main does not
-// block it): status 0, and no crash recorded.
+// block it), and then by the signal: no crash recorded.
 TEST_F(ProgramWalk, SigtermEndsTheRunningProgramInOrder) {
     const std::string home = ns::testing::testHome();
     std::string out;
@@ -413,8 +453,63 @@ TEST_F(ProgramWalk, SigtermEndsTheRunningProgramInOrder) {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     for (int i = 0; i < 1200 && read("status").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(std::atoi(read("status").c_str()), 0) << read("running.log");
+    EXPECT_EQ(std::atoi(read("status").c_str()), 128 + SIGTERM) << read("running.log");
     EXPECT_EQ(read("Documents/.zelvane_crash_records").find("@@record"), std::string::npos);
+}
+
+// Ctrl+C and SIGTERM end a walk in whichever step it waits, by that signal:
+// the program says it waits (the texts step prints), then hears the signal;
+// the waits would last ten minutes of real time, the bound is two.
+TEST_F(ProgramWalk, ASignalEndsAWalkInTheStepItWaitsIn) {
+    struct Case {
+        const char* step;
+        int signal;
+    };
+    int run = 0;
+    for (const Case c : {Case{"wait-text 不会出现的字 6000", SIGTERM}, Case{"wait-signal never 600", SIGINT},
+                         Case{"wait-text 不会出现的字 6000", SIGINT}}) {
+        SCOPED_TRACE(std::string(c.step) + " " + strsignal(c.signal));
+        const std::string home = ns::testing::testHome() + "/run" + std::to_string(++run);
+        std::filesystem::create_directories(home);
+        std::ofstream(home + "/walk.txt") << "wait 1\ntexts\n" << c.step << "\n";
+        int out[2];
+        ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+        const std::string program = service_testing::buildTreeProgram("app/main/zelvane");
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("ZELVANE_HOME=" + home);
+        ns::testing::ChildSetup setup;
+        setup.descriptors = {{out[1], STDOUT_FILENO}};
+        setup.silenced = {STDERR_FILENO};
+        setup.environment = &env;
+        const pid_t pid = ns::testing::spawnTiedChild(
+            program,
+            {program, "--headless", "--server", service_testing::SampleBackendProcess::shared().origin(), "--drive",
+             home + "/walk.txt"},
+            setup);
+        close(out[1]);
+        ASSERT_GT(pid, 0);
+        std::string printed;
+        char buf[4096];
+        ssize_t n;
+        while (printed.find("the texts a tap finds") == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+            printed.append(buf, std::size_t(n));
+        close(out[0]);
+        ASSERT_NE(printed.find("the texts a tap finds"), std::string::npos) << printed;
+        ASSERT_EQ(kill(pid, c.signal), 0);
+        int status = 0;
+        pid_t reaped = 0;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while ((reaped = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (reaped != pid) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        ASSERT_EQ(reaped, pid) << "the walk went on after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signal);
+    }
 }
 
 // Without a display the program draws its web pages on an X server of its

@@ -57,6 +57,17 @@ TEST_F(AuctionTest, PhaseTable) {
     }
 }
 
+TEST_F(AuctionTest, TwentyThousandBiddersAreCutToWhatThePageTakes) {
+    auto a = openAuction(3);
+    a->removeFullScreenView();
+    const ns::Value hostile = service_testing::withListsGrown(a->data(), 20000);
+    ASSERT_EQ(service_testing::longestList(hostile), 20000u);
+    a->presentDetailSuccess(hostile);
+    EXPECT_EQ(service_testing::longestList(a->data()), AuctionDetailViewController::kMostListedItems);
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+}
+
 TEST_F(AuctionTest, AmountRules) {
     auto a = openAuction(3);
     a->removeFullScreenView();
@@ -107,6 +118,37 @@ TEST_F(AuctionTest, PollIntervalGuideAndLeaving) {
     EXPECT_FALSE(a->pressingTimer());
     wait(5);
     EXPECT_EQ(count(318), loads);
+}
+
+TEST_F(AuctionTest, TheGuideLeavesWithTheScreenAndAWindowThatGoesTakesBoth) {
+    auto popped = openAuction(3);
+    auto guide = popped->guideView();
+    ASSERT_TRUE(guide && guide->superview() == window.get());
+    popped->back();
+    settle();
+    EXPECT_FALSE(guide->superview()) << "no guide over the screen below";
+
+    std::weak_ptr<AuctionDetailViewController> screen;
+    std::weak_ptr<ui::View> shownGuide;
+    {
+        auto a = openAuction(3);
+        // The sample shows the guide at a session's first auction only.
+        a->presentDetailSuccess(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0},
+            {"pdata", ns::Value::dictionary({{"isFirst", 1}, {"auctionFlag", 1}})}})}}));
+        ASSERT_TRUE(a->guideView() && a->guideView()->superview() == window.get());
+        screen = a;
+        shownGuide = a->guideView();
+    }
+    // As when the program ends: the window goes with the screen in its stack.
+    nav.reset();
+    window->setHidden(true);
+    ui::testing::advance(0.1);  // laid out: the window waits for no layout
+    std::weak_ptr<ui::Window> gone = window;
+    window.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(screen.expired());
+    EXPECT_TRUE(shownGuide.expired());
+    screen_testing::showStack(window, nav);
 }
 
 TEST_F(AuctionTest, BidThenReload) {

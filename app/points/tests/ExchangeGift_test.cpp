@@ -7,6 +7,7 @@
 #include "app/points/BetExchangeResultController.h"
 #include "app/points/BetGiftDetailController.h"
 #include "app/points/tests/ExchangeTestSupport.h"
+#include "app/services/NSString+urlFileKey.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelModalPopup.h"
 
@@ -52,6 +53,34 @@ TEST_F(GiftDetailTest, ExchangeOutcomes) {
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+TEST_F(GiftDetailTest, APictureSizeNoPictureHasLeavesThePageInOrder) {
+    auto detail = openGift(1);
+    const double shown = detail->pictureView()->frame().size.height;
+    ASSERT_GT(shown, 0);
+    const double buttonY = detail->exchangeButton()->frame().origin.y;
+    for (const char* key : {"luggagetag_1_100000.png", "luggagetag_-300_400.png", "luggagetag_100000_50000.png"}) {
+        SCOPED_TRACE(key);
+        ns::Value reply = detail->data();
+        ns::Value pdata = reply["presp"]["pdata"];
+        pdata.set("image", urlFileKey::imageUrl(key));
+        ns::Value presp = reply["presp"];
+        presp.set("pdata", pdata);
+        reply.set("presp", presp);
+        detail->presentDetailSuccess(reply);
+        EXPECT_EQ(detail->pictureView()->frame().size.height, 0);
+        // The picture's place is left out: the rest moves up, nothing overlaps.
+        EXPECT_NEAR(detail->exchangeButton()->frame().origin.y, buttonY - shown, 1);
+    }
+}
+
+TEST_F(GiftDetailTest, TwentyThousandItemsOfEachListAreCutToWhatThePageTakes) {
+    auto detail = openGift(1);
+    const ns::Value hostile = service_testing::withListsGrown(detail->data(), 20000);
+    ASSERT_EQ(service_testing::longestList(hostile), 20000u);
+    detail->presentDetailSuccess(hostile);
+    EXPECT_EQ(service_testing::longestList(detail->data()), BetGiftDetailController::kMostListedItems);
 }
 
 TEST_F(GiftDetailTest, ButtonLookFollowsLimitedFlag) {

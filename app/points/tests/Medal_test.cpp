@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/points/UserMedalTableViewCell.h"
+#include "ns/testing/Fixture.h"
 #include "ui/Image.h"
 #include "ui/Testing.h"
 
@@ -72,9 +73,9 @@ TEST(MedalRow, RowsShowOnlyTheSlotsTheirMedalsFill) {
 
 TEST(MedalRow, TheSampleMedalsInTheirRow) {
     // For people to look at: the sample back end's medal icons in one row.
-    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
+    const std::string source = ns::testing::sourceDir();
     const char* shots = std::getenv("ZEL_SHOTS_DIR");
-    if (!source || !shots || !*shots) GTEST_SKIP() << "ZELVANE_SOURCE_DIR and ZEL_SHOTS_DIR name the pictures";
+    if (!shots || !*shots) GTEST_SKIP() << "ZEL_SHOTS_DIR names the folder of the pictures";
     auto cell = UserMedalTableViewCell::createWithStyle<UserMedalTableViewCell>(ui::TableViewCellStyle::Default,
                                                                                 UserMedalTableViewCell::kIdentifier);
     cell->setFrame({0, 0, 320, UserMedalTableViewCell::rowHeight()});
@@ -85,7 +86,7 @@ TEST(MedalRow, TheSampleMedalsInTheirRow) {
     const ui::LabelPtr labels[] = {cell->leftMedalTitleLabel(), cell->middleMedalTitleLabel(),
                                    cell->rightMedalTitleLabel()};
     for (int i = 0; i < 3; ++i) {
-        auto icon = ui::Image::imageWithContentsOfFile(std::string(source) + "/resources/sample-replies/images/" +
+        auto icon = ui::Image::imageWithContentsOfFile(source + "/resources/sample-replies/images/" +
                                                        medals[i].second);
         ASSERT_TRUE(icon) << medals[i].second;
         buttons[i]->setImage(icon, ui::ControlStateNormal);

@@ -14,7 +14,8 @@
 
 namespace pic_operation_test {
 
-// Keeps the URL and the body of every upload it sends on.
+// Keeps the URL (with the session header after a space) and the body of
+// every upload it sends on.
 class UploadCapture : public ZelURLRequest {
     ZEL_OBJECT(UploadCapture, ZelURLRequest)
 public:
@@ -29,7 +30,8 @@ protected:
             for (long n; (n = (*reader)(buf, sizeof buf)) > 0;) body.insert(body.end(), buf, buf + n);
             copy.setHTTPBodyStream(ns::URLRequest::streamWithData(body));
         }
-        if (sent) sent->emplace_back(request.URL(), body);
+        const auto sid = request.valueForHTTPHeaderField("rsid");
+        if (sent) sent->emplace_back(request.URL() + " rsid:" + sid.value_or("none"), body);
         return ZelURLRequest::openConnection(copy);
     }
 };
@@ -89,7 +91,8 @@ TEST_F(PicOperationTest, HeadUploadIsPngThenStoresTheHeadAddress) {
     ASSERT_EQ(sent.size(), 2u);  // the upload, then the head-address call
     EXPECT_TRUE(startsWith(sent[0].second, {0x89, 'P', 'N', 'G'}));
     EXPECT_NE(sent[0].first.find("module=headphoto"), std::string::npos) << sent[0].first;
-    EXPECT_NE(sent[0].first.find("rsid=SID-7"), std::string::npos);
+    EXPECT_EQ(sent[0].first.find("rsid="), std::string::npos) << sent[0].first;
+    EXPECT_TRUE(sent[0].first.ends_with(" rsid:SID-7")) << sent[0].first;
     EXPECT_NE(LocalDataManager::getActiveUser()->headUrl.find("head_120_120.png"), std::string::npos);
 }
 
@@ -110,7 +113,7 @@ TEST_F(PicOperationTest, ReviewImagesAreFullQualityJpegWithTheirIndex) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_TRUE(startsWith(sent[2].second, {0xFF, 0xD8}));
     EXPECT_LT(sent[2].second.size(), sent[0].second.size());
-    EXPECT_NE(sent[2].first.find("rsid=&"), std::string::npos) << sent[2].first;  // nobody logged in
+    EXPECT_TRUE(sent[2].first.ends_with(" rsid:")) << sent[2].first;  // nobody logged in
 }
 
 TEST_F(PicOperationTest, CertificateApisAndDescriptions) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 #include "app/storage/LocalDataManager.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
+#include "ns/testing/Fixture.h"
+#include "ns/testing/Processes.h"
 
 extern char** environ;
 
@@ -27,21 +28,13 @@ struct Backend {
     int port = -1;
     Backend() {
         int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
         std::string exe = buildTreeProgram("tools/sample-backend/zelvane-sample-backend");
-        std::vector<std::string> args = {exe, "--port", "0"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        ns::testing::ChildSetup setup;
+        setup.descriptors = {{fds[1], STDOUT_FILENO}};
+        pid = ns::testing::spawnTiedChild(exe, {exe, "--port", "0"}, setup);
         close(fds[1]);
-        if (rc != 0) {
-            pid = -1;
+        if (pid < 0) {
             close(fds[0]);
             return;
         }
@@ -76,10 +69,7 @@ Backend& backend() {
 
 }  // namespace backend_detail
 
-std::string buildTreeProgram(const std::string& relative) {
-    auto root = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
-    return (root / relative).string();
-}
+std::string buildTreeProgram(const std::string& relative) { return ns::testing::buildDir() + "/" + relative; }
 
 std::string origin() {
     auto& b = backend_detail::backend();
@@ -104,17 +94,13 @@ bool useBackend() {
 int runProgram(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env) {
     std::vector<std::string> all = {path};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     std::vector<std::string> envCopy;
     for (char** e = environ; *e; ++e) envCopy.emplace_back(*e);
     envCopy.insert(envCopy.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    ns::testing::ChildSetup setup;
+    setup.environment = &envCopy;
+    const pid_t pid = ns::testing::spawnTiedChild(path, all, setup);
+    if (pid < 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return status;

@@ -506,7 +506,8 @@ TEST_F(Qzone, TheQQAnswerIsTakenWhilePendingAndTheShareIsAForm) {
     qzone()->startAuthorizeWithViewController(root, d);
     ASSERT_TRUE(qzone()->tencentOAuth());
     EXPECT_EQ(qzone()->tencentOAuth()->permissions(), QZoneService::permissions());
-    tencent::OAuth::HandleOpenURL("tencent1104512345://qzapp/auth#access_token=QT&openid=OPEN1&expires_in=100");
+    tencent::OAuth::HandleOpenURL("tencent1104512345://qzapp/auth#access_token=QT&openid=OPEN1&expires_in=100&state=" +
+                                  qzone()->tencentOAuth()->state());
     EXPECT_EQ(d->events, (std::vector<std::string>{"success"}));
     EXPECT_EQ(qzone()->accessToken(), "QT");
     EXPECT_EQ(qzone()->userID(), "OPEN1");

@@ -6,6 +6,8 @@
 #include "app/login/LoginDelegate.h"
 #include "app/login/WeiboLoginHelper.h"
 #include "app/sharing/SinaWeiboService.h"
+#include "app/sharing/WeiboAuthViewController.h"
+#include "wk/WebView.h"
 #include "ZelCore/Network/ZelService.h"
 #include "ns/Crypto.h"
 #include "ns/UserDefaults.h"
@@ -182,13 +184,16 @@ TEST_F(QuickLogin, ThePaymentAnswerLogsInAndClosesTheScreen) {
     EXPECT_EQ(alipayService->lastScheme(), "zelvanealipay");
 
     // A refused answer does nothing.
-    alipayService->processAuth_V2Result("zelvanealipay://safepay/?result=result_code%3D6001%26auth_code%3DX", {});
+    alipayService->processAuth_V2Result(
+        "zelvanealipay://safepay/?result=result_code%3D6001%26auth_code%3DX&state=" + alipayService->pendingState(), {});
     EXPECT_EQ(ZelRequestAdapter::liveCount(), 0u);
     EXPECT_TRUE(presented());
 
     login->aliTrustLoad();
     alipayService->processAuth_V2Result(
-        "zelvanealipay://safepay/?result=success%3Dtrue%26result_code%3D200%26auth_code%3DAC0042", {});
+        "zelvanealipay://safepay/?result=success%3Dtrue%26result_code%3D200%26auth_code%3DAC0042&state=" +
+            alipayService->pendingState(),
+        {});
     ASSERT_TRUE(settle());
     auto user = LocalDataManager::getActiveUser();
     ASSERT_TRUE(user);
@@ -232,6 +237,32 @@ TEST_F(QuickLogin, SinaTakesTheServerKeysAndAHeldTokenStillLogsIn) {
     ASSERT_EQ(user->userTwitters.size(), 1u);
     EXPECT_EQ(user->userTwitters[0]->twitterKey, "HELD");
     EXPECT_FALSE(presented());
+    EXPECT_EQ(opener->events, (std::vector<std::string>{"success:0"}));
+}
+
+// The whole road: the server's keys, the peer's authorisation page, its
+// 授权, the server login; the login screen then closes by itself.
+TEST_F(QuickLogin, AfterTheSinaPageTheLoginClosesAndTheOpenerHears) {
+    auto login = present();
+    ASSERT_TRUE(settle());
+    auto sina = std::static_pointer_cast<SinaWeiboService>(WeiboServiceManager::weiboServiceByType(0));
+    login->loginThirdpartAccount(*login->weiboButton());
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(sina->authorizationPending());
+    auto authNav = sina->authController();
+    ASSERT_TRUE(authNav);
+    auto auth = std::dynamic_pointer_cast<WeiboAuthViewController>(authNav->viewControllers().front());
+    ASSERT_TRUE(auth);
+    EXPECT_EQ(presentedOver(login), authNav);
+    auth->stopLoading();
+    const std::string ok = link(fetch(auth->loadedURL()), "授权");
+    ASSERT_NE(ok.find("#access_token="), std::string::npos);
+    EXPECT_EQ(sina->webViewShouldStartLoadWithRequest(*wk::WebView::create(), ns::URLRequest(ok),
+                                                      wk::NavigationType::LinkClicked),
+              std::optional<bool>(false));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(LocalDataManager::getActiveUser());
+    EXPECT_FALSE(presented()) << "the login screen stayed open";
     EXPECT_EQ(opener->events, (std::vector<std::string>{"success:0"}));
 }
 

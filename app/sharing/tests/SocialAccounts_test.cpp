@@ -4,6 +4,7 @@
 #include "SharingTestSupport.h"
 #include "app/login/SNSBindingController.h"
 #include "app/login/WeiboLoginHelper.h"
+#include "app/services/ZelUtil.h"
 #include "app/sharing/SinaWeiboService.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/shell/FunctionProxy.h"
@@ -11,6 +12,7 @@
 #include "app/uifoundation/ZelTitleContentCell.h"
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
+#include "ns/Json.h"
 #include "ZelCore/Network/ZelService.h"
 
 namespace social_accounts_test {
@@ -68,7 +70,6 @@ TEST_F(Binding, TheListComesFromTheServer) {
     logIn();
     auto screen = open();
     EXPECT_EQ(screen->title(), "合作账号绑定");
-    EXPECT_TRUE(screen->needLogin());
     EXPECT_EQ(screen->aryBiding(), (std::vector<long long>{0, 2, 3}));
     // Until the answer every row reads unbound.
     EXPECT_EQ(states(*screen), (std::vector<std::string>{"新浪微博:未绑定", "QQ:未绑定", "微信:未绑定"}));
@@ -164,6 +165,27 @@ TEST_F(Binding, QQBindsTheTokenItHolds) {
     EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0}));
 }
 
+TEST(BindingReply, OnlyASuccessWithStatusOneBinds) {
+    struct Case {
+        const char* presp;
+        bool binds;
+    };
+    const std::vector<Case> cases = {
+        {R"({"perrcode": 0, "pdata": {"status": 1}})", true},
+        {R"({"perrcode": 9999, "perrmsg": "x", "pdata": {"status": 1}})", false},
+        {R"({"perrcode": "abc", "pdata": {"status": 1}})", false},
+        {R"({"perrcode": "0", "pdata": {"status": 1}})", false},
+        {R"({"perrcode": null, "pdata": {"status": 1}})", false},
+        {R"({"pdata": {"status": 1}})", false},
+        {R"({"perrcode": 0, "pdata": {"status": 0}})", false},
+    };
+    for (const auto& c : cases) {
+        const auto presp = ns::json::parse(c.presp);
+        ASSERT_TRUE(presp) << c.presp;
+        EXPECT_EQ(WeiboLoginHelper::bindingAccepted(ns::Value::dictionary({{"presp", *presp}})), c.binds) << c.presp;
+    }
+}
+
 TEST_F(Binding, SinaAlwaysAuthorisesAnewThenBinds) {
     logIn(ns::Value::array({ns::Value::dictionary({{"ptype", 0}, {"pkey", "OLD"}, {"ppwd", "U0"}})}));
     auto screen = open();
@@ -228,6 +250,14 @@ TEST_F(Binding, WeChatBindsTheFetchedToken) {
     ASSERT_TRUE(ns::Clock::runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, 10));
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"第三方账号绑定失败!"}));
     EXPECT_EQ(LocalDataManager::getActiveUser()->userTwitters.size(), 1u);
+}
+
+TEST_F(Binding, OnlyNobodyLoggedInIsAskedToLogInFirst) {
+    LocalDataManager::logout();
+    EXPECT_TRUE(SNSBindingController::create()->needLogin());
+    logIn();
+    ASSERT_TRUE(ZelUtil::checkUserLogin());
+    EXPECT_FALSE(SNSBindingController::create()->needLogin());
 }
 
 TEST_F(Binding, TheRouterKnowsThePage) {

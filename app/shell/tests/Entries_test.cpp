@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,11 +24,13 @@
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "services/AlipaySDK.h"
 #include "services/MySpinServerSDK.h"
+#include "services/TencentOAuth.h"
 #include "services/WXApi.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -166,6 +169,9 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
         {"zelvane://open?type=weather&flightNo=CA1501", "", "", ""},
         {"zelvane://open?flightNo=CA1501", "", "", ""},
         {"zelvane://open?type&type=flightdynamic&flightNo=HU7601", "SearchFlightViewController", "flightNo", "HU7601"},
+        // A scheme is the same scheme in any case.
+        {"ZELVANE://open?type=flightdynamic&flightNo=CA1501", "SearchFlightViewController", "flightNo", "CA1501"},
+        {"ZelvanePro://open?type=baggage&to=SHA&cabin=F", "BaggageViewController", "cabin", "F"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -193,6 +199,25 @@ TEST_F(EntriesTest, OwnSchemeUrlsRouteByTheFirstTypeWithTheLastValueOfEachKey) {
     advance(1);
     EXPECT_EQ(ui::rootViewController(*app->keyWindow()).get(), static_cast<ui::ViewController*>(&stack()));
     EXPECT_EQ(stack().viewControllers().size(), 1u);
+}
+
+TEST_F(EntriesTest, TheTicketSearchLinkReadsItsDayInEitherForm) {
+    delegate->homePageIsValid();
+    struct Case {
+        const char* date;
+        const char* day;  // as the form holds it, "" for none
+    } cases[] = {
+        {"20271231", "2027-12-31"}, {"2027-12-31", "2027-12-31"}, {"20270229", ""},
+        {"2027-02-30", ""},         {"2027/12/31", ""},           {"202712310", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        open(std::string("zelvane://open?type=ticketsearch&from=PEK&to=SHA&date=") + c.date);
+        EXPECT_EQ(topClass(), "SearchTicketViewController");
+        EXPECT_EQ(topInput("flightDate").stringValue(), c.day);
+        popAll();
+    }
 }
 
 TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEscaped) {
@@ -225,6 +250,7 @@ TEST_F(EntriesTest, UrlValuesReachTheSearchOnlyInTheirFormAndTheSchemeIsLoggedEs
         EXPECT_EQ(topInput("autoSearch").boolValue(), *c.expectedNumber != 0);
         popAll();
     }
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open("\x1b[31mEVIL\nFORGED: token=abc://x");
     const std::string log = ::testing::internal::GetCapturedStderr();
@@ -239,7 +265,7 @@ TEST_F(EntriesTest, WidgetCommandsAreTakenWhateverTheStateAndGoNoFurther) {
     EXPECT_EQ(topInput("flightNo").stringValue(), "CA1501");
     EXPECT_EQ(topInput("flightDate").stringValue(), "20261217");
     popAll();
-    EXPECT_TRUE(open("ZelvaneProTodayWidget://SubFlightList"));
+    EXPECT_TRUE(open("zelvaneprotodaywidget://SubFlightList"));
     EXPECT_EQ(topClass(), "SubscribeListViewController");
     popAll();
     EXPECT_TRUE(open("ZelvaneProTodayWidget://Weather?type=trip"));
@@ -301,6 +327,18 @@ TEST_F(EntriesTest, AUrlOrAPushWhileTheSideMenuIsOpenClosesItFirst) {
     ASSERT_FALSE(isClosed());
     delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
     EXPECT_TRUE(isClosed());
+    popAll();
+
+    // A push shown in front is opened from its alert, whose window is the key one then.
+    menu->openFunctionMenu();
+    advance(0.6);
+    ASSERT_FALSE(isClosed());
+    auto alert = ui::AlertView::createWithTitle("第四条", "航班动态", {}, "取消", {"显示"});
+    alert->show();
+    ASSERT_NE(app->keyWindow().get(), menu->window());
+    delegate->processMessage(ns::Value::dictionary({{"jumpValue", ""}}));
+    EXPECT_TRUE(isClosed());
+    alert->dismissWithClickedButtonIndex(0, false);
     menu->removeFromSuperview();
 }
 
@@ -316,24 +354,115 @@ TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {
     EXPECT_EQ(stack().viewControllers().size(), 1u);
 }
 
-TEST_F(EntriesTest, PaymentCallbacksOnlyOnTheirSchemeAndNoCodeInTheLog) {
+// An outside answer counts only for the request this program made and still
+// waits on: with nothing pending, or with another state, it changes nothing;
+// the right one counts once.
+TEST_F(EntriesTest, OutsideAnswersCountOnlyForTheRequestStillWaitingAndOnce) {
+    struct QQDelegate : tencent::TencentSessionDelegate {
+        int logins = 0;
+        void tencentDidLogin() override { ++logins; }
+    };
     auto receiver = std::make_shared<Receiver>();
-    delegate->aliAuthWithController(receiver, "order", "scheme");
-    auto service = alipay::Service::defaultService();
+    auto alipayService = alipay::Service::defaultService();
+    int safepayAnswers = 0, shareBlocks = 0;
+    auto qqDelegate = std::make_shared<QQDelegate>();
+    const std::string qqAppId = ns::Settings::shared()->string("qq.appId");
+    auto qq = tencent::TencentOAuth::createWithAppId(qqAppId, qqDelegate);
+    tencent::TencentOAuth::setInstalledForTesting(true);
+    delegate->setShareCallbackBlock([&shareBlocks] { ++shareBlocks; });
+    const std::string chat = ns::Settings::shared()->string("weChat.appId");
+
+    struct Road {
+        const char* name;
+        std::function<std::string()> start;  // begins a request; its state
+        std::function<void(const std::string& state)> answer;
+        std::function<size_t()> counted;
+    };
+    const std::vector<Road> roads = {
+        {"payment platformapi",
+         [&] {
+             delegate->aliAuthWithController(receiver, "order", "scheme");
+             alipayService->auth_V2WithInfo("info", "zelvanealipay", [](const ns::Value&) {});
+             return alipayService->pendingState();
+         },
+         [&](const std::string& state) {
+             open("zelvanealipay://platformapi/auth?resultCode=200&authCode=SECRETCODE1&state=" + state);
+         },
+         [&] { return receiver->ali.size(); }},
+        {"payment safepay",
+         [&] {
+             alipayService->auth_V2WithInfo("info", "zelvanealipay", [&](const ns::Value&) { ++safepayAnswers; });
+             return alipayService->pendingState();
+         },
+         [&](const std::string& state) {
+             open("zelvanealipay://safepay/?result=success%3Dtrue%26auth_code%3DSECRETCODE2&state=" + state);
+         },
+         [&] { return size_t(safepayAnswers); }},
+        {"chat login",
+         [&] {
+             delegate->loginAuthWithController(receiver);
+             return delegate->pendingWeChatState();
+         },
+         [&](const std::string& state) { open(chat + "://oauth?code=SECRETCODE3&state=" + state); },
+         [&] { return receiver->tokenUrls.size(); }},
+        {"chat share",
+         [&] {
+             delegate->sendWeixinContent("CA1501 准点", "航班", "", "https://www.zelvane.com/f", 1);
+             return std::string();  // the answer carries no state
+         },
+         [&](const std::string&) { open(chat + "://send?errCode=0"); },
+         [&] { return size_t(shareBlocks); }},
+        {"QQ",
+         [&] {
+             EXPECT_TRUE(qq->authorize({"get_user_info"}, false));
+             return qq->state();
+         },
+         [&](const std::string& state) {
+             open("tencent" + qqAppId + "://qzapp/auth#access_token=SECRETCODE4&openid=O&expires_in=60&state=" + state);
+         },
+         [&] { return size_t(qqDelegate->logins); }},
+    };
     ::testing::internal::CaptureStderr();
-    open("zelvanealipay://platformapi/auth?resultCode=200&authCode=SECRETCODE11");
-    open("zelvanealipay://platformapi/auth?resultCode=400&authCode=SECRETCODE12");
-    open("zelvanealipay://safepay/?result=success%3Dtrue%26auth_code%3DSECRETCODE13%26x%3D1");
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.answer("0123456789abcdef0123456789abcdef");  // nothing pending
+        EXPECT_EQ(road.counted(), 0u);
+        const std::string state = road.start();
+        if (!state.empty()) {
+            road.answer("0123456789abcdef0123456789abcdef");  // another state
+            road.answer("");
+            EXPECT_EQ(road.counted(), 0u);
+            EXPECT_GE(state.size(), 16u);
+        }
+        road.answer(state);
+        EXPECT_EQ(road.counted(), 1u);
+        road.answer(state);  // the same answer again
+        EXPECT_EQ(road.counted(), 1u);
+    }
     // Another program's scheme with the payment host is no payment answer.
-    open("evil://platformapi/auth?resultCode=200&authCode=SECRETCODE14");
+    delegate->aliAuthWithController(receiver, "order", "scheme");
+    alipayService->auth_V2WithInfo("info", "zelvanealipay", [](const ns::Value&) {});
+    open("evil://platformapi/auth?resultCode=200&authCode=SECRETCODE5&state=" + alipayService->pendingState());
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(service->processedCount(), 3);
-    ASSERT_EQ(receiver->ali.size(), 1u);
-    EXPECT_EQ(receiver->ali[0]["ruserkey"].stringValue(), "SECRETCODE11");
+    EXPECT_EQ(receiver->ali.size(), 1u);
+    ASSERT_FALSE(receiver->ali.empty());
+    EXPECT_EQ(receiver->ali[0]["ruserkey"].stringValue(), "SECRETCODE1");
     EXPECT_EQ(receiver->ali[0]["rcerttype"].intValue(), 4);
     EXPECT_EQ(receiver->ali[0]["period"].stringValue(), "7200");
     EXPECT_EQ(log.find("SECRETCODE"), std::string::npos) << log;
-    EXPECT_NE(log.find("auth code received"), std::string::npos);
+    EXPECT_NE(log.find("payment service answer refused"), std::string::npos);
+    EXPECT_NE(log.find("chat share answer refused"), std::string::npos);
+    // No alert for a refused share answer.
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    tencent::TencentOAuth::setInstalledForTesting(false);
+}
+
+TEST_F(EntriesTest, TheWaitingScreenIsForgottenOnceClosed) {
+    auto receiver = std::make_shared<Receiver>();
+    delegate->loginAuthWithController(receiver);
+    EXPECT_EQ(delegate->authViewController(), receiver);
+    receiver.reset();
+    EXPECT_FALSE(delegate->authViewController());
 }
 
 TEST_F(EntriesTest, ChatLoginAcceptsOnlyTheAnswerToItsOwnRequest) {
@@ -344,6 +473,7 @@ TEST_F(EntriesTest, ChatLoginAcceptsOnlyTheAnswerToItsOwnRequest) {
     ASSERT_FALSE(wx::Api::sentRequests().empty());
     EXPECT_EQ(wx::Api::sentRequests().back()["state"].stringValue(), state);
     const std::string scheme = ns::Settings::shared()->string("weChat.appId");
+    ns::setLogLevel(ns::LogLevel::Debug);
     ::testing::internal::CaptureStderr();
     open(scheme + "://oauth?code=FORGED1&state=zelvanepro");
     open(scheme + "://oauth?code=GOOD2&state=" + state);
@@ -367,17 +497,25 @@ TEST_F(EntriesTest, ChatLoginAcceptsOnlyTheAnswerToItsOwnRequest) {
     wx::Api::setAppInstalledForTesting(true);
 }
 
-TEST_F(EntriesTest, SharingRunsTheBlockInsteadOfTheAlertEachTime) {
+TEST_F(EntriesTest, ASharedAnswerRunsTheBlockInsteadOfTheAlert) {
     int runs = 0;
-    delegate->setShareCallbackBlock([&runs] { ++runs; });
     const std::string scheme = ns::Settings::shared()->string("weChat.appId");
-    open(scheme + "://send?errCode=0");
-    open(scheme + "://send?errCode=0");
-    EXPECT_EQ(runs, 2);
     delegate->sendWeixinContent("CA1501 准点", "航班", "", "https://www.zelvane.com/f", 1);
     const auto req = wx::Api::sentRequests().back();
     EXPECT_EQ(req["scene"].intValue(), 0);
     EXPECT_EQ(req["webpageUrl"].stringValue(), "https://www.zelvane.com/f");
+    delegate->setShareCallbackBlock([&runs] { ++runs; });
+    open(scheme + "://send?errCode=0");
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    // Without a block, the answer's outcome shows.
+    delegate->setShareCallbackBlock(nullptr);
+    delegate->sendWeixinContent("CA1501 准点", "航班", "", "", 2);
+    open(scheme + "://send?errCode=-2");
+    advance(0.5);
+    auto shown = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->message(), "发送失败，请稍后再试");
 }
 
 TEST_F(EntriesTest, QuickActionsLoggedOutAskForTheLogin) {

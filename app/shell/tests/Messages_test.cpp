@@ -10,6 +10,7 @@
 #include "app/shell/NewMessage.h"
 #include "app/shell/SummaryViewController.h"
 #include "app/shell/UIMotionWindow.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelMessageTableViewCell.h"
 #include "ns/Settings.h"
 #include "ui/AlertView.h"
@@ -117,7 +118,7 @@ protected:
         window->setHidden(true);
     }
     // The centre pushed on a stack of its own, its first list in.
-    std::shared_ptr<SummaryViewController> openCentre(std::size_t rows = 4) {
+    std::shared_ptr<SummaryViewController> openCentre(std::size_t rows = 5) {
         centre = SummaryViewController::create();
         nav = ui::NavigationController::createWithRootViewController(ui::ViewController::create());
         ui::setRootViewController(*window, nav);
@@ -162,6 +163,32 @@ TEST_F(MessageCentreTest, ListsTheMessagesAndOpensOneReportingItOpened) {
     EXPECT_EQ(centre->readMsgArray(), (std::vector<std::string>{"90004", "90001"}));
 }
 
+TEST_F(MessageCentreTest, TheTripSyncMessageOpensTheScheduledTripsAfterTheLogin) {
+    centre = SummaryViewController::create();
+    nav = ui::NavigationController::createWithRootViewController(HomepageTabController::sharedHomepage());
+    ui::setRootViewController(*window, nav);
+    advance(0.1);
+    nav->pushViewController(centre, false);
+    ASSERT_TRUE(until([&] { return centre->dataArray().size() == 5; }));
+    EXPECT_EQ(centre->dataArray()[4]->jumpValue, std::optional<std::string>("101002"));
+
+    // Logged out, the trips wait for the login and then go onto the root stack.
+    std::shared_ptr<ViewControllerManager> router;
+    ViewControllerManager::setLoginGate([&router](const std::shared_ptr<ViewControllerManager>& r) {
+        router = r;
+        return ui::ViewControllerPtr();
+    });
+    centre->openMessageAtRow(4);
+    advance(0.5);
+    ViewControllerManager::setLoginGate(nullptr);
+    ASSERT_TRUE(router && router->viewController());
+    EXPECT_EQ(router->viewController()->className(), "MyScheduledFlightViewController");
+    router->loginDidSuccess(0);
+    router.reset();
+    advance(0.5);
+    EXPECT_EQ(nav->topViewController()->className(), "MyScheduledFlightViewController");
+}
+
 TEST_F(MessageCentreTest, AnEmptyListShowsTheNoticeAndALaterListHidesIt) {
     shell_backend::setReply("API_SYSTEM_GETMSG_NEW", R"({"presp":{"perrcode":0,"perrmsg":"","pdata":{"msgList":[]}}})");
     openCentre(0);
@@ -172,7 +199,7 @@ TEST_F(MessageCentreTest, AnEmptyListShowsTheNoticeAndALaterListHidesIt) {
     EXPECT_EQ(editButton()->titleForState(ui::ControlStateNormal), std::optional<std::string>("编辑"));
     shell_backend::restoreReplies();
     centre->requestNewMessage();
-    EXPECT_TRUE(until([&] { return centre->dataArray().size() == 4; }));
+    EXPECT_TRUE(until([&] { return centre->dataArray().size() == 5; }));
     EXPECT_TRUE(centre->noMessageView()->isHidden());
 }
 
@@ -183,7 +210,7 @@ TEST_F(MessageCentreTest, EditSelectAllAndARefusedDeleteKeepsTheRowsAndTheChoice
     ASSERT_TRUE(centre->bottomView());
     EXPECT_FALSE(centre->deleteButton()->isEnabled());
     centre->selectAll();
-    EXPECT_EQ(centre->deleteDic().size(), 4u);
+    EXPECT_EQ(centre->deleteDic().size(), 5u);
     EXPECT_TRUE(centre->deleteButton()->isEnabled());
     centre->selectAll();
     EXPECT_TRUE(centre->deleteDic().empty());
@@ -195,7 +222,7 @@ TEST_F(MessageCentreTest, EditSelectAllAndARefusedDeleteKeepsTheRowsAndTheChoice
     EXPECT_EQ(ui::testing::visibleAlertTitle(), "您确定删除已选中的消息吗？");
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
     EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "删除失败，请稍后再试"; }));
-    EXPECT_EQ(centre->dataArray().size(), 4u);
+    EXPECT_EQ(centre->dataArray().size(), 5u);
     EXPECT_TRUE(centre->isEdit());
     EXPECT_EQ(centre->deleteDic().size(), 1u);
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
@@ -215,7 +242,7 @@ TEST_F(MessageCentreTest, AsATabItsEditBarTakesTheTabBarsPlaceAndDeletingAllShow
     tabs->setViewControllers({centre});
     nav = ui::NavigationController::createWithRootViewController(tabs);
     ui::setRootViewController(*window, nav);
-    ASSERT_TRUE(until([&] { return centre->dataArray().size() == 4; }));
+    ASSERT_TRUE(until([&] { return centre->dataArray().size() == 5; }));
     centre->editAction();
     advance(0.5);
     ASSERT_TRUE(centre->bottomView());
@@ -225,15 +252,20 @@ TEST_F(MessageCentreTest, AsATabItsEditBarTakesTheTabBarsPlaceAndDeletingAllShow
     const cg::Rect table = centre->tableView()->convertRectToView(centre->tableView()->bounds(), nullptr);
     EXPECT_LE(table.origin.y + table.size.height - centre->tableView()->contentInset().bottom, bar.origin.y + 0.5);
     // Each row's date ends inside its narrowed content.
-    for (long row = 0; row < 4; ++row) {
+    for (long row = 0; row < 5; ++row) {
+        centre->tableView()->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Bottom, false);
         auto cell =
             std::dynamic_pointer_cast<ZelMessageTableViewCell>(centre->tableView()->cellForRowAtIndexPath({0, row}));
         ASSERT_TRUE(cell);
         const cg::Rect date = cell->dateLabel()->frame();
         EXPECT_LE(date.origin.x + date.size.width, cell->contentView()->bounds().size.width) << row;
     }
-    centre->selectAll();
-    centre->deleteAction();
+    // Real taps reach the bar's buttons.
+    ASSERT_TRUE(ui::testing::tap(*centre->selectAllButton()));
+    EXPECT_EQ(centre->deleteDic().size(), centre->dataArray().size());
+    EXPECT_EQ(centre->deleteDic().size(), 5u);
+    ASSERT_TRUE(ui::testing::tap(*centre->deleteButton()));
+    EXPECT_EQ(ui::testing::visibleAlertTitle(), "您确定删除已选中的消息吗？");
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
     EXPECT_TRUE(until([&] { return centre->dataArray().empty(); }));
     EXPECT_FALSE(centre->noMessageView()->isHidden());
@@ -246,7 +278,7 @@ TEST_F(MessageCentreTest, ADeleteRemovesItsRowsEvenWhenAMessageWasOpenedMeanwhil
     // Opened before the delete's reply comes.
     auto opened = centre->dataArray()[0];
     centre->openMessageAtRow(0);
-    EXPECT_TRUE(until([&] { return centre->dataArray().size() == 3 && opened->clickStatus == 3; }));
+    EXPECT_TRUE(until([&] { return centre->dataArray().size() == 4 && opened->clickStatus == 3; }));
     for (const auto& m : centre->dataArray()) EXPECT_NE(m, deleted);
 
     // A swipe right after a refused swipe sends only the new one.
@@ -254,7 +286,7 @@ TEST_F(MessageCentreTest, ADeleteRemovesItsRowsEvenWhenAMessageWasOpenedMeanwhil
     EXPECT_TRUE(until([] { return ui::testing::isAlertShowing(); }));
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
     centre->tableViewCommitEditingStyle(*centre->tableView(), ui::TableViewCellEditingStyle::Delete, {0, 1});
-    EXPECT_TRUE(until([&] { return centre->dataArray().size() == 2; }));
+    EXPECT_TRUE(until([&] { return centre->dataArray().size() == 3; }));
     EXPECT_EQ(centre->dataArray()[1]->msgId, 90004);
 }
 

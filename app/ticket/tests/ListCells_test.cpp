@@ -9,6 +9,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/Font.h"
+#include "ui/StringDrawing.h"
 
 namespace list_cells_test {
 
@@ -160,6 +161,15 @@ TEST_F(ListCellsTest, OnANarrowScreenLengthsScaleAndFontsRoundDown) {
     EXPECT_DOUBLE_EQ(SearchTicketListCell::getCellHeight(cell->ticketInfoModel()), 102 * 320.0 / 375);
     EXPECT_DOUBLE_EQ(cell->headerViewArray()[0]->frame().origin.x, 46 * 320.0 / 375);
     EXPECT_EQ(cell->getPriceString().attributesAtIndex(0).font->pointSize(), 15);
+
+    // A long airline name shrinks the line, so the aircraft type at its end shows.
+    auto wide = cellWith(fare(ns::Value::dictionary(
+        {{"pflynum", "MU5102"}, {"paircorp", "东方航空"}, {"pflytype", "空客A330-300"}, {"stop", "0"}})));
+    const auto& label = *wide->headerViewArray()[0]->flightNoLabel();
+    EXPECT_GT(ui::measureText(label.attributedText(), 0, 0, 1).size.width, label.bounds().width());
+    const double drawn = label.fontForDrawing()->pointSize(), design = label.font()->pointSize();
+    EXPECT_LT(drawn, design);
+    EXPECT_GE(drawn, 0.75 * design);
 }
 
 }  // namespace list_cells_test

@@ -111,11 +111,13 @@ TEST_F(NeighborTest, SortsAreStableAndPutUnpricedFlightsLastReversed) {
         return r;
     };
     const ns::Value list = ns::Value::array({priced("A1", ""), priced("B1", "900"), priced("C1", ns::Value()),
-                                             priced("D1", "500"), priced("E1", "0"), priced("F1", "900.00")});
+                                             priced("D1", "500"), priced("E1", "0"), priced("F1", "900.00"),
+                                             priced("G1", "0.50")});
+    // "0.50" shows no price, so it counts as unpriced.
     EXPECT_EQ(numbers(*Neighbor::sortWithConditionOne("价格", 1, list)),
-              (std::vector<std::string>{"D1", "B1", "F1", "E1", "C1", "A1"}));
+              (std::vector<std::string>{"D1", "B1", "F1", "G1", "E1", "C1", "A1"}));
     EXPECT_EQ(numbers(*Neighbor::sortWithConditionOne("价格", 2, list)),
-              (std::vector<std::string>{"B1", "F1", "D1", "E1", "C1", "A1"}));
+              (std::vector<std::string>{"B1", "F1", "D1", "G1", "E1", "C1", "A1"}));
     const ns::Value times = ns::Value::array({record("A1", "09:10"), record("B1", "07:45"), record("C1", "09:10"),
                                               record("D1", ""), record("E1", "7:4")});
     EXPECT_EQ(numbers(*Neighbor::sortWithConditionOne("时间", 1, times)),
@@ -132,7 +134,7 @@ TEST_F(NeighborTest, SortsAreStableAndPutUnpricedFlightsLastReversed) {
     EXPECT_EQ((std::vector<std::string>(grouped.end() - 2, grouped.end())), (std::vector<std::string>{"ZZ1", "XX1"}));
     EXPECT_LT(std::find(grouped.begin(), grouped.end(), "MU1"), std::find(grouped.begin(), grouped.end(), "MU2"));
     EXPECT_FALSE(Neighbor::sortWithConditionOne("机型", 1, list));
-    EXPECT_EQ(numbers(list), (std::vector<std::string>{"A1", "B1", "C1", "D1", "E1", "F1"}));
+    EXPECT_EQ(numbers(list), (std::vector<std::string>{"A1", "B1", "C1", "D1", "E1", "F1", "G1"}));
     EXPECT_EQ(Neighbor::subTime("07:45"), 745);
     EXPECT_EQ(Neighbor::subTime("23"), 2300);
     EXPECT_EQ(Neighbor::subTime(""), 0);

@@ -219,10 +219,10 @@ TEST_F(TicketScreensTest, SortingIsOnTheDeviceAndKeptForTheNextList) {
     list->sort();
     EXPECT_EQ(sheetTitle(), "排序");
     pressSheetButton("取消");
-    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"MU5102", "CA1501", "HU7603", "CA1519", "MU5138"}));
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"MU5102", "CA1501", "HU7603", "CA1531", "MU5138"}));
     list->sort();
     pressSheetButton("价格升序");
-    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1519", "CA1501", "MU5138"}));
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1531", "CA1501", "MU5138"}));
     EXPECT_EQ(list->sortButton()->titleForState(ui::ControlStateNormal).value_or(""), "价格升序");
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey("sortIndex"), ns::Value(2));
     shot("ticket-list-by-price-320");
@@ -231,7 +231,7 @@ TEST_F(TicketScreensTest, SortingIsOnTheDeviceAndKeptForTheNextList) {
     pullForMore(*list);
     EXPECT_EQ(sent(79).back()["page"], ns::Value(2));
     EXPECT_EQ(sent(79).back()["order"].stringValue(), "price_up");
-    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1519", "CA1501", "MU5138",
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1531", "CA1501", "MU5138",
                                                              "HO1252", "CA1858", "MU5160"}));
     // Every fare has come: no third page is asked for.
     EXPECT_FALSE(list->refreshFooterView()->hasMore());
@@ -279,6 +279,32 @@ TEST_F(TicketScreensTest, TheStopSwitchHidesEveryFareThatStopsButTheCountStaysTh
     EXPECT_EQ(countText(*routes), "共3个结果");
 }
 
+TEST_F(TicketScreensTest, TheStopSwitchKeepsTheChosenOrder) {
+    auto list = domesticList();
+    ASSERT_TRUE(list);
+    countText(*list);
+    list->sort();
+    pressSheetButton("价格升序");
+    const std::vector<std::string> byPrice{"HU7603", "MU5102", "CA1531", "CA1501", "MU5138"};
+    ASSERT_EQ(shownNumbers(*list), byPrice);
+    auto flip = [&](bool on) {
+        list->switchView->setOn(on);
+        list->changeStop(*list->switchView);
+    };
+    flip(false);
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1501", "MU5138"}));
+    flip(true);
+    EXPECT_EQ(shownNumbers(*list), byPrice);
+    EXPECT_EQ(list->sortButton()->titleForState(ui::ControlStateNormal).value_or(""), "价格升序");
+    // With page 2 in, the whole list comes back in price order; the fares
+    // that show no price ("0", "0.50", none) keep the end.
+    pullForMore(*list);
+    flip(false);
+    flip(true);
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1531", "CA1858", "CA1501",
+                                                             "MU5138", "HO1252", "MU5160"}));
+}
+
 TEST_F(TicketScreensTest, AFailedPageIsAskedForAgainAtTheNextPull) {
     auto list = domesticList();
     ASSERT_TRUE(list);
@@ -304,11 +330,11 @@ TEST_F(TicketScreensTest, AFailedPageIsAskedForAgainAtTheNextPull) {
 TEST_F(TicketScreensTest, ADomesticFareWithStopsShowsItsFirstStopOverAndItsCabins) {
     auto list = domesticList();
     ASSERT_TRUE(list);
-    auto detail = openFare(*list, 3);  // CA1519, one stop
+    auto detail = openFare(*list, 3);  // CA1531, one stop
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->title(), "机票信息");
     ASSERT_EQ(count(85), 1u);
-    EXPECT_EQ(sent(85)[0]["flyno"].stringValue(), "CA1519");
+    EXPECT_EQ(sent(85)[0]["flyno"].stringValue(), "CA1531");
     // The fare's own day, without the marks of its display form.
     std::string day = detail->ticketInfoModel()->flightStatusModel()->deptFlightDate().stringValue();
     for (const char* mark : {"年", "月", "日"}) day = std::regex_replace(day, std::regex(mark), "");

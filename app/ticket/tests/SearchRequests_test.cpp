@@ -243,19 +243,21 @@ std::vector<std::string> numbers(const FareList& list) {
 
 TEST_F(SearchRequestsTest, TheDeviceSortsByTimePriceAndAirlineKeepingEqualKeys) {
     const FareList fares = {fare("MU1", "09:00", "880"), fare("CA2", "07:30", "0"), fare("ZZ3", "09:00", "680"),
-                            fare("HU4", "", "1240"),     fare("CA5", "21:05", ""), fare("MU6", "12:00", "1240.00")};
+                            fare("HU4", "", "1240"),     fare("CA5", "21:05", ""), fare("MU6", "12:00", "1240.00"),
+                            fare("FM7", "10:00", "0.50")};
     using S = SearchTicketResultListDataSource;
     struct Case {
         const char* one;
         long two;
         std::vector<std::string> order;
     } cases[] = {
-        {"时间", 1, {"HU4", "CA2", "MU1", "ZZ3", "MU6", "CA5"}},
-        {"时间", 2, {"CA5", "MU6", "MU1", "ZZ3", "CA2", "HU4"}},
-        {"价格", 1, {"ZZ3", "MU1", "HU4", "MU6", "CA2", "CA5"}},
-        {"价格", 2, {"HU4", "MU6", "MU1", "ZZ3", "CA2", "CA5"}},
+        {"时间", 1, {"HU4", "CA2", "MU1", "ZZ3", "FM7", "MU6", "CA5"}},
+        {"时间", 2, {"CA5", "MU6", "FM7", "MU1", "ZZ3", "CA2", "HU4"}},
+        // "0.50" shows no price, as "0" and "" do: those keep the end.
+        {"价格", 1, {"ZZ3", "MU1", "HU4", "MU6", "CA2", "CA5", "FM7"}},
+        {"价格", 2, {"HU4", "MU6", "MU1", "ZZ3", "CA2", "CA5", "FM7"}},
         // The airline table's order (CA MU CZ HU ...), then unknown codes.
-        {"航空公司", 0, {"CA2", "CA5", "MU1", "MU6", "HU4", "ZZ3"}},
+        {"航空公司", 0, {"CA2", "CA5", "MU1", "MU6", "HU4", "FM7", "ZZ3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.one) + std::to_string(c.two));
@@ -265,7 +267,7 @@ TEST_F(SearchRequestsTest, TheDeviceSortsByTimePriceAndAirlineKeepingEqualKeys) 
     }
     EXPECT_FALSE(S::sortWithConditionOne("时间", 3, fares));
     EXPECT_FALSE(S::sortWithConditionOne("距离", 1, fares));
-    EXPECT_EQ(numbers(fares), (std::vector<std::string>{"MU1", "CA2", "ZZ3", "HU4", "CA5", "MU6"}));
+    EXPECT_EQ(numbers(fares), (std::vector<std::string>{"MU1", "CA2", "ZZ3", "HU4", "CA5", "MU6", "FM7"}));
     EXPECT_EQ(S::subTime("08:35"), 835);
     EXPECT_EQ(S::subTime("8:35"), 0);
 }

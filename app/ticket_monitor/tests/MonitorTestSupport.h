@@ -14,7 +14,8 @@ namespace monitor_testing {
 using ticket_testing::TicketTest;
 
 // A trip of the sample world: HU7601 (5203002, abnormal price and kind), CA1501
-// (5203001, all normal), CA1831 (5202870, all abnormal), or any id.
+// (5203001, all normal), CA1831 (5202870, all abnormal), a reply without
+// data part (5202999) or with an empty item block (5202998), or any id.
 inline std::shared_ptr<ActivityInfo> trip(long id, const std::string& flightNo = "HU7601",
                                           const std::string& ticket = "880-2153400021") {
     auto t = ActivityInfo::create();

@@ -139,6 +139,43 @@ TEST_F(MonitorTest, FailedFirstLoadShowsPlaceholdersAndKeepsTheLastTime) {
     EXPECT_EQ(summary(*bare), "加载失败");
 }
 
+TEST_F(MonitorTest, AReplyWithoutItemsIsNoData) {
+    // The reply's item block is empty: no alarm, no update time, the placeholders.
+    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("2026/12/17 08:00"), "monitorListTime");
+    auto m = open(5202998);
+    EXPECT_TRUE(m->abNormalList().empty());
+    EXPECT_TRUE(m->normalList().empty());
+    EXPECT_EQ(summary(*m), "加载失败");
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->stringForKey("monitorListTime").value_or(""),
+              "2026/12/17 08:00");
+    EXPECT_EQ(sections(*m), 2);
+    ASSERT_EQ(rows(*m, 1), 5);
+    EXPECT_EQ(header(*m, 1), "");
+    for (long row = 0; row < 4; ++row) {
+        auto card = std::dynamic_pointer_cast<MonitorTicketInfoCell>(cell(*m, 1, row));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->monitorStyle(), row + 1);
+        EXPECT_EQ(card->subTitle()->text(), "暂无数据");
+        EXPECT_DOUBLE_EQ(*m->tableViewHeightForRowAtIndexPath(*m->tableView(), {1, row}), 54);
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<MonitorTicketInfoCell>(cell(*m, 1, 4))->RightsBtn());
+    EXPECT_DOUBLE_EQ(*m->tableViewHeightForRowAtIndexPath(*m->tableView(), {1, 4}), 72);
+}
+
+TEST_F(MonitorTest, TheIdentityLineCallsTheNumberRightOnlyForANormalItem) {
+    struct Case {
+        bool normal;
+        std::string status, line;
+    } cases[] = {{true, "正常", "购票证件:号码正确"}, {false, "证件不符", "购票证件:证件不符"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        auto card = MonitorTicketInfoCell::createWithStyle(ui::TableViewCellStyle::Default, "othercell", 4);
+        card->fillData(item(4, c.normal, "购票证件号与账户实名信息不一致", c.status));
+        EXPECT_EQ(card->nameLabel()->text(), "姓名:周小舟");
+        EXPECT_EQ(card->idcardLabel()->text(), c.line);
+    }
+}
+
 TEST_F(MonitorTest, AFailedFirstLoadThenARefresh) {
     auto m = Monitor::create();
     m->setValueForKey("activityInfo", ns::Value(trip(5203001)));

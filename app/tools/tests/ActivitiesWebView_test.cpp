@@ -137,12 +137,12 @@ TEST_F(ActivitiesWebViewTest, TheShareCommandSetsTheButtonAndShares) {
     ASSERT_TRUE(waitUntil([&] { return !isOnStack(s); }, 5));
 }
 
-TEST_F(ActivitiesWebViewTest, AForeignPageLoadsButIsNotObeyed) {
-    // Only localhost is the product's here: the sample back end is foreign.
-    ns::Settings::shared()->setOverride("web.productOrigins", ns::Value::array({ns::Value("http://localhost")}));
-    ns::Settings::shared()->setOverride("api.webHost", ns::Value("http://localhost/web"));
+TEST_F(ActivitiesWebViewTest, APageThatIsNoLongerTheProductsIsNotObeyed) {
     auto s = openActivity(page("activity.html"));
     EXPECT_EQ(s->title(), "春运出行活动");
+    // From now only localhost is the product's: the page shown is foreign.
+    ns::Settings::shared()->setOverride("web.productOrigins", ns::Value::array({ns::Value("http://localhost")}));
+    ns::Settings::shared()->setOverride("api.webHost", ns::Value("http://localhost/web"));
     click(s, "addRight");
     click(s, "share");
     click(s, "close");

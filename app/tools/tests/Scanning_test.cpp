@@ -338,6 +338,10 @@ TEST_F(ScanTest, ReceiptScannerFramesGuideAndTorch) {
     EXPECT_NEAR(torch.minX(), 17.07, 0.01);
     EXPECT_NEAR(torch.size.width, 285.87, 0.01);
     EXPECT_NEAR(torch.size.height, 34.13, 0.01);
+    // Whole on the screen, above its lower edge.
+    const cg::Rect onScreen = scanner->btnFlash()->convertRectToView(scanner->btnFlash()->bounds(), nullptr);
+    EXPECT_LE(onScreen.maxY(), 568) << onScreen.minY();
+    EXPECT_NEAR(onScreen.maxY(), 568 - 106 * 320.0 / 375 + 40 * 320.0 / 375, 0.5);
     EXPECT_FALSE(scanner->activity()->isAnimating());
     // The guide until it is touched once.
     ASSERT_TRUE(scanner->fullScreenImageView());
@@ -389,6 +393,11 @@ TEST_F(ScanTest, CertificateCodeOpensTheCertificate) {
     EXPECT_FALSE(page->travelInfo()->ptdTime().stringValue().empty());
 }
 
+// A verification reply of perrcode 0 without data.
+ns::Value receiptReply(const std::string& perrmsg) {
+    return ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"perrmsg", perrmsg}})}});
+}
+
 TEST_F(ScanTest, VerificationRefusalsShowTheirTextAndReadingGoesOn) {
     ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("1"), "scanViewFlag");
     auto scanner = ScanOneDViewController::create();
@@ -401,6 +410,9 @@ TEST_F(ScanTest, VerificationRefusalsShowTheirTextAndReadingGoesOn) {
         {[&] { scanner->getCertificate("ATC 20260101 MU5101 1"); }, "乘机凭证", "乘机凭证已失效"},
         // A reply without the certificate opens no empty page.
         {[&] { scanner->getCertificate("ATC 20261217 CA1501 0000000000000"); }, "乘机凭证", "未查询到乘机凭证信息"},
+        // Nor one without the receipt, with or without the server's text.
+        {[&] { scanner->noteVerifyResult(receiptReply("")); }, "客票验真", "未查询到行程单信息"},
+        {[&] { scanner->noteVerifyResult(receiptReply("行程单不存在")); }, "客票验真", "行程单不存在"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

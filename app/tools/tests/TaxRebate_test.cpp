@@ -6,15 +6,19 @@
 
 #include <regex>
 
+#include "ZelCore/Network/ZelService.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/tools/IdCardImagePickerController.h"
 #include "app/tools/TaxRebateAddPhotoController.h"
 #include "app/tools/TaxRebateBankInfoController.h"
 #include "app/tools/TaxRebateBankListController.h"
 #include "app/tools/TaxRebateFinishController.h"
+#include "app/tools/TaxRebateHistoryController.h"
 #include "app/tools/TaxRebateHomeController.h"
+#include "app/tools/TaxRebateViews.h"
 #include "app/uifoundation/WaitingView.h"
 #include "av/CameraFeed.h"
+#include "ns/Json.h"
 #include "ui/SavedPhotosAlbum.h"
 
 namespace tax_rebate_test {
@@ -31,6 +35,9 @@ protected:
         // Its own capture: uploads carry their parameters in the address.
         screen_testing::captureRequests(captured_);
         logIn("SID10086");
+        // The sample back end's pages are the product's, as under --server.
+        ns::Settings::shared()->setOverride(
+            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
     }
     void TearDown() override {
         av::CameraFeed::useSource();
@@ -240,6 +247,48 @@ TEST_F(TaxRebateTest, BankFormChecksInOrderAndSendsWhatWasTyped) {
     settle();
     EXPECT_FALSE(frontAlert());
     EXPECT_EQ(params("submittaxrefund").size(), 1u);
+}
+
+TEST_F(TaxRebateTest, OnlyTheCodeZeroIsASubmission) {
+    struct Case {
+        const char* perrcode;
+        bool submitted;
+    };
+    const std::vector<Case> cases = {{"0", true},     {"\"abc\"", false}, {"\"0\"", false}, {"null", false},
+                                     {"0.5", false},  {"true", false},    {"[0]", false},  {"9999", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perrcode);
+        auto form = TaxRebateBankInfoController::create();
+        push(form);
+        const auto code = ns::json::parse(c.perrcode, nullptr, true);
+        ASSERT_TRUE(code);
+        auto call = std::make_shared<ZelService>();
+        call->setServiceType(tax_rebate::kSubmitApi);
+        call->setData(ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary({{"perrcode", *code},
+                                              {"perrmsg", "系统繁忙"},
+                                              {"pdata", ns::Value::dictionary({{"result", "0000"}})}})}}));
+        form->serviceDidFinishLoad(call);
+        ui::testing::advance(0.5);
+        EXPECT_EQ(topClass() == "TaxRebateFinishController", c.submitted);
+        EXPECT_EQ(frontAlert() != nullptr, !c.submitted);
+        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
+        nav->popToRootViewControllerAnimated(false);
+        ui::testing::advance(0.1);
+    }
+}
+
+TEST_F(TaxRebateTest, TwentyThousandRecordsAreCutToWhatTheHistoryTakes) {
+    auto history = TaxRebateHistoryController::create();
+    push(history);
+    settle();
+    const ns::Value record = ns::Value::dictionary({{"description", "<p>已受理</p>"}, {"status", "1"}});
+    history->getTaxHistorySuccess(ns::Value::dictionary(
+        {{"presp",
+          ns::Value::dictionary({{"perrcode", 0},
+                                 {"pdata", ns::Value::dictionary(
+                                               {{"taxRefundRecordList", ns::Value(ns::Array(20000, record))}})}})}}));
+    EXPECT_EQ(history->aryData().size(), TaxRebateHistoryController::kMostRecords);
 }
 
 TEST_F(TaxRebateTest, RefusedCardNumberShowsTheServersMessageAndKeepsTheForm) {

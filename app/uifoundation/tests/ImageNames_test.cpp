@@ -226,16 +226,10 @@ std::string readFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// The source tree: from the test environment, else from where this file was compiled.
+// The source tree the build was configured from.
 std::filesystem::path sourceRoot() {
-    std::filesystem::path env = ns::testing::sourceDir();
-    if (std::filesystem::is_directory(env / "app" / "uifoundation")) return env;
-    std::filesystem::path self = __FILE__;
-    if (self.is_absolute()) {
-        auto root = self.parent_path().parent_path().parent_path().parent_path();
-        if (std::filesystem::is_directory(root / "app" / "uifoundation")) return root;
-    }
-    return {};
+    std::filesystem::path root = ns::testing::sourceDir();
+    return std::filesystem::is_directory(root / "app" / "uifoundation") ? root : std::filesystem::path();
 }
 
 // name -> the first source files that ask for it
@@ -287,7 +281,7 @@ TEST(ImageNames, ScannerFindsNamesInCallsAndSkipsWhatIsNoPicture) {
 
 TEST(ImageNames, EveryPictureTheProgramAsksForIsInTheBundle) {
     auto root = sourceRoot();
-    ASSERT_FALSE(root.empty()) << "source tree not found (set ZELVANE_SOURCE_DIR)";
+    ASSERT_FALSE(root.empty()) << "source tree not found in the build's configuration";
     auto uses = imageNamesInSources(root);
 
     // Airline logos are named at run time from the flight number: every

@@ -182,13 +182,16 @@ TEST_F(CityPickerTest, RowsHeadersAndTheIndex) {
     auto header = s->tableViewViewForHeaderInSection(*s->cityTableView(), 1);
     EXPECT_TRUE(ui::testing::findViewWithText("旅游", header.get()));
 
-    // The floating letter shows the section of the rows coming into view and goes 1.5 s later.
+    // Rows coming into view show no floating letter, at the first display or by a drag.
     advance(0.1);
-    EXPECT_FALSE(s->floatLabel()->isHidden());
-    advance(1.6);
     EXPECT_TRUE(s->floatLabel()->isHidden());
+    EXPECT_TRUE(s->floatImage()->isHidden());
+    ui::testing::drag({160, 400}, {160, 200}, 0.3, 10);
+    advance(0.1);
+    EXPECT_TRUE(s->floatLabel()->isHidden());
+    advance(3);  // the glide ends
 
-    // Touching "S" on the index shows its section.
+    // Touching "S" on the index shows its section, and the letter S until 1.5 s after.
     const auto& sections = s->sectionArray();
     const long sIndex = std::find(sections.begin(), sections.end(), "S") - sections.begin();
     ASSERT_TRUE(s->cityTableView()->sectionIndexPointForTitle("S"));
@@ -197,6 +200,10 @@ TEST_F(CityPickerTest, RowsHeadersAndTheIndex) {
     const auto visible = s->cityTableView()->indexPathsForVisibleRows();
     ASSERT_FALSE(visible.empty());
     EXPECT_EQ(visible.front().section, sIndex);
+    EXPECT_FALSE(s->floatLabel()->isHidden());
+    EXPECT_EQ(s->floatLabel()->text(), "S");
+    advance(1.6);
+    EXPECT_TRUE(s->floatLabel()->isHidden());
 
     // A refreshed city table rebuilds the shown tab.
     s->internalCity();

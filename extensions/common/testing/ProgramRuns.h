@@ -15,8 +15,7 @@ namespace program_runs {
 
 // A file of the source tree.
 inline std::string committed(const std::string& path) {
-    const char* source = std::getenv("ZELVANE_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/" + path);
+    std::ifstream in(ns::testing::sourceDir() + "/" + path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -6,6 +6,7 @@
 #include "extensions/common/ExtensionProcess.h"
 #include "extensions/common/UIColorUtil.h"
 #include "ns/DarwinNotificationCenter.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(GlanceController)
 
@@ -53,7 +54,7 @@ void GlanceController::willActivate() {
     getHomePageInfo();
 }
 
-void GlanceController::didDeactivate() { std::fprintf(stderr, "glance: did deactivate\n"); }
+void GlanceController::didDeactivate() { ns::logDebug("glance: did deactivate\n"); }
 
 void GlanceController::setGlanceUI() {
     const auto set = [](const std::shared_ptr<watchkit::InterfaceLabel>& label, const std::string& text) {
@@ -129,7 +130,7 @@ void GlanceController::getHomePageInfo() {
     openParentApplication(
         ns::Value::dictionary({{"ActionKey", "GetHomeInfo"}, {"Data", ns::Value::dictionary({{"userAuthenFlag", 1}})}}),
         {}, [](const ns::Error& error) {
-            std::fprintf(stderr, "glance: the phone program did not take the request (%s)\n",
+            ns::logInfo("glance: the phone program did not take the request (%s)\n",
                          error.localizedDescription().c_str());
         });
 }

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(MainInterfaceController)
 
@@ -61,7 +63,8 @@ void MainInterfaceController::setWarinViewHiden(bool hidden) {
     if (button) button->setHidden(!hidden);
     if (warningLabel) warningLabel->setHidden(hidden);
     if (loginGroup) loginGroup->setHidden(hidden);
-    if (errorLabel) errorLabel->setHidden(true);
+    // The button look keeps a warning that the phone did not answer.
+    if (errorLabel && !hidden) errorLabel->setHidden(true);
 }
 
 void MainInterfaceController::sender() {
@@ -79,7 +82,7 @@ void MainInterfaceController::getHomePageInfo() {
         ns::Value::dictionary({{"ActionKey", "GetHomeInfo"}, {"Data", ns::Value::dictionary({{"userAuthenFlag", 1}})}}),
         {},
         [weak](const ns::Error& error) {
-            std::fprintf(stderr, "watch: the phone program did not take the request (%s)\n",
+            ns::logInfo("watch: the phone program did not take the request (%s)\n",
                          error.localizedDescription().c_str());
             if (auto self = weak.lock()) self->parentRequestFailed();
         });
@@ -87,6 +90,8 @@ void MainInterfaceController::getHomePageInfo() {
 
 void MainInterfaceController::parentRequestFailed() {
     isLoading = false;
+    // The button then opens the pages from what the phone left earlier.
+    homePageInfoDic = ExtensionDataManager::getHomePageInfo();
     if (errorLabel && button && !button->isHidden()) {
         errorLabel->setText(kNoPhoneText);
         errorLabel->setHidden(false);
@@ -132,6 +137,7 @@ void MainInterfaceController::callback(const std::string& name) {
     if (name == kHomeInfoNotification) {
         homePageInfoDic = ExtensionDataManager::getHomePageInfo();
         isLoading = false;
+        if (errorLabel) errorLabel->setHidden(true);
         setInterfaceController();
     } else {
         setWarinViewHiden(false);
@@ -167,7 +173,7 @@ void MainInterfaceController::serviceDidFailLoadWithError(const std::shared_ptr<
 void MainInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelService>&) { isLoading = false; }
 
 void MainInterfaceController::getHomeInfoSuccess(const ns::Value& reply) {
-    if (!reply["presp"]["perrcode"].exists() || reply["presp"]["perrcode"].integerValue() != 0) return;
+    if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
     homePageInfoDic = ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]);
     if (homePageInfoDic.exists()) ExtensionDataManager::saveHomePageInfo(homePageInfoDic);
     setInterfaceController();

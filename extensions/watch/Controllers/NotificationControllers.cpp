@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ZelCore/Utils/ExtensionDataManager.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS(BaseNotificationController)
 ZEL_DEFINE_CLASS(FlightNotificationController)
@@ -59,10 +60,10 @@ std::string CheckinNotificationController::flightLine(const ns::Value& f) const 
     return notification_controllers_detail::filled("%@可以办理值机", f["fn"].stringValue());
 }
 
-void CheckinNotificationController::willActivate() { std::fprintf(stderr, "%s will activate\n", description().c_str()); }
+void CheckinNotificationController::willActivate() { ns::logDebug("%s will activate\n", description().c_str()); }
 
 void CheckinNotificationController::didDeactivate() {
-    std::fprintf(stderr, "%s did deactivate\n", description().c_str());
+    ns::logDebug("%s did deactivate\n", description().c_str());
 }
 
 std::string CheckinSuccessNotificationController::flightLine(const ns::Value& f) const {
@@ -73,10 +74,10 @@ std::string DelayedNotificationController::flightLine(const ns::Value& f) const 
     return notification_controllers_detail::filled("航班%@已经延误", f["fn"].stringValue());
 }
 
-void DelayedNotificationController::willActivate() { std::fprintf(stderr, "%s will activate\n", description().c_str()); }
+void DelayedNotificationController::willActivate() { ns::logDebug("%s will activate\n", description().c_str()); }
 
 void DelayedNotificationController::didDeactivate() {
-    std::fprintf(stderr, "%s did deactivate\n", description().c_str());
+    ns::logDebug("%s did deactivate\n", description().c_str());
 }
 
 std::string ArrivedNotificationController::flightLine(const ns::Value& f) const {

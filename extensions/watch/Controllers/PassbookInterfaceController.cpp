@@ -109,6 +109,8 @@ void PassbookInterfaceController::boardcardDataSucceed(const ns::Value& reply) {
         return;
     }
     QRImageManager::create()->saveQRImage(image, qrImageName(tripDataDic_));
+    // The small code shows from this first visit on, not only from the next.
+    if (codeImageButton) codeImageButton->setBackgroundImageData(*bytes);
     if (warningLabel) warningLabel->setHidden(true);
     if (codeImage) {
         codeImage->setImageData(*bytes);

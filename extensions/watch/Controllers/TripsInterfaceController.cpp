@@ -1,5 +1,6 @@
 #include "extensions/watch/Controllers/TripsInterfaceController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "extensions/watch/Network/ZelRequestManeger.h"
 #include "ns/DateFormatter.h"
@@ -86,14 +87,14 @@ void TripsInterfaceController::serviceDidFinishLoad(const std::shared_ptr<ZelSer
 }
 
 void TripsInterfaceController::getMyJourneySuccess(const ns::Value& reply) {
-    const ns::Value code = reply["presp"]["perrcode"];
-    if (!code.exists() || code.isNull()) return;
-    if (code.integerValue() == 2) {
+    if (!reply["presp"]["perrcode"].exists()) return;
+    const long code = BaseResponse::perrcodeOf(reply["presp"]["perrcode"]);
+    if (code == 2) {
         setHomePageNeedUpdate("1");
         dismissController();
         return;
     }
-    if (code.integerValue() != 0) return;
+    if (code != 0) return;
     const ns::Value data = reply["presp"]["pdata"];
     ExtensionDataManager::saveTripData(data);
     tripDataArray = ExtensionDataManager::getTripData()["ptraveldata"];

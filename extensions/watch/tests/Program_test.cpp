@@ -18,7 +18,10 @@ class WatchProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        // The programs' diagnostic lines tell what they were asked.
+        setenv("ZELVANE_LOG", "debug", 1);
     }
+    void TearDown() override { unsetenv("ZELVANE_LOG"); }
     static int run(const std::string& program, const std::string& arguments, std::string* out) {
         return program_runs::run(program, arguments, out);
     }

@@ -22,6 +22,10 @@
 #include "ns/HandoffExchange.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
+#include "ui/ScrollView.h"
+#include "ui/Testing.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
 #include "watchkit/InterfaceDevice.h"
 #include "watchkit/Storyboard.h"
 #include "watchkit/Watch.h"
@@ -171,10 +175,19 @@ TEST_F(WatchScreensTest, WithoutAPhoneSessionTheHomeAsksForALoginAndSendsNothing
 TEST_F(WatchScreensTest, AParentRequestNoPhoneTakesEndsTheLoadingAndSaysSo) {
     logIn();
     auto home = launch();
+    // What the phone left at an earlier run.
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
     ASSERT_TRUE(home->isLoading);
     ASSERT_TRUE(ns::Clock::runUntil([&] { return !home->isLoading; }, 10));
     EXPECT_FALSE(home->errorLabel->isHidden());
     EXPECT_EQ(home->errorLabel->text(), MainInterfaceController::kNoPhoneText);
+    EXPECT_FALSE(home->button->isHidden());
+    // The button opens the stored pages; closed, the home still says why.
+    home->button->press();
+    EXPECT_EQ(pageNames(), (std::vector<std::string>{"TripsInterfaceController", "FlightInterfaceController",
+                                                     "PassbookInterfaceController"}));
+    ASSERT_TRUE(Watch::shared()->closePresentation());
+    EXPECT_FALSE(home->errorLabel->isHidden());
     EXPECT_FALSE(home->button->isHidden());
 }
 
@@ -395,6 +408,47 @@ TEST_F(WatchScreensTest, GateAndCheckInFollowTheTrip) {
     EXPECT_EQ(closed->baggageLabel->text(), "待定");
 }
 
+// With check-in open, on both faces: the group below the flight card comes
+// into view as the page scrolls, and its button opens the check-in page.
+TEST_F(WatchScreensTest, OpenCheckInScrollsIntoViewAndItsButtonOpensTheCheckinPage) {
+    for (int mm : {42, 38}) {
+        SCOPED_TRACE(std::to_string(mm) + " mm");
+        const cg::Size face = watchkit::InterfaceDevice::screenSizeFor(mm);
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(face.width));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(face.height));
+        Watch::reset();
+        logIn();
+        auto home = launch();
+        ExtensionDataManager::saveHomePageInfo(homeData(true, "OPEN FOR USE", 0));
+        home->callback(MainInterfaceController::kHomeInfoNotification);
+        // On the watch's window, where a person's tap lands.
+        auto window = ui::Window::createWithFrame(ui::Screen::mainScreen()->bounds());
+        ui::setRootViewController(*window, Watch::shared()->screen());
+        window->makeKeyAndVisible();
+        auto flight = page<FlightInterfaceController>(1);
+        ASSERT_TRUE(flight);
+        Watch::shared()->screen()->view()->layoutIfNeeded();
+        ASSERT_FALSE(flight->checkinGroup->isHidden());
+        auto* scroll = dynamic_cast<ui::ScrollView*>(flight->rootGroup()->view()->superview());
+        ASSERT_TRUE(scroll);
+        scroll->setContentOffset({0, std::max(0.0, scroll->contentSize().height - scroll->bounds().size.height)});
+        const auto& group = flight->checkinGroup->view();
+        const cg::Rect seen = group->convertRectToView(group->bounds(), scroll);
+        EXPECT_GE(seen.minY(), scroll->bounds().minY());
+        EXPECT_LE(seen.maxY(), scroll->bounds().maxY() + 0.5);
+        auto go = std::dynamic_pointer_cast<watchkit::InterfaceButton>(flight->checkinGroup->children().back());
+        ASSERT_TRUE(go);
+        EXPECT_EQ(go->title(), "去值机");
+        ASSERT_TRUE(ui::testing::tap(*go->button()));
+        ui::testing::advance(1);
+        auto checkin = std::dynamic_pointer_cast<CheckinInterfaceController>(Watch::shared()->presentedPages().front());
+        ASSERT_TRUE(checkin);
+        EXPECT_EQ(checkin->flightNumLabel->text(), "CA1501");
+        EXPECT_EQ(advertisedAction(), "CheckIn");
+        window->setHidden(true);
+    }
+}
+
 TEST_F(WatchScreensTest, BufBytesAreTheLowEightBitsAndOnlyPicturesAreKept) {
     const auto bytes = PassbookInterfaceController::bytesOf(ns::Value::array({137, 80, 78, 71, 256, -1}));
     ASSERT_TRUE(bytes);
@@ -416,9 +470,50 @@ TEST_F(WatchScreensTest, BufBytesAreTheLowEightBitsAndOnlyPicturesAreKept) {
     EXPECT_TRUE(pass->codeImage->isHidden());
     EXPECT_EQ(pass->warningLabel->text(), "暂无登机牌\n数据");
     EXPECT_FALSE(ExtensionDataManager::getQRImageName());
+    EXPECT_FALSE(pass->codeImageButton->backgroundImage());
     pass->boardcardDataSucceed(reply(pngList()));
     EXPECT_FALSE(pass->codeImage->isHidden());
     EXPECT_EQ(ExtensionDataManager::getQRImageName(), PassbookInterfaceController::qrImageName(pass->tripData()));
+    // The small code shows on this first visit already.
+    EXPECT_TRUE(pass->codeImageButton->backgroundImage());
+}
+
+// The pass details on both faces: cities, flight and seat each read whole.
+TEST_F(WatchScreensTest, ThePassDetailsReadWholeOnBothFaces) {
+    for (int mm : {42, 38}) {
+        SCOPED_TRACE(std::to_string(mm) + " mm");
+        const cg::Size face = watchkit::InterfaceDevice::screenSizeFor(mm);
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(face.width));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(face.height));
+        Watch::reset();
+        logIn();
+        auto home = launch();
+        ns::Value data = homeData(true);
+        ns::Value t = data["ptraveldata"];
+        t.set("pbegcity", "乌鲁木齐");
+        t.set("pendcity", "呼和浩特");
+        t.set("pflynum", "CA1501");
+        t.set("pseatnum", "32K");
+        data.set("ptraveldata", t);
+        ExtensionDataManager::saveHomePageInfo(data);
+        home->callback(MainInterfaceController::kHomeInfoNotification);
+        auto pass = page<PassbookInterfaceController>(2);
+        ASSERT_TRUE(pass);
+        Watch::shared()->showPage(2);
+        pass->hidenCodeImage();
+        Watch::shared()->screen()->view()->layoutIfNeeded();
+        const auto& box = pass->infoGroup->view();
+        for (const auto& l : {pass->depAirportLabel, pass->arrAirportLabel, pass->flightNumLabel, pass->seatNumLabel}) {
+            const cg::Rect r = l->view()->convertRectToView(l->view()->bounds(), box.get());
+            EXPECT_GE(r.size.width + 0.5, l->fittingSize(1000).width) << l->text();
+            EXPECT_GE(r.minX(), -0.5) << l->text();
+            EXPECT_LE(r.maxX(), box->bounds().size.width + 0.5) << l->text();
+        }
+        // The two values lie apart, each in its own half.
+        const cg::Rect f = pass->flightNumLabel->view()->convertRectToView(pass->flightNumLabel->view()->bounds(), box.get());
+        const cg::Rect seat = pass->seatNumLabel->view()->convertRectToView(pass->seatNumLabel->view()->bounds(), box.get());
+        EXPECT_LE(f.maxX(), seat.minX());
+    }
 }
 
 TEST_F(WatchScreensTest, AStoredPictureOfThisTripIsShownWithoutACallAndAnotherTripsIsRemoved) {

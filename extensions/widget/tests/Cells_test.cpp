@@ -5,9 +5,11 @@
 
 #include "WidgetTesting.h"
 #include "extensions/common/UIColorUtil.h"
+#include "extensions/widget/TEDesign.h"
 #include "extensions/widget/TEMyJourneyCell.h"
 #include "extensions/widget/TESubFlightCell.h"
 #include "ns/Settings.h"
+#include "ui/Font.h"
 
 namespace cells_test {
 
@@ -25,22 +27,34 @@ std::shared_ptr<TESubFlightCell> subFlightCell() {
 TEST(TESubFlightCell, TheStatusWordChoosesTheQualifiersAndTheColour) {
     const ui::Color green = UIColorUtil::colorFromHexNumber(0xFF76BC55);
     const ui::Color red = UIColorUtil::colorFromHexNumber(0xFFEA1A14);
+    // 实际 stands only before an actual time; a planned one reads 预计 or 计划.
     struct Case {
-        const char* status;
-        const char* departure;
-        const char* arrival;
+        const char *status, *actualOff, *actualOn;
+        const char *departure, *departureTime, *arrival, *arrivalTime;
         bool green;
     };
-    const Case cases[] = {{"计划", "预计", "预计", true}, {"延误", "预计", "预计", false}, {"起飞", "实际", "预计", true},
-                          {"到达", "实际", "实际", true}, {"返航", "实际", "实际", false}, {"", "实际", "实际", false}};
+    const Case cases[] = {
+        {"计划", "", "", "预计", "08:00", "预计", "10:15", true},
+        {"延误", "", "", "预计", "08:00", "预计", "10:15", false},
+        {"起飞", "08:12", "", "实际", "08:12", "预计", "10:15", true},
+        {"起飞", "", "", "计划", "08:00", "预计", "10:15", true},
+        {"到达", "08:12", "10:02", "实际", "08:12", "实际", "10:02", true},
+        {"到达", "", "", "计划", "08:00", "计划", "10:15", true},
+        {"返航", "08:12", "", "实际", "08:12", "计划", "10:15", false},
+        {"", "", "", "计划", "08:00", "计划", "10:15", false},
+    };
     auto cell = subFlightCell();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        cell->setData(widget_testing::followed("CA1501", "2016-05-10", c.status));
+        SCOPED_TRACE(std::string(c.status) + " " + c.actualOff + " " + c.actualOn);
+        ns::Value record = widget_testing::followed("CA1501", "2016-05-10", c.status);
+        record.set("prealtime1", c.actualOff);
+        record.set("prealtime2", c.actualOn);
+        cell->setData(record);
         EXPECT_EQ(cell->flightStatusLabel()->text(), c.status);
         EXPECT_EQ(cell->startStatusLabel()->text(), c.departure);
+        EXPECT_EQ(cell->startTimeLabel()->text(), c.departureTime);
         EXPECT_EQ(cell->endStatusLabel()->text(), c.arrival);
-        EXPECT_EQ(cell->startTimeLabel()->text(), "08:00");
+        EXPECT_EQ(cell->endTimeLabel()->text(), c.arrivalTime);
         EXPECT_EQ(cell->flightStatusLabel()->textColor(), c.green ? green : red);
     }
 
@@ -126,6 +140,33 @@ TEST(TEMyJourneyCell, PartsLieInTheirColumnsAndMoveByTheInsetFromSystemTen) {
         EXPECT_EQ(cell->checkinButton()->frame().size.height, 105);
         EXPECT_EQ(cell->infoView()->frame(), cg::Rect(0, 0, 320, 105));
         EXPECT_EQ(cell->bottomLine()->frame(), cg::Rect(0, 105, cell->contentView()->frame().size.width, 0.5));
+    }
+}
+
+// In the Today view, 48 points narrower than the screen, the check-in column
+// ends at the view's edge and 点击立即值机 reads on one line.
+TEST(TEMyJourneyCell, TheCheckInColumnStaysInTheViewOnOneLine) {
+    for (const auto& [width, height] : {std::pair{320, 568}, std::pair{375, 667}, std::pair{414, 736}}) {
+        SCOPED_TRACE(width);
+        useScreen(width, height);
+        auto cell = ui::TableViewCell::createWithStyle<TEMyJourneyCell>(ui::TableViewCellStyle::Default, "MyJourneyCell");
+        const double view = width - te_design::horizontal(48);
+        cell->myJourneyButtonSubTitleLabel()->setText("点击立即值机");
+        cell->setFrame({0, 0, view, 105});
+        cell->layoutIfNeeded();
+        const auto& sub = cell->myJourneyButtonSubTitleLabel();
+        for (const auto& v : std::initializer_list<ui::ViewPtr>{cell->checkinButton(), cell->myJourneyButtonTitleLabel(), sub})
+            EXPECT_LE(v->frame().maxX(), view + 1e-9);
+        auto probe = ui::Label::create();
+        probe->setFont(sub->font());
+        probe->setText(sub->text());
+        EXPECT_LE(probe->sizeThatFits({1e6, 1e6}).width, sub->frame().size.width + 0.5);
+        EXPECT_GE(sub->font()->pointSize(), te_design::font(13) * 0.85);
+        // A short text keeps the full size.
+        cell->myJourneyButtonSubTitleLabel()->setText("柜台办理");
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        EXPECT_EQ(sub->font()->pointSize(), te_design::font(13));
     }
 }
 

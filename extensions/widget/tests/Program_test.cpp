@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 
 #include "ZelCore/tests/ServiceTesting.h"
 #include "extensions/common/testing/ProgramRuns.h"
 #include "extensions/common/ExtensionCommandLine.h"
+#include "ns/Clock.h"
 #include "ns/FileManager.h"
 #include "ns/PropertyList.h"
 #include "ns/Settings.h"
@@ -58,7 +61,10 @@ class WidgetProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
+        // The programs' diagnostic lines tell what they were asked.
+        setenv("ZELVANE_LOG", "debug", 1);
     }
+    void TearDown() override { unsetenv("ZELVANE_LOG"); }
     static int run(const std::string& program, const std::string& arguments, std::string* out) {
         return program_runs::run(program, arguments, out);
     }
@@ -119,6 +125,32 @@ TEST_F(WidgetProgram, TheWidgetShowsWhatThePhoneLeftAndItsTapsOpenThePhonesScree
               0)
         << out;
     EXPECT_TRUE(files->fileExistsAtPath(home + "/shots/widget-10.png"));
+}
+
+// With no phone program running, the one a tap starts talks to the widget's
+// back end with the widget's settings.
+TEST_F(WidgetProgram, ThePhoneProgramATapStartsGetsTheWidgetsServerAndSettings) {
+    const std::string home = ns::testing::testHome();
+    const std::string log = home + "/phone-arguments.txt";
+    const std::string phone = home + "/phone.sh";
+    std::ofstream(phone) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log << "'\n";
+    std::filesystem::permissions(phone, std::filesystem::perms::owner_all);
+    const std::string settings = home + "/widget-settings.json";
+    std::ofstream(settings) << "{}";
+    const std::string walk = home + "/walk-tap.txt";
+    std::ofstream(walk) << "show\ntap 您未来无行程,点击查看历史行程\nwait 1\nquit\n";
+    const std::string server = service_testing::SampleBackendProcess::shared().origin();
+    setenv("ZELVANE_PHONE_PROGRAM", phone.c_str(), 1);
+    std::string out;
+    const int status = run("extensions/widget/zelvane-widget",
+                           "--server " + server + " --settings '" + settings + "' --drive '" + walk + "'", &out);
+    unsetenv("ZELVANE_PHONE_PROGRAM");
+    ASSERT_EQ(status, 0) << out;
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return std::filesystem::exists(log); }, 20)) << out;
+    std::ifstream in(log);
+    const std::string started((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(started, "--server\n" + server + "\n--settings\n" + settings +
+                           "\n--open-url\nZelvaneProTodayWidget://MyTrip\n");
 }
 
 }  // namespace widget_program_test

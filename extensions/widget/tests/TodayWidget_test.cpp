@@ -231,6 +231,34 @@ TEST_F(TodayWidgetTest, StatusesMergeIntoTheWholeListByFlightAndDateAndAStaleRep
     // A list that is not a success changes nothing.
     answer(held(70)[0], envelope(ns::Value::dictionary({{"result", 0}})));
     EXPECT_EQ(ExtensionDataManager::getSubFlightArray()[0]["flightNo"], ns::Value("HU7601"));
+
+    // Entries that are no records are passed over: the rows show the flights
+    // around them, never the no-flight line.
+    host->hide();
+    host->show();
+    answer(held(70).back(),
+           envelope(ns::Value::dictionary(
+               {{"result", 1},
+                {"subForSelfList", ns::Value(ns::Array{ns::Value("x"), followed("CA1501", "2016-05-10", "计划"),
+                                                       ns::Value(12), followed("MU5101", "2016-05-11", "计划")})}})));
+    for (long row = 0; row < 2; ++row) {
+        auto cell = std::dynamic_pointer_cast<TESubFlightCell>(page->contentTable()->cellForRowAtIndexPath({1, row}));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_FALSE(cell->noDataLabel() && !cell->noDataLabel()->isHidden()) << row;
+        EXPECT_EQ(cell->flightInfoLabel()->text().substr(0, 6), row == 0 ? "CA1501" : "MU5101");
+    }
+    EXPECT_EQ(rparams(*held(71).back())["searchFlyByCode"].count(), 2u);
+}
+
+TEST_F(TodayWidgetTest, TwentyThousandFollowedFlightsAreKeptAsTheFirstFew) {
+    open();
+    answer(held(70)[0],
+           envelope(ns::Value::dictionary(
+               {{"result", 1}, {"subForSelfList", ns::Value(ns::Array(20000, followed("HU7601", "2016-05-11", "计划")))}})));
+    EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), ExtensionDataManager::kMaxHomeListItems);
+    // Only the two shown are asked for.
+    ASSERT_FALSE(held(71).empty());
+    EXPECT_EQ(rparams(*held(71).back())["searchFlyByCode"].count(), 2u);
 }
 
 TEST_F(TodayWidgetTest, TheCheckInAreaFollowsTheTicketAndKeepsOneAction) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "ns/Bundle.h"
+#include "ns/Log.h"
 #include "ns/SharedLibrary.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
@@ -73,7 +74,7 @@ const V4L2* v4l2Library() {
                              {"v4l2_read", reinterpret_cast<void**>(&v->read)}},
                             &why))
             return v;
-        std::fprintf(stderr, "camera: %s\n", why.c_str());
+        ns::logWarning("camera: %s\n", why.c_str());
         delete v;
         return nullptr;
     }();
@@ -90,7 +91,7 @@ public:
         if (!v4l2_) return;
         fd_ = v4l2_->open(device.c_str(), O_RDWR | O_NONBLOCK);
         if (fd_ < 0) {
-            std::fprintf(stderr, "camera: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
+            ns::logWarning("camera: cannot open %s: %s\n", device.c_str(), std::strerror(errno));
             return;
         }
         v4l2_format fmt{};
@@ -100,7 +101,7 @@ public:
         fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;
         fmt.fmt.pix.field = V4L2_FIELD_ANY;
         if (v4l2_->ioctl(fd_, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24) {
-            std::fprintf(stderr, "camera: %s gives no RGB frames\n", device.c_str());
+            ns::logWarning("camera: %s gives no RGB frames\n", device.c_str());
             v4l2_->close(fd_);
             fd_ = -1;
             return;
@@ -160,7 +161,7 @@ struct FeedState {
             ns::Error error;
             auto image = decodeFile(CameraFeed::resolvePath(name), &error);
             if (!image && !warned) {
-                std::fprintf(stderr, "camera: %s\n", error.localizedDescription().c_str());
+                ns::logWarning("camera: %s\n", error.localizedDescription().c_str());
                 warned = true;
             }
             it = decoded.emplace(name, image.value_or(nullptr)).first;

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ns/Log.h"
 #include "ns/SharedLibrary.h"
+#include "ns/String.h"
 
 namespace av {
 
@@ -38,7 +42,7 @@ const Zbar* zbarLibrary() {
 #define ZEL_ZBAR_SLOT(name) ns::LibraryFunction{#name, reinterpret_cast<void**>(&z->name)},
         if (ns::openLibrary("libzbar.so.0", {ZEL_ZBAR_FUNCTIONS(ZEL_ZBAR_SLOT)}, &why)) return z;
 #undef ZEL_ZBAR_SLOT
-        std::fprintf(stderr, "code reader: %s\n", why.c_str());
+        ns::logWarning("code reader: %s\n", why.c_str());
         delete z;
         return nullptr;
     }();
@@ -80,7 +84,57 @@ std::vector<std::uint8_t> greyOf(const cg::Image& image, std::size_t x0, std::si
     return grey;
 }
 
+// One symbol as zbar read it: its type, its data, its corners in pixels.
+struct ScannedSymbol {
+    const char* type;
+    std::string data;
+    std::vector<std::pair<double, double>> corners;
+};
+
+// The symbols of the grey picture. binary: QR data as the bytes the code
+// holds (a named character set is still converted to UTF-8), else as zbar
+// converts them.
+std::vector<ScannedSymbol> scan(const Zbar& z, std::vector<std::uint8_t>& grey, std::size_t w, std::size_t h,
+                                const std::vector<std::string>& types, bool binary) {
+    std::vector<ScannedSymbol> out;
+    zbar_image_scanner_t* scanner = z.zbar_image_scanner_create();
+    z.zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    for (const auto& s : kSymbologies)
+        if (types.empty() || std::find(types.begin(), types.end(), s.type) != types.end())
+            z.zbar_image_scanner_set_config(scanner, s.symbol, ZBAR_CFG_ENABLE, 1);
+    if (binary) z.zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
+    zbar_image_t* zimage = z.zbar_image_create();
+    z.zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
+    z.zbar_image_set_size(zimage, unsigned(w), unsigned(h));
+    z.zbar_image_set_data(zimage, grey.data(), grey.size(), nullptr);
+    if (z.zbar_scan_image(scanner, zimage) > 0) {
+        for (const zbar_symbol_t* s = z.zbar_image_first_symbol(zimage); s; s = z.zbar_symbol_next(s)) {
+            const char* type = typeOf(z.zbar_symbol_get_type(s));
+            if (!type) continue;
+            ScannedSymbol symbol{type, std::string(z.zbar_symbol_get_data(s), z.zbar_symbol_get_data_length(s)), {}};
+            for (unsigned i = 0; i < z.zbar_symbol_get_loc_size(s); ++i)
+                symbol.corners.emplace_back(double(z.zbar_symbol_get_loc_x(s, i)), double(z.zbar_symbol_get_loc_y(s, i)));
+            out.push_back(std::move(symbol));
+        }
+    }
+    z.zbar_image_destroy(zimage);
+    z.zbar_image_scanner_destroy(scanner);
+    return out;
+}
+
 }  // namespace reader_detail
+
+std::string textOfBytes(const std::string& bytes, const std::string& zbarGuess) {
+    if (ns::isValidUTF8(bytes)) return bytes;
+    // zbar's guess holds kana: Japanese it recognised.
+    const std::u16string guess = ns::toUTF16(zbarGuess);
+    const bool kana = std::any_of(guess.begin(), guess.end(), [](char16_t c) { return c >= 0x3041 && c <= 0x30FF; });
+    if (!kana)
+        if (auto gb = ns::stringFromGB18030Data(ns::Data(bytes.begin(), bytes.end()))) return *gb;
+    if (!zbarGuess.empty() && ns::isValidUTF8(zbarGuess)) return zbarGuess;
+    // Bytes of no known text: what is valid of them.
+    return ns::fromUTF16(ns::toUTF16(bytes));
+}
 
 const std::vector<std::string>& readableCodeTypes() {
     static const std::vector<std::string> types = [] {
@@ -109,38 +163,35 @@ std::vector<ReadCode> readCodes(const cg::Image& image, const std::vector<std::s
     const Zbar* z = zbarLibrary();
     if (!z) return out;
 
-    zbar_image_scanner_t* scanner = z->zbar_image_scanner_create();
-    z->zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    for (const auto& s : kSymbologies)
-        if (types.empty() || std::find(types.begin(), types.end(), s.type) != types.end())
-            z->zbar_image_scanner_set_config(scanner, s.symbol, ZBAR_CFG_ENABLE, 1);
-
     std::vector<std::uint8_t> grey = greyOf(image, x0, y0, w, h);
-    zbar_image_t* zimage = z->zbar_image_create();
-    z->zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
-    z->zbar_image_set_size(zimage, unsigned(w), unsigned(h));
-    z->zbar_image_set_data(zimage, grey.data(), grey.size(), nullptr);
-    if (z->zbar_scan_image(scanner, zimage) > 0) {
-        for (const zbar_symbol_t* s = z->zbar_image_first_symbol(zimage); s; s = z->zbar_symbol_next(s)) {
-            const char* type = typeOf(z->zbar_symbol_get_type(s));
-            if (!type) continue;
-            ReadCode code;
-            code.type = type;
-            code.text.assign(z->zbar_symbol_get_data(s), z->zbar_symbol_get_data_length(s));
-            double minX = 1, minY = 1, maxX = 0, maxY = 0;
-            for (unsigned i = 0; i < z->zbar_symbol_get_loc_size(s); ++i) {
-                const cg::Point p{(double(z->zbar_symbol_get_loc_x(s, i)) + double(x0)) / W,
-                                  (double(z->zbar_symbol_get_loc_y(s, i)) + double(y0)) / H};
-                code.corners.push_back(p);
-                minX = std::min(minX, p.x), minY = std::min(minY, p.y);
-                maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    std::vector<ScannedSymbol> raw = scan(*z, grey, w, h, types, true);
+    std::vector<ScannedSymbol> guessed;  // zbar's own reading of the texts, scanned only when needed
+    std::size_t qrIndex = 0;
+    for (auto& symbol : raw) {
+        ReadCode code;
+        code.type = symbol.type;
+        code.text = std::move(symbol.data);
+        if (code.type == kMetadataObjectTypeQRCode) {
+            // Codes without a named character set hold bytes zbar would guess at
+            // (UTF-8 with a few CJK characters reads as Shift-JIS): valid UTF-8
+            // is taken as it is, anything else as zbar's Japanese or GB 18030.
+            if (!ns::isValidUTF8(code.text)) {
+                if (guessed.empty()) guessed = scan(*z, grey, w, h, {kMetadataObjectTypeQRCode}, false);
+                const std::string guess = qrIndex < guessed.size() ? guessed[qrIndex].data : std::string();
+                code.text = textOfBytes(code.text, guess);
             }
-            if (!code.corners.empty()) code.bounds = {minX, minY, maxX - minX, maxY - minY};
-            out.push_back(std::move(code));
+            ++qrIndex;
         }
+        double minX = 1, minY = 1, maxX = 0, maxY = 0;
+        for (const auto& [px, py] : symbol.corners) {
+            const cg::Point p{(px + double(x0)) / W, (py + double(y0)) / H};
+            code.corners.push_back(p);
+            minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+        }
+        if (!code.corners.empty()) code.bounds = {minX, minY, maxX - minX, maxY - minY};
+        out.push_back(std::move(code));
     }
-    z->zbar_image_destroy(zimage);
-    z->zbar_image_scanner_destroy(scanner);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 
 namespace av {
@@ -18,7 +19,7 @@ std::shared_ptr<Played> played() {
 }  // namespace sound_detail
 
 void playSystemSound(SystemSoundID sound) {
-    std::fprintf(stderr, sound == kSystemSoundIDVibrate ? "vibrate\n" : "system sound %u\n", unsigned(sound));
+    ns::logInfo(sound == kSystemSoundIDVibrate ? "vibrate\n" : "system sound %u\n", unsigned(sound));
     auto p = sound_detail::played();
     std::lock_guard lock(p->mutex);
     p->sounds.push_back(sound);

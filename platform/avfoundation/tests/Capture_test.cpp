@@ -8,11 +8,13 @@
 #include "av/CaptureMetadataOutput.h"
 #include "av/CaptureStillImageOutput.h"
 #include "av/CaptureVideoPreviewLayer.h"
+#include "av/CodeReader.h"
 #include "ns/Clock.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
+#include "ui/Image.h"
 
 namespace capture_test {
 
@@ -232,6 +234,27 @@ TEST(Capture, FramesComeFromTheSettingsFilesInTurnAndBadFilesAreRefused) {
     EXPECT_EQ(av::CameraFeed::nextFrame(), dark);
     av::CameraFeed::useSource();
     EXPECT_EQ(av::CameraFeed::nextFrame()->width(), 640u);
+}
+
+// Codes that name no character set: UTF-8 bytes (read by zbar alone as
+// Shift-JIS), GB 18030 bytes and Shift-JIS bytes each read as written.
+TEST(CodeTexts, EachCharacterSetReadsAsWritten) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"qr-utf8-url.png", "http://www.zelvane.com/机场"},
+        {"qr-gb18030-text.png", "北京首都国际机场T3航站楼"},
+        {"qr-shift-jis-text.png", "東京駅はこちらです"},
+        {"two-codes.png", "QRID=ZV2026TEST 值机"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        auto image = ui::Image::imageWithContentsOfFile(fixture(name));
+        ASSERT_TRUE(image);
+        const auto codes = av::readCodes(*image->CGImage(), {av::kMetadataObjectTypeQRCode});
+        ASSERT_EQ(codes.size(), 1u);
+        EXPECT_EQ(codes[0].text, text);
+    }
+    // Bytes of no text keep what is valid of them and stay valid UTF-8.
+    EXPECT_EQ(av::textOfBytes(std::string("A\xff\xfe" "B", 4), ""), "A\uFFFD\uFFFDB");
 }
 
 }  // namespace capture_test

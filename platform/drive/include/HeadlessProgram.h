@@ -1,9 +1,11 @@
 #pragma once
 // The headless program's host: no window; with a shots folder it writes a
 // PNG of the screen each time another screen has come up and settled
-// (NN-ClassName.png, numbered from 01); with a drive script it walks the
-// program by it and then ends it. The pictures carry a phone's status bar
-// at the top, drawn by the program's own status-bar window.
+// (PROGRAM-NN-TITLE.png, numbered from 01: the screen's title, else its
+// class), unless a drive script names its own pictures (shot NAME), which
+// are then the only ones; with a drive script it walks the program by it and
+// then ends it. The pictures carry a phone's status bar at the top, drawn by
+// the program's own status-bar window.
 
 #include <functional>
 #include <memory>
@@ -57,5 +59,6 @@ private:
     std::string shotKey_;
     std::string topName_;
     int shots_ = 0;
+    bool autoShots_ = false;
     int exitStatus_ = 0;
 };

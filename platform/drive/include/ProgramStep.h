@@ -33,7 +33,15 @@ std::optional<std::string> shotPath(const std::string& shotsDir, const std::stri
 // The program's loop runs for that long on its clock.
 void runFor(double seconds);
 // Runs the loop until done() holds, letting real time pass alongside (for
-// what other programs do); false after realSeconds.
+// what other programs do); false after realSeconds or once interrupted.
 bool waitWithRealTime(const std::function<bool()>& done, double realSeconds);
+
+// A signal (SIGINT, SIGTERM) that ends the walk: every wait of the drive
+// returns at once and no further step runs. Set from the main loop.
+void interrupt(int signal);
+// The signal that interrupted the walk, or 0.
+int interruption();
+// A walk is under way (run() has not returned).
+bool running();
 
 }  // namespace drive

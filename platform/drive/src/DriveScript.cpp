@@ -1,11 +1,14 @@
 #include "DriveScript.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "ns/Clock.h"
 #include "ns/DarwinNotificationCenter.h"
@@ -232,12 +235,30 @@ std::optional<std::string> shotPath(const std::string& shotsDir, const std::stri
     return dir + "/" + name;
 }
 
-void runFor(double seconds) { ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds)); }
+namespace drive_detail {
+std::atomic<int> interruptedBy{0};
+bool walking = false;
+}  // namespace drive_detail
+
+void interrupt(int signal) {
+    drive_detail::interruptedBy.store(signal);
+    // The innermost wait returns; the drive's own waits see the flag.
+    ns::RunLoop::main().stop();
+}
+
+int interruption() { return drive_detail::interruptedBy.load(); }
+
+bool running() { return drive_detail::walking; }
+
+void runFor(double seconds) {
+    if (interruption()) return;
+    ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(seconds));
+}
 
 bool waitWithRealTime(const std::function<bool()>& done, double realSeconds) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (!done()) {
-        if (std::chrono::steady_clock::now() >= limit) return false;
+        if (interruption() || std::chrono::steady_clock::now() >= limit) return false;
         runFor(0.1);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -361,13 +382,16 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
 }
 
 Script parseFile(const std::string& path, const ProgramSteps& programSteps) {
-    const auto text = ns::FileManager::defaultManager()->readString(path);
-    if (!text) {
+    // Read as a stream: a script may come through a pipe (<(...)).
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
         Script script;
         script.error = "cannot read the drive script " + path;
         return script;
     }
-    return parse(*text, programSteps);
+    return parse(text.str(), programSteps);
 }
 
 bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }
@@ -376,17 +400,20 @@ void settle(double maxSeconds) {
     const double limit = ns::Clock::mediaTime() + maxSeconds;
     ui::testing::runLoopTurn();
     auto app = ui::Application::sharedApplication();
-    while ((drive_detail::animates(*app->screenLayer()) || drive_detail::scrolling()) && ns::Clock::mediaTime() < limit)
+    while ((drive_detail::animates(*app->screenLayer()) || drive_detail::scrolling()) && ns::Clock::mediaTime() < limit &&
+           !interruption())
         runFor(0.05);
     runFor(0.05);
 }
 
-std::optional<std::string> run(const std::vector<Step>& steps, const std::string& shotsDir,
-                               const std::function<bool(const std::string& path)>& shot,
-                               const ProgramSteps& programSteps) {
-    using namespace drive_detail;
+namespace drive_detail {
+
+// One step; the message of a step that could not be done.
+std::optional<std::string> runStep(const Step& step, const std::string& shotsDir,
+                                   const std::function<bool(const std::string& path)>& shot,
+                                   const ProgramSteps& programSteps) {
     using ui::testing::SwipeDirection;
-    for (const Step& step : steps) {
+    {
         switch (step.kind) {
             case StepKind::Tap: {
                 auto p = pointForText(step.text);
@@ -456,6 +483,7 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
             case StepKind::WaitText: {
                 const double limit = ns::Clock::mediaTime() + step.seconds;
                 while (!pointForText(step.text)) {
+                    if (interruption()) return std::nullopt;
                     if (ns::Clock::mediaTime() >= limit)
                         return lineError(step.line, quoted(step.text) + " did not appear within " +
                                                         ns::Value(step.seconds).stringValue() + " s");
@@ -517,6 +545,27 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
             case StepKind::Quit:
                 return std::nullopt;
         }
+    }
+    return std::nullopt;
+}
+
+}  // namespace drive_detail
+
+std::optional<std::string> run(const std::vector<Step>& steps, const std::string& shotsDir,
+                               const std::function<bool(const std::string& path)>& shot,
+                               const ProgramSteps& programSteps) {
+    using namespace drive_detail;
+    walking = true;
+    struct Done {
+        ~Done() { walking = false; }
+    } done;
+    for (const Step& step : steps) {
+        // A signal ends the walk between steps; a step it cut short reports nothing.
+        if (interruption()) return std::nullopt;
+        auto failure = runStep(step, shotsDir, shot, programSteps);
+        if (interruption()) return std::nullopt;
+        if (failure) return failure;
+        if (step.kind == StepKind::Quit) break;
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "ns/Clock.h"
 #include "ns/Dispatch.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ui/Application.h"
 #include "ui/GraphicsContext.h"
 #include "ui/NavigationController.h"
@@ -32,6 +33,17 @@ ui::ViewControllerPtr frontmost(ui::ViewControllerPtr vc) {
     return vc;
 }
 
+// What a person calls the screen: its title, else its class ("/" left out).
+std::string pictureName(const ui::ViewControllerPtr& top) {
+    if (!top) return "screen";
+    std::string name = top->title();
+    if (name.empty()) name = top->navigationItem()->title();
+    if (name.empty()) name = top->className();
+    for (char& c : name)
+        if (c == '/' || c == ' ') c = '-';
+    return name;
+}
+
 }  // namespace headless_program_detail
 
 HeadlessProgram::HeadlessProgram(std::optional<std::string> shotsDir, std::optional<std::vector<drive::Step>> steps,
@@ -40,14 +52,20 @@ HeadlessProgram::HeadlessProgram(std::optional<std::string> shotsDir, std::optio
       steps_(std::move(steps)),
       statusBar_(std::move(statusBar)),
       programSteps_(std::move(programSteps)),
-      programName_(std::move(programName)) {}
+      programName_(std::move(programName)) {
+    // A walk that names its pictures keeps only those: no second copy of a screen.
+    autoShots_ = shotsDir_.has_value();
+    if (steps_)
+        for (const auto& step : *steps_)
+            if (step.kind == drive::StepKind::Shot) autoShots_ = false;
+}
 
 HeadlessProgram::~HeadlessProgram() { stop(); }
 
 bool HeadlessProgram::start(ui::Application& application, ns::Error* error) {
     if (!host_.start(application, error)) return false;
-    if (shotsDir_) {
-        if (!ns::FileManager::defaultManager()->createDirectoryAtPath(*shotsDir_, true, error)) return false;
+    if (shotsDir_ && !ns::FileManager::defaultManager()->createDirectoryAtPath(*shotsDir_, true, error)) return false;
+    if (autoShots_) {
         observer_ = ns::RunLoop::main().addObserver(ns::RunLoop::BeforeWaiting,
                                                     [this](ns::RunLoop::Activity) { screenMayHaveChanged(); });
     }
@@ -132,9 +150,8 @@ void HeadlessProgram::checkSettled() {
     shotKey_ = lastKey_;
     auto window = app->keyWindow();
     auto top = window ? headless_program_detail::frontmost(ui::rootViewController(*window)) : nullptr;
-    const std::string name = top ? top->className() : std::string("screen");
     char number[12];
     std::snprintf(number, sizeof number, "%02d", ++shots_);
-    const std::string path = *shotsDir_ + "/" + number + "-" + name + ".png";
-    if (!writeScreen(path)) std::fprintf(stderr, "%s: cannot write %s\n", programName_.c_str(), path.c_str());
+    const std::string path = *shotsDir_ + "/" + programName_ + "-" + number + "-" + headless_program_detail::pictureName(top) + ".png";
+    if (!writeScreen(path)) ns::logWarning("%s: cannot write %s\n", programName_.c_str(), path.c_str());
 }

@@ -5,14 +5,18 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 
+#include "ProgramStep.h"
 #include "ns/RunLoop.h"
 #include "ui/Application.h"
 
 namespace program_signals_detail {
 
 pid_t mainThread = 0;
+std::atomic<int> ending{0};
 
 // Threads that libraries start before main (the script engine's) do not
 // block the signals, so the kernel may hand one to them: it goes on to the
@@ -23,7 +27,25 @@ void forward(int signal) {
     errno = saved;
 }
 
+[[noreturn]] void endNow(int signal) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
 }  // namespace program_signals_detail
+
+int endingSignal() { return program_signals_detail::ending.load(); }
+
+void endBySignalIfOne() {
+    if (const int s = endingSignal()) program_signals_detail::endNow(s);
+}
 
 void endOnSignals() {
     namespace d = program_signals_detail;
@@ -46,8 +68,16 @@ void endOnSignals() {
     }
     ns::RunLoop::main().addFileDescriptor(fd, ns::RunLoop::kRead, [](int fd, unsigned) {
         signalfd_siginfo info;
-        while (read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        int heard = 0;
+        while (read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) heard = int(info.ssi_signo);
+        if (!heard) return;
+        // The second signal: the person does not want to wait for the first.
+        if (d::ending.exchange(heard)) d::endNow(heard);
+        if (drive::running()) {
+            // The walk ends at once; its host then terminates the application.
+            drive::interrupt(heard);
+        } else if (auto* app = ui::Application::live()) {
+            app->terminate();
         }
-        if (auto* app = ui::Application::live()) app->terminate();
     });
 }

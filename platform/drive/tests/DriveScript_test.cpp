@@ -4,6 +4,7 @@
 #include "DriveScript.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ns/Clock.h"
 #include "ns/DarwinNotificationCenter.h"
@@ -31,6 +32,21 @@ TEST(DriveScript, SignalsAreReadWithTheirNameAndWaitingTime) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(drive::parse(bad).error.empty());
     }
+}
+
+// A script handed over as a pipe, as the shell's <(...) does, reads as a file does.
+TEST(DriveScript, AScriptReadsFromAPipe) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string text = "signal phone-ready\nwait-signal handoff 30\n";
+    ASSERT_EQ(::write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fds[1]);
+    const auto script = drive::parseFile("/proc/self/fd/" + std::to_string(fds[0]));
+    ::close(fds[0]);
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_EQ(script.steps[1].text, "handoff");
+    EXPECT_FALSE(drive::parseFile(ns::testing::testHome() + "/missing.txt").error.empty());
 }
 
 // A program that starts waiting after the signal still sees it; one that

@@ -9,6 +9,7 @@
 
 #include "ns/FileManager.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/Singleton.h"
 
@@ -80,7 +81,7 @@ Bundle::Bundle(std::string path, std::string infoFileName) : path_(std::move(pat
     if (parsed && parsed->isDictionary())
         info_ = std::move(*parsed);
     else
-        std::fprintf(stderr, "Bundle: cannot read %s: %s\n", infoPath.c_str(),
+        ns::logWarning("Bundle: cannot read %s: %s\n", infoPath.c_str(),
                      parsed ? "not a JSON object" : error.localizedDescription().c_str());
 }
 

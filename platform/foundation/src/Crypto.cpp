@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "ns/Base64.h"
+#include "ns/Log.h"
 
 namespace ns::crypto {
 namespace crypto_detail {
@@ -46,7 +47,7 @@ bool legacyAvailable() {
         available = gLegacy != nullptr && gDefault != nullptr;
         ERR_clear_error();
         std::atexit(unloadProviders);
-        if (!available) std::fprintf(stderr, "Crypto: OpenSSL's legacy provider is not available; DES is off\n");
+        if (!available) ns::logWarning("Crypto: OpenSSL's legacy provider is not available; DES is off\n");
     });
     return available;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "ns/Crypto.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/RunLoop.h"
 #include "ns/Sandbox.h"
@@ -61,7 +62,7 @@ void logRefusedPeer(int fd, const char* what) {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) cred.uid = static_cast<uid_t>(-1);
-    std::fprintf(stderr, "ipc: refused %s of uid %ld (pid %ld)\n", what, static_cast<long>(cred.uid),
+    ns::logWarning("ipc: refused %s of uid %ld (pid %ld)\n", what, static_cast<long>(cred.uid),
                  static_cast<long>(cred.pid));
 }
 

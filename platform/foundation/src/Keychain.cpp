@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 
 namespace ns {
@@ -155,7 +156,7 @@ LoadResult load(const std::string& path, Items& items) {
     items.clear();
     const std::string aside = path + ".corrupt";
     if (::rename(path.c_str(), aside.c_str()) != 0) return LoadResult::Failed;
-    std::fprintf(stderr, "Keychain: the store did not read back; set aside as %s\n", aside.c_str());
+    ns::logWarning("Keychain: the store did not read back; set aside as %s\n", aside.c_str());
     return LoadResult::Missing;
 }
 

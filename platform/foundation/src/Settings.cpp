@@ -10,6 +10,7 @@
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 
 namespace ns {
@@ -31,7 +32,7 @@ std::optional<Value> readObject(const std::string& path) {
     std::optional<Value> v;
     if (text) v = json::parse(*text, &error);
     if (v && v->isDictionary()) return v;
-    std::fprintf(stderr, "Settings: cannot read %s: %s\n", path.c_str(),
+    ns::logWarning("Settings: cannot read %s: %s\n", path.c_str(),
                  v ? "not a JSON object" : error.localizedDescription().c_str());
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IpcSocket.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
@@ -28,6 +29,10 @@ std::shared_ptr<Listener> listener() {
     return sharedInstance<Listener>([] { return std::make_shared<Listener>(); });
 }
 
+std::vector<std::string>& launchArguments() {
+    return *sharedInstance<std::vector<std::string>>([] { return std::make_shared<std::vector<std::string>>(); });
+}
+
 std::string programPath() {
     if (const char* p = std::getenv("ZELVANE_PHONE_PROGRAM"); p && *p) return p;
     return Settings::shared()->string("phoneProgram");
@@ -36,18 +41,26 @@ std::string programPath() {
 bool launch(const std::string& url) {
     std::string program = programPath();
     if (program.empty()) {
-        std::fprintf(stderr, "URLOpener: no phone program to start (ZELVANE_PHONE_PROGRAM or setting phoneProgram)\n");
+        ns::logWarning("URLOpener: no phone program to start (ZELVANE_PHONE_PROGRAM or setting phoneProgram)\n");
         return false;
     }
     std::string failure;
-    if (!spawnDetached({program, URLOpener::kLaunchArgument, url}, false, &failure)) {
-        std::fprintf(stderr, "URLOpener: cannot start %s: %s\n", program.c_str(), failure.c_str());
+    std::vector<std::string> argv{program};
+    for (const auto& a : launchArguments()) argv.push_back(a);
+    argv.push_back(URLOpener::kLaunchArgument);
+    argv.push_back(url);
+    if (!spawnDetached(argv, false, &failure)) {
+        ns::logWarning("URLOpener: cannot start %s: %s\n", program.c_str(), failure.c_str());
         return false;
     }
     return true;
 }
 
 }  // namespace opener_detail
+
+void URLOpener::setLaunchArguments(std::vector<std::string> arguments) {
+    opener_detail::launchArguments() = std::move(arguments);
+}
 
 void URLOpener::openURL(const std::string& url, std::function<void(bool success)> completion) {
     ipc_detail::CallCodes codes{opener_detail::kDomain, opener_detail::kNotRunning, 2, 3};

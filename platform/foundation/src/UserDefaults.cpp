@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ns/Bundle.h"
+#include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/Sandbox.h"
 #include "ns/Singleton.h"
@@ -29,6 +30,10 @@ namespace ns {
 namespace userdefaults_detail {
 
 using posix_io::writeAll;
+
+// The largest defaults file read: a bigger one took the extensions most of a
+// minute and hundreds of megabytes to start, and is set aside instead.
+constexpr std::uint64_t kMaxFileSize = 32u << 20;
 
 // What tells one version of a file from another without reading it.
 struct FileIdentity {
@@ -69,7 +74,7 @@ PendingSync& pending() {
 }
 
 void syncPath(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -170,7 +175,7 @@ struct UserDefaults::State {
         explicit FileLock(State& s) : s_(s) {
             if (s_.lockFd < 0) s_.lockFd = ::open(s_.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (s_.lockFd < 0) {
-                std::fprintf(stderr, "UserDefaults: cannot open the lock file %s: %s\n", s_.lockPath.c_str(),
+                ns::logWarning("UserDefaults: cannot open the lock file %s: %s\n", s_.lockPath.c_str(),
                              std::strerror(errno));
                 return;
             }
@@ -207,12 +212,16 @@ struct UserDefaults::State {
         }
         if (ud::identityOf(st) == seen) return;
 
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without blocking: a pipe in the file's place would hold the program
+        // for ever. Only a regular file of a sound size is read; anything else
+        // is set aside below as an unreadable one.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return;  // replaced or removed meanwhile; the next access looks again
         struct stat fst {};
         Data data;
         bool readOk = ::fstat(fd, &fst) == 0;
-        if (readOk) {
+        const bool readable = readOk && S_ISREG(fst.st_mode) && std::uint64_t(fst.st_size) <= ud::kMaxFileSize;
+        if (readable) {
             data.resize(static_cast<std::size_t>(fst.st_size));
             std::size_t got = 0;
             while (got < data.size()) {
@@ -226,7 +235,7 @@ struct UserDefaults::State {
         ::close(fd);
         if (!readOk) return;
 
-        auto parsed = readPropertyList(data);
+        auto parsed = readable ? readPropertyList(data) : std::nullopt;
         if (parsed && parsed->isDictionary()) {
             values = std::move(*parsed);
             seen = ud::identityOf(fst);
@@ -267,14 +276,14 @@ struct UserDefaults::State {
         std::string target = base;
         for (int n = 2; n < 100; ++n) {
             if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                std::fprintf(stderr, "UserDefaults: %s is not a readable property list; moved it to %s\n", path.c_str(),
+                ns::logWarning("UserDefaults: %s is not a readable property list; moved it to %s\n", path.c_str(),
                              target.c_str());
                 return;
             }
             if (errno != EEXIST) break;
             target = base + "-" + std::to_string(n);
         }
-        std::fprintf(stderr, "UserDefaults: %s is not a readable property list and could not be moved: %s\n",
+        ns::logWarning("UserDefaults: %s is not a readable property list and could not be moved: %s\n",
                      path.c_str(), std::strerror(errno));
     }
 
@@ -285,7 +294,7 @@ struct UserDefaults::State {
         Error error;
         auto data = writePropertyList(values, PropertyListFormat::Binary, &error);
         if (!data) {
-            std::fprintf(stderr, "UserDefaults: cannot encode %s: %s\n", path.c_str(),
+            ns::logWarning("UserDefaults: cannot encode %s: %s\n", path.c_str(),
                          error.localizedDescription().c_str());
             return false;
         }
@@ -311,7 +320,7 @@ struct UserDefaults::State {
             if (!ok) ::unlink(tmp.c_str());
         }
         if (!ok) {
-            std::fprintf(stderr, "UserDefaults: cannot write %s: %s\n", path.c_str(), std::strerror(err));
+            ns::logWarning("UserDefaults: cannot write %s: %s\n", path.c_str(), std::strerror(err));
             return false;
         }
         seen = ud::identityOf(st);
@@ -437,11 +446,11 @@ Value UserDefaults::dictionaryForKey(std::string_view key) const {
 
 bool UserDefaults::setObject(const Value& value, std::string_view key) {
     if (!isPropertyListText(key)) {
-        std::fprintf(stderr, "UserDefaults: a key with a NUL character or invalid UTF-8 cannot be stored\n");
+        ns::logWarning("UserDefaults: a key with a NUL character or invalid UTF-8 cannot be stored\n");
         return false;
     }
     if (!value.isAbsent() && !isPropertyList(value)) {
-        std::fprintf(stderr, "UserDefaults: the value for \"%.*s\" is not a property list; not stored\n",
+        ns::logWarning("UserDefaults: the value for \"%.*s\" is not a property list; not stored\n",
                      static_cast<int>(key.size()), key.data());
         return false;
     }

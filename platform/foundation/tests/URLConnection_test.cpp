@@ -18,6 +18,7 @@
 #include "ns/Reachability.h"
 #include "ns/ReplyPatience.h"
 #include "ns/Settings.h"
+#include "ns/Singleton.h"
 #include "ns/Timer.h"
 
 namespace urlconnection_test {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,34 @@ TEST(UserDefaults, HostileFilesAreSetAsideAndTheProgramGoesOn) {
     EXPECT_FALSE(d->setObject(ns::Value("a\xff"), "b"));
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(d->objectForKey("b").exists());
+}
+
+// What stands where the file belongs is no regular file of a sound size: the
+// domain starts empty without waiting for it, and the next write replaces it.
+TEST(UserDefaults, APipeADeviceOrAHugeFileIsSetAsideWithoutWaiting) {
+    const std::vector<std::pair<const char*, std::function<bool(const std::string&)>>> places = {
+        {"pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        {"device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }},
+        {"huge", [](const std::string& p) {
+             // Sparse: 40 MB of nothing but a valid start.
+             if (!ns::FileManager::defaultManager()->writeString("<plist><dict/></plist>", p)) return false;
+             return ::truncate(p.c_str(), 40 << 20) == 0;
+         }},
+    };
+    for (const auto& [name, make] : places) {
+        SCOPED_TRACE(name);
+        auto probe = ns::UserDefaults::createWithSuiteName(std::string("odd-") + name);
+        std::filesystem::create_directories(std::filesystem::path(probe->path()).parent_path());
+        ASSERT_TRUE(make(probe->path()));
+        auto d = ns::UserDefaults::createWithSuiteName(std::string("odd-") + name);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(d->objectForKey("k").exists());
+        EXPECT_TRUE(d->setObject(ns::Value("after"), "k"));
+        d->synchronize();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(corruptCopies(d->path()).size(), 1u);
+        EXPECT_EQ(ns::readPropertyListFromFile(d->path()), ns::Value::dictionary({{"k", "after"}}));
+    }
 }
 
 TEST(UserDefaults, AKilledWritersTemporaryFileIsRemovedAtTheNextOpen) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "ns/Bundle.h"
+#include "ns/Log.h"
 #include "ns/String.h"
 
 namespace ui::text {
@@ -62,10 +63,10 @@ System& system() {
         if (!conf.empty())
             setenv("FONTCONFIG_FILE", conf.c_str(), 1);
         else
-            std::fprintf(stderr, "text: resources/fonts.conf not found; using the system's fonts\n");
+            ns::logWarning("text: resources/fonts.conf not found; using the system's fonts\n");
         // fontconfig reads FONTCONFIG_FILE once, here, before Pango's own start-up
         // thread can; the font map then uses this current configuration.
-        if (!FcInit()) std::fprintf(stderr, "text: fontconfig did not start\n");
+        if (!FcInit()) ns::logWarning("text: fontconfig did not start\n");
         s->config = FcConfigGetCurrent();
         s->fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         s->context = pango_font_map_create_context(s->fontMap);

@@ -5,6 +5,7 @@
 
 #include "ns/Bundle.h"
 #include "ns/Device.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/Screen.h"
@@ -46,7 +47,7 @@ std::shared_ptr<TodayViewHost> TodayViewHost::createWithPrincipalClass() {
     const ns::Class* cls = name.isString() ? ns::Class::named(name.asString()) : nullptr;
     auto controller = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
     if (!controller) {
-        std::fprintf(stderr, "Today view: no widget class \"%s\"\n", name.stringValue().c_str());
+        ns::logWarning("Today view: no widget class \"%s\"\n", name.stringValue().c_str());
         return nullptr;
     }
     return createWithWidget(controller);

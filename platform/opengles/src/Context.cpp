@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cg/Image.h"
+#include "ns/Log.h"
 
 ZEL_DEFINE_CLASS_NAMED(eagl::Context, "EAGLContext")
 ZEL_DEFINE_CLASS_NAMED(ca::EAGLLayer, "CAEAGLLayer")
@@ -27,12 +28,12 @@ EGLDisplay display() {
         EGLDisplay dpy = EGL_NO_DISPLAY;
         if (getPlatformDisplay) dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (dpy == EGL_NO_DISPLAY) {
-            std::fprintf(stderr, "EAGLContext: no surfaceless EGL display\n");
+            ns::logWarning("EAGLContext: no surfaceless EGL display\n");
             return EGL_NO_DISPLAY;
         }
         EGLint major = 0, minor = 0;
         if (!eglInitialize(dpy, &major, &minor)) {
-            std::fprintf(stderr, "EAGLContext: eglInitialize failed (0x%x)\n", eglGetError());
+            ns::logWarning("EAGLContext: eglInitialize failed (0x%x)\n", eglGetError());
             return EGL_NO_DISPLAY;
         }
         eglBindAPI(EGL_OPENGL_ES_API);
@@ -66,7 +67,7 @@ std::shared_ptr<Context> Context::createWithAPI(RenderingAPI api) {
                                         EGLint(api == RenderingAPI::OpenGLES1 ? 1 : int(api)), EGL_NONE};
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttributes);
     if (ctx == EGL_NO_CONTEXT) {
-        std::fprintf(stderr, "EAGLContext: eglCreateContext failed (0x%x)\n", eglGetError());
+        ns::logWarning("EAGLContext: eglCreateContext failed (0x%x)\n", eglGetError());
         return nullptr;
     }
     auto c = std::make_shared<Context>();
@@ -94,7 +95,7 @@ bool Context::setCurrentContext(const std::shared_ptr<Context>& context) {
     }
     if (dpy == EGL_NO_DISPLAY) return false;
     if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, context->impl_->context)) {
-        std::fprintf(stderr, "EAGLContext: eglMakeCurrent failed (0x%x)\n", eglGetError());
+        ns::logWarning("EAGLContext: eglMakeCurrent failed (0x%x)\n", eglGetError());
         return false;
     }
     egl_display::current = context;

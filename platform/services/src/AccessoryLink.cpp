@@ -12,6 +12,7 @@
 
 #include "ns/Crypto.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
@@ -79,10 +80,25 @@ std::shared_ptr<AccessoryLink> AccessoryLink::adopt(int fd, bool expectIdentity)
     link->expectIdentity_ = expectIdentity;
     setNonBlocking(fd);
     link->watch();
+    if (expectIdentity) {
+        std::weak_ptr<AccessoryLink> weak = link;
+        link->identityTimer_ = ns::Timer::scheduledTimerWithTimeInterval(kIdentityDeadline, false, [weak](ns::Timer&) {
+            auto self = weak.lock();
+            if (!self || !self->expectIdentity_) return;
+            std::fprintf(stderr, "sdl: dropped an accessory that did not identify itself\n");
+            self->fail();
+        });
+    }
     return link;
 }
 
+void AccessoryLink::stopIdentityTimer() {
+    if (identityTimer_) identityTimer_->invalidate();
+    identityTimer_.reset();
+}
+
 AccessoryLink::~AccessoryLink() {
+    stopIdentityTimer();
     if (fd_ >= 0) {
         ns::RunLoop::main().removeFileDescriptor(fd_);
         ::close(fd_);
@@ -112,6 +128,7 @@ void AccessoryLink::sendMessage(ServiceType service, std::uint8_t sessionID, con
 }
 
 void AccessoryLink::close() {
+    stopIdentityTimer();
     if (fd_ < 0) return;
     if (!out_.empty()) {
         // Best effort: what the socket takes now.
@@ -142,7 +159,8 @@ void AccessoryLink::writeSome() {
 
 void AccessoryLink::readSome() {
     std::uint8_t buf[16384];
-    for (;;) {
+    // The rest waits for the next wake-up: the socket stays readable.
+    for (std::size_t taken = 0; taken < kMaxReadPerWake; taken += sizeof buf) {
         const ssize_t r = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
@@ -160,6 +178,7 @@ void AccessoryLink::readSome() {
                 auto identity = ns::json::parse(std::string_view(reinterpret_cast<const char*>(in_.data() + 4), n));
                 if (!identity || !identity->isDictionary()) return fail();
                 expectIdentity_ = false;
+                stopIdentityTimer();
                 reader_.append(in_.data() + 4 + n, in_.size() - 4 - n);
                 in_.clear();
                 if (onIdentity_) onIdentity_(*identity);
@@ -181,6 +200,7 @@ void AccessoryLink::readSome() {
 }
 
 void AccessoryLink::fail() {
+    stopIdentityTimer();
     if (fd_ < 0) return;
     ns::RunLoop::main().removeFileDescriptor(fd_);
     ::close(fd_);
@@ -209,7 +229,7 @@ bool AccessoryListener::listen(AcceptHandler handler, std::string* error) {
             const int c = ::accept4(lfd, nullptr, nullptr, SOCK_CLOEXEC);
             if (c < 0) return;
             if (!sameUser(c)) {
-                std::fprintf(stderr, "sdl: refused an accessory of another user\n");
+                ns::logWarning("sdl: refused an accessory of another user\n");
                 ::close(c);
                 continue;
             }

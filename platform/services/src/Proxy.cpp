@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ea/AccessoryManager.h"
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 #include "sdl/AccessoryLink.h"
 
@@ -63,7 +64,7 @@ std::shared_ptr<Proxy> Proxy::buildProxyWithListener(std::weak_ptr<ProxyListener
 void Proxy::setProtocolMessageFilter(MessageFilter filter) { filterSlot() = std::move(filter); }
 bool Proxy::hasProtocolMessageFilter() { return static_cast<bool>(filterSlot()); }
 
-void Proxy::debugLog(const std::string& text) { std::fprintf(stderr, "sdl: %s\n", text.c_str()); }
+void Proxy::debugLog(const std::string& text) { ns::logDebug("sdl: %s\n", text.c_str()); }
 
 bool Proxy::isConnected() const { return link_ && link_->isOpen() && sessionStarted_; }
 bool Proxy::isListening() const { return accessoryListener_ && accessoryListener_->isListening(); }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "ns/Crypto.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
 #include "services/AlipaySDK.h"
@@ -140,16 +141,27 @@ void Service::auth_V2WithInfo(const std::string& info, const std::string& scheme
     lastInfo_ = info;
     lastScheme_ = scheme;
     pending_ = std::move(callback);
+    state_ = pending_ ? ns::crypto::hexString(ns::crypto::randomBytes(16)) : std::string();
+}
+
+bool Service::takePendingAuthorisation(const std::string& state) {
+    if (!pending_ || state_.empty() || state != state_) return false;
+    pending_ = nullptr;
+    state_.clear();
+    return true;
 }
 
 void Service::processAuth_V2Result(const std::string& url, const Callback& standbyCallback) {
     ++processed_;
-    if (auto waiting = std::move(pending_)) {
+    const ns::Value result = resultFromURL(url);
+    if (pending_ && !state_.empty() && result["state"].stringValue() == state_) {
+        auto waiting = std::move(pending_);
         pending_ = nullptr;
-        waiting(resultFromURL(url));
+        state_.clear();
+        waiting(result);
         return;
     }
-    if (standbyCallback) standbyCallback(resultFromURL(url));
+    if (standbyCallback) standbyCallback(result);
 }
 
 }  // namespace alipay

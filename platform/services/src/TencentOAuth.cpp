@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "ns/Crypto.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
 #include "ns/String.h"
@@ -60,6 +61,7 @@ bool TencentOAuth::authorize(const std::vector<std::string>& permissions, bool) 
     if (!iphoneQQInstalled() || appId_.empty()) return false;
     permissions_ = permissions;
     pending_ = true;
+    state_ = ns::crypto::hexString(ns::crypto::randomBytes(16));
     auto s = tencent_oauth_detail::state();
     std::lock_guard lock(s->mutex);
     s->current = self<TencentOAuth>();
@@ -78,7 +80,10 @@ bool TencentOAuth::handleOpenURL(const std::string& url) {
     else if (query != std::string::npos)
         text = url.substr(query + 1);
     const ns::Value answer = tencent_oauth_detail::pairs(text);
+    // Another program's answer leaves the authorisation waiting.
+    if (state_.empty() || answer["state"].stringValue() != state_) return false;
     pending_ = false;
+    state_.clear();
     auto d = delegate_.lock();
     const std::string token = answer["access_token"].stringValue();
     if (token.empty()) {

@@ -26,7 +26,7 @@ TEST(TencentOpenURL, OnlyTheLastURLIsKeptAndTheAuthorisationStillGetsItsAnswer) 
     EXPECT_EQ(tencent::OAuth::lastHandledURL(), std::optional<std::string>("tencent9999://qzapp/auth#n=999"));
     EXPECT_EQ(delegate->logins, 0);
 
-    const std::string answer = "tencent1104://qzapp/auth#access_token=T&openid=O&expires_in=60";
+    const std::string answer = "tencent1104://qzapp/auth#access_token=T&openid=O&expires_in=60&state=" + oauth->state();
     EXPECT_TRUE(tencent::OAuth::HandleOpenURL(answer));
     EXPECT_EQ(tencent::OAuth::lastHandledURL(), std::optional<std::string>(answer));
     EXPECT_EQ(delegate->logins, 1);

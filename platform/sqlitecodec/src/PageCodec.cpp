@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "ns/Log.h"
+
 namespace sqlc {
 
 namespace page_codec_detail {
@@ -33,7 +35,7 @@ EVP_CIPHER* rc4Cipher() {
     static EVP_CIPHER* cipher = [] {
         OSSL_LIB_CTX* ctx = OSSL_LIB_CTX_new();
         if (!ctx || !OSSL_PROVIDER_load(ctx, "legacy") || !OSSL_PROVIDER_load(ctx, "default")) {
-            std::fprintf(stderr, "sqlc: OpenSSL's legacy provider is missing (RC4)\n");
+            ns::logWarning("sqlc: OpenSSL's legacy provider is missing (RC4)\n");
             return static_cast<EVP_CIPHER*>(nullptr);
         }
         return EVP_CIPHER_fetch(ctx, "RC4", nullptr);

@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "ns/Log.h"
 #include "ui/RemoteNotifications.h"
 
 #include <algorithm>
@@ -204,7 +205,7 @@ void Application::openSystemURL(const std::string& url) {
         std::string number;
         for (char c : url.substr(url.find(':') + 1))
             if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == ',') number += c;
-        std::fprintf(stderr, scheme == "sms" ? "text message to %s\n" : "dialling %s\n", number.c_str());
+        ns::logInfo(scheme == "sms" ? "text message to %s\n" : "dialling %s\n", number.c_str());
         return;
     }
     if (scheme != "http" && scheme != "https" && scheme != "itms-apps") return;
@@ -216,7 +217,7 @@ void Application::openSystemURL(const std::string& url) {
     std::string failure;
     const std::string program = settings->string("urlOpener.program", "xdg-open");
     if (!ns::spawnDetached({program, address}, true, &failure))
-        std::fprintf(stderr, "cannot open a web page with %s: %s\n", program.c_str(), failure.c_str());
+        ns::logWarning("cannot open a web page with %s: %s\n", program.c_str(), failure.c_str());
 }
 
 bool Application::listenForOpenedURLs(ns::Error* error) {
@@ -404,7 +405,7 @@ void Application::registerForRemoteNotifications() {
     remoteRegistered_ = true;
     ns::Error error;
     if (!RemoteNotifications::startListening(*this, &error))
-        std::fprintf(stderr, "push messages cannot reach this program: %s\n", error.localizedDescription().c_str());
+        ns::logWarning("push messages cannot reach this program: %s\n", error.localizedDescription().c_str());
     std::weak_ptr<Application> weak = std::static_pointer_cast<Application>(shared_from_this());
     ns::dispatchAsync(ns::mainQueue(), [weak] {
         auto app = weak.lock();
@@ -453,7 +454,7 @@ int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& mak
         app->deliverOpenURL(options[kApplicationLaunchOptionsURLKey].stringValue());
     ns::Error error;
     if (!host.start(*app, &error)) {
-        std::fprintf(stderr, "cannot show the screen: %s\n", error.localizedDescription().c_str());
+        ns::logWarning("cannot show the screen: %s\n", error.localizedDescription().c_str());
         return 1;
     }
     app->becomeActive();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ns/Log.h"
 #include "ns/Object.h"
 #include "ui/Control.h"
 
@@ -115,7 +116,7 @@ CollectionViewCellPtr CollectionView::dequeueReusableCellWithReuseIdentifier(con
     }
     auto it = registered_.find(key);
     if (it == registered_.end()) {
-        std::fprintf(stderr, "ui::CollectionView: no cell class registered for identifier \"%s\"\n",
+        ns::logWarning("ui::CollectionView: no cell class registered for identifier \"%s\"\n",
                      identifier.c_str());
         return nullptr;
     }
@@ -128,7 +129,7 @@ CollectionViewCellPtr CollectionView::dequeueReusableCellWithReuseIdentifier(con
         cell = std::dynamic_pointer_cast<CollectionViewCell>(it->second->createInstance());
     }
     if (!cell) {
-        std::fprintf(stderr, "ui::CollectionView: class %s makes no cell\n", it->second->name().c_str());
+        ns::logWarning("ui::CollectionView: class %s makes no cell\n", it->second->name().c_str());
         return nullptr;
     }
     cell->reuseIdentifier_ = identifier;
@@ -149,7 +150,7 @@ CollectionReusableViewPtr CollectionView::dequeueReusableSupplementaryViewOfKind
     }
     auto it = registered_.find(key);
     if (it == registered_.end()) {
-        std::fprintf(stderr, "ui::CollectionView: no %s class registered for identifier \"%s\"\n", kind.c_str(),
+        ns::logWarning("ui::CollectionView: no %s class registered for identifier \"%s\"\n", kind.c_str(),
                      identifier.c_str());
         return nullptr;
     }
@@ -251,7 +252,7 @@ void CollectionView::layoutElements() {
             } else {
                 auto cell = ds ? ds->collectionViewCellForItemAtIndexPath(*this, a.indexPath) : nullptr;
                 if (!cell) {
-                    std::fprintf(stderr, "ui::CollectionView: the data source gave no cell for item %s\n",
+                    ns::logWarning("ui::CollectionView: the data source gave no cell for item %s\n",
                                  a.indexPath.description().c_str());
                     continue;
                 }

@@ -5,6 +5,7 @@
 
 #include "ImagePickerScreens.h"
 #include "av/CaptureDevice.h"
+#include "ns/Log.h"
 
 namespace ui {
 
@@ -93,7 +94,7 @@ void ImagePickerController::setDelegate(std::weak_ptr<ImagePickerControllerDeleg
 
 void ImagePickerController::setSourceType(ImagePickerControllerSourceType type) {
     if (!isSourceTypeAvailable(type)) {
-        std::fprintf(stderr, "image picker: source %d is not available\n", int(type));
+        ns::logWarning("image picker: source %d is not available\n", int(type));
         return;
     }
     sourceType_ = type;
@@ -134,7 +135,7 @@ void ImagePickerController::setCameraDevice(ImagePickerControllerCameraDevice de
 bool ImagePickerController::takePicture() {
     auto cam = picker_screens::cameraScreenOf(*this);
     if (!cam || !cam->takePicture()) {
-        std::fprintf(stderr, "image picker: no camera to take a picture with\n");
+        ns::logWarning("image picker: no camera to take a picture with\n");
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "av/CameraFeed.h"
 #include "ns/Device.h"
 #include "ns/FileManager.h"
+#include "ns/Log.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
 #include "ui/BarButtonItem.h"
@@ -30,7 +31,7 @@ ImagePtr loadPicture(const std::string& path) {
     if (!image || !image->CGImage()) return nullptr;
     const auto& cg = *image->CGImage();
     if (std::uint64_t(cg.width()) * cg.height() > ImagePickerController::kMaxPixels) {
-        std::fprintf(stderr, "image picker: %s has too many pixels\n", path.c_str());
+        ns::logWarning("image picker: %s has too many pixels\n", path.c_str());
         return nullptr;
     }
     return image;
@@ -219,7 +220,8 @@ void EditScreen::viewDidLoad() {
     frame->layer()->setBorderColor(Color::whiteColor());
     frame->setUserInteractionEnabled(false);
     root->addSubview(frame);
-    root->addSubview(screens_detail::label("移动和缩放", {0, 10, side, 24}, 17, Color::whiteColor()));
+    // Under the status bar, above the picture.
+    root->addSubview(screens_detail::label("移动和缩放", {0, 20, side, 20}, 17, Color::whiteColor()));
 
     std::weak_ptr<EditScreen> weak = self<EditScreen>();
     auto button = [&](const char* title, double x, std::function<void(EditScreen&)> action) {
@@ -311,7 +313,8 @@ void CameraScreen::viewDidLoad() {
                                    ? ImagePickerControllerCameraDevice::Front
                                    : ImagePickerControllerCameraDevice::Rear);
     });
-    switch_->setFrame({w - 70, 0, 60, 40});
+    // The status bar lies over the bar's upper half.
+    switch_->setFrame({w - 70, 20, 60, 20});
     topBar_->addSubview(switch_);
 
     const double barY = top + previewHeight;

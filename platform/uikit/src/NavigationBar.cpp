@@ -302,7 +302,14 @@ void NavigationBar::layoutSubviews() {
         double w = std::min(f.size.width, b.size.width - 2 * side);
         top->titleView()->setFrame({(b.size.width - w) / 2, (b.size.height - f.size.height) / 2, w, f.size.height});
     }
-    titleLabel_->setFrame({side, 0, std::max(0.0, b.size.width - 2 * side), b.size.height});
+    // Centred on the bar when it fits between equal sides; otherwise, as the
+    // system bar does, in all the room the items leave.
+    const double centred = std::max(0.0, b.size.width - 2 * side);
+    const double wanted = titleLabel_->sizeThatFits({1e6, b.size.height}).width;
+    if (wanted <= centred)
+        titleLabel_->setFrame({side, 0, centred, b.size.height});
+    else
+        titleLabel_->setFrame({left, 0, std::max(0.0, right - left), b.size.height});
 }
 
 cg::Size NavigationBar::sizeThatFits(cg::Size size) const { return {size.width, kHeight}; }

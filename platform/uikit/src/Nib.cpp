@@ -6,6 +6,7 @@
 #include "ns/Bundle.h"
 #include "ns/FileManager.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Label.h"
@@ -80,13 +81,13 @@ std::vector<ViewPtr> loadNibNamed(std::string_view name, ns::Object* owner) {
             outlets.emplace_back(c["outlet"].asString(), it->second);
         }
     if (!fault.empty()) {
-        std::fprintf(stderr, "nib %s: %s\n", file.c_str(), fault.c_str());
+        ns::logWarning("nib %s: %s\n", file.c_str(), fault.c_str());
         return {};
     }
     if (owner)
         for (const auto& [outlet, view] : outlets)
             if (!owner->setValueForKey(outlet, ns::Value(std::static_pointer_cast<ns::Object>(view))))
-                std::fprintf(stderr, "nib %s: the owner has no outlet %s\n", file.c_str(), outlet.c_str());
+                ns::logWarning("nib %s: the owner has no outlet %s\n", file.c_str(), outlet.c_str());
     for (const auto& view : loading.made)
         if (auto* awaking = dynamic_cast<NibAwaking*>(view.get())) awaking->awakeFromNib();
     return top;

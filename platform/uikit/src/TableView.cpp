@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ns/Log.h"
 #include "ns/Object.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
@@ -434,12 +435,12 @@ TableViewCellPtr TableView::dequeueReusableCellWithIdentifier(const std::string&
     if (auto cell = dequeueReusableCellWithIdentifier(identifier)) return cell;
     auto it = registered_.find(identifier);
     if (it == registered_.end()) {
-        std::fprintf(stderr, "ui::TableView: no cell class registered for identifier \"%s\" (row %s)\n",
+        ns::logWarning("ui::TableView: no cell class registered for identifier \"%s\" (row %s)\n",
                      identifier.c_str(), path.description().c_str());
         return nullptr;
     }
     auto cell = TableViewCell::createWithClass(*it->second, identifier);
-    if (!cell) std::fprintf(stderr, "ui::TableView: class %s makes no cell\n", it->second->name().c_str());
+    if (!cell) ns::logWarning("ui::TableView: class %s makes no cell\n", it->second->name().c_str());
     return cell;
 }
 
@@ -454,7 +455,7 @@ TableViewCellPtr TableView::makeCell(const IndexPath& path) {
     auto ds = dataSource();
     TableViewCellPtr cell = ds ? ds->tableViewCellForRowAtIndexPath(*this, path) : nullptr;
     if (!cell) {
-        std::fprintf(stderr, "ui::TableView: the data source gave no cell for row %s\n", path.description().c_str());
+        ns::logWarning("ui::TableView: the data source gave no cell for row %s\n", path.description().c_str());
         cell = TableViewCell::createWithStyle(TableViewCellStyle::Default, std::string());
     }
     if (cell->superview() != this) {
@@ -1073,7 +1074,7 @@ void TableView::applyUpdates() {
         }
     }
     if (!problem.empty()) {
-        std::fprintf(stderr, "ui::TableView: invalid update: %s; reloading\n", problem.c_str());
+        ns::logWarning("ui::TableView: invalid update: %s; reloading\n", problem.c_str());
         reloadData();
         return;
     }

@@ -157,7 +157,10 @@ TEST_F(PickerFixture, EditingKeepsTheMiddleSquareAndMoviesComeAsFiles) {
 
     ui::testing::tap(*tile(0));
     advance(0.5);
-    ASSERT_TRUE(ui::testing::findViewWithText("移动和缩放"));
+    auto hint = ui::testing::findViewWithText("移动和缩放");
+    ASSERT_TRUE(hint);
+    // Clear of the status bar.
+    EXPECT_GE(hint->convertRectToView(hint->bounds(), nullptr).minY(), 20);
     ASSERT_TRUE(tapText("选取"));
     ASSERT_EQ(recorder->picked.size(), 1u);
     const auto& info = recorder->picked[0];
@@ -193,6 +196,9 @@ TEST_F(PickerFixture, CameraTakesThePictureBeforeItWithoutSavingIt) {
     advance(0.2);
     auto& preview = static_cast<ui::CameraPreviewView&>(*previews[0]);
     ASSERT_TRUE(preview.previewLayer()->contents());
+    auto toggle = ui::testing::findViewWithText("切换");
+    ASSERT_TRUE(toggle);
+    EXPECT_GE(toggle->convertRectToView(toggle->bounds(), nullptr).minY(), 20);
 
     ASSERT_TRUE(tapText("拍照"));
     EXPECT_TRUE(shows("使用照片"));

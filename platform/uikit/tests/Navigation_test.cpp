@@ -2,6 +2,10 @@
 
 #include "ControllersTestSupport.h"
 #include "UIKitTestSupport.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "ui/Testing.h"
@@ -89,6 +93,37 @@ TEST_F(NavigationFixture, TheBackButtonPopsAndTheBarHidesItWhenAsked) {
     c->navigationItem()->setHidesBackButton(true);
     nav->pushViewController(c, false);
     EXPECT_FALSE(nav->navigationBar()->backButton());
+}
+
+// A title too wide for the middle between equal sides takes the room the
+// items leave, whole, as the system bar shows it.
+TEST_F(NavigationFixture, ALongTitleUsesTheRoomBesideTheBackButton) {
+    b->setTitle("快捷退税服务说明");
+    // A wide item at the left, as the program's own back button is.
+    auto back = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    back->setFrame({0, 0, 90, 44});
+    b->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(back));
+    nav->pushViewController(b, false);
+    window->layoutIfNeeded();
+    auto bar = nav->navigationBar();
+    bar->layoutIfNeeded();
+    const auto titles = ui::testing::findViewsOfClass("UILabel", bar.get());
+    std::shared_ptr<ui::Label> title;
+    for (const auto& v : titles)
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->text() == "快捷退税服务说明") title = l;
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->frame().size.width, title->sizeThatFits({1e6, 44}).width);
+    EXPECT_GE(title->frame().minX(), back->frame().maxX());
+    EXPECT_LE(title->frame().maxX(), bar->bounds().maxX());
+    // A short one stays in the middle.
+    c->setTitle("登录");
+    nav->pushViewController(c, false);
+    bar->layoutIfNeeded();
+    for (const auto& v : ui::testing::findViewsOfClass("UILabel", bar.get())) {
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(v); l && l->text() == "登录") {
+            EXPECT_DOUBLE_EQ(l->frame().midX(), bar->bounds().midX());
+        }
+    }
 }
 
 TEST_F(NavigationFixture, ContentSitsBelowAnOpaqueBarAndFillsWhenTheBarHides) {

@@ -358,6 +358,31 @@ TEST(ViewTree, TellsTheViewsOfEachMove) {
     EXPECT_EQ(grandchild->window(), nullptr);
 }
 
+// What a window keeps alive may, while the window goes, take a view off it.
+class Keeper : public ns::Object {
+public:
+    ui::ViewPtr onWindow;
+    ~Keeper() override {
+        if (onWindow) onWindow->removeFromSuperview();
+    }
+};
+
+TEST(ViewTree, AViewTakenOffAWindowThatIsGoingIsLeftAlone) {
+    auto keeper = std::make_shared<Keeper>();
+    keeper->onWindow = viewAt(0, 0, 10, 10);
+    const ui::ViewPtr guide = keeper->onWindow;
+    {
+        auto window = ui::Window::create();  // hidden: nothing else keeps it
+        window->addSubview(guide);
+        guide->setNeedsLayout();
+        window->setRootController(std::move(keeper));
+        ui::testing::advance(0.1);
+        ASSERT_EQ(guide->window(), window.get());
+    }  // the window's end ends the keeper, which takes the guide off
+    EXPECT_EQ(guide->superview(), nullptr);
+    ui::testing::advance(0.1);
+}
+
 // ---- Coordinates --------------------------------------------------------------
 
 void expectNear(cg::Point a, cg::Point b) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "ns/Log.h"
 #include "ns/ProcessChannel.h"
 #include "ns/PropertyList.h"
 #include "ns/Settings.h"
@@ -114,7 +115,7 @@ void Session::activateSession() {
         },
         &error);
     if (!listening) {
-        std::fprintf(stderr, "WCSession: cannot activate: %s\n", error.localizedDescription().c_str());
+        ns::logWarning("WCSession: cannot activate: %s\n", error.localizedDescription().c_str());
         return;
     }
     channel_->setApplicationContextHandler([weak](ns::Value context) {

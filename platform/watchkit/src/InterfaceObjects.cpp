@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "watchkit/InterfaceDevice.h"
 #include "watchkit/Storyboard.h"
@@ -328,10 +329,15 @@ cg::Size InterfaceGroup::childSize(const InterfaceObject& child, const cg::Size&
                                                                         : d::resolve(child.width(), inner.width, 0);
     const cg::Size fitted = child.fittingSize(std::max(0.0, maxWidth));
     double w = d::resolve(child.width(), inner.width, fitted.width);
-    // Relative heights share a group whose height is known.
-    double h = forFit && child.height().kind == Dimension::Kind::Relative
-                   ? fitted.height
-                   : d::resolve(child.height(), inner.height, fitted.height);
+    // Relative heights share a group whose height is known; on a page, the
+    // visible page's.
+    double h;
+    if (child.height().kind == Dimension::Kind::Relative && pageHeight_ > 0)
+        h = d::resolve(child.height(), std::max(0.0, pageHeight_ - insets_.top - insets_.bottom), fitted.height);
+    else if (forFit && child.height().kind == Dimension::Kind::Relative)
+        h = fitted.height;
+    else
+        h = d::resolve(child.height(), inner.height, fitted.height);
     return {std::min(w, inner.width), h};
 }
 
@@ -453,7 +459,7 @@ void InterfaceTable::setRowTypes(const std::vector<std::string>& rowTypes) {
     for (std::size_t i = 0; i < rowTypes.size(); ++i) {
         auto row = Storyboard::instantiateRow(rowTypes[i]);
         if (!row.controller) {
-            std::fprintf(stderr, "watch table: no row type \"%s\"\n", rowTypes[i].c_str());
+            ns::logWarning("watch table: no row type \"%s\"\n", rowTypes[i].c_str());
             continue;
         }
         std::weak_ptr<InterfaceTable> weak = self<InterfaceTable>();

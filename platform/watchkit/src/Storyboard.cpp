@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "ns/Log.h"
 #include "watchkit/InterfaceController.h"
 
 namespace watchkit {
@@ -86,7 +87,7 @@ std::shared_ptr<InterfaceController> Storyboard::instantiate(const std::string& 
     if (!hasScene(name)) return nullptr;
     const ns::Class* cls = ns::Class::named(name);
     auto controller = cls ? std::dynamic_pointer_cast<InterfaceController>(cls->createInstance()) : nullptr;
-    if (!controller) std::fprintf(stderr, "watch: scene \"%s\" has no controller class\n", name.c_str());
+    if (!controller) ns::logWarning("watch: scene \"%s\" has no controller class\n", name.c_str());
     return controller;
 }
 

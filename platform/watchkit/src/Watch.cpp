@@ -6,6 +6,7 @@
 
 #include "ns/DateFormatter.h"
 #include "ns/HandoffExchange.h"
+#include "ns/Log.h"
 #include "ui/Font.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -178,7 +179,7 @@ void Watch::launchApp() {
     if (!root_) {
         root_ = Storyboard::instantiate(Storyboard::mainScene());
         if (!root_) {
-            std::fprintf(stderr, "watch: no first scene \"%s\"\n", Storyboard::mainScene().c_str());
+            ns::logWarning("watch: no first scene \"%s\"\n", Storyboard::mainScene().c_str());
             return;
         }
         root_->awakeWithContext(ns::Value());
@@ -322,7 +323,7 @@ void Watch::present(InterfaceController& presenter, const std::vector<std::strin
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto c = Storyboard::instantiate(names[i]);
         if (!c) {
-            std::fprintf(stderr, "watch: no scene \"%s\"\n", names[i].c_str());
+            ns::logWarning("watch: no scene \"%s\"\n", names[i].c_str());
             continue;
         }
         p.pages.push_back(c);
@@ -457,6 +458,7 @@ void WatchScreen::layoutPage(Page& page) {
     if (!page.controller) return;
     auto& group = page.controller->rootGroup();
     const cg::Size size = page.scroll->bounds().size;
+    group->setPageHeight(size.height);
     const double fitted = group->fittingSize(size.width).height;
     if (page.buttons.empty()) {
         const double height = std::max(fitted, size.height);

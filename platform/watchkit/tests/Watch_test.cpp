@@ -212,6 +212,40 @@ TEST_F(WatchTest, TheFlowLayoutStacksShownObjectsAndSkipsHiddenOnes) {
     EXPECT_EQ(right->view()->frame(), (cg::Rect{80, 0, 20, 36}));
 }
 
+// As on the watch, a group of relative height 1 fills the visible page and
+// what follows it lies below, reached by scrolling.
+TEST_F(WatchTest, AFullPageGroupFillsThePageAndWhatFollowsScrollsIntoView) {
+    std::shared_ptr<watchkit::InterfaceGroup> card;
+    std::shared_ptr<watchkit::InterfaceButton> after;
+    Storyboard::addScene("watch_test::PageB", [&](watchkit::InterfaceController&, watchkit::InterfaceGroup& root) {
+        card = watchkit::InterfaceGroup::create();
+        card->setHeight(watchkit::Dimension::relative(1));
+        card->addChild(watchkit::InterfaceLabel::create());
+        after = watchkit::InterfaceButton::create();
+        after->setTitle("after");
+        root.addChild(card);
+        root.addChild(after);
+    });
+    auto home = launch();
+    home->presentControllerWithNames({"watch_test::PageB"}, {ns::Value::emptyDictionary()});
+    Watch::shared()->screen()->view()->layoutIfNeeded();
+    ASSERT_TRUE(card && after);
+    auto* scroll = dynamic_cast<ui::ScrollView*>(card->view()->superview()->superview());
+    ASSERT_TRUE(scroll);
+    const double page = scroll->bounds().size.height;
+    const cg::Rect cardRect = card->view()->convertRectToView(card->view()->bounds(), scroll);
+    const cg::Rect afterRect = after->view()->convertRectToView(after->view()->bounds(), scroll);
+    EXPECT_LE(cardRect.maxY(), page + 0.5);
+    EXPECT_GE(cardRect.size.height, page * 0.8);
+    EXPECT_GE(afterRect.minY(), cardRect.maxY());
+    ASSERT_GE(scroll->contentSize().height, afterRect.maxY());
+    // Scrolled to the end, the button is on screen.
+    scroll->setContentOffset({0, scroll->contentSize().height - page});
+    const cg::Rect seen = after->view()->convertRectToView(after->view()->bounds(), scroll);
+    EXPECT_GE(seen.minY(), scroll->bounds().minY());
+    EXPECT_LE(seen.maxY(), scroll->bounds().maxY() + 0.5);
+}
+
 TEST_F(WatchTest, TableRowsAreRowControllersWithTheirOutletsAndTapsReachTheController) {
     auto table = watchkit::InterfaceTable::create();
     long tapped = -1;

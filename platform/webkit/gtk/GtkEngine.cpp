@@ -20,6 +20,7 @@
 #include "GLibMainContext.h"
 #include "PrivateDisplay.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Timer.h"
 #include "ui/Font.h"
@@ -40,8 +41,11 @@ constexpr double kPixelsPerScrollStep = 40;
 // goes on without it.
 constexpr double kDrawHoldLoad = 10;
 constexpr double kDrawHoldInput = 1;
+// Real seconds a call into the engine's own processes (the cookies) may take
+// before the clock goes on without its answer.
+constexpr double kCallHold = 10;
 // The hold's beat (real seconds): shorter than the loop's quiet period.
-constexpr double kDrawHoldBeat = 0.05;
+constexpr double kHoldBeat = 0.05;
 // Real seconds without a new picture after which a page counts as drawn.
 constexpr double kDrawStill = 0.3;
 // The script message handler of the page functions.
@@ -61,6 +65,60 @@ struct Shared {
 };
 
 inline bool waitFor(const std::function<bool()>& done, double seconds);
+
+// The engine works in real time, in processes of its own, while a driven
+// program's clock may run virtually and jumps ahead once the loop has had no
+// I/O for a moment (ns/Clock.h): a beating real-time timer keeps it from
+// jumping while the engine works on something the program waits for, until
+// release(), until done() is true at a beat, or until a limit of real seconds.
+class ClockHold {
+public:
+    ClockHold() = default;
+    ClockHold(const ClockHold&) = delete;
+    ClockHold& operator=(const ClockHold&) = delete;
+    ~ClockHold() { release(); }
+
+    // A hold under way keeps the later limit; done() replaces the earlier one.
+    void hold(double seconds, std::function<bool()> done = {}) {
+        const gint64 until = g_get_monotonic_time() + gint64(seconds * G_USEC_PER_SEC);
+        if (!state_) state_ = std::make_shared<State>();
+        state_->until = std::max(state_->until, until);
+        state_->done = std::move(done);
+        if (timer_) return;
+        std::weak_ptr<State> state = state_;
+        timer_ = ns::Timer::timerWithTimeInterval(kHoldBeat, true, [this, state](ns::Timer&) {
+            auto s = state.lock();
+            if (!s) return;
+            if (g_get_monotonic_time() >= s->until || (s->done && s->done())) release();
+        });
+        timer_->setUsesRealTime(true);
+        ns::RunLoop::main().addTimer(timer_, ns::RunLoop::kCommonModes);
+    }
+
+    void release() {
+        if (auto timer = std::move(timer_)) timer->invalidate();
+        timer_.reset();
+        state_.reset();
+    }
+
+    bool held() const { return bool(timer_); }
+
+private:
+    struct State {
+        gint64 until = 0;
+        std::function<bool()> done;
+    };
+    std::shared_ptr<State> state_;
+    std::shared_ptr<ns::Timer> timer_;
+};
+
+// A hold for one call, released when its answer has been handled.
+std::shared_ptr<ClockHold> holdForCall() {
+    auto hold = std::make_shared<ClockHold>();
+    hold->hold(kCallHold);
+    return hold;
+}
+
 void onCommandRequest(WebKitURISchemeRequest* request, gpointer);
 
 bool hasScheme(const char* url, const std::string& scheme) {
@@ -94,7 +152,7 @@ void joinCommandScheme(Shared* sh) {
             (*res)->filter =
                 webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), r, &error);
             if (error) {
-                std::fprintf(stderr, "web view: the frame rule did not compile: %s\n", error->message);
+                ns::logWarning("web view: the frame rule did not compile: %s\n", error->message);
                 g_error_free(error);
             }
             (*res)->done = true;
@@ -131,7 +189,7 @@ bool openDisplay() {
     } else {
         why = "GDK_BACKEND names no usable display";
     }
-    std::fprintf(stderr, "web view: no display for the web pages (%s): they show their placeholder\n", why.c_str());
+    ns::logWarning("web view: no display for the web pages (%s): they show their placeholder\n", why.c_str());
     return false;
 }
 
@@ -211,9 +269,12 @@ cg::ImageRef imageOf(cairo_surface_t* source, int width, int height, double scal
                                      true);
 }
 
-// Runs the main loop until done() or the real-time limit.
+// Runs the main loop until done() or the real-time limit; the program waits
+// for the engine here, so its clock does too.
 inline bool waitFor(const std::function<bool()>& done, double seconds) {
     joinGLibToRunLoop();
+    ClockHold hold;
+    hold.hold(seconds);
     return ns::RunLoop::main().runUntil(done, seconds);
 }
 
@@ -246,7 +307,12 @@ void allCookies(std::function<void(std::vector<wk::HTTPCookie>)> done) {
         return;
     }
     joinGLibToRunLoop();
+    // The answer comes from the engine's network process, which a first call
+    // starts: the clock waits for it.
     using Done = std::function<void(std::vector<wk::HTTPCookie>)>;
+    done = [hold = holdForCall(), done = std::move(done)](std::vector<wk::HTTPCookie> cookies) {
+        done(std::move(cookies));
+    };
     webkit_cookie_manager_get_all_cookies(
         manager, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -275,6 +341,7 @@ void removeCookie(const wk::HTTPCookie& cookie, std::function<void()> done) {
     SoupCookie* c =
         soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
     using Done = std::function<void()>;
+    done = [hold = holdForCall(), done = std::move(done)] { done(); };
     webkit_cookie_manager_delete_cookie(
         manager, c, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -627,7 +694,7 @@ private:
     }
 
     static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
-        std::fprintf(stderr, "web view: the web process ended; reloading\n");
+        ns::logInfo("web view: the web process ended; reloading\n");
         webkit_web_view_reload(view);
     }
 
@@ -667,61 +734,53 @@ private:
     // end: from then on the window's picture shows the page. The window
     // draws once more, for a page whose pictures all came before.
     void afterNextFrame() {
+        struct Asked {
+            std::weak_ptr<GtkPage*> alive;
+            unsigned load;
+        };
         const char* body = "return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))));";
         webkit_web_view_call_async_javascript_function(
             view_, body, -1, nullptr, nullptr, nullptr, nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<std::weak_ptr<GtkPage*>> alive(static_cast<std::weak_ptr<GtkPage*>*>(data));
+                std::unique_ptr<Asked> asked(static_cast<Asked*>(data));
                 JSCValue* v =
                     webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
                 if (v) g_object_unref(v);
-                auto p = alive->lock();
-                if (!p || !(*p)->holdForLoad_) return;
+                auto p = asked->alive.lock();
+                // Only the frame of the load still held: a newer one waits for its own.
+                if (!p || !(*p)->drawHold_.held() || !(*p)->holdForLoad_ || (*p)->load_ != asked->load) return;
                 (*p)->loadFinished_ = true;
                 gtk_widget_queue_draw(GTK_WIDGET((*p)->view_));
             },
-            new std::weak_ptr<GtkPage*>(alive_));
+            new Asked{alive_, load_});
     }
 
-    // The engine draws in real time, in its own process, while a driven
-    // program's clock may run virtually: a beating real-time timer keeps the
-    // clock from running ahead (ns/Clock.h) until the page is drawn and its
-    // pictures have been still for a moment, or until the limit of real
-    // seconds. A load is drawn once a picture came after a frame the page
-    // painted after its end (afterNextFrame); an input needs no picture.
+    // The clock waits (ClockHold) until the page is drawn and its pictures
+    // have been still for a moment, or until the limit of real seconds. A
+    // load is drawn once a picture came after a frame the page painted after
+    // its end (afterNextFrame); an input needs no picture.
     void holdUntilDrawn(double seconds) {
-        const gint64 now = g_get_monotonic_time();
         if (seconds >= kDrawHoldLoad) {
+            ++load_;
             loadFinished_ = false;
             drawnAfterFinish_ = false;
             holdForLoad_ = true;
-        } else if (!drawHold_) {
+        } else if (!drawHold_.held()) {
             holdForLoad_ = false;
         }
-        lastInput_ = now;
-        holdUntil_ = std::max(holdUntil_, now + gint64(seconds * G_USEC_PER_SEC));
-        if (drawHold_) return;
-        std::weak_ptr<GtkPage*> alive = alive_;
-        drawHold_ = ns::Timer::timerWithTimeInterval(kDrawHoldBeat, true, [alive](ns::Timer&) {
-            if (auto p = alive.lock()) (*p)->checkDrawHold();
-        });
-        drawHold_->setUsesRealTime(true);
-        ns::RunLoop::main().addTimer(drawHold_, ns::RunLoop::kCommonModes);
+        lastInput_ = g_get_monotonic_time();
+        drawHold_.hold(seconds, [this] { return drawn(); });
     }
 
-    void checkDrawHold() {
-        const gint64 now = g_get_monotonic_time();
-        const bool still = now - std::max(lastContents_, lastInput_) >= gint64(kDrawStill * G_USEC_PER_SEC);
-        if (now >= holdUntil_ || (still && (!holdForLoad_ || drawnAfterFinish_))) releaseDrawHold();
+    bool drawn() const {
+        const bool still =
+            g_get_monotonic_time() - std::max(lastContents_, lastInput_) >= gint64(kDrawStill * G_USEC_PER_SEC);
+        return still && (!holdForLoad_ || drawnAfterFinish_);
     }
 
     void releaseDrawHold() {
-        if (!drawHold_) return;
-        auto timer = std::move(drawHold_);
-        drawHold_.reset();
+        drawHold_.release();
         holdForLoad_ = false;
-        holdUntil_ = 0;
-        timer->invalidate();
     }
 
 public:
@@ -756,9 +815,10 @@ private:
     bool resizePending_ = false;
     bool failed_ = false;
     bool contentsPending_ = false;
-    // The hold of the clock while the page draws (holdUntilDrawn).
-    std::shared_ptr<ns::Timer> drawHold_;
-    gint64 holdUntil_ = 0;
+    // The hold of the clock while the page draws (holdUntilDrawn), and the
+    // count of loads it was held for.
+    ClockHold drawHold_;
+    unsigned load_ = 0;
     gint64 lastContents_ = 0;
     gint64 lastInput_ = 0;
     bool holdForLoad_ = false;

@@ -6,6 +6,7 @@
 
 #include "ca/Layer.h"
 #include "ns/Json.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/SharedLibrary.h"
 #include "ui/Touch.h"
@@ -35,7 +36,7 @@ void loadEngineModule() {
     tried = true;
     // Bound now, so that a module that does not fit the program says so here.
     if (std::string why; !ns::openLibrary(engineModule().c_str(), {}, &why))
-        std::fprintf(stderr, "web view: the web engine did not load (%s): pages show their placeholder\n", why.c_str());
+        ns::logWarning("web view: the web engine did not load (%s): pages show their placeholder\n", why.c_str());
 }
 
 // Points a finger moves before a touch scrolls the page instead of clicking.

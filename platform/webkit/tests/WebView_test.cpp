@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "WebTesting.h"
+#include "ns/Timer.h"
 #include "ns/testing/Processes.h"
 #include "ui/Font.h"
 #include "ui/Testing.h"
@@ -130,6 +131,47 @@ TEST_F(WebViewTest, AWaitOnTheVirtualClockLetsThePageDrawFirst) {
     const auto& c = view->layer()->contents();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->pixelAt(10, 10), (cg::Image::RGBA{255, 0, 0, 255}));
+}
+
+// The cookies come from the engine's network process, in real time: a slow
+// one (stopped for a moment here) still answers before the clock goes on,
+// and the page the answer loads is drawn.
+TEST_F(WebViewTest, AWaitOnTheVirtualClockLetsASlowCookieCallAnswer) {
+    view->loadRequest(ns::URLRequest(server.url("/cookie")));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished == 1; }));
+    const auto network = ns::testing::childProcessesNamed("WebKitNetworkP");
+    ASSERT_FALSE(network.empty());
+    for (int pid : network) kill(pid, SIGSTOP);
+    std::thread resume([network] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int pid : network) kill(pid, SIGCONT);
+    });
+    std::optional<std::size_t> removed;
+    wk::HTTPCookieStore::removeCookiesForHosts({"127.0.0.1"}, [&](std::size_t n) {
+        removed = n;
+        view->loadRequest(ns::URLRequest(server.url("/page")));
+    });
+    ns::RunLoop::main().runUntilDate(ns::Date::now().dateByAddingTimeInterval(30));
+    resume.join();
+    EXPECT_EQ(removed, std::optional<std::size_t>(1));
+    EXPECT_EQ(delegate->finished, 2);
+    const auto& c = view->layer()->contents();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pixelAt(10, 10), (cg::Image::RGBA{255, 0, 0, 255}));
+}
+
+// A script the program waits for takes no time on its clock, however long
+// the page computes: a timer due meanwhile fires after it.
+TEST_F(WebViewTest, TheClockStandsStillWhileTheProgramWaitsForAScript) {
+    view->loadHTMLString("<body>页面</body>", server.url("/"));
+    ASSERT_TRUE(waitUntil([&] { return delegate->finished == 1; }));
+    bool fired = false;
+    auto timer = ns::Timer::scheduledTimerWithTimeInterval(1, false, [&](ns::Timer&) { fired = true; });
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString(
+                  "var t = Date.now(); while (Date.now() - t < 600) {} 'done'"),
+              "done");
+    EXPECT_FALSE(fired);
+    timer->invalidate();
 }
 
 // A page taller than the view: no desktop scroll bar at its edge (a phone

@@ -46,6 +46,7 @@ struct Frame {
 struct Shape {
     std::string type, name;
     std::vector<Point> ring;  // local metres
+    bool hasPoint = false;    // a point of the same name stands in it
 };
 
 struct Poi {
@@ -113,7 +114,7 @@ std::string text(const Json::Value& v, const char* key) {
 void addRoom(Floor& f, const std::string& type, const std::string& name, std::vector<Point> ring,
              const std::string& poiType) {
     if (!poiType.empty()) f.pois.push_back({poiType, name, centroid(ring)});
-    f.rooms.push_back({type, name, std::move(ring)});
+    f.rooms.push_back({type, name, std::move(ring), !poiType.empty()});
 }
 
 // A pier: a walkway of the given width from origin along a direction, gate
@@ -137,7 +138,7 @@ void addPier(Floor& f, const Json::Value& p) {
         const double s0 = k * slot + 1, s1 = (k + 1) * slot - 1;
         const double t0 = left ? -width / 2 - depth : width / 2, t1 = left ? -width / 2 : width / 2 + depth;
         const std::string name = prefix + gate;
-        f.rooms.push_back({"gate", name, {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)}});
+        f.rooms.push_back({"gate", name, {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)}, true});
         f.pois.push_back({"100110", name, at((s0 + s1) / 2, left ? -width / 2 - 3 : width / 2 + 3)});
     }
     // Shops and food down the middle of the walkway, evenly spread.
@@ -245,10 +246,11 @@ struct Db {
 bool writeShapes(Db& db, const Frame& frame, const std::string& table, const std::vector<Shape>& shapes) {
     if (!db.exec(
             "CREATE TABLE " + table +
-            "(FID INTEGER PRIMARY KEY, SHAPE BLOB, MINX REAL, MAXX REAL, MINY REAL, MAXY REAL, TYPE TEXT, NAME TEXT)"))
+            "(FID INTEGER PRIMARY KEY, SHAPE BLOB, MINX REAL, MAXX REAL, MINY REAL, MAXY REAL, TYPE TEXT, NAME TEXT, "
+            "LABEL TEXT)"))
         return false;
     sqlite3_stmt* st = nullptr;
-    const std::string sql = "INSERT INTO " + table + " VALUES(?,?,?,?,?,?,?,?)";
+    const std::string sql = "INSERT INTO " + table + " VALUES(?,?,?,?,?,?,?,?,?)";
     if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
     int fid = 1;
     for (const auto& s : shapes) {
@@ -259,6 +261,8 @@ bool writeShapes(Db& db, const Frame& frame, const std::string& table, const std
         for (int i = 0; i < 4; ++i) sqlite3_bind_double(st, 3 + i, box[i]);
         sqlite3_bind_text(st, 7, s.type.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 8, s.name.c_str(), -1, SQLITE_TRANSIENT);
+        // The name drawn on the shape: none where its point names it already.
+        sqlite3_bind_text(st, 9, s.hasPoint ? "" : s.name.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE) {
             sqlite3_finalize(st);
             return false;

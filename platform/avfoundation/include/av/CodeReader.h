@@ -39,4 +39,9 @@ struct ReadCode {
 std::vector<ReadCode> readCodes(const cg::Image& image, const std::vector<std::string>& types = {},
                                 cg::Rect region = {0, 0, 1, 1});
 
+// The text of a QR code's bytes that name no character set: valid UTF-8 as it
+// is; else zbar's own reading (zbarGuess) when it found Japanese kana in them;
+// else the GB 18030 text of the bytes; else zbar's reading.
+std::string textOfBytes(const std::string& bytes, const std::string& zbarGuess);
+
 }  // namespace av

@@ -92,8 +92,13 @@ public:
     std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
     template <class T>
     std::shared_ptr<const T> self() const { return std::static_pointer_cast<const T>(shared_from_this()); }
+    // Empty while no owner holds the object: before its first owner takes
+    // it, and while it is being destroyed (a destructor may ask).
     template <class T>
-    std::weak_ptr<T> weakSelf() { return self<T>(); }
+    std::weak_ptr<T> weakSelf() {
+        if (auto me = weak_from_this().lock()) return std::static_pointer_cast<T>(me);
+        return {};
+    }
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ns/Error.h"
 
@@ -34,6 +35,10 @@ public:
     // group listens already. Reset between tests.
     static bool startListening(std::function<void(const std::string& url)> handler, Error* error = nullptr);
     static void stopListening();
+
+    // What a started program gets before "--open-url URL" (the opener's own
+    // back end and settings, say). Reset between tests.
+    static void setLaunchArguments(std::vector<std::string> arguments);
 
     // Takes "--open-url URL" out of argv (argc shrinks): the URL the program
     // was started with.

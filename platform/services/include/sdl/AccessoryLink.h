@@ -8,13 +8,17 @@
 // its identification (a 4-byte big-endian length and a JSON object with
 // "manufacturer", "name" and "model"), then the protocol's frames flow both
 // ways (sdl/Protocol.h). Everything runs on the main run loop; writes queue
-// and go out as the socket takes them.
+// and go out as the socket takes them. A peer that has not identified itself
+// within kIdentityDeadline seconds is dropped (it would hold the only slot),
+// and one wake-up reads at most kMaxReadPerWake bytes, so that a fast writer
+// cannot keep the main loop to itself.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "ns/Timer.h"
 #include "ns/Value.h"
 #include "sdl/Protocol.h"
 
@@ -24,6 +28,9 @@ std::string accessorySocketName();
 
 class AccessoryLink : public std::enable_shared_from_this<AccessoryLink> {
 public:
+    static constexpr double kIdentityDeadline = 5;
+    static constexpr std::size_t kMaxReadPerWake = 256 * 1024;
+
     using FrameHandler = std::function<void(const Frame& frame)>;
     using IdentityHandler = std::function<void(const ns::Value& identity)>;
     using ClosedHandler = std::function<void()>;
@@ -58,8 +65,11 @@ private:
     void writeSome();
     void fail();
 
+    void stopIdentityTimer();
+
     int fd_ = -1;
     bool expectIdentity_ = false;
+    std::shared_ptr<ns::Timer> identityTimer_;
     ns::Data in_;
     ns::Data out_;
     FrameReader reader_;

@@ -2,8 +2,9 @@
 // The QQ client library's authorisation (TencentOAuth): the installed flag,
 // an authorisation that switches to the QQ app and waits, and the answer
 // that comes back through the program's "tencent<appId>" scheme. The
-// stand-in takes an answer only while its own authorisation is pending:
-//   tencent<appId>://qzapp/auth#access_token=T&openid=O&expires_in=N
+// stand-in takes an answer only while its own authorisation is pending, and
+// only with the state that authorisation was given:
+//   tencent<appId>://qzapp/auth#access_token=T&openid=O&expires_in=N&state=S
 // ("error=..." in place of the token is a refusal). The app counts as
 // installed when the setting "qq.installed" is true.
 
@@ -36,6 +37,8 @@ public:
     // Opens the QQ app for consent; false without it.
     bool authorize(const std::vector<std::string>& permissions, bool inSafari);
     bool isPending() const { return pending_; }
+    // The state of the pending authorisation; empty when none waits.
+    const std::string& state() const { return state_; }
     const std::vector<std::string>& permissions() const { return permissions_; }
 
     const std::string& appId() const { return appId_; }
@@ -51,6 +54,7 @@ private:
     std::weak_ptr<TencentSessionDelegate> delegate_;
     std::vector<std::string> permissions_;
     bool pending_ = false;
+    std::string state_;
     std::string accessToken_, openId_;
     ns::Date expirationDate_;
 };

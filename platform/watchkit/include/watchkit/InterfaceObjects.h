@@ -200,6 +200,10 @@ public:
     // The screen's own group: asked to lay out again when its objects change.
     void setLayoutRequest(std::function<void()> request) { layoutRequest_ = std::move(request); }
     void requestLayout();
+    // The screen's own group, as on the watch: its children's relative
+    // heights are shares of the visible page, and what follows them
+    // scrolls. Unset (0), they share the group's own height.
+    void setPageHeight(double height) { pageHeight_ = height; }
 
 protected:
     ui::ViewPtr makeView() override;
@@ -211,6 +215,7 @@ private:
     Layout layout_ = Layout::Vertical;
     double spacing_ = 2;
     ui::EdgeInsets insets_;
+    double pageHeight_ = 0;
     std::shared_ptr<ui::ImageView> backgroundView_;
     ui::ImagePtr background_;
     std::string backgroundName_;

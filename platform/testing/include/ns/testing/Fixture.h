@@ -15,7 +15,12 @@ const std::string& testHome();
 // Adds work to run before every test, after the singletons are reset.
 void addBeforeEachTest(std::function<void()> hook);
 
-// The source tree, for tests that read fixtures from it.
-std::string sourceDir();
+// The build folder this test executable belongs to (the nearest folder
+// above it holding CMakeCache.txt), for tests that run the build's programs;
+// and the source tree it was configured from (that cache's
+// CMAKE_HOME_DIRECTORY), for tests that read fixtures from it. Found from the
+// executable's own place, so a test runs from any folder and without ctest.
+const std::string& buildDir();
+const std::string& sourceDir();
 
 }  // namespace ns::testing

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "ns/testing/Processes.h"
 
 extern char** environ;
 
@@ -36,21 +37,14 @@ public:
         // Xvfb picks a free display and writes its number to the descriptor.
         std::string fd = std::to_string(fds[1]);
         std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x1280x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        ns::testing::ChildSetup setup;
         // Not the test's output: a test that crashes must not leave CTest
         // waiting on a pipe that Xvfb still holds.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&pid_, "/usr/bin/Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        setup.silenced = {1, 2};
+        pid_ = ns::testing::spawnTiedChild("/usr/bin/Xvfb", args, setup);
         close(fds[1]);
-        if (rc != 0) {
-            pid_ = -1;
+        if (pid_ < 0) {
             close(fds[0]);
             why_ = "Xvfb did not start";
             return;

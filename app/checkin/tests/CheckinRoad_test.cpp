@@ -1,0 +1,256 @@
+// One traveller's road against the sample back end, which keeps what each
+// session's check-ins did: a check-in, a seat change and a cancellation each
+// show on every screen that comes after them.
+
+#include <gtest/gtest.h>
+
+#include "CheckinTestSupport.h"
+#include "ZelCore/tests/ServiceTesting.h"
+#include "app/checkin/BoardCardViewController.h"
+#include "app/checkin/CancelCheckinWebViewController.h"
+#include "app/checkin/CheckAirListViewController.h"
+#include "app/checkin/CheckInSelectSeatController.h"
+#include "app/checkin/CheckinCalls.h"
+#include "app/checkin/CheckinHistoryListViewController.h"
+#include "app/checkin/CheckinResultInfoViewController.h"
+#include "app/checkin/CheckinResultSeatInfoViewController.h"
+#include "av/CodeReader.h"
+#include "ns/URLConnection.h"
+#include "ns/URLRequest.h"
+#include "ns/URLResponse.h"
+#include "pk/AddPassesViewController.h"
+
+namespace checkin_road_test {
+
+constexpr const char* kTicket = "880-2153400021";  // HU7601, open in the sample world
+
+class CheckinRoadTest : public checkin_testing::CheckinTest {
+protected:
+    std::shared_ptr<CheckAirListViewController> openJourneys() {
+        auto list = CheckAirListViewController::create();
+        list->setNeedRequest(true);
+        list->setRequestJourneyPara(
+            ns::Value::dictionary({{"certType", 0}, {"certNo", "110101199001011234"}, {"userMobile", "13800138000"}}));
+        push(list);
+        return list;
+    }
+    static std::shared_ptr<TravelInfo> journey(const CheckAirListViewController& list, const std::string& ticket) {
+        for (const auto& j : list.airListrray())
+            if (j->tktNo().stringValue() == ticket) return j;
+        return nullptr;
+    }
+    // Takes the seat with that number on the seat screen's first deck.
+    static void takeSeat(CheckInSelectSeatController& seat, const std::string& number) {
+        auto s = seat.seatView()->seatNamed(0, number);
+        ASSERT_TRUE(s) << number;
+        seat.seatView()->seatClicked(*s);
+    }
+    // The list's 座位信息 of the ticket's row.
+    std::shared_ptr<CheckinResultSeatInfoViewController> openSeatInfo(const CheckAirListViewController& list) {
+        std::size_t row = 0;
+        while (row < list.airListrray().size() && list.airListrray()[row]->tktNo().stringValue() != kTicket) ++row;
+        auto cell = list.tableView()->cellForRowAtIndexPath({0, static_cast<long>(row)});
+        EXPECT_TRUE(cell);
+        if (!cell) return nullptr;
+        auto button = std::dynamic_pointer_cast<ui::Button>(ui::testing::findViewWithText("座位信息", cell.get()));
+        EXPECT_TRUE(button);
+        if (!button) return nullptr;
+        button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        ui::testing::advance(0.3);
+        settle();
+        return std::dynamic_pointer_cast<CheckinResultSeatInfoViewController>(top());
+    }
+    std::shared_ptr<BoardCardViewController> openPass() {
+        auto pass = BoardCardViewController::createWithJourneyDataFromCheckinHistory(ns::Value());
+        pass->setSourceType(2);
+        pass->setTktNo(std::string(kTicket));
+        pass->setCoupon(std::string("1"));
+        push(pass);
+        return pass;
+    }
+    static std::string decoded(const ui::ImagePtr& image) {
+        if (!image || !image->CGImage()) return "";
+        auto codes = av::readCodes(*image->CGImage());
+        return codes.empty() ? "" : codes.front().text;
+    }
+    // The seat the history shows for the ticket, "" when it lists none.
+    std::string historySeat() {
+        auto history = CheckinHistoryListViewController::create();
+        push(history);
+        std::string seat;
+        for (const auto& p : history->checkinHistoryArray())
+            if (p->tktNum == std::optional<std::string>(kTicket)) seat = p->paSeatNum.value_or("?");
+        nav->popViewControllerAnimated(false);
+        settle();
+        return seat;
+    }
+    // The Wallet pass the boarding-pass screen offers, null when none.
+    pk::PassPtr walletPass() {
+        auto pass = openPass();
+        pass->addWallet();
+        settle();
+        pk::PassPtr shown;
+        if (auto sheet = std::dynamic_pointer_cast<pk::AddPassesViewController>(nav->presentedViewController())) {
+            shown = sheet->pass();
+            sheet->cancel();
+            ui::testing::advance(1);
+        }
+        dismissAlerts();
+        nav->popViewControllerAnimated(false);
+        settle();
+        return shown;
+    }
+    // What the airline's page does on 确认取消值机: it tells the back end, then the program.
+    static void confirmOnThePage(CancelCheckinWebViewController& page) {
+        const std::string url = page.url();
+        const auto at = url.find("token=");
+        ASSERT_NE(at, std::string::npos) << url;
+        const std::string token = url.substr(at + 6, url.find('&', at) - at - 6);
+        ns::URLResponse response;
+        ns::Error error;
+        auto body = ns::URLConnection::sendSynchronousRequest(
+            ns::URLRequest::requestWithURL(service_testing::SampleBackendProcess::shared().origin() +
+                                           "/web/checkin/cancel-confirm?token=" + token),
+            &response, &error);
+        ASSERT_TRUE(body);
+        EXPECT_NE(std::string(body->begin(), body->end()).find("\"result\": 0"), std::string::npos);
+        page.webViewShouldStartLoadWithRequest(
+            *page.webView(), ns::URLRequest::requestWithURL("zelvane://cancelcheckin"), wk::NavigationType::Other);
+    }
+};
+
+TEST_F(CheckinRoadTest, ACheckInASeatChangeAndACancellationShowOnEveryLaterScreen) {
+    logIn();
+    EXPECT_EQ(historySeat(), "33C");  // the sample history, before anything happened
+
+    // Check in on 34A from the journey list.
+    auto list = openJourneys();
+    ASSERT_TRUE(journey(*list, kTicket));
+    EXPECT_EQ(journey(*list, kTicket)->tkStatus().stringValue(), "OPEN FOR USE");
+    list->getCheckSeatMap(journey(*list, kTicket));
+    settle();
+    auto seat = std::dynamic_pointer_cast<CheckInSelectSeatController>(top());
+    ASSERT_TRUE(seat);
+    dismissAlerts();
+    takeSeat(*seat, "34A");
+    seat->checkin();
+    settle();
+    auto result = std::dynamic_pointer_cast<CheckinResultInfoViewController>(top());
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->successArray().size(), 1u);
+    EXPECT_EQ(result->successArray()[0]->paSeatNum, std::optional<std::string>("34A"));
+
+    // Back on the list, which asks again: the trip is checked in.
+    nav->popToViewController(list, false);
+    settle();
+    EXPECT_EQ(count(206), 2u);
+    EXPECT_EQ(journey(*list, kTicket)->tkStatus().stringValue(), "CHECKED IN");
+    EXPECT_EQ(historySeat(), "34A");
+
+    auto info = openSeatInfo(*list);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->passengerInfo()->paSeatNum, std::optional<std::string>("34A"));
+    EXPECT_NE(decoded(info->boardingPassImage()).find(" 034A0001 "), std::string::npos);
+    auto pass = openPass();
+    EXPECT_EQ(pass->valueLabel(2)->text(), "34A");
+    EXPECT_NE(decoded(pass->qrImageView()->image()).find(" 034A0001 "), std::string::npos);
+    nav->popViewControllerAnimated(false);
+    settle();
+    auto wallet = walletPass();
+    EXPECT_EQ(sent(83).back(), ns::Value::dictionary({{"tktNo", kTicket}, {"coupon", "1"}}));
+    ASSERT_TRUE(wallet);
+    EXPECT_EQ(wallet->serialNumber(), std::string(kTicket) + "-1");
+    EXPECT_NE(wallet->localizedDescription().find("HU7601"), std::string::npos);
+    EXPECT_NE(wallet->localizedDescription().find("座位34A"), std::string::npos);
+
+    // Change to 35A: the seat information, asked again on return, says so.
+    tap(info->changeSeatButton());
+    auto change = std::dynamic_pointer_cast<CheckInSelectSeatController>(top());
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->passengers().front()->selectedSeatNum, std::optional<std::string>("34A"));
+    takeSeat(*change, "35A");
+    change->checkin();
+    settle();
+    ASSERT_EQ(count(203), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<CheckinResultInfoViewController>(top()));
+    const std::size_t infoCalls = count(202);
+    nav->popToViewController(info, false);
+    settle();
+    EXPECT_EQ(count(202), infoCalls + 1);
+    EXPECT_EQ(info->passengerInfo()->paSeatNum, std::optional<std::string>("35A"));
+    EXPECT_NE(decoded(info->boardingPassImage()).find(" 035A0001 "), std::string::npos);
+    EXPECT_EQ(historySeat(), "35A");
+
+    // Cancel: the pass goes at once, and the seat information, asked again, closes.
+    tap(info->cancelSeatButton());
+    auto page = std::dynamic_pointer_cast<CancelCheckinWebViewController>(top());
+    ASSERT_TRUE(page);
+    confirmOnThePage(*page);
+    ASSERT_TRUE(page->cancelled());
+    page->closeController();
+    ui::testing::advance(0.5);
+    EXPECT_EQ(info->arySection(), (std::vector<long>{CheckinResultSeatInfoViewController::kPassenger}));
+    EXPECT_FALSE(info->boardingPassImage());
+    EXPECT_FALSE(info->changeSeatButton() && info->changeSeatButton()->isEnabled());
+    settle();
+    EXPECT_EQ(alertTitle(), "获取座位信息失败");
+    answerAlert("确定");
+    EXPECT_EQ(top(), list);
+
+    // The trip is open again everywhere, its seats free.
+    EXPECT_EQ(journey(*list, kTicket)->tkStatus().stringValue(), "OPEN FOR USE");
+    EXPECT_EQ(historySeat(), "");
+    openPass();
+    EXPECT_EQ(alertTitle(), "该客票未值机，暂无登机牌");
+    dismissAlerts();
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(walletPass());
+    list->getCheckSeatMap(journey(*list, kTicket));
+    settle();
+    auto again = std::dynamic_pointer_cast<CheckInSelectSeatController>(top());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->passengers().front()->selectedSeatNum.value_or("").size());
+}
+
+TEST_F(CheckinRoadTest, AChangeModeMapIsTheTicketsOwnAndAnotherTicketsIsRefused) {
+    logIn();
+    struct Case {
+        const char *ticket, *flight, *seat;
+    } cases[] = {{"880-2153400031", "CA1501", "12A"}, {"880-2153400021", "HU7601", "33C"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticket);
+        auto info = CheckinResultSeatInfoViewController::create();
+        auto p = PassengerInfo::create();
+        p->tktNum = std::string(c.ticket);
+        p->coupon = std::string("1");
+        p->tktStatus = std::string("CHECKED IN");
+        info->setPassengerInfo(p);
+        push(info);
+        tap(info->changeSeatButton());
+        auto seat = std::dynamic_pointer_cast<CheckInSelectSeatController>(top());
+        ASSERT_TRUE(seat);
+        EXPECT_EQ(seat->seatHeaderView()->flightLabel->text(), c.flight);
+        EXPECT_EQ(seat->passengers().front()->tktNum, std::optional<std::string>(c.ticket));
+        EXPECT_EQ(seat->passengers().front()->selectedSeatNum, std::optional<std::string>(c.seat));
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    // A map of another ticket (a server mixing them up) is not opened.
+    auto info = CheckinResultSeatInfoViewController::create();
+    auto p = PassengerInfo::create();
+    p->tktNum = std::string("880-2153400031");
+    info->setPassengerInfo(p);
+    push(info);
+    info->getCheckSeatMapSuccess(ns::Value::dictionary(
+        {{"presp",
+          ns::Value::dictionary({{"perrcode", 0},
+                                 {"pdata", samplePdata("API_CHECKIN_SHOWSEATMAP",
+                                                       ns::Value::dictionary({{"rparams.resource", "2"},
+                                                                              {"rparams.tktNo", kTicket}}))}})}}));
+    EXPECT_EQ(top(), info);
+    EXPECT_EQ(alertTitle(), "修改选座失败");
+    EXPECT_EQ(takeAlert(), CheckinResultSeatInfoViewController::kOtherTicketText);
+}
+
+}  // namespace checkin_road_test
