@@ -2,8 +2,9 @@
 // 4x multisampled, resolved and read back into the view's layer; rooms,
 // corridors, names and icons, compass and logo) against a raw GL loop that
 // draws the same vertex arrays (rooms, outlines, bands, names and icons)
-// with the same programs into the same framebuffers; an unchanged frame; a
-// floor change; and the reopen of the terminal to its first frame.
+// with the same programs into the same framebuffers; an unchanged frame; the
+// end of a drag, a zoom step and a floor change, each to its frame; and the
+// reopen of the terminal to its first frame.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -201,6 +202,31 @@ void BM_FloorChangeToFrame(benchmark::State& state) {
     s.view->sMapChangeFloor(0, 1);
 }
 
+// A finger lifts after a drag of 40 pixels (back and forth): the layers
+// follow the new view, then the frame.
+void BM_DragEndToFrame(benchmark::State& state) {
+    auto& s = scene();
+    float dx = 40;
+    for (auto _ : state) {
+        indoor::appMove(320, 500, 320 + dx, 500);
+        dx = -dx;
+        indoor::appRefresh(1);
+        s.frame();
+    }
+}
+
+// One zoom step in or out (as the zoom buttons and a double tap make it,
+// without the animation), then the frame.
+void BM_ZoomStepToFrame(benchmark::State& state) {
+    auto& s = scene();
+    bool in = true;
+    for (auto _ : state) {
+        in ? s.view->sMapZoomIn() : s.view->sMapZoomOut();
+        in = !in;
+        s.frame();
+    }
+}
+
 void BM_OpenTerminalToFirstFrame(benchmark::State& state) {
     auto& s = scene();
     for (auto _ : state) {
@@ -216,6 +242,8 @@ using namespace bench_indoormap_detail;
 BENCHMARK(BM_TerminalFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_RawFrameSameArrays)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragEndToFrame)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ZoomStepToFrame)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FloorChangeToFrame)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_OpenTerminalToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 

@@ -2,10 +2,12 @@
 // 120 plane annotations that move every frame, rendered as the headless host
 // renders the window: with the region still (only the planes move); dragged
 // by 3 points a frame (the base from its tiles, new ones as they come into
-// view); pinched in and out within a zoom band (the tiles scaled); and with
-// the whole base drawn anew each frame (what a change of zoom band costs).
-// The slowest frame (processor time) is a counter. And the time to read the
-// map file.
+// view); pinched in and out within a zoom band (the tiles scaled); zoomed
+// across a band every frame (every visible tile drawn anew, what a pinch
+// across a band costs); and with the whole base drawn anew each frame,
+// untiled, on one thread. The slowest frame (processor time of this thread;
+// tiles drawn on other threads are not in it) is a counter. And the time to
+// read the map file.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -57,7 +59,7 @@ ui::ImagePtr planeImage() {
     return image;
 }
 
-enum class Motion { Still, Dragged, Pinched, Redrawn };
+enum class Motion { Still, Dragged, Pinched, NewBand, Redrawn };
 
 // This thread's processor time in milliseconds (a loaded machine's waits left out).
 double cpuMs() {
@@ -104,6 +106,10 @@ void frames(benchmark::State& state, Motion motion) {
         } else if (motion == Motion::Pinched) {
             const double span = 40 * std::pow(2, 0.2 * std::sin(frame * 0.05));
             map->setRegion({centre, {span, span}});
+        } else if (motion == Motion::NewBand) {
+            // Half an octave in and out: every frame another zoom band.
+            const double span = frame % 2 ? 40 * std::sqrt(2.0) : 40.0;
+            map->setRegion({centre, {span, span}});
         }
         for (std::size_t i = 0; i < views.size(); ++i) {
             auto c = views[i]->center();
@@ -124,10 +130,12 @@ void frames(benchmark::State& state, Motion motion) {
 void BM_ChinaWith120Planes_Still(benchmark::State& state) { frames(state, Motion::Still); }
 void BM_ChinaWith120Planes_Dragged(benchmark::State& state) { frames(state, Motion::Dragged); }
 void BM_ChinaWith120Planes_Pinched(benchmark::State& state) { frames(state, Motion::Pinched); }
+void BM_ChinaWith120Planes_NewZoomBand(benchmark::State& state) { frames(state, Motion::NewBand); }
 void BM_ChinaWith120Planes_BaseRedrawn(benchmark::State& state) { frames(state, Motion::Redrawn); }
 BENCHMARK(BM_ChinaWith120Planes_Still)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ChinaWith120Planes_Dragged)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ChinaWith120Planes_Pinched)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ChinaWith120Planes_NewZoomBand)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ChinaWith120Planes_BaseRedrawn)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_LoadMapFile(benchmark::State& state) {

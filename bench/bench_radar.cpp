@@ -152,6 +152,9 @@ void BM_AddAndRemovePlanes(benchmark::State& state) {
     for (auto _ : state) {
         map->addAnnotations(planes);
         map->removeAnnotations(planes);
+        // As the program's run loop would: the views asked for layout and
+        // drawing, gone by now, are let go.
+        ui::testing::runLoopTurn();
     }
     state.SetComplexityN(state.range(0));
     window->setHidden(true);

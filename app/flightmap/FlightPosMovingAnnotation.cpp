@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
+#include <utility>
 
 #include "app/uifoundation/UIImage+Rotate.h"
 #include "mk/MapView.h"
 #include "ns/Clock.h"
+#include "ns/Singleton.h"
 #include "ns/StringFormat.h"
 #include "ui/Image.h"
 
@@ -72,12 +77,31 @@ void FlightPosMovingAnnotation::moveStepNew() {
     }
 }
 
+namespace flight_pos_detail {
+// The plane pictures turned to the nearest degree, each made once: thousands
+// of planes share a few hundred headings, and turning a picture costs more
+// than a frame of them.
+struct TurnedPictures {
+    std::map<std::pair<std::string, int>, ui::ImagePtr> byDegree;
+};
+
+ui::ImagePtr turned(const std::string& name, double radians) {
+    if (!std::isfinite(radians)) return Rotate::rotate(ui::Image::imageNamed(name), radians);
+    int degree = static_cast<int>(std::lround(radians * 180 / std::numbers::pi)) % 360;
+    if (degree < 0) degree += 360;
+    auto pictures = ns::sharedInstance<TurnedPictures>([] { return std::make_shared<TurnedPictures>(); });
+    auto& picture = pictures->byDegree[{name, degree}];
+    if (!picture) picture = Rotate::rotate(ui::Image::imageNamed(name), degree * std::numbers::pi / 180);
+    return picture;
+}
+}  // namespace flight_pos_detail
+
 void FlightPosMovingAnnotation::updatePlanIcon() {
     angle = FlightPosMovePathSegmentAngle(currentSegment);
     auto view = annotationview();
     if (!view) return;
     const char* name = selected ? "plane_selected" : (flightInfo && flightInfo->isSub) ? "plane_sub" : "plane_normal.png";
-    view->setImage(Rotate::rotate(ui::Image::imageNamed(name), angle));
+    view->setImage(flight_pos_detail::turned(name, angle));
 }
 
 std::string FlightPosMovingAnnotation::description() const {

@@ -191,12 +191,15 @@ void LayerTMS::UpdateView(const Envelope& viewBox) {
             // A tile of another size than the layer's would be read past its end.
             if (!image || image->width != ts || image->height != ts) continue;
             const std::size_t v = std::size_t(x - x0), w = std::size_t(y - y0);
-            for (std::size_t row = 0; row < ts; ++row)
-                for (std::size_t col = 0; col < ts; ++col) {
-                    const std::uint8_t* src = &image->pixels[(row * ts + col) * image->bytesPerPixel];
-                    std::uint8_t* dst = &pixels_[(w * ts + row) * rowBytes + (v * ts + col) * 3];
-                    std::memcpy(dst, src, 3);
+            for (std::size_t row = 0; row < ts; ++row) {
+                std::uint8_t* dst = &pixels_[(w * ts + row) * rowBytes + v * ts * 3];
+                if (image->bytesPerPixel == 3) {  // the usual RGB tile: a row at once
+                    std::memcpy(dst, &image->pixels[row * ts * 3], ts * 3);
+                    continue;
                 }
+                for (std::size_t col = 0; col < ts; ++col)
+                    std::memcpy(dst + col * 3, &image->pixels[(row * ts + col) * image->bytesPerPixel], 3);
+            }
             const GlobeTile box(drawLevel, x, y);
             const Point2d lo = mercatorToLocal(box.minX, box.minY), hi = mercatorToLocal(box.maxX, box.maxY);
             const float l = float(lo.x) + offsetX, r = float(hi.x) + offsetX;

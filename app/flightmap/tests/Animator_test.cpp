@@ -8,8 +8,10 @@
 #include "app/AppClasses.h"
 #include "app/flightmap/FlightPosMovingAnnotation.h"
 #include "app/flightmap/FlightPosMovingAnnotationsAnimator.h"
+#include "app/uifoundation/UIImage+Rotate.h"
 #include "mk/MapView.h"
 #include "ns/Clock.h"
+#include "ui/Image.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
 
@@ -129,6 +131,43 @@ TEST_F(AnimatorTest, APauseIsNotFlown) {
     plane->moveStep();
     EXPECT_NEAR(plane->coordinate().latitude, 39, 1e-9);
     ns::Clock::useRealTime();
+}
+
+// The picture follows the flags, turned by the leg's heading to the nearest
+// degree; the same heading with other flags is another picture.
+TEST_F(AnimatorTest, ThePictureIsTheFlagsPlaneTurnedByTheHeading) {
+    struct Case {
+        bool selected, sub;
+        double toLat, toLon;  // from (40, 116)
+        const char* name;
+        int degrees;
+    } cases[] = {
+        {false, false, 40, 117, "plane_normal.png", 90},
+        {true, false, 40, 117, "plane_selected", 90},
+        {false, true, 40, 117, "plane_sub", 90},
+        {false, false, 41, 116.3, "plane_normal.png", 17},  // atan2(0.3, 1): 16.7 degrees
+        {false, false, 39, 115, "plane_normal.png", 225},   // -135 degrees
+    };
+    for (const auto& c : cases) {
+        auto plane = FlightPosMovingAnnotation::create();
+        plane->flightInfo = flight({});
+        plane->flightInfo->isSub = c.sub;
+        plane->selected = c.selected;
+        plane->currentSegment = FlightPosMovePathSegmentMake(40, 116, c.toLat, c.toLon, 30);
+        auto view = mk::AnnotationView::createWithAnnotation(plane, "CA1501");
+        plane->setAnnotationview(view);
+        plane->updatePlanIcon();
+        auto want = Rotate::rotate(ui::Image::imageNamed(c.name), c.degrees * M_PI / 180);
+        ASSERT_TRUE(view->image() && want) << c.name;
+        const auto& got = *view->image()->CGImage();
+        const auto& expected = *want->CGImage();
+        ASSERT_EQ(got.width(), expected.width()) << c.name << " " << c.degrees;
+        ASSERT_EQ(got.height(), expected.height()) << c.name << " " << c.degrees;
+        std::size_t differ = 0;
+        for (std::size_t y = 0; y < got.height(); ++y)
+            for (std::size_t x = 0; x < got.width(); ++x) differ += !(got.pixelAt(x, y) == expected.pixelAt(x, y));
+        EXPECT_EQ(differ, 0u) << c.name << " " << c.degrees;
+    }
 }
 
 // 120 annotations: frames step 50, 50, 20, then the snapshot is taken again;

@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(settle());
         dismissAlerts();
-        window->setHidden(true);
+        if (window) window->setHidden(true);  // none when the set-up failed
     }
 
     static bool callRunning() { return ZelRequestAdapter::liveCount() > 0; }

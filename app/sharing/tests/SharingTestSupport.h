@@ -123,7 +123,7 @@ protected:
         ui::testing::advance(1);
         for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
         LoadingView::releaseInstance();
-        window->setHidden(true);
+        if (window) window->setHidden(true);  // none when the set-up failed
     }
 
     // What shows over the screen (or over its navigation stack).

@@ -96,6 +96,44 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Easy handles of finished requests, reset for the next: making one costs
+// more than a request on a kept-alive connection does.
+class HandlePool {
+public:
+    CURL* take() {
+        {
+            std::lock_guard guard(lock_);
+            if (!idle_.empty()) {
+                CURL* e = idle_.back();
+                idle_.pop_back();
+                return e;
+            }
+        }
+        return curl_easy_init();
+    }
+    // The handle forgets every option (and so what they point to) at once.
+    void giveBack(CURL* e) {
+        curl_easy_reset(e);
+        std::lock_guard guard(lock_);
+        if (idle_.size() < kMostIdle) {
+            idle_.push_back(e);
+            return;
+        }
+        curl_easy_cleanup(e);
+    }
+
+private:
+    static constexpr std::size_t kMostIdle = 8;
+    std::mutex lock_;
+    std::vector<CURL*> idle_;
+};
+
+// Never destroyed: exchanges may end during the exit's destructors.
+HandlePool& handlePool() {
+    static HandlePool* pool = new HandlePool;
+    return *pool;
+}
+
 Error urlError(long code, const std::string& url) {
     Value info = Value::dictionary({{kLocalizedDescriptionKey, describe(code)}});
     if (!url.empty()) info.set(kURLErrorFailingURLStringErrorKey, url);
@@ -107,7 +145,7 @@ Error urlError(long code, const std::string& url) {
 Exchange::~Exchange() {
     if (driver) driver->remove(this);
     if (tracker) tracker->untrack(this);
-    if (easy_) curl_easy_cleanup(easy_);
+    if (easy_) handlePool().giveBack(easy_);
     if (headerList_) curl_slist_free_all(headerList_);
 }
 
@@ -117,7 +155,9 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
     const std::string scheme = schemeOf(url_);
     if (scheme.empty()) return urlError(kURLErrorBadURL, url_);
     if (scheme != "http" && scheme != "https") return urlError(kURLErrorUnsupportedURL, url_);
-    {
+    // The API's address comes again and again: the last good one is not parsed again.
+    thread_local std::string lastGood;
+    if (url_ != lastGood) {
         CURLU* u = curl_url();
         bool ok = u && curl_url_set(u, CURLUPART_URL, url_.c_str(), 0) == CURLUE_OK;
         char* host = nullptr;
@@ -125,10 +165,11 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
         curl_free(host);
         curl_url_cleanup(u);
         if (!ok) return urlError(kURLErrorBadURL, url_);
+        lastGood = url_;
     }
     if (sc::Reachability::isNetworkForcedOff()) return urlError(kURLErrorNotConnectedToInternet, url_);
 
-    easy_ = curl_easy_init();
+    easy_ = handlePool().take();
     if (!easy_) return urlError(kURLErrorUnknown, url_);
     auto settings = Settings::shared();
     const long maxBody = settings->integer("network.maxBodyBytes", kDefaultMaxBodyBytes);

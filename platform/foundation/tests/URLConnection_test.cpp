@@ -276,6 +276,7 @@ TEST_F(URLConnectionTest, PostAndGetWithHeadersAndBodies) {
     r = load(streamed);
     ASSERT_TRUE(r->finished);
     EXPECT_EQ(r->responses[0].valueForHTTPHeaderField("X-Chunked"), "chunked");
+    EXPECT_EQ(r->responses[0].valueForHTTPHeaderField("X-Custom"), "");  // nothing left from the last request
     EXPECT_TRUE(samePattern(r->body, 300000));
 
     ns::URLRequest get(server.url("/hello"));

@@ -198,8 +198,24 @@ __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::
             _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
     }
-    for (; x < n; ++x)
-        if (src[x]) dst[x] = overPixel(src[x], dst[x]);
+    if (x == n) return;
+    // The last one to seven pixels at once, through copies (nothing past the row is touched).
+    alignas(32) std::uint32_t tailSrc[8] = {}, tailDst[8] = {};
+    const int left = n - x;
+    std::memcpy(tailSrc, src + x, std::size_t(left) * 4);
+    const __m256i s = _mm256_load_si256(reinterpret_cast<const __m256i*>(tailSrc));
+    if (_mm256_testz_si256(s, s)) return;
+    std::memcpy(tailDst, dst + x, std::size_t(left) * 4);
+    const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(tailDst));
+    const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i alo = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF), cff);
+    const __m256i ahi = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF), cff);
+    const __m256i rlo =
+        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
+    const __m256i rhi =
+        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(tailDst), _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
+    std::memcpy(dst + x, tailDst, std::size_t(left) * 4);
 }
 
 #endif
@@ -214,7 +230,7 @@ bool fastOver() {
 }
 
 // src over dst for a block of rows of premultiplied ARGB words.
-void overRows(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, int w, int h) {
+inline void overRows(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, int w, int h) {
     for (int y = 0; y < h; ++y) {
         auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dstStride);
         const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(y) * srcStride);
@@ -696,11 +712,9 @@ void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, const
     if (!imageSource(l, st, src)) return;
     const cg::Rect dest = imageRect(l, st, src);
     if (!(dest.width() > 0) || !(dest.height() > 0)) return;
-    cairo_pattern_t* pat = cairo_pattern_create_for_surface(src.surface);
     cairo_matrix_t m;
     const double sx = src.part.size.width / dest.width(), sy = src.part.size.height / dest.height();
     cairo_matrix_init(&m, sx, 0, 0, sy, src.part.origin.x - dest.minX() * sx, src.part.origin.y - dest.minY() * sy);
-    cairo_pattern_set_matrix(pat, &m);
     // Pixel for pixel (the usual backing store): the plain copy, which pixman does fastest.
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
@@ -712,19 +726,20 @@ void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, const
         return std::fabs(toPattern.xx - 1) < 1e-9 && std::fabs(toPattern.yy - 1) < 1e-9 && toPattern.xy == 0 &&
                toPattern.yx == 0 && whole(toPattern.x0) && whole(toPattern.y0);
     }();
-    cairo_pattern_set_extend(pat, exact ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pat, exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     // Pixel for pixel, the clear part of a backing store adds nothing.
     cg::Rect fill = dest;
     if (exact) {
         const Homography toDevice = Homography::fromAffine({ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0});
         fill = inkedPart(l, src, dest, &toDevice);
+        // What goes straight into the frame needs no pattern.
         if (fill.isNull() || (alpha >= 1 && overIntoFrame(cr, src.surface, fill, ctm, int(std::lround(toPattern.x0)),
-                                                          int(std::lround(toPattern.y0)), p))) {
-            cairo_pattern_destroy(pat);
+                                                          int(std::lround(toPattern.y0)), p)))
             return;
-        }
     }
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(src.surface);
+    cairo_pattern_set_matrix(pat, &m);
+    cairo_pattern_set_extend(pat, exact ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pat, exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_new_path(cr);
     cairo_rectangle(cr, fill.minX(), fill.minY(), fill.width(), fill.height());
     cairo_set_source(cr, pat);
@@ -1255,6 +1270,9 @@ const Layer* findCover(Layer& l, const cg::Rect& target, const cg::Rect& clip, P
     if (!rd || rd->renderer != p.r->id || !rd->visible || !rd->subtreeBox.intersects(target)) return found;
     std::optional<State> scratch;
     const State& st = stateFor(l, p, scratch);
+    // A leaf without an opaque background covers nothing (a map's thousands of pins).
+    const auto& bg = st.backgroundColor;
+    if (l.sublayers().empty() && !(bg && !bg->isPattern() && bg->alpha() >= 1)) return found;
     if (st.opacity < 1 || l.mask() || l.shouldRasterize() || !rd->toDevice.isAffine()) return found;
     double q = 0;
     if (Access::transition(l, p.now, q)) return found;

@@ -592,14 +592,36 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
         }
         return p;
     };
-    const Picture under = picture(kW, kH), over = picture(37, 23);
+    const Picture under = picture(kW, kH);
+    // Clear outside a diamond, as a turned picture is: each row has its own ink.
+    Picture over = picture(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            if (std::abs(x - 18) * 23 + std::abs(y - 11) * 37 > 11 * 37) {
+                over.argb[std::size_t(y * 37 + x)] = 0;
+                for (int k = 0; k < 4; ++k) over.rgba[std::size_t((y * 37 + x) * 4 + k)] = 0;
+            }
+    // The picture drawn by the layer into its own backing store.
+    struct Drawer : ca::LayerDelegate {
+        cg::ImageRef image;
+        void drawLayerInContext(Layer& layer, cg::Context& ctx) override {
+            ctx.saveGState();
+            ctx.translateCTM(0, layer.bounds().size.height);
+            ctx.scaleCTM(1, -1);  // drawImage puts the bitmap upside down in a top-left context
+            ctx.drawImage(layer.bounds(), *image);
+            ctx.restoreGState();
+        }
+    } drawer;
+    drawer.image = cg::Image::createWithRGBA(37, 23, over.rgba.data(), 37 * 4, true);
     struct Case {
         const char* name;
         Rect mask;  // null: no mask
         double radius;
+        bool drawn = false;
     };
     for (const Case& c : {Case{"no mask", Rect::null(), 0}, Case{"a mask on whole pixels", Rect(9, 7, 21, 30), 0},
-                          Case{"a rounded mask", Rect(9, 7, 21, 30), 6}}) {
+                          Case{"a rounded mask", Rect(9, 7, 21, 30), 6}, Case{"drawn", Rect::null(), 0, true},
+                          Case{"drawn, a mask on whole pixels", Rect(9, 7, 21, 30), 0, true}}) {
         SCOPED_TRACE(c.name);
         auto root = rootOf(kW, kH);
         auto bottom = box(Rect(0, 0, kW, kH), std::nullopt);
@@ -615,7 +637,12 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
         auto top =
             box(Rect(3, 5, 37, 23).offsetBy(c.mask.isNull() ? 0 : -c.mask.minX(), c.mask.isNull() ? 0 : -c.mask.minY()),
                 std::nullopt);
-        top->setContents(cg::Image::createWithRGBA(37, 23, over.rgba.data(), 37 * 4, true));
+        if (c.drawn) {
+            top->setDelegate(&drawer);
+            top->setNeedsDisplay();
+        } else {
+            top->setContents(cg::Image::createWithRGBA(37, 23, over.rgba.data(), 37 * 4, true));
+        }
         parent->addSublayer(top);
         ca::Renderer r({kW, kH}, 1, ui::Color::blackColor());
         r.render(*root);
@@ -624,7 +651,7 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
         cairo_t* cr = cairo_create(want);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
-        for (const Picture* p : {&under, &over}) {
+        for (const Picture* p : {&under, static_cast<const Picture*>(&over)}) {
             cairo_surface_t* s = cairo_image_surface_create_for_data(
                 reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p->argb.data())), CAIRO_FORMAT_ARGB32, p->w,
                 p->h, p->w * 4);

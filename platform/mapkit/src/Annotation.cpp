@@ -1,6 +1,7 @@
 #include "mk/Annotation.h"
 
 #include "cg/Context.h"
+#include "mk/MapView.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"
@@ -23,11 +24,16 @@ void AnnotationView::initWithAnnotation(AnnotationPtr annotation, std::string re
 }
 
 void AnnotationView::setImage(std::shared_ptr<ui::Image> image) {
+    if (image && image == image_) return;
     image_ = std::move(image);
     auto c = center();
     cg::Size size = image_ ? image_->size() : cg::Size{0, 0};
     setBounds({{0, 0}, size});
-    setCenter(c);
+    // On a map, placed again: another size puts the frame elsewhere.
+    if (auto* map = dynamic_cast<MapView*>(superview()); map && annotation_)
+        map->placeAnnotationView(*this);
+    else
+        setCenter(c);
     setNeedsDisplay();
 }
 

@@ -1,10 +1,12 @@
 #include "mk/MapData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 #include "cg/Context.h"
 #include "ns/Bundle.h"
@@ -102,6 +104,52 @@ void simplify(const MapPoint* pts, std::size_t n, double tolerance, std::vector<
     }
     for (std::size_t i = 0; i < n; ++i)
         if (keep[i]) out.push_back(pts[i]);
+}
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// A closed ring cut to the box (Sutherland-Hodgman, an edge of the box at a
+// time): the same area inside the box, for an even-odd fill. A ring wholly
+// inside comes back as it is, one wholly outside empty.
+const std::vector<cg::Point>& clipRing(const std::vector<cg::Point>& ring, const Box& box, std::vector<cg::Point>& out) {
+    static const std::vector<cg::Point> none;
+    double x0 = ring[0].x, x1 = x0, y0 = ring[0].y, y1 = y0;
+    for (const auto& p : ring) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    if (x1 < box.x0 || x0 > box.x1 || y1 < box.y0 || y0 > box.y1) return none;
+    if (x0 >= box.x0 && x1 <= box.x1 && y0 >= box.y0 && y1 <= box.y1) return ring;
+    std::vector<cg::Point> in = ring;
+    // Each side keeps the points where inside(p) holds; cross(a, b) is where a to b meets it.
+    auto pass = [&](auto inside, auto cross) {
+        out.clear();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const cg::Point a = in[(i + in.size() - 1) % in.size()], b = in[i];
+            if (inside(b)) {
+                if (!inside(a)) out.push_back(cross(a, b));
+                out.push_back(b);
+            } else if (inside(a)) {
+                out.push_back(cross(a, b));
+            }
+        }
+        in.swap(out);
+    };
+    auto atX = [](double x) {
+        return [x](cg::Point a, cg::Point b) { return cg::Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    auto atY = [](double y) {
+        return [y](cg::Point a, cg::Point b) { return cg::Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    if (x0 < box.x0) pass([&](cg::Point p) { return p.x >= box.x0; }, atX(box.x0));
+    if (x1 > box.x1 && !in.empty()) pass([&](cg::Point p) { return p.x <= box.x1; }, atX(box.x1));
+    if (y0 < box.y0 && !in.empty()) pass([&](cg::Point p) { return p.y >= box.y0; }, atY(box.y0));
+    if (y1 > box.y1 && !in.empty()) pass([&](cg::Point p) { return p.y <= box.y1; }, atY(box.y1));
+    out.swap(in);
+    if (out.size() < 3) out.clear();
+    return out;
 }
 
 }  // namespace mapdata_detail
@@ -234,7 +282,11 @@ void MapData::drawBase(cg::Context& ctx, MapRect rect, double width, double heig
         return std::fabs(p.x - last.x) < minStep && std::fabs(p.y - last.y) < minStep && !final;
     };
 
-    // The land's rings, whole.
+    // The land's rings, cut to the view (and a margin, so that the cuts
+    // fall outside it): a tile of the map then fills only its own part of
+    // the rings, not all of the rings that reach it.
+    const mapdata_detail::Box reachBox{-reach, -reach, width + reach, height + reach};
+    std::vector<cg::Point> ring, cut;
     auto landPath = [&](const Band& band) {
         ctx.beginPath();
         for (const auto& tile : band.tiles) {
@@ -243,14 +295,16 @@ void MapData::drawBase(cg::Context& ctx, MapRect rect, double width, double heig
                 if (part.count == 0) continue;
                 const MapPoint* pts = band.points.data() + part.begin;
                 MapPoint last = pts[0];
-                auto v = toView(last);
-                ctx.moveToPoint(v.x, v.y);
+                ring.assign(1, toView(last));
                 for (std::uint32_t i = 1; i < part.count; ++i) {
                     if (skipped(pts[i], last, i + 1 == part.count)) continue;
                     last = pts[i];
-                    v = toView(last);
-                    ctx.addLineToPoint(v.x, v.y);
+                    ring.push_back(toView(last));
                 }
+                const std::vector<cg::Point>& shape = mapdata_detail::clipRing(ring, reachBox, cut);
+                if (shape.empty()) continue;
+                ctx.moveToPoint(shape[0].x, shape[0].y);
+                for (std::size_t i = 1; i < shape.size(); ++i) ctx.addLineToPoint(shape[i].x, shape[i].y);
                 ctx.closePath();
             }
         }

@@ -1,7 +1,10 @@
 #include "mk/MapView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "cg/Context.h"
 #include "ns/Dispatch.h"
@@ -281,7 +284,19 @@ void MapView::removeOverlays(const std::vector<PolylinePtr>& list) {
 
 void MapView::placeAnnotationView(AnnotationView& view) const {
     if (!view.annotation()) return;
-    const cg::Point p = convertCoordinateToPoint(view.annotation()->coordinate(), nullptr);
+    const cl::LocationCoordinate2D c = view.annotation()->coordinate();
+    MapPoint mp;
+    auto entry = entries_.find(view.annotation().get());
+    if (entry != entries_.end() && entry->second.placed.latitude == c.latitude &&
+        entry->second.placed.longitude == c.longitude) {
+        mp = entry->second.point;
+    } else {
+        mp = MapPointForCoordinate(c);
+        if (entry != entries_.end()) entry->second.placed = c, entry->second.point = mp;
+    }
+    const MapRect v = visibleMapRect();
+    const double s = v.size.width / std::max(bounds().size.width, 1e-9);
+    const cg::Point p{(mp.x - v.origin.x) / s + bounds().origin.x, (mp.y - v.origin.y) / s + bounds().origin.y};
     const double px = pixelScale_;
     const cg::Size size = view.bounds().size;
     auto onPixels = [px](double centre, double side) { return std::round((centre - side / 2) * px) / px + side / 2; };
@@ -328,20 +343,54 @@ void MapView::drawBase(cg::Context& ctx, MapRect visible, cg::Size size) {
     if (scale == tileScale_) ox = std::round(ox / unit) * unit, oy = std::round(oy / unit) * unit;
     const auto i0 = std::int64_t(std::floor(ox / span)), i1 = std::int64_t(std::floor((ox + visible.size.width) / span));
     const auto j0 = std::int64_t(std::floor(oy / span)), j1 = std::int64_t(std::floor((oy + visible.size.height) / span));
-    auto render = [&](BaseTile& tile, std::int64_t i, std::int64_t j) {
+    const MapType type = mapType_;
+    // Any thread: the base of one tile is drawn into an image of its own.
+    auto picture = [span, side, px, type](std::int64_t i, std::int64_t j) {
         ui::GraphicsBeginImageContextWithOptions({side, side}, true, px);
         if (auto* tctx = ui::GraphicsGetCurrentContext())
-            MapData::shared().drawBase(*tctx, {{double(i) * span, double(j) * span}, {span, span}}, side, side, px,
-                                       mapType_);
-        tile.image = ui::GraphicsGetImageFromCurrentImageContext();
+            MapData::shared().drawBase(*tctx, {{double(i) * span, double(j) * span}, {span, span}}, side, side, px, type);
+        auto image = ui::GraphicsGetImageFromCurrentImageContext();
         ui::GraphicsEndImageContext();
+        return image;
+    };
+    auto render = [&](BaseTile& tile, std::int64_t i, std::int64_t j) {
+        tile.image = picture(i, j);
         ++baseDraws_;
     };
+    // The visible tiles still missing (all of them in a new zoom band) are
+    // drawn side by side on a few threads, so that the frame does not wait
+    // for each in turn.
+    struct Missing {
+        std::int64_t i, j;
+        BaseTile* tile;
+    };
+    std::vector<Missing> missing;
     for (auto j = j0; j <= j1; ++j) {
         for (auto i = i0; i <= i1; ++i) {
             BaseTile& tile = tiles_[{i, j}];
             tile.used = frame_;
-            if (!tile.image) render(tile, i, j);
+            if (!tile.image) missing.push_back({i, j, &tile});
+        }
+    }
+    const std::size_t workers =
+        std::min<std::size_t>({missing.size(), kBaseTileThreads, std::max(1u, std::thread::hardware_concurrency())});
+    if (workers > 1) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t n; (n = next.fetch_add(1)) < missing.size();)
+                missing[n].tile->image = picture(missing[n].i, missing[n].j);
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+        work();
+        for (auto& t : threads) t.join();
+        baseDraws_ += int(missing.size());
+    } else {
+        for (auto& m : missing) render(*m.tile, m.i, m.j);
+    }
+    for (auto j = j0; j <= j1; ++j) {
+        for (auto i = i0; i <= i1; ++i) {
+            const BaseTile& tile = tiles_[{i, j}];
             if (tile.image)
                 tile.image->drawInRect({{(double(i) * span - ox) * k, (double(j) * span - oy) * k}, {span * k, span * k}});
         }

@@ -550,6 +550,52 @@ TEST(MapView, BaseTilesAreKeptWithinAZoomBandAndDroppedOutsideIt) {
 
 // A zoom level's lines are simplified within a third of a pixel there: every
 // point left out lies that close to the kept line, and each line keeps its ends.
+// Land and sea where they are, in views whose edges the continents' rings
+// cross on every side (the rings are cut to the view before they are filled).
+TEST(MapData, LandAndSeaWhereTheyAre) {
+    struct Place {
+        const char* name;
+        cl::LocationCoordinate2D at;
+        bool land;
+    };
+    struct View {
+        mk::CoordinateRegion region;
+        std::vector<Place> places;
+    } views[] = {
+        {{{35, 105}, {40, 40}},
+         {{"Xi'an", {34.3, 108.9}, true},
+          {"Lanzhou", {36.1, 103.8}, true},
+          {"Ulaanbaatar", {47.9, 106.9}, true},
+          {"the Yellow Sea", {35.0, 123.5}, false},
+          {"the South China Sea", {15.0, 115.0}, false}}},
+        {{{20, 0}, {140, 360}},
+         {{"the Sahara", {28, 3}, true},
+          {"Siberia", {62, 100}, true},
+          {"Brazil", {-10, -55}, true},
+          {"the Atlantic", {25, -40}, false},
+          {"the Indian Ocean", {-20, 80}, false}}},
+    };
+    const auto& data = mk::MapData::shared();
+    for (const auto& v : views) {
+        mk::MapRect r = mk::MapRectForCoordinateRegion(v.region);
+        const double scale = std::max(r.size.width / 320, r.size.height / 568);
+        r = {{r.origin.x + r.size.width / 2 - 160 * scale, r.origin.y + r.size.height / 2 - 284 * scale},
+             {320 * scale, 568 * scale}};
+        ui::GraphicsBeginImageContextWithOptions({320, 568}, true, 2);
+        data.drawBase(*ui::GraphicsGetCurrentContext(), r, 320, 568, 2, mk::MapType::Standard);
+        auto image = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        ASSERT_TRUE(image);
+        for (const auto& p : v.places) {
+            const mk::MapPoint m = mk::MapPointForCoordinate(p.at);
+            const auto px = image->CGImage()->pixelAt(std::size_t((m.x - r.origin.x) / scale * 2),
+                                                     std::size_t((m.y - r.origin.y) / scale * 2));
+            // Land is a light sand (red 245), the sea a light blue (red 171).
+            EXPECT_EQ(px.r > 210, p.land) << p.name << ": red " << int(px.r);
+        }
+    }
+}
+
 TEST(MapData, SimplifiedLinesStayWithinAThirdOfAPixel) {
     const auto& data = mk::MapData::shared();
     ASSERT_FALSE(data.bands().empty());

@@ -9,6 +9,7 @@
 // regionWillChange at once and regionDidChange once, at the next turn of the
 // main run loop. Animated changes take effect at once.
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -116,11 +117,14 @@ public:
     // draws only the tiles that come into view, zooming within a quarter
     // octave of that scale shows the tiles scaled. Another zoom band, size or
     // type drops them. While the map moves, the tiles around the view are
-    // drawn one a frame. Names are drawn over the tiles each frame. Off draws
+    // drawn one a frame; those of a frame that are missing (a new zoom band)
+    // are drawn side by side. Names are drawn over the tiles each frame. Off draws
     // the whole base anew each frame (for measuring).
     void setCachesBase(bool on) { cachesBase_ = on; }
     static constexpr int kBaseTilePixels = 256;
     static constexpr std::size_t kMaxBaseTiles = 64;
+    // Tiles missing from a frame are drawn on up to this many threads.
+    static constexpr std::size_t kBaseTileThreads = 4;
     // Base pictures drawn (tiles, or whole frames when not cached), and the tiles kept (for tests).
     int baseDrawCount() const { return baseDraws_; }
     std::size_t baseTileCount() const { return tiles_.size(); }
@@ -150,6 +154,9 @@ private:
     struct Entry {
         std::size_t place = 0;  // in annotations_
         AnnotationViewPtr view;
+        // The coordinate placed last and its map point, which a pan reuses.
+        cl::LocationCoordinate2D placed{NAN, NAN};
+        MapPoint point;
     };
     mutable std::vector<AnnotationPtr> annotations_;
     mutable std::size_t emptyPlaces_ = 0;
