@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ns/Settings.h"
 
 ZEL_DEFINE_CLASS(BaseResponse)
@@ -31,4 +32,15 @@ void BaseResponse::initWithData(const ns::Value& reply) {
     ns::Value userInfo;
     if (message.isString() || message.isNumber()) userInfo.set(ns::kLocalizedDescriptionKey, message.stringValue());
     error_ = ns::Error(errorDomain(), code, std::move(userInfo));
+}
+
+const ns::Value* BaseResponse::initWithDataPart(const ns::Value& reply) {
+    BaseResponse::initWithData(reply);
+    if (error()) return nullptr;
+    const ns::Value& pdata = reply_values::dataPart(reply);
+    if (!pdata.exists()) {
+        setError(reply_values::missingDataError());
+        return nullptr;
+    }
+    return &pdata;
 }

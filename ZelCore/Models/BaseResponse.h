@@ -4,7 +4,7 @@
 // domain with the server's code and, when given, "perrmsg" as description.
 //
 // A reply class overrides initWithData (calling the base first, and reading
-// "pdata" only when error() is none) and is made with
+// "pdata" only when error() is none, or through initWithDataPart) and is made with
 //   auto r = BaseResponse::createWithData<SearchFlightByNoResponse>(reply);
 
 #include <memory>
@@ -44,6 +44,12 @@ public:
     static bool perrcodeSaysSuccess(const ns::Value& perrcode) {
         return perrcode.exists() && perrcodeOf(perrcode) == 0;
     }
+
+protected:
+    // The base reading of the reply (its code), then its data part for the
+    // reply's own fields: null when the server refused, or when the data
+    // part is missing (the missing-data error is set then).
+    const ns::Value* initWithDataPart(const ns::Value& reply);
 
 private:
     std::optional<ns::Error> error_;

@@ -14,13 +14,9 @@ std::shared_ptr<GetAirlineDetailResponse> GetAirlineDetailResponse::createWithDa
 }
 
 void GetAirlineDetailResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (!pdata.exists()) {
-        setError(reply_values::missingDataError());
-        return;
-    }
+    const ns::Value* data = initWithDataPart(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
     setTitle(reply_values::asItComes(pdata["pname"]));
     setAirlineList(pdata);
 }

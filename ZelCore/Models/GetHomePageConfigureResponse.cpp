@@ -1,7 +1,6 @@
 #include "ZelCore/Models/GetHomePageConfigureResponse.h"
 
 #include "ZelCore/Models/HomepageConfigureInfoModel.h"
-#include "ZelCore/Models/ReplyValues.h"
 
 ZEL_DEFINE_CLASS(GetHomePageConfigureResponse, [](auto& c) {
     c.property("homepageConfigureInfoModel", &GetHomePageConfigureResponse::homepageConfigureInfoModel,
@@ -21,11 +20,6 @@ std::shared_ptr<GetHomePageConfigureResponse> GetHomePageConfigureResponse::getD
 }
 
 void GetHomePageConfigureResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (pdata.exists())
-        setHomepageConfigureInfoModel(HomepageConfigureInfoModel::createWithData(pdata));
-    else
-        setError(reply_values::missingDataError());
+    if (const ns::Value* pdata = initWithDataPart(reply))
+        setHomepageConfigureInfoModel(HomepageConfigureInfoModel::createWithData(*pdata));
 }

@@ -1,7 +1,6 @@
 #include "ZelCore/Models/GetMyJourneyConfigResponse.h"
 
 #include "ZelCore/Models/MyJourneyConfigModel.h"
-#include "ZelCore/Models/ReplyValues.h"
 
 ZEL_DEFINE_CLASS(GetMyJourneyConfigResponse, [](auto& c) {
     c.property("myJourneyConfigModel", &GetMyJourneyConfigResponse::myJourneyConfigModel,
@@ -16,11 +15,6 @@ std::shared_ptr<GetMyJourneyConfigResponse> GetMyJourneyConfigResponse::createWi
 }
 
 void GetMyJourneyConfigResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (pdata.exists())
-        setMyJourneyConfigModel(MyJourneyConfigModel::createWithData(pdata));
-    else
-        setError(reply_values::missingDataError());
+    if (const ns::Value* pdata = initWithDataPart(reply))
+        setMyJourneyConfigModel(MyJourneyConfigModel::createWithData(*pdata));
 }

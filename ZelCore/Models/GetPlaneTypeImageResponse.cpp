@@ -1,7 +1,5 @@
 #include "ZelCore/Models/GetPlaneTypeImageResponse.h"
 
-#include "ZelCore/Models/ReplyValues.h"
-
 ZEL_DEFINE_CLASS(GetPlaneTypeImageResponse, [](auto& c) {
     c.property("imageUrl", &GetPlaneTypeImageResponse::imageUrl, &GetPlaneTypeImageResponse::setImageUrl);
 })
@@ -14,12 +12,8 @@ std::shared_ptr<GetPlaneTypeImageResponse> GetPlaneTypeImageResponse::createWith
 }
 
 void GetPlaneTypeImageResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (!pdata.exists()) {
-        setError(reply_values::missingDataError());
-        return;
-    }
+    const ns::Value* data = initWithDataPart(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
     imageUrl_ = pdata["html"].stringValue();
 }

@@ -1,6 +1,5 @@
 #include "ZelCore/Models/GetServiceListResponse.h"
 
-#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServiceListLayoutModel.h"
 
 ZEL_DEFINE_CLASS(GetServiceListResponse, [](auto& c) {
@@ -15,11 +14,6 @@ std::shared_ptr<GetServiceListResponse> GetServiceListResponse::createWithData(c
 }
 
 void GetServiceListResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (pdata.exists())
-        setConfigureInfoModel(ServiceListLayoutModel::createWithData(pdata));
-    else
-        setError(reply_values::missingDataError());
+    if (const ns::Value* pdata = initWithDataPart(reply))
+        setConfigureInfoModel(ServiceListLayoutModel::createWithData(*pdata));
 }

@@ -82,13 +82,9 @@ std::shared_ptr<GetTicketMonitorDetailResponse> GetTicketMonitorDetailResponse::
 }
 
 void GetTicketMonitorDetailResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (!pdata.exists()) {
-        setError(reply_values::missingDataError());
-        return;
-    }
+    const ns::Value* data = initWithDataPart(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
     setDetailList(ns::Array());
     const ns::Value& items = pdata["tktMoniItems"];
     for (const char* key : {"tktStatusDetail", "tktTypeDetail", "tktPriceDetail", "psgInfoDetail"})

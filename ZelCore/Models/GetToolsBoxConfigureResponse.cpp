@@ -1,6 +1,5 @@
 #include "ZelCore/Models/GetToolsBoxConfigureResponse.h"
 
-#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ToolsBoxConfigureInfoModel.h"
 
 ZEL_DEFINE_CLASS(GetToolsBoxConfigureResponse, [](auto& c) {
@@ -15,11 +14,6 @@ std::shared_ptr<GetToolsBoxConfigureResponse> GetToolsBoxConfigureResponse::crea
 }
 
 void GetToolsBoxConfigureResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (pdata.exists())
-        setToolsBoxConfigureInfoModel(ToolsBoxConfigureInfoModel::createWithData(pdata));
-    else
-        setError(reply_values::missingDataError());
+    if (const ns::Value* pdata = initWithDataPart(reply))
+        setToolsBoxConfigureInfoModel(ToolsBoxConfigureInfoModel::createWithData(*pdata));
 }

@@ -1,7 +1,5 @@
 #include "ZelCore/Models/SearchFlightResponse.h"
 
-#include "ZelCore/Models/ReplyValues.h"
-
 ZEL_DEFINE_CLASS(SearchFlightResponse, [](auto& c) {
     c.property("flightArray", &SearchFlightResponse::flightArray, &SearchFlightResponse::setFlightArray);
     c.property("page", &SearchFlightResponse::page, &SearchFlightResponse::setPage);
@@ -16,13 +14,9 @@ std::shared_ptr<SearchFlightResponse> SearchFlightResponse::createWithData(const
 }
 
 void SearchFlightResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (!pdata.exists()) {
-        setError(reply_values::missingDataError());
-        return;
-    }
+    const ns::Value* data = initWithDataPart(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
     flightArray_ = pdata["pcont"].asArray();
     page_ = pdata["page"].integerValue();
     pageSize_ = pdata["pageSize"].integerValue();

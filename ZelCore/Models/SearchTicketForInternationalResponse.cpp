@@ -27,13 +27,9 @@ std::shared_ptr<SearchTicketForInternationalResponse> SearchTicketForInternation
 
 void SearchTicketForInternationalResponse::initWithData(const ns::Value& reply) {
     using reply_values::asItComes;
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (!pdata.exists()) {
-        setError(reply_values::missingDataError());
-        return;
-    }
+    const ns::Value* data = initWithDataPart(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
     setFlightDate(asItComes(pdata["flightDate"]));
     setWeek(asItComes(pdata["week"]));
     setDeptCityCode(asItComes(pdata["departureCity"]));

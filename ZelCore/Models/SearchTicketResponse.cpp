@@ -1,6 +1,5 @@
 #include "ZelCore/Models/SearchTicketResponse.h"
 
-#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/TicketInfoModel.h"
 
 ZEL_DEFINE_CLASS(SearchTicketResponse, [](auto& c) {
@@ -18,13 +17,9 @@ std::shared_ptr<SearchTicketResponse> SearchTicketResponse::createWithData(const
 }
 
 void SearchTicketResponse::initWithData(const ns::Value& reply) {
-    BaseResponse::initWithData(reply);
-    if (error()) return;
-    const ns::Value& pdata = reply_values::dataPart(reply);
-    if (!pdata.exists()) {
-        setError(reply_values::missingDataError());
-        return;
-    }
+    const ns::Value* data = initWithDataPart(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
     std::vector<std::shared_ptr<TicketInfoModel>> tickets;
     for (const ns::Value& entry : pdata["parray"].asArray()) tickets.push_back(TicketInfoModel::createWithData(entry));
     setTicketArray(std::move(tickets));
