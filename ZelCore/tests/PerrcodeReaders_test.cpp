@@ -75,6 +75,7 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
             if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
             const std::string rel = fs::relative(p, root).string();
             if (rel.find("/tests/") != std::string::npos || rel.find("/testhelpers/") != std::string::npos) continue;
+            if (rel.rfind("app/testing/", 0) == 0) continue;  // the screen tests' shared library
             if (rel == "ZelCore/Models/BaseResponse.cpp") continue;  // the reader itself
             std::ifstream in(p);
             std::string line;

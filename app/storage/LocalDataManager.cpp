@@ -383,7 +383,7 @@ void LocalDataManager::logout() {
     auto files = ns::FileManager::defaultManager();
     // So do the boarding passes' QR images (name, flight and seat in the code) and their index.
     auto qr = QRImageManager::create();
-    for (const std::string name : std::vector<std::string>(qr->fileNameArray())) qr->removeImageNamed(name);
+    for (const std::string& name : std::vector<std::string>(qr->fileNameArray())) qr->removeImageNamed(name);
     if (files->fileExistsAtPath(qr->rootFolderName())) files->removeItemAtPath(qr->rootFolderName());
     if (const std::string path = FileUtil::documentPath("searchSubscribe.txt"); files->fileExistsAtPath(path))
         files->removeItemAtPath(path);

@@ -60,6 +60,65 @@ std::vector<ns::Value> RequestLog::sent(const std::string& apiName) const {
 
 std::vector<ns::Value> RequestLog::sent(int api) const { return sent(std::string(ZelApi::nameForNumber(api))); }
 
+// ---- the caught calls ----
+
+CallCatcher::Hook CallCatcher::catchCalls() {
+    return [this](const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
+                  long loadingType) { calls.push_back({api["API"].integerValue(), params, delegate, loadingType}); };
+}
+
+std::shared_ptr<ZelService> CallCatcher::service(const CaughtCall& call) const {
+    auto s = ZelService::create();
+    s->setServiceType(call.api);
+    s->setLoadingStyle(call.loadingType);
+    return s;
+}
+
+void CallCatcher::answer(const ns::Value& reply, long index) {
+    ASSERT_FALSE(calls.empty());
+    const CaughtCall call = calls[index < 0 ? calls.size() - 1 : static_cast<std::size_t>(index)];
+    auto d = call.delegate.lock();
+    ASSERT_TRUE(d);
+    auto s = service(call);
+    d->serviceDidStartLoad(s);
+    s->setData(reply);
+    d->serviceDidFinishLoad(s);
+    ui::testing::advance(0.05);
+}
+
+void CallCatcher::fail(long index) {
+    ASSERT_FALSE(calls.empty());
+    const CaughtCall call = calls[index < 0 ? calls.size() - 1 : static_cast<std::size_t>(index)];
+    auto s = service(call);
+    if (auto d = call.delegate.lock()) {
+        d->serviceDidStartLoad(s);
+        d->serviceDidFailLoadWithError(s, nullptr);
+    }
+    ui::testing::advance(0.05);
+}
+
+void CallCatcher::cancel() {
+    ASSERT_FALSE(calls.empty());
+    auto d = calls.back().delegate.lock();
+    ASSERT_TRUE(d);
+    auto s = ZelService::create();
+    s->setServiceType(calls.back().api);
+    d->serviceDidCancelLoad(s);
+    ui::testing::advance(0.05);
+}
+
+long CallCatcher::count(long api) const {
+    long n = 0;
+    for (const auto& c : calls) n += c.api == api;
+    return n;
+}
+
+ns::Value CallCatcher::envelope(const ns::Value& pdata, long code, const std::string& message) {
+    ns::Value presp = ns::Value::dictionary({{"perrcode", code}, {"perrmsg", message}});
+    if (!pdata.isAbsent()) presp.set("pdata", pdata);
+    return ns::Value::dictionary({{"presp", presp}});
+}
+
 // ---- setting up ----
 
 ::testing::AssertionResult ScreenHelpers::installDatabases(const std::vector<int>& types) {
@@ -110,6 +169,12 @@ bool ScreenHelpers::settle(double realSeconds) {
 void ScreenHelpers::wait(double seconds) {
     ui::testing::advance(seconds);
     settle();
+}
+
+bool ScreenHelpers::waitFor(const std::function<bool()>& condition, double realSeconds) {
+    const bool held = ns::Clock::runUntil(condition, realSeconds);
+    settle();
+    return held;
 }
 
 void ScreenHelpers::tap(const ui::ViewPtr& view) {
@@ -213,7 +278,7 @@ void ScreenTest::SetUp() {
     appRegisterClasses();
     ASSERT_TRUE(installDatabases(databases));
     ASSERT_TRUE(useSampleBackend());
-    requests.capture();
+    requestLog.capture();
     showStack(window, nav);
 }
 

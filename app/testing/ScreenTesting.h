@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <initializer_list>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ZelCore/Network/ZelService.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "ns/Clock.h"
 #include "ns/URLRequest.h"
@@ -50,6 +51,40 @@ public:
     std::vector<std::shared_ptr<service_testing::CapturingURLRequest>> captured;
 };
 
+// A call a screen asked for, caught instead of sent.
+struct CaughtCall {
+    long api = 0;
+    ns::Value params;
+    std::weak_ptr<ZelServiceDelegate> delegate;
+    long loadingType = 0;
+};
+
+// Calls caught through a folder's invoke hook (airport::setInvokeHook and
+// the like), which the test answers as the server would.
+class CallCatcher {
+public:
+    using Hook = std::function<void(const ns::Value& api, const ns::Value& params,
+                                    const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType)>;
+    // The hook that keeps each call in calls.
+    Hook catchCalls();
+
+    // Answers the last call (or the one at index) with the reply.
+    void answer(const ns::Value& reply, long index = -1);
+    // The last call (or the one at index) fails in transport.
+    void fail(long index = -1);
+    // The last call was cancelled.
+    void cancel();
+    // How many calls of the API were caught.
+    long count(long api) const;
+    // A reply: {"presp": {"perrcode", "perrmsg", "pdata" unless absent}}.
+    static ns::Value envelope(const ns::Value& pdata, long code = 0, const std::string& message = "");
+
+    std::vector<CaughtCall> calls;
+
+private:
+    std::shared_ptr<ZelService> service(const CaughtCall& call) const;
+};
+
 class ScreenHelpers {
 public:
     // The databases copied into the test's home.
@@ -69,6 +104,9 @@ public:
     static bool settle(double realSeconds = 10);
     // Virtual seconds pass, and any call they start is answered.
     static void wait(double seconds);
+    // Runs the program (calls, timers, animations) until the condition holds
+    // or realSeconds passed, then lets it settle; whether it held.
+    static bool waitFor(const std::function<bool()>& condition, double realSeconds = 10);
 
     // Taps the view as a finger would and lets what it starts settle.
     static void tap(const ui::ViewPtr& view);
@@ -119,14 +157,17 @@ protected:
     void shot(const std::string& name) const;
     using ScreenHelpers::shot;
 
-    std::vector<ns::Value> sent(int api) const { return requests.sent(api); }
+    // Every request sent so far, and the parameters of the API's calls.
+    std::vector<ns::URLRequest> requests() const { return requestLog.requests(); }
+    std::vector<ns::Value> sent(int api) const { return requestLog.sent(api); }
+    std::vector<ns::Value> sent(const std::string& apiName) const { return requestLog.sent(apiName); }
     std::size_t count(int api) const { return sent(api).size(); }
 
     // Set before SetUp to copy fewer databases.
     std::vector<int> databases = allDatabases();
     ui::WindowPtr window;
     ui::NavigationControllerPtr nav;
-    RequestLog requests;
+    RequestLog requestLog;
 };
 
 }  // namespace app_testing

@@ -1,28 +1,27 @@
 #pragma once
 // Shared by the airport screen tests: the registered classes, the
-// reference databases, a navigation stack in a key window.
+// reference databases, a navigation stack in a key window, and the shared
+// screen steps.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app/AppClasses.h"
-#include "app/services/tests/ScreenTestSetup.h"
 #include "app/storage/DbHelper.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/testing/Fixture.h"
 #include "ui/NavigationController.h"
-#include "ui/Testing.h"
 #include "ui/Window.h"
 
 namespace airport_testing {
 
-class AirportTest : public ::testing::Test {
+class AirportTest : public ::testing::Test, public app_testing::ScreenHelpers {
 protected:
     void SetUp() override {
         appRegisterClasses();
-        for (int type : {DbHelper::kCacheDB, DbHelper::kPrimaryDB})
-            ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
-        screen_testing::showStack(window, nav);
+        ASSERT_TRUE(installDatabases({DbHelper::kCacheDB, DbHelper::kPrimaryDB}));
+        showStack(window, nav);
     }
     void TearDown() override {
         nav.reset();

@@ -53,10 +53,7 @@ class CarTest : public flightsearch_testing::FlightSearchTest {
 protected:
     void SetUp() override {
         FlightSearchTest::SetUp();
-        myspincar::setInvokeHook([this](const ns::Value& api, const ns::Value& params,
-                                        const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType) {
-            calls.push_back({api["API"].integerValue(), params, delegate, loadingType});
-        });
+        myspincar::setInvokeHook(catchCalls());
         myspin::ServerSDK::sharedInstance()->setDelegate(kit);
     }
     void TearDown() override {
@@ -106,16 +103,6 @@ protected:
         remote->settle();
         return took;
     }
-    // The last call was cancelled.
-    void cancel() {
-        ASSERT_FALSE(calls.empty());
-        auto d = calls.back().delegate.lock();
-        ASSERT_TRUE(d);
-        auto service = ZelService::create();
-        service->setServiceType(calls.back().api);
-        d->serviceDidCancelLoad(service);
-        ui::testing::advance(0.05);
-    }
     // A trip sync reply that brings nothing new.
     static ns::Value emptySync() {
         return envelope(ns::Value::dictionary({{"historyflag", "1"},
@@ -123,13 +110,13 @@ protected:
                                                {"ptraveldata", ns::Value::emptyArray()},
                                                {"userAuthenConfig", 0}}));
     }
+    // A picture of the head unit's screen as <name>.png in $ZEL_SHOTS_DIR, for people to look at.
+    static void carShot(const std::string& name) {
+        if (const std::string dir = shotsDir(); !dir.empty())
+            MySpinRemoteScreen::shared()->renderToPNG(dir + "/" + name + ".png");
+    }
     static std::vector<std::shared_ptr<myspin::AlertView>> kitAlerts() {
         return myspin::ServerSDK::sharedInstance()->visibleAlerts();
-    }
-    long count(long api) const {
-        long n = 0;
-        for (const auto& c : calls) n += c.api == api;
-        return n;
     }
     static void expectRect(const cg::Rect& r, double x, double y, double w, double h) {
         EXPECT_NEAR(r.origin.x, x, 0.01);

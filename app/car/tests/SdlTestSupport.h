@@ -121,7 +121,7 @@ protected:
             if (calls[static_cast<std::size_t>(i)].api == api) return answer(reply, i);
         FAIL() << "no call of " << api;
     }
-    const flightsearch_testing::Call* lastCall(long api) const {
+    const app_testing::CaughtCall* lastCall(long api) const {
         for (auto it = calls.rbegin(); it != calls.rend(); ++it)
             if (it->api == api) return &*it;
         return nullptr;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "CarTestSupport.h"
 #include "app/car/MySpinDisconnectedViewController.h"
 #include "app/car/MySpinMyTripDetailViewController.h"
@@ -87,8 +85,7 @@ TEST_F(TripDetail, LaysOutOnTheHeadUnitAndAsksForTheTripsFlight) {
     EXPECT_EQ(d->preFlightStatusLabel()->text(), "前序航班已到达");
     EXPECT_EQ(d->gateLabel()->text(), "C19");
     EXPECT_EQ(d->baggageLabel()->text(), "28");
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
-        MySpinRemoteScreen::shared()->renderToPNG(std::string(dir) + "/car_trip_detail.png");
+    carShot("car_trip_detail");
 }
 
 TEST_F(TripDetail, AnEmptyTripAsksWithEmptyValues) {

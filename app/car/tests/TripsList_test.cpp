@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "CarTestSupport.h"
 #include "app/car/MySpinMyTripDetailViewController.h"
 #include "app/car/MySpinTripsListTableViewCell.h"
@@ -18,10 +16,6 @@ protected:
     std::shared_ptr<MySpinTripsListTableViewCell> cell(const MySpinMyTripsListViewController& list, long row) {
         auto c = list.myTripsTableView()->cellForRowAtIndexPath(ui::IndexPath(0, row));
         return std::dynamic_pointer_cast<MySpinTripsListTableViewCell>(c);
-    }
-    static void shot(const ui::View&, const char* name) {
-        if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir)
-            MySpinRemoteScreen::shared()->renderToPNG(std::string(dir) + "/" + name);
     }
 };
 
@@ -68,7 +62,7 @@ TEST_F(TripsList, LoggedOutOnlyTheHintShowsAndNothingIsAsked) {
     auto pictures = ui::testing::findViewsOfClass("UIImageView", carWindow.get());
     ASSERT_EQ(pictures.size(), 1u);
     expectRect(pictures[0]->frame(), 174, 145, 262, 279);
-    shot(*carWindow, "car_logged_out.png");
+    carShot("car_logged_out");
     ui::testing::advance(301);
     EXPECT_TRUE(calls.empty());
 }
@@ -97,7 +91,7 @@ TEST_F(TripsList, StoredRowsFirstThenOnlyUsableOnesAndTheDownButtonPastTwo) {
         EXPECT_FALSE(list->noDataView());
         EXPECT_FALSE(list->myTripsTableView()->isHidden());
         EXPECT_NEAR(list->myTripsTableView()->rectForRowAtIndexPath(ui::IndexPath(0, 0)).size.height, 159.75, 0.01);
-        if (c.usable == 3) shot(*carWindow, "car_trips.png");
+        if (c.usable == 3) carShot("car_trips");
     }
 }
 
@@ -112,7 +106,7 @@ TEST_F(TripsList, NoUsableTripShowsThePanelInsteadOfTheTable) {
     EXPECT_TRUE(list->myTripsTableView()->isHidden());
     EXPECT_TRUE(list->upButton()->isHidden() && list->downButton()->isHidden());
     EXPECT_TRUE(ui::testing::findViewWithText("您暂无未来行程", carWindow.get()));
-    shot(*carWindow, "car_no_trips.png");
+    carShot("car_no_trips");
     // A later sync with a trip brings the table back.
     store(11, trip("HU7601"));
     list->startRefreshData();
@@ -242,7 +236,7 @@ TEST_F(TripsList, OnTheHeadUnitTapsReachRowsButtonsAndTheKitsAlert) {
     remote->updateAlert();
     ASSERT_TRUE(remote->alertView());
     EXPECT_TRUE(ui::testing::findViewWithText("服务器繁忙", remote->alertView().get()));
-    shot(*carWindow, "car_alert.png");
+    carShot("car_alert");
     auto retry = ui::testing::findViewWithText("重试", remote->alertView().get());
     ASSERT_TRUE(retry);
     ASSERT_TRUE(tapOnCar(*retry));

@@ -1,13 +1,11 @@
 #pragma once
-// Shared by the community tests: the registered classes, the databases, the
-// sample back end as the server (or a closed port), a navigation stack in a
-// key window, every call sent recorded, a logged-in sample user, records
-// from small dictionaries, and helpers for alerts, sheets and taps.
+// Shared by the community tests: the shared screen fixture (the sample back
+// end as the server or a closed port, a navigation stack in a key window,
+// every call sent recorded) with the cache and primary databases, a
+// logged-in sample user, records from small dictionaries, and the sheets.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,88 +13,32 @@
 #include "ZelCore/Models/Topic.h"
 #include "ZelCore/Models/TopicArea.h"
 #include "ZelCore/Models/TopicReply.h"
-#include "ZelCore/Network/ZelService.h"
-#include "ZelCore/tests/ServiceTesting.h"
-#include "app/AppClasses.h"
 #include "app/login/JourneyLoginInViewController.h"
-#include "app/services/ZelRequestAdapter.h"
-#include "app/services/ZelRequestHandler.h"
-#include "app/services/tests/ScreenTestSetup.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
-#include "ns/Clock.h"
-#include "ns/URLRequest.h"
-#include "ns/testing/Fixture.h"
+#include "app/testing/ScreenTesting.h"
 #include "ui/ActionSheet.h"
-#include "ui/AlertView.h"
 #include "ui/GraphicsContext.h"
 #include "ui/NavigationController.h"
-#include "ui/Testing.h"
-#include "ui/Window.h"
 
 namespace community_testing {
 
-class CommunityTest : public ::testing::Test {
+class CommunityTest : public app_testing::ScreenTest {
 protected:
-    void SetUp() override {
-        appRegisterClasses();
-        for (int type : {DbHelper::kCacheDB, DbHelper::kPrimaryDB})
-            ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
-        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
-        service_testing::useGoldenSettings();
-        useBackend();
-        LocalDataManager::saveClientID(std::string("10086001"));
-        screen_testing::captureRequests(requests_);
-        screen_testing::showStack(window, nav);
-    }
+    CommunityTest() { databases = {DbHelper::kCacheDB, DbHelper::kPrimaryDB}; }
     void TearDown() override {
         settle();
         dismissAlerts();
         for (const auto& s : ui::ActionSheet::visibleSheets()) s->dismissWithClickedButtonIndex(s->cancelButtonIndex(), false);
-        window->setHidden(true);
-        ZelRequestHandler::setRequestFactory(nullptr);
+        ScreenTest::TearDown();
     }
 
-    static void useBackend() { service_testing::useServer(service_testing::SampleBackendProcess::shared().origin()); }
-    static void useClosedPort() {
-        service_testing::useServer("http://127.0.0.1:" + std::to_string(service_testing::closedPort()));
-    }
     static void logIn(const std::string& sid = "10086$$a1") {
         LocalDataManager::saveUserInfoNew(ns::Value::dictionary(
             {{"uuid", ns::Value(sid)}, {"userName", ns::Value("旅客小周")}, {"chnName", ns::Value("周小")}}));
     }
 
-    // Every call has ended (its reply handled), then the animations.
-    static bool settle() {
-        bool ok = ns::Clock::runUntil(
-            [] { return ZelRequestAdapter::liveCount() == 0 && service_testing::registrySize() == 0; }, 10);
-        ui::testing::advance(1);
-        return ok;
-    }
-    void push(const ui::ViewControllerPtr& screen) {
-        nav->pushViewController(screen, false);
-        ui::testing::advance(0.3);
-        settle();
-    }
-
-    // Every request sent so far (uploads included), in order.
-    std::vector<ns::URLRequest> requests() const {
-        std::vector<ns::URLRequest> out;
-        for (const auto& r : requests_)
-            if (r->sent) out.push_back(*r->sent);
-        return out;
-    }
-    // The parameters of every plain call of the API sent so far.
-    std::vector<ns::Value> sent(const std::string& apiName) const {
-        const std::string name = ZelService::apiEntry(apiName)["name"].stringValue();
-        std::vector<ns::Value> out;
-        for (const auto& r : requests()) {
-            const ns::Value envelope = service_testing::postedEnvelope(r).envelope;
-            if (envelope["rname"].stringValue() == name) out.push_back(envelope["rparams"]);
-        }
-        return out;
-    }
-    // Names of the calls in the order they went out ("imageupload" for an upload).
+    // Names of the calls in the order they went out ("upload" for an upload).
     std::vector<std::string> order() const {
         std::vector<std::string> out;
         for (const auto& r : requests()) {
@@ -109,15 +51,6 @@ protected:
         return out;
     }
 
-    static std::vector<std::shared_ptr<ui::AlertView>> alerts() { return ui::AlertView::visibleAlerts(); }
-    static std::string alertText() {
-        auto shown = alerts();
-        return shown.empty() ? std::string() : shown.back()->message();
-    }
-    static void dismissAlerts() {
-        for (const auto& a : alerts()) a->dismissWithClickedButtonIndex(0, false);
-        ui::testing::advance(0.5);
-    }
     static std::vector<std::string> sheetTitles() {
         std::vector<std::string> out;
         auto sheets = ui::ActionSheet::visibleSheets();
@@ -138,32 +71,12 @@ protected:
             }
         FAIL() << "no sheet button " << title;
     }
-    static void tap(const ui::ViewPtr& view) {
-        ASSERT_TRUE(view);
-        ui::testing::tap(*view);
-        ui::testing::advance(0.3);
-        settle();
-    }
 
     // The login screen is up over the stack.
     bool loginShown() const {
         auto shown = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
         return shown && std::dynamic_pointer_cast<JourneyLoginInViewController>(shown->topViewController());
     }
-    ui::ViewControllerPtr top() const { return nav->topViewController(); }
-
-    void shot(const std::string& name) const {
-        const char* dir = std::getenv("ZEL_SHOTS_DIR");
-        if (!dir || !*dir) return;
-        std::filesystem::create_directories(dir);
-        ui::testing::renderToPNG(*window, std::string(dir) + "/" + name + ".png");
-    }
-
-    ui::WindowPtr window;
-    ui::NavigationControllerPtr nav;
-
-private:
-    std::vector<std::shared_ptr<service_testing::CapturingURLRequest>> requests_;
 };
 
 inline std::shared_ptr<Topic> topic(const ns::Value& keys) { return Topic::createWithDictionaryRepresentation(keys); }

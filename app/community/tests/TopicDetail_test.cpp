@@ -8,6 +8,7 @@
 #include "app/community/InputController.h"
 #include "app/community/TopicDetailViewController.h"
 #include "app/login/JourneyLoginInViewController.h"
+#include "app/services/ZelRequestHandler.h"
 #include "ui/TableView.h"
 
 namespace community_testing {

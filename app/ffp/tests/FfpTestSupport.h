@@ -9,17 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "ZelCore/Network/ApiNumbers.h"
-#include "app/AppClasses.h"
 #include "app/ffp/UserFfp.h"
-#include "app/services/tests/ScreenTestSetup.h"
-#include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/ZelModalPopup.h"
-#include "ns/UserDefaults.h"
-#include "ns/testing/Fixture.h"
-#include "ui/Button.h"
 
 namespace ffp_testing {
 

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,8 +327,7 @@ TEST_F(FlightListTest, InTheWindowALongPressPeeksASecondPressCommitsAndASwipeUpO
     auto backdrop = std::dynamic_pointer_cast<ui::ImageView>(overlay->subviews().front());
     ASSERT_TRUE(backdrop && backdrop->image());
     EXPECT_EQ(backdrop->frame(), overlay->bounds());
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"))
-        ui::testing::renderToPNG(*overlay, std::string(dir) + "/route-list-peek.png");
+    shot(*overlay, "route-list-peek");
     const auto sent = calls.size();
     ASSERT_TRUE(ui::testing::tap(*card));
     ASSERT_EQ(calls.size(), sent + 1);

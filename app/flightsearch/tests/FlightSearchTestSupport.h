@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the flight search tests: the registered classes, the
 // reference and message databases, a key window with a navigation stack,
-// and every server call caught instead of sent, so a test answers it with
-// the reply it wants.
+// the shared screen steps, and every server call caught instead of sent, so
+// a test answers it with the reply it wants.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ZelCore/Network/ZelService.h"
 #include "app/AppClasses.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/DbHelper.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "ns/Settings.h"
@@ -25,34 +25,23 @@
 
 namespace flightsearch_testing {
 
-struct Call {
-    long api = 0;
-    ns::Value params;
-    std::weak_ptr<ZelServiceDelegate> delegate;
-    long loadingType = 0;
-};
+using Call = app_testing::CaughtCall;
 
-class FlightSearchTest : public ::testing::Test {
+class FlightSearchTest : public ::testing::Test, public app_testing::ScreenHelpers, public app_testing::CallCatcher {
 protected:
     void SetUp() override {
         appRegisterClasses();
-        ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
-        ns::Settings::shared()->setOverride("screen.height", ns::Value(568));
-        ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kPrimaryDB));
-        ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kNewMessageDB));
-        ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kActivityDB));
-        ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kCacheDB));
-        flightsearch::setInvokeHook([this](const ns::Value& api, const ns::Value& params,
-                                           const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType) {
-            calls.push_back({api["API"].integerValue(), params, delegate, loadingType});
-        });
+        useScreen(320, 568);
+        ASSERT_TRUE(installDatabases(
+            {DbHelper::kPrimaryDB, DbHelper::kNewMessageDB, DbHelper::kActivityDB, DbHelper::kCacheDB}));
+        flightsearch::setInvokeHook(catchCalls());
         window = ui::Window::create();
         window->makeKeyAndVisible();
     }
     void TearDown() override {
         flightsearch::setInvokeHook(nullptr);
         ui::testing::endPeek();
-        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
+        for (const auto& a : alerts()) a->dismissWithClickedButtonIndex(0, false);
         LoadingView::releaseInstance();
         CustomAlertView::releaseInstance();
         if (nav) nav->setViewControllers({}, false);
@@ -66,48 +55,8 @@ protected:
         ui::testing::advance(0.1);
     }
 
-    // Answers the last call (or the one at index) with the reply; the call is then answered.
-    void answer(const ns::Value& reply, long index = -1) {
-        ASSERT_FALSE(calls.empty());
-        const Call call = calls[index < 0 ? calls.size() - 1 : static_cast<std::size_t>(index)];
-        auto d = call.delegate.lock();
-        ASSERT_TRUE(d);
-        auto service = ZelService::create();
-        service->setServiceType(call.api);
-        service->setLoadingStyle(call.loadingType);
-        d->serviceDidStartLoad(service);
-        service->setData(reply);
-        d->serviceDidFinishLoad(service);
-        ui::testing::advance(0.05);
-    }
-    void fail(long index = -1) {
-        const Call call = calls[index < 0 ? calls.size() - 1 : static_cast<std::size_t>(index)];
-        auto service = ZelService::create();
-        service->setServiceType(call.api);
-        service->setLoadingStyle(call.loadingType);
-        if (auto d = call.delegate.lock()) {
-            d->serviceDidStartLoad(service);
-            d->serviceDidFailLoadWithError(service, nullptr);
-        }
-        ui::testing::advance(0.05);
-    }
-
-    static ns::Value envelope(const ns::Value& pdata, long code = 0, const std::string& message = "") {
-        return ns::Value::dictionary(
-            {{"presp", ns::Value::dictionary({{"perrcode", code}, {"perrmsg", message}, {"pdata", pdata}})}});
-    }
-    // The messages of the alerts on screen, oldest first, then closes them.
-    static std::vector<std::string> takeAlerts() {
-        std::vector<std::string> out;
-        for (const auto& a : ui::AlertView::visibleAlerts()) {
-            out.push_back(a->message());
-            a->dismissWithClickedButtonIndex(0, false);
-        }
-        return out;
-    }
     ui::ViewControllerPtr top() const { return nav ? nav->topViewController() : nullptr; }
 
-    std::vector<Call> calls;
     ui::WindowPtr window;
     ui::NavigationControllerPtr nav;
 };

@@ -78,10 +78,6 @@ protected:
             if (u.rfind("tel://", 0) == 0) out.push_back(u);
         return out;
     }
-    static std::shared_ptr<ui::AlertView> lastAlert() {
-        auto shown = ui::AlertView::visibleAlerts();
-        return shown.empty() ? nullptr : shown.back();
-    }
     static ui::ButtonPtr buttonTagged(Detail& d, long tag) {
         return std::dynamic_pointer_cast<ui::Button>(d.contentView()->viewWithTag(tag));
     }
@@ -227,7 +223,7 @@ TEST_F(FlightDetailTest, LegCardsSwitchAndStopOversRebuildThem) {
 TEST_F(FlightDetailTest, TheTelephoneAsksThenDialsAnEscapedNumber) {
     auto d = openDetail(domestic(ns::Value::dictionary({{"ptel", "95583#1"}})));
     d->toolBarClicked(ns::Value(0));
-    auto alert = lastAlert();
+    auto alert = frontAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "中国国航");
     EXPECT_EQ(alert->message(), "95583#1");
@@ -271,7 +267,7 @@ TEST_F(FlightDetailTest, TheTelephoneAsksThenDialsAnEscapedNumber) {
             sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
             continue;
         }
-        auto a = lastAlert();
+        auto a = frontAlert();
         if (c.alertTitle.empty()) {
             EXPECT_FALSE(a) << a->title() << "/" << a->message();
             EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), Detail::kNoPhoneText);

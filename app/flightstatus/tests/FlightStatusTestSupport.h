@@ -110,11 +110,6 @@ protected:
         show(page);
         return page;
     }
-    long count(long api) const {
-        long n = 0;
-        for (const auto& c : calls) n += c.api == api;
-        return n;
-    }
 
     std::vector<flightstatus::ShareRequest> shares;
 };

@@ -322,7 +322,6 @@ TEST_F(RowsTest, AirportLinksRememberTheAirport) {
 }
 
 TEST_F(RowsTest, PicturesOfThePage) {
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
     const std::pair<const char*, ns::Value> pages[] = {
         {"flightstatus-in-air",
          ns::Value::dictionary(
@@ -342,9 +341,7 @@ TEST_F(RowsTest, PicturesOfThePage) {
         auto page = open(record(changes));
         ui::testing::advance(1.5);
         EXPECT_FALSE(page->flightStatusInfoTableView->visibleCells().empty());
-        if (dir) {
-            EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/" + name + ".png"));
-        }
+        EXPECT_TRUE(shot(*window, name));
     }
 }
 

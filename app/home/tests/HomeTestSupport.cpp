@@ -7,7 +7,6 @@
 
 #include "ReplyTemplate.h"
 #include "app/AppClasses.h"
-#include "app/storage/DbHelper.h"
 #include "ns/Bundle.h"
 #include "ns/Date.h"
 #include "ns/Json.h"
@@ -20,9 +19,7 @@ namespace home_testing {
 
 void HomeTest::SetUp() {
     appRegisterClasses();
-    for (int type : {DbHelper::kCacheDB, DbHelper::kActivityDB, DbHelper::kMyJourneyDB, DbHelper::kNewMessageDB,
-                     DbHelper::kPrimaryDB})
-        ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
+    ASSERT_TRUE(installDatabases());
     useScreen(320, 568);
     // The sample replies' addresses are the web host's, as with --server.
     ns::Settings::shared()->setOverride("api.webHost", ns::Value("http://127.0.0.1:1/web"));
@@ -39,11 +36,6 @@ void HomeTest::TearDown() {
             setenv("ZELVANE_RESOURCES", oldResources_.c_str(), 1);
         ns::releaseSharedInstance<ns::Bundle>();
     }
-}
-
-void HomeTest::useScreen(double width, double height) {
-    ns::Settings::shared()->setOverride("screen.width", ns::Value(width));
-    ns::Settings::shared()->setOverride("screen.height", ns::Value(height));
 }
 
 std::shared_ptr<TemplateServiceModel> HomeTest::service(long templateId, ns::Value tdata, long serviceId) {
@@ -120,12 +112,6 @@ std::vector<ns::Value> HomeTest::sampleReplies(const std::string& api, const std
     if (!filled->contains("cases")) return {*filled};
     for (const ns::Value& c : (*filled)["cases"].asArray()) replies.push_back(c["reply"]);
     return replies;
-}
-void HomeTest::shot(const ui::View& view, const std::string& name) {
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    if (!dir || !*dir) return;
-    std::filesystem::create_directories(dir);
-    ui::testing::renderToPNG(view, std::string(dir) + "/" + name + ".png");
 }
 
 }  // namespace home_testing

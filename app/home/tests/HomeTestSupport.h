@@ -11,18 +11,18 @@
 
 #include "ZelCore/Models/HomepageConfigureInfoModel.h"
 #include "ZelCore/Models/TemplateServiceModel.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/Value.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace home_testing {
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public ::testing::Test, public app_testing::ScreenHelpers {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void useScreen(double width, double height);
     // A service of a template with its data.
     static std::shared_ptr<TemplateServiceModel> service(long templateId, ns::Value tdata, long serviceId = 1);
     // A configuration of blocks of template ids; with a trip when trip is set.
@@ -33,8 +33,6 @@ protected:
     // The shipped sample replies of the API (each case's, or the one reply),
     // their dates and addresses filled in ({{base}} as base).
     static std::vector<ns::Value> sampleReplies(const std::string& api, const std::string& base = "http://127.0.0.1:1");
-    // A PNG of the view into $ZEL_SHOTS_DIR (nothing without it).
-    static void shot(const ui::View& view, const std::string& name);
 
     ui::WindowPtr window;
 

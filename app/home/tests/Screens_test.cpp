@@ -1,6 +1,5 @@
 // The home screens in the root tab bar: the template home and the tool box
 // against the sample back end, and their pictures at two screen sizes.
-#include <cstdlib>
 
 #include "HomeTestSupport.h"
 #include "ZelCore/Models/GetHomePageConfigureResponse.h"
@@ -202,7 +201,7 @@ TEST_F(HomeScreens, AToolOpensItsPage) {
 
 // For people to look at: only with ZEL_SHOTS_DIR set.
 TEST_F(HomeScreens, Pictures) {
-    if (!std::getenv("ZEL_SHOTS_DIR")) GTEST_SKIP() << "no ZEL_SHOTS_DIR";
+    if (shotsDir().empty()) GTEST_SKIP() << "no ZEL_SHOTS_DIR";
     for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}}) {
         useScreen(w, h);
         window = ui::Window::create();

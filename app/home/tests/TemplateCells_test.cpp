@@ -2,7 +2,6 @@
 // and that a reused cell shows none of the service before. With
 // $ZEL_SHOTS_DIR set, a picture of each cell filled and reused.
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -85,7 +84,6 @@ TEST_F(TemplateCells, EachShowsItsTextsAndNothingOfTheServiceBefore) {
         {"TemplateID18Cell", 18, make<TemplateID18Cell>(), 190, {"ta文", "tb文", "tc文"}},
         {"TemplateID19Cell", 19, make<TemplateID19Cell>(), 190, {"ta文", "tb文"}},
     };
-    const char* shots = std::getenv("ZEL_SHOTS_DIR");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double width = c.templateId == 1 || c.templateId == 3 || c.templateId == 17 ? 187 : 375;
@@ -95,12 +93,12 @@ TEST_F(TemplateCells, EachShowsItsTextsAndNothingOfTheServiceBefore) {
         cell->setServiceModel(service(c.templateId, fullData()));
         cell->layoutIfNeeded();
         EXPECT_EQ(shownTexts(*cell), c.texts);
-        if (shots) ui::testing::renderToPNG(*cell, std::string(shots) + "/" + c.name + ".png");
+        shot(*cell, c.name);
         // Reused for a service without texts.
         cell->setServiceModel(service(c.templateId, ns::Value::dictionary({})));
         cell->layoutIfNeeded();
         EXPECT_EQ(shownTexts(*cell), std::multiset<std::string>{});
-        if (shots) ui::testing::renderToPNG(*cell, std::string(shots) + "/" + c.name + "-reused.png");
+        shot(*cell, std::string(c.name) + "-reused");
         cell->removeFromSuperview();
     }
 }

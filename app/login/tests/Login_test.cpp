@@ -8,6 +8,7 @@
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/subscription/SubscriptionCalls.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/widgets/RoundRectTitleButton.h"

@@ -12,6 +12,7 @@
 #include "app/profile/ZelAccountInfoListViewController.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/ZelFormDelegate.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"

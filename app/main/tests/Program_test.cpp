@@ -381,7 +381,9 @@ TEST_F(ProgramWalk, DiagnosticLinesShowOnlyWhenAskedFor) {
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out.find("device token成功") != std::string::npos, c.diagnostics) << out;
         EXPECT_EQ(out.find("缓存图片") != std::string::npos, c.diagnostics) << out;
-        if (!c.diagnostics) EXPECT_EQ(out, "") << "a walk that goes well says nothing";
+        if (!c.diagnostics) {
+            EXPECT_EQ(out, "") << "a walk that goes well says nothing";
+        }
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(AuctionTest, TheGuideLeavesWithTheScreenAndAWindowThatGoesTakesBoth) {
     EXPECT_TRUE(gone.expired());
     EXPECT_TRUE(screen.expired());
     EXPECT_TRUE(shownGuide.expired());
-    screen_testing::showStack(window, nav);
+    showStack(window, nav);
 }
 
 TEST_F(AuctionTest, BidThenReload) {

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/points/UserMedalTableViewCell.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/testing/Fixture.h"
 #include "ui/Image.h"
 #include "ui/Testing.h"
@@ -74,8 +73,8 @@ TEST(MedalRow, RowsShowOnlyTheSlotsTheirMedalsFill) {
 TEST(MedalRow, TheSampleMedalsInTheirRow) {
     // For people to look at: the sample back end's medal icons in one row.
     const std::string source = ns::testing::sourceDir();
-    const char* shots = std::getenv("ZEL_SHOTS_DIR");
-    if (!shots || !*shots) GTEST_SKIP() << "ZEL_SHOTS_DIR names the folder of the pictures";
+    using app_testing::ScreenHelpers;
+    if (ScreenHelpers::shotsDir().empty()) GTEST_SKIP() << "ZEL_SHOTS_DIR names the folder of the pictures";
     auto cell = UserMedalTableViewCell::createWithStyle<UserMedalTableViewCell>(ui::TableViewCellStyle::Default,
                                                                                 UserMedalTableViewCell::kIdentifier);
     cell->setFrame({0, 0, 320, UserMedalTableViewCell::rowHeight()});
@@ -93,8 +92,7 @@ TEST(MedalRow, TheSampleMedalsInTheirRow) {
         labels[i]->setText(medals[i].first);
     }
     cell->layoutIfNeeded();
-    std::filesystem::create_directories(shots);
-    EXPECT_TRUE(ui::testing::renderToPNG(*cell, std::string(shots) + "/medal-row.png"));
+    EXPECT_TRUE(ScreenHelpers::shot(*cell, "medal-row"));
 }
 
 }  // namespace medal_test

@@ -13,15 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "ZelCore/tests/ServiceTesting.h"
 #include "app/AppClasses.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/sharing/WeiboRequestAdapter.h"
 #include "app/sharing/WeiboService.h"
 #include "app/sharing/WeiboServiceManager.h"
-#include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/LoadingView.h"
 #include "ns/Base64.h"
 #include "ns/Clock.h"
@@ -87,18 +86,14 @@ struct RecordingAuthorDelegate : AuthorDelegate {
     }
 };
 
-class SharingTest : public ::testing::Test {
+class SharingTest : public ::testing::Test, public app_testing::ScreenHelpers {
 protected:
     void SetUp() override {
         appRegisterClasses();
         if (!wk::hasEngine()) wk::setEngine([](wk::WebView::PageEvents) { return std::make_unique<SilentPage>(); });
-        for (int type : {DbHelper::kCacheDB, DbHelper::kActivityDB, DbHelper::kMyJourneyDB, DbHelper::kNewMessageDB,
-                         DbHelper::kPrimaryDB})
-            ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
-        ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
-        service_testing::useGoldenSettings();
+        ASSERT_TRUE(installDatabases());
+        ASSERT_TRUE(useSampleBackend());
         const std::string o = origin();
-        service_testing::useServer(o);
         auto settings = ns::Settings::shared();
         settings->setOverride("sina.redirectURI", o + "/web/weibo-callback.html");
         settings->setOverride("sina.apiHost", o + "/social/sina");
@@ -111,7 +106,6 @@ protected:
         const double now =
             std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         ns::Clock::useVirtualTime(ns::Date::dateWithTimeIntervalSince1970(now));
-        LocalDataManager::saveClientID(std::string("10086001"));
         window = ui::Window::create();
         root = ui::ViewController::create();
         nav = ui::NavigationController::createWithRootViewController(root);
@@ -176,17 +170,6 @@ protected:
     static void logIn(const ns::Value& twitters = ns::Value::emptyArray()) {
         ASSERT_TRUE(LocalDataManager::saveUserInfo(ns::Value::dictionary(
             {{"puuid", "SIDSHARE1"}, {"pid", "10086"}, {"pnickname", "xiaozhou"}, {"ptwitterdata", twitters}})));
-    }
-    static std::vector<std::string> alertMessages() {
-        std::vector<std::string> out;
-        for (const auto& a : ui::AlertView::visibleAlerts()) out.push_back(a->message());
-        return out;
-    }
-    static std::vector<std::string> takeAlerts() {
-        auto out = alertMessages();
-        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
-        ui::testing::advance(0.5);
-        return out;
     }
 
     ui::WindowPtr window;

@@ -12,6 +12,7 @@
 #include "app/AppClasses.h"
 #include "app/profile/UserInfo.h"
 #include "app/storage/ZelCache.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/FileManager.h"
 #include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
@@ -21,9 +22,7 @@ protected:
     void SetUp() override {
         StorageTest::SetUp();
         appRegisterClasses();
-        for (int type : {DbHelper::kCacheDB, DbHelper::kActivityDB, DbHelper::kMyJourneyDB, DbHelper::kNewMessageDB,
-                         DbHelper::kPrimaryDB})
-            install(type);
+        ASSERT_TRUE(app_testing::ScreenHelpers::installDatabases());
         ExtensionDataManager::setGroups("group.ZelvanePro");
     }
 

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,9 +135,7 @@ TEST_F(FollowedScreenTest, CardsAndRefreshUpdateEveryRowOfTheFlight) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->look, followed::CardLook::Warning);
     EXPECT_EQ(card->statusLabel->text(), "延误");
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
-        EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/followed-flight-cards.png"));
-    }
+    EXPECT_TRUE(shot(*window, "followed-flight-cards"));
 }
 
 TEST_F(FollowedScreenTest, SwipeCancelsEveryRowOfTheFlightOnSuccess) {

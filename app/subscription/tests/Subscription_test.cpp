@@ -1,8 +1,6 @@
 // The subscription list, the subscribe flight list and their cells, driven
 // with every server call caught.
 
-#include <cstdlib>
-
 #include "app/profile/UserInfo.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "app/storage/ZelCache.h"
@@ -53,11 +51,6 @@ ns::Value otherEntry(const std::string& no, std::vector<long long> ids) {
 ns::Value listReply(long result, ns::Array self, ns::Array others) {
     return ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary(
         {{"result", result}, {"subForSelfList", ns::Value(self)}, {"subForOtherList", ns::Value(others)}})}})}});
-}
-
-void shoot(const ui::View& view, const char* name) {
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    if (dir && *dir) ui::testing::renderToPNG(view, std::string(dir) + "/" + name);
 }
 
 class SubscriptionTest : public FlightSearchTest {
@@ -142,7 +135,7 @@ TEST_F(SubscriptionTest, SecondSegmentShowsPersonsAndKeepsTheFirstList) {
     answer(listReply(1, {selfEntry("CA1501", 11), selfEntry("CA1831", 12, "备降"), selfEntry("MU5101", 13, "到达")},
                      {otherEntry("MU5101", {21, 22})}));
     ui::testing::advance(0.5);
-    shoot(*window, "subscription-list-self.png");
+    shot(*window, "subscription-list-self");
     s->segment->setSelectedSegmentIndex(1);
     s->segmentAction();
     EXPECT_EQ(s->subType, "0");
@@ -157,7 +150,7 @@ TEST_F(SubscriptionTest, SecondSegmentShowsPersonsAndKeepsTheFirstList) {
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->txtLabel->text(), "已为2人订阅");
     EXPECT_EQ(cell->bottomBtn->tag(), 0);
-    shoot(*window, "subscription-list-others.png");
+    shot(*window, "subscription-list-others");
 
     // The empty second list names family and friends.
     answer(listReply(1, {}, {}));
@@ -338,7 +331,7 @@ protected:
 TEST_F(SubscribeFlightListTest, FollowAndUnfollowKeepTheBadgeAndTheLocalRow) {
     logIn();
     auto s = showRoute();
-    shoot(*window, "subscribe-flight-list.png");
+    shot(*window, "subscribe-flight-list");
     auto cell = cellAt(*s, 0);
     ASSERT_TRUE(cell);
     EXPECT_EQ(s->flightArray[0]["flydate"].stringValue(), "2026-12-17");

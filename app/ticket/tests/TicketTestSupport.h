@@ -13,14 +13,8 @@
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/TicketInfoForInternationalModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
-#include "app/services/tests/ScreenTestSetup.h"
 #include "app/storage/City.h"
-#include "app/storage/DbHelper.h"
-#include "app/storage/LocalDataManager.h"
 #include "app/testing/ScreenTesting.h"
-#include "ns/Settings.h"
-#include "ns/UserDefaults.h"
-#include "ui/ActionSheet.h"
 
 namespace ticket_testing {
 

@@ -78,7 +78,7 @@ TEST_F(ActivitiesWebViewTest, PageFunctionsReachTheBarAndTheScreen) {
     ui::testing::tap(*s->navigationItem()->rightBarButtonItem()->customView());
     EXPECT_EQ(status(s), "已显示活动说明");
     ns::RunLoop::main().runUntil([] { return false; }, 0.3);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shotsDir() + "/activity-page-buttons.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, shotPath("activity-page-buttons")));
 
     // The page vetoes leaving: neither left button leaves.
     s->webView()->stringByEvaluatingJavaScriptFromString("document.getElementById('veto').checked = true");
@@ -170,7 +170,7 @@ TEST_F(ActivitiesWebViewTest, ATapOnAPageButtonChangesThePageAndShowsIt) {
     // A picture for people: the page with its Chinese text under the bar.
     ASSERT_TRUE(waitUntil([&] { return s->webView()->layer()->contents() != nullptr; }, 5));
     ns::RunLoop::main().runUntil([] { return false; }, 0.3);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shotsDir() + "/activity-page.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, shotPath("activity-page")));
 }
 
 TEST_F(ActivitiesWebViewTest, BackGoesThroughThePageHistoryUnlessTheTitleSaysHome) {

@@ -44,12 +44,6 @@ protected:
         TicketTest::TearDown();
     }
     static void camera(const std::string& name) { ASSERT_TRUE(av::CameraFeed::showImageFile(picture(name))) << name; }
-    // Runs the program (camera, calls, animations) until the condition holds.
-    static bool waitFor(const std::function<bool()>& condition) {
-        const bool ok = ns::Clock::runUntil(condition, 10);
-        settle();
-        return ok;
-    }
     bool waitForAlert() {
         return waitFor([] { return frontAlert() != nullptr; });
     }

@@ -2,6 +2,7 @@
 // the four uploads in turn (and one failing at the third photo), the
 // identity camera's overlay, the bank form's checks and submission, the
 // bank list, the submitted page's two ways back, and the history.
+#include "app/storage/DbHelper.h"
 #include "app/ticket/tests/TicketTestSupport.h"
 
 #include <regex>
@@ -32,8 +33,6 @@ protected:
         useScreen(320, 568);
         ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kBankProvCityDB));
         av::CameraFeed::showNothing();
-        // Its own capture: uploads carry their parameters in the address.
-        screen_testing::captureRequests(captured_);
         logIn("SID10086");
         // The sample back end's pages are the product's, as under --server.
         ns::Settings::shared()->setOverride(
@@ -51,9 +50,9 @@ protected:
     std::vector<std::string> uploadTypes() const {
         std::vector<std::string> out;
         const std::regex type("[?&]imagetype=([0-9]+)");
-        for (const auto& r : captured_) {
-            if (!r->sent) continue;
-            const std::string url = service_testing::postedEnvelope(*r->sent).url;
+        // Uploads carry their parameters in the address.
+        for (const auto& r : requests()) {
+            const std::string url = service_testing::postedEnvelope(r).url;
             std::smatch m;
             if (url.find("uploadtaxcertimage") != std::string::npos && std::regex_search(url, m, type))
                 out.push_back(m[1]);
@@ -62,9 +61,8 @@ protected:
     }
     std::vector<ns::Value> params(const std::string& rname) const {
         std::vector<ns::Value> out;
-        for (const auto& r : captured_) {
-            if (!r->sent) continue;
-            const ns::Value envelope = service_testing::postedEnvelope(*r->sent).envelope;
+        for (const auto& r : requests()) {
+            const ns::Value envelope = service_testing::postedEnvelope(r).envelope;
             if (envelope["rname"].stringValue() == rname) out.push_back(envelope["rparams"]);
         }
         return out;
@@ -82,13 +80,6 @@ protected:
         }
         return photos;
     }
-    static bool waitFor(const std::function<bool()>& condition) {
-        const bool ok = ns::Clock::runUntil(condition, 10);
-        settle();
-        return ok;
-    }
-
-    std::vector<std::shared_ptr<service_testing::CapturingURLRequest>> captured_;
 };
 
 TEST_F(TaxRebateTest, HomeAsksOnceAndItsLinksWaitForTheAddresses) {

@@ -8,6 +8,7 @@
 
 #include "ZelCore/tests/ServiceTesting.h"
 #include "app/AppClasses.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
 #include "platform/webkit/tests/WebTesting.h"
@@ -19,13 +20,12 @@ namespace web_page_testing {
 
 using wk_testing::waitUntil;
 
-class WebPageTest : public ::testing::Test {
+class WebPageTest : public ::testing::Test, public app_testing::ScreenHelpers {
 protected:
     void SetUp() override {
         ZEL_REQUIRE_WEB_DISPLAY();
         appRegisterClasses();
-        ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
-        ns::Settings::shared()->setOverride("screen.height", ns::Value(568));
+        useScreen(320, 568);
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
         // Its pages are the product's, as the web host of a program run with --server.
         ns::Settings::shared()->setOverride("api.webHost", ns::Value(origin() + "/web"));
@@ -45,10 +45,6 @@ protected:
         nav->pushViewController(top, false);
         ui::testing::advance(0.1);
         return nav;
-    }
-    static std::string shotsDir() {
-        const char* dir = std::getenv("ZEL_SHOTS_DIR");
-        return dir && *dir ? std::string(dir) : ns::testing::testHome();
     }
 
     ui::WindowPtr window;

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/CustomizedTableViewCell.h"
 #include "app/uifoundation/ZelBaseTableCell.h"
 #include "app/uifoundation/ZelTitleContentCell.h"
 #include "ns/Settings.h"
 
 namespace base_cells_test {
-
-void useScreen(double w, double h) {
-    ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
-    ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
-}
 
 template <class Cell>
 std::shared_ptr<Cell> cell(double width = 375) {
@@ -21,7 +17,7 @@ std::shared_ptr<Cell> cell(double width = 375) {
 }
 
 TEST(BaseCells, ArrowAndDotOnA375x667Screen) {
-    useScreen(375, 667);
+    app_testing::ScreenHelpers::useScreen(375, 667);
     auto c = cell<ZelBaseTableCell>();
     const auto arrow = c->arrowImg()->frame();
     EXPECT_DOUBLE_EQ(arrow.origin.x, 375 - 23.4375);
@@ -35,7 +31,7 @@ TEST(BaseCells, ArrowAndDotOnA375x667Screen) {
 }
 
 TEST(BaseCells, ConfiguredArrowSurvivesLayoutAndAMissingArrowMovesTheDot) {
-    useScreen(320, 568);
+    app_testing::ScreenHelpers::useScreen(320, 568);
     auto c = cell<ZelBaseTableCell>(320);
     c->arrowImg()->setFrame({200, 5, 10, 10});
     c->setIsConfig(true);
@@ -49,7 +45,7 @@ TEST(BaseCells, ConfiguredArrowSurvivesLayoutAndAMissingArrowMovesTheDot) {
 }
 
 TEST(BaseCells, OnlyTheNewestLineIsTheSeparator) {
-    useScreen(320, 568);
+    app_testing::ScreenHelpers::useScreen(320, 568);
     auto c = cell<ZelBaseTableCell>(320);
     auto first = c->line();
     c->addLineWithHeight(20);
@@ -62,7 +58,7 @@ TEST(BaseCells, OnlyTheNewestLineIsTheSeparator) {
 }
 
 TEST(BaseCells, TitleContentCellScalesItsFlightFieldBy320Over375) {
-    useScreen(320, 568);
+    app_testing::ScreenHelpers::useScreen(320, 568);
     auto c = cell<ZelTitleContentCell>(320);
     const auto f = c->flightNoTextField()->frame();
     EXPECT_DOUBLE_EQ(f.origin.x, 100 * 320 / 375.0);

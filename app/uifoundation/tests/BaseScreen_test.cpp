@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ZelTabBar.h"
 #include "app/shell/ZelTabController.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
@@ -343,9 +343,7 @@ TEST_F(BaseScreenTest, Screenshot) {
     nav->navigationBar()->setBarTintColor(ui::Color::colorWithRed(0x53 / 255.0, 0xab / 255.0, 0x3a / 255.0, 1));
     nav->pushViewController(s, true);
     advance(1);
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    const std::string shots = dir && *dir ? std::string(dir) : ns::testing::testHome();
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/basescreen.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("basescreen")));
 
     // The same screen while a call runs, with a notice over it.
     LoadingView::getInstance()->showLoadingWithService(nullptr);
@@ -353,7 +351,7 @@ TEST_F(BaseScreenTest, Screenshot) {
     advance(1.2);
     EXPECT_EQ(LoadingView::getInstance()->window(), window.get());
     EXPECT_TRUE(CustomAlertView::getInstance()->window());
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/basescreen-loading.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("basescreen-loading")));
 }
 
 }  // namespace base_screen_test

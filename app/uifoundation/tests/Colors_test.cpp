@@ -4,16 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Settings.h"
 
 namespace colors_test {
-
-void useScreen(double w, double h) {
-    ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
-    ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
-}
 
 TEST(QorinColor, AcceptsTheColourTextForms) {
     for (const char* text : {"#53ab3a", "53AB3A", "0x53ab3a", " \n#53ab3a \n", "0X#53ab3a"}) {
@@ -59,7 +55,7 @@ TEST(ScreenMetrics, ScalingTables) {
         {414, 736, {10 * 414 / 320.0, 20 * 414 / 320.0, 100 * 414 / 320.0, 40 * 414 / 320.0}, 19, 16, 30 * 414 / 375.0},
     };
     for (const auto& c : cases) {
-        useScreen(c.w, c.h);
+        app_testing::ScreenHelpers::useScreen(c.w, c.h);
         auto r = AdaptiveRectMake(10, 20, 100, 40);
         EXPECT_DOUBLE_EQ(r.origin.x, c.adaptive.origin.x) << c.w;
         EXPECT_DOUBLE_EQ(r.origin.y, c.adaptive.origin.y) << c.w;

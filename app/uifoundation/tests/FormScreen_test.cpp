@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/shell/ShellClasses.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/HideKeyboardGestureRecognizer.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -399,9 +399,7 @@ TEST_F(FormScreen, Screenshot) {
     nav->navigationBar()->setBarTintColor(qorinColor::hexColor("#53ab3a"));
     form->name->setText("张三");
     advance(0.5);
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    const std::string base = dir && *dir ? std::string(dir) : ns::testing::testHome();
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, base + "/form.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("form")));
 }
 
 }  // namespace form_screen_test

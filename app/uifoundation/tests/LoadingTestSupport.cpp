@@ -55,11 +55,6 @@ void LoadingTest::TearDown() {
     window->setHidden(true);
 }
 
-void LoadingTest::useScreen(double width, double height) {
-    ns::Settings::shared()->setOverride("screen.width", ns::Value(width));
-    ns::Settings::shared()->setOverride("screen.height", ns::Value(height));
-}
-
 std::shared_ptr<ZelService> LoadingTest::idleCall(long style, long serviceType) {
     auto service = ZelService::create();
     service->setLoadingStyle(style);

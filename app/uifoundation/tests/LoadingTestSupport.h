@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ZelCore/Network/ZelService.h"
-#include "ZelCore/tests/ServiceTesting.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/Object.h"
 #include "ui/Window.h"
 
@@ -34,12 +34,11 @@ public:
     std::vector<std::string> events;
 };
 
-class LoadingTest : public ::testing::Test {
+class LoadingTest : public ::testing::Test, public app_testing::ScreenHelpers {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void useScreen(double width, double height);
     // A call of the style that nobody sends.
     static std::shared_ptr<ZelService> idleCall(long style, long serviceType = 59);
     // A call of the style sent to the silent server; the delegate hears its start.

@@ -9,16 +9,11 @@
 #include <string_view>
 
 #include "app/AppClasses.h"
+#include "app/testing/ScreenTesting.h"
 #include "ns/Object.h"
-#include "ns/Settings.h"
 #include "ui/Window.h"
 
 namespace notices_testing {
-
-inline void useScreen(double width, double height) {
-    ns::Settings::shared()->setOverride("screen.width", ns::Value(width));
-    ns::Settings::shared()->setOverride("screen.height", ns::Value(height));
-}
 
 // The opacity on screen now (running animations included).
 inline double shownOpacity(const ui::View& view) { return view.layer()->presentationLayer()->opacity(); }
@@ -42,7 +37,7 @@ protected:
     }
     // A new key window on a screen of that size.
     void onScreen(double width, double height) {
-        useScreen(width, height);
+        app_testing::ScreenHelpers::useScreen(width, height);
         window->setHidden(true);
         window = ui::Window::create();
         window->makeKeyAndVisible();

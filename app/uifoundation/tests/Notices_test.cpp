@@ -3,6 +3,7 @@
 #include <string>
 
 #include "NoticesTestSupport.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ui/Application.h"
@@ -28,7 +29,7 @@ TEST_F(Notice, FollowsTheScreenSize) {
          {Case{320, 568, {84, 138, 158, 60}, 14}, Case{375, 667, {98.4375, 161.71875, 185.15625, 70.3125}, 16},
           Case{320, 480, {84, 138, 158, 60}, 14}}) {
         CustomAlertView::releaseInstance();
-        notices_testing::useScreen(c.w, c.h);
+        app_testing::ScreenHelpers::useScreen(c.w, c.h);
         auto n = notice();
         EXPECT_EQ(n->frame(), c.frame) << c.w << "x" << c.h;
         EXPECT_EQ(n->messageLabel()->font()->pointSize(), c.fontSize) << c.w << "x" << c.h;

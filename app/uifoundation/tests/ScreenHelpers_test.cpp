@@ -10,6 +10,7 @@
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/ZelCache.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "ns/Locale.h"
 #include "ns/Sandbox.h"
@@ -24,21 +25,9 @@ namespace screen_helpers_test {
 
 namespace q = qorinUIViewController;
 
-struct ScreenHelpers : ::testing::Test {
+struct ScreenHelpers : ::testing::Test, app_testing::ScreenHelpers {
     void SetUp() override {
         appRegisterClasses();
-    }
-
-    // The alerts on screen now.
-    static std::vector<std::shared_ptr<ui::AlertView>> alerts() {
-        std::vector<std::shared_ptr<ui::AlertView>> out;
-        for (const auto& v : ui::testing::findViewsOfClass("UIAlertView"))
-            if (auto a = std::dynamic_pointer_cast<ui::AlertView>(v)) out.push_back(a);
-        return out;
-    }
-    static void dismissAlerts() {
-        for (const auto& a : alerts()) a->dismissWithClickedButtonIndex(0, false);
-        ui::testing::advance(0.5);
     }
 };
 
@@ -127,8 +116,7 @@ struct TabBarScreens : ScreenHelpers {
 
     void SetUp() override {
         ScreenHelpers::SetUp();
-        ns::Settings::shared()->setOverride("screen.width", ns::Value(320));
-        ns::Settings::shared()->setOverride("screen.height", ns::Value(568));
+        useScreen(320, 568);
         window = ui::Window::create();
         tabs = ui::TabBarController::create();
         screen = ui::ViewController::create();

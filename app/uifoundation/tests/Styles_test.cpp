@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIFont+WidthLetterEqual.h"
 #include "app/uifoundation/UIScreen+zel.h"
@@ -10,11 +11,6 @@
 #include "ns/Settings.h"
 
 namespace styles_test {
-
-void useScreen(double w, double h) {
-    ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
-    ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
-}
 
 void useSystemVersion(const char* version) { ns::Settings::shared()->setOverride("systemVersion", ns::Value(version)); }
 
@@ -35,7 +31,7 @@ TEST(ZelUIStyles, FontSizesFollowTheirWidthRule) {
     for (const auto& row : rows) {
         const std::pair<double, double> widths[] = {{320, row.at320}, {375, row.at375}, {414, row.at414}};
         for (auto [w, expected] : widths) {
-            useScreen(w, 736);
+            app_testing::ScreenHelpers::useScreen(w, 736);
             auto font = row.font();
             ASSERT_TRUE(font) << row.name;
             EXPECT_EQ(font->pointSize(), expected) << row.name << " at " << w;
@@ -89,7 +85,7 @@ TEST(ZelUIStyles, BarPicturesAreCutFromTheirSources) {
 }
 
 TEST(ZelUIStyles, TabBarPictureIsTheBottomOfAScreenTallBackground) {
-    useScreen(320, 568);
+    app_testing::ScreenHelpers::useScreen(320, 568);
     ASSERT_TRUE(ui::Image::imageNamed("background.png"));
     auto cut = ZelUIStyles::tabBarBackgroundImage();
     ASSERT_TRUE(cut);
@@ -110,7 +106,7 @@ TEST(ZelScreen, DesignSizeIsFixedFromSystemEightOn) {
     };
     for (const auto& r : rows) {
         useSystemVersion(r.version);
-        useScreen(r.w, r.h);
+        app_testing::ScreenHelpers::useScreen(r.w, r.h);
         EXPECT_EQ(zel::zelIPhoneWidth(), r.expectedW) << r.version;
         EXPECT_EQ(zel::zelIPhoneHeight(), r.expectedH) << r.version;
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "ZelCore/Models/BaseObject.h"
 #include "ZelCore/ZelCoreClasses.h"
 #include "app/shell/ShellClasses.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/CustomPullRefreshView.h"
 #include "app/uifoundation/LoadingView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -461,9 +461,6 @@ TEST_F(TableScreen, Screenshot) {
     s->getEarlierData();
     s->reply(page(0), true);
     advance(1);
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    const std::string base = dir && *dir ? std::string(dir) : ns::testing::testHome();
-
     auto app = ui::Application::sharedApplication();
     const cg::Point from{187, 300};
     app->handleTouch(7, ui::TouchPhase::Began, from);
@@ -472,11 +469,11 @@ TEST_F(TableScreen, Screenshot) {
         app->handleTouch(7, ui::TouchPhase::Moved, {from.x, from.y + i * 10.0});
     }
     EXPECT_EQ(s->refreshHeaderView()->refreshState(), CustomPullRefreshView::kPulling);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, base + "/table-pull.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("table-pull")));
     app->handleTouch(7, ui::TouchPhase::Ended, {from.x, from.y + 300});
     advance(0.3);
     EXPECT_EQ(s->refreshHeaderView()->refreshState(), CustomPullRefreshView::kLoading);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, base + "/table-loading.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("table-loading")));
     s->reply(page(0), true);
     advance(1);
 }

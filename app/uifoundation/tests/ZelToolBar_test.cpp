@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelToolBar.h"
 #include "ui/Application.h"
@@ -102,9 +103,7 @@ TEST_F(ToolBar, TitlesAreDrawnInTheColourOfTheirState) {
     ui::testing::runLoopTurn();
     ASSERT_EQ(bar->nIndexTouched(), 0);
     auto shot = ui::testing::renderImage(*bar);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR"); dir && *dir) {
-        EXPECT_TRUE(ui::testing::renderToPNG(*bar, std::string(dir) + "/toolbar-states.png"));
-    }
+    EXPECT_TRUE(app_testing::ScreenHelpers::shot(*bar, "toolbar-states"));
     app->handleTouch(1, ui::TouchPhase::Cancelled, at(50));
 
     auto near = [](const ui::Color& got, const ui::Color& want, double tolerance) {

@@ -92,7 +92,7 @@ TEST_F(AirlinePickerTest, TheUnrestrictedTypeLeavesItsRowOut) {
 TEST_F(AirlinePickerTest, Screenshot) {
     open("", "中国国际航空");
     advance(0.5);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, pickers_testing::shotPath("airlinepicker.png")));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("airlinepicker")));
 }
 
 }  // namespace airline_picker_test

@@ -1,9 +1,9 @@
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "WidgetsTestSupport.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/MaskView.h"
 #include "app/widgets/MyOverlayView.h"
@@ -83,9 +83,7 @@ TEST_F(BlurPanels, PictureOfABlurredPanel) {
     // The white rows under the panel have soft edges now.
     const auto edge = img->CGImage()->pixelAt(2 * 10, 2 * (395 + 30));
     EXPECT_GT(edge.r, 0x53 + 40);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
-        EXPECT_TRUE(ui::testing::renderToPNG(*window, std::string(dir) + "/blurred_panel.png"));
-    }
+    EXPECT_TRUE(app_testing::ScreenHelpers::shot(*window, "blurred_panel"));
 }
 
 TEST_F(BlurPanels, EnterTypesStartAsALineAndGrowWhileThePictureStaysPut) {

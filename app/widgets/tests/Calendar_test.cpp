@@ -122,7 +122,7 @@ TEST(CalendarMonthTest, WeekdayNamesFollowTheRegion) {
     EXPECT_EQ(CalendarMonth::changeToChinese("Sat"), "六");
     EXPECT_EQ(CalendarMonth::changeToChinese("Lun"), "六");
 
-    pickers_testing::useScreen(320, 568);
+    app_testing::ScreenHelpers::useScreen(320, 568);
     auto texts = [] {
         auto logic = CalendarLogic::createWithDelegate({}, day("2016-05-10"));
         auto month = CalendarMonth::createWithFrame({0, 0, 320, 311}, logic, ns::Value(), false);
@@ -141,7 +141,7 @@ TEST(CalendarMonthTest, WeekdayNamesFollowTheRegion) {
 }
 
 TEST(CalendarMonthTest, DayMarks) {
-    pickers_testing::useScreen(320, 568);
+    app_testing::ScreenHelpers::useScreen(320, 568);
     const ns::Value holidays = ns::Value::array({ns::Value::dictionary({{"2016-05-01", ns::Value("劳动节")}}),
                                                  ns::Value::dictionary({{"2016-05-10", ns::Value("假日")}}),
                                                  ns::Value::dictionary({{"2016-05-20", ns::Value("某节")}})});
@@ -176,7 +176,7 @@ TEST(CalendarMonthTest, DayMarks) {
 }
 
 TEST(CalendarMonthTest, ReselectingKeepsTheBuiltFrames) {
-    pickers_testing::useScreen(320, 568);
+    app_testing::ScreenHelpers::useScreen(320, 568);
     auto logic = CalendarLogic::createWithDelegate({}, day("2016-05-10"));
     auto month = CalendarMonth::createWithFrame({0, 0, 320, 311}, logic, ns::Value(), false);
     const auto& b =
@@ -469,10 +469,10 @@ TEST_F(CalendarScreenTest, TicketChooserOffersThirteenMonths) {
 TEST_F(CalendarScreenTest, Screenshot) {
     auto c = open(day("2026-02-17"));
     advance(0.5);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, pickers_testing::shotPath("calendar.png")));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("calendar")));
     ui::testing::tap(*c->titleButton());
     advance(0.5);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, pickers_testing::shotPath("calendar-chooser.png")));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("calendar-chooser")));
 }
 
 }  // namespace calendar_test

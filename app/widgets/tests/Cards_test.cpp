@@ -1,10 +1,10 @@
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "WidgetsTestSupport.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/ZelCard.h"
 #include "app/widgets/ZelCardsView.h"
@@ -275,9 +275,7 @@ TEST_F(OverlayCards, PictureOfStackedCards) {
     v->scrollView()->setContentOffset({0, 190});
     auto img = ui::testing::renderImage(*v);
     ASSERT_TRUE(img);
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
-        EXPECT_TRUE(ui::testing::renderToPNG(*v, std::string(dir) + "/overlay_cards.png"));
-    }
+    EXPECT_TRUE(app_testing::ScreenHelpers::shot(*v, "overlay_cards"));
 }
 
 // ---- the sectioned stack

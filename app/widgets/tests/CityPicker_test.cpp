@@ -216,12 +216,12 @@ TEST_F(CityPickerTest, Screenshot) {
     locationSource("fixed");
     auto s = open();
     advance(1);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, pickers_testing::shotPath("citypicker.png")));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("citypicker")));
     ASSERT_TRUE(ui::testing::tap(*s->searchBar()->searchField()));
     ui::testing::typeText("bei");
     advance(1.6);
     EXPECT_EQ(codes(s->searchResultArray()), (std::vector<std::string>{"PEK", "PKX", "BHY"}));
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, pickers_testing::shotPath("citypicker-search.png")));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("citypicker-search")));
 }
 
 }  // namespace city_picker_test

@@ -1,12 +1,12 @@
 // A picture for people: the rich-text panel of a summary, the two counting
 // labels, a list with its time scroller, and a form above the keyboard.
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "WidgetsTestSupport.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/KeyboardAvoidingScrollView.h"
 #include "app/widgets/RichTextLabel.h"
@@ -42,8 +42,6 @@ public:
 };
 
 TEST_F(ComponentsPage, Screenshot) {
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    const std::string shots = dir && *dir ? std::string(dir) : ns::testing::testHome();
     auto window = ui::Window::create();
     window->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     window->makeKeyAndVisible();
@@ -91,7 +89,7 @@ TEST_F(ComponentsPage, Screenshot) {
     ui::testing::advance(3);
     EXPECT_EQ(countdownText->text(), "02:14:57");
     EXPECT_EQ(delayText->text(), "00:47:03");
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/components.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("components")));
 
     // A form whose last field is kept above the keyboard.
     for (const auto& v : std::vector<ui::ViewPtr>(window->subviews())) v->removeFromSuperview();
@@ -110,7 +108,7 @@ TEST_F(ComponentsPage, Screenshot) {
     ui::testing::tap(*field);
     ui::testing::advance(0.5);
     EXPECT_GT(form->keyboardOverlap(), 0);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/components-keyboard.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("components-keyboard")));
 }
 
 }  // namespace components_page_test

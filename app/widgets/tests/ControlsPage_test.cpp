@@ -1,10 +1,10 @@
 // A picture for people: a page of the form and switcher controls.
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "WidgetsTestSupport.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/ASScroll.h"
 #include "app/widgets/HYSegmentedControl.h"
@@ -113,16 +113,14 @@ TEST_F(ControlsPage, Screenshot) {
     ui::testing::advance(1);
     EXPECT_EQ(classes->scrollView()->contentOffset().x, 120);
     EXPECT_TRUE(flow->switchTapView()->frame().minX() == 0);
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    const std::string shots = dir && *dir ? std::string(dir) : ns::testing::testHome();
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/controls.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("controls")));
 
     // The banner a change later, the switches flipped.
     flow->setSelectedIndex(1);
     show->setIsOpen(false);
     ui::testing::advance(3);
     EXPECT_EQ(banner->pageControl()->currentPage(), 1);
-    EXPECT_TRUE(ui::testing::renderToPNG(*window, shots + "/controls-changed.png"));
+    EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("controls-changed")));
 }
 
 }  // namespace controls_page_test

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "WidgetsTestSupport.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/widgets/ZelDateCountdownFlipView.h"
 #include "app/widgets/ZelFlipNumberView.h"
@@ -377,9 +377,7 @@ TEST_F(FlipNumbers, PictureOfADigitMidTurn) {
     const auto& px = *img->CGImage();
     EXPECT_EQ(px.pixelAt(2 * 110, 2 * 45).a, 255);
     EXPECT_GT(px.pixelAt(2 * 38, 2 * 120).a, 0);  // left of the card: the near edge of the flap
-    if (const char* dir = std::getenv("ZEL_SHOTS_DIR")) {
-        EXPECT_TRUE(ui::testing::renderToPNG(*panel, std::string(dir) + "/flip_digit_mid_turn.png"));
-    }
+    EXPECT_TRUE(app_testing::ScreenHelpers::shot(*panel, "flip_digit_mid_turn"));
 }
 
 }  // namespace flip_numbers_test

@@ -1,19 +1,17 @@
 #pragma once
 // Shared by the picker tests: a window at 320 x 568 with a navigation stack
 // whose root is a plain base screen, pushing the screen under test, dates
-// in the device's zone, and where the pictures for people go.
+// in the device's zone.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/AppClasses.h"
+#include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DateFormatter.h"
-#include "ns/Settings.h"
-#include "ns/testing/Fixture.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
@@ -23,21 +21,11 @@ namespace pickers_testing {
 inline ns::Date day(const char* text) { return *ns::parseDate(text, "yyyy-MM-dd"); }
 inline std::string dayText(ns::Date d) { return ns::formatDate(d, "yyyy-MM-dd"); }
 
-inline std::string shotPath(const std::string& name) {
-    const char* dir = std::getenv("ZEL_SHOTS_DIR");
-    return (dir && *dir ? std::string(dir) : ns::testing::testHome()) + "/" + name;
-}
-
-inline void useScreen(double w, double h) {
-    ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
-    ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
-}
-
 class PickerScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         appRegisterClasses();
-        useScreen(320, 568);
+        app_testing::ScreenHelpers::useScreen(320, 568);
         window = ui::Window::create();
         window->makeKeyAndVisible();
         root = ZelUIViewController::create();

@@ -151,7 +151,7 @@ TEST_F(SmallPickersTest, BottomSheetShowsAndConfirms) {
     EXPECT_EQ(scroll->contentOffset().y, 120);
 
     // Without a delegate confirm still closes; on a tall screen the bar grows.
-    pickers_testing::useScreen(375, 667);
+    app_testing::ScreenHelpers::useScreen(375, 667);
     auto tall = TevraActionSheet::createWithHeight(284, "", nullptr);
     tall->showInView(*root->view());
     EXPECT_NEAR(tall->toolBar()->frame().size.height, 44 * 375.0 / 320, 1e-9);
