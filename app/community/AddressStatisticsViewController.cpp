@@ -187,12 +187,15 @@ void AddressStatisticsViewController::viewWillDisappear(bool animated) {
 
 void AddressStatisticsViewController::didMoveToParentViewController(ui::ViewController* parent) {
     ZelUIViewController::didMoveToParentViewController(parent);
-    // Off the stack: nothing is uploaded for a screen nobody sees.
-    if (!parent && requestTimer_) requestTimer_->invalidate();
+    // Off the stack: nothing is uploaded or asked for a screen nobody sees.
+    if (parent) return;
+    left_ = true;
+    if (requestTimer_) requestTimer_->invalidate();
 }
 
 void AddressStatisticsViewController::goBack() {
     stopRun();
+    left_ = true;
     if (requestTimer_) requestTimer_->invalidate();
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }
@@ -210,12 +213,11 @@ void AddressStatisticsViewController::onSendButtonClicked() {
 
 // ---- the upload ----
 
-std::vector<ContactStubPtr> AddressStatisticsViewController::contactsToUpload() const {
-    const auto current = ContactView::getAllContacts();
-    if (ns::UserDefaults::standardUserDefaults()->stringForKey("contactUpdateCount").value_or("") != "2") return current;
+std::vector<ContactStubPtr> AddressStatisticsViewController::contactsToUpload(const std::vector<ContactStubPtr>& book) {
+    if (ns::UserDefaults::standardUserDefaults()->stringForKey("contactUpdateCount").value_or("") != "2") return book;
     auto stored = ContactDataSource::readContactFile();
     std::vector<ContactStubPtr> fresh;
-    for (const auto& c : current) {
+    for (const auto& c : book) {
         auto same = std::find_if(stored.begin(), stored.end(), [&](const ContactStubPtr& s) { return s->isEqualTo(*c); });
         if (same != stored.end())
             stored.erase(same);  // each stored contact matches once
@@ -226,10 +228,35 @@ std::vector<ContactStubPtr> AddressStatisticsViewController::contactsToUpload() 
 }
 
 void AddressStatisticsViewController::requestAddressList() {
-    friendsArray_ = contactsToUpload();
+    book_ = ContactView::getAllContacts();
+    friendsArray_ = contactsToUpload(book_);
+    if (friendsArray_.empty()) {
+        requestStatistics();
+        return;
+    }
+    // A large book in one request took the server seconds: the uploader's
+    // batches carry it, and the figures are asked for once all have arrived.
+    std::weak_ptr<AddressStatisticsViewController> weak = self<AddressStatisticsViewController>();
+    ContactDataSource::getSharedInstance()->uploadContacts(friendsArray_, book_,
+                                                           [weak](ContactDataSource::UploadEnd how) {
+                                                               if (auto s = weak.lock()) s->uploadEnded(how);
+                                                           });
+}
+
+void AddressStatisticsViewController::uploadEnded(ContactDataSource::UploadEnd how) {
+    if (left_) return;
+    if (how == ContactDataSource::UploadEnd::Accepted) {
+        requestStatistics();
+        return;
+    }
+    // Without all the contacts the figures would be wrong: none are asked for.
+    getData_ = -1;
+}
+
+void AddressStatisticsViewController::requestStatistics() {
     ZelRequestHandler::invoke(
         ns::Value::dictionary({{"API", kStatistics}, {"APIKey", "API_ADDRESSLIST_STATISTICS"}}),
-        ns::Value::dictionary({{"timeStamp", "0"}, {"c2sContactStub", ContactStub::jsonArray(friendsArray_)}}),
+        ns::Value::dictionary({{"timeStamp", "0"}, {"c2sContactStub", ns::Value::emptyArray()}}),
         self<AddressStatisticsViewController>(), 2);
 }
 
@@ -324,7 +351,8 @@ void AddressStatisticsViewController::getAddressSuccess(const ns::Value& reply) 
     defaults->setObject(ns::Value(d::d(pos)), "userPos");
     defaults->setObject(ns::Value("2"), "contactUpdateCount");
     defaults->synchronize();
-    ContactDataSource::writeContactFile(ContactView::getAllContacts(), ns::Date::now());
+    // The book as uploaded: a contact added since goes with the next visit.
+    ContactDataSource::writeContactFile(book_, ns::Date::now());
     preNum_ = 3;
     getData_ = 1;
 }

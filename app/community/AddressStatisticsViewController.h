@@ -4,16 +4,19 @@
 // Venus, Mars), the traveller's position among them on a row of ten person
 // icons, sharing, and the way to the contact list. Two seconds after it
 // loads it uploads the contacts (all of them the first time, afterwards
-// only those new or changed since "contact.txt") with API 199.
+// only those new or changed since "contact.txt") in the uploader's batches
+// (API 133), and once the last batch is accepted asks for the figures with
+// API 199, whose list is then empty: the server has the contacts already.
 //
-// The upload is not sent once the screen has gone, and a failed call leaves
-// the count empty.
+// Nothing is sent once the screen has gone, and a failed, refused or
+// cancelled call leaves the count empty and stops the sweep.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/community/ContactDataSource.h"
 #include "app/community/ContactStub.h"
 #include "app/community/RollingCountLabel.h"
 #include "app/uifoundation/ZelUIViewController.h"
@@ -48,9 +51,11 @@ public:
     void inviteFriends();
     void onSendButtonClicked();
     void requestAddressList();
-    // What the next upload sends: the whole book, or what changed since the
-    // last successful visit.
-    std::vector<ContactStubPtr> contactsToUpload() const;
+    // What the upload sends of the book: all of it, or what changed since
+    // the last successful visit.
+    static std::vector<ContactStubPtr> contactsToUpload(const std::vector<ContactStubPtr>& book);
+    void uploadEnded(ContactDataSource::UploadEnd how);
+    void requestStatistics();
     void getAddressSuccess(const ns::Value& reply);
 
     void startRun();
@@ -96,6 +101,9 @@ private:
     RichTextLabelPtr richLabel(const cg::Rect& frame);
 
     std::vector<ContactStubPtr> friendsArray_;
+    // The book the upload was taken from: what "contact.txt" then records.
+    std::vector<ContactStubPtr> book_;
+    bool left_ = false;
     int level_ = 0;
     int index_ = 0;
     int imageCount_ = 0;

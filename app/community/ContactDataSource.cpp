@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Utils/FileUtil.h"
@@ -42,10 +43,44 @@ void ContactDataSource::upload() {
     });
 }
 
+void ContactDataSource::uploadContacts(std::vector<ContactStubPtr> contacts, std::vector<ContactStubPtr> book,
+                                       UploadDone done) {
+    Job job{std::move(contacts), std::move(book), std::move(done)};
+    if (busy_) {
+        // The batch in flight ends first; a caller already waiting gives way too.
+        if (next_ && next_->done) next_->done(UploadEnd::Cancelled);
+        next_ = std::move(job);
+        return;
+    }
+    begin(std::move(job));
+}
+
+void ContactDataSource::begin(Job job) {
+    if (done_) ended(UploadEnd::Cancelled);
+    snapshot_ = std::move(job.contacts);
+    book_ = std::move(job.book);
+    done_ = std::move(job.done);
+    leftCount_ = static_cast<std::int64_t>(snapshot_->size());
+    isUploadFinished_ = false;
+    dataArray_.clear();
+    busy_ = true;
+    sendBatch();
+}
+
+void ContactDataSource::ended(UploadEnd how) {
+    if (auto done = std::exchange(done_, nullptr)) done(how);
+    if (next_ && !busy_) {
+        Job job = std::move(*next_);
+        next_.reset();
+        begin(std::move(job));
+    }
+}
+
 void ContactDataSource::sendBatch() {
     if (!snapshot_) {
         // A new upload: one reading of the book for all its batches.
         snapshot_ = getAllContacts();
+        book_ = snapshot_;
         leftCount_ = static_cast<std::int64_t>(snapshot_->size());
         isUploadFinished_ = false;
         dataArray_.clear();
@@ -59,14 +94,21 @@ void ContactDataSource::sendBatch() {
         ns::Value::dictionary({{"API", kUpload}, {"APIKey", "API_CONTACT_UPLOAD"}}),
         ns::Value::dictionary({{"c2sContactStub", ContactStub::jsonArray(batch)}}), self<ContactDataSource>(),
         uploadTimes_ == 0 ? 2 : 0);
-    if (!sent) busy_ = false;
+    if (!sent) {
+        busy_ = false;
+        ended(UploadEnd::Failed);
+    }
 }
 
 void ContactDataSource::uploadSuccess(const ns::Value& reply) {
+    // The upload stays busy until it ends here, so that a listener asking for
+    // another one waits for this one.
     const ns::Value& presp = reply["presp"];
     if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
+        busy_ = false;
         UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), std::string("上传通讯录"), {},
                                                 std::string("确定"));
+        ended(UploadEnd::Refused);
         return;
     }
     ++uploadTimes_;
@@ -74,20 +116,30 @@ void ContactDataSource::uploadSuccess(const ns::Value& reply) {
     leftCount_ -= uploadCount_;
     keepFriends(presp["pdata"]["s2cContactsStub"]);
     if (last) {
+        busy_ = false;
         isUploadFinished_ = true;
         completeUpload();
-    } else {
-        sendBatch();
+        refreshListeners(S2cFriendsStub::valueArray(dataArray_));
+        ended(UploadEnd::Accepted);
+        return;
     }
+    busy_ = true;
     refreshListeners(S2cFriendsStub::valueArray(dataArray_));
+    if (next_) {
+        busy_ = false;
+        ended(UploadEnd::Cancelled);  // gives way to the upload waiting
+        return;
+    }
+    sendBatch();
 }
 
 void ContactDataSource::completeUpload() {
     auto defaults = ns::UserDefaults::standardUserDefaults();
     defaults->setObject(ns::Value("1"), "contactUpdateCount");
     defaults->synchronize();
-    writeContactFile(snapshot_.value_or(std::vector<ContactStubPtr>{}), ns::Date::now());
+    writeContactFile(book_.value_or(std::vector<ContactStubPtr>{}), ns::Date::now());
     snapshot_.reset();
+    book_.reset();
 }
 
 void ContactDataSource::keepFriends(const ns::Value& list) {
@@ -115,19 +167,23 @@ void ContactDataSource::serviceDidStartLoad(const std::shared_ptr<ZelService>& s
 
 void ContactDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     LoadingView::getInstance()->hiddenLoading(service);
-    busy_ = false;
-    if (service->serviceType() == kUpload) uploadSuccess(service->data());
+    if (service->serviceType() == kUpload)
+        uploadSuccess(service->data());
+    else
+        busy_ = false;
 }
 
 void ContactDataSource::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     LoadingView::getInstance()->hiddenLoading(service);
     busy_ = false;
     ns::logDebug("upload failure\n");
+    ended(UploadEnd::Failed);
 }
 
 void ContactDataSource::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     LoadingView::getInstance()->hiddenLoading(service);
     busy_ = false;
+    ended(UploadEnd::Cancelled);
 }
 
 // ---- files ----

@@ -13,6 +13,7 @@
 // the next upload. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,16 @@ public:
     // A reply of API 133.
     void uploadSuccess(const ns::Value& reply);
 
+    enum class UploadEnd { Accepted, Refused, Failed, Cancelled };
+    using UploadDone = std::function<void(UploadEnd)>;
+    // An upload of these contacts in batches, as upload() sends the book;
+    // "contact.txt" then records book, the address book they were taken
+    // from. done hears once: Accepted after the last batch, else the batch
+    // that was refused (the alert shows), failed or was cancelled. An upload
+    // on its way gives way after its batch in flight (its caller hears
+    // Cancelled), so the new one starts from its own first contact.
+    void uploadContacts(std::vector<ContactStubPtr> contacts, std::vector<ContactStubPtr> book, UploadDone done);
+
     void serviceDidStartLoad(const std::shared_ptr<ZelService>& service) override;
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
     void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) override;
@@ -70,8 +81,15 @@ public:
     static std::optional<std::vector<S2cFriendsStubPtr>> readFriendFile();
 
 private:
+    struct Job {
+        std::vector<ContactStubPtr> contacts, book;
+        UploadDone done;
+    };
+    void begin(Job job);
     void sendBatch();
     void completeUpload();
+    // Tells the caller of this upload how it ended, then starts the one waiting.
+    void ended(UploadEnd how);
     void keepFriends(const ns::Value& list);
 
     std::int64_t uploadTimes_ = 0;
@@ -79,7 +97,11 @@ private:
     std::int64_t uploadCount_ = 0;
     bool isUploadFinished_ = false;
     bool busy_ = false;
-    // The book as this upload read it; none between uploads.
+    // What this upload sends, and the book "contact.txt" then records (the
+    // same unless a caller chose the contacts); none between uploads.
     std::optional<std::vector<ContactStubPtr>> snapshot_;
+    std::optional<std::vector<ContactStubPtr>> book_;
+    UploadDone done_;
+    std::optional<Job> next_;
     std::vector<S2cFriendsStubPtr> dataArray_;
 };

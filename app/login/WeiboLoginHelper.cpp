@@ -204,7 +204,8 @@ void WeiboLoginHelper::recordBinding(const WeiboService& service) {
     user->saveToFile();
 }
 
-void WeiboLoginHelper::finish(bool succeeded) {
+void WeiboLoginHelper::finish(bool succeeded, Failure why) {
+    lastFailure_ = succeeded ? Failure::None : why;
     auto service = service_;
     Action act = succeeded ? success_ : failed_;
     success_ = nullptr;
@@ -255,7 +256,7 @@ void WeiboLoginHelper::handleLoginReply(const ns::Value& reply) {
         return;
     }
     if (!loginSupport::saveCompletedLogin(pdata, user["pnickname"].stringValue(), newer)) {
-        finish(false);
+        finish(false, Failure::NotStored);
         return;
     }
     if (service_) recordBinding(*service_);

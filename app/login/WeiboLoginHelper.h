@@ -51,6 +51,11 @@ public:
 
     // The type of the last sign-in started.
     int lastType() const { return lastType_; }
+    // Why the last sign-in failed: NotStored when the server let the traveller
+    // in but the login could not be written down (a full disk), so nobody is
+    // logged in; Other for everything else (refusals show their own alert).
+    enum class Failure { None, Other, NotStored };
+    Failure lastFailure() const { return lastFailure_; }
     const WeiboServicePtr& service() const { return service_; }
 
     // AuthorDelegate
@@ -66,7 +71,7 @@ public:
 
 private:
     void bindOrLogin();
-    void finish(bool succeeded);
+    void finish(bool succeeded, Failure why = Failure::Other);
     void handleLoginReply(const ns::Value& reply);
     void pushRegistration();
     void keep(const ui::ViewControllerPtr& viewController, Action success, Action failed);
@@ -77,4 +82,5 @@ private:
     std::weak_ptr<ui::ViewController> viewController_;
     Action success_, failed_;
     int lastType_ = -1;
+    Failure lastFailure_ = Failure::None;
 };

@@ -268,6 +268,12 @@ void ShareManager::loginSuccess(const WeiboServicePtr& service) {
     LoadingView::getInstance()->showLoadingWithService(nullptr);
 }
 
+void ShareManager::loginFailed(const WeiboServicePtr&) {
+    if (WeiboLoginHelper::sharedInstance()->lastFailure() != WeiboLoginHelper::Failure::NotStored) return;
+    UIAlertViewUtil::showAlertViewWithTitle(std::string(kNotStoredTitle), std::string(kNotStoredMessage), {},
+                                            std::string("确定"));
+}
+
 void ShareManager::finishPost() {
     LoadingView::getInstance()->hiddenLoading(nullptr);
     weiboRequestAdapter.reset();

@@ -110,9 +110,12 @@ public:
     bool shareToWeixinFriends() override;
     bool shareSMSData() override;
 
-    // The login helper's actions.
+    // The login helper's actions. A failure says so only when the login could
+    // not be kept (the helper shows a refusal itself; a cancel needs no word).
     void loginSuccess(const WeiboServicePtr& service);
-    void loginFailed(const WeiboServicePtr&) {}
+    void loginFailed(const WeiboServicePtr& service);
+    static constexpr const char* kNotStoredTitle = "分享失败";
+    static constexpr const char* kNotStoredMessage = "存储空间不足，无法保存登录信息，请清理后再试。";
 
     // IWeiboAdapterDelegate
     void weiboAdapterSucceed(WeiboRequestAdapter& adapter, const ns::Value& context) override;

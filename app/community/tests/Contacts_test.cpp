@@ -1,6 +1,8 @@
 // The address-book upload: batches of 220 from one reading of the book, the
 // friends of every batch kept, the two files and the marker, a new upload
 // after a completed one, refusals; the contact records and the book reader.
+#include <utility>
+
 #include "FriendsTestSupport.h"
 #include "app/community/ContactStub.h"
 #include "app/community/S2cFriendsStub.h"
@@ -124,6 +126,45 @@ TEST_F(ContactsTest, ARefusedBatchShowsTheAlertChangesNothingAndIsSentAgain) {
     EXPECT_EQ(sent("API_CONTACT_UPLOAD").back()["c2sContactStub"][0]["mobile"].stringValue(), "13999999999");
     EXPECT_TRUE(ds->isUploadFinished());
     EXPECT_EQ(ds->dataArray().size(), 221u);
+}
+
+TEST_F(ContactsTest, ChosenContactsGoInBatchesAndALaterUploadTakesOverAfterTheBatchInFlight) {
+    using End = ContactDataSource::UploadEnd;
+    writeBook(numbered(441));
+    auto ds = ContactDataSource::getSharedInstance();
+    const auto book = ds->getAllContacts();
+    std::vector<End> first, second;
+    bool asked = false;
+    listener->onRefresh = [&] {
+        if (std::exchange(asked, true)) return;
+        ds->uploadContacts(ContactDataSource::getContactsByRange(438, 3, book), book,
+                           [&](End how) { second.push_back(how); });
+    };
+    ds->uploadContacts(book, book, [&](End how) { first.push_back(how); });
+    settle();
+    EXPECT_EQ(first, (std::vector<End>{End::Cancelled}));
+    EXPECT_EQ(second, (std::vector<End>{End::Accepted}));
+    EXPECT_EQ(batches(), (std::vector<std::size_t>{220, 3}));
+    EXPECT_EQ(sent("API_CONTACT_UPLOAD").back()["c2sContactStub"][0]["mobile"].stringValue(), "13700000438");
+    // "contact.txt" records the book the chosen contacts came from.
+    EXPECT_EQ(ContactDataSource::readContactFile().size(), 441u);
+    EXPECT_EQ(defaultText("contactUpdateCount"), "1");
+
+    // A refusal and a failure are told too.
+    std::vector<End> ends;
+    auto two = ContactDataSource::getContactsByRange(0, 1, book);
+    two.push_back(ContactStub::createWithNameMobile("最后 一位", "13999999999"));
+    logIn("SIDCONTACTREFUSE");
+    ds->uploadContacts(ContactDataSource::getContactsByRange(0, 0, book), book, [&](End how) { ends.push_back(how); });
+    settle();
+    ds->uploadContacts({ContactStub::createWithNameMobile("最后 一位", "13999999999")}, book,
+                       [&](End how) { ends.push_back(how); });
+    settle();
+    dismissAlerts();
+    useClosedPort();
+    ds->uploadContacts(two, book, [&](End how) { ends.push_back(how); });
+    settle();
+    EXPECT_EQ(ends, (std::vector<End>{End::Accepted, End::Refused, End::Failed}));
 }
 
 TEST_F(ContactsTest, AnUndecidedAccessIsAskedAndTheUploadGoesOnWithoutWaiting) {

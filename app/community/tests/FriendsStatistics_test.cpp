@@ -1,6 +1,10 @@
-// 行记友人: what the upload carries at the first and later visits, the
-// kilometre bands and their texts, the position and its change, the
-// highlight that settles, and what a failure or an early leave does.
+// 行记友人: what the upload carries at the first and later visits and in
+// which batches, the kilometre bands and their texts, the position and its
+// change, the highlight that settles, and what a failure or an early leave
+// does.
+#include <functional>
+#include <utility>
+
 #include "FriendsTestSupport.h"
 #include "app/community/AddressDeniedViewController.h"
 #include "app/community/AddressStatisticsViewController.h"
@@ -26,11 +30,34 @@ protected:
                                               {"userPos", pos},
                                               {"timeStamp", "1766000000000"}}));
     }
-    std::vector<std::string> uploaded() const {
+    // The contacts of the batches sent from the mark-th on.
+    std::vector<std::string> uploadedSince(std::size_t mark) const {
         std::vector<std::string> out;
-        const ns::Value last = sent("API_ADDRESSLIST_STATISTICS").back();
-        for (const auto& c : last["c2sContactStub"].asArray())
-            out.push_back(c["name"].stringValue() + "/" + c["mobile"].stringValue());
+        const auto batches = sent("API_CONTACT_UPLOAD");
+        for (std::size_t i = mark; i < batches.size(); ++i)
+            for (const auto& c : batches[i]["c2sContactStub"].asArray())
+                out.push_back(c["name"].stringValue() + "/" + c["mobile"].stringValue());
+        return out;
+    }
+    std::size_t batchesSent() const { return sent("API_CONTACT_UPLOAD").size(); }
+    // The statistics of every visit go with an empty list: the batches carried the contacts.
+    void expectEmptyStatisticsLists() const {
+        for (const auto& p : sent("API_ADDRESSLIST_STATISTICS")) {
+            EXPECT_EQ(p["timeStamp"].stringValue(), "0");
+            EXPECT_TRUE(p["c2sContactStub"].isArray());
+            EXPECT_EQ(p["c2sContactStub"].count(), 0u);
+        }
+    }
+    // Calls of the two APIs in the order they went: "u" a batch, "s" the statistics.
+    std::string calls() const {
+        const std::string upload = ZelService::apiEntry("API_CONTACT_UPLOAD")["name"].stringValue();
+        const std::string statistics = ZelService::apiEntry("API_ADDRESSLIST_STATISTICS")["name"].stringValue();
+        std::string out;
+        for (const auto& name : order())
+            if (name == upload)
+                out += 'u';
+            else if (name == statistics)
+                out += 's';
         return out;
     }
     static std::string plain(const RichTextLabelPtr& l) { return l->isHidden() ? "" : l->plainText(); }
@@ -39,9 +66,8 @@ protected:
 TEST_F(StatisticsTest, TheFirstVisitUploadsTheWholeBookAndLaterOnesOnlyWhatChanged) {
     writeBook({{"张", "三", "13900139001"}, {"李", "四", "13900139002"}, {"李", "四", "13900139002"}});
     auto screen = open();
-    ASSERT_EQ(sent("API_ADDRESSLIST_STATISTICS").size(), 1u);
-    EXPECT_EQ(sent("API_ADDRESSLIST_STATISTICS")[0]["timeStamp"].stringValue(), "0");
-    EXPECT_EQ(uploaded().size(), 3u);
+    EXPECT_EQ(calls(), "us");
+    EXPECT_EQ(uploadedSince(0).size(), 3u);
     EXPECT_EQ(defaultText("contactUpdateCount"), "2");
     EXPECT_EQ(ContactDataSource::readContactFile().size(), 3u);
     shot("friends-statistics");
@@ -49,12 +75,93 @@ TEST_F(StatisticsTest, TheFirstVisitUploadsTheWholeBookAndLaterOnesOnlyWhatChang
     // One new, one changed number, one stored twice and now once more.
     writeBook({{"张", "三", "13900139011"}, {"李", "四", "13900139002"}, {"李", "四", "13900139002"},
                {"李", "四", "13900139002"}, {"王", "五", "13900139005"}});
+    std::size_t mark = batchesSent();
     open();
-    EXPECT_EQ(uploaded(), (std::vector<std::string>{"张 三/13900139011", "李 四/13900139002", "王 五/13900139005"}));
-    // Nothing changed: an empty list.
+    EXPECT_EQ(uploadedSince(mark), (std::vector<std::string>{"张 三/13900139011", "李 四/13900139002", "王 五/13900139005"}));
+    // Nothing changed: no batch, and the figures are asked for all the same.
+    mark = batchesSent();
     open();
-    EXPECT_TRUE(uploaded().empty());
-    EXPECT_TRUE(sent("API_ADDRESSLIST_STATISTICS").back()["c2sContactStub"].isArray());
+    EXPECT_EQ(batchesSent(), mark);
+    EXPECT_EQ(calls(), "ususs");
+    expectEmptyStatisticsLists();
+}
+
+// Hears the uploader's friends after each batch.
+struct BatchListener : IDataSourceListener {
+    void refreshUI(const ns::Value&) override {
+        if (auto then = std::exchange(afterFirst, nullptr)) then();
+    }
+    std::function<void()> afterFirst;
+};
+
+TEST_F(StatisticsTest, ABookLargerThanABatchGoesInBatchesBeforeTheFigures) {
+    writeBook(numbered(450));
+    auto listener = std::make_shared<BatchListener>();
+    ContactDataSource::getSharedInstance()->addMessageListener(listener);
+    // Someone comes into the book while the batches go.
+    listener->afterFirst = [this] {
+        auto more = numbered(450);
+        more.push_back({"新", "来", "13811112222"});
+        writeBook(more);
+    };
+    auto s = open();
+    EXPECT_EQ(calls(), "uuus");
+    std::vector<std::size_t> sizes;
+    for (const auto& p : sent("API_CONTACT_UPLOAD")) sizes.push_back(p["c2sContactStub"].count());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{220, 220, 10}));
+    const auto all = uploadedSince(0);
+    ASSERT_EQ(all.size(), 450u);
+    EXPECT_EQ(all.front(), "联系人 0/13700000000");
+    EXPECT_EQ(all.back(), "联系人 449/13700000449");
+    expectEmptyStatisticsLists();
+    // The sample's figures, as from one request: 380000 + 12600 km, 3rd of 12.
+    EXPECT_EQ(s->getData(), 1);
+    EXPECT_EQ(s->tickerLabel()->text(), "392600");
+    EXPECT_EQ(plain(s->placeContentLabel1()), "超过9人");
+    EXPECT_EQ(plain(s->placeContentLabel2()), "被2人超过");
+    // "contact.txt" holds the book as it was uploaded, so the newcomer goes next time.
+    EXPECT_EQ(ContactDataSource::readContactFile().size(), 450u);
+    EXPECT_EQ(defaultText("contactUpdateCount"), "2");
+    const std::size_t mark = batchesSent();
+    open();
+    EXPECT_EQ(uploadedSince(mark), (std::vector<std::string>{"新 来/13811112222"}));
+}
+
+TEST_F(StatisticsTest, ABatchThatDoesNotGoThroughAsksForNoFigures) {
+    auto book = numbered(220);
+    book.push_back({"最后", "一位", "13999999999"});  // the sample refuses the batch that starts here
+    writeBook(book);
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::string alert;
+    };
+    const std::vector<Case> cases = {
+        {"refused", [] { logIn("SIDCONTACTREFUSE"); }, "上传通讯录"},
+        {"no answer", [] { useClosedPort(); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        auto s = open();
+        EXPECT_TRUE(sent("API_ADDRESSLIST_STATISTICS").empty());
+        EXPECT_EQ(alertText(), c.alert);
+        dismissAlerts();
+        EXPECT_EQ(s->getData(), -1);
+        ui::testing::advance(0.5);
+        EXPECT_FALSE(s->isRunning());
+        EXPECT_EQ(s->tickerLabel()->text(), "");
+        EXPECT_NE(defaultText("contactUpdateCount"), "2");
+        EXPECT_FALSE(ns::FileManager::defaultManager()->fileExistsAtPath(ContactDataSource::contactFilePath()));
+        useBackend();
+    }
+    // The next visit sends the whole book again, and the figures come.
+    logIn();
+    const std::size_t mark = batchesSent();
+    auto s = open();
+    EXPECT_EQ(uploadedSince(mark).size(), 221u);
+    EXPECT_EQ(sent("API_ADDRESSLIST_STATISTICS").size(), 1u);
+    EXPECT_EQ(s->getData(), 1);
 }
 
 TEST_F(StatisticsTest, BandsTextsAndPosition) {
@@ -136,7 +243,7 @@ TEST_F(StatisticsTest, AFailedCallStopsTheSweepAndShowsNoMadeUpTotal) {
     EXPECT_EQ(ui::testing::findViewWithText("3455465", s->view().get()), nullptr);
 }
 
-TEST_F(StatisticsTest, LeavingBeforeTheUploadSendsNothing) {
+TEST_F(StatisticsTest, LeavingBeforeTheUploadOrWhileItGoesAsksForNothing) {
     auto s = AddressStatisticsViewController::create();
     nav->pushViewController(s, false);
     ui::testing::advance(1);
@@ -144,8 +251,21 @@ TEST_F(StatisticsTest, LeavingBeforeTheUploadSendsNothing) {
     s->goBack();
     ui::testing::advance(2);
     settle();
+    EXPECT_TRUE(sent("API_CONTACT_UPLOAD").empty());
     EXPECT_TRUE(sent("API_ADDRESSLIST_STATISTICS").empty());
     EXPECT_FALSE(s->isRunning());
+
+    // Gone after the first batch: the contacts still reach the server, the figures are not asked for.
+    writeBook(numbered(221));
+    auto listener = std::make_shared<BatchListener>();
+    ContactDataSource::getSharedInstance()->addMessageListener(listener);
+    auto leaving = AddressStatisticsViewController::create();
+    listener->afterFirst = [&leaving] { leaving->goBack(); };
+    nav->pushViewController(leaving, false);
+    ui::testing::advance(2.1);
+    settle();
+    EXPECT_EQ(calls(), "uu");
+    EXPECT_NE(nav->topViewController(), leaving);
 }
 
 TEST_F(StatisticsTest, TheButtonOpensTheContactListAndThePushStopsTheSweep) {

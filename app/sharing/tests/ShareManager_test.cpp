@@ -1,6 +1,8 @@
 // The share manager's sheets and dispatch, its account-service road with the
 // login helper, and the SMS, iMessage and chat roads.
 
+#include <filesystem>
+
 #include "SharingTestSupport.h"
 #include "app/login/WeiboLoginHelper.h"
 #include "app/sharing/CameraModelSelectViewController.h"
@@ -8,6 +10,10 @@
 #include "app/sharing/ShareDetailViewController.h"
 #include "app/sharing/ShareManager.h"
 #include "app/sharing/SinaWeiboService.h"
+#include "app/sharing/WeiboAuthViewController.h"
+#include "app/storage/DbHelper.h"
+#include "app/storage/LocalDataManager.h"
+#include "ns/FileManager.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "mf/MessageComposeViewController.h"
@@ -189,6 +195,51 @@ TEST_F(Manager, ASinaPostLandsThenTheBlockRunsOnce) {
     ASSERT_TRUE(posted());
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(alertMessages().size(), 1U);
+}
+
+// Nobody logged in: 授权 on the authorisation page logs in with the token. When
+// the login cannot be written down (a full disk: here the cache database's
+// journal cannot be made), the share says so instead of ending silently.
+TEST_F(Manager, ASinaLoginThatCannotBeKeptSaysSoAndPostsNothing) {
+    LocalDataManager::logout();
+    const std::string journal = DbHelper().pathToDatabase() + "-journal";
+    ASSERT_TRUE(ns::FileManager::defaultManager()->createDirectoryAtPath(journal, true));
+    ShareManager::shareImage(picture, "标题", "内容", "一起飞", root, false, std::vector<std::string>{"新浪微博分享"});
+    choose("新浪微博分享");
+    auto sina = std::static_pointer_cast<SinaWeiboService>(WeiboServiceManager::weiboServiceByType(0));
+    ASSERT_TRUE(sina->authorizationPending());
+    auto auth = std::dynamic_pointer_cast<WeiboAuthViewController>(sina->authController()->viewControllers().front());
+    ASSERT_TRUE(auth);
+    const std::string ok = link(fetch(auth->loadedURL()), "授权");
+    ASSERT_NE(ok.find("#access_token="), std::string::npos);
+    const std::size_t postsBefore = peerLog("sina").count();
+    EXPECT_EQ(sina->webViewShouldStartLoadWithRequest(*wk::WebView::create(), ns::URLRequest(ok),
+                                                      wk::NavigationType::LinkClicked),
+              std::optional<bool>(false));
+    ns::Clock::runUntil([] { return ZelRequestAdapter::liveCount() == 0; }, 10);
+    ui::testing::advance(1);
+
+    EXPECT_EQ(WeiboLoginHelper::sharedInstance()->lastFailure(), WeiboLoginHelper::Failure::NotStored);
+    auto shown = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), ShareManager::kNotStoredTitle);
+    EXPECT_EQ(shown[0]->message(), ShareManager::kNotStoredMessage);
+    EXPECT_EQ(shown[0]->buttonTitleAtIndex(0), "确定");
+    takeAlerts();
+    EXPECT_FALSE(LocalDataManager::getActiveUser());
+    EXPECT_FALSE(manager()->weiboRequestAdapter);
+    EXPECT_EQ(peerLog("sina").count(), postsBefore);
+    EXPECT_FALSE(LoadingView::getInstance()->isLoading());
+    EXPECT_EQ(sina->authController(), nullptr);
+
+    // A cancelled authorisation stays quiet.
+    std::filesystem::remove(journal);
+    ShareManager::shareImage(picture, "标题", "内容", "一起飞", root, false, std::vector<std::string>{"新浪微博分享"});
+    choose("新浪微博分享");
+    ASSERT_TRUE(sina->authorizationPending());
+    sina->cancelAuthotication();
+    ui::testing::advance(1);
+    EXPECT_TRUE(alertMessages().empty());
 }
 
 TEST_F(Manager, FailuresShowTheirTextsAndAnExpiredSinaTokenAuthorisesOnce) {
