@@ -8,25 +8,17 @@
 #include <vector>
 
 #include "DriveScript.h"
+#include "ProgramOptions.h"
 
-struct ExtensionCommandLine {
+// The options the phone program reads too come from CommonOptions (the
+// watch takes no --screen).
+struct ExtensionCommandLine : program_options::CommonOptions {
     enum class Program { Widget, Watch };
 
-    bool help = false;
-    bool version = false;
-    bool headless = false;
-    bool verbose = false;  // the log's debug lines too
-    std::optional<std::pair<int, int>> screen;  // widget: points
-    std::optional<int> watchSize;               // watch: 38 or 42 (mm)
-    std::optional<std::string> systemVersion;
-    std::optional<std::string> server;  // "http://host:port", no trailing "/"
-    std::optional<std::string> shotsDir;
-    std::optional<std::string> driveFile;
+    std::optional<int> watchSize;             // watch: 38 or 42 (mm)
     bool glance = false;                      // watch: start on the glance
     std::optional<std::string> notification;  // watch: a notification's payload (JSON)
     bool localNotification = false;           // watch: ... delivered as a local one
-    std::optional<int> scale;                 // window pixels per point
-    std::string error;                        // set when the line cannot be used
 
     // args[0] is the program; --settings has been taken out already.
     static ExtensionCommandLine parse(Program program, const std::vector<std::string>& args);
