@@ -64,7 +64,9 @@ std::vector<ns::Value> RequestLog::sent(int api) const { return sent(std::string
 
 CallCatcher::Hook CallCatcher::catchCalls() {
     return [this](const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
-                  long loadingType) { calls.push_back({api["API"].integerValue(), params, delegate, loadingType}); };
+                  long loadingType) {
+        calls.push_back({api["API"].integerValue(), params, delegate, loadingType});
+    };
 }
 
 std::shared_ptr<ZelService> CallCatcher::service(const CaughtCall& call) const {
@@ -138,6 +140,11 @@ ns::Value CallCatcher::envelope(const ns::Value& pdata, long code, const std::st
 
 void ScreenHelpers::useBackend() {
     service_testing::useServer(service_testing::SampleBackendProcess::shared().origin());
+}
+
+void ScreenHelpers::useSampleWebPages() {
+    ns::Settings::shared()->setOverride("api.webHost",
+                                        ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
 }
 
 void ScreenHelpers::useClosedPort() {
@@ -247,11 +254,16 @@ std::string ScreenHelpers::shotsDir() {
     return dir && *dir ? std::string(dir) : std::string();
 }
 
-bool ScreenHelpers::shot(const ui::View& view, const std::string& name) {
+std::string ScreenHelpers::shotFile(const std::string& name) {
     const std::string dir = shotsDir();
-    if (dir.empty()) return true;
+    if (dir.empty()) return "";
     std::filesystem::create_directories(dir);
-    return ui::testing::renderToPNG(view, dir + "/" + name + ".png");
+    return dir + "/" + name + ".png";
+}
+
+bool ScreenHelpers::shot(const ui::View& view, const std::string& name) {
+    const std::string file = shotFile(name);
+    return file.empty() || ui::testing::renderToPNG(view, file);
 }
 
 std::string ScreenHelpers::shotPath(const std::string& name) {

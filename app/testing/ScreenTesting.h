@@ -93,6 +93,8 @@ public:
     // golden envelopes and a client id, so calls go out at once.
     static ::testing::AssertionResult useSampleBackend();
     static void useBackend();
+    // The sample back end's pages as the product's own web host, as --server makes them.
+    static void useSampleWebPages();
     // Calls from now on fail in transport.
     static void useClosedPort();
     static void useScreen(double width, double height);
@@ -133,6 +135,9 @@ public:
     // A picture of the view as <name>.png in $ZEL_SHOTS_DIR, for people to
     // look at; nothing without it. False when the picture was not written.
     static bool shot(const ui::View& view, const std::string& name);
+    // <name>.png in $ZEL_SHOTS_DIR (the folder made), for a picture drawn by
+    // other means than a view; "" when it is not set.
+    static std::string shotFile(const std::string& name);
     // Where the picture <name>.png goes: $ZEL_SHOTS_DIR, else the test's home.
     static std::string shotPath(const std::string& name);
     // $ZEL_SHOTS_DIR, "" when it is not set.

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ZelCore/Network/ZelService.h"
-#include "app/flightsearch/tests/FlightSearchTestSupport.h"
 #include "app/car/MySpinCalls.h"
 #include "app/car/MySpinMyTripsListViewController.h"
 #include "app/car/MySpinRemoteScreen.h"
+#include "app/flightsearch/tests/FlightSearchTestSupport.h"
 #include "app/journey/Activity.h"
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/LocalDataManager.h"
@@ -62,10 +62,6 @@ protected:
         FlightSearchTest::TearDown();
     }
 
-    static void logIn() {
-        LocalDataManager::saveClientID(std::string("CID-10086"));
-        LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-10086"}, {"userName", "旅客小周"}}));
-    }
     // A stored trip (newest start time first in the table's order).
     static void store(long id, const ns::Value& contents, const std::string& status = "OPEN FOR USE") {
         Activity a;
@@ -112,8 +108,7 @@ protected:
     }
     // A picture of the head unit's screen as <name>.png in $ZEL_SHOTS_DIR, for people to look at.
     static void carShot(const std::string& name) {
-        if (const std::string dir = shotsDir(); !dir.empty())
-            MySpinRemoteScreen::shared()->renderToPNG(dir + "/" + name + ".png");
+        if (const std::string file = shotFile(name); !file.empty()) MySpinRemoteScreen::shared()->renderToPNG(file);
     }
     static std::vector<std::shared_ptr<myspin::AlertView>> kitAlerts() {
         return myspin::ServerSDK::sharedInstance()->visibleAlerts();

@@ -45,9 +45,7 @@ inline ns::Value flight(const ns::Value& changes = ns::Value()) {
 }
 
 inline ns::Value reply(const ns::Value& pdata, long code = 0) {
-    ns::Value presp = ns::Value::dictionary({{"perrcode", code}, {"perrmsg", code ? "暂无" : ""}});
-    if (pdata.exists()) presp.set("pdata", pdata);
-    return ns::Value::dictionary({{"presp", presp}});
+    return app_testing::CallCatcher::envelope(pdata, code, code ? "暂无" : "");
 }
 inline ns::Value flightReply(const ns::Value& element, const std::string& ptype = "1") {
     return reply(ns::Value::dictionary(
@@ -65,7 +63,7 @@ class SdlTest : public car_testing::CarTest {
 protected:
     void SetUp() override {
         CarTest::SetUp();
-        ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kMyJourneyDB));
+        ASSERT_TRUE(installDatabases({DbHelper::kMyJourneyDB}));
         manager = HSDLProxyManager::manager();
         phone = ui::ViewController::create();
         show(phone);
@@ -81,7 +79,8 @@ protected:
         unit = HeadUnit::createWithOptions(options);
         std::string error;
         ASSERT_TRUE(unit->connect(&error)) << error;
-        ASSERT_TRUE(ns::Clock::runUntil([&] { return unit->isRegistered() || !unit->requests("RegisterAppInterface").empty(); }, 5));
+        ASSERT_TRUE(ns::Clock::runUntil(
+            [&] { return unit->isRegistered() || !unit->requests("RegisterAppInterface").empty(); }, 5));
         flush();
     }
     void reconnect() {
@@ -101,9 +100,7 @@ protected:
         ASSERT_TRUE(sdl::testing::settleLink(*manager->proxy(), *unit));
     }
     // What the head unit was sent, markers left out.
-    std::vector<std::string> names() const {
-        return unit->requestNames();
-    }
+    std::vector<std::string> names() const { return unit->requestNames(); }
     std::vector<RecordEntry> sent(const std::string& name) const { return unit->requests(name); }
     ns::Value lastSent(const std::string& name) const {
         auto r = sent(name);
@@ -130,13 +127,13 @@ protected:
     static void storeJourney(long id, const std::string& flightNo, const std::string& date, const std::string& std,
                              const std::string& status = "OPEN FOR USE") {
         auto a = ActivityInfo::createWithData(ns::Value::dictionary({{"activityId", id},
-                                                                      {"flightNo", flightNo},
-                                                                      {"deptFlightDate", date},
-                                                                      {"std", std},
-                                                                      {"deptCityCode", "PEK"},
-                                                                      {"destCityCode", "SHA"},
-                                                                      {"tktStatus", status},
-                                                                      {"isVisible", 1}}));
+                                                                     {"flightNo", flightNo},
+                                                                     {"deptFlightDate", date},
+                                                                     {"std", std},
+                                                                     {"deptCityCode", "PEK"},
+                                                                     {"destCityCode", "SHA"},
+                                                                     {"tktStatus", status},
+                                                                     {"isVisible", 1}}));
         ASSERT_TRUE(MyJourneyDBHelper().insert(*a));
     }
     static std::vector<std::string> texts(const ns::Value& softButtons) {

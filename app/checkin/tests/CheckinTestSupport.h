@@ -22,9 +22,7 @@ class CheckinTest : public ffp_testing::FfpTest {
 protected:
     void SetUp() override {
         FfpTest::SetUp();
-        // The sample back end's pages (the airline's cancel page) are the product's own here, as --server makes them.
-        ns::Settings::shared()->setOverride(
-            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+        useSampleWebPages();  // the airline's cancel page among them
     }
     // The pdata of the first case of the sample reply file whose "when"
     // equals the given one ({} for the default case).

@@ -76,13 +76,8 @@ private:
     int port_ = -1;
 };
 
-inline ns::Value success(ns::Value pdata) {
-    return ns::Value::dictionary(
-        {{"presp", ns::Value::dictionary({{"perrcode", 0}, {"perrmsg", ""}, {"pdata", std::move(pdata)}})}});
-}
-inline ns::Value refusal() {
-    return ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 1}, {"perrmsg", "上传失败"}})}});
-}
+inline ns::Value success(const ns::Value& pdata) { return app_testing::CallCatcher::envelope(pdata); }
+inline ns::Value refusal() { return app_testing::CallCatcher::envelope(ns::Value(), 1, "上传失败"); }
 inline ns::Value friendEntry(const std::string& id, const std::string& name, const std::string& mobile) {
     return ns::Value::dictionary({{"id", ns::Value(id)},
                                   {"clientId", ns::Value("c" + id)},

@@ -33,11 +33,6 @@ protected:
     static ns::Value planes(const ns::Array& flights) {
         return envelope(ns::Value::dictionary({{"planePathList", ns::Value(flights)}}));
     }
-    long count(long api) const {
-        long n = 0;
-        for (const auto& c : calls) n += c.api == api;
-        return n;
-    }
 };
 
 }  // namespace flightmap_testing

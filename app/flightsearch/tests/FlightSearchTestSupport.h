@@ -13,6 +13,7 @@
 #include "app/AppClasses.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/DbHelper.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/LoadingView.h"
@@ -37,6 +38,11 @@ protected:
         flightsearch::setInvokeHook(catchCalls());
         window = ui::Window::create();
         window->makeKeyAndVisible();
+    }
+    // A logged-in traveller.
+    static void logIn() {
+        LocalDataManager::saveClientID(std::string("CID-10086"));
+        LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-10086"}, {"userName", "旅客小周"}}));
     }
     void TearDown() override {
         flightsearch::setInvokeHook(nullptr);

@@ -91,17 +91,13 @@ class FlightStatusTest : public flightsearch_testing::FlightSearchTest {
 protected:
     void SetUp() override {
         FlightSearchTest::SetUp();
-        ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kMyJourneyDB));
+        ASSERT_TRUE(installDatabases({DbHelper::kMyJourneyDB}));
         flightstatus::setShareHandler(
             [this](const flightstatus::ShareRequest& r, ui::ViewController&) { shares.push_back(r); });
     }
     void TearDown() override {
         flightstatus::setShareHandler(nullptr);
         FlightSearchTest::TearDown();
-    }
-    static void logIn() {
-        LocalDataManager::saveClientID(std::string("CID-10086"));
-        LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-10086"}, {"userName", "旅客小周"}}));
     }
     // A page with the record on the window's navigation stack, shown.
     std::shared_ptr<FlightStatusInfoViewController> open(const std::shared_ptr<FlightStatusInfoModel>& f) {

@@ -22,9 +22,7 @@ class BeansTest : public ffp_testing::FfpTest {
 protected:
     void SetUp() override {
         FfpTest::SetUp();
-        // The back end's pages are the product's, as when the program runs against it.
-        ns::Settings::shared()->setOverride(
-            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+        useSampleWebPages();
         logIn();
     }
 
@@ -36,10 +34,8 @@ protected:
         s->setData(std::move(data));
         return s;
     }
-    static ns::Value reply(ns::Value pdata, long code = 0) {
-        ns::Value presp = ns::Value::dictionary({{"perrcode", code}, {"perrmsg", code ? "服务忙" : ""}});
-        if (!pdata.isAbsent()) presp.set("pdata", std::move(pdata));
-        return ns::Value::dictionary({{"presp", presp}});
+    static ns::Value reply(const ns::Value& pdata, long code = 0) {
+        return app_testing::CallCatcher::envelope(pdata, code, code ? "服务忙" : "");
     }
 
     // The screen presented over the stack (inside its navigation controller), or null.

@@ -19,9 +19,7 @@ class ExchangeTest : public games_testing::GamesTest {
 protected:
     void SetUp() override {
         GamesTest::SetUp();
-        // The sample back end's pages are the product's own here.
-        ns::Settings::shared()->setOverride(
-            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+        useSampleWebPages();
         logIn();
     }
     // The text of every visible label under the view, joined by "|".

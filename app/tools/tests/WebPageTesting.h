@@ -27,8 +27,7 @@ protected:
         appRegisterClasses();
         useScreen(320, 568);
         ASSERT_TRUE(service_testing::SampleBackendProcess::shared().running()) << "the sample back end did not start";
-        // Its pages are the product's, as the web host of a program run with --server.
-        ns::Settings::shared()->setOverride("api.webHost", ns::Value(origin() + "/web"));
+        useSampleWebPages();
         window = ui::Window::create();
         window->makeKeyAndVisible();
     }
