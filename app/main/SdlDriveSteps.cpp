@@ -42,24 +42,6 @@ std::string needsText(std::string_view word, std::string_view rest, drive::Step&
     return step.text.empty() ? std::string(word) + " needs a text" : std::string();
 }
 
-bool shows(const sdl::testing::HeadUnit& u, const std::string& text) {
-    const auto& s = u.screen();
-    for (const std::string* f : {&s.mainField1, &s.mainField2, &s.mainField3})
-        if (f->find(text) != std::string::npos) return true;
-    if (s.softButtons.isArray())
-        for (const auto& b : s.softButtons.asArray())
-            if (b["text"].stringValue() == text) return true;
-    if (auto alert = u.currentAlert())
-        for (const auto& line : *alert)
-            if (line.find(text) != std::string::npos) return true;
-    if (const auto& in = u.interaction()) {
-        if (in->initialText.find(text) != std::string::npos) return true;
-        for (const auto& c : in->choices)
-            if (c["menuName"].stringValue().find(text) != std::string::npos) return true;
-    }
-    return u.speech().find(text) != std::string::npos;
-}
-
 }  // namespace sdl_drive_steps
 
 void appendSdlDriveSteps(drive::ProgramSteps& steps, const std::string& shotsDir) {
@@ -161,7 +143,7 @@ void appendSdlDriveSteps(drive::ProgramSteps& steps, const std::string& shotsDir
                          // Ten seconds of the program's time and at least as many real ones, calls answered.
                          const double limit = ns::Clock::mediaTime() + 10;
                          const auto realLimit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                         while (!shows(*unit(), step.text)) {
+                         while (!unit()->shows(step.text)) {
                              ns::Clock::runUntil([] { return ZelRequestAdapter::liveCount() == 0; }, 10);
                              if ((ns::Clock::mediaTime() >= limit && std::chrono::steady_clock::now() >= realLimit &&
                                   ZelRequestAdapter::liveCount() == 0) ||

@@ -116,13 +116,7 @@ std::optional<AirLineHelper::AirLineList> AirLineHelper::queryByKeyword(std::str
 
 bool AirLineHelper::insert(const AirLine& airline) {
     using namespace airline_helper_detail;
-    if (!openDataBase(kPrimaryDB)) {
-        log("open DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(kInsert, insertArguments(airline, storedForm(airline)));
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kPrimaryDB, kInsert, insertArguments(airline, storedForm(airline)), "open DB failure");
 }
 
 bool AirLineHelper::updateAirlineArray(const AirLineList& airlines, bool* allWritten) {

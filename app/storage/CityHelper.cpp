@@ -368,13 +368,8 @@ bool CityHelper::isAirportExist(std::string_view code) {
 }
 
 bool CityHelper::insertAirport(const City& city) {
-    if (!openDataBase(kPrimaryDB)) {
-        city_helper_detail::log("open DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(city_helper_detail::kInsert, city_helper_detail::insertArguments(city));
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kPrimaryDB, city_helper_detail::kInsert, city_helper_detail::insertArguments(city),
+                           "open DB failure");
 }
 
 bool CityHelper::insertAirports(const CityList& cities) {
@@ -386,13 +381,8 @@ bool CityHelper::insertAirports(const CityList& cities) {
 }
 
 bool CityHelper::updateAirport(const City& city) {
-    if (!openDataBase(kPrimaryDB)) {
-        city_helper_detail::log("open DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(city_helper_detail::kUpdate, city_helper_detail::updateArguments(city));
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kPrimaryDB, city_helper_detail::kUpdate, city_helper_detail::updateArguments(city),
+                           "open DB failure");
 }
 
 bool CityHelper::writeAirports(const CityList& cities) {

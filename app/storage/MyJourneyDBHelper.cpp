@@ -99,13 +99,7 @@ bool MyJourneyDBHelper::insertRecords(const std::vector<const ns::Object*>& reco
 
 bool MyJourneyDBHelper::insert(const ns::Object& record) {
     using namespace my_journey_detail;
-    if (!openDataBase(kMyJourneyDB)) {
-        log("open DB failure");
-        return false;
-    }
-    bool ok = db()->executeUpdate(insertStatement(), insertArguments(record));
-    closeDatabase();
-    return ok;
+    return executeUpdateIn(kMyJourneyDB, insertStatement(), insertArguments(record), "open DB failure");
 }
 
 std::optional<MyJourneyDBHelper::RowList> MyJourneyDBHelper::queryRows(std::string_view sql,

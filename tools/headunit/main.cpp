@@ -47,22 +47,6 @@ const tool_cli::Program kProgram = {
     "\n"
     "Exit status: 0 the script ran, 1 a step could not be done, 2 usage error.\n"};
 
-bool shows(const sdl::testing::HeadUnit& u, const std::string& text) {
-    const auto& s = u.screen();
-    for (const std::string* f : {&s.mainField1, &s.mainField2, &s.mainField3})
-        if (f->find(text) != std::string::npos) return true;
-    if (s.softButtons.isArray())
-        for (const auto& b : s.softButtons.asArray())
-            if (b["text"].stringValue() == text) return true;
-    if (auto alert = u.currentAlert())
-        for (const auto& line : *alert)
-            if (line.find(text) != std::string::npos) return true;
-    if (const auto& in = u.interaction())
-        for (const auto& c : in->choices)
-            if (c["menuName"].stringValue().find(text) != std::string::npos) return true;
-    return u.speech().find(text) != std::string::npos;
-}
-
 // Lets the phone answer: the loop runs until nothing came for half a second.
 void quiet(sdl::testing::HeadUnit& u, double atMost = 5) {
     const double end = ns::Clock::mediaTime() + atMost;
@@ -171,7 +155,7 @@ int main(int argc, char** argv) {
                     seconds = static_cast<double>(*s);
                     text = rest.substr(0, last);
                 }
-            if (!ns::Clock::runUntil([&] { return z::shows(*unit, text); }, seconds)) fault = "not shown: " + text;
+            if (!ns::Clock::runUntil([&] { return unit->shows(text, false); }, seconds)) fault = "not shown: " + text;
         } else if (word == "wait") {
             auto s = tool_cli::integer(rest, 0, 600);
             if (!s) fault = "wait needs whole seconds";

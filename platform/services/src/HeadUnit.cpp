@@ -377,6 +377,24 @@ std::vector<RecordEntry> HeadUnit::requests(const std::string& name) const {
     return out;
 }
 
+bool HeadUnit::shows(const std::string& text, bool initialTextToo) const {
+    const auto& s = screen_;
+    for (const std::string* f : {&s.mainField1, &s.mainField2, &s.mainField3})
+        if (f->find(text) != std::string::npos) return true;
+    if (s.softButtons.isArray())
+        for (const auto& b : s.softButtons.asArray())
+            if (b["text"].stringValue() == text) return true;
+    if (auto alert = currentAlert())
+        for (const auto& line : *alert)
+            if (line.find(text) != std::string::npos) return true;
+    if (interaction_) {
+        if (initialTextToo && interaction_->initialText.find(text) != std::string::npos) return true;
+        for (const auto& c : interaction_->choices)
+            if (c["menuName"].stringValue().find(text) != std::string::npos) return true;
+    }
+    return speech_.find(text) != std::string::npos;
+}
+
 std::vector<std::string> HeadUnit::requestNames() const {
     std::vector<std::string> out;
     for (const auto& e : record_)

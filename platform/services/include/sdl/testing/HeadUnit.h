@@ -131,6 +131,10 @@ public:
         std::vector<ns::Value> choices;
     };
     const std::optional<Interaction>& interaction() const { return interaction_; }
+    // Whether a person at the unit sees or hears the text: in a main field,
+    // as a soft button, in the alert, among the pick list's lines (and its
+    // initial text, where asked), or in what was spoken last.
+    bool shows(const std::string& text, bool initialTextToo = true) const;
     const std::map<long long, ns::Value>& choiceSets() const { return choiceSets_; }
     std::set<std::string> files() const;
     const ns::Data* file(const std::string& name) const;
