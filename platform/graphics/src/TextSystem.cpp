@@ -509,4 +509,6 @@ void show(cairo_t* cr, const Laid& laid, double x, double y, double alpha, doubl
 // (fonts and fontsets it had already made); not ours to free, so not reported.
 // fontconfig has no frame pointers, so the quick unwinder stops inside it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libpangoft2-1.0.so\nleak:libfontconfig.so\n"; }
+// A program a test runs must keep its standard error to what a person reads.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
