@@ -13,11 +13,14 @@
 #include "app/testing/ScreenTesting.h"
 #include "app/testing/ServicesTest.h"
 #include "ek/EventStore.h"
+#include "mf/MailComposeViewController.h"
+#include "ns/Data.h"
 #include "ns/Clock.h"
 #include "ns/UserDefaults.h"
 #include "ns/Value.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
+#include "ui/TestingControllers.h"
 #include "ui/Window.h"
 
 namespace journey_testing {
@@ -62,6 +65,27 @@ protected:
             [&] { return posted(apiName).size() >= count && ZelRequestAdapter::liveCount() == 0; }, 20))
             << apiName;
         ui::testing::runLoopTurn();
+    }
+    // The trips' export mailed from its composer to an address typed in: the
+    // success alert, the composer gone, one mail in the outbox with one
+    // text/csv attachment, whose bytes land in attached.
+    void mailExport(const std::shared_ptr<mf::MailComposeViewController>& composer, ns::Data& attached) {
+        composer->recipientsField()->setText("me@example.com");
+        composer->recipientsField()->sendActionsForControlEvents(ui::ControlEventEditingChanged);
+        composer->send();
+        EXPECT_TRUE(ui::testing::isAlertShowing());
+        EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");
+        // The composer goes away and leaves the trips in front.
+        ui::testing::advance(1);
+        EXPECT_FALSE(
+            std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window)));
+        auto files = mf::MailComposeViewController::messageFiles(mf::MailComposeViewController::outboxDirectory());
+        ASSERT_EQ(files.size(), 1u);
+        auto mail = mf::MailComposeViewController::readMessage(files[0]);
+        ASSERT_TRUE(mail);
+        ASSERT_EQ(mail->attachments.size(), 1u);
+        EXPECT_EQ(mail->attachments[0].mimeType, "text/csv");
+        attached = mail->attachments[0].data;
     }
 
     ui::WindowPtr window;

@@ -140,22 +140,9 @@ TEST_F(JourneyScreen, ExportWritesTheFileAndMailsItAsTextCsv) {
     ASSERT_TRUE(composer);
     // The export names nobody: the traveller types where it goes.
     EXPECT_FALSE(composer->sendButton()->isEnabled());
-    composer->recipientsField()->setText("me@example.com");
-    composer->recipientsField()->sendActionsForControlEvents(ui::ControlEventEditingChanged);
-    composer->send();
-    EXPECT_TRUE(ui::testing::isAlertShowing());
-    EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");
-    // The composer goes away and leaves the journeys in front.
-    ui::testing::advance(1);
-    EXPECT_FALSE(
-        std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window)));
-    auto files = mf::MailComposeViewController::messageFiles(mf::MailComposeViewController::outboxDirectory());
-    ASSERT_EQ(files.size(), 1u);
-    auto mail = mf::MailComposeViewController::readMessage(files[0]);
-    ASSERT_TRUE(mail);
-    ASSERT_EQ(mail->attachments.size(), 1u);
-    EXPECT_EQ(mail->attachments[0].mimeType, "text/csv");
-    EXPECT_EQ(mail->attachments[0].data, *bytes);
+    ns::Data attached;
+    ASSERT_NO_FATAL_FAILURE(mailExport(composer, attached));
+    EXPECT_EQ(attached, *bytes);
 }
 
 TEST_F(JourneyScreen, AnExportThatCannotBeWrittenMailsNothing) {

@@ -378,19 +378,8 @@ TEST_F(ScheduledTrips, TheExportQuotesAndDefusesAndMailsTextCsv) {
     auto bytes = ns::FileManager::defaultManager()->readData(ns::pathByAppending(ns::documentsDirectory(), "Output.csv"));
     ASSERT_TRUE(bytes);
     EXPECT_EQ(ns::stringFromGB18030Data(*bytes).value_or(""), screen->exportText());
-    composer->recipientsField()->setText("me@example.com");
-    composer->recipientsField()->sendActionsForControlEvents(ui::ControlEventEditingChanged);
-    composer->send();
-    EXPECT_EQ(ui::testing::visibleAlertMessage(), "邮件发送成功！");
-    ui::testing::advance(1);
-    EXPECT_FALSE(
-        std::dynamic_pointer_cast<mf::MailComposeViewController>(ui::testing::topPresentedViewController(*window)));
-    auto files = mf::MailComposeViewController::messageFiles(mf::MailComposeViewController::outboxDirectory());
-    ASSERT_EQ(files.size(), 1u);
-    auto mail = mf::MailComposeViewController::readMessage(files[0]);
-    ASSERT_TRUE(mail);
-    ASSERT_EQ(mail->attachments.size(), 1u);
-    EXPECT_EQ(mail->attachments[0].mimeType, "text/csv");
+    ns::Data attached;
+    mailExport(composer, attached);
 }
 
 TEST_F(ScheduledTrips, AnExportThatCannotBeWrittenOpensNoComposer) {
