@@ -64,6 +64,14 @@ ns::Value trip(const std::string& status, long passFlag) {
                                   {"boardingPassFlag", passFlag}});
 }
 
+// The record with those fields of its part set.
+ns::Value changed(ns::Value record, const std::string& part, std::initializer_list<ns::Dictionary::Entry> fields) {
+    ns::Value inner = record[part];
+    for (const auto& [k, v] : fields) inner.set(k, v);
+    record.set(part, inner);
+    return record;
+}
+
 ns::Value homeData(bool withFlight, const std::string& status = "CHECKED IN", long passFlag = 1) {
     ns::Value home = ns::Value::dictionary(
         {{"ptraveldata", trip(status, passFlag)},
@@ -139,6 +147,11 @@ protected:
         for (const auto& p : Watch::shared()->presentedPages()) out.push_back(p->className());
         return out;
     }
+    // The home's record left as the phone leaves it, and the home told.
+    static void deliverHome(MainInterfaceController& home, const ns::Value& data) {
+        ExtensionDataManager::saveHomePageInfo(data);
+        home.callback(MainInterfaceController::kHomeInfoNotification);
+    }
     static std::string advertisedAction() {
         auto a = ns::HandoffExchange::latest("group.ZelvanePro");
         return a ? a->userInfo["ActionKey"].stringValue() : std::string();
@@ -194,8 +207,7 @@ TEST_F(WatchScreensTest, AParentRequestNoPhoneTakesEndsTheLoadingAndSaysSo) {
 TEST_F(WatchScreensTest, HomeDataWithACheckedInTripPresentsThreePagesOnTheFlight) {
     logIn();
     auto home = launch();
-    ExtensionDataManager::saveHomePageInfo(homeData(true));
-    home->callback(MainInterfaceController::kHomeInfoNotification);
+    deliverHome(*home, homeData(true));
     EXPECT_EQ(pageNames(), (std::vector<std::string>{"TripsInterfaceController", "FlightInterfaceController",
                                                      "PassbookInterfaceController"}));
     EXPECT_EQ(Watch::shared()->currentPageIndex(), 1);
@@ -212,8 +224,7 @@ TEST_F(WatchScreensTest, HomeDataWithACheckedInTripPresentsThreePagesOnTheFlight
 TEST_F(WatchScreensTest, WithoutANextFlightOnlyTheTripsPageOpensWithTheStatistics) {
     logIn();
     auto home = launch();
-    ExtensionDataManager::saveHomePageInfo(homeData(false, "OPEN FOR USE", 0));
-    home->callback(MainInterfaceController::kHomeInfoNotification);
+    deliverHome(*home, homeData(false, "OPEN FOR USE", 0));
     ASSERT_EQ(pageNames(), (std::vector<std::string>{"TripsInterfaceController"}));
     auto trips = page<TripsInterfaceController>(0);
     EXPECT_EQ(trips->flightMilesLabel->text(), "12860");
@@ -230,8 +241,7 @@ TEST_F(WatchScreensTest, WithoutANextFlightOnlyTheTripsPageOpensWithTheStatistic
 TEST_F(WatchScreensTest, ThePhoneLoggingOutClosesTheActiveSetAndTheHomeThenAsksForALogin) {
     logIn();
     auto home = launch();
-    ExtensionDataManager::saveHomePageInfo(homeData(true));
-    home->callback(MainInterfaceController::kHomeInfoNotification);
+    deliverHome(*home, homeData(true));
     Watch::shared()->showPage(0);
     ASSERT_TRUE(callsEnded());
     // The phone removes its user record, then tells the watch.
@@ -248,8 +258,7 @@ TEST_F(WatchScreensTest, ThePhoneLoggingOutClosesTheActiveSetAndTheHomeThenAsksF
 TEST_F(WatchScreensTest, TheSameNoticeWhileNothingIsActiveChangesNothing) {
     logIn();
     auto home = launch();
-    ExtensionDataManager::saveHomePageInfo(homeData(true));
-    home->callback(MainInterfaceController::kHomeInfoNotification);
+    deliverHome(*home, homeData(true));
     Watch::shared()->deactivate();
     auto center = ns::DarwinNotificationCenter::defaultCenter();
     bool marker = false;
@@ -267,8 +276,7 @@ TEST_F(WatchScreensTest, TripRowsShowShortDatesAndRoutesAndCode2ClosesTheSet) {
     EXPECT_EQ(TripsInterfaceController::shortDate("0309"), "");
     logIn();
     auto home = launch();
-    ExtensionDataManager::saveHomePageInfo(homeData(false));
-    home->callback(MainInterfaceController::kHomeInfoNotification);
+    deliverHome(*home, homeData(false));
     auto trips = page<TripsInterfaceController>(0);
     ASSERT_TRUE(callsEnded());
     trips->setTableWithData(ns::Value::array({ns::Value::dictionary({{"pflydate", "2016-03-09"},
@@ -294,8 +302,7 @@ TEST_F(WatchScreensTest, TripRowsShowShortDatesAndRoutesAndCode2ClosesTheSet) {
 TEST_F(WatchScreensTest, TheTripsPageOpenedElsewhereAsksOnlyFromItsSecondActivation) {
     logIn();
     auto home = launch();
-    ExtensionDataManager::saveHomePageInfo(homeData(true));
-    home->callback(MainInterfaceController::kHomeInfoNotification);
+    deliverHome(*home, homeData(true));
     Watch::shared()->showPage(0);
     ASSERT_TRUE(callsEnded());
     EXPECT_TRUE(sentNames().empty());
@@ -318,15 +325,11 @@ struct FlightCase {
 TEST_F(WatchScreensTest, TheFlightPagesRowsStayAboveThePicturesLowerQuarterOnBothFaces) {
     for (int mm : {42, 38}) {
         auto home = launchLoggedInOnFace(mm);
-        ns::Value data = homeData(true);
-        ns::Value flight = data["pflystatus"];
-        flight.set("ontimeperformance", "88%");
-        flight.set("pgate1", "C21");
-        flight.set("baggageTurn", "12");
-        flight.set("pdate2", "2026-12-17");
-        data.set("pflystatus", flight);
-        ExtensionDataManager::saveHomePageInfo(data);
-        home->callback(MainInterfaceController::kHomeInfoNotification);
+        deliverHome(*home, changed(homeData(true), "pflystatus",
+                                   {{"ontimeperformance", "88%"},
+                                    {"pgate1", "C21"},
+                                    {"baggageTurn", "12"},
+                                    {"pdate2", "2026-12-17"}}));
         auto page = this->page<FlightInterfaceController>(1);
         ASSERT_TRUE(page) << mm;
         Watch::shared()->screen()->view()->layoutIfNeeded();
@@ -409,8 +412,7 @@ TEST_F(WatchScreensTest, OpenCheckInScrollsIntoViewAndItsButtonOpensTheCheckinPa
     for (int mm : {42, 38}) {
         SCOPED_TRACE(std::to_string(mm) + " mm");
         auto home = launchLoggedInOnFace(mm);
-        ExtensionDataManager::saveHomePageInfo(homeData(true, "OPEN FOR USE", 0));
-        home->callback(MainInterfaceController::kHomeInfoNotification);
+        deliverHome(*home, homeData(true, "OPEN FOR USE", 0));
         // On the watch's window, where a person's tap lands.
         auto window = ui::Window::createWithFrame(ui::Screen::mainScreen()->bounds());
         ui::setRootViewController(*window, Watch::shared()->screen());
@@ -473,15 +475,11 @@ TEST_F(WatchScreensTest, ThePassDetailsReadWholeOnBothFaces) {
     for (int mm : {42, 38}) {
         SCOPED_TRACE(std::to_string(mm) + " mm");
         auto home = launchLoggedInOnFace(mm);
-        ns::Value data = homeData(true);
-        ns::Value t = data["ptraveldata"];
-        t.set("pbegcity", "乌鲁木齐");
-        t.set("pendcity", "呼和浩特");
-        t.set("pflynum", "CA1501");
-        t.set("pseatnum", "32K");
-        data.set("ptraveldata", t);
-        ExtensionDataManager::saveHomePageInfo(data);
-        home->callback(MainInterfaceController::kHomeInfoNotification);
+        deliverHome(*home, changed(homeData(true), "ptraveldata",
+                                   {{"pbegcity", "乌鲁木齐"},
+                                    {"pendcity", "呼和浩特"},
+                                    {"pflynum", "CA1501"},
+                                    {"pseatnum", "32K"}}));
         auto pass = page<PassbookInterfaceController>(2);
         ASSERT_TRUE(pass);
         Watch::shared()->showPage(2);
