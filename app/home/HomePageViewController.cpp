@@ -785,32 +785,7 @@ void HomePageViewController::bannerTapped(const ns::Value& item) {
 }
 
 void HomePageViewController::pushToFunctionView(const ns::Value&) {
-    struct Entry {
-        long tag, code;
-        bool login, option;
-    };
-    static const Entry kEntries[] = {
-        {2, 1002, true, false},   {3, 1006, false, false}, {4, 1004, true, false},   {5, 1027, false, false},
-        {6, 1035, false, false},  {7, 1008, false, false}, {8, 1009, false, false},  {9, 1010, false, false},
-        {10, 1036, true, false},  {11, 1037, true, false}, {13, 1024, false, false}, {14, 1012, false, false},
-        {15, 1038, true, true},   {16, 1039, true, true},  {17, 1022, true, false},  {18, 1033, false, false},
-        {19, 1040, false, false},
-    };
-    if (funcTag_ == 1) {
-        FunctionProxy::openHomepage();
-        return;
-    }
-    for (const auto& e : kEntries) {
-        if (e.tag != funcTag_) continue;
-        if (e.login && !ZelUtil::checkUserLogin()) {
-            doLogin();
-        } else if (e.option) {
-            FunctionProxy::showWithOption(e.code, ns::Value());
-        } else {
-            FunctionProxy::show(e.code);
-        }
-        return;
-    }
+    FunctionProxy::openFunctionLink(funcTag_, [this] { doLogin(); });
 }
 
 void HomePageViewController::pushToActivityView(const ns::Value& item) {

@@ -9,6 +9,7 @@
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ProductHosts.h"
+#include "app/services/ZelUtil.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/NavControllerDelegate.h"
 #include "app/shell/UsageStatistics.h"
@@ -223,6 +224,38 @@ void FunctionProxy::backToHome(bool login) {
     ns::dispatchAfter(kLoginDelay, ns::mainQueue(), [weak] {
         if (auto h = weak.lock()) h->doLogin();
     });
+}
+
+void FunctionProxy::openFunctionLink(long tag, const std::function<void()>& logIn,
+                                     std::initializer_list<long> notLinked) {
+    struct Entry {
+        long tag, code;
+        bool login, option;
+    };
+    static const Entry kEntries[] = {
+        {2, 1002, true, false},   {3, 1006, false, false}, {4, 1004, true, false},   {5, 1027, false, false},
+        {6, 1035, false, false},  {7, 1008, false, false}, {8, 1009, false, false},  {9, 1010, false, false},
+        {10, 1036, true, false},  {11, 1037, true, false}, {13, 1024, false, false}, {14, 1012, false, false},
+        {15, 1038, true, true},   {16, 1039, true, true},  {17, 1022, true, false},  {18, 1033, false, false},
+        {19, 1040, false, false},
+    };
+    if (tag == 1) {
+        openHomepage();
+        return;
+    }
+    for (long skipped : notLinked)
+        if (skipped == tag) return;
+    for (const auto& e : kEntries) {
+        if (e.tag != tag) continue;
+        if (e.login && !ZelUtil::checkUserLogin()) {
+            if (logIn) logIn();
+        } else if (e.option) {
+            showWithOption(e.code, ns::Value());
+        } else {
+            show(e.code);
+        }
+        return;
+    }
 }
 
 void FunctionProxy::openHomepage() {

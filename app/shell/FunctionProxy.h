@@ -6,6 +6,8 @@
 // class registry; a code whose screen is not registered logs one line and
 // opens nothing. Class operations only; main thread.
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,11 @@ public:
     static void show(long code);
     // The codes that take an option (only 1005 uses it).
     static void showWithOption(long code, const ns::Value& option);
+    // A banner's "function" link, by its tag: 1 the home page, the others
+    // their function, where one that needs a login calls logIn instead while
+    // nobody is logged in. Tags in notLinked open nothing on that screen.
+    static void openFunctionLink(long tag, const std::function<void()>& logIn,
+                                 std::initializer_list<long> notLinked = {});
     // Pushes the screen onto the root stack; nothing without one.
     static void showWithController(const ui::ViewControllerPtr& controller);
 

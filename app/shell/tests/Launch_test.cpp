@@ -298,6 +298,34 @@ TEST_F(LaunchTest, TheRatingPromptComesOnceAVersion) {
 
 // ---- the routers ----
 
+TEST_F(LaunchTest, ABannersFunctionLinkOpensItsFunctionOrAsksForALogin) {
+    installedBefore();
+    launch();
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(*delegate->window()));
+    ASSERT_TRUE(nav);
+    auto home = HomepageTabController::sharedHomepage();
+    int logIns = 0;
+    const auto logIn = [&] { ++logIns; };
+    FunctionProxy::openFunctionLink(3, logIn);  // 1006: the second tab
+    EXPECT_EQ(home->selectedIndex(), 1u);
+    FunctionProxy::openFunctionLink(1, logIn);  // the home page
+    EXPECT_EQ(home->selectedIndex(), 0u);
+    // Nobody is logged in: the trips (tag 2) and the account centre (17) ask for a login first.
+    for (long tag : {2L, 15L, 17L}) FunctionProxy::openFunctionLink(tag, logIn);
+    EXPECT_EQ(logIns, 3);
+    // A tag without a function, or one the screen does not link, opens nothing.
+    ensureScreenClass("ScanOneDViewController");
+    FunctionProxy::openFunctionLink(12, logIn);
+    FunctionProxy::openFunctionLink(8, logIn, {8});
+    advance(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    FunctionProxy::openFunctionLink(8, logIn);  // 1009
+    advance(0.5);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named("ScanOneDViewController")));
+    EXPECT_EQ(logIns, 3);
+}
+
 TEST_F(LaunchTest, FunctionCodesOpenTheirScreensOrNothing) {
     installedBefore();
     launch();
