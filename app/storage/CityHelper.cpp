@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -69,22 +70,11 @@ std::vector<ns::Value> insertArguments(const City& c) {
             storedEnglishName(c)};
 }
 
+// The insert's values with the code, the key, moved last for the WHERE.
 std::vector<ns::Value> updateArguments(const City& c) {
-    return {textArgument(c.cityMiniName),
-            textArgument(c.cityName),
-            textArgument(c.cNbabla),
-            textArgument(c.county),
-            c.iscivil,
-            c.isUse,
-            textArgument(c.modifyTime),
-            textArgument(c.province),
-            textArgument(c.scale),
-            textArgument(c.summary),
-            textArgument(c.type),
-            textArgument(c.x),
-            textArgument(c.y),
-            storedEnglishName(c),
-            textArgument(c.cityCode)};
+    std::vector<ns::Value> arguments = insertArguments(c);
+    std::rotate(arguments.begin(), arguments.begin() + 1, arguments.end());
+    return arguments;
 }
 
 bool rowExists(StorageDatabase& db, const std::optional<std::string>& code) {
