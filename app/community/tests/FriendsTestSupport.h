@@ -45,6 +45,9 @@ public:
             }
             res.set_content(body, "application/json");
         });
+        // One request a connection: a connection kept open would hold stop() for
+        // the whole keep-alive time (five seconds) at every test's end.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();

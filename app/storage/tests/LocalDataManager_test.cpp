@@ -115,6 +115,9 @@ public:
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
+        // One request a connection: a connection kept open would hold stop() for
+        // the whole keep-alive time (five seconds) at every test's end.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

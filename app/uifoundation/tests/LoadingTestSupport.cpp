@@ -6,6 +6,7 @@
 #include "app/AppClasses.h"
 #include "app/uifoundation/LoadingView.h"
 #include "ns/Clock.h"
+#include "ns/ReplyPatience.h"
 #include "ns/Settings.h"
 #include "ui/Application.h"
 #include "ui/Testing.h"
@@ -65,6 +66,8 @@ std::shared_ptr<ZelService> LoadingTest::idleCall(long style, long serviceType) 
 std::shared_ptr<ZelService> LoadingTest::runningCall(long style, const std::shared_ptr<ZelServiceDelegate>& delegate,
                                                      long apiNumber) {
     if (!server) server = std::make_unique<SilentServer>();
+    // The server never answers: no use waiting for it before the clock moves on.
+    ns::replyPatience::setSeconds(0.2);
     EXPECT_GT(server->port(), 0);
     const std::string origin = "http://127.0.0.1:" + std::to_string(server->port());
     ns::Settings::shared()->setOverride("api.baseURL", ns::Value(origin + "/zelvane"));
