@@ -45,11 +45,26 @@ struct Scene {
         indoor::markRenderDirty();
         view->drawView(link.get());
     }
+    // The frame an action asks for, and any the engine asks for after it
+    // (the display link would draw them at once).
+    void actionFrames() {
+        frame();
+        for (int i = 0; i < 3; ++i) view->drawView(link.get());
+    }
 };
+
+
 
 Scene& scene() {
     static Scene* s = new Scene();
     return *s;
+}
+
+// Frames drawn per action: more than one is a frame the action did not need
+// or a picture that settles late.
+void countFrames(benchmark::State& state, long before) {
+    state.counters["frames"] =
+        benchmark::Counter(double(scene().view->framesDrawn() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_TerminalFrame(benchmark::State& state) {
@@ -193,12 +208,14 @@ void BM_UnchangedFrame(benchmark::State& state) {
 
 void BM_FloorChangeToFrame(benchmark::State& state) {
     auto& s = scene();
+    const long before = s.view->framesDrawn();
     long f = 0;
     for (auto _ : state) {
         f = (f + 1) % 3;
         s.view->sMapChangeFloor(0, f);
-        s.frame();
+        s.actionFrames();
     }
+    countFrames(state, before);
     s.view->sMapChangeFloor(0, 1);
 }
 
@@ -206,25 +223,29 @@ void BM_FloorChangeToFrame(benchmark::State& state) {
 // follow the new view, then the frame.
 void BM_DragEndToFrame(benchmark::State& state) {
     auto& s = scene();
+    const long before = s.view->framesDrawn();
     float dx = 40;
     for (auto _ : state) {
         indoor::appMove(320, 500, 320 + dx, 500);
         dx = -dx;
         indoor::appRefresh(1);
-        s.frame();
+        s.actionFrames();
     }
+    countFrames(state, before);
 }
 
 // One zoom step in or out (as the zoom buttons and a double tap make it,
 // without the animation), then the frame.
 void BM_ZoomStepToFrame(benchmark::State& state) {
     auto& s = scene();
+    const long before = s.view->framesDrawn();
     bool in = true;
     for (auto _ : state) {
         in ? s.view->sMapZoomIn() : s.view->sMapZoomOut();
         in = !in;
-        s.frame();
+        s.actionFrames();
     }
+    countFrames(state, before);
 }
 
 void BM_OpenTerminalToFirstFrame(benchmark::State& state) {

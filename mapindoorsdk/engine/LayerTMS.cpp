@@ -39,7 +39,20 @@ void main() {
 }
 )";
 
+// A pixel's bytes r, g, b, 255 as one word in memory order.
+std::uint32_t rgbaWord(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const std::uint8_t bytes[4] = {r, g, b, 255};
+    std::uint32_t w;
+    std::memcpy(&w, bytes, 4);
+    return w;
+}
+
+const std::uint32_t kOpaqueBlack = rgbaWord(0, 0, 0);
+
 }  // namespace tms_detail
+
+using tms_detail::kOpaqueBlack;
+using tms_detail::rgbaWord;
 
 std::string tileFilePath(const std::string& url, int urlType, int z, int x, int y) {
     char buffer[512];
@@ -94,7 +107,8 @@ void LayerTMS::Init() {
     name = config::text(v, "name");
     visible = config::boolean(v, "visible");
     tileSize_ = std::clamp(config::intValue(v, "tilesize"), 0, 1024);
-    pixels_.assign(std::size_t(tileSize_) * 3 * std::size_t(tileSize_) * 3 * 3, 0);
+    // Black, as a texture without alpha reads where no tile came.
+    pixels_.assign(std::size_t(tileSize_) * 3 * std::size_t(tileSize_) * 3, kOpaqueBlack);
     pixelsChanged_ = true;
     const GlobeTile t(config::intValue(v, "startlevel"), config::intValue(v, "startx"), config::intValue(v, "starty"));
     const Point2d a = mercatorToLocal(t.minX, t.minY), b = mercatorToLocal(t.maxX, t.maxY);
@@ -122,7 +136,7 @@ bool LayerTMS::ensureGL() {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, tileSize_ * 3, tileSize_ * 3, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tileSize_ * 3, tileSize_ * 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -173,7 +187,7 @@ void LayerTMS::UpdateView(const Envelope& viewBox) {
     }
     const std::string base = url();
     const int urlType = config::intValue(config.value, "urltype");
-    const std::size_t ts = std::size_t(tileSize_), rowBytes = ts * 3 * 3;
+    const std::size_t ts = std::size_t(tileSize_), rowPixels = ts * 3;
     int q = 0;
     for (int x = x0; x <= x1; ++x)
         for (int y = y0; y <= y1; ++y) {
@@ -191,14 +205,12 @@ void LayerTMS::UpdateView(const Envelope& viewBox) {
             // A tile of another size than the layer's would be read past its end.
             if (!image || image->width != ts || image->height != ts) continue;
             const std::size_t v = std::size_t(x - x0), w = std::size_t(y - y0);
+            // Opaque RGBA: what GL takes without converting (the tile's own alpha was never shown).
+            const std::size_t bpp = image->bytesPerPixel;
             for (std::size_t row = 0; row < ts; ++row) {
-                std::uint8_t* dst = &pixels_[(w * ts + row) * rowBytes + v * ts * 3];
-                if (image->bytesPerPixel == 3) {  // the usual RGB tile: a row at once
-                    std::memcpy(dst, &image->pixels[row * ts * 3], ts * 3);
-                    continue;
-                }
-                for (std::size_t col = 0; col < ts; ++col)
-                    std::memcpy(dst + col * 3, &image->pixels[(row * ts + col) * image->bytesPerPixel], 3);
+                std::uint32_t* dst = &pixels_[(w * ts + row) * rowPixels + v * ts];
+                const std::uint8_t* src = &image->pixels[row * ts * bpp];
+                for (std::size_t col = 0; col < ts; ++col, src += bpp) dst[col] = rgbaWord(src[0], src[1], src[2]);
             }
             const GlobeTile box(drawLevel, x, y);
             const Point2d lo = mercatorToLocal(box.minX, box.minY), hi = mercatorToLocal(box.maxX, box.maxY);
@@ -240,9 +252,7 @@ void LayerTMS::Draw() {
     if (map->viewRecomputed) UpdateView(map->envelope);
     if (pixelsChanged_) {
         glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tileSize_ * 3, tileSize_ * 3, GL_RGB, GL_UNSIGNED_BYTE, pixels_.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tileSize_ * 3, tileSize_ * 3, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         pixelsChanged_ = false;
     }
     const Camera& cam = *map->camera;

@@ -49,7 +49,7 @@ private:
 
     int tileSize_ = 0;
     // The texture's pixels, uploaded when changed.
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint32_t> pixels_;  // the 3 x 3 tiles as RGBA
     bool pixelsChanged_ = false;
     // The centre tile the window was last built for.
     TileKey window_{-1, -1, -1};

@@ -7,6 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "RunLoopInternals.h"
 #include "ns/Reachability.h"
 #include "ns/RunLoop.h"
@@ -500,7 +503,14 @@ void Driver::abandonAll() {
 }
 
 bool Driver::add(Exchange* exchange, std::function<void(Exchange*, CURLcode)> done) {
-    if (curl_multi_add_handle(multi_, exchange->easy()) != CURLM_OK) return false;
+    // The connections this handle opens are ours to open and close, so that
+    // one kept alive can stay watched between requests.
+    CURL* e = exchange->easy();
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Driver::openSocketCallback);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Driver::closeSocketCallback);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+    if (curl_multi_add_handle(multi_, e) != CURLM_OK) return false;
     exchange->driver = this;
     active_.emplace_back(exchange, std::move(done));
     clock_internal::setAwaitedReplies(active_.size());
@@ -532,7 +542,12 @@ int Driver::socketCallback(CURL*, curl_socket_t s, int what, void* self, void*) 
     auto* d = static_cast<Driver*>(self);
     RunLoop& loop = RunLoop::main();
     if (what == CURL_POLL_REMOVE) {
-        if (d->sockets_.erase(s)) loop.removeFileDescriptor(s);
+        // A connection going idle is usually asked for again by the next
+        // request: parked, it costs no epoll calls. It is removed when closed.
+        if (d->connections_.count(s) && d->sockets_.count(s))
+            loop.parkFileDescriptor(s);
+        else if (d->sockets_.erase(s))
+            loop.removeFileDescriptor(s);
         return 0;
     }
     const unsigned events =
@@ -552,6 +567,21 @@ int Driver::socketCallback(CURL*, curl_socket_t s, int what, void* self, void*) 
         loop.setFileDescriptorEvents(s, events);
     }
     return 0;
+}
+
+curl_socket_t Driver::openSocketCallback(void* self, curlsocktype, curl_sockaddr* address) {
+    // What curl does without the callback.
+    const int fd = ::socket(address->family, address->socktype, address->protocol);
+    if (fd >= 0) static_cast<Driver*>(self)->connections_.insert(fd);
+    return fd >= 0 ? fd : CURL_SOCKET_BAD;
+}
+
+int Driver::closeSocketCallback(void* self, curl_socket_t s) {
+    auto* d = static_cast<Driver*>(self);
+    d->connections_.erase(s);
+    // Out of epoll while the descriptor is still open.
+    if (d->sockets_.erase(s)) RunLoop::main().removeFileDescriptor(s);
+    return ::close(s) == 0 ? 0 : 1;
 }
 
 int Driver::timerCallback(CURLM*, long timeoutMs, void* self) {

@@ -116,6 +116,8 @@ public:
 private:
     static int socketCallback(CURL* easy, curl_socket_t s, int what, void* self, void* socketp);
     static int timerCallback(CURLM* multi, long timeoutMs, void* self);
+    static curl_socket_t openSocketCallback(void* self, curlsocktype purpose, curl_sockaddr* address);
+    static int closeSocketCallback(void* self, curl_socket_t s);
     void onSocket(int fd, unsigned events);
     void onTimeout();
     // After every curl call: finished transfers, then the queued work.
@@ -124,7 +126,8 @@ private:
 
     CURLM* multi_ = nullptr;
     std::shared_ptr<Timer> timer_;
-    std::unordered_set<int> sockets_;
+    std::unordered_set<int> sockets_;      // watched by the run loop
+    std::unordered_set<int> connections_;  // opened through openSocketCallback, not yet closed
     std::vector<std::pair<Exchange*, std::function<void(Exchange*, CURLcode)>>> active_;
     std::deque<std::function<void()>> after_;
     std::unordered_set<Exchange*> tracked_;

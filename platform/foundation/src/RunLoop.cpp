@@ -53,6 +53,7 @@ struct Source {
     std::shared_ptr<RunLoop::FdCallback> callback;
     std::uint32_t armed = 0;  // the events registered with epoll now (0: not registered)
     bool inCallback = false;
+    bool parked = false;  // left registered, awaiting nothing (parkFileDescriptor)
 };
 
 struct Perform {
@@ -252,7 +253,7 @@ struct RunLoop::Impl {
 
     bool ioInFlight(std::string_view mode) const {
         for (const auto& [fd, s] : sources)
-            if (s.events && runloop_detail::modeMatches(s.mode, mode)) return true;
+            if (s.events && !s.parked && runloop_detail::modeMatches(s.mode, mode)) return true;
         return nextDeadline(mode, true) < runloop_detail::kNever;
     }
 
@@ -274,6 +275,12 @@ struct RunLoop::Impl {
             const std::uint64_t id = tag >> 32;
             auto it = sources.find(fd);
             if (it == sources.end() || it->second.id != id || it->second.inCallback) continue;
+            if (it->second.parked) {
+                // Nobody awaits it: it stops being watched until its owner asks again.
+                it->second.parked = false;
+                it->second.events = 0;
+                continue;
+            }
             auto cb = it->second.callback;
             it->second.inCallback = true;
             lastIo = clock_internal::steadyNow();
@@ -580,7 +587,13 @@ void RunLoop::setFileDescriptorEvents(int fd, unsigned events) {
     auto it = impl_->sources.find(fd);
     if (it == impl_->sources.end()) return;
     it->second.events = events & (kRead | kWrite);
+    it->second.parked = false;
     impl_->lastIo = clock_internal::steadyNow();
+}
+
+void RunLoop::parkFileDescriptor(int fd) {
+    auto it = impl_->sources.find(fd);
+    if (it != impl_->sources.end() && it->second.events) it->second.parked = true;
 }
 
 void RunLoop::removeFileDescriptor(int fd) {

@@ -146,6 +146,33 @@ TEST(RunLoop, DescriptorSourceOnAPipe) {
     EXPECT_EQ(got, "abc");
 }
 
+// A parked descriptor stays registered but is not served: what arrives on it
+// ends the watch (the loop does not spin on it) until events are asked again.
+TEST(RunLoop, AParkedDescriptorIsNotServedUntilAskedAgain) {
+    auto& loop = RunLoop::main();
+    Pipe p;
+    std::string got;
+    loop.addFileDescriptor(p.readEnd(), RunLoop::kRead, [&](int fd, unsigned) {
+        char c;
+        if (read(fd, &c, 1) == 1) got += c;
+    });
+    p.put('a');
+    EXPECT_TRUE(ns::Clock::runUntil([&] { return got == "a"; }, 5));
+
+    loop.parkFileDescriptor(p.readEnd());
+    p.put('b');
+    int turns = 0;
+    const auto observer = loop.addObserver(RunLoop::BeforeWaiting, [&](RunLoop::Activity) { ++turns; });
+    EXPECT_FALSE(ns::Clock::runUntil([] { return false; }, 0.2));  // a fifth of a second of real time
+    loop.removeObserver(observer);
+    EXPECT_EQ(got, "a");
+    EXPECT_LT(turns, 200);  // ~20 (the loop wakes every slice); one left armed turns it thousands of times
+
+    loop.setFileDescriptorEvents(p.readEnd(), RunLoop::kRead);
+    EXPECT_TRUE(ns::Clock::runUntil([&] { return got == "ab"; }, 5));
+    loop.removeFileDescriptor(p.readEnd());
+}
+
 // A request guarded by a 60 s timer: the reply (real time) beats the guard;
 // with no reply the guard fires after a short real wait, in virtual time.
 TEST(RunLoop, VirtualTimeWaitsForDescriptorsBeforeJumpingToTimers) {

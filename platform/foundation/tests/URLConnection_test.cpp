@@ -46,8 +46,10 @@ std::string pattern(std::size_t n) {
 // A real HTTP server on 127.0.0.1, in a thread of its own.
 class Server {
 public:
-    Server() {
+    // keepAlive: how long (s) an idle connection is kept; stop() waits for it.
+    explicit Server(int keepAlive = 5) {
         s_.set_keep_alive_max_count(1000);
+        s_.set_keep_alive_timeout(keepAlive);
         s_.set_tcp_nodelay(true);
         s_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             ++hits;
@@ -287,6 +289,34 @@ TEST_F(URLConnectionTest, PostAndGetWithHeadersAndBodies) {
     EXPECT_NE(ns::URLConnection::webViewUserAgent().find("iPhone OS 9_0"), std::string::npos);
     EXPECT_EQ(r->responses[0].valueForHTTPHeaderField("X-Accept-Encoding"), "gzip, deflate");
     EXPECT_EQ(ns::stringFromData(r->body), "hello");
+}
+
+// Between requests the kept-alive connection stays watched. When its server
+// goes away the dead connection is not reused, and the descriptor numbers
+// closed with it, taken again by new connections, are watched anew: whether
+// the loop sees the connection end first or curl finds it dead itself.
+TEST_F(URLConnectionTest, AKeptConnectionWhoseServerWentAwayGivesWayToNewOnes) {
+    for (const bool loopSeesTheEnd : {true, false}) {
+        std::string goneURL;
+        {
+            Server gone(1);
+            goneURL = gone.url("/hello");
+            for (int i = 0; i < 3; ++i) {
+                auto r = load(ns::URLRequest(goneURL));
+                ASSERT_TRUE(r->finished);
+                EXPECT_EQ(ns::stringFromData(r->body), "hello");
+            }
+        }  // closes the kept connection
+        if (loopSeesTheEnd) ns::Clock::advanceBy(0);
+        auto r = load(ns::URLRequest(goneURL));
+        ASSERT_TRUE(r->error) << loopSeesTheEnd;
+        EXPECT_EQ(r->error->code(), ns::kURLErrorCannotConnectToHost);
+        for (int i = 0; i < 3; ++i) {
+            r = load(ns::URLRequest(server.url("/hello")));
+            ASSERT_TRUE(r->finished) << loopSeesTheEnd << i;
+            EXPECT_EQ(ns::stringFromData(r->body), "hello");
+        }
+    }
 }
 
 TEST_F(URLConnectionTest, ManyAtOnceAndLargeBodiesInPieces) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -200,6 +201,15 @@ ImageRef Image::createWithRGBA(std::size_t w, std::size_t h, const std::uint8_t*
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* in = rgba + y * bpr;
         auto* out = reinterpret_cast<std::uint32_t*>(d + y * stride);
+        if (premultiplied && std::endian::native == std::endian::little) {
+            // Only red and blue change places: a loop the compiler widens.
+            for (std::size_t x = 0; x < w; ++x) {
+                std::uint32_t v;  // the bytes r, g, b, a as one little-endian word
+                std::memcpy(&v, in + 4 * x, 4);
+                out[x] = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+            }
+            continue;
+        }
         for (std::size_t x = 0; x < w; ++x) {
             std::uint32_t r = in[4 * x], g = in[4 * x + 1], b = in[4 * x + 2], a = in[4 * x + 3];
             if (!premultiplied && a != 255) {

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -151,14 +153,24 @@ bool Context::presentRenderbuffer(unsigned target) {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, impl_->pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
 
-    // GL's rows run bottom up.
+    // GL's rows run bottom up; an opaque layer's alpha is whole, and with it
+    // straight and premultiplied are the same bytes.
+    const bool opaque = layer->isOpaque();
+    // The fourth byte, read as one word.
+    constexpr std::uint32_t kAlpha = std::endian::native == std::endian::little ? 0xff000000u : 0xffu;
+    const std::uint32_t alpha = opaque ? kAlpha : 0;
     impl_->flipped.resize(impl_->pixels.size());
-    for (GLint y = 0; y < h; ++y)
-        std::memcpy(impl_->flipped.data() + std::size_t(y) * row, impl_->pixels.data() + std::size_t(h - 1 - y) * row,
-                    row);
-    if (layer->isOpaque())
-        for (std::size_t i = 3; i < impl_->flipped.size(); i += 4) impl_->flipped[i] = 255;
-    layer->setContents(cg::Image::createWithRGBA(std::size_t(w), std::size_t(h), impl_->flipped.data(), row, false));
+    for (GLint y = 0; y < h; ++y) {
+        const std::uint8_t* in = impl_->pixels.data() + std::size_t(h - 1 - y) * row;
+        std::uint8_t* out = impl_->flipped.data() + std::size_t(y) * row;
+        for (std::size_t x = 0; x < row; x += 4) {
+            std::uint32_t v;
+            std::memcpy(&v, in + x, 4);
+            v |= alpha;
+            std::memcpy(out + x, &v, 4);
+        }
+    }
+    layer->setContents(cg::Image::createWithRGBA(std::size_t(w), std::size_t(h), impl_->flipped.data(), row, opaque));
     return true;
 }
 

@@ -118,6 +118,12 @@ public:
     void addFileDescriptor(int fd, unsigned events, FdCallback callback, std::string_view mode = kCommonModes);
     void setFileDescriptorEvents(int fd, unsigned events);
     void removeFileDescriptor(int fd);
+    // A descriptor that waits to be asked for again soon (a kept-alive
+    // connection between requests): it stays registered, so that the next
+    // setFileDescriptorEvents with the same events costs no system call, but
+    // nothing is awaited from it; an event on it is not delivered and ends
+    // the watch (events 0). The owner still removes it before closing it.
+    void parkFileDescriptor(int fd);
 
     // Runs block at the loop's next turn in the common modes; thread-safe,
     // wakes the loop.
