@@ -99,42 +99,86 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Easy handles of finished requests, reset for the next: making one costs
-// more than a request on a kept-alive connection does.
+// Easy handles of finished requests, kept for the next: making one costs
+// more than a request on a kept-alive connection does. A handle keeps its
+// options (and the header list they point to) under the shape of the request
+// they were set for; a request of the same shape only sets what is its own,
+// any other gets a handle reset to no options at all.
 class HandlePool {
 public:
-    CURL* take() {
+    struct Handle {
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        bool ready = false;  // options set for the shape asked for
+    };
+
+    Handle take(const std::string& shape) {
+        Idle found;
         {
             std::lock_guard guard(lock_);
-            if (!idle_.empty()) {
-                CURL* e = idle_.back();
-                idle_.pop_back();
-                return e;
+            auto same = std::find_if(idle_.rbegin(), idle_.rend(), [&](const Idle& i) { return i.shape == shape; });
+            if (same != idle_.rend()) {
+                Handle h{same->easy, same->headers, true};
+                idle_.erase(std::next(same).base());
+                return h;
+            }
+            if (idle_.empty()) return {curl_easy_init(), nullptr, false};
+            found = std::move(idle_.back());
+            idle_.pop_back();
+        }
+        clear(found);
+        return {found.easy, nullptr, false};
+    }
+    // shape empty: the handle's options are not to be used again.
+    void giveBack(CURL* e, std::string shape, curl_slist* headers) {
+        Idle entry{e, std::move(shape), headers};
+        if (entry.shape.empty()) {
+            curl_easy_reset(e);
+            curl_slist_free_all(entry.headers);
+            entry.headers = nullptr;
+        }
+        {
+            std::lock_guard guard(lock_);
+            if (idle_.size() < kMostIdle) {
+                idle_.push_back(std::move(entry));
+                return;
             }
         }
-        return curl_easy_init();
-    }
-    // The handle forgets every option (and so what they point to) at once.
-    void giveBack(CURL* e) {
-        curl_easy_reset(e);
-        std::lock_guard guard(lock_);
-        if (idle_.size() < kMostIdle) {
-            idle_.push_back(e);
-            return;
-        }
+        clear(entry);
         curl_easy_cleanup(e);
     }
 
 private:
+    struct Idle {
+        CURL* easy = nullptr;
+        std::string shape;  // empty: reset
+        curl_slist* headers = nullptr;
+    };
+    // The handle forgets every option (and so what they point to) at once;
+    // one given back without a shape was reset then.
+    static void clear(Idle& i) {
+        if (!i.shape.empty()) curl_easy_reset(i.easy);
+        i.shape.clear();
+        curl_slist_free_all(i.headers);
+        i.headers = nullptr;
+    }
+
     static constexpr std::size_t kMostIdle = 8;
     std::mutex lock_;
-    std::vector<CURL*> idle_;
+    std::vector<Idle> idle_;
 };
 
 // Never destroyed: exchanges may end during the exit's destructors.
 HandlePool& handlePool() {
     static HandlePool* pool = new HandlePool;
     return *pool;
+}
+
+// A part of a shape, its length first so that no two lists of parts join alike.
+void addShapePart(std::string& shape, std::string_view part) {
+    const std::size_t n = part.size();
+    shape.append(reinterpret_cast<const char*>(&n), sizeof n);
+    shape.append(part);
 }
 
 Error urlError(long code, const std::string& url) {
@@ -148,11 +192,15 @@ Error urlError(long code, const std::string& url) {
 Exchange::~Exchange() {
     if (driver) driver->remove(this);
     if (tracker) tracker->untrack(this);
-    if (easy_) handlePool().giveBack(easy_);
+    // Options of a transfer that ended are as good for the next of its shape.
+    if (easy_) {
+        handlePool().giveBack(easy_, finished ? std::move(shape_) : std::string(), headerList_);
+        headerList_ = nullptr;
+    }
     if (headerList_) curl_slist_free_all(headerList_);
 }
 
-std::optional<Error> Exchange::prepare(const URLRequest& request) {
+std::optional<Error> Exchange::prepare(const URLRequest& request, bool viaDriver) {
     globalInit();
     url_ = request.URL();
     const std::string scheme = schemeOf(url_);
@@ -172,15 +220,60 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
     }
     if (sc::Reachability::isNetworkForcedOff()) return urlError(kURLErrorNotConnectedToInternet, url_);
 
-    easy_ = handlePool().take();
-    if (!easy_) return urlError(kURLErrorUnknown, url_);
     auto settings = Settings::shared();
     const long maxBody = settings->integer("network.maxBodyBytes", kDefaultMaxBodyBytes);
     maxBytes_ = maxBody > 0 ? static_cast<std::size_t>(maxBody) : static_cast<std::size_t>(kDefaultMaxBodyBytes);
+    const double timeout = request.timeoutInterval();
+    const std::string& method = request.HTTPMethod();
+    const bool stream = request.HTTPBodyStream() != nullptr;
+    const bool hasBody = stream || !request.HTTPBody().empty();
+    // GET and HEAD send none; POST always one, if only an empty one.
+    const bool sendsBody =
+        method == "POST" || (hasBody && !method.empty() && method != "GET" && method != "HEAD");
 
+    // Everything the options below depend on besides this exchange's own
+    // pointers and body: a handle kept with the same shape has them all set.
+    shape_.clear();
+    shape_ += viaDriver ? 'm' : 's';
+    shape_ += stream ? 'r' : hasBody ? 'b' : '-';
+    shape_.append(reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    shape_.append(reinterpret_cast<const char*>(&maxBytes_), sizeof maxBytes_);
+    addShapePart(shape_, url_);
+    addShapePart(shape_, method);
+    bool expectSet = false;
+    for (const auto& [name, value] : request.allHTTPHeaderFields()) {
+        if (equalsIgnoringCase(name, "Expect")) expectSet = true;
+        addShapePart(shape_, name);
+        addShapePart(shape_, value);
+    }
+
+    const HandlePool::Handle pooled = handlePool().take(shape_);
+    easy_ = pooled.easy;
+    if (!easy_) return urlError(kURLErrorUnknown, url_);
     CURL* e = easy_;
+    auto setOwnOptions = [&] {
+        curl_easy_setopt(e, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+        if (!sendsBody) return;
+        if (stream) {
+            reader_ = request.HTTPBodyStream();
+            curl_easy_setopt(e, CURLOPT_READDATA, this);
+        } else {
+            body_ = request.HTTPBody();
+            static const char kEmpty[] = "";
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS,
+                             body_.empty() ? kEmpty : reinterpret_cast<const char*>(body_.data()));
+        }
+    };
+    if (pooled.ready) {
+        headerList_ = pooled.headers;
+        setOwnOptions();
+        return std::nullopt;
+    }
+
     curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, this);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -193,24 +286,18 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Exchange::headerCallback);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Exchange::writeCallback);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-    if (const double t = request.timeoutInterval(); t > 0) {
+    if (timeout > 0) {
         // An idle time-out, as Foundation's: no progress for t seconds.
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(t, 1e6) * 1000));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(timeout, 1e6) * 1000));
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::min(t, 1e6))));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(std::min(timeout, 1e6))));
     }
 
-    const std::string& method = request.HTTPMethod();
-    const bool hasBody = request.HTTPBodyStream() != nullptr || !request.HTTPBody().empty();
     auto setBody = [&] {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        if (request.HTTPBodyStream()) {
-            reader_ = request.HTTPBodyStream();
+        if (stream) {
             curl_easy_setopt(e, CURLOPT_READFUNCTION, &Exchange::readCallback);
-            curl_easy_setopt(e, CURLOPT_READDATA, this);
             curl_off_t size = -1;  // chunked
             if (auto length = request.valueForHTTPHeaderField("Content-Length")) {
                 char* end = nullptr;
@@ -218,12 +305,6 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
                 if (end && *end == '\0' && n >= 0) size = n;
             }
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, size);
-        } else {
-            body_ = request.HTTPBody();
-            static const char kEmpty[] = "";
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS,
-                             body_.empty() ? kEmpty : reinterpret_cast<const char*>(body_.data()));
         }
     };
     if (method.empty() || method == "GET") {
@@ -237,9 +318,7 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    bool expectSet = false;
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
-        if (equalsIgnoringCase(name, "Expect")) expectSet = true;
         // "Name;" is curl's way of sending a field with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         if (curl_slist* l = curl_slist_append(headerList_, line.c_str())) headerList_ = l;
@@ -248,6 +327,7 @@ std::optional<Error> Exchange::prepare(const URLRequest& request) {
     if (!expectSet)
         if (curl_slist* l = curl_slist_append(headerList_, "Expect:")) headerList_ = l;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList_);
+    setOwnOptions();
     return std::nullopt;
 }
 
@@ -586,18 +666,23 @@ int Driver::closeSocketCallback(void* self, curl_socket_t s) {
 
 int Driver::timerCallback(CURLM*, long timeoutMs, void* self) {
     auto* d = static_cast<Driver*>(self);
-    if (d->timer_) {
-        d->timer_->invalidate();
-        d->timer_.reset();
+    // curl asks for a new time-out many times a request: one timer, moved.
+    const std::int64_t delay = timeoutMs < 0 ? clock_internal::kNever : static_cast<std::int64_t>(timeoutMs) * 1000000;
+    if (d->timer_ && d->timer_->isValid()) {
+        RunLoopInternals::restartTimer(*d->timer_, delay);
+        return 0;
     }
+    d->timer_.reset();
     if (timeoutMs < 0) return 0;
     std::weak_ptr<Driver> weak = d->weak_from_this();
-    // curl's own clock: never moves virtual time.
-    auto t = Timer::timerWithTimeInterval(static_cast<double>(timeoutMs) / 1000.0, false, [weak](Timer&) {
+    // Repeating, so that firing does not end it; onTimeout pauses it first.
+    auto t = Timer::timerWithTimeInterval(static_cast<double>(timeoutMs) / 1000.0, true, [weak](Timer&) {
         if (auto driver = weak.lock()) driver->onTimeout();
     });
+    // curl's own clock: never moves virtual time.
     t->setUsesRealTime(true);
     RunLoop::main().addTimer(t, RunLoop::kCommonModes);
+    RunLoopInternals::restartTimer(*t, delay);
     d->timer_ = std::move(t);
     return 0;
 }
@@ -616,7 +701,8 @@ void Driver::onSocket(int fd, unsigned events) {
 
 void Driver::onTimeout() {
     auto keep = shared_from_this();
-    timer_.reset();
+    // Until curl asks for another.
+    if (timer_) RunLoopInternals::restartTimer(*timer_, clock_internal::kNever);
     int running = 0;
     curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
     collectDone();
@@ -640,6 +726,7 @@ void Driver::collectDone() {
         active_.erase(it);
         clock_internal::setAwaitedReplies(active_.size());
         x->driver = nullptr;
+        x->finished = true;
         curl_multi_remove_handle(multi_, easy);
         // Queues events only; delegates run in drain().
         if (done) done(x, result);

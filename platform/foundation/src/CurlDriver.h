@@ -38,8 +38,9 @@ public:
     virtual ~Exchange();
 
     // Makes the easy handle and sets every option; an error when the request
-    // cannot be loaded at all (bad or unsupported URL, no network).
-    std::optional<Error> prepare(const URLRequest& request);
+    // cannot be loaded at all (bad or unsupported URL, no network). viaDriver:
+    // the handle goes into the driver's multi handle, not curl_easy_perform.
+    std::optional<Error> prepare(const URLRequest& request, bool viaDriver = false);
     // The error for a finished transfer that did not succeed.
     Error errorFor(CURLcode code) const;
     // The response of the current header block, delivered once: at the end
@@ -53,6 +54,9 @@ public:
     // it tracks the exchange.
     class Driver* driver = nullptr;
     class Driver* tracker = nullptr;
+    // The transfer ran to its end (with or without success): the handle's
+    // options may serve the next request of the same shape.
+    bool finished = false;
 
     // The driver goes away (test reset): let go of everything.
     virtual void abandon() {}
@@ -73,6 +77,7 @@ private:
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     std::string url_;
+    std::string shape_;
     Data body_;
     std::shared_ptr<URLRequest::BodyReader> reader_;
     std::size_t maxBytes_ = 0;

@@ -650,6 +650,17 @@ void RunLoopInternals::setPostingClosed(RunLoop& loop, bool closed) {
     }
 }
 
+void RunLoopInternals::restartTimer(Timer& timer, std::int64_t delayNs) {
+    if (!timer.valid_) return;
+    timer.deadline_ =
+        delayNs >= clock_internal::kNever ? clock_internal::kNever : clock_internal::addSaturating(timer.now(), delayNs);
+    if (timer.firing_) {
+        timer.rescheduled_ = true;
+        timer.firing_ = false;
+    }
+    if (timer.realTime_ && timer.loop_) timer.loop_->impl_->lastIo = clock_internal::steadyNow();
+}
+
 std::shared_ptr<Timer> RunLoopInternals::takeTimer(RunLoop& loop, const Timer* timer) {
     return loop.impl_->takeTimer(timer);
 }

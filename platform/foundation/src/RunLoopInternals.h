@@ -47,6 +47,11 @@ struct RunLoopInternals {
     // Closed: posted blocks are dropped (now and until reopened), which
     // releases anyone waiting for them.
     static void setPostingClosed(RunLoop& loop, bool closed);
+    // Moves a scheduled repeating timer's next firing to delayNs from now on
+    // its own clock (kNever: paused), as a new timer would: a real-time one
+    // counts as activity, and when moved from its own block it may fire again
+    // in a nested turn of the loop before that block returns.
+    static void restartTimer(Timer& timer, std::int64_t delayNs);
     // Removes timer from its loop; returns the loop's reference to it.
     static std::shared_ptr<Timer> takeTimer(RunLoop& loop, const Timer* timer);
 };

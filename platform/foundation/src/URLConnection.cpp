@@ -118,7 +118,7 @@ void URLConnection::start() {
     s.transfer = std::make_unique<URLConnectionTransfer>(*this, s);
     s.driver->track(s.transfer.get());
 
-    std::optional<Error> failure = s.transfer->prepare(s.request);
+    std::optional<Error> failure = s.transfer->prepare(s.request, true);
     if (!failure &&
         !s.driver->add(s.transfer.get(), [this](curl_detail::Exchange*, CURLcode rc) { state_->transfer->onDone(rc); }))
         failure = curl_detail::urlError(kURLErrorUnknown, s.request.URL());
@@ -243,6 +243,7 @@ std::optional<Data> URLConnection::sendSynchronousRequest(const URLRequest& requ
         return std::nullopt;
     }
     const CURLcode rc = curl_easy_perform(x.easy());
+    x.finished = true;
     if (rc != CURLE_OK) {
         if (error) *error = x.errorFor(rc);
         return std::nullopt;

@@ -531,6 +531,57 @@ TEST_F(URLConnectionTest, DelegateMayStartTheNextLoadFromItsLastCallback) {
     ASSERT_TRUE(ns::Clock::runUntil([&] { return chain->finished == 20; }, 20));
 }
 
+// Requests alike in all but their bodies share a kept easy handle's options:
+// each still sends its own body, and a setting read per request still counts.
+TEST_F(URLConnectionTest, RequestsAlikeEachSendTheirOwnBody) {
+    for (const std::string& text : {std::string("first"), pattern(3000), std::string(), std::string("last")}) {
+        ns::URLRequest post(server.url("/echo"));
+        post.setHTTPMethod("POST");
+        post.setValue(std::string("same"), "X-Custom");
+        post.setHTTPBody(ns::dataFromString(text));
+        auto r = load(post);
+        ASSERT_TRUE(r->finished) << text.size();
+        EXPECT_EQ(r->responses[0].valueForHTTPHeaderField("X-Method"), "POST");
+        EXPECT_EQ(r->responses[0].valueForHTTPHeaderField("X-Custom"), "same");
+        EXPECT_EQ(ns::stringFromData(r->body), text);
+    }
+    const std::string url = server.url("/bytes?n=2000");
+    for (const long maxBody : {1000L, 0L}) {
+        ns::Settings::shared()->setOverride("network.maxBodyBytes", maxBody ? ns::Value(maxBody) : ns::Value());
+        auto r = load(ns::URLRequest(url));
+        EXPECT_EQ(r->finished, maxBody == 0) << maxBody;
+        EXPECT_EQ(r->error.has_value(), maxBody != 0) << maxBody;
+    }
+}
+
+// curl's time-outs run on one timer, moved each time curl asks: after many
+// requests an idle time-out still fires, and a delegate called from that
+// firing may run the loop for a load of its own, whose time-outs fire too.
+TEST_F(URLConnectionTest, ATimeOutAfterManyRequestsFiresAndMayRunALoadInside) {
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(load(ns::URLRequest(server.url("/hello")))->finished);
+    struct Nesting : Recorder {
+        std::shared_ptr<Recorder> inner;
+        std::string url;
+        void connectionDidFailWithError(const std::shared_ptr<ns::URLConnection>& c, const ns::Error& e) override {
+            Recorder::connectionDidFailWithError(c, e);
+            inner = std::make_shared<Recorder>();
+            ns::URLConnection::connectionWithRequest(ns::URLRequest(url), inner);
+            ns::Clock::runUntil([&] { return inner->done(); }, 10);
+        }
+    };
+    auto r = std::make_shared<Nesting>();
+    r->url = server.url("/hello");
+    ns::URLRequest silent(server.url("/silent"));
+    silent.setTimeoutInterval(1);
+    ns::URLConnection::connectionWithRequest(silent, r);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return r->done(); }, 8)) << "no time-out";
+    ASSERT_TRUE(r->error);
+    EXPECT_EQ(r->error->code(), ns::kURLErrorTimedOut);
+    ASSERT_TRUE(r->inner);
+    EXPECT_TRUE(r->inner->finished) << "the load inside did not end";
+    EXPECT_EQ(ns::stringFromData(r->inner->body), "hello");
+}
+
 TEST_F(URLConnectionTest, SynchronousRequestOnABackgroundQueue) {
     std::atomic<bool> done{false};
     std::optional<ns::Data> data;
