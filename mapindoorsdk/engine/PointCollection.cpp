@@ -535,16 +535,7 @@ void PointCollection::refreshItem(int index) {
 
 void PointCollection::registerExtent(std::uint32_t id, std::size_t first, std::size_t count) {
     Envelope box;
-    bool any = false;
-    for (std::size_t v = first; v < first + count && v < positions->size(); ++v) {
-        const Vec3f& p = (*positions)[v];
-        if (!any) box = {p.x, p.x, p.y, p.y, 0, 0};
-        box.minX = std::min(box.minX, double(p.x));
-        box.maxX = std::max(box.maxX, double(p.x));
-        box.minY = std::min(box.minY, double(p.y));
-        box.maxY = std::max(box.maxY, double(p.y));
-        any = true;
-    }
+    boxOf(first, first + count, box);
     auto& reg = currentRegistry();
     const RegistryKey key{this, id};
     auto it = reg.find(key);

@@ -175,11 +175,23 @@ inline std::uint32_t overPixel(std::uint32_t s, std::uint32_t d) {
 }
 
 #ifdef ZEL_RENDERER_AVX2
+// overPixel for eight pixels at once.
+__attribute__((target("avx2"))) inline __m256i overEightAVX2(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), c80 = _mm256_set1_epi16(0x80), c101 = _mm256_set1_epi16(0x101),
+                  cff = _mm256_set1_epi16(0xFF);
+    const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i alo = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF), cff);
+    const __m256i ahi = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF), cff);
+    const __m256i rlo =
+        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
+    const __m256i rhi =
+        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
+    return _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi));
+}
+
 // The same, eight pixels at a time; clear groups are skipped, opaque ones copied.
 __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::uint32_t* src, int n) {
-    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), c80 = _mm256_set1_epi16(0x80), c101 = _mm256_set1_epi16(0x101),
-                  cff = _mm256_set1_epi16(0xFF);
+    const __m256i ones = _mm256_set1_epi32(-1), rgb = _mm256_set1_epi32(0x00FFFFFF);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
@@ -189,14 +201,7 @@ __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::
             continue;
         }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-        const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i alo = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF), cff);
-        const __m256i ahi = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF), cff);
-        const __m256i rlo =
-            _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
-        const __m256i rhi =
-            _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), overEightAVX2(s, d));
     }
     if (x == n) return;
     // The last one to seven pixels at once, through copies (nothing past the row is touched).
@@ -207,14 +212,7 @@ __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::
     if (_mm256_testz_si256(s, s)) return;
     std::memcpy(tailDst, dst + x, std::size_t(left) * 4);
     const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(tailDst));
-    const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-    const __m256i alo = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF), cff);
-    const __m256i ahi = _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF), cff);
-    const __m256i rlo =
-        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), alo), c80), c101);
-    const __m256i rhi =
-        _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ahi), c80), c101);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(tailDst), _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(tailDst), overEightAVX2(s, d));
     std::memcpy(dst + x, tailDst, std::size_t(left) * 4);
 }
 
