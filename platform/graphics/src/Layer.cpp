@@ -400,7 +400,10 @@ void Layer::attach(const LayerPtr& layer, std::size_t index) {
     for (const Layer* a = superlayer_; a; a = a->superlayer_)
         if (a == layer.get()) return;  // would make a cycle
     LayerPtr keep = layer;
-    const bool append = index >= sublayers().size();
+    // Read through the getter, the length would close up the holes at every
+    // addition; an index between layers counts layers, so only then are they closed.
+    const bool append = index >= sublayers_.size() - holes_;
+    if (holes_ && !append) compact();
     if (layer->superlayer_ == this && layer->slot_ < index && index > 0) --index;
     layer->removeFromSuperlayer();
     if (layer->maskOwner_) layer->maskOwner_->setMask(nullptr);
