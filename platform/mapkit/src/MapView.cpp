@@ -116,11 +116,14 @@ void MapView::regionDidChange(bool animated) {
 }
 
 cg::Point MapView::convertCoordinateToPoint(cl::LocationCoordinate2D c, const ui::View* toView) const {
-    MapRect v = visibleMapRect();
-    MapPoint p = MapPointForCoordinate(c);
-    double s = v.size.width / std::max(bounds().size.width, 1e-9);
-    cg::Point local{(p.x - v.origin.x) / s + bounds().origin.x, (p.y - v.origin.y) / s + bounds().origin.y};
+    const cg::Point local = pointForMapPoint(MapPointForCoordinate(c));
     return toView ? convertPointToView(local, toView) : local;
+}
+
+cg::Point MapView::pointForMapPoint(MapPoint p) const {
+    const MapRect v = visibleMapRect();
+    const double s = v.size.width / std::max(bounds().size.width, 1e-9);
+    return {(p.x - v.origin.x) / s + bounds().origin.x, (p.y - v.origin.y) / s + bounds().origin.y};
 }
 
 cl::LocationCoordinate2D MapView::convertPointToCoordinate(cg::Point p, const ui::View* fromView) const {
@@ -294,9 +297,7 @@ void MapView::placeAnnotationView(AnnotationView& view) const {
         mp = MapPointForCoordinate(c);
         if (entry != entries_.end()) entry->second.placed = c, entry->second.point = mp;
     }
-    const MapRect v = visibleMapRect();
-    const double s = v.size.width / std::max(bounds().size.width, 1e-9);
-    const cg::Point p{(mp.x - v.origin.x) / s + bounds().origin.x, (mp.y - v.origin.y) / s + bounds().origin.y};
+    const cg::Point p = pointForMapPoint(mp);
     const double px = pixelScale_;
     const cg::Size size = view.bounds().size;
     auto onPixels = [px](double centre, double side) { return std::round((centre - side / 2) * px) / px + side / 2; };

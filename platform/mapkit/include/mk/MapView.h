@@ -133,6 +133,8 @@ public:
     void drawRect(const cg::Rect& rect) override;
 
 private:
+    // A map point in this view's own points.
+    cg::Point pointForMapPoint(MapPoint p) const;
     struct OverlayEntry {
         PolylinePtr overlay;
         OverlayPathStyle style;
