@@ -60,9 +60,7 @@ void SearchTicketResultListViewController::viewDidLoad() {
             if (sortIndex >= 0 && sortIndex < 5) {
                 if (auto b = sortButton()) b->setTitle(sortTitles()[static_cast<std::size_t>(sortIndex)], ui::ControlStateNormal);
                 // The first page came in time order: bring it into the stored one.
-                const auto& [one, two] = ticket_result_list::kConditions[sortIndex];
-                if (auto sorted = SearchTicketResultListDataSource::sortWithConditionOne(one, two, ticketArray))
-                    ticketArray = *sorted;
+                ticketArray = sortedAsChosen(std::move(ticketArray));
             }
         }
     }
@@ -160,22 +158,23 @@ void SearchTicketResultListViewController::actionSheetClickListenerWithIndex(lon
     defaults->setObject(ns::Value(index), kSortIndexKey);
     defaults->synchronize();
     if (auto b = sortButton()) b->setTitle(sortTitles()[static_cast<std::size_t>(index)], ui::ControlStateNormal);
-    const auto& [one, two] = ticket_result_list::kConditions[index];
-    if (auto sorted = SearchTicketResultListDataSource::sortWithConditionOne(one, two, ticketArray))
-        ticketArray = *sorted;
+    ticketArray = sortedAsChosen(std::move(ticketArray));
     contentTable_->reloadData();
 }
 
 void SearchTicketResultListViewController::changeStop(ui::Switch& sender) {
     // The list stays in the order its sort button names, whichever way the switch goes.
-    FareList all = ticketInfoWithStopArray_;
-    if (isInternational == 0 && sortIndex >= 0 && sortIndex < 5) {
-        const auto& [one, two] = ticket_result_list::kConditions[sortIndex];
-        if (auto sorted = SearchTicketResultListDataSource::sortWithConditionOne(one, two, all)) all = *sorted;
-    }
+    const FareList all = isInternational == 0 ? sortedAsChosen(ticketInfoWithStopArray_) : ticketInfoWithStopArray_;
     ticketArray = sender.isOn() ? all : SearchTicketResultListDataSource::filterNoStopArray(all);
     contentTable_->reloadData();
     resetFooterViewFrame();
+}
+
+SearchTicketResultListViewController::FareList SearchTicketResultListViewController::sortedAsChosen(FareList fares) const {
+    if (sortIndex < 0 || sortIndex > 4) return fares;
+    const auto& [one, two] = ticket_result_list::kConditions[sortIndex];
+    if (auto sorted = SearchTicketResultListDataSource::sortWithConditionOne(one, two, fares)) return *sorted;
+    return fares;
 }
 
 // ---- requests ----

@@ -90,6 +90,8 @@ public:
     ui::ButtonPtr sortButton();
 
 private:
+    // The fares in the order sortIndex names (as they are without a chosen order).
+    FareList sortedAsChosen(FareList fares) const;
     void replied(const std::shared_ptr<BaseResponse>& reply, const std::optional<ns::Error>& error, bool furtherPage);
     void switchDay(double seconds);
     // Whether the domestic search has given every fare it has.

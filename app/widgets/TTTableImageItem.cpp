@@ -18,11 +18,7 @@ bool hasURL(const TTTableImageItem::URLText& url) { return url && !url->empty();
 
 void log(const char* line) { ns::logDebug("%s\n", line); }
 
-// "error!" with what failed: the picture (its address without the query) and why.
-void failed(const std::string& url, const ns::Error& error) {
-    ns::logDebug("error! the picture %s did not load: %s", url.substr(0, url.find('?')).c_str(),
-                 error.localizedDescription().c_str());
-}
+void failed(const std::string& url, const ns::Error& error) { URLImageFetcher::logFailure(url, error); }
 
 // The cached picture of url decoded here and now, or null.
 ui::ImagePtr cachedImage(const std::string& url) { return URLImageCache::sharedImageCache()->imageForURL(url); }

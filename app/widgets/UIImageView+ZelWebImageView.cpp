@@ -58,10 +58,7 @@ void pictureForURL(const std::string& url, std::function<void(const ui::ImagePtr
                 fm->writeData(*png, path, true);
             });
         },
-        [url](const ns::Error& e) {
-            ns::logDebug("error! the picture %s did not load: %s", url.substr(0, url.find('?')).c_str(),
-                         e.localizedDescription().c_str());
-        });
+        [url](const ns::Error& e) { URLImageFetcher::logFailure(url, e); });
 }
 
 ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::string_view placeholderImage) {

@@ -5,6 +5,7 @@
 
 #include "app/widgets/URLImageCache.h"
 #include "ns/Dispatch.h"
+#include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/URLConnection.h"
 
@@ -112,4 +113,9 @@ void URLImageFetcher::readCache(const std::string& url, Success success, Failure
         deliver(std::move(handlers), std::move(image),
                 ns::Error(ns::kURLErrorDomain, ns::kURLErrorCannotDecodeContentData, "no cached picture"));
     });
+}
+
+void URLImageFetcher::logFailure(const std::string& url, const ns::Error& error) {
+    ns::logDebug("error! the picture %s did not load: %s", url.substr(0, url.find('?')).c_str(),
+                 error.localizedDescription().c_str());
 }

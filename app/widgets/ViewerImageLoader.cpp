@@ -44,8 +44,7 @@ void ViewerImageLoader::loadImageForURL(const std::optional<std::string>& url, C
             if (*done) (*done)(image, std::nullopt);
         },
         [done, key](const ns::Error& error) {
-            ns::logDebug("error! the picture %s did not load: %s", key.substr(0, key.find('?')).c_str(),
-                         error.localizedDescription().c_str());
+            URLImageFetcher::logFailure(key, error);
             if (*done) (*done)(nullptr, error);
         });
 }
