@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -50,25 +49,15 @@ void findPhoneProgram() {
         }
 }
 
-// "--settings FILE" as given, before the settings take it out of argv.
-std::optional<std::string> settingsArgument(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--settings" && i + 1 < argc) return std::string(argv[i + 1]);
-        if (a.rfind("--settings=", 0) == 0) return std::string(a.substr(std::strlen("--settings=")));
-    }
-    return std::nullopt;
-}
-
 // The phone program this widget starts talks to the same back end, with the
 // same settings.
-void passOnToThePhone(const ExtensionCommandLine& cl, const std::optional<std::string>& settings) {
+void passOnToThePhone(const ExtensionCommandLine& cl) {
     std::vector<std::string> args;
     if (cl.server) args.insert(args.end(), {"--server", *cl.server});
-    if (settings) {
+    if (const std::string settings = ns::Settings::commandLineFile(); !settings.empty()) {
         std::error_code ec;
-        const auto absolute = std::filesystem::absolute(*settings, ec);
-        args.insert(args.end(), {"--settings", ec ? *settings : absolute.string()});
+        const auto absolute = std::filesystem::absolute(settings, ec);
+        args.insert(args.end(), {"--settings", ec ? settings : absolute.string()});
     }
     ns::URLOpener::setLaunchArguments(std::move(args));
 }
@@ -80,7 +69,6 @@ int main(int argc, char** argv) {
     endOnSignals();
     // Its own identity and container before anything reads the bundle or a path.
     extension_process::becomeExtension("Info-widget.json");
-    const auto settingsFile = m::settingsArgument(argc, argv);
     if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
     const auto cl = ExtensionCommandLine::parse(m::Program::Widget, std::vector<std::string>(argv, argv + argc));
     const drive::ProgramSteps programSteps = widgetDriveSteps();
@@ -88,7 +76,7 @@ int main(int argc, char** argv) {
     if (const auto status = cl.answer(m::Program::Widget, programSteps, steps)) return *status;
     cl.applyToSettings();
     m::findPhoneProgram();
-    m::passOnToThePhone(cl, settingsFile);
+    m::passOnToThePhone(cl);
     widgetRegisterClasses();
 
     // A script pulls the Today view down itself ("show").

@@ -105,6 +105,11 @@ void Settings::setCommandLineFile(std::string path) {
     if (auto existing = existingInstance<Settings>()) *existing = Settings();
 }
 
+std::string Settings::commandLineFile() {
+    std::lock_guard lock(settings_detail::commandLineMutex());
+    return settings_detail::commandLineFile();
+}
+
 Settings::Settings() : loaded_(Value::emptyDictionary()), overrides_(Value::emptyDictionary()) {
     if (auto shipped = Bundle::mainBundle()->pathForResource("settings", "json")) {
         if (auto v = settings_detail::readObject(*shipped)) loaded_ = std::move(*v);

@@ -26,6 +26,7 @@ public:
     static bool loadFromCommandLine(int& argc, char** argv);
     // The file the command line named ("" for none); the next load uses it.
     static void setCommandLineFile(std::string path);
+    static std::string commandLineFile();
 
     Settings();
 
