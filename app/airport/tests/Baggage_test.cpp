@@ -10,7 +10,6 @@
 #include "app/airport/BaggageViewController.h"
 #include "app/airport/tests/AirportPagesSupport.h"
 #include "ZelCore/Utils/FileUtil.h"
-#include "ns/Settings.h"
 #include "ui/Label.h"
 
 namespace airport_baggage_test {
@@ -140,8 +139,7 @@ TEST_F(BaggageTest, TheWholeAllowanceShows) {
     for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}})
         for (const char* text : texts) {
             SCOPED_TRACE(std::to_string(int(w)) + " " + text);
-            ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
-            ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
+            useScreen(w, h);
             ns::Value data = allowance();
             data.set("freeBagInfoCN", ns::Value(text));
             auto page = BaggageDetailViewController::createWithBaggageData(data);

@@ -224,8 +224,7 @@ TEST_F(TrendTest, TheWeatherTextShowsWhole) {
     for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}})
         for (const char* weather : {"晴", "雷阵雨转多云", "小雨转中到大雨伴有雷电"}) {
             SCOPED_TRACE(std::to_string(int(w)) + " " + weather);
-            ns::Settings::shared()->setOverride("screen.width", ns::Value(w));
-            ns::Settings::shared()->setOverride("screen.height", ns::Value(h));
+            useScreen(w, h);
             auto view = AirportRealTimeInfoView::createWithFrame(
                 {0, 0, w, 400}, ns::Value::dictionary({{"type", weather}, {"lowTemp", "-12℃"}, {"highTemp", "-2℃"}}));
             auto cell = std::dynamic_pointer_cast<AirportWeatherInfoTableViewCell>(view->tableViewCellForRowAtIndexPath(

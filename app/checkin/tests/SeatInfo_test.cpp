@@ -11,7 +11,6 @@
 #include "app/checkin/CheckinResultSeatInfoViewController.h"
 #include "app/shell/NewMessage.h"
 #include "cl/LocationManager.h"
-#include "ns/Settings.h"
 #include "ns/URLRequest.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
@@ -22,12 +21,6 @@ namespace checkin_seat_info_test {
 
 class SeatInfoTest : public checkin_testing::CheckinTest {
 protected:
-    void SetUp() override {
-        CheckinTest::SetUp();
-        // The sample back end's pages are the product's, as under --server.
-        ns::Settings::shared()->setOverride(
-            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
-    }
     static PassengerInfoPtr trip(const std::string& ticket, PassengerInfo::Text status = std::nullopt) {
         auto p = PassengerInfo::create();
         p->tktNum = ticket;

@@ -93,9 +93,7 @@ TEST_F(HomeTest, FocusTilesAreLaidOutByHowManyComeInFindexOrder) {
 }
 
 TEST_F(HomeTest, AFocusTileOpensOnlyAProductPage) {
-    // The sample back end's pages are the product's, as under --server.
-    ns::Settings::shared()->setOverride("api.webHost",
-                                        ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+    useSampleWebPages();
     auto screen = open("PEK", "首都国际机场");
     ASSERT_EQ(screen->foucsArray().size(), 3u);
     auto& wide = *screen->foucsArray()[0];

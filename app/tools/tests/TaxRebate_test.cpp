@@ -34,9 +34,7 @@ protected:
         ASSERT_TRUE(DbHelper().copyDatabase(DbHelper::kBankProvCityDB));
         av::CameraFeed::showNothing();
         logIn("SID10086");
-        // The sample back end's pages are the product's, as under --server.
-        ns::Settings::shared()->setOverride(
-            "api.webHost", ns::Value(service_testing::SampleBackendProcess::shared().origin() + "/web"));
+        useSampleWebPages();
     }
     void TearDown() override {
         av::CameraFeed::useSource();
