@@ -286,8 +286,10 @@ std::optional<std::string> SampleBackend::checkEnvelope(const ns::Value& envelop
 
 ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     namespace d = sample_backend_detail;
+    // One moment for the whole reply, so that a request at midnight is dated one day throughout.
+    const ns::Date now = ns::Date::now();
     envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
-    envelope = sample_fares::withSearchDay(api.name, std::move(envelope), ns::Date::now());
+    envelope = sample_fares::withSearchDay(api.name, std::move(envelope), now);
     users_->annotate(api.name, envelope);
     cards_->annotate(api.name, envelope, base_);
     points_->annotate(api.name, envelope);
@@ -304,7 +306,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     if (!parsed->isDictionary())
         return d::errorBlock(500, "the sample reply of " + api.name + " is not a JSON object", server);
     std::string problem;
-    const auto file = reply_template::render(*parsed, {ns::Date::now(), base_, envelope["rparams"]}, &problem);
+    const auto file = reply_template::render(*parsed, {now, base_, envelope["rparams"]}, &problem);
     if (!file) return d::errorBlock(500, "the sample reply of " + api.name + ": " + problem, server);
 
     ns::Value reply;
@@ -326,7 +328,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
         reply = *file;
     }
     checkins_->amend(api.name, envelope, reply, base_);
-    sample_fares::markNeighbourDays(api.name, reply, ns::Date::now());
+    sample_fares::markNeighbourDays(api.name, reply, now);
     monitor_->adjust(api.name, envelope, reply);
     community_->amend(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
