@@ -1,5 +1,5 @@
 #pragma once
-// The sample back end for these tests: one child process per test program,
+// The sample back end for these tests (the test program's one, shared),
 // on a free loopback port, and the settings and header values that point the
 // request road at it.
 
