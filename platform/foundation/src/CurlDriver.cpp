@@ -220,8 +220,8 @@ std::optional<Error> Exchange::prepare(const URLRequest& request, bool viaDriver
     }
     if (sc::Reachability::isNetworkForcedOff()) return urlError(kURLErrorNotConnectedToInternet, url_);
 
-    auto settings = Settings::shared();
-    const long maxBody = settings->integer("network.maxBodyBytes", kDefaultMaxBodyBytes);
+    thread_local CachedSetting<long> maxBodySetting("network.maxBodyBytes", kDefaultMaxBodyBytes);
+    const long maxBody = maxBodySetting.get();
     maxBytes_ = maxBody > 0 ? static_cast<std::size_t>(maxBody) : static_cast<std::size_t>(kDefaultMaxBodyBytes);
     const double timeout = request.timeoutInterval();
     const std::string& method = request.HTTPMethod();
@@ -260,11 +260,12 @@ std::optional<Error> Exchange::prepare(const URLRequest& request, bool viaDriver
             reader_ = request.HTTPBodyStream();
             curl_easy_setopt(e, CURLOPT_READDATA, this);
         } else {
-            body_ = request.HTTPBody();
+            // The request outlives the transfer: curl reads its body in place.
+            const Data& body = request.HTTPBody();
             static const char kEmpty[] = "";
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS,
-                             body_.empty() ? kEmpty : reinterpret_cast<const char*>(body_.data()));
+                             body.empty() ? kEmpty : reinterpret_cast<const char*>(body.data()));
         }
     };
     if (pooled.ready) {
@@ -463,13 +464,16 @@ void Exchange::deliverResponseIfNeeded() {
     responseDelivered_ = true;
     char* effective = nullptr;
     if (easy_) curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
-    onResponse(URLResponse(effective ? std::string(effective) : url_, status_, headers_));
+    // The block's fields are not read again once it is delivered.
+    onResponse(URLResponse(effective ? std::string(effective) : url_, status_, std::move(headers_)));
+    headers_.clear();
 }
 
 bool Exchange::headerLine(std::string_view line) {
     if (line.rfind("HTTP/", 0) == 0) {
         // A new header block: a redirect's or an interim one came before.
         headers_.clear();
+        headers_.reserve(8);
         responseDelivered_ = false;
         status_ = 0;
         auto space = line.find(' ');

@@ -40,6 +40,7 @@ public:
     // Makes the easy handle and sets every option; an error when the request
     // cannot be loaded at all (bad or unsupported URL, no network). viaDriver:
     // the handle goes into the driver's multi handle, not curl_easy_perform.
+    // The request must outlive the transfer (curl reads its body in place).
     std::optional<Error> prepare(const URLRequest& request, bool viaDriver = false);
     // The error for a finished transfer that did not succeed.
     Error errorFor(CURLcode code) const;
@@ -78,7 +79,6 @@ private:
     curl_slist* headerList_ = nullptr;
     std::string url_;
     std::string shape_;
-    Data body_;
     std::shared_ptr<URLRequest::BodyReader> reader_;
     std::size_t maxBytes_ = 0;
     std::size_t received_ = 0;

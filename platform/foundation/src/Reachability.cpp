@@ -179,7 +179,9 @@ bool Reachability::isNetworkForcedOff() {
         std::lock_guard lock(sim->mutex);
         if (sim->forcedOff) return *sim->forcedOff;
     }
-    return ns::Settings::shared()->boolean("network.forceNoNetwork", false);
+    // Asked before every request.
+    thread_local ns::CachedSetting<bool> forced("network.forceNoNetwork", false);
+    return forced.get();
 }
 
 void Reachability::simulateNetwork(std::optional<bool> forcedOff, std::optional<std::string> radio) {

@@ -197,18 +197,19 @@ struct RunLoop::Impl {
             if (timerActive(*t, mode) && t->deadline_ <= (t->realTime_ ? steady : now)) due.push_back(t);
         if (due.empty()) return false;
         // Most overdue first; equal deadlines in scheduling order.
-        std::stable_sort(due.begin(), due.end(), [&](const auto& a, const auto& b) {
-            const std::int64_t la = a->deadline_ - (a->realTime_ ? steady : now);
-            const std::int64_t lb = b->deadline_ - (b->realTime_ ? steady : now);
-            return la != lb ? la < lb : a->order_ < b->order_;
-        });
+        if (due.size() > 1)
+            std::stable_sort(due.begin(), due.end(), [&](const auto& a, const auto& b) {
+                const std::int64_t la = a->deadline_ - (a->realTime_ ? steady : now);
+                const std::int64_t lb = b->deadline_ - (b->realTime_ ? steady : now);
+                return la != lb ? la < lb : a->order_ < b->order_;
+            });
         bool fired = false;
         for (const auto& t : due) {
             // An earlier block may have invalidated or moved it.
             if (!timerActive(*t, mode) || t->loop_ == nullptr) continue;
-            const std::int64_t base = t->realTime_ ? clock_internal::steadyNow() : clock_internal::timelineNow();
+            const std::int64_t base = t->now();
             if (t->deadline_ > base) continue;
-            if (t->realTime_) lastIo = clock_internal::steadyNow();
+            if (t->realTime_) lastIo = base;
             t->fireFromLoop(base);
             fired = true;
         }
@@ -652,13 +653,13 @@ void RunLoopInternals::setPostingClosed(RunLoop& loop, bool closed) {
 
 void RunLoopInternals::restartTimer(Timer& timer, std::int64_t delayNs) {
     if (!timer.valid_) return;
-    timer.deadline_ =
-        delayNs >= clock_internal::kNever ? clock_internal::kNever : clock_internal::addSaturating(timer.now(), delayNs);
+    const std::int64_t now = timer.now();
+    timer.deadline_ = delayNs >= clock_internal::kNever ? clock_internal::kNever : clock_internal::addSaturating(now, delayNs);
     if (timer.firing_) {
         timer.rescheduled_ = true;
         timer.firing_ = false;
     }
-    if (timer.realTime_ && timer.loop_) timer.loop_->impl_->lastIo = clock_internal::steadyNow();
+    if (timer.realTime_ && timer.loop_) timer.loop_->impl_->lastIo = now;
 }
 
 std::shared_ptr<Timer> RunLoopInternals::takeTimer(RunLoop& loop, const Timer* timer) {

@@ -1,5 +1,6 @@
 #include "ns/Settings.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,11 +63,24 @@ void setAt(Value& root, std::string_view keyPath, const Value& value) {
     setAt(child, keyPath.substr(dot + 1), value);
 }
 
+std::atomic<std::uint64_t>& revisionCounter() {
+    static std::atomic<std::uint64_t> n{1};
+    return n;
+}
+
 }  // namespace settings_detail
 
 std::shared_ptr<Settings> Settings::shared() {
-    return sharedInstance<Settings>([] { return std::make_shared<Settings>(); });
+    auto settings = sharedInstance<Settings>([] { return std::make_shared<Settings>(); });
+    // After the instance's own reset is registered, so it runs first: a reset
+    // settings object reads as a change.
+    static const bool registered =
+        (registerSingletonReset([] { settings_detail::revisionCounter().fetch_add(1); }), true);
+    (void)registered;
+    return settings;
 }
+
+std::uint64_t Settings::revision() { return settings_detail::revisionCounter().load(std::memory_order_acquire); }
 
 bool Settings::loadFromCommandLine(int& argc, char** argv) {
     std::optional<std::string> file;
@@ -146,6 +160,7 @@ void Settings::deepMerge(Value& base, const Value& overlay) {
 void Settings::rebuild() {
     merged_ = loaded_;
     for (const auto& [path, v] : overrides_.asDictionary()) settings_detail::setAt(merged_, path, v);
+    settings_detail::revisionCounter().fetch_add(1, std::memory_order_release);
 }
 
 Value Settings::value(std::string_view keyPath) const {

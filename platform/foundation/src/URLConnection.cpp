@@ -1,7 +1,7 @@
 #include "ns/URLConnection.h"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 #include "CurlDriver.h"
 #include "ns/Settings.h"
@@ -22,6 +22,32 @@ struct Event {
     Error error;
 };
 
+// Events in arrival order, taken from the front. A connection sees a
+// handful, so a vector read from an index (a deque allocates when made).
+class EventQueue {
+public:
+    bool empty() const { return head_ == items_.size(); }
+    void push(Event e) {
+        if (items_.capacity() == 0) items_.reserve(4);  // a response, its data, the end
+        items_.push_back(std::move(e));
+    }
+    // The last event if it is not taken yet.
+    Event* last() { return empty() ? nullptr : &items_.back(); }
+    Event take() {
+        Event e = std::move(items_[head_++]);
+        if (empty()) clear();
+        return e;
+    }
+    void clear() {
+        items_.clear();
+        head_ = 0;
+    }
+
+private:
+    std::vector<Event> items_;
+    std::size_t head_ = 0;
+};
+
 }  // namespace urlconnection_detail
 
 ZEL_DEFINE_CLASS_NAMED(URLConnection, "NSURLConnection")
@@ -37,7 +63,7 @@ struct URLConnection::State {
     bool cancelled = false;
     bool ended = false;
     bool deliveryQueued = false;
-    std::deque<urlconnection_detail::Event> events;
+    urlconnection_detail::EventQueue events;
     std::shared_ptr<URLConnection> self;  // alive while loading
     std::unique_ptr<URLConnectionTransfer> transfer;
     std::shared_ptr<curl_detail::Driver> driver;
@@ -48,7 +74,7 @@ class URLConnectionTransfer final : public curl_detail::Exchange {
 public:
     URLConnectionTransfer(URLConnection& owner, URLConnection::State& state) : owner_(owner), state_(state) {}
 
-    void queue(urlconnection_detail::Event e) { state_.events.push_back(std::move(e)); }
+    void queue(urlconnection_detail::Event e) { state_.events.push(std::move(e)); }
 
     void onDone(CURLcode result) {
         if (result == CURLE_OK) {
@@ -79,12 +105,12 @@ protected:
     }
     void onData(const char* bytes, std::size_t size) override {
         const auto* p = reinterpret_cast<const std::uint8_t*>(bytes);
-        auto& events = state_.events;
-        if (!events.empty() && events.back().kind == urlconnection_detail::Event::Piece &&
-            events.back().data.size() < urlconnection_detail::kMaxPiece)
-            events.back().data.insert(events.back().data.end(), p, p + size);
+        urlconnection_detail::Event* last = state_.events.last();
+        if (last && last->kind == urlconnection_detail::Event::Piece &&
+            last->data.size() < urlconnection_detail::kMaxPiece)
+            last->data.insert(last->data.end(), p, p + size);
         else
-            events.push_back({urlconnection_detail::Event::Piece, {}, Data(p, p + size), {}});
+            queue({urlconnection_detail::Event::Piece, {}, Data(p, p + size), {}});
         scheduleAfterCurl();
     }
 
@@ -199,8 +225,7 @@ void URLConnection::deliverPending() {
             cancel();
             return;
         }
-        urlconnection_detail::Event e = std::move(s.events.front());
-        s.events.pop_front();
+        urlconnection_detail::Event e = s.events.take();
         switch (e.kind) {
             case urlconnection_detail::Event::Response:
                 delegate->connectionDidReceiveResponse(self, e.response);

@@ -80,6 +80,29 @@ TEST(Settings, OverridesLastUntilTheReset) {
     EXPECT_EQ(ns::Settings::shared()->string("systemVersion"), "9.0");
 }
 
+TEST(Settings, ACachedSettingReadsEveryChange) {
+    ns::CachedSetting<long> width("screen.width", 0);
+    ns::CachedSetting<bool> extra("extra.on", false);
+    EXPECT_EQ(width.get(), 320);
+    EXPECT_FALSE(extra.get());
+    ns::Settings::shared()->setOverride("screen.width", ns::Value(414));
+    EXPECT_EQ(width.get(), 414);
+    ns::Settings::shared()->clearOverrides();
+    EXPECT_EQ(width.get(), 320);
+
+    ns::Settings::shared()->setOverride("screen.width", ns::Value(375));
+    EXPECT_EQ(width.get(), 375);
+    ns::resetSingletons();  // the override goes with the instance
+    EXPECT_EQ(width.get(), 320);
+
+    // A command-line file given later reloads the instance in place.
+    const auto instance = ns::Settings::shared();
+    ns::Settings::setCommandLineFile(writeFile("later.json", R"({"extra": {"on": true}})"));
+    EXPECT_TRUE(extra.get());
+    ns::Settings::setCommandLineFile("");
+    EXPECT_FALSE(extra.get());
+}
+
 TEST(Device, SystemVersionTestsCompareNumbersPerComponent) {
     auto device = ns::Device::current();
     auto settings = ns::Settings::shared();

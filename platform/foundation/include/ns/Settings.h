@@ -7,9 +7,11 @@
 //
 // Keys are dotted paths into the merged dictionary ("screen.width").
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "ns/Value.h"
 
@@ -49,12 +51,42 @@ public:
     // Merges overlay into base: dictionaries key by key, anything else replaced.
     static void deepMerge(Value& base, const Value& overlay);
 
+    // Moves on whenever what shared() gives may read differently (a load, an
+    // override, a reset), so that a setting read very often can be kept.
+    static std::uint64_t revision();
+
 private:
     void rebuild();
 
     Value loaded_;
     Value overrides_;  // key path -> value, applied in the order set
     Value merged_;
+};
+
+// One setting read on every request: looked up again only after the settings
+// changed. Keep one per thread (thread_local).
+template <class T>
+class CachedSetting {
+public:
+    CachedSetting(std::string_view keyPath, T defaultValue) : keyPath_(keyPath), default_(defaultValue) {}
+
+    T get() {
+        if (revision_ == 0 || revision_ != Settings::revision()) {
+            auto settings = Settings::shared();
+            revision_ = Settings::revision();
+            if constexpr (std::is_same_v<T, bool>)
+                value_ = settings->boolean(keyPath_, default_);
+            else
+                value_ = settings->integer(keyPath_, default_);
+        }
+        return value_;
+    }
+
+private:
+    std::string_view keyPath_;
+    T default_;
+    T value_{};
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace ns
