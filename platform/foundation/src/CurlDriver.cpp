@@ -579,8 +579,8 @@ void Driver::abandonAll() {
     clock_internal::setAwaitedReplies(0);
     after_.clear();
     while (!tracked_.empty()) {
-        Exchange* x = *tracked_.begin();
-        tracked_.erase(tracked_.begin());
+        Exchange* x = tracked_.back();
+        tracked_.pop_back();
         x->tracker = nullptr;
         x->abandon();  // may destroy x
     }
@@ -613,12 +613,16 @@ void Driver::remove(Exchange* exchange) {
 void Driver::afterCurl(std::function<void()> work) { after_.push_back(std::move(work)); }
 
 void Driver::track(Exchange* exchange) {
-    tracked_.insert(exchange);
+    tracked_.push_back(exchange);
     exchange->tracker = this;
 }
 
 void Driver::untrack(Exchange* exchange) {
-    tracked_.erase(exchange);
+    // Few load at once; the list keeps its room from one request to the next.
+    if (auto it = std::find(tracked_.begin(), tracked_.end(), exchange); it != tracked_.end()) {
+        *it = tracked_.back();
+        tracked_.pop_back();
+    }
     exchange->tracker = nullptr;
 }
 

@@ -135,7 +135,7 @@ private:
     std::unordered_set<int> connections_;  // opened through openSocketCallback, not yet closed
     std::vector<std::pair<Exchange*, std::function<void(Exchange*, CURLcode)>>> active_;
     std::deque<std::function<void()>> after_;
-    std::unordered_set<Exchange*> tracked_;
+    std::vector<Exchange*> tracked_;
 };
 
 }  // namespace curl_detail

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -24,9 +25,16 @@ namespace runloop_detail {
 
 using clock_internal::kNever;
 
+// Runs for every timer, source and observer on every turn. A run's mode is
+// most often the very constant it is compared with.
+inline bool sameMode(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 bool modeMatches(std::string_view itemMode, std::string_view mode) {
-    if (itemMode == mode) return true;
-    return itemMode == RunLoop::kCommonModes && (mode == RunLoop::kDefaultMode || mode == RunLoop::kTrackingMode);
+    if (sameMode(itemMode, mode)) return true;
+    return sameMode(itemMode, RunLoop::kCommonModes) &&
+           (sameMode(mode, RunLoop::kDefaultMode) || sameMode(mode, RunLoop::kTrackingMode));
 }
 
 bool anyModeMatches(const std::vector<std::string>& modes, std::string_view mode) {
@@ -115,6 +123,9 @@ struct RunLoop::Impl {
 
     std::mutex postMutex;
     std::vector<std::function<void()>> posted;
+    // !posted.empty(), readable without the lock: a block posted just after a
+    // read still wakes the loop through wakefd.
+    std::atomic<bool> anyPosted{false};
     bool postingClosed = false;
     std::atomic<bool> stopRequested{false};
 
@@ -122,7 +133,7 @@ struct RunLoop::Impl {
     std::vector<std::shared_ptr<runloop_detail::ObserverEntry>> observers;
     std::map<int, runloop_detail::Source> sources;
     std::vector<runloop_detail::Perform> performs;
-    std::vector<std::string> modeStack;
+    std::vector<std::string_view> modeStack;  // each the argument of a run still going on
     std::uint64_t nextId = 1;
     std::int64_t lastIo = 0;  // steady ns of the last descriptor activity
 
@@ -155,19 +166,17 @@ struct RunLoop::Impl {
         [[maybe_unused]] ssize_t n = read(wakefd, &v, sizeof v);
     }
 
-    bool hasPosted() {
-        std::lock_guard lock(postMutex);
-        return !posted.empty();
-    }
+    bool hasPosted() const { return anyPosted.load(std::memory_order_acquire); }
 
     // Posted blocks run in the common modes only, those queued while they run
     // wait for the next turn.
     bool drainPosted(std::string_view mode) {
-        if (!runloop_detail::modeMatches(kCommonModes, mode)) return false;
+        if (!hasPosted() || !runloop_detail::modeMatches(kCommonModes, mode)) return false;
         std::vector<std::function<void()>> batch;
         {
             std::lock_guard lock(postMutex);
             batch.swap(posted);
+            anyPosted.store(false, std::memory_order_release);
         }
         for (auto& b : batch) {
             if (b) b();
@@ -397,6 +406,7 @@ struct RunLoop::Impl {
             {
                 std::lock_guard lock(postMutex);
                 oldPosted.swap(posted);
+                anyPosted.store(false, std::memory_order_release);
             }
             for (auto& t : oldTimers) {
                 t->loop_ = nullptr;
@@ -444,7 +454,9 @@ RunLoop& RunLoop::currentRunLoop() {
     return *loop;
 }
 
-std::string RunLoop::currentMode() const { return impl_->modeStack.empty() ? std::string() : impl_->modeStack.back(); }
+std::string RunLoop::currentMode() const {
+    return impl_->modeStack.empty() ? std::string() : std::string(impl_->modeStack.back());
+}
 
 void RunLoop::run() {
     while (impl_->run(kDefaultMode, {}, false, nullptr) != RunResult::Stopped) {
@@ -615,6 +627,7 @@ void RunLoop::post(std::function<void()> block) {
         } else {
             wake = impl_->posted.empty();
             impl_->posted.push_back(std::move(block));
+            impl_->anyPosted.store(true, std::memory_order_release);
         }
     }
     if (wake) impl_->signal();
@@ -623,6 +636,11 @@ void RunLoop::post(std::function<void()> block) {
 void RunLoop::resetMain() { main().impl_->clear(); }
 
 // RunLoopInternals
+
+std::string_view RunLoopInternals::currentMode(RunLoop& loop) {
+    const auto& stack = loop.impl_->modeStack;
+    return stack.empty() ? std::string_view() : stack.back();
+}
 
 std::int64_t RunLoopInternals::nextVirtualDeadline(RunLoop& loop, std::string_view mode) {
     return loop.impl_->nextDeadline(mode, false);
@@ -647,7 +665,10 @@ void RunLoopInternals::setPostingClosed(RunLoop& loop, bool closed) {
     {
         std::lock_guard lock(loop.impl_->postMutex);
         loop.impl_->postingClosed = closed;
-        if (closed) dropped.swap(loop.impl_->posted);
+        if (closed) {
+            dropped.swap(loop.impl_->posted);
+            loop.impl_->anyPosted.store(false, std::memory_order_release);
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ns {
 
@@ -37,7 +39,15 @@ namespace dispatch_internal {
 bool workPending();
 }  // namespace dispatch_internal
 
+namespace runloop_detail {
+// Whether something scheduled in these modes runs in mode (the common modes
+// stand for the default and the tracking mode).
+bool anyModeMatches(const std::vector<std::string>& modes, std::string_view mode);
+}  // namespace runloop_detail
+
 struct RunLoopInternals {
+    // The innermost running mode, "" outside any run; valid until that run ends.
+    static std::string_view currentMode(RunLoop& loop);
     // Earliest deadline of a virtual-time timer active in mode, kNever if none.
     static std::int64_t nextVirtualDeadline(RunLoop& loop, std::string_view mode);
     // One turn without waiting, in mode.

@@ -1,9 +1,11 @@
 #include "ns/URLConnection.h"
 
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 #include "CurlDriver.h"
+#include "RunLoopInternals.h"
 #include "ns/Settings.h"
 
 namespace ns {
@@ -15,12 +17,10 @@ constexpr const char* kDeliverKey = "URLConnectionDeliver";
 constexpr const char* kDefaultUserAgent =
     "Mozilla/5.0 (iPhone; CPU iPhone OS 9_0 like Mac OS X) AppleWebKit/601.1.46 (KHTML, like Gecko) Mobile/13A344";
 
-struct Event {
-    enum Kind { Response, Piece, Finish, Fail } kind;
-    URLResponse response;
-    Data data;
-    Error error;
-};
+// What curl reported, in order: the response, a piece of data, the end
+// (Finished) or the failure.
+struct Finished {};
+using Event = std::variant<URLResponse, Data, Finished, Error>;
 
 // Events in arrival order, taken from the front. A connection sees a
 // handful, so a vector read from an index (a deque allocates when made).
@@ -57,8 +57,18 @@ class URLConnectionTransfer;
 struct URLConnection::State {
     URLRequest request;
     std::weak_ptr<URLConnectionDelegate> delegate;
-    std::vector<std::string> modes{std::string(RunLoop::kDefaultMode)};
+    // The default mode until scheduleInRunLoop or unscheduleFromRunLoop choose.
+    std::vector<std::string> chosenModes;
     bool modesChosen = false;
+    const std::vector<std::string>& modes() const {
+        static const std::vector<std::string> kDefault{std::string(RunLoop::kDefaultMode)};
+        return modesChosen ? chosenModes : kDefault;
+    }
+    void chooseModes(bool keepDefault) {
+        if (modesChosen) return;
+        if (keepDefault) chosenModes = modes();
+        modesChosen = true;
+    }
     bool started = false;
     bool cancelled = false;
     bool ended = false;
@@ -79,9 +89,9 @@ public:
     void onDone(CURLcode result) {
         if (result == CURLE_OK) {
             deliverResponseIfNeeded();
-            queue({urlconnection_detail::Event::Finish, {}, {}, {}});
+            queue(urlconnection_detail::Finished{});
         } else {
-            queue({urlconnection_detail::Event::Fail, {}, {}, errorFor(result)});
+            queue(errorFor(result));
         }
         scheduleAfterCurl();
     }
@@ -100,17 +110,17 @@ public:
 
 protected:
     void onResponse(URLResponse response) override {
-        queue({urlconnection_detail::Event::Response, std::move(response), {}, {}});
+        queue(std::move(response));
         scheduleAfterCurl();
     }
     void onData(const char* bytes, std::size_t size) override {
         const auto* p = reinterpret_cast<const std::uint8_t*>(bytes);
         urlconnection_detail::Event* last = state_.events.last();
-        if (last && last->kind == urlconnection_detail::Event::Piece &&
-            last->data.size() < urlconnection_detail::kMaxPiece)
-            last->data.insert(last->data.end(), p, p + size);
+        Data* piece = last ? std::get_if<Data>(last) : nullptr;
+        if (piece && piece->size() < urlconnection_detail::kMaxPiece)
+            piece->insert(piece->end(), p, p + size);
         else
-            queue({urlconnection_detail::Event::Piece, {}, Data(p, p + size), {}});
+            queue(Data(p, p + size));
         scheduleAfterCurl();
     }
 
@@ -150,10 +160,10 @@ void URLConnection::start() {
         failure = curl_detail::urlError(kURLErrorUnknown, s.request.URL());
     if (failure) {
         // Reported at the next turn, never from inside start().
-        s.transfer->queue({urlconnection_detail::Event::Fail, {}, {}, *failure});
+        s.transfer->queue(*failure);
         s.deliveryQueued = true;
         std::weak_ptr<URLConnection> weak = s.self;
-        RunLoop::main().performInModes(s.self, urlconnection_detail::kDeliverKey, 0, s.modes, [weak] {
+        RunLoop::main().performInModes(s.self, urlconnection_detail::kDeliverKey, 0, s.modes(), [weak] {
             if (auto c = weak.lock()) c->deliverPending();
         });
     }
@@ -185,16 +195,16 @@ void URLConnectionTransfer::abandon() { owner_.abandon(); }
 void URLConnection::scheduleInRunLoop(RunLoop& runLoop, std::string_view mode) {
     State& s = *state_;
     if (&runLoop != &RunLoop::main() || mode.empty()) return;
-    if (!s.modesChosen && !s.started) s.modes.clear();
-    s.modesChosen = true;
-    if (std::find(s.modes.begin(), s.modes.end(), mode) == s.modes.end()) s.modes.emplace_back(mode);
+    s.chooseModes(s.started);
+    auto& modes = s.chosenModes;
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.emplace_back(mode);
 }
 
 void URLConnection::unscheduleFromRunLoop(RunLoop& runLoop, std::string_view mode) {
     State& s = *state_;
     if (&runLoop != &RunLoop::main()) return;
-    s.modesChosen = true;
-    s.modes.erase(std::remove(s.modes.begin(), s.modes.end(), mode), s.modes.end());
+    s.chooseModes(true);
+    std::erase(s.chosenModes, mode);
 }
 
 void URLConnection::deliverPending() {
@@ -202,18 +212,15 @@ void URLConnection::deliverPending() {
     s.deliveryQueued = false;
     if (s.cancelled || s.ended || s.events.empty()) return;
 
-    std::string mode = RunLoop::main().currentMode();
+    std::string_view mode = RunLoopInternals::currentMode(RunLoop::main());
     if (mode.empty()) mode = RunLoop::kDefaultMode;
-    const bool inMode = std::any_of(s.modes.begin(), s.modes.end(), [&mode](const std::string& m) {
-        return m == mode ||
-               (m == RunLoop::kCommonModes && (mode == RunLoop::kDefaultMode || mode == RunLoop::kTrackingMode));
-    });
+    const bool inMode = runloop_detail::anyModeMatches(s.modes(), mode);
     auto self = std::static_pointer_cast<URLConnection>(shared_from_this());
     if (!inMode) {
         // Held until the loop runs in one of the connection's modes.
         s.deliveryQueued = true;
         std::weak_ptr<URLConnection> weak = self;
-        RunLoop::main().performInModes(self, urlconnection_detail::kDeliverKey, 0, s.modes, [weak] {
+        RunLoop::main().performInModes(self, urlconnection_detail::kDeliverKey, 0, s.modes(), [weak] {
             if (auto c = weak.lock()) c->deliverPending();
         });
         return;
@@ -226,29 +233,26 @@ void URLConnection::deliverPending() {
             return;
         }
         urlconnection_detail::Event e = s.events.take();
-        switch (e.kind) {
-            case urlconnection_detail::Event::Response:
-                delegate->connectionDidReceiveResponse(self, e.response);
-                break;
-            case urlconnection_detail::Event::Piece:
-                delegate->connectionDidReceiveData(self, e.data);
-                break;
-            case urlconnection_detail::Event::Finish:
-            case urlconnection_detail::Event::Fail: {
-                s.ended = true;
-                // Let go before the last callback, so the delegate sees a
-                // finished connection (and may start a new one at once).
-                RunLoop::main().cancelPreviousPerformRequests(this);
-                auto keep = std::move(s.self);
-                s.transfer.reset();
-                s.driver.reset();
-                if (e.kind == urlconnection_detail::Event::Finish)
-                    delegate->connectionDidFinishLoading(self);
-                else
-                    delegate->connectionDidFailWithError(self, e.error);
-                return;
-            }
+        if (const auto* response = std::get_if<URLResponse>(&e)) {
+            delegate->connectionDidReceiveResponse(self, *response);
+            continue;
         }
+        if (const auto* data = std::get_if<Data>(&e)) {
+            delegate->connectionDidReceiveData(self, *data);
+            continue;
+        }
+        s.ended = true;
+        // Let go before the last callback, so the delegate sees a finished
+        // connection (and may start a new one at once).
+        RunLoop::main().cancelPreviousPerformRequests(this);
+        auto keep = std::move(s.self);
+        s.transfer.reset();
+        s.driver.reset();
+        if (const auto* error = std::get_if<Error>(&e))
+            delegate->connectionDidFailWithError(self, *error);
+        else
+            delegate->connectionDidFinishLoading(self);
+        return;
     }
 }
 
