@@ -131,21 +131,25 @@ void BM_CurlEasyPost(benchmark::State& state) {
 }
 BENCHMARK(BM_CurlEasyPost)->Unit(benchmark::kMicrosecond);
 
-// 1,000 requests each way per iteration.
+// 1,000 requests each way per iteration, taken in turns of 50 so that both
+// ways meet the same moments of a shared machine.
 void BM_Compare(benchmark::State& state) {
     auto d = std::make_shared<Delegate>();
     Easy easy;
     double loopSeconds = 0, easySeconds = 0;
+    constexpr int kTurn = 50;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 1000; ++i)
-            if (!postThroughRunLoop(d)) state.SkipWithError("request failed");
-        auto t1 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 1000; ++i)
-            if (!easy.post()) state.SkipWithError("request failed");
-        auto t2 = std::chrono::steady_clock::now();
-        loopSeconds += std::chrono::duration<double>(t1 - t0).count();
-        easySeconds += std::chrono::duration<double>(t2 - t1).count();
+        for (int turn = 0; turn < 1000 / kTurn; ++turn) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                if (!postThroughRunLoop(d)) state.SkipWithError("request failed");
+            auto t1 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kTurn; ++i)
+                if (!easy.post()) state.SkipWithError("request failed");
+            auto t2 = std::chrono::steady_clock::now();
+            loopSeconds += std::chrono::duration<double>(t1 - t0).count();
+            easySeconds += std::chrono::duration<double>(t2 - t1).count();
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["runloop_ms_per_1000"] = loopSeconds * 1000 / n;
