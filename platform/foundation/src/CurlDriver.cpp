@@ -234,6 +234,7 @@ std::optional<Error> Exchange::prepare(const URLRequest& request, bool viaDriver
     // Everything the options below depend on besides this exchange's own
     // pointers and body: a handle kept with the same shape has them all set.
     shape_.clear();
+    shape_.reserve(128 + url_.size());
     shape_ += viaDriver ? 'm' : 's';
     shape_ += stream ? 'r' : hasBody ? 'b' : '-';
     shape_.append(reinterpret_cast<const char*>(&timeout), sizeof timeout);
@@ -610,7 +611,9 @@ void Driver::remove(Exchange* exchange) {
     curl_multi_remove_handle(multi_, exchange->easy());
 }
 
-void Driver::afterCurl(std::function<void()> work) { after_.push_back(std::move(work)); }
+void Driver::afterCurl(std::shared_ptr<void> owner, void (*work)(void*)) {
+    after_.emplace_back(std::move(owner), work);
+}
 
 void Driver::track(Exchange* exchange) {
     tracked_.push_back(exchange);
@@ -744,9 +747,9 @@ void Driver::collectDone() {
 void Driver::drain() {
     // Nested runs of the loop (from a delegate) drain here too, in order.
     while (!after_.empty()) {
-        auto work = std::move(after_.front());
+        auto [owner, work] = std::move(after_.front());
         after_.pop_front();
-        if (work) work();
+        if (owner && work) work(owner.get());
     }
 }
 

@@ -108,8 +108,9 @@ public:
     // Takes it out again; no done call follows.
     void remove(Exchange* exchange);
 
-    // Work to run once curl has returned (delegate callbacks).
-    void afterCurl(std::function<void()> work);
+    // Work to run once curl has returned (delegate callbacks): work(owner),
+    // owner held until then.
+    void afterCurl(std::shared_ptr<void> owner, void (*work)(void* owner));
 
     // Everything that is loading, for a reset: the driver's destructor calls
     // abandon() on each, so that connections let go of themselves.
@@ -134,7 +135,7 @@ private:
     std::unordered_set<int> sockets_;      // watched by the run loop
     std::unordered_set<int> connections_;  // opened through openSocketCallback, not yet closed
     std::vector<std::pair<Exchange*, std::function<void(Exchange*, CURLcode)>>> active_;
-    std::deque<std::function<void()>> after_;
+    std::deque<std::pair<std::shared_ptr<void>, void (*)(void*)>> after_;
     std::vector<Exchange*> tracked_;
 };
 

@@ -100,10 +100,7 @@ public:
     void scheduleAfterCurl() {
         if (state_.deliveryQueued || !state_.driver) return;
         state_.deliveryQueued = true;
-        auto self = state_.self;
-        state_.driver->afterCurl([self] {
-            if (self) self->deliverPending();
-        });
+        state_.driver->afterCurl(state_.self, [](void* c) { static_cast<URLConnection*>(c)->deliverPending(); });
     }
 
     void abandon() override;
