@@ -8,10 +8,12 @@
 #include <curl/curl.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ns/Clock.h"
 #include "ns/URLConnection.h"
@@ -132,11 +134,14 @@ void BM_CurlEasyPost(benchmark::State& state) {
 BENCHMARK(BM_CurlEasyPost)->Unit(benchmark::kMicrosecond);
 
 // 1,000 requests each way per iteration, taken in turns of 50 so that both
-// ways meet the same moments of a shared machine.
+// ways meet the same moments of a shared machine. ratio is of the totals;
+// median_ratio, the median of the turns' ratios, is not moved by the few
+// turns that another program's burst lands on.
 void BM_Compare(benchmark::State& state) {
     auto d = std::make_shared<Delegate>();
     Easy easy;
     double loopSeconds = 0, easySeconds = 0;
+    std::vector<double> turnRatios;
     constexpr int kTurn = 50;
     for (auto _ : state) {
         for (int turn = 0; turn < 1000 / kTurn; ++turn) {
@@ -147,14 +152,22 @@ void BM_Compare(benchmark::State& state) {
             for (int i = 0; i < kTurn; ++i)
                 if (!easy.post()) state.SkipWithError("request failed");
             auto t2 = std::chrono::steady_clock::now();
-            loopSeconds += std::chrono::duration<double>(t1 - t0).count();
-            easySeconds += std::chrono::duration<double>(t2 - t1).count();
+            const double loop = std::chrono::duration<double>(t1 - t0).count();
+            const double plain = std::chrono::duration<double>(t2 - t1).count();
+            loopSeconds += loop;
+            easySeconds += plain;
+            if (plain > 0) turnRatios.push_back(loop / plain);
         }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["runloop_ms_per_1000"] = loopSeconds * 1000 / n;
     state.counters["easy_ms_per_1000"] = easySeconds * 1000 / n;
     state.counters["ratio"] = easySeconds > 0 ? loopSeconds / easySeconds : 0;
+    if (!turnRatios.empty()) {
+        auto middle = turnRatios.begin() + static_cast<std::ptrdiff_t>(turnRatios.size() / 2);
+        std::nth_element(turnRatios.begin(), middle, turnRatios.end());
+        state.counters["median_ratio"] = *middle;
+    }
 }
 BENCHMARK(BM_Compare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
