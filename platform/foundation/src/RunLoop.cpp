@@ -675,7 +675,8 @@ void RunLoopInternals::setPostingClosed(RunLoop& loop, bool closed) {
 void RunLoopInternals::restartTimer(Timer& timer, std::int64_t delayNs) {
     if (!timer.valid_) return;
     const std::int64_t now = timer.now();
-    timer.deadline_ = delayNs >= clock_internal::kNever ? clock_internal::kNever : clock_internal::addSaturating(now, delayNs);
+    timer.deadline_ =
+        delayNs >= clock_internal::kNever ? clock_internal::kNever : clock_internal::addSaturating(now, delayNs);
     if (timer.firing_) {
         timer.rescheduled_ = true;
         timer.firing_ = false;
