@@ -72,8 +72,7 @@ std::atomic<std::uint64_t>& revisionCounter() {
 
 std::shared_ptr<Settings> Settings::shared() {
     auto settings = sharedInstance<Settings>([] { return std::make_shared<Settings>(); });
-    // After the instance's own reset is registered, so it runs first: a reset
-    // settings object reads as a change.
+    // A reset (a new instance at the next call) reads as a change.
     static const bool registered =
         (registerSingletonReset([] { settings_detail::revisionCounter().fetch_add(1); }), true);
     (void)registered;
