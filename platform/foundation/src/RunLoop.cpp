@@ -454,9 +454,7 @@ RunLoop& RunLoop::currentRunLoop() {
     return *loop;
 }
 
-std::string RunLoop::currentMode() const {
-    return impl_->modeStack.empty() ? std::string() : std::string(impl_->modeStack.back());
-}
+std::string RunLoop::currentMode() const { return std::string(RunLoopInternals::currentMode(*this)); }
 
 void RunLoop::run() {
     while (impl_->run(kDefaultMode, {}, false, nullptr) != RunResult::Stopped) {
@@ -637,7 +635,7 @@ void RunLoop::resetMain() { main().impl_->clear(); }
 
 // RunLoopInternals
 
-std::string_view RunLoopInternals::currentMode(RunLoop& loop) {
+std::string_view RunLoopInternals::currentMode(const RunLoop& loop) {
     const auto& stack = loop.impl_->modeStack;
     return stack.empty() ? std::string_view() : stack.back();
 }

@@ -47,7 +47,7 @@ bool anyModeMatches(const std::vector<std::string>& modes, std::string_view mode
 
 struct RunLoopInternals {
     // The innermost running mode, "" outside any run; valid until that run ends.
-    static std::string_view currentMode(RunLoop& loop);
+    static std::string_view currentMode(const RunLoop& loop);
     // Earliest deadline of a virtual-time timer active in mode, kNever if none.
     static std::int64_t nextVirtualDeadline(RunLoop& loop, std::string_view mode);
     // One turn without waiting, in mode.
