@@ -128,6 +128,10 @@ bool SampleBackend::load(std::string* error) {
         if (error) *error = "the replies folder " + options_.repliesDir + " is not a folder";
         return false;
     }
+    if (!options_.repliesOver.empty() && !std::filesystem::is_directory(options_.repliesOver, ec)) {
+        if (error) *error = "the replies folder " + options_.repliesOver + " is not a folder";
+        return false;
+    }
     const auto tablePath = bundle->pathForResource("ProtocolSTP", "plist");
     const auto table = tablePath ? ns::readPropertyListFromFile(*tablePath) : std::nullopt;
     if (!table || !table->isDictionary()) {
@@ -296,7 +300,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     reviews_->annotate(api.name, envelope);
     exchange_->annotate(api.name, envelope);
     const std::string server = api.entry["name"].stringValue();
-    const auto text = d::readFile(options_.repliesDir + "/" + api.name + ".json");
+    const auto text = readReplyFile(api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
     ns::Error error;
     auto parsed = ns::json::parse(*text, &error);
@@ -413,11 +417,18 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
     res.dropBody = fault == "drop";
 }
 
+std::optional<std::string> SampleBackend::readReplyFile(const std::string& relative) const {
+    namespace d = sample_backend_detail;
+    if (!options_.repliesOver.empty())
+        if (auto bytes = d::readFile(options_.repliesOver + "/" + relative)) return bytes;
+    return d::readFile(options_.repliesDir + "/" + relative);
+}
+
 void SampleBackend::handleImage(const sample_http::Request& req, sample_http::Response& res) {
     namespace d = sample_backend_detail;
     const std::string key = req.param("filekey");
     std::optional<std::string> bytes;
-    if (d::isPlainFileName(key)) bytes = d::readFile(options_.repliesDir + "/images/" + key);
+    if (d::isPlainFileName(key)) bytes = readReplyFile("images/" + key);
     if (options_.log) logLine("GET " + req.path + " filekey=" + key + " -> " + (bytes ? "image" : "404"));
     if (!bytes) {
         res.status = 404;
@@ -436,7 +447,7 @@ void SampleBackend::handleWebPage(const sample_http::Request& req, const std::st
     bool plain = !name.empty();
     for (const auto& part : ns::componentsSeparatedByString(name, "/")) plain = plain && d::isPlainFileName(part);
     std::optional<std::string> bytes;
-    if (plain) bytes = d::readFile(options_.repliesDir + "/web/" + name);
+    if (plain) bytes = readReplyFile("web/" + name);
     if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
     if (!bytes) {
         res.status = 404;
@@ -468,7 +479,7 @@ void SampleBackend::handleCheckinPage(const sample_http::Request& req, sample_ht
         if (d::isPlainFileName(step)) file = "checkin/zelvanecki/" + step + ".html";
     }
     std::optional<std::string> bytes;
-    if (file) bytes = d::readFile(options_.repliesDir + "/web/" + *file);
+    if (file) bytes = readReplyFile("web/" + *file);
     if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
     if (!bytes) {
         res.status = 404;

@@ -53,6 +53,7 @@ public:
     struct Options {
         int port = kDefaultPort;  // 0 for a free one
         std::string repliesDir;  // "" for the bundle's sample-replies
+        std::string repliesOver; // files here take the place of the same files of repliesDir
         bool log = false;
         std::string fault;  // applied to every call, as rparams._sample
     };
@@ -73,6 +74,9 @@ public:
     void stop();
 
 private:
+    // A reply file (a path under the replies folder), from the overlay when it has it.
+    std::optional<std::string> readReplyFile(const std::string& relative) const;
+
     struct Api {
         std::string name;  // API name
         ns::Value entry;   // url, name, pid, version

@@ -21,7 +21,7 @@ namespace sample_backend_main {
 
 const tool_cli::Program kProgram = {
     "zelvane-sample-backend",
-    "usage: zelvane-sample-backend [--port N] [--replies DIR] [--fault FAULT] [--log] [--settings FILE]\n"
+    "usage: zelvane-sample-backend [--port N] [--replies DIR] [--replies-over DIR] [--fault FAULT] [--log] [--settings FILE]\n"
     "\n"
     "The local back end: answers the Zelvane programs' API calls from sample replies,\n"
     "on 127.0.0.1 only.\n"
@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
             if (!std::filesystem::is_directory(value, ec))
                 return tool_cli::refuse(program, "--replies needs a folder; " + value + " is not a folder");
             options.repliesDir = value;
+        } else if (takes("--replies-over")) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(value, ec))
+                return tool_cli::refuse(program, "--replies-over needs a folder; " + value + " is not a folder");
+            options.repliesOver = value;
         } else if (takes("--fault")) {
             if (!SampleBackend::isFault(value))
                 return tool_cli::refuse(program, "--fault needs delay:MS, drop, malformed or status:CODE, not \"" +

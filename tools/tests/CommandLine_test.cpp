@@ -39,6 +39,7 @@ TEST(ToolCommandLine, HelpVersionAndRefusedArguments) {
         {kBackend, {"--fault", "bogus"}, 2, "", "--fault needs delay:MS, drop, malformed or status:CODE"},
         {kBackend, {"--fault", "status:99"}, 2, "", "not \"status:99\""},
         {kBackend, {"--replies", "/nonexistent"}, 2, "", "/nonexistent is not a folder"},
+        {kBackend, {"--replies-over", "/nonexistent"}, 2, "", "--replies-over needs a folder; /nonexistent"},
         {kCall, {"--help"}, 0, "usage: zelvane-call", ""},
         {kCall, {"-h"}, 0, "--list", ""},
         {kCall, {"--version"}, 0, "zelvane-call 4.4.108", ""},
@@ -163,6 +164,23 @@ TEST(ToolCommandLine, CallTakesOnlyAnIntegerCodeAsSuccess) {
             EXPECT_NE(r.err.find("not an integer number"), std::string::npos) << r.err;
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+// An overlay answers for the files it holds; every other call keeps the shipped reply.
+TEST(ToolCommandLine, RepliesOverTakeThePlaceOfTheirFilesOnly) {
+    const auto folder = std::filesystem::temp_directory_path() / ("replies-over-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO.json")
+        << R"({"reply": {"presp": {"perrcode": 1001, "perrmsg": "查询失败"}}})";
+    tool_testing::Backend backend({"--port", "0", "--replies-over", folder.string()});
+    ASSERT_GT(backend.port(), 0);
+    const auto changed = run(program(kCall), {"--server", backend.origin(), "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO",
+                                              R"({"flightNo": "CA1501"})"});
+    EXPECT_EQ(changed.status, 1) << changed.err;
+    EXPECT_NE((changed.out + changed.err).find("查询失败"), std::string::npos) << changed.out << changed.err;
+    const auto kept = run(program(kCall), {"--server", backend.origin(), "API_FLIGHTSTATUS_SUBSCRIBELIST", "{}"});
+    EXPECT_EQ(kept.status, 0) << kept.err;
     std::filesystem::remove_all(folder);
 }
 
