@@ -12,6 +12,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/widgets/TTTableImageItem.h"
 #include "ui/Font.h"
+#include "ui/StringDrawing.h"
 
 ZEL_DEFINE_CLASS(SearchTicketListCell)
 
@@ -22,10 +23,24 @@ double s(double v) { return ZelScreenMetrics::length375(v); }
 double W() { return ZelScreenMetrics::screenWidth(); }
 bool hasPlus(const ns::Value& v) { return str(v).find('+') != std::string::npos; }
 bool stops(const std::shared_ptr<TicketInfoModel>& leg) { return leg && str(leg->stop()) != "0"; }
-// The leg's airport name, else the city table's for its code, then the terminal.
+// A value the record lacks shows as "--".
+std::string orDashes(std::string text) { return text.empty() ? "--" : text; }
+// The leg's airport name, else the city table's for its code, then the
+// terminal; "--" without a name (a terminal alone names no place).
 std::string airport(const ns::Value& name, const ns::Value& code, const ns::Value& terminal) {
     std::string n = name.isNil() ? LocalDataManager::getAirportNameByCode(str(code)).value_or("") : str(name);
-    return n + str(terminal);
+    return n.empty() ? "--" : n + str(terminal);
+}
+// "%@%@ %@" of airline, flight number and aircraft type, the type small and grey.
+ui::AttributedString headerText(const std::string& airline, const std::string& number, const std::string& type) {
+    const std::string lead = airline + number + " ";
+    ui::AttributedString text(lead + type);
+    text.addFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(16)), ns::Range{0, text.length()});
+    text.addForegroundColor(qorinColor::hexColor("5e5e5e"), ns::Range{0, text.length()});
+    const std::size_t from = ns::utf16Length(lead);
+    text.addFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(13)), ns::Range{from, text.length() - from});
+    text.addForegroundColor(qorinColor::hexColor("737373"), ns::Range{from, text.length() - from});
+    return text;
 }
 }  // namespace ticket_list_cell
 
@@ -121,14 +136,16 @@ void SearchTicketListCell::setHeaderView(const Legs& legs) {
         }
         const auto& header = headerViewArray_[i];
         auto m = ticket::statusOf(legs[i]);
-        const std::string lead = str(m->airlineName()) + str(m->flightNo()) + " ";
-        ui::AttributedString text(lead + str(m->planeType()));
-        text.addFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(16)), ns::Range{0, text.length()});
-        text.addForegroundColor(qorinColor::hexColor("5e5e5e"), ns::Range{0, text.length()});
-        const std::size_t from = ns::utf16Length(lead);
-        text.addFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(13)),
-                     ns::Range{from, text.length() - from});
-        text.addForegroundColor(qorinColor::hexColor("737373"), ns::Range{from, text.length() - from});
+        const auto& label = *header->flightNoLabel();
+        // The label shrinks the line down to its minimum scale; an airline name
+        // still too long is cut, so that the aircraft type at the end shows.
+        const double room = label.bounds().width() / label.minimumScaleFactor();
+        std::string airline = str(m->airlineName());
+        ui::AttributedString text = ticket_list_cell::headerText(airline, str(m->flightNo()), str(m->planeType()));
+        for (std::size_t keep = ns::utf16Length(airline); keep > 0 && ui::measureText(text, 0).size.width > room;) {
+            airline = ns::utf16Substring(airline, 0, --keep) + "…";
+            text = ticket_list_cell::headerText(airline, str(m->flightNo()), str(m->planeType()));
+        }
         header->flightNoLabel()->setAttributedText(text);
         if (ticketInfoModel_)
             header->onTimeLabel()->setAttributedText(getOntimeString(legs[i]));
@@ -139,8 +156,7 @@ void SearchTicketListCell::setHeaderView(const Legs& legs) {
 }
 
 ui::AttributedString SearchTicketListCell::getOntimeString(const std::shared_ptr<TicketInfoModel>& leg) const {
-    const ns::Value rate = ticket::statusOf(leg)->punctualityRate();
-    ui::AttributedString text("准点率:" + (rate.isNil() ? std::string("--") : str(rate)));
+    ui::AttributedString text("准点率:" + ticket_list_cell::orDashes(str(ticket::statusOf(leg)->punctualityRate())));
     text.addFont(ui::Font::systemFontOfSize(ZelScreenMetrics::fontSize320(13)), ns::Range{0, text.length()});
     text.addForegroundColor(qorinColor::hexColor("46aa41"), ns::Range{0, text.length()});
     text.addForegroundColor(qorinColor::hexColor("737373"), ns::Range{0, 4});
@@ -224,8 +240,8 @@ void SearchTicketListCell::setContentView(const Legs& legs, bool) {
         block->setFrame(frame);
         const auto& leg = legs[i];
         auto m = ticket::statusOf(leg);
-        block->deptTimeLabel()->setText(str(m->std()));
-        block->destTimeLabel()->setText(str(m->sta()));
+        block->deptTimeLabel()->setText(ticket_list_cell::orDashes(str(m->std())));
+        block->destTimeLabel()->setText(ticket_list_cell::orDashes(str(m->sta())));
         block->indexLabel()->setHidden(legs.size() < 2);
         if (legs.size() >= 2) block->indexLabel()->setText(std::to_string(i + 1));
         block->deptAirportLabel()->setText(

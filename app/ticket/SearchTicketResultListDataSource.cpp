@@ -49,6 +49,8 @@ std::string priceOf(const std::shared_ptr<BaseModel>& fare) {
     return leg ? ticket::shownPrice(str(leg->price())) : std::string();
 }
 bool unpriced(const std::string& p) { return p.empty(); }
+// Shorter than hours, colon and minutes.
+bool untimed(const std::string& t) { return t.size() < 5; }
 
 // n - 1 passes of neighbour swaps; equal keys never move.
 template <class Swap>
@@ -66,7 +68,11 @@ std::optional<SearchTicketResultListDataSource::FareList> SearchTicketResultList
     FareList list = fares;
     if (one == "时间" && (two == 1 || two == 2)) {
         bubble(list, [two](const auto& l, const auto& r) {
-            const long a = subTime(departure(l)), b = subTime(departure(r));
+            const std::string x = departure(l), y = departure(r);
+            // Fares without a departure time sink to the end, as unpriced ones do.
+            if (untimed(x)) return !untimed(y);
+            if (untimed(y)) return false;
+            const long a = subTime(x), b = subTime(y);
             return two == 1 ? b < a : a < b;
         });
         return list;

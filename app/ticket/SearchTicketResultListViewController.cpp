@@ -59,11 +59,11 @@ void SearchTicketResultListViewController::viewDidLoad() {
             sortIndex = stored.intValue();
             if (sortIndex >= 0 && sortIndex < 5) {
                 if (auto b = sortButton()) b->setTitle(sortTitles()[static_cast<std::size_t>(sortIndex)], ui::ControlStateNormal);
-                // The first page came in time order: bring it into the stored one.
-                ticketArray = sortedAsChosen(std::move(ticketArray));
             }
         }
     }
+    // The first page comes in the server's order: bring it into the one the button names.
+    showHeldFares();
     const auto c = ZelExtend::clientRect(*this);
     const double W = ZelScreenMetrics::screenWidth();
     contentTable_ = ui::TableView::create();
@@ -75,7 +75,7 @@ void SearchTicketResultListViewController::viewDidLoad() {
     contentTable_->setDelegate(me);
     contentTable_->setDataSource(me);
     view()->addSubview(contentTable_);
-    contentTable_->reloadData();
+    reloadList();
     if (isInternational == 0) {
         auto bg = ui::Image::imageNamed("pulldown_bg.png");
         const auto t = contentTable_->frame();
@@ -158,16 +158,43 @@ void SearchTicketResultListViewController::actionSheetClickListenerWithIndex(lon
     defaults->setObject(ns::Value(index), kSortIndexKey);
     defaults->synchronize();
     if (auto b = sortButton()) b->setTitle(sortTitles()[static_cast<std::size_t>(index)], ui::ControlStateNormal);
-    ticketArray = sortedAsChosen(std::move(ticketArray));
-    contentTable_->reloadData();
+    showHeldFares();
+    reloadList();
 }
 
-void SearchTicketResultListViewController::changeStop(ui::Switch& sender) {
-    // The list stays in the order its sort button names, whichever way the switch goes.
-    const FareList all = isInternational == 0 ? sortedAsChosen(ticketInfoWithStopArray_) : ticketInfoWithStopArray_;
-    ticketArray = sender.isOn() ? all : SearchTicketResultListDataSource::filterNoStopArray(all);
-    contentTable_->reloadData();
+void SearchTicketResultListViewController::changeStop(ui::Switch&) {
+    showHeldFares();
+    reloadList();
     resetFooterViewFrame();
+}
+
+void SearchTicketResultListViewController::showHeldFares() {
+    // The list stays in the order its sort button names, whatever order the
+    // server's pages come in and whichever way the switch goes.
+    const FareList all = isInternational == 0 ? sortedAsChosen(ticketInfoWithStopArray_) : ticketInfoWithStopArray_;
+    const bool stopsShown = !switchView || switchView->isOn();
+    ticketArray = stopsShown ? all : SearchTicketResultListDataSource::filterNoStopArray(all);
+}
+
+void SearchTicketResultListViewController::reloadList() {
+    const bool empty = ticketArray.empty() && !requesting_;
+    if (empty != static_cast<bool>(contentTable_->tableFooterView())) {
+        ui::ViewPtr note;
+        if (empty) {
+            const double W = ZelScreenMetrics::screenWidth();
+            note = ui::View::create();
+            note->setFrame({0, 0, W, ticket_result_list::s(80)});
+            auto label = ui::Label::create();
+            label->setFrame(note->bounds());
+            label->setText(kNoFaresText);
+            label->setTextColor(qorinColor::hexColor("969696"));
+            label->setTextAlignment(ui::TextAlignment::Center);
+            label->setFont(ticket_result_list::font(15));
+            note->addSubview(label);
+        }
+        contentTable_->setTableFooterView(note);
+    }
+    contentTable_->reloadData();
 }
 
 SearchTicketResultListViewController::FareList SearchTicketResultListViewController::sortedAsChosen(FareList fares) const {
@@ -206,7 +233,7 @@ void SearchTicketResultListViewController::switchDay(double seconds) {
     ticketInfoWithStopArray_.clear();
     if (refreshFooterView_) refreshFooterView_->setHasMore(true);
     searchTicket();
-    contentTable_->reloadData();
+    reloadList();
 }
 
 void SearchTicketResultListViewController::requestLastDayTicket() { switchDay(-86400); }
@@ -217,24 +244,21 @@ void SearchTicketResultListViewController::replied(const std::shared_ptr<BaseRes
     requesting_ = false;
     auto domestic = std::dynamic_pointer_cast<SearchTicketResponse>(reply);
     auto international = std::dynamic_pointer_cast<SearchTicketForInternationalResponse>(reply);
-    const bool stopsShown = !switchView || switchView->isOn();
     if (error) {
         ticket::alert("查询失败", error->localizedDescription(), "确定");
     } else if (domestic) {
-        FareList page(domestic->ticketArray().begin(), domestic->ticketArray().end());
+        const auto& page = domestic->ticketArray();
         ticketInfoWithStopArray_.insert(ticketInfoWithStopArray_.end(), page.begin(), page.end());
-        const FareList shown = stopsShown ? page : SearchTicketResultListDataSource::filterNoStopArray(page);
-        ticketArray.insert(ticketArray.end(), shown.begin(), shown.end());
+        showHeldFares();
         size = domestic->size();
         updatePagingEnd(page.size(), domestic->pageSize());
     } else if (international) {
         ticketInfoWithStopArray_.assign(international->ticketInfoArray().begin(), international->ticketInfoArray().end());
-        ticketArray = stopsShown ? ticketInfoWithStopArray_
-                                 : SearchTicketResultListDataSource::filterNoStopArray(ticketInfoWithStopArray_);
+        showHeldFares();
     }
     // A further page that did not come is asked for again at the next pull.
     if (furtherPage && (error || (!domestic && !international)) && pageIndex > 1) --pageIndex;
-    contentTable_->reloadData();
+    reloadList();
     resetFooterViewFrame();
     reloadTableViewDataSource();
     std::weak_ptr<SearchTicketResultListViewController> weak = self<SearchTicketResultListViewController>();

@@ -35,6 +35,8 @@ public:
     using TimeRange = SearchTicketDataSource::TimeRange;
     static constexpr const char* kSortIndexKey = "sortIndex";
     static constexpr const char* kNoMoreText = "没有更多机票了...";
+    // Under the count row while the list shows no fare.
+    static constexpr const char* kNoFaresText = "暂无航班";
     // The sort sheet's labels, by sort index.
     static const std::vector<std::string>& sortTitles();
 
@@ -92,6 +94,12 @@ public:
 private:
     // The fares in the order sortIndex names (as they are without a chosen order).
     FareList sortedAsChosen(FareList fares) const;
+    // The shown list from every fare held: in the chosen order, without the
+    // fares that stop while the switch is off.
+    void showHeldFares();
+    // Reloads the table, with the note that no fare shows when the list is
+    // empty and no request is in flight.
+    void reloadList();
     void replied(const std::shared_ptr<BaseResponse>& reply, const std::optional<ns::Error>& error, bool furtherPage);
     void switchDay(double seconds);
     // Whether the domestic search has given every fare it has.

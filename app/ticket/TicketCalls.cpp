@@ -33,7 +33,10 @@ long intOf(const ns::Value& v) { return v.isNil() ? 0 : static_cast<long>(v.intV
 
 std::string shownPrice(std::string text) {
     if (auto dot = text.find('.'); dot != std::string::npos) text.erase(dot);
-    return text == "0" ? std::string() : text;
+    // Only a positive whole amount is a price: "-5", "0", "00" or "abc" are none.
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return "";
+    text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
+    return text;
 }
 
 std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,

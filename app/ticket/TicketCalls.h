@@ -33,8 +33,8 @@ using flightsearch::str;
 using flightsearch::trimmed;
 // The leading integer of the text ("2" → 2, "" or "x" → 0).
 long intOf(const ns::Value& v);
-// The amount a fare row shows for a price text: the part before any ".",
-// "" when that is empty or "0" (the row then shows no price).
+// The amount a fare row shows for a price text: the digits before any ".",
+// "" when they are not a positive amount (the row then shows no price).
 std::string shownPrice(std::string text);
 
 // The leg's flight (an empty one when the leg carries none).

@@ -191,8 +191,12 @@ void TicketDetailInfoViewController::updateNationalUI(const ns::Value& reply) {
         f.origin.y = 58 - f.size.height;
         departure->setFrame(f);
         inputView_->addSubview(departure);
+        // The pin marks the stop under the heading, level with the departure line.
         auto image = ui::ImageView::create();
-        image->setFrame(AdaptiveRectMake(77, 94, 25, 15));
+        auto pin = AdaptiveRectMake(0, 0, 25, 15);
+        pin.origin.x = heading->frame().midX() - pin.size.width / 2;
+        pin.origin.y = departure->frame().midY() - pin.size.height / 2;
+        image->setFrame(pin);
         image->setImage(ui::Image::imageNamed("ticket_detail_stop.png"));
         inputView_->addSubview(image);
     } else {

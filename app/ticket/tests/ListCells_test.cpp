@@ -53,6 +53,9 @@ TEST_F(ListCellsTest, ThePriceTextCutsTheAmountAndNamesTheDiscount) {
         {"880", ns::Value(), "1600", "¥880 全价"}, {"1240.00", "7.3", "1240", "¥1240 全价"},
         {"0", "5.5", "1600", "--"},              {"0.5", "5.5", "1600", "--"},
         {ns::Value(), "5.5", "1600", "--"},
+        // Only a positive amount is a price.
+        {"-5", "7.7", "1600", "--"},             {"abc", "7.7", "1600", "--"},
+        {"00", "7.7", "1600", "--"},             {ns::Value(1240.5), "7.3", "1600", "¥1240 7.3折"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -155,6 +158,24 @@ TEST_F(ListCellsTest, LegsShowBadgesAirportsAndDayMarksByTheirOwnTimes) {
     EXPECT_EQ(blocks, 1);
 }
 
+TEST_F(ListCellsTest, MissingValuesShowAsDashes) {
+    // No departure time, no arrival airport (its terminal alone), no punctuality.
+    auto cell = cellWith(fare(ns::Value::dictionary({{"pflynum", "HU7603"},
+                                                     {"paircorp", "海南航空"},
+                                                     {"pendtime", "11:15"},
+                                                     {"pbegairport", "北京首都"},
+                                                     {"pbegterm", "T1"},
+                                                     {"pendterm", "T2"},
+                                                     {"pprice", "680"},
+                                                     {"stop", "0"}})));
+    const auto& block = *cell->contentViewArray()[0];
+    EXPECT_EQ(block.deptTimeLabel()->text(), "--");
+    EXPECT_EQ(block.destTimeLabel()->text(), "11:15");
+    EXPECT_EQ(block.deptAirportLabel()->text(), "北京首都T1");
+    EXPECT_EQ(block.destAirportLabel()->text(), "--");
+    EXPECT_EQ(cell->headerViewArray()[0]->onTimeLabel()->text(), "准点率:--");
+}
+
 TEST_F(ListCellsTest, OnANarrowScreenLengthsScaleAndFontsRoundDown) {
     useScreen(320, 568);
     auto cell = cellWith(fare(ns::Value::dictionary({{"pflynum", "HU7603"}, {"stop", "0"}})));
@@ -170,6 +191,21 @@ TEST_F(ListCellsTest, OnANarrowScreenLengthsScaleAndFontsRoundDown) {
     const double drawn = label.fontForDrawing()->pointSize(), design = label.font()->pointSize();
     EXPECT_LT(drawn, design);
     EXPECT_GE(drawn, 0.75 * design);
+
+    // An airline name too long even for the shrunk line is cut; the aircraft type stays whole.
+    for (double width : {320.0, 375.0}) {
+        SCOPED_TRACE(width);
+        useScreen(width, width == 320 ? 568 : 667);
+        auto longName = cellWith(fare(ns::Value::dictionary({{"pflynum", "MU5102"},
+                                                             {"paircorp", "中国东方航空集团股份有限公司上海"},
+                                                             {"pflytype", "空客A330-300(宽体)"},
+                                                             {"stop", "0"}})));
+        const auto& line = *longName->headerViewArray()[0]->flightNoLabel();
+        const std::string text = line.attributedText().string();
+        EXPECT_EQ(text.rfind("中国", 0), 0u) << text;
+        EXPECT_NE(text.find("…MU5102 空客A330-300(宽体)"), std::string::npos) << text;
+        EXPECT_LE(0.75 * ui::measureText(line.attributedText(), 0, 0, 1).size.width, line.bounds().width());
+    }
 }
 
 }  // namespace list_cells_test

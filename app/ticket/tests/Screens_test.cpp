@@ -23,6 +23,7 @@
 #include "ns/UserDefaults.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 
 namespace ticket_screens_test {
@@ -202,6 +203,7 @@ TEST_F(TicketScreensTest, TheDaySwitchKeepsTodayAsTheEarliestDay) {
     }
     EXPECT_EQ(sent(79).back()["rbegdate"].stringValue(),
               private_::stringWithDate(ns::Date::now().dateByAddingTimeInterval(3 * 86400), "yyyyMMdd"));
+    EXPECT_FALSE(ui::testing::findViewWithText(List::kNoFaresText, today->contentTable().get()));
 
     // A day without fares shows only the legend and the count rows.
     nav->popToRootViewControllerAnimated(false);
@@ -210,6 +212,16 @@ TEST_F(TicketScreensTest, TheDaySwitchKeepsTodayAsTheEarliestDay) {
     EXPECT_TRUE(empty->ticketArray.empty());
     EXPECT_EQ(empty->contentTable()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(countText(*empty), "共0个结果");
+    // Under them a word that no flight was found, but not while a day is asked for.
+    auto note = [&] { return ui::testing::findViewWithText(List::kNoFaresText, empty->contentTable().get()); };
+    EXPECT_TRUE(note());
+    useClosedPort();
+    empty->requestNextDayTicket();
+    EXPECT_TRUE(empty->isRequesting());
+    EXPECT_FALSE(note());
+    settle();
+    dismissAlerts();
+    EXPECT_TRUE(note());
 }
 
 TEST_F(TicketScreensTest, SortingIsOnTheDeviceAndKeptForTheNextList) {
@@ -229,12 +241,12 @@ TEST_F(TicketScreensTest, SortingIsOnTheDeviceAndKeptForTheNextList) {
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey("sortIndex"), ns::Value(2));
     shot("ticket-list-by-price-320");
 
-    // A further page comes after the sorted ones, in the server's order, with the new order sent.
+    // A further page is sent the new order; its fares take their places by price, the unpriced ones last.
     pullForMore(*list);
     EXPECT_EQ(sent(79).back()["page"], ns::Value(2));
     EXPECT_EQ(sent(79).back()["order"].stringValue(), "price_up");
-    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1531", "CA1501", "MU5138",
-                                                             "HO1252", "CA1858", "MU5160"}));
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1531", "CA1858", "CA1501",
+                                                             "MU5138", "HO1252", "MU5160"}));
     // Every fare has come: no third page is asked for.
     EXPECT_FALSE(list->refreshFooterView()->hasMore());
     const auto sentBefore = count(79);
@@ -279,6 +291,23 @@ TEST_F(TicketScreensTest, TheStopSwitchHidesEveryFareThatStopsButTheCountStaysTh
     routes->switchView->setOn(false);
     routes->changeStop(*routes->switchView);
     EXPECT_EQ(countText(*routes), "共3个结果");
+}
+
+TEST_F(TicketScreensTest, ADaySwitchAndItsFurtherPageKeepTheChosenOrder) {
+    // The sample back end answers every order with its fares by time.
+    auto list = domesticList();
+    ASSERT_TRUE(list);
+    list->sort();
+    pressSheetButton("价格升序");
+    list->requestNextDayTicket();
+    settle();
+    EXPECT_EQ(sent(79).back()["order"].stringValue(), "price_up");
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1531", "CA1501", "MU5138"}));
+    pullForMore(*list);
+    EXPECT_EQ(sent(79).back()["page"], ns::Value(2));
+    EXPECT_EQ(shownNumbers(*list), (std::vector<std::string>{"HU7603", "MU5102", "CA1531", "CA1858", "CA1501",
+                                                             "MU5138", "HO1252", "MU5160"}));
+    EXPECT_EQ(openFare(*list, 0)->ticketInfoModel()->flightStatusModel()->flightNo().stringValue(), "HU7603");
 }
 
 TEST_F(TicketScreensTest, TheStopSwitchKeepsTheChosenOrder) {
@@ -346,6 +375,18 @@ TEST_F(TicketScreensTest, ADomesticFareWithStopsShowsItsFirstStopOverAndItsCabin
     EXPECT_TRUE(ui::testing::findViewWithText("经停详情:", detail->stopOverView().get()));
     EXPECT_TRUE(ui::testing::findViewWithText("11:20在济南遥墙T1降落", detail->stopOverView().get()));
     EXPECT_TRUE(ui::testing::findViewWithText("11:55在济南遥墙T1起飞", detail->stopOverView().get()));
+    // The stop's pin lies inside the stop-over block, clear of its lines.
+    const auto block = detail->stopOverView()->bounds();
+    long pins = 0;
+    for (const auto& v : detail->stopOverView()->subviews()) {
+        if (!std::dynamic_pointer_cast<ui::ImageView>(v)) continue;
+        ++pins;
+        const auto pin = v->frame();
+        EXPECT_TRUE(block.contains(pin)) << pin.origin.x << " " << pin.origin.y;
+        for (const auto& l : detail->stopOverView()->subviews())
+            EXPECT_FALSE(std::dynamic_pointer_cast<ui::Label>(l) && l->frame().intersects(pin));
+    }
+    EXPECT_EQ(pins, 1);
     EXPECT_DOUBLE_EQ(*detail->tableViewHeightForRowAtIndexPath(*detail->contentTable(), ui::IndexPath{0, 0}),
                      383 * 320.0 / 375);
     EXPECT_EQ(detail->contentTable()->numberOfRowsInSection(0), 3);

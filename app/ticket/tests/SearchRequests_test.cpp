@@ -252,7 +252,8 @@ TEST_F(SearchRequestsTest, TheDeviceSortsByTimePriceAndAirlineKeepingEqualKeys) 
         long two;
         std::vector<std::string> order;
     } cases[] = {
-        {"时间", 1, {"HU4", "CA2", "MU1", "ZZ3", "FM7", "MU6", "CA5"}},
+        // HU4 has no departure time: it keeps the end, as fares without a price do.
+        {"时间", 1, {"CA2", "MU1", "ZZ3", "FM7", "MU6", "CA5", "HU4"}},
         {"时间", 2, {"CA5", "MU6", "FM7", "MU1", "ZZ3", "CA2", "HU4"}},
         // "0.50" shows no price, as "0" and "" do: those keep the end.
         {"价格", 1, {"ZZ3", "MU1", "HU4", "MU6", "CA2", "CA5", "FM7"}},
@@ -266,6 +267,9 @@ TEST_F(SearchRequestsTest, TheDeviceSortsByTimePriceAndAirlineKeepingEqualKeys) 
         ASSERT_TRUE(sorted);
         EXPECT_EQ(numbers(*sorted), c.order);
     }
+    // A negative price is none.
+    EXPECT_EQ(numbers(*S::sortWithConditionOne("价格", 1, {fare("CA1", "08:00", "-5"), fare("HU2", "09:00", "680")})),
+              (std::vector<std::string>{"HU2", "CA1"}));
     EXPECT_FALSE(S::sortWithConditionOne("时间", 3, fares));
     EXPECT_FALSE(S::sortWithConditionOne("距离", 1, fares));
     EXPECT_EQ(numbers(fares), (std::vector<std::string>{"MU1", "CA2", "ZZ3", "HU4", "CA5", "MU6", "FM7"}));
