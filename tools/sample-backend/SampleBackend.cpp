@@ -332,6 +332,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
         reply = *file;
     }
     checkins_->amend(api.name, envelope, reply, base_);
+    sample_fares::pageFares(api.name, envelope, reply, now);
     sample_fares::markNeighbourDays(api.name, reply, now);
     monitor_->adjust(api.name, envelope, reply);
     community_->amend(api.name, envelope, reply);

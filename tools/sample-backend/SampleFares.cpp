@@ -1,5 +1,7 @@
 #include "SampleFares.h"
 
+#include <algorithm>
+
 #include "ns/DateFormatter.h"
 #include "ns/Locale.h"
 #include "ns/TimeZone.h"
@@ -43,6 +45,37 @@ ns::Value withSearchDay(const std::string& apiName, ns::Value envelope, ns::Date
     params.set("_nextDay", dashed.stringFromDate(day->dateByAddingTimeInterval(12 * 3600 + 86400)));
     envelope.set("rparams", params);
     return envelope;
+}
+
+void pageFares(const std::string& apiName, const ns::Value& envelope, ns::Value& reply, ns::Date now) {
+    if (apiName != "API_TICKETSEARCH_SEARCH") return;
+    ns::Value pdata = reply["presp"]["pdata"];
+    if (!pdata["parray"].isArray()) return;
+    const ns::Array& listed = pdata["parray"].asArray();
+    const std::size_t pageSize = static_cast<std::size_t>(std::max(0, pdata["pageSize"].intValue()));
+    const bool wholeDay = pageSize > 0 && listed.size() > pageSize;
+    const bool today = envelope["rparams"]["_day"].stringValue() ==
+                       fares_detail::formatter("yyyy-MM-dd").stringFromDate(now);
+    if (!today && !wholeDay) return;
+    const int clock = fares_detail::minutesOf(fares_detail::formatter("HH:mm").stringFromDate(now));
+    ns::Array fares;
+    for (const ns::Value& f : listed) {
+        const int departs = fares_detail::minutesOf(f["pbegtime"].stringValue());
+        if (!today || departs < 0 || departs > clock) fares.push_back(f);
+    }
+    const long dropped = static_cast<long>(listed.size() - fares.size());
+    if (wholeDay) {
+        pdata.set("size", ns::Value(static_cast<long>(fares.size())));
+        const std::size_t page = static_cast<std::size_t>(std::max(1, envelope["rparams"]["page"].intValue()));
+        const auto from = fares.begin() + static_cast<long>(std::min(fares.size(), (page - 1) * pageSize));
+        fares = ns::Array(from, from + static_cast<long>(std::min<std::size_t>(fares.end() - from, pageSize)));
+    } else if (dropped > 0) {
+        pdata.set("size", ns::Value(std::max(static_cast<long>(fares.size()), pdata["size"].intValue() - dropped)));
+    }
+    pdata.set("parray", ns::Value(std::move(fares)));
+    ns::Value presp = reply["presp"];
+    presp.set("pdata", pdata);
+    reply.set("presp", presp);
 }
 
 void markNeighbourDays(const std::string& apiName, ns::Value& reply, ns::Date now) {

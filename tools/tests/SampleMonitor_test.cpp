@@ -1,5 +1,6 @@
 // The sample back end's memory of switched-off ticket reminders, and the
-// fare replies' days: the day searched and the neighbour flights' day marks.
+// fare replies' days: the day searched, today's fares not yet gone with the
+// paging of a whole day, and the neighbour flights' day marks.
 #include <gtest/gtest.h>
 
 #include "SampleFares.h"
@@ -118,6 +119,43 @@ TEST(SampleFares, TheSearchesCarryTheirDayAndTheNeighboursTheirDayMarks) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list[i]["depad"].stringValue(), expected[i].depad);
         EXPECT_EQ(list[i]["arrad"].stringValue(), expected[i].arrad);
+    }
+}
+
+TEST(SampleFares, TodaysFaresAreThoseNotGoneAndAWholeDayIsPaged) {
+    const ns::Date now = shanghai("2026-12-19 12:41");
+    auto fares = [](std::vector<const char*> times) {
+        ns::Array list;
+        for (const char* t : times) list.push_back(ns::Value::dictionary({{"pbegtime", t}}));
+        return ns::Value(std::move(list));
+    };
+    struct Case {
+        const char* day;
+        int page;
+        std::vector<const char*> listed;
+        long size;
+        std::vector<std::string> departures;
+        long sizeGiven;
+    } cases[] = {
+        // The whole day: the departures up to now's minute go, the rest is paged.
+        {"2026-12-19", 1, {"07:00", "12:41", "12:42", "13:00", "14:00", "15:00", "16:00"}, 7, {"12:42", "13:00", "14:00", "15:00", "16:00"}, 5},
+        {"2026-12-19", 2, {"07:00", "12:00", "12:42", "13:00", "14:00", "15:00", "16:00", "17:00"}, 8, {"17:00"}, 6},
+        {"2026-12-20", 2, {"07:00", "12:00", "12:42", "13:00", "14:00", "15:00", "16:00"}, 7, {"15:00", "16:00"}, 7},
+        {"2026-12-20", 3, {"07:00", "12:00", "12:42", "13:00", "14:00", "15:00", "16:00"}, 7, {}, 7},
+        // A page of its own counts the fares it dropped off its total; a fare without a time stays.
+        {"2026-12-19", 1, {"07:00", "", "22:50"}, 3, {"", "22:50"}, 2},
+        {"2026-12-19", 2, {}, 3, {}, 3},
+        {"2026-12-20", 1, {"07:00", "22:50"}, 8, {"07:00", "22:50"}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + " page " + std::to_string(c.page) + " of " + std::to_string(c.listed.size()));
+        ns::Value reply = ok(ns::Value::dictionary({{"size", c.size}, {"pageSize", 5}, {"parray", fares(c.listed)}}));
+        sample_fares::pageFares("API_TICKETSEARCH_SEARCH",
+                                envelope("", ns::Value::dictionary({{"_day", c.day}, {"page", c.page}})), reply, now);
+        std::vector<std::string> departures;
+        for (const auto& f : reply["presp"]["pdata"]["parray"].asArray()) departures.push_back(f["pbegtime"].stringValue());
+        EXPECT_EQ(departures, c.departures);
+        EXPECT_EQ(reply["presp"]["pdata"]["size"].intValue(), c.sizeGiven);
     }
 }
 
