@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "app/login/LoginSupport.h"
 #include "app/login/WeiboLoginHelper.h"
 #include "app/login/WXAuthLoginDelegate.h"
@@ -165,15 +166,22 @@ void SNSBindingController::alertViewClickedButtonAtIndex(ui::AlertView&, long in
 void SNSBindingController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     ZelUIViewController::serviceDidFinishLoad(service);
     if (!service) return;
-    const ns::Value& pdata = loginSupport::presp(service->data())["pdata"];
+    const ns::Value& presp = loginSupport::presp(service->data());
+    const ns::Value& pdata = presp["pdata"];
     if (service->serviceType() == kBoundListApi) {
+        // A refusal is no list: the rows keep what they last knew.
+        if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
+            const std::string message = presp["perrmsg"].stringValue();
+            plainAlert(message.empty() ? kListRefusedText : message);
+            return;
+        }
         aryBidingList_.clear();
         const ns::Value& bound = pdata["boundedStatus"];
         if (bound.isArray())
             for (std::size_t i = 0; i < bound.count(); ++i) aryBidingList_.push_back(bound[i].longLongValue());
         if (tableView_) tableView_->reloadData();
     } else if (service->serviceType() == kReleaseApi) {
-        if (pdata["status"].intValue() != 1) {
+        if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || pdata["status"].intValue() != 1) {
             plainAlert("第三方账号解除绑定失败!");
             return;
         }

@@ -24,6 +24,8 @@ class SNSBindingController : public ZelUIViewController,
 public:
     static constexpr int kBoundListApi = 249;
     static constexpr int kReleaseApi = 248;
+    // A refused list without a message of its own.
+    static constexpr const char* kListRefusedText = "绑定状态获取失败，请稍后再试";
 
     void init() override;
     void viewDidLoad() override;

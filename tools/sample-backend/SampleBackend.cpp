@@ -11,6 +11,7 @@
 #include "HttpServer.h"
 #include "SearchDates.h"
 #include "ReplyTemplate.h"
+#include "SampleBindings.h"
 #include "SampleCards.h"
 #include "SampleCheckins.h"
 #include "SampleCommunity.h"
@@ -114,7 +115,7 @@ SampleBackend::SampleBackend(Options options)
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
       social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
-      monitor_(std::make_unique<SampleMonitor>()),
+      monitor_(std::make_unique<SampleMonitor>()), bindings_(std::make_unique<SampleBindings>()),
       community_(std::make_unique<SampleCommunity>()) {}
 
 SampleBackend::~SampleBackend() = default;
@@ -335,6 +336,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     sample_fares::pageFares(api.name, envelope, reply, now);
     sample_fares::markNeighbourDays(api.name, reply, now);
     monitor_->adjust(api.name, envelope, reply);
+    bindings_->adjust(api.name, envelope, reply);
     community_->amend(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;

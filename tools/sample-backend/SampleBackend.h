@@ -38,6 +38,7 @@ class SampleExchange;
 class SampleSocial;
 class SampleCheckins;
 class SampleMonitor;
+class SampleBindings;
 class SampleCommunity;
 
 namespace sample_http {
@@ -121,5 +122,6 @@ private:
     std::unique_ptr<SampleSocial> social_;  // the peers of the social services
     std::unique_ptr<SampleCheckins> checkins_;  // what each session's check-ins changed
     std::unique_ptr<SampleMonitor> monitor_;  // the ticket reminders switched off in each session
+    std::unique_ptr<SampleBindings> bindings_;  // the social accounts each session released or bound
     std::unique_ptr<SampleCommunity> community_;  // the praises and comments of each session
 };

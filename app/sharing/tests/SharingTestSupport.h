@@ -167,9 +167,13 @@ protected:
         return ns::Clock::runUntil([&] { return d.codes.size() >= count; }, 10);
     }
 
+    // Each login has a session of its own: the back end remembers bindings per session.
     static void logIn(const ns::Value& twitters = ns::Value::emptyArray()) {
-        ASSERT_TRUE(LocalDataManager::saveUserInfo(ns::Value::dictionary(
-            {{"puuid", "SIDSHARE1"}, {"pid", "10086"}, {"pnickname", "xiaozhou"}, {"ptwitterdata", twitters}})));
+        static int next = 1;
+        ASSERT_TRUE(LocalDataManager::saveUserInfo(ns::Value::dictionary({{"puuid", "SIDSHARE" + std::to_string(next++)},
+                                                                          {"pid", "10086"},
+                                                                          {"pnickname", "xiaozhou"},
+                                                                          {"ptwitterdata", twitters}})));
     }
 
     ui::WindowPtr window;

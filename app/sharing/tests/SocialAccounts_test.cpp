@@ -50,6 +50,16 @@ protected:
         call->setData(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", pdata}})}}));
         screen.serviceDidFinishLoad(call);
     }
+    // A whole "presp" (JSON text) handed to the screen.
+    static void reply(SNSBindingController& screen, int api, const char* presp) {
+        auto parsed = ns::json::parse(presp);
+        ASSERT_TRUE(parsed) << presp;
+        auto call = std::make_shared<ZelService>();
+        call->setServiceType(api);
+        call->setData(ns::Value::dictionary({{"presp", *parsed}}));
+        screen.serviceDidFinishLoad(call);
+        ui::testing::advance(0.5);
+    }
     static void select(SNSBindingController& screen, long row) {
         screen.tableViewDidSelectRowAtIndexPath(*screen.tableView(), ui::IndexPath::indexPathForRowInSection(row, 0));
         ui::testing::advance(0.5);
@@ -133,7 +143,8 @@ TEST_F(Binding, AReleaseMissingLocallyOnlyRefreshesAndARefusalSaysSo) {
     onlyAlert()->clickButtonAtIndex(1);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(alertMessages().empty());
-    EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0}));
+    // The server remembers the release.
+    EXPECT_EQ(states(*screen), (std::vector<std::string>{"新浪微博:未绑定", "QQ:未绑定", "微信:未绑定"}));
 
     // The sample server refuses to release QQ.
     answer(*screen, SNSBindingController::kBoundListApi, ns::Value::dictionary({{"boundedStatus", ns::Value::array({2})}}));
@@ -142,6 +153,42 @@ TEST_F(Binding, AReleaseMissingLocallyOnlyRefreshesAndARefusalSaysSo) {
     onlyAlert()->clickButtonAtIndex(1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"第三方账号解除绑定失败!"}));
+}
+
+// A refused list is no list and a refused release no release, whatever data
+// comes with them.
+TEST_F(Binding, ARefusalChangesNoStateAndSaysWhy) {
+    logIn(ns::Value::array({ns::Value::dictionary({{"ptype", 0}, {"pkey", "K0"}, {"ppwd", "U0"}})}));
+    auto screen = open();
+    ASSERT_TRUE(settle());
+    const std::vector<std::string> known{"新浪微博:已绑定", "QQ:未绑定", "微信:未绑定"};
+    ASSERT_EQ(states(*screen), known);
+    const struct {
+        const char* presp;
+        const char* shown;
+    } refusals[] = {
+        {R"({"perrcode": 1001, "perrmsg": "登录已过期，请重新登录"})", "登录已过期，请重新登录"},
+        {R"({"perrcode": 1001, "perrmsg": "", "pdata": {"boundedStatus": []}})",
+         SNSBindingController::kListRefusedText},
+        {R"({"perrcode": "abc", "pdata": {"boundedStatus": [2]}})", SNSBindingController::kListRefusedText},
+    };
+    for (const auto& r : refusals) {
+        reply(*screen, SNSBindingController::kBoundListApi, r.presp);
+        EXPECT_EQ(states(*screen), known) << r.presp;
+        EXPECT_EQ(takeAlerts(), (std::vector<std::string>{r.shown})) << r.presp;
+    }
+    // The bound account still asks before it is released.
+    select(*screen, 0);
+    ASSERT_TRUE(onlyAlert());
+    EXPECT_EQ(onlyAlert()->message(), "是否解除绑定");
+    onlyAlert()->clickButtonAtIndex(0);
+    ui::testing::advance(0.5);
+
+    reply(*screen, SNSBindingController::kReleaseApi, R"({"perrcode": 1001, "perrmsg": "拒绝", "pdata": {"status": 1}})");
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"第三方账号解除绑定失败!"}));
+    EXPECT_EQ(ZelRequestAdapter::liveCount(), 0u);
+    EXPECT_EQ(storedTypes(), (std::vector<long long>{0}));
+    EXPECT_EQ(states(*screen), known);
 }
 
 TEST_F(Binding, QQBindsTheTokenItHolds) {
@@ -162,7 +209,7 @@ TEST_F(Binding, QQBindsTheTokenItHolds) {
     auto user = LocalDataManager::getActiveUser();
     ASSERT_EQ(user->userTwitters.size(), 1u);
     EXPECT_EQ(user->userTwitters[0]->twitterKey, "HELDQQ");
-    EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0}));
+    EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0, 2}));
 }
 
 TEST(BindingReply, OnlyASuccessWithStatusOneBinds) {

@@ -1,0 +1,51 @@
+// The sample back end's memory of what a session did to its account: the
+// social accounts released or bound.
+#include <gtest/gtest.h>
+
+#include "SampleBindings.h"
+
+namespace tools_sample_accounts {
+
+ns::Value envelope(const std::string& session, const ns::Value& params) {
+    return ns::Value::dictionary({{"rsid", session}, {"rparams", params}});
+}
+ns::Value ok(const ns::Value& pdata) {
+    return ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"perrmsg", ""}, {"pdata", pdata}})}});
+}
+
+class SampleBindingsTest : public ::testing::Test {
+protected:
+    // The bound list the session gets, from the reply file's [0, 3].
+    std::vector<long long> listed(const std::string& session) {
+        ns::Value reply = ok(ns::Value::dictionary({{"boundedStatus", ns::Value::array({0, 3})}}));
+        bindings.adjust("API_BOUNDLISTINIT", envelope(session, ns::Value::dictionary({})), reply);
+        std::vector<long long> out;
+        for (const auto& t : reply["presp"]["pdata"]["boundedStatus"].asArray()) out.push_back(t.longLongValue());
+        return out;
+    }
+    void change(const char* api, const std::string& session, ns::Value type, int status = 1) {
+        ns::Value reply = ok(ns::Value::dictionary({{"status", status}}));
+        bindings.adjust(api, envelope(session, ns::Value::dictionary({{"rtwitterType", type}})), reply);
+    }
+    SampleBindings bindings;
+};
+
+TEST_F(SampleBindingsTest, AReleaseOrABindingTheServerGrantedShowsInTheSessionsList) {
+    using V = std::vector<long long>;
+    EXPECT_EQ(listed("SIDA"), (V{0, 3}));
+    change("API_RELIEVEBOUND", "SIDA", ns::Value(0));
+    EXPECT_EQ(listed("SIDA"), (V{3}));
+    // Refused: nothing changes.
+    change("API_RELIEVEBOUND", "SIDA", ns::Value("3"), 0);
+    change("API_TWITTERBIND", "SIDA", ns::Value(2), 0);
+    EXPECT_EQ(listed("SIDA"), (V{3}));
+    change("API_TWITTERBIND", "SIDA", ns::Value(2));
+    change("API_TWITTERBIND", "SIDA", ns::Value("0"));
+    EXPECT_EQ(listed("SIDA"), (V{0, 3, 2}));
+    // Another session, and a caller without one, see the reply file's list.
+    EXPECT_EQ(listed("SIDB"), (V{0, 3}));
+    change("API_RELIEVEBOUND", "", ns::Value(0));
+    EXPECT_EQ(listed(""), (V{0, 3}));
+}
+
+}  // namespace tools_sample_accounts
