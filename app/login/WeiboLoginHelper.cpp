@@ -243,7 +243,8 @@ void WeiboLoginHelper::handleLoginReply(const ns::Value& reply) {
     // A refusal is no login, whatever data comes with it.
     if (!loginSupport::hasPdata(reply) || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
         finish(false);
-        loginSupport::alert(presp["perrmsg"].stringValue());
+        const std::string message = presp["perrmsg"].stringValue();
+        loginSupport::alert(message.empty() ? kLoginFailedText : message);
         return;
     }
     const ns::Value& pdata = presp["pdata"];

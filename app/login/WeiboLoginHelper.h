@@ -43,6 +43,8 @@ public:
     // the object, or nothing (a null value) for a failed fetch or no JSON.
     static void fetchJSON(const std::string& url, std::function<void(const ns::Value&)> done);
     static constexpr int kAliLoginApi = 157;
+    // A refused login whose reply has no message of its own.
+    static constexpr const char* kLoginFailedText = "登录失败，请稍后再试";
     // Whether a binding reply binds: code 0 and "status" 1.
     static bool bindingAccepted(const ns::Value& reply);
 

@@ -266,6 +266,28 @@ TEST_F(QuickLogin, AfterTheSinaPageTheLoginClosesAndTheOpenerHears) {
     EXPECT_EQ(opener->events, (std::vector<std::string>{"success:0"}));
 }
 
+// A social login refused, or answered without data, always says so.
+TEST_F(QuickLogin, ARefusedSocialLoginSaysWhyEvenWithoutAMessage) {
+    const struct {
+        const char* presp;
+        const char* shown;
+    } cases[] = {
+        {R"({"perrcode": 0, "perrmsg": ""})", WeiboLoginHelper::kLoginFailedText},
+        {R"({"perrcode": 1001})", WeiboLoginHelper::kLoginFailedText},
+        {R"({"perrcode": 1001, "perrmsg": "授权信息无效，请重新登录"})", "授权信息无效，请重新登录"},
+    };
+    auto helper = WeiboLoginHelper::sharedInstance();
+    for (const auto& c : cases) {
+        auto call = std::make_shared<ZelService>();
+        call->setServiceType(WeiboLoginHelper::kAliLoginApi);
+        call->setData(ns::Value::dictionary({{"presp", *ns::json::parse(c.presp)}}));
+        helper->serviceDidFinishLoad(call);
+        ui::testing::advance(0.5);
+        EXPECT_EQ(takeAlerts(), (std::vector<std::string>{c.shown})) << c.presp;
+    }
+    EXPECT_FALSE(LocalDataManager::getActiveUser());
+}
+
 TEST_F(QuickLogin, QQNeedsItsApp) {
     auto login = present();
     ASSERT_TRUE(settle());
