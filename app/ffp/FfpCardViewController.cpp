@@ -7,6 +7,7 @@
 #include "app/ffp/FfpDataManager.h"
 #include "app/ffp/FfpMileViewController.h"
 #include "app/ffp/FfpTypeListViewController.h"
+#include "app/services/ZelUtil.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
@@ -27,6 +28,11 @@ namespace ffp_card_list_detail {
 constexpr const char* kRepollKey = "getFfpList";
 constexpr long kPasswordAlertTag = 101;
 }  // namespace ffp_card_list_detail
+
+void FfpCardViewController::init() {
+    FfpScreen::init();
+    setNeedLogin(!ZelUtil::checkUserLogin());
+}
 
 void FfpCardViewController::viewDidLoad() {
     FfpScreen::viewDidLoad();

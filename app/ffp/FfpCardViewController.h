@@ -33,6 +33,8 @@ public:
     static constexpr double kRepollSeconds = 10;
     static constexpr int kRequestLimit = 9;
 
+    // Nobody logged in: the router shows the login first.
+    void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

@@ -1,5 +1,5 @@
 #pragma once
-// Template 12: header, a grey text and a disabled titled tag.
+// Template 12: header, a grey text and a titled tag that opens the cell's page.
 
 #include "app/home/TemplateLayoutCell.h"
 

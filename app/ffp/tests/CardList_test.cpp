@@ -10,6 +10,7 @@
 #include "app/ffp/FfpCardViewController.h"
 #include "app/ffp/FfpDataManager.h"
 #include "app/ffp/FfpMileViewController.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/ZelModalPopup.h"
 #include "ns/Json.h"
 #include "ns/UserDefaults.h"
@@ -62,6 +63,20 @@ TEST_F(CardListTest, AnEmptyFullListForgetsTheStoredCardsAndShowsTheEmptyState) 
     EXPECT_TRUE(screen->tableView()->isHidden());
     EXPECT_FALSE(screen->emptyView()->isHidden());
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey(FfpDataManager::kListKey).exists());
+}
+
+// Nobody's cards reach a traveller who is not logged in: the router asks for
+// the login first, and the list itself is refused without a session.
+TEST_F(CardListTest, WithoutALoginNoCardsShow) {
+    LocalDataManager::logout();
+    EXPECT_TRUE(FfpCardViewController::create()->needLogin());
+    auto screen = open();
+    ASSERT_EQ(count(ffpCalls::kFfpList), 1u);
+    EXPECT_TRUE(screen->cards().empty());
+    EXPECT_TRUE(screen->tableView()->isHidden());
+    EXPECT_FALSE(screen->emptyView()->isHidden());
+    logIn();
+    EXPECT_FALSE(FfpCardViewController::create()->needLogin());
 }
 
 TEST_F(CardListTest, ACardUnderUpdateIsPolledNineTimesAtMostAndARefreshStartsANewCount) {
