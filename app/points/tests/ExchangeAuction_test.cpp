@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/points/AuctionDetailViewController.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/points/tests/ExchangeTestSupport.h"
 
 namespace {
@@ -163,6 +164,17 @@ TEST_F(AuctionTest, BidThenReload) {
     EXPECT_EQ(alertText(), "出价成功");
     answerAlert("确定");
     EXPECT_EQ(count(318), loads + 1);
+}
+
+// A bid after a logout on the way is refused, and a refusal shows nothing.
+TEST_F(AuctionTest, ALoggedOutBidIsRefused) {
+    auto a = openAuction(3);
+    a->removeFullScreenView();
+    a->addButtonTapped();
+    LocalDataManager::logout();
+    tap(a->auctionButton());
+    ASSERT_EQ(count(314), 1u);
+    EXPECT_TRUE(alerts().empty()) << alertText();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/points/BetGiftDetailController.h"
 #include "app/points/tests/ExchangeTestSupport.h"
 #include "app/services/NSString+urlFileKey.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelModalPopup.h"
 
@@ -53,6 +54,15 @@ TEST_F(GiftDetailTest, ExchangeOutcomes) {
         nav->popToRootViewControllerAnimated(false);
         settle();
     }
+}
+
+// After a logout on the way, the exchange is refused and no order opens.
+TEST_F(GiftDetailTest, ALoggedOutExchangeIsRefused) {
+    auto detail = openGift(1);
+    LocalDataManager::logout();
+    tap(detail->exchangeButton());
+    EXPECT_EQ(takeAlertAfterAnswer("请先登录"), "请先登录");
+    EXPECT_EQ(topClass(), "BetGiftDetailController");
 }
 
 TEST_F(GiftDetailTest, APictureSizeNoPictureHasLeavesThePageInOrder) {
