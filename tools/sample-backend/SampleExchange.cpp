@@ -7,10 +7,16 @@ void SampleExchange::annotate(const std::string& apiName, ns::Value& envelope) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (apiName == "API_USERPOINT_EXCHANGEDETAILOBJECTRULER" || apiName == "API_USERPOINT_EXCHANGEDETAILOPERATION") {
         if (params["mobile"].stringValue() != kRefusedMobile)
-            completed_.insert(session + "/" + params["orderId"].stringValue());
+            completed_[session + "/" + params["orderId"].stringValue()] =
+                Recipient{params["name"].stringValue(), params["mobile"].stringValue(), params["address"].stringValue()};
     } else if (apiName == "API_EXCHANGRECORD" || apiName == "API_USERPOINT_EXCHANGEDETAIQUERY") {
         for (const std::string order : {"9001", "9002", "9003"})
             if (completed_.count(session + "/" + order)) params.set("_order" + order, "1");
+        if (auto it = completed_.find(session + "/" + params["orderId"].stringValue()); it != completed_.end()) {
+            params.set("_name", it->second.name);
+            params.set("_mobile", it->second.mobile);
+            params.set("_address", it->second.address);
+        }
     } else if (apiName == "API_SHARECALLBACKRULER") {
         if (params["module"].stringValue() == "2") {
             const std::string key = session + "/" + params["orderID"].stringValue();

@@ -3,7 +3,8 @@
 // next replies follow. It does not answer: it marks the request's "rparams"
 // and the reply files choose their case by the marks:
 // - "_order<ID>" "1" once the order's delivery details were accepted (the
-//   records and the order then show it finished);
+//   records and the order then show it finished), and on the order's own
+//   query the recipient typed then: "_name", "_mobile", "_address";
 // - "_claimed" "1" on a share-reward claim of an order claimed before;
 // - "_seen" "1" on every auction view of a gift after the session's first;
 // - "_openIn": milliseconds until the hot gift (2) opens: 65 s on the
@@ -11,6 +12,7 @@
 //   again when its countdown ends).
 // Safe across the server's worker threads.
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -26,7 +28,10 @@ public:
 
 private:
     std::mutex mutex_;
-    std::set<std::string> completed_;  // session + "/" + order
+    struct Recipient {
+        std::string name, mobile, address;
+    };
+    std::map<std::string, Recipient> completed_;  // session + "/" + order
     std::set<std::string> claimed_;    // session + "/" + order
     std::set<std::string> seen_;       // session + "/" + goods
     std::set<std::string> looked_;     // sessions that have seen the hot gift

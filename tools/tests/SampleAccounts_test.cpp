@@ -1,8 +1,9 @@
 // The sample back end's memory of what a session did to its account: the
-// social accounts released or bound.
+// social accounts released or bound, and the recipient of an exchange order.
 #include <gtest/gtest.h>
 
 #include "SampleBindings.h"
+#include "SampleExchange.h"
 
 namespace tools_sample_accounts {
 
@@ -46,6 +47,28 @@ TEST_F(SampleBindingsTest, AReleaseOrABindingTheServerGrantedShowsInTheSessionsL
     EXPECT_EQ(listed("SIDB"), (V{0, 3}));
     change("API_RELIEVEBOUND", "", ns::Value(0));
     EXPECT_EQ(listed(""), (V{0, 3}));
+}
+
+TEST(SampleExchangeOrders, TheOrdersQueryNamesTheRecipientTypedInItsSession) {
+    SampleExchange exchange;
+    auto query = [&exchange](const std::string& session) {
+        ns::Value e = envelope(session, ns::Value::dictionary({{"orderId", 9001}}));
+        exchange.annotate("API_USERPOINT_EXCHANGEDETAIQUERY", e);
+        return e["rparams"];
+    };
+    ns::Value details = envelope("SIDA", ns::Value::dictionary({{"orderId", 9001},
+                                                                {"mobile", "13800138000"},
+                                                                {"name", "欧阳一"},
+                                                                {"address", "上海市长宁区虹桥路1号"}}));
+    exchange.annotate("API_USERPOINT_EXCHANGEDETAILOBJECTRULER", details);
+    const ns::Value mine = query("SIDA");
+    EXPECT_EQ(mine["_order9001"].stringValue(), "1");
+    EXPECT_EQ(mine["_name"].stringValue(), "欧阳一");
+    EXPECT_EQ(mine["_mobile"].stringValue(), "13800138000");
+    EXPECT_EQ(mine["_address"].stringValue(), "上海市长宁区虹桥路1号");
+    const ns::Value other = query("SIDB");
+    EXPECT_FALSE(other["_order9001"].exists());
+    EXPECT_FALSE(other["_name"].exists());
 }
 
 }  // namespace tools_sample_accounts

@@ -5,6 +5,7 @@
 
 #include "app/points/BetExchangeFormController.h"
 #include "app/points/BetExchangeInfoView.h"
+#include "app/points/BetExchangeResultController.h"
 #include "app/points/ExchangeRecordViewController.h"
 #include "app/points/tests/ExchangeTestSupport.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -102,6 +103,21 @@ TEST_F(ExchangeFormTest, AcceptedRefreshesTheRecordsRefusedOpensNothing) {
     EXPECT_EQ(topClass(), "BetExchangeResultController");
     EXPECT_EQ(count(315), 2u);
     EXPECT_EQ(records->dataArray()[0]["recordFlag"].intValue(), 1);
+}
+
+// The result shows the order with the recipient as typed.
+TEST_F(ExchangeFormTest, TheResultShowsTheRecipientTyped) {
+    auto form = openForm(0);
+    fill(form, "13800138000", "欧阳一", "上海市长宁区虹桥路1号");
+    tap(form->saveButton());
+    answerAlert("确定");
+    settle();
+    ASSERT_EQ(topClass(), "BetExchangeResultController");
+    const std::string shown =
+        texts(*std::static_pointer_cast<BetExchangeResultController>(nav->topViewController())->scrollView());
+    EXPECT_NE(shown.find("|欧阳一|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("|上海市长宁区虹桥路1号|"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("旅客小周"), std::string::npos) << shown;
 }
 
 TEST_F(ExchangeFormTest, OrderCardStateFlags) {
