@@ -50,7 +50,9 @@ void SampleMonitor::adjust(const std::string& api, const ns::Value& envelope, ns
                 if (block["normal"].boolValue()) continue;
                 t.abnormal.insert(type);
                 if (t.off.count(type)) {
+                    // Among the normal items it reads as what it is now, not as the finding.
                     block.set("normal", true);
+                    block.set("itemStatus", kSwitchedOffText);
                     items.set(key, block);
                 }
             }

@@ -3,7 +3,8 @@
 // request's "rsid"; none when it is empty) and trip, the reminders switched off (不再提醒, a
 // successful API_TICKET_MONITOR_REMIND of "tid" and "itemType"). It works on
 // the reply the reply file chose: the trip's monitor list
-// (API_TICKET_MONITOR_LIST) shows a switched-off item as normal, and once
+// (API_TICKET_MONITOR_LIST) shows a switched-off item as normal, with the
+// state text kSwitchedOffText, and once
 // every item the list found abnormal is off, the trip's journey detail
 // (API_MYJOURNEYNEW_GETDETAIL) reports its ticket as normal
 // ("tktMonitorStatus" "0" in place of "1"). Safe across the server's worker
@@ -19,6 +20,8 @@
 
 class SampleMonitor {
 public:
+    static constexpr const char* kSwitchedOffText = "已关闭提醒";
+
     void adjust(const std::string& apiName, const ns::Value& envelope, ns::Value& reply);
 
 private:

@@ -18,7 +18,9 @@ ns::Value ok(const ns::Value& pdata) {
 }
 // HU7601's monitor list as the reply file gives it: kind and price abnormal.
 ns::Value monitorList() {
-    auto block = [](int type, bool normal) { return ns::Value::dictionary({{"itemType", type}, {"normal", normal}}); };
+    auto block = [](int type, bool normal) {
+        return ns::Value::dictionary({{"itemType", type}, {"normal", normal}, {"itemStatus", normal ? "正常" : "异常"}});
+    };
     return ok(ns::Value::dictionary({{"tktMoniItems", ns::Value::dictionary({{"tktStatusDetail", block(1, true)},
                                                                             {"tktTypeDetail", block(2, false)},
                                                                             {"tktPriceDetail", block(3, false)},
@@ -29,11 +31,22 @@ class SampleMonitorTest : public ::testing::Test {
 protected:
     // The items the list shows normal, in block order, for a session.
     std::vector<bool> listed(const std::string& session) {
+        std::vector<bool> out;
+        for (const auto& item : items(session)) out.push_back(item["normal"].boolValue());
+        return out;
+    }
+    // The state texts the list shows, in block order.
+    std::vector<std::string> statusTexts(const std::string& session) {
+        std::vector<std::string> out;
+        for (const auto& item : items(session)) out.push_back(item["itemStatus"].stringValue());
+        return out;
+    }
+    std::vector<ns::Value> items(const std::string& session) {
         ns::Value reply = monitorList();
         monitor.adjust("API_TICKET_MONITOR_LIST", envelope(session, ns::Value::dictionary({{"tid", 5203002}})), reply);
-        std::vector<bool> out;
+        std::vector<ns::Value> out;
         for (const char* key : {"tktStatusDetail", "tktTypeDetail", "tktPriceDetail", "psgInfoDetail"})
-            out.push_back(reply["presp"]["pdata"]["tktMoniItems"][key]["normal"].boolValue());
+            out.push_back(reply["presp"]["pdata"]["tktMoniItems"][key]);
         return out;
     }
     void remind(const std::string& session, const char* type, bool success = true) {
@@ -61,6 +74,9 @@ TEST_F(SampleMonitorTest, ASwitchedOffReminderStaysOffInItsSessionAndTheLastClea
     EXPECT_EQ(listed("SIDA"), (V{true, true, false, true}));
     remind("SIDA", "3");
     EXPECT_EQ(listed("SIDA"), (V{true, true, true, true}));
+    // A switched-off item no longer reads as the finding.
+    const std::string off = SampleMonitor::kSwitchedOffText;
+    EXPECT_EQ(statusTexts("SIDA"), (std::vector<std::string>{"正常", off, off, "正常"}));
     EXPECT_EQ(detailStatus("SIDA"), "0");
     // Another session, and a caller without one, see the reply file's trip.
     EXPECT_EQ(listed("SIDB"), (V{true, false, false, true}));
