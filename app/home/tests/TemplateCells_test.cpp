@@ -103,6 +103,35 @@ TEST_F(TemplateCells, EachShowsItsTextsAndNothingOfTheServiceBefore) {
     }
 }
 
+struct RecordingCellDelegate : TemplateCollectionViewCellDelegate {
+    std::vector<std::pair<std::string, ns::Value>> opened;
+    void templateCellButtonClick(TemplateBaseCollectionViewCell&, ui::Control*, const std::string& pageId,
+                                 const ns::Value& data) override {
+        opened.emplace_back(pageId, data);
+    }
+};
+
+// The tag of template 12 opens what the cell opens, page and input alike.
+TEST_F(TemplateCells, TheTagOfTemplate12OpensTheCellsPage) {
+    auto cell = TemplateID12Cell::createWithFrame({0, 0, 320, 103});
+    auto delegate = std::make_shared<RecordingCellDelegate>();
+    cell->setDelegate(delegate);
+    window->addSubview(cell);
+    cell->setServiceModel(service(12, ns::Value::dictionary({{"ju", "110502"},
+                                                             {"bu", "查看"},
+                                                             {"pm", R"({"ju": {"from": "home"}})"}})));
+    cell->layoutIfNeeded();
+    auto touch = ui::testing::tap(*cell->contentButton());
+    ASSERT_TRUE(touch);
+    EXPECT_EQ(touch->view().get(), cell->contentButton().get());
+    ASSERT_EQ(delegate->opened.size(), 1u);
+    EXPECT_EQ(delegate->opened[0].first, cell->nextViewControllerID());
+    EXPECT_EQ(delegate->opened[0].first, "110502");
+    EXPECT_EQ(delegate->opened[0].second, cell->nextViewControllerInputData());
+    EXPECT_EQ(delegate->opened[0].second["from"].stringValue(), "home");
+    cell->removeFromSuperview();
+}
+
 // A tile reused for a longer text shows it whole: its labels are not as
 // narrow as the text it showed before.
 TEST_F(TemplateCells, AReusedTileShowsALongerTextWhole) {
