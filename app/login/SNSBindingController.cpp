@@ -102,13 +102,14 @@ ui::TableViewCellPtr SNSBindingController::tableViewCellForRowAtIndexPath(ui::Ta
     if (path.row < 0 || path.row >= static_cast<long>(aryBiding_.size())) return cell;
     const long long type = aryBiding_[static_cast<std::size_t>(path.row)];
     cell->titleLabel()->setText(titleForType(type));
-    cell->contLabel()->setText(isBidingForType(type) ? "已绑定" : "未绑定");
+    // No state is claimed before the server has given one.
+    cell->contLabel()->setText(!listKnown_ ? "" : isBidingForType(type) ? "已绑定" : "未绑定");
     return cell;
 }
 
 void SNSBindingController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
-    if (path.row < 0 || path.row >= static_cast<long>(aryBiding_.size())) return;
+    if (!listKnown_ || path.row < 0 || path.row >= static_cast<long>(aryBiding_.size())) return;
     const long long type = aryBiding_[static_cast<std::size_t>(path.row)];
     if (isBidingForType(type)) {
         relieveboundType_ = type;
@@ -176,6 +177,7 @@ void SNSBindingController::serviceDidFinishLoad(const std::shared_ptr<ZelService
             return;
         }
         aryBidingList_.clear();
+        listKnown_ = true;
         const ns::Value& bound = pdata["boundedStatus"];
         if (bound.isArray())
             for (std::size_t i = 0; i < bound.count(); ++i) aryBidingList_.push_back(bound[i].longLongValue());

@@ -40,6 +40,7 @@ public:
 
     const std::vector<long long>& aryBiding() const { return aryBiding_; }
     const std::vector<long long>& aryBidingList() const { return aryBidingList_; }
+    bool listKnown() const { return listKnown_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
     long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
@@ -60,6 +61,8 @@ private:
 
     std::vector<long long> aryBiding_;
     std::vector<long long> aryBidingList_;
+    // Whether the server has told the states yet (a refusal tells none).
+    bool listKnown_ = false;
     long long relieveboundType_ = -1;
     std::shared_ptr<ui::TableView> tableView_;
 };

@@ -81,8 +81,8 @@ TEST_F(Binding, TheListComesFromTheServer) {
     auto screen = open();
     EXPECT_EQ(screen->title(), "合作账号绑定");
     EXPECT_EQ(screen->aryBiding(), (std::vector<long long>{0, 2, 3}));
-    // Until the answer every row reads unbound.
-    EXPECT_EQ(states(*screen), (std::vector<std::string>{"新浪微博:未绑定", "QQ:未绑定", "微信:未绑定"}));
+    // Until the answer no row claims a state.
+    EXPECT_EQ(states(*screen), (std::vector<std::string>{"新浪微博:", "QQ:", "微信:"}));
     ASSERT_TRUE(settle());
     EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{0}));
     EXPECT_EQ(states(*screen), (std::vector<std::string>{"新浪微博:已绑定", "QQ:未绑定", "微信:未绑定"}));
@@ -189,6 +189,22 @@ TEST_F(Binding, ARefusalChangesNoStateAndSaysWhy) {
     EXPECT_EQ(ZelRequestAdapter::liveCount(), 0u);
     EXPECT_EQ(storedTypes(), (std::vector<long long>{0}));
     EXPECT_EQ(states(*screen), known);
+}
+
+// Refused before any list (the first call failing): no state is known, and a
+// row starts nothing.
+TEST_F(Binding, ARefusedFirstListClaimsNoState) {
+    logIn();
+    service_testing::useServer("http://127.0.0.1:" + std::to_string(service_testing::closedPort()));
+    auto screen = open();
+    settle();
+    reply(*screen, SNSBindingController::kBoundListApi, R"({"perrcode": 1001, "perrmsg": "登录已过期，请重新登录"})");
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"登录已过期，请重新登录"}));
+    EXPECT_EQ(states(*screen), (std::vector<std::string>{"新浪微博:", "QQ:", "微信:"}));
+    select(*screen, 0);
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_FALSE(WeiboServiceManager::weiboServiceByType(0)->authorizationPending());
+    EXPECT_EQ(ZelRequestAdapter::liveCount(), 0u);
 }
 
 TEST_F(Binding, QQBindsTheTokenItHolds) {
