@@ -457,13 +457,36 @@ void SampleSocial::tqq(const std::string& path, const sample_http::Request& req,
                                         {"data", ns::Value::dictionary({{"id", std::to_string(nextId_++)}})}}));
 }
 
-// ---- Qzone: the share form ----
+// ---- Qzone: the QQ app's consent page and the share form ----
 
 void SampleSocial::qzone(const std::string& path, const sample_http::Request& req, sample_http::Response& res) {
     namespace d = sample_social_detail;
     auto fail = [&](long ret, const std::string& msg) {
         d::json(res, ns::Value::dictionary({{"ret", ret}, {"msg", msg}}));
     };
+    if (path == "/oauth2.0/authorize" && req.method == "GET") {
+        // The answer goes back through the program's own scheme, with the state it was given.
+        const std::string appId = d::setting("qq.appId");
+        const std::string redirect = "tencent" + appId + "://qzapp/auth";
+        const std::string state = req.param("state");
+        if (req.param("client_id") != appId || req.param("redirect_uri") != redirect ||
+            req.param("response_type") != "token" || state.empty()) {
+            res.status = 400;
+            res.contentType = "text/plain; charset=utf-8";
+            res.body = "invalid_request\n";
+            return;
+        }
+        std::string token, openId;
+        {
+            std::lock_guard lock(mutex_);
+            token = "QZ" + d::randomHex(12);
+            openId = "OPENID" + std::to_string(nextId_++);
+        }
+        d::page(res, "QQ授权",
+                redirect + "#access_token=" + token + "&openid=" + openId + "&expires_in=7776000&state=" + d::rfc3986(state),
+                redirect + "#error=access_denied&state=" + d::rfc3986(state));
+        return;
+    }
     if (path != "/share/add_share" || req.method != "POST") {
         res.status = 404;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The local peers of the three social services, under /social/sina/,
-// /social/tqq/ and /social/qzone/: their authorisation pages, token
+// /social/tqq/ and /social/qzone/ (where the QQ app's consent page stands
+// in for the QQ app): their authorisation pages, token
 // endpoints and posts, checking what a client sends byte for byte (sorted
 // forms, percent escapes, multipart layouts, OAuth 1.0 signatures). Keys,
 // secrets and the redirect address come from the settings, as the program

@@ -506,6 +506,21 @@ TEST_F(Qzone, TheQQAnswerIsTakenWhilePendingAndTheShareIsAForm) {
     qzone()->startAuthorizeWithViewController(root, d);
     ASSERT_TRUE(qzone()->tencentOAuth());
     EXPECT_EQ(qzone()->tencentOAuth()->permissions(), QZoneService::permissions());
+    // The QQ app is its consent page, opened with the state; the peer takes only its own app.
+    const auto& opened = ui::Application::sharedApplication()->openedSystemURLs();
+    ASSERT_FALSE(opened.empty());
+    const std::string consent = opened.back();
+    EXPECT_EQ(consent, tencent::TencentOAuth::authorizationURL("1104512345", QZoneService::permissions(),
+                                                               qzone()->tencentOAuth()->state()));
+    EXPECT_NE(consent.find("&state=" + qzone()->tencentOAuth()->state()), std::string::npos) << consent;
+    long status = 0;
+    std::string other = consent;
+    other.replace(other.find("client_id=") + 10, 10, "9999999999");
+    fetch(other, &status);
+    EXPECT_EQ(status, 400);
+    EXPECT_NE(link(fetch(consent, &status), "授权").find("&state=" + qzone()->tencentOAuth()->state()),
+              std::string::npos);
+    EXPECT_EQ(status, 200);
     tencent::OAuth::HandleOpenURL("tencent1104512345://qzapp/auth#access_token=QT&openid=OPEN1&expires_in=100&state=" +
                                   qzone()->tencentOAuth()->state());
     EXPECT_EQ(d->events, (std::vector<std::string>{"success"}));

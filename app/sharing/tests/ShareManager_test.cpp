@@ -18,6 +18,7 @@
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "mf/MessageComposeViewController.h"
 #include "ns/UserDefaults.h"
+#include "services/TencentOAuth.h"
 #include "services/WXApi.h"
 #include "ui/Application.h"
 #include "ui/Pasteboard.h"
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         if (auto m = ShareManager::sharedInstance(); m->sheet) m->sheet->dismissWithClickedButtonIndex(-1, false);
+        tencent::TencentOAuth::setInstalledForTesting(false);
         SharingTest::TearDown();
     }
     static std::shared_ptr<ShareManager> manager() { return ShareManager::sharedInstance(); }
@@ -276,6 +278,46 @@ TEST_F(Manager, QzoneWithoutTheQQAppShowsOnlyItsAlert) {
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"对不起，您未安装qq客户端，请先使用云翼账户登录!"}));
     EXPECT_FALSE(manager()->weiboRequestAdapter);
     EXPECT_FALSE(LoadingView::getInstance()->isLoading());
+}
+
+// With the QQ app: its consent page opens carrying the authorisation's state,
+// its 授权 comes back through the program's scheme, and the share reaches the
+// peer; an answer forged without that state is not taken.
+TEST_F(Manager, AQzoneShareCompletesThroughTheQQApp) {
+    tencent::TencentOAuth::setInstalledForTesting(true);
+    logIn();
+    auto app = ui::Application::sharedApplication();
+    const std::size_t opened = app->openedSystemURLs().size();
+    ShareManager::shareImage(picture, "t", "c", "一起飞", root, false, std::vector<std::string>{"QQ空间"});
+    choose("QQ空间");
+    ASSERT_EQ(app->openedSystemURLs().size(), opened + 1);
+    const std::string consent = app->openedSystemURLs().back();
+    EXPECT_TRUE(ns::hasPrefix(consent, origin() + "/social/qzone/oauth2.0/authorize?")) << consent;
+    auto qzone = WeiboServiceManager::weiboServiceByType(2);
+    ASSERT_TRUE(qzone->authorizationPending());
+    const std::string ok = link(fetch(consent), "授权");
+    ASSERT_NE(ok.find("#access_token="), std::string::npos) << consent;
+
+    std::string forged = ok;
+    forged.replace(forged.find("state=") + 6, std::string::npos, "0000");
+    app->deliverOpenURL(forged);
+    ui::testing::advance(0.5);
+    EXPECT_TRUE(qzone->authorizationPending());
+    EXPECT_FALSE(qzone->isLogined());
+
+    app->deliverOpenURL(ok);
+    ASSERT_TRUE(ns::Clock::runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, 10));
+    EXPECT_EQ(alertTitle(), "分享成功");
+    takeAlerts();
+    const ns::Value log = peerLog("qzone");
+    ASSERT_GE(log.count(), 1u);
+    EXPECT_EQ(log[log.count() - 1]["path"].stringValue(), "/social/qzone/share/add_share");
+    EXPECT_NE(lastBody("qzone").find("comment=%E4%B8%80%E8%B5%B7%E9%A3%9E"), std::string::npos) << lastBody("qzone");
+    // The token is the account's binding now.
+    auto user = LocalDataManager::getActiveUser();
+    ASSERT_EQ(user->userTwitters.size(), 1u);
+    EXPECT_EQ(user->userTwitters[0]->twitterType, 2);
+    EXPECT_EQ(user->userTwitters[0]->twitterKey, qzone->accessToken());
 }
 
 TEST_F(Manager, TheChatRoadsCarryThePictureAndTheLinkOnlyFromTheSheet) {

@@ -8,6 +8,7 @@
 #include "ns/Singleton.h"
 #include "ns/String.h"
 #include "services/AlipaySDK.h"
+#include "ui/Application.h"
 
 ZEL_DEFINE_CLASS_NAMED(tencent::TencentOAuth, "TencentOAuth")
 
@@ -59,13 +60,28 @@ void TencentOAuth::setInstalledForTesting(bool installed) {
 
 bool TencentOAuth::authorize(const std::vector<std::string>& permissions, bool) {
     if (!iphoneQQInstalled() || appId_.empty()) return false;
+    const std::string state = ns::crypto::hexString(ns::crypto::randomBytes(16));
+    // The QQ app only hears of the authorisation through this address, so it
+    // carries the state the answer has to bring back.
+    auto app = ui::Application::sharedApplication();
+    if (!app || !app->openURL(authorizationURL(appId_, permissions, state))) return false;
     permissions_ = permissions;
     pending_ = true;
-    state_ = ns::crypto::hexString(ns::crypto::randomBytes(16));
+    state_ = state;
     auto s = tencent_oauth_detail::state();
     std::lock_guard lock(s->mutex);
     s->current = self<TencentOAuth>();
     return true;
+}
+
+std::string TencentOAuth::authorizationURL(const std::string& appId, const std::vector<std::string>& permissions,
+                                           const std::string& state) {
+    auto escape = [](const std::string& v) { return ns::percentEncode(v, {}, ns::kURLReservedCharacters); };
+    std::string scope;
+    for (const auto& p : permissions) scope += (scope.empty() ? "" : ",") + p;
+    return ns::Settings::shared()->string("qq.openApiHost") + "/oauth2.0/authorize?response_type=token&client_id=" +
+           escape(appId) + "&redirect_uri=" + escape("tencent" + appId + "://qzapp/auth") + "&scope=" + escape(scope) +
+           "&state=" + escape(state);
 }
 
 bool TencentOAuth::handleOpenURL(const std::string& url) {

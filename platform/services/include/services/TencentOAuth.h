@@ -1,7 +1,9 @@
 #pragma once
 // The QQ client library's authorisation (TencentOAuth): the installed flag,
 // an authorisation that switches to the QQ app and waits, and the answer
-// that comes back through the program's "tencent<appId>" scheme. The
+// that comes back through the program's "tencent<appId>" scheme. The QQ app
+// is the consent page of the open platform (the setting "qq.openApiHost"),
+// opened as a web address (authorizationURL) that carries the state. The
 // stand-in takes an answer only while its own authorisation is pending, and
 // only with the state that authorisation was given:
 //   tencent<appId>://qzapp/auth#access_token=T&openid=O&expires_in=N&state=S
@@ -34,8 +36,14 @@ public:
     // Overrides the setting until the next reset.
     static void setInstalledForTesting(bool installed);
 
-    // Opens the QQ app for consent; false without it.
+    // Opens the QQ app for consent; false without it, or when its address
+    // cannot be opened.
     bool authorize(const std::vector<std::string>& permissions, bool inSafari);
+    // <qq.openApiHost>/oauth2.0/authorize?response_type=token&client_id=<appId>
+    //   &redirect_uri=tencent<appId>://qzapp/auth&scope=<permissions, comma-separated>&state=<state>
+    // with each value percent-escaped.
+    static std::string authorizationURL(const std::string& appId, const std::vector<std::string>& permissions,
+                                        const std::string& state);
     bool isPending() const { return pending_; }
     // The state of the pending authorisation; empty when none waits.
     const std::string& state() const { return state_; }
