@@ -229,6 +229,8 @@ void TicketMonitorViewController::notRemindSuccessWithType(int itemType) {
         auto moved = *it;
         moved->setIsNormal(true);
         moved->setIsOpen(false);
+        // Among the normal items it reads as what it is now, not as the finding.
+        moved->setModelStatus(ns::Value(kSwitchedOffText));
         abNormalList_.erase(it);
         auto at = std::find_if(normalList_.begin(), normalList_.end(),
                                [itemType](const auto& m) { return m && m->modelType() > itemType; });

@@ -32,6 +32,8 @@ class TicketMonitorViewController : public ZelUIViewController,
     ZEL_OBJECT(TicketMonitorViewController, ZelUIViewController)
 public:
     using Items = std::vector<std::shared_ptr<TicketMonitorModel>>;
+    // The state text of an item whose reminder was switched off.
+    static constexpr const char* kSwitchedOffText = "已关闭提醒";
 
     static std::shared_ptr<TicketMonitorViewController> createWithActivityInfo(std::shared_ptr<ActivityInfo> trip);
     void init() override;

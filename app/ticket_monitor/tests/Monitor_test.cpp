@@ -206,6 +206,9 @@ TEST_F(MonitorTest, SwitchingRemindersOff) {
     EXPECT_EQ(types(m->normalList()), (std::vector<long>{1, 3, 4}));
     EXPECT_FALSE(m->normalList()[1]->isOpen());
     EXPECT_TRUE(m->normalList()[1]->isNormal());
+    // It no longer reads 异常 among the normal items.
+    EXPECT_EQ(m->normalList()[1]->modelStatus().stringValue(), TicketMonitorViewController::kSwitchedOffText);
+    EXPECT_EQ(m->normalList()[0]->modelStatus().stringValue(), "正常");
     EXPECT_EQ(sections(*m), 3);
     EXPECT_EQ(listener->told, 0);
     // The last one: two sections, the delegate told once.
