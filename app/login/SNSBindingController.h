@@ -40,7 +40,6 @@ public:
 
     const std::vector<long long>& aryBiding() const { return aryBiding_; }
     const std::vector<long long>& aryBidingList() const { return aryBidingList_; }
-    bool listKnown() const { return listKnown_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
     long tableViewNumberOfRowsInSection(ui::TableView& tableView, long section) override;
