@@ -476,10 +476,10 @@ void SampleSocial::qzone(const std::string& path, const sample_http::Request& re
             res.body = "invalid_request\n";
             return;
         }
-        std::string token, openId;
+        const std::string token = "QZ" + d::randomHex(12);
+        std::string openId;
         {
             std::lock_guard lock(mutex_);
-            token = "QZ" + d::randomHex(12);
             openId = "OPENID" + std::to_string(nextId_++);
         }
         d::page(res, "QQ授权",
