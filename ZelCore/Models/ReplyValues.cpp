@@ -51,6 +51,10 @@ const ns::Value& dataPart(const ns::Value& reply) {
     return pdata.isDictionary() ? pdata : ns::absentValue();
 }
 
+bool passGranted(const ns::Value& reply) {
+    return BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]) && BaseResponse::perrcodeOf(reply["code"]) == 0;
+}
+
 ns::Error missingDataError() { return ns::Error(BaseResponse::errorDomain(), -999, ns::Value()); }
 
 }  // namespace reply_values

@@ -297,8 +297,14 @@ void BoardCardViewController::addWallet() {
 }
 
 void BoardCardViewController::getPassSuccess(const ns::Value& reply) {
-    auto pass = checkinCalls::walletPass(reply);
-    if (!pass) return;
+    using board_card_detail::member;
+    // Only the pass of the boarding pass on show.
+    auto pass = checkinCalls::walletPass(reply, member(journeyData_, "tktNo").value_or(""),
+                                         member(journeyData_, "flightNo").value_or(""));
+    if (!pass) {
+        checkinCalls::refuseWalletPass(reply);
+        return;
+    }
     auto sheet = pk::AddPassesViewController::createWithPass(pass);
     sheet->setDelegate(self<BoardCardViewController>());
     if (auto* nav = navigationController()) nav->presentViewController(sheet, true);

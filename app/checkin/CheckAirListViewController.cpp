@@ -114,7 +114,9 @@ PassengerInfoPtr CheckAirListViewController::passengerOf(const TravelInfo& j) {
 }
 
 void CheckAirListViewController::getCheckSeatMap(const std::shared_ptr<TravelInfo>& journey) {
-    if (journey) send(checkinCalls::kSeatMap, seatMapParams(*journey));
+    if (!journey) return;
+    mapAsked_ = seatMapParams(*journey);
+    send(checkinCalls::kSeatMap, *mapAsked_);
 }
 
 void CheckAirListViewController::infoViewTapped(ui::Button& sender) { getCheckSeatMap(journeyAt(sender.tag())); }
@@ -138,6 +140,11 @@ void CheckAirListViewController::getCheckSeatMapSuccess(const ns::Value& reply) 
     const ns::Value& d = pdata(reply);
     if (integer(d["errCode"]) != 0) {
         alert(std::string("获取座位图失败"), text(d["errMsg"]), "确定");
+        return;
+    }
+    // A check-in on another trip's map would seat the traveller on that trip.
+    if (!mapAsked_ || !seatMapMatches(d, *mapAsked_)) {
+        alert(std::string("获取座位图失败"), std::string(kOtherMapText), "确定");
         return;
     }
     auto seat = CheckInSelectSeatController::create();

@@ -7,6 +7,7 @@
 // "座位信息" opens the seat information of a checked-in one.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ZelCore/Models/TravelInfo.h"
@@ -53,6 +54,7 @@ private:
 
     ns::Value requestJourneyPara_;
     bool needRequest_ = false;
+    std::optional<ns::Value> mapAsked_;  // the parameters of the last seat map asked for
     std::vector<std::shared_ptr<TravelInfo>> airListrray_;
     ui::TableViewPtr tableView_;
 };

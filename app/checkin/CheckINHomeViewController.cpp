@@ -279,6 +279,10 @@ void CheckINHomeViewController::replyArrived(long api, const ns::Value& reply) {
         alert(std::string("获取座位图失败"), text(pdata(reply)["errMsg"]), "确定");
         return;
     }
+    if (!seatMapMatches(pdata(reply), seatMapParams(inputDataForSeat_.value_or(ns::Value::emptyDictionary())))) {
+        alert(std::string("获取座位图失败"), std::string(kOtherMapText), "确定");
+        return;
+    }
     auto seat = FunctionProxy::makeScreen("CheckInSelectSeatController");
     if (!seat) return;
     seat->setValueForKey("seatData", pdata(reply));

@@ -1,6 +1,7 @@
 #include "app/checkin/CheckinCalls.h"
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/CustomAlertView.h"
@@ -51,11 +52,48 @@ ui::ImagePtr imageFromBytes(const ns::Value& array) {
     return ui::Image::imageWithData(data);
 }
 
-pk::PassPtr walletPass(const ns::Value& reply) {
-    if (reply["code"].exists() && integer(reply["code"]) != 0) return nullptr;
+namespace {
+
+std::string digitsOf(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+bool isPassOf(const pk::Pass& pass, const std::string& ticket, const std::string& flight) {
+    // The serial number is the ticket's, a coupon number ("-1") may follow.
+    std::string serial = pass.serialNumber();
+    const auto dash = serial.rfind('-');
+    const std::string coupon = dash == std::string::npos ? std::string() : serial.substr(dash + 1);
+    if (!coupon.empty() && coupon.size() <= 2 && digitsOf(coupon) == coupon) serial.resize(dash);
+    if (digitsOf(ticket).empty() || digitsOf(serial) != digitsOf(ticket)) return false;
+    if (flight.empty()) return true;
+    const std::string& description = pass.localizedDescription();
+    return description.compare(0, description.find(' '), flight) == 0;
+}
+
+}  // namespace
+
+pk::PassPtr walletPass(const ns::Value& reply, const std::string& ticket, const std::string& flight) {
+    if (!reply_values::passGranted(reply)) return nullptr;
     const ns::Data data = bytes(pdata(reply)["pkPassData"]);
     if (data.empty()) return nullptr;
-    return pk::Pass::createWithData(data);
+    auto pass = pk::Pass::createWithData(data);
+    return pass && isPassOf(*pass, ticket, flight) ? pass : nullptr;
+}
+
+bool seatMapMatches(const ns::Value& map, const ns::Value& params) {
+    const ns::Value& trip = map["checkinTravelInfo"];
+    const std::string ticket = text(params["tktNo"]), flight = text(params["fltno"]), date = text(params["flightDate"]);
+    if (!ticket.empty() && digitsOf(text(map["passengerInfo"]["tktNum"])) != digitsOf(ticket)) return false;
+    if (!flight.empty() && text(trip["fltno"]) != flight) return false;
+    return date.empty() || text(trip["flightDate"]) == date;
+}
+
+void refuseWalletPass(const ns::Value& reply) {
+    const std::string message = reply_values::passGranted(reply) ? std::string() : perrmsg(reply);
+    alert(std::nullopt, message.empty() ? "无法添加登机牌" : message, "确定");
 }
 
 bool contactChangeDone(const ns::Value& reply) {

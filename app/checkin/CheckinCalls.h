@@ -42,9 +42,21 @@ std::string text(const ns::Value& v);
 ns::Data bytes(const ns::Value& array);
 // The picture the bytes of "buf" encode, or null.
 ui::ImagePtr imageFromBytes(const ns::Value& array);
-// The Wallet pass of an API 83 reply: only with the top-level "code" missing
-// or 0 and bytes that make a valid pass; null otherwise.
-pk::PassPtr walletPass(const ns::Value& reply);
+// The Wallet pass of an API 83 reply for the boarding pass of ticket and
+// flight: only when the reply grants it (reply_values::passGranted) and its
+// bytes make a valid pass of that ticket (its serial number, a coupon number
+// may follow) and flight (the first word of its description; an empty flight is
+// not compared); null otherwise.
+pk::PassPtr walletPass(const ns::Value& reply, const std::string& ticket, const std::string& flight);
+// Says why no pass is offered: the server's "perrmsg", or 无法添加登机牌.
+void refuseWalletPass(const ns::Value& reply);
+
+// Whether a seat map (the "pdata" of API 201) is of the coupon asked for: its
+// passenger's ticket ("passengerInfo"."tktNum"), flight and date
+// ("checkinTravelInfo"."fltno", "flightDate") those of the request's "tktNo",
+// "fltno" and "flightDate"; what the request leaves out is not compared.
+bool seatMapMatches(const ns::Value& map, const ns::Value& params);
+inline constexpr const char* kOtherMapText = "座位图与该客票不符，请稍后再试";
 
 // The program's alert; nullopt title: none.
 ui::AlertViewPtr alert(std::optional<std::string> title, std::optional<std::string> message,

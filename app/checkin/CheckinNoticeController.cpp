@@ -148,6 +148,10 @@ void CheckinNoticeController::getCheckSeatMapSuccess(const ns::Value& reply) {
         checkinCalls::alert(std::string("获取座位图失败"), checkinCalls::text(d["errMsg"]), "确定");
         return;
     }
+    if (!checkinCalls::seatMapMatches(d, seatMapParams(data()))) {
+        checkinCalls::alert(std::string("获取座位图失败"), std::string(checkinCalls::kOtherMapText), "确定");
+        return;
+    }
     auto seat = FunctionProxy::makeScreen("CheckInSelectSeatController");
     if (!seat) return;
     seat->setValueForKey("seatData", d);

@@ -288,7 +288,7 @@ void CheckinResultSeatInfoViewController::getCheckSeatMapSuccess(const ns::Value
     }
     // A map of another ticket would change that ticket's seat.
     const auto mapTicket = PassengerInfo::text(pdata(reply)["passengerInfo"]["tktNum"]);
-    if (!mapTicket || mapTicket != record().tktNum) {
+    if (!mapTicket || mapTicket != record().tktNum || !seatMapMatches(pdata(reply), seatMapParams(record()))) {
         alert(std::string("修改选座失败"), std::string(kOtherTicketText), "确定");
         return;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/checkin/BoardingPassModel.h"
+#include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinScreen.h"
 #include "app/checkin/PassengerInfo.h"
 #include "cl/LocationManager.h"
@@ -43,7 +44,7 @@ class CheckinResultSeatInfoViewController : public CheckinScreen,
 public:
     static constexpr double kPassBrightness = 0.8;
     static constexpr long kSeatInfoFailedTag = 1, kLocationAlertTag = 2;
-    static constexpr const char* kOtherTicketText = "座位图与该客票不符，请稍后再试";
+    static constexpr const char* kOtherTicketText = checkinCalls::kOtherMapText;
     enum Section : long { kPassenger = 0, kGuide = 1, kQRCode = 2, kNoPass = 3 };
 
     ~CheckinResultSeatInfoViewController() override;

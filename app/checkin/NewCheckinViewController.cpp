@@ -163,6 +163,7 @@ std::optional<bool> NewCheckinViewController::webViewShouldStartLoadWithRequest(
                                     "确定");
             } else {
                 ns::Value params = ns::Value::emptyDictionary();
+                passTicket_ = command->option("tktNo").value_or("");
                 if (auto t = command->option("tktNo")) params.set("ticketNo", *t);
                 if (auto c = command->option("coupon")) params.set("coupon", *c);
                 send(checkinCalls::kWalletPass, params);
@@ -249,8 +250,12 @@ void NewCheckinViewController::goError() {
 
 void NewCheckinViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != checkinCalls::kWalletPass) return;
-    auto pass = checkinCalls::walletPass(reply);
-    if (!pass) return;
+    // The page names no flight: the ticket it asked for must be the pass's.
+    auto pass = checkinCalls::walletPass(reply, passTicket_, "");
+    if (!pass) {
+        checkinCalls::refuseWalletPass(reply);
+        return;
+    }
     auto sheet = pk::AddPassesViewController::createWithPass(pass);
     sheet->setDelegate(self<NewCheckinViewController>());
     if (auto* nav = navigationController()) nav->presentViewController(sheet, true);

@@ -87,6 +87,7 @@ private:
     long checkinType_ = kForSelf;
     ns::Value tripData_;
     std::string lastReqUrl_;
+    std::string passTicket_;  // the ticket whose Wallet pass was asked for
     bool showingFetched_ = false;
     long busyCount_ = 0;
     std::optional<ns::Data> pageBuffer_;

@@ -1,5 +1,6 @@
 #include "app/community/NewViewController.h"
 
+#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/community/CommunityViews.h"
@@ -113,7 +114,9 @@ void NewViewController::download(const std::string& userName) {
 }
 
 void NewViewController::downloadSuccess(const ns::Value& reply) {
-    if (!reply["code"].exists() || reply["code"].intValue() != 0) return;
+    // The image service answers with a top-level "code"; "abc" or null there is no picture.
+    if (!BaseResponse::perrcodeSaysSuccess(reply["code"]) || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0)
+        return;
     const ns::Value& list = reply["data"];
     if (!list.isArray() || list.count() == 0 || list.count() > kMaxPhotoBytes) return;
     ns::Data bytes;

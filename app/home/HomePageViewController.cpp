@@ -10,6 +10,7 @@
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ab/AddressBook.h"
+#include "app/checkin/CheckinCalls.h"
 #include "app/home/AdsView.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/login/JourneyLoginInViewController.h"
@@ -1210,21 +1211,19 @@ void HomePageViewController::boardcardDataSucceed(const ns::Value& reply) {
 
 void HomePageViewController::getPass(const ns::Value& dic) {
     if (!dic.isDictionary()) return;
+    passTicket_ = dic["a"].stringValue();
     invoke(kPassApi, "API_TICKET_PASS",
            ns::Value::dictionary({{"ticketNo", dic["a"].stringValue()}, {"coupon", dic["c"].stringValue()}}), 2);
 }
 
 void HomePageViewController::getPassSuccess(const ns::Value& reply) {
-    const long code = reply["code"].intValue();
-    ns::logDebug("pcode:%ld\n", code);
-    if (code != 0) return;
-    const ns::Value& bytes = reply["presp"]["pdata"]["pkPassData"];
-    if (!bytes.isArray()) return;
-    ns::Data data;
-    data.reserve(bytes.count());
-    for (const auto& b : bytes.asArray()) data.push_back(static_cast<std::uint8_t>(b.longLongValue() & 0xff));
-    auto pass = pk::Pass::createWithData(data);
-    if (!pass) return;
+    ns::logDebug("pcode:%ld\n", BaseResponse::perrcodeOf(reply["code"]));
+    // The dictionary names no flight: the ticket asked for must be the pass's.
+    auto pass = checkinCalls::walletPass(reply, passTicket_, "");
+    if (!pass) {
+        checkinCalls::refuseWalletPass(reply);
+        return;
+    }
     auto screen = pk::AddPassesViewController::createWithPass(pass);
     screen->setDelegate(self<HomePageViewController>());
     if (auto* nav = homeStack()) nav->presentViewController(screen, true);

@@ -262,6 +262,7 @@ private:
     std::vector<std::string> menuFunctionKeyArray_;
     ns::Value checkinDic_;
     std::string flyStatusStartCode_, flyStatusEndCode_;
+    std::string passTicket_;  // the ticket whose Wallet pass getPass asked for
     std::shared_ptr<cl::LocationManager> locationManager_;
     std::shared_ptr<WeiboRequestAdapter> request_;
     bool bFirstLoad_ = false;

@@ -25,9 +25,9 @@ protected:
 
 TEST_F(BoardingPassTest, EachAppearanceFetchesThePassAndShowsItsCode) {
     logIn();
-    auto pass = openPass("880-2153400031");
+    auto pass = openPass("999-2153456789");
     ASSERT_EQ(count(81), 1u);
-    EXPECT_EQ(sent(81)[0], ns::Value::dictionary({{"tktNo", "880-2153400031"}, {"coupon", "1"}, {"source", 2}}));
+    EXPECT_EQ(sent(81)[0], ns::Value::dictionary({{"tktNo", "999-2153456789"}, {"coupon", "1"}, {"source", 2}}));
     EXPECT_EQ(pass->title(), "登机牌");
     EXPECT_EQ(pass->airlineLabel()->text(), "中国国际航空");
     EXPECT_EQ(pass->flightNoLabel()->text(), "(CA1501)");
@@ -76,7 +76,7 @@ TEST_F(BoardingPassTest, TheRecordIsStoredUnderAPrefixedKeyWithoutNullsAndLeaves
     EXPECT_FALSE(record.contains("bdGate"));
     EXPECT_FALSE(stored("MU5183").exists());
     // The QR image holds the passenger's name, flight and seat: it leaves with the record.
-    openPass("880-2153400031");
+    openPass("999-2153456789");
     ASSERT_FALSE(QRImageManager::create()->fileNameArray().empty());
     LocalDataManager::logout();
     EXPECT_FALSE(stored("BoardingPass_MU5183").exists());
@@ -139,7 +139,7 @@ TEST_F(BoardingPassTest, TheScreenIsBrightWhileShownAndGivesTheUsersBrightnessBa
             defaults->setObject(ns::Value(0.45), BoardCardViewController::kBrightnessDefault);
         else
             defaults->removeObjectForKey(BoardCardViewController::kBrightnessDefault);
-        auto pass = openPass("880-2153400031");
+        auto pass = openPass("999-2153456789");
         EXPECT_DOUBLE_EQ(screen->brightness(), 0.8);
         push(ZelUIViewController::create());
         // Without the user's stored value, the one found when the pass showed.
@@ -170,7 +170,7 @@ TEST_F(BoardingPassTest, WalletOffersOnlyAValidPass) {
     EXPECT_TRUE(pk::AddPassesViewController::containsPass(*sheet->pass()));
     EXPECT_FALSE(nav->presentedViewController());
 
-    // A refusal ("code" 1) and bytes that are no pass show nothing.
+    // A refusal ("code" 1) opens no sheet and says so.
     nav->popViewControllerAnimated(false);
     auto refused = openPass("880-2153400088");
     ui::testing::drag({160, 400}, {160, 200});
@@ -178,8 +178,52 @@ TEST_F(BoardingPassTest, WalletOffersOnlyAValidPass) {
     tap(refused->walletButton());
     EXPECT_EQ(count(83), 2u);
     EXPECT_FALSE(nav->presentedViewController());
-    EXPECT_FALSE(checkinCalls::walletPass(ns::Value::dictionary(
-        {{"presp", ns::Value::dictionary({{"pdata", ns::Value::dictionary({{"pkPassData", ns::Value::array({80, 75, 3})}})}})}})));
+    EXPECT_EQ(takeAlert(), "无法添加登机牌");
+}
+
+// A pass is offered only on a reply that grants it, and only the pass of the boarding pass shown.
+TEST_F(BoardingPassTest, TheWalletPassNeedsAGrantingReplyAndTheTicketAndFlightShown) {
+    // CZ3101's pass, serial number 784-2153400777-1.
+    const ns::Value bytes = samplePdata("API_TICKET_PASS", ns::Value::dictionary({{"rparams.ticketNo", "784-2153400777"}}))["pkPassData"];
+    ASSERT_TRUE(bytes.isArray());
+    auto reply = [&](ns::Value perrcode, ns::Value code, ns::Value data) {
+        ns::Value presp = ns::Value::dictionary({{"perrmsg", ""}, {"pdata", ns::Value::dictionary({{"pkPassData", data}})}});
+        if (!perrcode.isAbsent()) presp.set("perrcode", perrcode);
+        ns::Value r = ns::Value::dictionary({{"presp", presp}});
+        if (!code.isAbsent()) r.set("code", code);
+        return r;
+    };
+    const ns::Value none;
+    struct Case {
+        const char* what;
+        ns::Value reply;
+        std::string ticket, flight;
+        bool offered;
+    } cases[] = {
+        {"granted", reply(0, 0, bytes), "784-2153400777", "CZ3101", true},
+        {"no code", reply(0, none, bytes), "784-2153400777", "CZ3101", true},
+        {"no flight to compare", reply(0, 0, bytes), "7842153400777", "", true},
+        {"perrcode 9999", reply(9999, 0, bytes), "784-2153400777", "CZ3101", false},
+        {"perrcode abc", reply("abc", 0, bytes), "784-2153400777", "CZ3101", false},
+        {"perrcode null", reply(ns::Value::null(), 0, bytes), "784-2153400777", "CZ3101", false},
+        {"no perrcode", reply(none, 0, bytes), "784-2153400777", "CZ3101", false},
+        {"code 1", reply(0, 1, bytes), "784-2153400777", "CZ3101", false},
+        {"code abc", reply(0, "abc", bytes), "784-2153400777", "CZ3101", false},
+        {"code null", reply(0, ns::Value::null(), bytes), "784-2153400777", "CZ3101", false},
+        {"another ticket", reply(0, 0, bytes), "880-2153400021", "CZ3101", false},
+        {"a longer ticket", reply(0, 0, bytes), "784-215340077", "CZ3101", false},
+        {"another flight", reply(0, 0, bytes), "784-2153400777", "CA1501", false},
+        {"no pass", reply(0, 0, ns::Value::array({80, 75, 3})), "784-2153400777", "CZ3101", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkinCalls::walletPass(c.reply, c.ticket, c.flight) != nullptr, c.offered) << c.what;
+
+    // The refusal says the server's words when it has some.
+    ns::Value refused = reply(9999, 0, bytes);
+    refused.mutableDictionary()["presp"].set("perrmsg", "拒绝");
+    checkinCalls::refuseWalletPass(refused);
+    EXPECT_EQ(takeAlert(), "拒绝");
+    checkinCalls::refuseWalletPass(reply(0, 0, bytes));
+    EXPECT_EQ(takeAlert(), "无法添加登机牌");
 }
 
 }  // namespace checkin_boarding_pass_test

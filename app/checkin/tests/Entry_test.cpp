@@ -5,6 +5,7 @@
 
 #include "CheckinTestSupport.h"
 #include "app/checkin/CheckAirListViewController.h"
+#include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckInSelectSeatController.h"
 #include "app/checkin/CheckInUserInfoInputController.h"
 #include "app/checkin/CheckinNoticeController.h"
@@ -150,6 +151,48 @@ TEST_F(EntryTest, TheIdentityIsCheckedBeforeTheJourneysAreAsked) {
     nav->popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(count(206), 1u);
+}
+
+// A seat map is taken only for the coupon asked for: its ticket, flight and date.
+TEST_F(EntryTest, ASeatMapOfAnotherTripIsRefused) {
+    const ns::Value asked = ns::Value::dictionary(
+        {{"tktNo", "880-2153400066"}, {"fltno", "HU7605"}, {"flightDate", "2026-05-12"}, {"resource", "0"}});
+    auto map = [](const char* ticket, const char* flight, const char* date) {
+        return ns::Value::dictionary(
+            {{"passengerInfo", ns::Value::dictionary({{"tktNum", ticket}})},
+             {"checkinTravelInfo", ns::Value::dictionary({{"fltno", flight}, {"flightDate", date}})}});
+    };
+    struct Case {
+        const char* what;
+        ns::Value map, params;
+        bool taken;
+    } cases[] = {
+        {"its own", map("880-2153400066", "HU7605", "2026-05-12"), asked, true},
+        {"the ticket without its dash", map("8802153400066", "HU7605", "2026-05-12"), asked, true},
+        {"another ticket", map("880-2153400021", "HU7605", "2026-05-12"), asked, false},
+        {"no ticket", map("", "HU7605", "2026-05-12"), asked, false},
+        {"another flight", map("880-2153400066", "HU7601", "2026-05-12"), asked, false},
+        {"another day", map("880-2153400066", "HU7605", "2026-05-11"), asked, false},
+        {"a request naming only the flight", map("880-2153400021", "HU7605", "2026-05-11"),
+         ns::Value::dictionary({{"fltno", "HU7605"}}), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkinCalls::seatMapMatches(c.map, c.params), c.taken) << c.what;
+
+    // HU7605, the day after tomorrow: its own map, headed with its flight.
+    auto input = openInput();
+    fill(*input, 0, "110101199001011234", "13800138000");
+    input->buttonAction();
+    settle();
+    auto list = std::dynamic_pointer_cast<CheckAirListViewController>(top());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->airListrray().size(), 3u);
+    list->getCheckSeatMap(list->airListrray()[2]);
+    settle();
+    EXPECT_EQ(takeAlert(), "");
+    auto seat = std::dynamic_pointer_cast<CheckInSelectSeatController>(top());
+    ASSERT_TRUE(seat);
+    EXPECT_EQ(seat->seatData()["checkinTravelInfo"]["fltno"].stringValue(), "HU7605");
+    EXPECT_EQ(seat->seatData()["checkinTravelInfo"]["flightDate"], list->airListrray()[2]->flightDate());
 }
 
 TEST_F(EntryTest, AFrequentPassengerPickedStaysWhenTheListCloses) {

@@ -1,12 +1,15 @@
 // The friend card: its texts, the head photo from the cache or the server,
 // and a cache file named only after the user asked for.
 #include <filesystem>
+#include <fstream>
 
 #include "FriendsTestSupport.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/community/NewViewController.h"
+#include "ns/Bundle.h"
 #include "ns/Crypto.h"
 #include "ns/FileManager.h"
+#include "ns/Json.h"
 #include "ui/ImageView.h"
 
 namespace community_testing {
@@ -98,6 +101,32 @@ TEST_F(FriendProfileTest, BytesThatMakeNoPictureOrAreTooManyAreNotKept) {
     card->downloadSuccess(ns::Value::dictionary({{"code", 1}}));
     EXPECT_TRUE(isDefaultPhoto(*card));
     EXPECT_TRUE(tmpFiles().empty());
+}
+
+// The image service's "code" is read as the reply codes are: text or null there is no success.
+TEST_F(FriendProfileTest, APictureComesOnlyWithACodeThatReadsZero) {
+    std::ifstream in(ns::Bundle::mainBundle()->resourcePath() + "/sample-replies/API_ACCOUNT_GETHEAD.json");
+    const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(file);
+    const ns::Value picture = (*file)["cases"][0]["reply"]["data"];
+    ASSERT_TRUE(picture.isArray());
+    auto reply = [&](ns::Value code) {
+        ns::Value r = ns::Value::dictionary({{"data", picture}});
+        if (!code.isAbsent()) r.set("code", code);
+        return r;
+    };
+    auto card = open("zhaomin");
+    for (const auto& refused : {reply("abc"), reply(ns::Value::null()), reply(ns::Value()), reply("0.5")}) {
+        card->downloadSuccess(refused);
+        EXPECT_TRUE(isDefaultPhoto(*card));
+    }
+    ns::Value withPerrcode = reply(0);
+    withPerrcode.set("presp", ns::Value::dictionary({{"perrcode", 9999}}));
+    card->downloadSuccess(withPerrcode);
+    EXPECT_TRUE(isDefaultPhoto(*card));
+    EXPECT_TRUE(tmpFiles().empty());
+    card->downloadSuccess(reply(0));
+    EXPECT_FALSE(isDefaultPhoto(*card));
 }
 
 }  // namespace community_testing

@@ -545,6 +545,9 @@ TEST_F(HomePage, TripServices) {
 
     // Wallet pass: the reply's bytes become a pass on the add-pass screen,
     // which keeps it once added; no "code" counts as success.
+    calls.clear();
+    page->getPass(ns::Value::dictionary({{"a", "784-2153400777"}, {"c", "1"}}));
+    ASSERT_EQ(apis(), (std::vector<long>{83}));
     ns::Value reply = sample("API_TICKET_PASS", 2);
     reply.remove("code");
     page->getPassSuccess(reply);
@@ -556,10 +559,17 @@ TEST_F(HomePage, TripServices) {
     ui::testing::advance(0.6);
     EXPECT_TRUE(pk::AddPassesViewController::containsPass(*add->pass()));
     EXPECT_FALSE(FunctionProxy::rootStack()->presentedViewController());
-    // Bytes that are no pass show nothing.
+    // A refusal, bytes that are no pass and another ticket's pass open no sheet and say so.
+    ns::Value refused = sample("API_TICKET_PASS", 2);
+    refused.mutableDictionary()["presp"].set("perrcode", 9999);
+    refused.mutableDictionary()["presp"].set("perrmsg", "拒绝");
+    page->getPassSuccess(refused);
     page->getPassSuccess(envelope(ns::Value::dictionary({{"pkPassData", ns::Value::array({1, 2, 3})}})));
+    page->getPass(ns::Value::dictionary({{"a", "999-2153456789"}, {"c", "1"}}));
+    page->getPassSuccess(sample("API_TICKET_PASS", 2));
     ui::testing::advance(0.6);
     EXPECT_FALSE(FunctionProxy::rootStack()->presentedViewController());
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"拒绝", "无法添加登机牌", "无法添加登机牌"}));
 }
 
 TEST_F(HomePage, TheTripCardOpensTheFlightTripPageWithTheTripsId) {

@@ -1,5 +1,6 @@
 #include "extensions/watch/Controllers/PassbookInterfaceController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Utils/QRImageManager.h"
 #include "extensions/watch/Network/ZelRequestManeger.h"
@@ -119,13 +120,15 @@ void PassbookInterfaceController::boardcardDataSucceed(const ns::Value& reply) {
 }
 
 void PassbookInterfaceController::getBoardingCard() {
+    // The pass of the trip on show, not whatever pass the server has.
     ZelRequestManeger::invoke(ns::Value::dictionary({{"API", kPassApi}, {"APIKey", "API_TICKET_PASS"}}),
-                              ns::Value::dictionary({{"ticketNo", ""}, {"coupon", ""}}),
+                              ns::Value::dictionary({{"ticketNo", tripDataDic_["pflytknum"].stringValue()},
+                                                     {"coupon", tripDataDic_["pcoupon"].stringValue()}}),
                               self<PassbookInterfaceController>(), 0);
 }
 
 void PassbookInterfaceController::getPassSuccess(const ns::Value& reply) {
-    if (reply["code"].exists() && reply["code"].integerValue() != 0) return;
+    if (!reply_values::passGranted(reply)) return;
     const auto bytes = bytesOf(reply["presp"]["pdata"]["pkPassData"]);
     if (!bytes || !ui::Image::imageWithData(*bytes, 2)) return;
     const std::string mine = qrImageName(tripDataDic_);

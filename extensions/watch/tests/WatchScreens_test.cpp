@@ -468,6 +468,27 @@ TEST_F(WatchScreensTest, BufBytesAreTheLowEightBitsAndOnlyPicturesAreKept) {
     EXPECT_EQ(ExtensionDataManager::getQRImageName(), PassbookInterfaceController::qrImageName(pass->tripData()));
     // The small code shows on this first visit already.
     EXPECT_TRUE(pass->codeImageButton->backgroundImage());
+
+    // The pass call asks for this trip's pass, and only a reply that grants it is kept.
+    pass->getBoardingCard();
+    EXPECT_EQ(lastParams()["ticketNo"], pass->tripData()["pflytknum"]);
+    ASSERT_TRUE(callsEnded());
+    ExtensionDataManager::removeQRImage(*ExtensionDataManager::getQRImageName());
+    const auto passReply = [](ns::Value perrcode, ns::Value code) {
+        return ns::Value::dictionary(
+            {{"code", code},
+             {"presp", ns::Value::dictionary({{"perrcode", perrcode}, {"pdata", ns::Value::dictionary({{"pkPassData", pngList()}})}})}});
+    };
+    const std::pair<const char*, ns::Value> refusals[] = {
+        {"perrcode 9999", passReply(9999, 0)}, {"perrcode abc", passReply("abc", 0)},
+        {"perrcode null", passReply(ns::Value::null(), 0)}, {"code 1", passReply(0, 1)},
+        {"code null", passReply(0, ns::Value::null())}};
+    for (const auto& [what, refused] : refusals) {
+        pass->getPassSuccess(refused);
+        EXPECT_FALSE(ExtensionDataManager::getQRImageName()) << what;
+    }
+    pass->getPassSuccess(passReply(0, 0));
+    EXPECT_EQ(ExtensionDataManager::getQRImageName(), PassbookInterfaceController::qrImageName(pass->tripData()));
 }
 
 // The pass details on both faces: cities, flight and seat each read whole.
