@@ -211,7 +211,7 @@ TEST(RecordSampleReplies, TicketMonitoring) {
 
 TEST(RecordSampleReplies, HomeConfiguration) {
     auto home = split("API_HOMEPAGE_GETCONFIGURE");
-    ASSERT_EQ(home.ok.size(), 3u);
+    ASSERT_EQ(home.ok.size(), 4u);
     ASSERT_EQ(home.failed.size(), 1u);
     EXPECT_TRUE(GetHomePageConfigureResponse::createWithData(home.failed[0])->error());
     // The default case, last: the server's own layout with the coming trip.
@@ -219,7 +219,7 @@ TEST(RecordSampleReplies, HomeConfiguration) {
     ASSERT_FALSE(r->error());
     auto m = r->homepageConfigureInfoModel();
     ASSERT_TRUE(m);
-    ASSERT_EQ(m->layoutList().size(), 19u);
+    ASSERT_EQ(m->layoutList().size(), 18u);
     EXPECT_EQ(m->layoutList()[0]->templateServiceArray().at(0)->serviceId(), 26);
     EXPECT_TRUE(m->isHaveFutureTrip());
     EXPECT_EQ(m->haveUnreadMsg(), 1);

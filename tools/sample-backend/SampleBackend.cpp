@@ -332,7 +332,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     } else {
         reply = *file;
     }
-    checkins_->amend(api.name, envelope, reply, base_);
+    checkins_->amend(api.name, envelope, reply, base_, now);
     sample_fares::pageFares(api.name, envelope, reply, now);
     sample_fares::markNeighbourDays(api.name, reply, now);
     monitor_->adjust(api.name, envelope, reply);

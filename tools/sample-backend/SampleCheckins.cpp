@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "HttpServer.h"
+#include "ZelCore/Models/BaseResponse.h"
 #include "ns/Crypto.h"
+#include "ns/DateFormatter.h"
 #include "ns/Json.h"
 #include "ns/SharedLibrary.h"
 #include "ns/String.h"
+#include "ns/TimeZone.h"
 
 namespace sample_checkins_detail {
 
@@ -101,6 +104,26 @@ ns::Value& member(ns::Value& v, const char* key) {
 }
 
 bool succeeded(const ns::Value& pdata) { return pdata.isDictionary() && pdata["errCode"].integerValue() == 0; }
+
+std::string digits(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+// A list short enough to fill in.
+bool fillable(const ns::Value& list) { return list.isArray() && list.count() <= SampleCheckins::kMaxFilled; }
+
+// When a trip record's flight leaves: "deptFlightDate" and "std" (my journeys), or "pstarttime" in
+// milliseconds (the older trip records); none when the record does not say.
+std::optional<ns::Date> departure(const ns::Value& trip) {
+    if (trip["pstarttime"].isNumber()) return ns::Date::dateWithTimeIntervalSince1970(trip["pstarttime"].doubleValue() / 1000);
+    if (!trip["deptFlightDate"].isString() || !trip["std"].isString()) return std::nullopt;
+    ns::DateFormatter f("yyyy-MM-dd HH:mm");
+    f.setTimeZone(ns::TimeZone::timeZoneWithName("Asia/Shanghai").value_or(ns::TimeZone::utc()));
+    return f.dateFromString(trip["deptFlightDate"].stringValue() + " " + trip["std"].stringValue());
+}
 
 // "34A" as the code's four-character seat field "034A"; "U34A" keeps its deck letter out.
 std::string seatField(std::string seat) {
@@ -190,7 +213,13 @@ ns::Data SampleCheckins::passArchive(const ns::Value& passJson) {
 
 SampleCheckins::Coupon* SampleCheckins::find(Session& s, const std::string& ticket) {
     auto it = s.coupons.find(ticket);
-    return it == s.coupons.end() ? nullptr : &it->second;
+    if (it != s.coupons.end()) return &it->second;
+    // The trip records write some tickets without their dash.
+    const std::string number = sample_checkins_detail::digits(ticket);
+    if (number.empty()) return nullptr;
+    for (auto& [t, c] : s.coupons)
+        if (sample_checkins_detail::digits(t) == number) return &c;
+    return nullptr;
 }
 
 std::string SampleCheckins::tokenFor(const std::string& sid, const std::string& ticket) {
@@ -274,11 +303,11 @@ void SampleCheckins::amendSeatMap(Session& s, const ns::Value& params, ns::Value
         if (t != ticket && c.checkedIn.value_or(false) && !c.seat.empty() && c.flight == flight && c.date == date)
             held.push_back(c.seat);
     const Coupon* own = find(s, ticket);
-    if (!held.empty() && pdata["seatMapInfo"].isArray()) {
+    if (!held.empty() && sample_checkins_detail::fillable(pdata["seatMapInfo"])) {
         for (auto& deck : pdata.mutableDictionary()["seatMapInfo"].mutableArray()) {
-            if (!deck.isArray()) continue;
+            if (!sample_checkins_detail::fillable(deck)) continue;
             for (auto& row : deck.mutableArray()) {
-                if (!row.isArray()) continue;
+                if (!sample_checkins_detail::fillable(row)) continue;
                 for (auto& cell : row.mutableArray())
                     if (cell.isDictionary() && std::find(held.begin(), held.end(), text(cell["seatNum"])) != held.end())
                         cell.set("seatType", "C");
@@ -354,7 +383,7 @@ void SampleCheckins::amendSeatInfo(const std::string& sid, Session& s, const ns:
 
 void SampleCheckins::amendHistory(Session& s, ns::Value& pdata) {
     using sample_checkins_detail::text;
-    if (!pdata.isDictionary() || !pdata["records"].isArray()) return;
+    if (!pdata.isDictionary() || !sample_checkins_detail::fillable(pdata["records"])) return;
     ns::Value records = ns::Value::emptyArray();
     std::vector<std::string> listed;
     for (const auto& r : pdata["records"].asArray()) {
@@ -454,22 +483,68 @@ void SampleCheckins::amendWalletPass(Session& s, ns::Value& reply, const std::st
     presp.mutableDictionary()["pdata"].set("pkPassData", sample_checkins_detail::bytesValue(passArchive(pass), false));
 }
 
+void SampleCheckins::amendTrips(Session& s, ns::Value& v, const ns::Date& now, int depth) {
+    namespace d = sample_checkins_detail;
+    using d::text;
+    if (depth > 6) return;
+    if (v.isArray()) {
+        if (!d::fillable(v)) return;
+        for (auto& e : v.mutableArray()) amendTrips(s, e, now, depth + 1);
+        return;
+    }
+    if (!v.isDictionary()) return;
+    const char* ticketKey = v["tktNo"].isString() ? "tktNo" : v["pflytknum"].isString() ? "pflytknum" : nullptr;
+    if (ticketKey) {
+        const Coupon* c = find(s, text(v[ticketKey]));
+        std::optional<bool> checkedIn = c ? c->checkedIn : std::nullopt;
+        // A trip the session never checked in that has left is no longer open.
+        bool flown = false;
+        if (!checkedIn) {
+            const ns::Value& status = v.contains("tktStatus") ? v["tktStatus"] : v["ptkstatus"];
+            const auto leaves = d::departure(v);
+            flown = text(status) == "OPEN FOR USE" && leaves && leaves->timeIntervalSinceDate(now) < 0;
+        }
+        if (checkedIn || flown) {
+            const std::string status = flown ? "USED/FLOWN" : *checkedIn ? "CHECKED IN" : "OPEN FOR USE";
+            const std::string word = flown ? "已使用" : *checkedIn ? "已值机" : "未使用";
+            for (const char* key : {"tktStatus", "ptkstatus"})
+                if (v.contains(key)) v.set(key, status);
+            for (const char* key : {"tktStatusDesc", "statInfo"})
+                if (v.contains(key)) v.set(key, word);
+        }
+        if (checkedIn) {
+            // My journeys write "--" for no seat, the older records "".
+            if (v.contains("seatNo")) v.set("seatNo", *checkedIn && !c->seat.empty() ? c->seat : std::string("--"));
+            if (v.contains("pseatnum")) v.set("pseatnum", *checkedIn ? c->seat : std::string());
+        }
+    }
+    for (auto& [key, member] : v.mutableDictionary())
+        if (member.isArray() || member.isDictionary()) amendTrips(s, member, now, depth + 1);
+}
+
 void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply,
-                           const std::string& base) {
+                           const std::string& base, const ns::Date& now) {
     using sample_checkins_detail::text;
     static const char* const kApis[] = {"API_CHECKIN_PACHECKIN",      "API_CHECKIN_CHANGESEAT",
                                         "API_CHECKIN_SHOWSEATMAP",    "API_CHECKIN_GETJOURNEY",
                                         "API_CHECKIN_GETSEATINFO",    "API_CHECKIN_GETCHECKINRECORD",
                                         "API_TICKET_GETBOARDINGPASS", "API_TICKET_PASS"};
-    if (std::find(std::begin(kApis), std::end(kApis), api) == std::end(kApis)) return;
+    static const char* const kTripApis[] = {"API_MYJOURNEYNEW_SYNC",   "API_MYJOURNEYNEW_GETDETAIL",
+                                            "API_MYJOURNEY_SYNC",      "API_MYJOURNEY_GETDETAIL",
+                                            "API_MYJOURNEY_GETSAMETRIP", "API_HOMEVIEW_UPDATE"};
+    const bool trips = std::find(std::begin(kTripApis), std::end(kTripApis), api) != std::end(kTripApis);
+    if (!trips && std::find(std::begin(kApis), std::end(kApis), api) == std::end(kApis)) return;
     if (!reply.isDictionary() || !reply["presp"].isDictionary()) return;
-    if (reply["presp"]["perrcode"].integerValue() != 0) return;
+    // As the programs read it: "abc" or null is no success.
+    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
     const std::string sid = text(envelope["rsid"]);
     const ns::Value& params = envelope["rparams"];
     std::lock_guard lock(mutex_);
     Session& s = sessionFor(sid);
     ns::Value& pdata = sample_checkins_detail::member(reply, "presp").mutableDictionary()["pdata"];
-    if (api == "API_CHECKIN_PACHECKIN") {
+    if (trips) {
+        amendTrips(s, pdata, now);
+    } else if (api == "API_CHECKIN_PACHECKIN") {
         recordCheckin(s, params, pdata);
     } else if (api == "API_CHECKIN_CHANGESEAT") {
         recordChange(s, params, pdata);
@@ -488,7 +563,7 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
     } else if (api == "API_CHECKIN_SHOWSEATMAP") {
         amendSeatMap(s, params, pdata);
     } else if (api == "API_CHECKIN_GETJOURNEY") {
-        if (!pdata["s2cCheckinTravelInfo"].isArray()) return;
+        if (!sample_checkins_detail::fillable(pdata["s2cCheckinTravelInfo"])) return;
         for (auto& trip : pdata.mutableDictionary()["s2cCheckinTravelInfo"].mutableArray()) {
             if (!trip.isDictionary()) continue;
             const std::string ticket = text(trip["tktNo"]);

@@ -5,20 +5,27 @@
 //
 //   205 a passenger checked in (its "resultCode" 0) holds its seat;
 //   203 a changed seat replaces the old one;
-//   the cancel page's confirmation (GET <API base>/api/vantra/p3/cancelcheckin
-//       ?token=T, the token the seat information's "pwUrl" carries) opens the
-//       coupon again and frees its seat;
+//   the cancel page's confirmation (GET /web/checkin/cancel-confirm?token=T,
+//       the token the seat information's "pwUrl" carries) opens the coupon
+//       again and frees its seat;
 //   201 seats the session holds show as taken ("C"), the change-mode map
 //       names the passenger's own seat;
 //   206 the journey list's "tkStatus";
 //   202, 81 the seat and a QR code of it; an open coupon has no seat
 //       information and no boarding pass;
 //   208 the history: records of checked-in coupons, none of cancelled ones;
-//   83 the Wallet pass of the ticket asked for, with its seat.
+//   83 the Wallet pass of the ticket asked for, with its seat;
+//   the trip records of my journeys and the home (API_MYJOURNEYNEW_SYNC,
+//       API_MYJOURNEYNEW_GETDETAIL, API_MYJOURNEY_SYNC, API_MYJOURNEY_GETDETAIL,
+//       API_MYJOURNEY_GETSAMETRIP, API_HOMEVIEW_UPDATE): the ticket status and
+//       the seat, found by the ticket number.
 //
 // After the reply file has chosen its case, amend() records what the call
 // did and changes the values the state decides; a coupon the session never
-// touched is answered as the files say. The replies also teach it each
+// touched is answered as the files say, except that an open coupon of a trip
+// that has left reads as flown. Only replies whose "perrcode" reads 0
+// (BaseResponse::perrcodeOf) are amended, and none with a list longer than
+// kMaxFilled. The replies also teach it each
 // ticket's flight, airports, date and name. The QR pictures are drawn with libqrencode when the system has it (the
 // qrencode package's library); without it the reply keeps the file's picture.
 // Safe across the server's worker threads.
@@ -29,6 +36,7 @@
 #include <string>
 
 #include "ns/Data.h"
+#include "ns/Date.h"
 #include "ns/Value.h"
 
 namespace sample_http {
@@ -38,8 +46,12 @@ struct Response;
 
 class SampleCheckins {
 public:
-    // base: the back end's own address, for the cancel page's address.
-    void amend(const std::string& apiName, const ns::Value& envelope, ns::Value& reply, const std::string& base);
+    // The longest list of a reply that is filled in; a longer one is answered as it is.
+    static constexpr std::size_t kMaxFilled = 1000;
+
+    // base: the back end's own address, for the cancel page's address; now: the moment of the answer.
+    void amend(const std::string& apiName, const ns::Value& envelope, ns::Value& reply, const std::string& base,
+               const ns::Date& now);
     // The cancel page's confirmation; false for any other request.
     bool handle(const sample_http::Request& req, sample_http::Response& res);
 
@@ -74,6 +86,8 @@ private:
     static void learn(Session& s, const std::string& ticket, const ns::Value& trip, const ns::Value& passenger);
     void amendBoardingPass(Session& s, const ns::Value& params, ns::Value& pdata);
     void amendWalletPass(Session& s, ns::Value& reply, const std::string& ticket);
+    // The trip records in v (at any depth) of the tickets the session checked in or cancelled.
+    void amendTrips(Session& s, ns::Value& v, const ns::Date& now, int depth = 0);
     std::string tokenFor(const std::string& sid, const std::string& ticket);
 
     std::mutex mutex_;

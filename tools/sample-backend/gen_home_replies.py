@@ -78,10 +78,10 @@ PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "
 # The sample user's cards (tools/sample-backend/SampleCards.h); 查看 opens their list.
 MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "3张卡", "ia": icon("member"), "ju": "110502",
                                 "tb": "国航金卡 · 里程 12,345", "bu": "查看", "pm": "pm"}))
-POST = block(service(38, 15, {"title": "旅客说", "ta": "社区", "ia": icon("community"), "im": HEAD, "ju": "112000",
-                              "tb": "旅客小周", "tc": "{{now-2h|HH:mm}}",
-                              "td": "虹桥T2到达层出租车排队十分钟左右，比想象的快。", "pm": "pm"}))
-# The sample user's year as the ranking page (113000) and the trips' totals tell it.
+# A traveller who has not logged in: no one's cards.
+MEMBER_LOGGED_OUT = block(service(37, 12, {"title": "常旅客", "ta": "", "ia": icon("member"), "ju": "110502",
+                                           "tb": "登录后查看您的常客卡", "bu": "查看", "pm": "pm"}))
+# The sample user's year as the ranking page (113000) and the trips' totals (my journeys' 5448公里) tell it.
 STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": icon("statistics"), "ju": "113000",
                                "tb": "今年已飞行 4 次", "tc": "累计 5,448 公里", "pm": "pm"}))
 TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": icon("checkinrecord"),
@@ -113,7 +113,7 @@ TRIP = {
     "destFlightDate": "{{today+1d|yyyy-MM-dd}}", "deptTerminal": "T1", "destTerminal": "T3",
     "deptTimeZone": "", "destTimeZone": "", "deptGate": "B12", "planeType": "波音737-800",
     "hintContent": "{{today+1d|M月d日}} 14:20 起飞，建议提前2小时到达机场", "remainDay": 1,
-    "activityId": "5203002", "tktNo": "880-2153456790", "coupon": "1",
+    "activityId": "5203002", "tktNo": "880-2153400021", "coupon": "1",
     "itemList": [
         {"property": "值机柜台", "value": "A01-A12", "icon": pic("trip_counter_52_46.png")},
         {"property": "登机口", "value": "B12", "icon": pic("trip_gate_52_46.png")},
@@ -131,8 +131,11 @@ def envelope(pdata, code=0, message=""):
 
 def home():
     full = [ADVERT, TILES1, TILES3, EXCHANGE, SERVICES, NOTICE, CHECKIN, WEATHER, PICTURES2, PICTURES3, MEMBER,
-            POST, STATS, TILES17, BEANS, CARD18, CARD19, MILES, POSTER]
+            STATS, TILES17, BEANS, CARD18, CARD19, MILES, POSTER]
     with_trip = {"haveUnreadMsg": 1, "isHaveFutureTrip": True, "templateService": layout(*full), "tripFlightInfo": TRIP}
+    # Without a session (no "rsid"): no account's miles or cards.
+    anonymous = [MEMBER_LOGGED_OUT if b is MEMBER else b for b in full if b is not STATS and b is not MILES]
+    logged_out = dict(with_trip, templateService=layout(*anonymous))
     no_trip = {"haveUnreadMsg": 0, "isHaveFutureTrip": False,
                "templateService": layout(ADVERT, TILES3, EXCHANGE, BLANK, MILES)}
     arrival = {"haveUnreadMsg": 0, "isHaveFutureTrip": False, "templateService": layout(ARRIVAL, TILES3, NOTICE)}
@@ -140,6 +143,7 @@ def home():
         {"when": {"rparams.sampleCase": "noTrip"}, "reply": envelope(no_trip)},
         {"when": {"rparams.sampleCase": "arrival"}, "reply": envelope(arrival)},
         {"when": {"rparams.sampleCase": "error"}, "reply": envelope(None, 2001, "首页配置暂时无法获取")},
+        {"when": {"rsid": None}, "reply": envelope(logged_out)},
         {"reply": envelope(with_trip)},
     ]}
 

@@ -7,8 +7,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -38,6 +42,9 @@ const tool_cli::Program kProgram = {
     "  --help, --version\n"
     "\n"
     "Prints \"listening on http://127.0.0.1:PORT\" once it listens; serves until interrupted.\n"};
+
+// How long SIGINT or SIGTERM waits for the replies under way.
+constexpr int kStopGraceSeconds = 2;
 
 // Room for many idle connections: the soft descriptor limit up to the hard one.
 void raiseDescriptorLimit() {
@@ -128,12 +135,23 @@ int main(int argc, char** argv) {
     std::printf("listening on http://127.0.0.1:%d\n", port);
     std::fflush(stdout);
 
-    std::thread waiter([&backend, signals] {
+    std::mutex ranMutex;
+    std::condition_variable ranOut;
+    bool ran = false;
+    std::thread waiter([&] {
         int sig = 0;
         sigwait(&signals, &sig);
         backend.stop();
+        // A worker still filling a large reply is not waited for: the signal ends the program.
+        std::unique_lock lock(ranMutex);
+        if (!ranOut.wait_for(lock, std::chrono::seconds(m::kStopGraceSeconds), [&] { return ran; })) std::_Exit(0);
     });
     backend.run();
+    {
+        std::lock_guard lock(ranMutex);
+        ran = true;
+    }
+    ranOut.notify_all();
     // run() also ends on its own (a failed poll): wake the waiter.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -433,9 +434,8 @@ void collectPageIds(const ns::Value& v, const std::string& at, std::vector<std::
 }
 
 // A tile, tool or message of the sample world opens a page the program's page table knows, so a tap
-// on it leads somewhere. The two ids left name functions no screen of the program serves.
+// on it leads somewhere.
 TEST(SampleReplies, EveryPageTheRepliesOpenIsInThePageTable) {
-    const std::set<std::string> noScreen = {"107000", "112000"};  // 延误险 on a trip, the home's 旅客说
     const std::string table = fileText(ns::Bundle::mainBundle()->resourcePath() + "/ViewControllerConfigure.xml");
     ASSERT_FALSE(table.empty());
     std::set<std::string> known;
@@ -448,8 +448,192 @@ TEST(SampleReplies, EveryPageTheRepliesOpenIsInThePageTable) {
     }
     EXPECT_GT(opened.size(), 50u);
     for (const auto& [id, at] : opened)
-        EXPECT_TRUE(known.contains(id) || noScreen.contains(id)) << at << " opens page " << id
-                                                                 << ", which the page table does not name";
+        EXPECT_TRUE(known.contains(id)) << at << " opens page " << id << ", which the page table does not name";
+}
+
+// The replies of every file, rendered, with the request members their case chooses by; the cases
+// of another session ("when" names "rsid") are left out, as its trips are not the sample user's.
+std::vector<std::pair<std::string, ns::Value>> userReplies() {
+    std::vector<std::pair<std::string, ns::Value>> out;
+    for (const auto& entry : std::filesystem::directory_iterator(repliesFolder())) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        const ns::Value file = renderedFile(entry.path());
+        if (!file["cases"].isArray()) {
+            out.emplace_back(name, file);
+            continue;
+        }
+        for (const auto& c : file["cases"].asArray())
+            if (!c["when"].contains("rsid")) out.emplace_back(name, c["reply"]);
+    }
+    return out;
+}
+
+// Every object of a reply, embedded JSON texts included.
+void eachObject(const ns::Value& v, const std::function<void(const ns::Value&)>& f) {
+    const ns::Value inner = jsonMember(v);
+    if (inner.isArray())
+        for (const auto& e : inner.asArray()) eachObject(e, f);
+    if (!inner.isDictionary()) return;
+    f(inner);
+    for (const auto& [k, item] : inner.asDictionary()) eachObject(item, f);
+}
+
+std::string digitsOf(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+// The first of the keys the object gives as non-empty text, "" when none.
+std::string firstText(const ns::Value& o, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (o[k].isString() && !o[k].stringValue().empty() && o[k].stringValue() != "--") return o[k].stringValue();
+    return "";
+}
+
+const std::initializer_list<const char*> kTicketKeys = {"tktNo", "tktNum", "pflytknum", "ticketNo", "ticketId", "petknum"};
+const std::initializer_list<const char*> kFlightKeys = {"flightNo", "fltno", "flightNum", "pflynum", "pflycode"};
+const std::initializer_list<const char*> kDateKeys = {"deptFlightDate", "flightDate", "pflydate", "pdate1"};
+const std::initializer_list<const char*> kSeatKeys = {"seatNo", "paSeatNum", "pseatnum", "selectedSeatNum"};
+
+// Each trip of my journeys is one ticket and one seat in every reply that shows it: the trip's
+// ticket names its flight and one seat wherever it stands, and where the home, my journeys or
+// check-in list that flight on that day, they name that ticket.
+TEST(SampleReplies, EachTripOfMyJourneysHasOneTicketAndSeatEverywhere) {
+    struct Trip {
+        std::string flight, date, ticket;
+        std::set<std::string> seats, where;
+    };
+    std::vector<Trip> trips;
+    const auto replies = userReplies();
+    for (const auto& [name, reply] : replies) {
+        if (name != "API_MYJOURNEYNEW_SYNC") continue;
+        eachObject(reply, [&](const ns::Value& o) {
+            const ns::Value& a = o["activityInfo"];
+            if (!a.isDictionary()) return;
+            for (const auto& t : trips)
+                if (t.ticket == a["tktNo"].stringValue()) return;
+            trips.push_back({a["flightNo"].stringValue(), a["deptFlightDate"].stringValue(), a["tktNo"].stringValue(), {}, {}});
+        });
+    }
+    ASSERT_GE(trips.size(), 4u);
+    const std::set<std::string> tripViews = {"API_MYJOURNEYNEW_SYNC", "API_MYJOURNEYNEW_GETDETAIL", "API_MYJOURNEY_SYNC",
+                                             "API_MYJOURNEY_GETDETAIL", "API_HOMEVIEW_UPDATE", "API_HOMEPAGE_GETCONFIGURE",
+                                             "API_CHECKIN_GETJOURNEY", "API_CHECKIN_GETCHECKINRECORD"};
+    for (const auto& [name, reply] : replies) {
+        eachObject(reply, [&](const ns::Value& o) {
+            const std::string ticket = digitsOf(firstText(o, kTicketKeys)), flight = firstText(o, kFlightKeys),
+                              date = firstText(o, kDateKeys), seat = firstText(o, kSeatKeys);
+            if (ticket.empty()) return;
+            for (auto& t : trips) {
+                if (ticket == digitsOf(t.ticket)) {
+                    EXPECT_TRUE(flight.empty() || flight == t.flight) << name << " gives " << t.ticket << " to " << flight;
+                    if (!seat.empty()) {
+                        t.seats.insert(seat);
+                        t.where.insert(seat + " (" + name + ")");
+                    }
+                } else if (tripViews.contains(name) && flight == t.flight && date == t.date) {
+                    ADD_FAILURE() << name << " gives " << t.flight << " on " << t.date << " the ticket "
+                                  << firstText(o, kTicketKeys) << ", my journeys " << t.ticket;
+                }
+            }
+        });
+    }
+    for (const auto& t : trips) {
+        std::string where;
+        for (const auto& w : t.where) where += "\n  " + w;
+        EXPECT_LE(t.seats.size(), 1u) << t.flight << " " << t.ticket << ":" << where;
+    }
+}
+
+// HU7601's gate reads the same on the home card, the boarding pass and my journeys.
+TEST(SampleReplies, TomorrowsHU7601HasOneGateEverywhere) {
+    std::set<std::string> gates;
+    std::string where;
+    for (const auto& [name, reply] : userReplies()) {
+        eachObject(reply, [&](const ns::Value& o) {
+            if (firstText(o, kFlightKeys) != "HU7601") return;
+            auto seen = [&](const std::string& gate, const char* key) {
+                gates.insert(gate);
+                where += "\n  " + gate + " (" + name + "." + key + ")";
+            };
+            for (const char* key : {"deptGate", "bdGate", "bdgate", "pgate", "pgate1", "pboardinggatenum", "gate"})
+                if (const std::string gate = firstText(o, {key}); !gate.empty()) seen(gate, key);
+            for (const auto& item : o["itemList"].isArray() ? o["itemList"].asArray() : ns::Array())
+                if (item["property"].stringValue() == "登机口") seen(item["value"].stringValue(), "itemList");
+        });
+    }
+    EXPECT_EQ(gates.size(), 1u) << where;
+}
+
+// A passenger has one frequent-flyer number with each airline: on the boarding pass, the seat
+// maps and the seat information.
+TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
+    std::map<std::string, std::set<std::string>> numbers;  // "name airline" -> numbers
+    std::map<std::string, std::string> where;
+    for (const auto& [name, reply] : userReplies()) {
+        eachObject(reply, [&](const ns::Value& o) {
+            const std::string passenger = firstText(o, {"passengerName", "cnName", "pname"});
+            if (passenger.empty()) return;
+            std::string airline = firstText(o, {"ffpType"}), number = digitsOf(firstText(o, {"ffpNum"}));
+            if (const std::string ffp = firstText(o, {"ffp"}); !ffp.empty()) {
+                airline = ffp.substr(0, ffp.find_first_of("0123456789 "));
+                number = digitsOf(ffp);
+            }
+            if (number.empty()) return;
+            numbers[passenger + " " + airline].insert(number);
+            where[passenger + " " + airline] += "\n  " + number + " (" + name + ")";
+        });
+    }
+    EXPECT_FALSE(numbers.empty());
+    for (const auto& [who, found] : numbers) EXPECT_EQ(found.size(), 1u) << who << ":" << where[who];
+}
+
+// The home's miles are my journeys' total; a traveller who has not logged in sees no account's
+// miles and no one's cards.
+TEST(SampleReplies, TheHomesMileageIsMyJourneysAndNoOnesWithoutASession) {
+    std::set<std::string> journeys;
+    for (const auto& [name, reply] : userReplies())
+        if (name == "API_MYJOURNEYNEW_SYNC")
+            eachObject(reply, [&](const ns::Value& o) {
+                if (o["totalMileage"].isString()) journeys.insert(digitsOf(o["totalMileage"].stringValue()));
+            });
+    ASSERT_EQ(journeys.size(), 1u);
+
+    const ns::Value home = renderedFile(repliesFolder() + "/API_HOMEPAGE_GETCONFIGURE.json");
+    ASSERT_TRUE(home["cases"].isArray());
+    // What each layout's miles card (template 20), statistics card (16) and 常旅客 card (12) say.
+    auto cards = [](const ns::Value& reply) {
+        std::map<long, std::string> out;
+        eachObject(reply, [&](const ns::Value& o) {
+            if (!o["tdata"].isDictionary()) return;
+            const ns::Value& d = o["tdata"];
+            const long id = o["templateId"].integerValue();
+            if (id == 20) out[id] = d["te"].stringValue();
+            if (id == 16) out[id] = d["tc"].stringValue();
+            if (id == 12 && d["title"].stringValue() == "常旅客") out[id] = d["ta"].stringValue() + " " + d["tb"].stringValue();
+        });
+        return out;
+    };
+    int loggedOut = 0;
+    for (const auto& c : home["cases"].asArray()) {
+        const auto found = cards(c["reply"]);
+        if (c["when"].contains("rsid")) {
+            ++loggedOut;
+            EXPECT_TRUE(c["when"]["rsid"].isNull());
+            EXPECT_FALSE(found.contains(20)) << found.at(20);
+            EXPECT_FALSE(found.contains(16)) << found.at(16);
+            ASSERT_TRUE(found.contains(12));
+            EXPECT_EQ(found.at(12).find("张卡"), std::string::npos) << found.at(12);
+            EXPECT_EQ(found.at(12).find("里程"), std::string::npos) << found.at(12);
+            continue;
+        }
+        for (long id : {20L, 16L})
+            if (found.contains(id)) EXPECT_EQ(digitsOf(found.at(id)), *journeys.begin()) << "template " << id;
+    }
+    EXPECT_EQ(loggedOut, 1);
 }
 
 // Every API the programs name in their code can be tried against the back end.

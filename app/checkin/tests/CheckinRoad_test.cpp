@@ -204,7 +204,7 @@ TEST_F(CheckinRoadTest, AChangeModeMapIsTheTicketsOwnAndAnotherTicketsIsRefused)
     logIn();
     struct Case {
         const char *ticket, *flight, *seat;
-    } cases[] = {{"880-2153400031", "CA1501", "12A"}, {"880-2153400021", "HU7601", "33C"}};
+    } cases[] = {{"999-2153456789", "CA1501", "12A"}, {"880-2153400021", "HU7601", "33C"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ticket);
         auto info = CheckinResultSeatInfoViewController::create();
@@ -226,7 +226,7 @@ TEST_F(CheckinRoadTest, AChangeModeMapIsTheTicketsOwnAndAnotherTicketsIsRefused)
     // A map of another ticket (a server mixing them up) is not opened.
     auto info = CheckinResultSeatInfoViewController::create();
     auto p = PassengerInfo::create();
-    p->tktNum = std::string("880-2153400031");
+    p->tktNum = std::string("999-2153456789");
     info->setPassengerInfo(p);
     push(info);
     info->getCheckSeatMapSuccess(ns::Value::dictionary(

@@ -43,9 +43,9 @@ protected:
 TEST_F(SeatInfoTest, AnElectronicPassShowsItsCodeBrightlyAndOpensThePass) {
     logIn();
     ui::Screen::mainScreen()->setBrightness(0.4);
-    auto info = openInfo(trip("880-2153400031"));
+    auto info = openInfo(trip("999-2153456789"));
     ASSERT_EQ(count(202), 1u);
-    EXPECT_EQ(sent(202)[0], ns::Value::dictionary({{"tktNum", "880-2153400031"}, {"coupon", "1"}, {"flightNo", "CA1501"},
+    EXPECT_EQ(sent(202)[0], ns::Value::dictionary({{"tktNum", "999-2153456789"}, {"coupon", "1"}, {"flightNo", "CA1501"},
                                                    {"flightDate", "2026-12-17"}, {"deptCode", "PEK"}, {"destCode", "SHA"}}));
     EXPECT_EQ(info->arySection(), (std::vector<long>{0, 2, 1}));
     EXPECT_EQ(info->passengerInfo()->paSeatNum, std::optional<std::string>("12A"));
@@ -56,7 +56,7 @@ TEST_F(SeatInfoTest, AnElectronicPassShowsItsCodeBrightlyAndOpensThePass) {
     auto cell = std::dynamic_pointer_cast<CheckResultSeatInfoTableViewCell>(table.cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->airlineNameLabel->text(), "中国国际航空  CA1501");
-    EXPECT_EQ(cell->ffpLabel->text(), "CA 9001234567");
+    EXPECT_EQ(cell->ffpLabel->text(), "CA 1234567890");
     EXPECT_FALSE(cell->ffpTitleLabel->isHidden());
     EXPECT_EQ(*info->tableViewHeightForHeaderInSection(table, 1), 0);
     shot("seat-info");
@@ -69,7 +69,7 @@ TEST_F(SeatInfoTest, AnElectronicPassShowsItsCodeBrightlyAndOpensThePass) {
     settle();
     auto pass = std::dynamic_pointer_cast<BoardCardViewController>(top());
     ASSERT_TRUE(pass);
-    EXPECT_EQ(pass->tktNo(), std::optional<std::string>("880-2153400031"));
+    EXPECT_EQ(pass->tktNo(), std::optional<std::string>("999-2153456789"));
     EXPECT_EQ(pass->sourceType(), 2);
 }
 
@@ -125,7 +125,7 @@ TEST_F(SeatInfoTest, ErrorsAlertAndOnlyTheSeatInfoErrorLeaves) {
 
 TEST_F(SeatInfoTest, ChangeSeatOpensTheSeatScreenInChangeMode) {
     logIn();
-    auto info = openInfo(trip("880-2153400031", std::string("CHECKED IN")));
+    auto info = openInfo(trip("999-2153456789", std::string("CHECKED IN")));
     tap(info->changeSeatButton());
     ASSERT_EQ(count(201), 1u);
     EXPECT_EQ(sent(201)[0]["resource"].stringValue(), "2");
@@ -141,14 +141,14 @@ TEST_F(SeatInfoTest, CancelChecksTheLocationAndAddsThePosition) {
     EXPECT_EQ(S::cancelAddress("http://a/c.html?t=1", {31.2, 121.5}), "http://a/c.html?t=1&Y=31.200000&X=121.500000");
     logIn();
     cl::LocationManager::setRoute(std::vector<cl::RoutePoint>{{0, {31.2, 121.5}}});
-    auto info = openInfo(trip("880-2153400031"));
+    auto info = openInfo(trip("999-2153456789"));
     wait(2);
     EXPECT_DOUBLE_EQ(info->airportlocation().latitude, 31.2);
     tap(info->cancelSeatButton());
     auto page = std::dynamic_pointer_cast<CancelCheckinWebViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "取消选座");
-    EXPECT_NE(page->url().find("cancel.html?tktNo=880-2153400031&coupon=1&token="), std::string::npos);
+    EXPECT_NE(page->url().find("cancel.html?tktNo=999-2153456789&coupon=1&token="), std::string::npos);
     EXPECT_TRUE(ns::hasSuffix(page->url(), "&Y=31.200000&X=121.500000"));
     cl::LocationManager::setRoute(std::nullopt);
 }
@@ -230,8 +230,9 @@ TEST_F(HistoryTest, CardsShowEachRecordAndOpenItsSeatInformation) {
     EXPECT_EQ(card->startTerminalLabel->text(), "首都国际机场");
     auto bare = std::dynamic_pointer_cast<CheckinHistoryTableSubCell>(table.cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->classLabel->text(), "舱位");
-    EXPECT_EQ(bare->seatLabel->text(), "座位");
+    // MU5183's cabin and seat, as its seat information and boarding pass give them.
+    EXPECT_EQ(bare->classLabel->text(), "舱位Y");
+    EXPECT_EQ(bare->seatLabel->text(), "座位41K");
     EXPECT_FALSE(bare->checkButton->isEnabled());
     EXPECT_FALSE(history->checkinHistoryArray()[2]->isEboardingPassSupport);
     shot("checkin-history");

@@ -233,7 +233,7 @@ TEST_F(SeatTest, AChangeOfSeatSendsTheFirstPassengerOnly) {
     EXPECT_EQ(count(205), 0u);
     ASSERT_EQ(count(203), 1u);
     EXPECT_EQ(sent(203)[0], ns::Value::dictionary({{"tktNum", "880-2153400021"}, {"coupon", "1"}, {"ffpType", "HU"},
-                                                   {"ffpNum", "6688990011"}, {"selectedSeatNum", "33C"}}));
+                                                   {"ffpNum", "6688001234"}, {"selectedSeatNum", "33C"}}));
     auto result = std::dynamic_pointer_cast<CheckinResultInfoViewController>(top());
     ASSERT_TRUE(result);
     EXPECT_EQ(result->sourceType(), 1);

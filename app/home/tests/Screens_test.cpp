@@ -110,7 +110,8 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     ASSERT_TRUE(ns::Clock::runUntil([&] { return home->homepageConfigureInfoModel() != nullptr; }, 20));
     ui::testing::advance(0.1);
     auto& grid = *home->homepageView()->homepageCollectionView();
-    EXPECT_EQ(grid.numberOfSections(), 20);
+    // Logged out: the layout without anyone's miles, and the trip.
+    EXPECT_EQ(grid.numberOfSections(), 17);
     EXPECT_TRUE(ui::testing::findViewWithText("离行程还有1天", home->view().get()));
     // The unread flag marks the message tab.
     EXPECT_TRUE(messages->tabBarItem()->image());

@@ -102,8 +102,8 @@ TEST_F(JourneyActions, ShareSendsTheTotalsWithTheScreenPicture) {
     auto share = ShareManager::sharedInstance();
     EXPECT_TRUE(share->sharedImage);
     EXPECT_EQ(share->weixinTitle, "我的行程  云翼行记");
-    EXPECT_EQ(share->weixinContent, "总共飞行4次，总飞行里程5251公里");
-    EXPECT_EQ(share->shareString, "#云翼行记#总共飞行4次，总飞行里程5251公里,总飞行时长8小时55分");
+    EXPECT_EQ(share->weixinContent, "总共飞行4次，总飞行里程5448公里");
+    EXPECT_EQ(share->shareString, "#云翼行记#总共飞行4次，总飞行里程5448公里,总飞行时长8小时55分");
     EXPECT_FALSE(share->enableEdit);
     EXPECT_TRUE(share->sheet);
 }

@@ -388,13 +388,13 @@ TEST_F(DetailPages, JourneyDetailShowsBlocksAndServiceSections) {
     ASSERT_FALSE(view->isHidden());
     EXPECT_EQ(page->layoutList().size(), 3u);
     EXPECT_EQ(view->collectionView()->numberOfSections(), 4);
-    EXPECT_EQ(view->collectionView()->numberOfItemsInSection(3), 3);
+    EXPECT_EQ(view->collectionView()->numberOfItemsInSection(3), 2);
     ASSERT_TRUE(view->infoView());
     ASSERT_TRUE(view->ticketView());
     EXPECT_EQ(view->infoView()->contentLabel()->text(), "起飞");
     EXPECT_EQ(view->ticketView()->monitorStatusLabel()->text(), "状态正常");
     EXPECT_FALSE(view->ticketView()->additionInfoArrow()->isHidden());
-    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "32A");
+    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "12A");
     EXPECT_EQ(view->ticketView()->weightLabelValue()->text(), "12KG");
     EXPECT_EQ(view->ticketView()->priceLabel()->text(), "票价/民航基金/燃油 ￥1240/50/0");
     // Departed: the tip is hidden and the block is 257 high.
@@ -415,7 +415,7 @@ TEST_F(DetailPages, JourneyDetailShowsBlocksAndServiceSections) {
         ui::ViewPtr block = item == 0 ? ui::ViewPtr(view->infoView()) : ui::ViewPtr(view->ticketView());
         EXPECT_EQ(block->superview(), shown->contentView().get()) << item;
     }
-    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "32A");
+    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "12A");
     shot(*window, "journey_detail");
 }
 
@@ -436,7 +436,7 @@ TEST_F(DetailPages, ARefusalAfterAGoodReplyKeepsTheBlocksAndSaysWhy) {
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"行程信息不完整，请稍后再试"});
     EXPECT_FALSE(view->isHidden());
     EXPECT_EQ(page->activityInforModel(), shown);
-    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "32A");
+    EXPECT_EQ(view->ticketView()->seatLabelValue()->text(), "12A");
     EXPECT_EQ(page->layoutList().size(), 3u);
 }
 

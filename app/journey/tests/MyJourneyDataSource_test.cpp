@@ -69,7 +69,7 @@ TEST_F(DataSource, PagedRepliesAreStoredUnpagedOnesAreNot) {
 
     Heard first = sync(source, paged("1"), true);
     ASSERT_TRUE(first.model);
-    EXPECT_EQ(ids(MyJourneyDataSource::readMyJourneyFromDB().future), (std::vector<long>{5203002, 5203001}));
+    EXPECT_EQ(ids(MyJourneyDataSource::readMyJourneyFromDB().future), (std::vector<long>{5203001, 5203002}));
     Heard more = sync(source, paged("2"), true);
     ASSERT_TRUE(more.model);
     // The hidden journey is stored, not listed.

@@ -378,7 +378,7 @@ TEST_F(ScanTest, CertificateCodeOpensTheCertificate) {
     ASSERT_EQ(count(92), 1u);
     EXPECT_EQ(sent(92)[0], ns::Value::dictionary({{"code", "ATC 20261217 CA1501 9992153456789"}}));
     EXPECT_EQ(PassengerInfo::plain(page->passengerInfo()->passengerName), "旅客小周");
-    EXPECT_EQ(PassengerInfo::plain(page->passengerInfo()->paSeatNum), "32K");
+    EXPECT_EQ(PassengerInfo::plain(page->passengerInfo()->paSeatNum), "12A");
     EXPECT_EQ(PassengerInfo::plain(page->passengerInfo()->flightNum), "CA1501");
     EXPECT_EQ(PassengerInfo::plain(page->passengerInfo()->certId), "1101**********1234");
     EXPECT_EQ(PassengerInfo::plain(page->passengerInfo()->tktNum), "999-2153456789");
