@@ -95,10 +95,8 @@ void QRImageManager::saveQRImage(const ui::ImagePtr& image, const std::string& i
     // Trimmed on every save, so the folder never holds more than the limit.
     optimizeImageCache();
 
-    ns::Value names = ns::Value::emptyArray();
-    for (const auto& n : fileNameArray_) names.append(n);
     saveData(*jpeg, name);
-    if (const auto index = ns::KeyedArchiver::archivedDataWithRootObject(names)) saveData(*index, kIndexFileName);
+    writeIndex();
 
     if (ns::Device::current()->isSystemVersionAtLeast("7.0")) ExtensionDataManager::saveQRImage(*jpeg, name);
 }
@@ -115,6 +113,13 @@ void QRImageManager::removeImageNamed(const std::string& imageName) {
     if (it == fileNameArray_.end()) return;
     ns::FileManager::defaultManager()->removeItemAtPath(pathFor(name));
     fileNameArray_.erase(it);
+    writeIndex();
+}
+
+void QRImageManager::writeIndex() {
+    ns::Value names = ns::Value::emptyArray();
+    for (const auto& n : fileNameArray_) names.append(n);
+    if (const auto index = ns::KeyedArchiver::archivedDataWithRootObject(names)) saveData(*index, kIndexFileName);
 }
 
 void QRImageManager::optimizeImageCache() {

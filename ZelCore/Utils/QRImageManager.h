@@ -49,8 +49,7 @@ public:
     void saveQRImage(const ui::ImagePtr& image, const std::string& imageName);
     // Null when the file is missing or does not decode.
     ui::ImagePtr getQRImage(const std::string& imageName) const;
-    // Stops sharing it and deletes its file; the index file takes the change
-    // at the next save.
+    // Stops sharing it, deletes its file and writes the index without it.
     void removeImageNamed(const std::string& imageName);
     // Deletes the oldest images until at most kLimit are left.
     void optimizeImageCache();
@@ -60,6 +59,7 @@ public:
 
 private:
     std::string pathFor(const std::string& safeName) const;
+    void writeIndex();
 
     std::vector<std::string> fileNameArray_;
 };

@@ -58,12 +58,11 @@ TEST_F(QRImageTest, EverySaveTrimsToTenAndANewInstanceReadsTheIndex) {
     EXPECT_EQ(again->fileNameArray(), cache->fileNameArray());
     EXPECT_TRUE(again->getQRImage(name(2)));
 
-    // A removed name stays in the index file until the next save writes it.
+    // A removed name leaves the index file at once.
     again->removeImageNamed(name(5));
     EXPECT_FALSE(again->getQRImage(name(5)));
-    EXPECT_EQ(QRImageManager::create()->fileNameArray().size(), QRImageManager::kLimit);
-    again->saveQRImage(image(1), name(20));
     auto third = QRImageManager::create();
+    EXPECT_EQ(third->fileNameArray().size(), QRImageManager::kLimit - 1);
     EXPECT_EQ(std::count(third->fileNameArray().begin(), third->fileNameArray().end(), name(5)), 0);
 }
 

@@ -17,6 +17,7 @@
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ns/Device.h"
 #include "ns/Dispatch.h"
+#include "ns/UserDefaults.h"
 #include "ui/Application.h"
 #include "ui/AttributedString.h"
 #include "ui/Font.h"
@@ -169,10 +170,18 @@ void CheckinResultSeatInfoViewController::viewWillAppear(bool animated) {
 
 void CheckinResultSeatInfoViewController::dropPass() {
     auto& p = record();
-    if (boardingPassImage_)
-        QRImageManager::create()->removeImageNamed(
-            QRImageManager::imageName(LocalDataManager::getSID().value_or(""), PassengerInfo::plain(p.flightDate),
-                                      PassengerInfo::plain(p.flightNum), PassengerInfo::plain(p.coupon)));
+    // Nothing of the pass outlives its check-in: its code, the code's entry in the index, its record.
+    QRImageManager::create()->removeImageNamed(
+        QRImageManager::imageName(LocalDataManager::getSID().value_or(""), PassengerInfo::plain(p.flightDate),
+                                  PassengerInfo::plain(p.flightNum), PassengerInfo::plain(p.coupon)));
+    if (auto key = BoardCardViewController::recordKey(ns::Value::dictionary({{"flightNo", PassengerInfo::plain(p.flightNum)}}))) {
+        auto defaults = ns::UserDefaults::standardUserDefaults();
+        // The record is kept by flight: only this ticket's goes.
+        if (p.tktNum && PassengerInfo::text(defaults->objectForKey(*key)["tktNo"]) == p.tktNum) {
+            defaults->removeObjectForKey(*key);
+            defaults->synchronize();
+        }
+    }
     boardingPassImage_.reset();
     boardingPass_.reset();
     p.tktStatus = std::string("OPEN FOR USE");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CheckinTestSupport.h"
+#include "ZelCore/Utils/QRImageManager.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "app/checkin/BoardCardViewController.h"
 #include "app/checkin/CancelCheckinWebViewController.h"
@@ -16,6 +17,7 @@
 #include "app/checkin/CheckinResultSeatInfoViewController.h"
 #include "av/CodeReader.h"
 #include "ns/URLConnection.h"
+#include "ns/UserDefaults.h"
 #include "ns/URLRequest.h"
 #include "ns/URLResponse.h"
 #include "pk/AddPassesViewController.h"
@@ -178,6 +180,9 @@ TEST_F(CheckinRoadTest, ACheckInASeatChangeAndACancellationShowOnEveryLaterScree
     ui::testing::advance(0.5);
     EXPECT_EQ(info->arySection(), (std::vector<long>{CheckinResultSeatInfoViewController::kPassenger}));
     EXPECT_FALSE(info->boardingPassImage());
+    // Nothing of the pass is kept: neither its record nor its code, in the folder or its index.
+    EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey("BoardingPass_HU7601").exists());
+    for (const auto& name : QRImageManager::create()->fileNameArray()) EXPECT_EQ(name.find("_HU7601_"), std::string::npos) << name;
     EXPECT_FALSE(info->changeSeatButton() && info->changeSeatButton()->isEnabled());
     settle();
     EXPECT_EQ(alertTitle(), "获取座位信息失败");
