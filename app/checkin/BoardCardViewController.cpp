@@ -163,6 +163,9 @@ void BoardCardViewController::buildView() {
         const double x = 10 + (i % 3) * 100.0, y = 424 + (i / 3) * 40.0;
         scrollView_->addSubview(checkinViews::label(R(x, y, 100, 16), 12, "9f9f9f", kTitles[i], ui::TextAlignment::Center));
         values_[i] = checkinViews::label(R(x, y + 17, 100, 18), 14, "484848", "", ui::TextAlignment::Center);
+        // A long value (the card "HU 6688001234", a name) shrinks to show whole.
+        values_[i]->setAdjustsFontSizeToFitWidth(true);
+        values_[i]->setMinimumScaleFactor(0.5);
         scrollView_->addSubview(values_[i]);
     }
     guideButton_ = greenButton(R(10, 510, 145, 40), "使用指导", zelAction(me, &BoardCardViewController::showGuide));
@@ -305,13 +308,11 @@ void BoardCardViewController::getPassSuccess(const ns::Value& reply) {
         checkinCalls::refuseWalletPass(reply);
         return;
     }
-    auto sheet = pk::AddPassesViewController::createWithPass(pass);
-    sheet->setDelegate(self<BoardCardViewController>());
-    if (auto* nav = navigationController()) nav->presentViewController(sheet, true);
+    if (auto* nav = navigationController()) checkinCalls::showPassSheet(*nav, pass, self<BoardCardViewController>());
 }
 
 void BoardCardViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    controller.dismissViewControllerAnimated(true);
+    checkinCalls::closePassSheet(controller);
 }
 
 void BoardCardViewController::showGuide() {

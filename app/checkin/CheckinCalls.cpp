@@ -6,6 +6,7 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
+#include "ui/Application.h"
 
 namespace checkinCalls {
 
@@ -94,6 +95,19 @@ bool seatMapMatches(const ns::Value& map, const ns::Value& params) {
 void refuseWalletPass(const ns::Value& reply) {
     const std::string message = reply_values::passGranted(reply) ? std::string() : perrmsg(reply);
     alert(std::nullopt, message.empty() ? "无法添加登机牌" : message, "确定");
+}
+
+void showPassSheet(ui::ViewController& over, const pk::PassPtr& pass,
+                   std::weak_ptr<pk::AddPassesViewControllerDelegate> delegate) {
+    auto sheet = pk::AddPassesViewController::createWithPass(pass);
+    sheet->setDelegate(std::move(delegate));
+    ui::Application::sharedApplication()->setStatusBarStyle(ui::StatusBarStyle::Default, true);
+    over.presentViewController(sheet, true);
+}
+
+void closePassSheet(pk::AddPassesViewController& sheet) {
+    ui::Application::sharedApplication()->setStatusBarStyle(ui::StatusBarStyle::LightContent, true);
+    sheet.dismissViewControllerAnimated(true);
 }
 
 bool contactChangeDone(const ns::Value& reply) {

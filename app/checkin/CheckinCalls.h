@@ -11,6 +11,7 @@
 #include "ZelCore/Network/ZelService.h"
 #include "ns/Data.h"
 #include "ns/Value.h"
+#include "pk/AddPassesViewController.h"
 #include "pk/Pass.h"
 #include "ui/Image.h"
 #include "ui/AlertView.h"
@@ -50,6 +51,12 @@ ui::ImagePtr imageFromBytes(const ns::Value& array);
 pk::PassPtr walletPass(const ns::Value& reply, const std::string& ticket, const std::string& flight);
 // Says why no pass is offered: the server's "perrmsg", or 无法添加登机牌.
 void refuseWalletPass(const ns::Value& reply);
+// The add-pass sheet of the pass, presented by over, its delegate told when it
+// finishes. Its page is light: the status bar's text is dark while it shows,
+// and light again once closePassSheet dismisses it.
+void showPassSheet(ui::ViewController& over, const pk::PassPtr& pass,
+                   std::weak_ptr<pk::AddPassesViewControllerDelegate> delegate);
+void closePassSheet(pk::AddPassesViewController& sheet);
 
 // Whether a seat map (the "pdata" of API 201) is of the coupon asked for: its
 // passenger's ticket ("passengerInfo"."tktNum"), flight and date

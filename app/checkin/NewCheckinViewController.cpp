@@ -256,13 +256,11 @@ void NewCheckinViewController::replyArrived(long api, const ns::Value& reply) {
         checkinCalls::refuseWalletPass(reply);
         return;
     }
-    auto sheet = pk::AddPassesViewController::createWithPass(pass);
-    sheet->setDelegate(self<NewCheckinViewController>());
-    if (auto* nav = navigationController()) nav->presentViewController(sheet, true);
+    if (auto* nav = navigationController()) checkinCalls::showPassSheet(*nav, pass, self<NewCheckinViewController>());
 }
 
 void NewCheckinViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    controller.dismissViewControllerAnimated(true);
+    checkinCalls::closePassSheet(controller);
 }
 
 void NewCheckinViewController::displaySMS(const std::string& body, const std::vector<std::string>& recipients) {

@@ -1224,13 +1224,11 @@ void HomePageViewController::getPassSuccess(const ns::Value& reply) {
         checkinCalls::refuseWalletPass(reply);
         return;
     }
-    auto screen = pk::AddPassesViewController::createWithPass(pass);
-    screen->setDelegate(self<HomePageViewController>());
-    if (auto* nav = homeStack()) nav->presentViewController(screen, true);
+    if (auto* nav = homeStack()) checkinCalls::showPassSheet(*nav, pass, self<HomePageViewController>());
 }
 
 void HomePageViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    controller.dismissViewControllerAnimated(true);
+    checkinCalls::closePassSheet(controller);
 }
 
 void HomePageViewController::flightStatusByCodeSucceed(const ns::Value& reply) {

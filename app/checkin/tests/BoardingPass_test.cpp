@@ -14,6 +14,7 @@
 #include "ns/Sandbox.h"
 #include "ns/UserDefaults.h"
 #include "pk/AddPassesViewController.h"
+#include "ui/Application.h"
 #include "ui/Screen.h"
 
 namespace checkin_boarding_pass_test {
@@ -156,17 +157,30 @@ TEST_F(BoardingPassTest, TheScreenIsBrightWhileShownAndGivesTheUsersBrightnessBa
 TEST_F(BoardingPassTest, WalletOffersOnlyAValidPass) {
     logIn();
     auto pass = openPass("880-2153400021");
+    // The card number shows whole, shrunk to its column.
+    const auto& ffp = pass->valueLabel(5);
+    EXPECT_EQ(ffp->text(), "HU 6688001234");
+    auto drawn = ui::Label::createWithFrame({});
+    drawn->setFont(ffp->fontForDrawing());
+    drawn->setText(ffp->text());
+    EXPECT_LE(drawn->intrinsicContentSize().width, ffp->bounds().size.width);
     // The buttons sit at the foot: a person scrolls up to reach them.
     ui::testing::drag({160, 400}, {160, 200});
     ui::testing::advance(1);
+    // The program's light status-bar text, as its launch sets it.
+    auto app = ui::Application::sharedApplication();
+    app->setStatusBarStyle(ui::StatusBarStyle::LightContent);
     tap(pass->walletButton());
     ASSERT_EQ(count(83), 1u);
     EXPECT_EQ(sent(83)[0], ns::Value::dictionary({{"tktNo", "880-2153400021"}, {"coupon", "1"}}));
     auto sheet = std::dynamic_pointer_cast<pk::AddPassesViewController>(nav->presentedViewController());
     ASSERT_TRUE(sheet);
+    // Dark status-bar text on the light sheet, the light text again after it.
+    EXPECT_EQ(app->statusBarStyle(), ui::StatusBarStyle::Default);
     shot("boarding-pass-wallet");
     EXPECT_TRUE(sheet->add());
     ui::testing::advance(1);
+    EXPECT_EQ(app->statusBarStyle(), ui::StatusBarStyle::LightContent);
     EXPECT_TRUE(pk::AddPassesViewController::containsPass(*sheet->pass()));
     EXPECT_FALSE(nav->presentedViewController());
 
