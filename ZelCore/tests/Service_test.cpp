@@ -325,7 +325,8 @@ TEST_F(BackendTest, ErrorBlocksAndOddRepliesStillFinish) {
     const Case cases[] = {
         {"no sample reply", 101, ns::Value::dictionary({{"keyword", "北京"}})},
         {"non-JSON reply", 59, ns::Value::dictionary({{"flightNo", "CA1501"}, {"_sample", "malformed"}})},
-        {"HTTP status 500", 59, ns::Value::dictionary({{"flightNo", "CA1501"}, {"_sample", "status:500"}})},
+        {"HTTP status 500 with its error page", 59,
+         ns::Value::dictionary({{"flightNo", "CA1501"}, {"_sample", "status:500"}})},
         {"server error code", 59, ns::Value::dictionary({{"flightNo", "ZZ0000"}})},
     };
     for (const auto& c : cases) {
@@ -337,11 +338,9 @@ TEST_F(BackendTest, ErrorBlocksAndOddRepliesStillFinish) {
             EXPECT_EQ(d->data["perror"]["pcode"].intValue(), 500);
             EXPECT_EQ(d->data["perror"]["pmessage"], ns::Value("no sample reply for API_AIRPORT_SEARCH"));
             EXPECT_EQ(d->data["pname"], ns::Value("search"));
-        } else if (what == "non-JSON reply") {
+        } else if (what == "non-JSON reply" || what == "HTTP status 500 with its error page") {
             EXPECT_FALSE(d->data.exists());
             EXPECT_FALSE(lastRequest->responseDic().exists());
-        } else if (what == "HTTP status 500") {
-            EXPECT_EQ(d->data["presp"]["pdata"]["flightStatusList"][0]["flightNo"], ns::Value("CA1501"));
         } else {
             EXPECT_EQ(d->data["presp"]["perrcode"].intValue(), 1001);
             EXPECT_EQ(d->data["presp"]["perrmsg"], ns::Value("航班号格式不正确"));

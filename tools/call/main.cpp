@@ -1,7 +1,7 @@
 // zelvane-call: sends one API through the core library's service object and
 // prints the parsed reply as JSON. Exit status: 0 for a reply whose
-// "perrcode" is 0, 1 for any other reply, 2 for a transport failure or a
-// usage error.
+// "perrcode" is 0 under a 2xx status, 1 for any other reply, 2 for a
+// transport failure or a usage error.
 
 #include <cmath>
 #include <cstdio>
@@ -45,8 +45,9 @@ const tool_cli::Program kProgram = {
     "                   a reply for them and the parameters its cases choose by\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 for a reply whose \"perrcode\" is 0, 1 for another reply, 2 when\n"
-    "no reply came (the address and the reason are on standard error) or for a usage error.\n"};
+    "Exit status: 0 for a reply whose \"perrcode\" is 0, 1 for another reply (also one\n"
+    "under an HTTP status other than 2xx, which standard error names), 2 when no reply\n"
+    "came (the address and the reason are on standard error) or for a usage error.\n"};
 
 int usage(const std::string& message) { return tool_cli::refuse(kProgram, message); }
 
@@ -134,6 +135,18 @@ std::string failure(const ns::Error& error, const std::string& address) {
            std::to_string(error.code()) + ")";
 }
 
+// The programs do not look at the HTTP status; a person calling by hand wants it.
+class CallRequest : public ZelURLRequest {
+    ZEL_OBJECT(CallRequest, ZelURLRequest)
+public:
+    void connectionDidReceiveResponse(const std::shared_ptr<ns::URLConnection>& connection,
+                                      const ns::URLResponse& response) override {
+        status = response.statusCode();
+        ZelURLRequest::connectionDidReceiveResponse(connection, response);
+    }
+    long status = 0;
+};
+
 class CallDelegate : public ns::Object, public ZelServiceDelegate {
     ZEL_OBJECT(CallDelegate, ns::Object)
 public:
@@ -156,6 +169,7 @@ public:
 
 }  // namespace zel_call
 
+ZEL_DEFINE_CLASS(zel_call::CallRequest)
 ZEL_DEFINE_CLASS(zel_call::CallDelegate)
 
 int main(int argc, char** argv) {
@@ -228,8 +242,9 @@ int main(int argc, char** argv) {
     body.set("rparams", params);
 
     auto delegate = c::CallDelegate::create();
+    auto request = c::CallRequest::create();
     auto service = ZelService::create();
-    service->invoke(descriptor, body, ZelURLRequest::create(), std::weak_ptr<ZelServiceDelegate>(delegate), 0);
+    service->invoke(descriptor, body, request, std::weak_ptr<ZelServiceDelegate>(delegate), 0);
     service.reset();  // the registry of running calls keeps it
     // The call's own 60-second guard ends it; the margin covers a stalled loop.
     ns::Clock::runUntil([&] { return delegate->outcome != c::CallDelegate::Outcome::Running; },
@@ -237,11 +252,15 @@ int main(int argc, char** argv) {
 
     switch (delegate->outcome) {
         case c::CallDelegate::Outcome::Finished: {
+            const bool failedStatus = request->status < 200 || request->status > 299;
+            if (failedStatus)
+                std::fprintf(stderr, "zelvane-call: %s answered HTTP status %ld\n", address.c_str(), request->status);
             if (!delegate->reply.exists()) {
                 std::fprintf(stderr, "zelvane-call: the reply from %s is not a JSON object\n", address.c_str());
                 return 1;
             }
             std::printf("%s\n", ns::json::write(delegate->reply, true).c_str());
+            if (failedStatus) return 1;
             const ns::Value& presp = delegate->reply["presp"];
             if (!presp.exists()) return 1;  // an error block or another shape: not a success
             const long code = BaseResponse::perrcodeOf(presp["perrcode"]);

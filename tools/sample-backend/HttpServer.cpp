@@ -60,11 +60,15 @@ std::optional<std::size_t> parseSize(std::string_view s, int base, std::size_t l
     return v;
 }
 
-const char* reason(int status) {
+}  // namespace http_detail
+
+const char* reasonPhrase(int status) {
     switch (status) {
         case 100: return "Continue";
         case 200: return "OK";
         case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
         case 404: return "Not Found";
         case 405: return "Method Not Allowed";
         case 408: return "Request Timeout";
@@ -72,13 +76,17 @@ const char* reason(int status) {
         case 431: return "Request Header Fields Too Large";
         case 500: return "Internal Server Error";
         case 501: return "Not Implemented";
+        case 502: return "Bad Gateway";
         case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
         default: return "Status";
     }
 }
 
+namespace http_detail {
+
 std::string head(int status, const std::string& type, std::size_t length, bool keepAlive) {
-    std::string h = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\n";
+    std::string h = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) + "\r\n";
     h += "Content-Type: " + type + "\r\n";
     h += "Content-Length: " + std::to_string(length) + "\r\n";
     h += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";

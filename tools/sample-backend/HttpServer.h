@@ -71,6 +71,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// "Service Unavailable" for 503 ("Status" for a code it does not know).
+const char* reasonPhrase(int status);
+
 // "%41+b" -> "A b" (plus as space when plusIsSpace).
 std::string percentDecode(std::string_view text, bool plusIsSpace);
 

@@ -393,6 +393,7 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
     if (fault.empty()) fault = options_.fault;
     std::string outcome = reply.contains("perror") ? "perror " + reply["perror"]["pcode"].stringValue() : "reply";
     int status = 200;
+    std::string type = "application/json; charset=utf-8";
     std::string body = ns::json::write(reply);
 
     if (ns::hasPrefix(fault, "delay:")) {
@@ -402,6 +403,12 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
     } else if (ns::hasPrefix(fault, "status:")) {
         status = ns::Value(fault.substr(7)).intValue();
         if (status < 100 || status > 599) status = 500;
+        // What a failing server or its proxy sends: a page of its own, not the reply.
+        const std::string title = std::to_string(status) + " " + sample_http::reasonPhrase(status);
+        body = "<!DOCTYPE html>\n<html><head><title>" + title + "</title></head><body><h1>" + title +
+               "</h1></body></html>\n";
+        type = "text/html; charset=utf-8";
+        outcome = "status " + title;
     } else if (fault == "malformed") {
         body = body.substr(0, body.size() / 2);
         outcome = "malformed";
@@ -414,7 +421,7 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
                 (fault == "drop" ? std::string("dropped") : outcome) + " (" + std::to_string(ms.count()) + " ms)");
     }
     res.status = status;
-    res.contentType = "application/json; charset=utf-8";
+    res.contentType = std::move(type);
     res.body = std::move(body);
     // Headers go out, then the connection closes before the body.
     res.dropBody = fault == "drop";

@@ -167,6 +167,22 @@ TEST(ToolCommandLine, CallTakesOnlyAnIntegerCodeAsSuccess) {
     std::filesystem::remove_all(folder);
 }
 
+// A status fault answers an error page, as a failing server does: the call
+// fails and says which status came, and the back end's log names it.
+TEST(ToolCommandLine, AnErrorStatusIsAFailureTheCallAndTheLogName) {
+    tool_testing::Backend backend({"--port", "0", "--fault", "status:503", "--log"}, true);
+    ASSERT_GT(backend.port(), 0);
+    const auto r = run(program(kCall), {"--server", backend.origin(), "API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO",
+                                        R"({"flightNo": "CA1501"})"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("answered HTTP status 503"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a JSON object"), std::string::npos) << r.err;
+    const std::string log = backend.stop();
+    EXPECT_NE(log.find("API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO encrypt="), std::string::npos) << log;
+    EXPECT_NE(log.find(" -> status 503 Service Unavailable ("), std::string::npos) << log;
+}
+
 // An overlay answers for the files it holds; every other call keeps the shipped reply.
 TEST(ToolCommandLine, RepliesOverTakeThePlaceOfTheirFilesOnly) {
     const auto folder = std::filesystem::temp_directory_path() / ("replies-over-" + std::to_string(getpid()));

@@ -124,12 +124,15 @@ Run run(const std::string& path, const std::vector<std::string>& args, const Run
     return result;
 }
 
-Backend::Backend(std::vector<std::string> args) {
+Backend::Backend(std::vector<std::string> args, bool keepLog) {
     namespace d = tool_testing_detail;
     d::Child c = d::spawn(program("sample-backend/zelvane-sample-backend"), args, {});
     if (c.pid < 0) return;
     pid_ = c.pid;
-    close(c.err);
+    if (keepLog)
+        err_ = c.err;
+    else
+        close(c.err);
     std::string out;
     const auto deadline = d::Clock::now() + std::chrono::seconds(20);
     while (out.find('\n') == std::string::npos && d::Clock::now() < deadline) {
@@ -146,11 +149,22 @@ Backend::Backend(std::vector<std::string> args) {
     if (at != std::string::npos) port_ = std::atoi(out.c_str() + at + prefix.size());
 }
 
-Backend::~Backend() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+Backend::~Backend() { stop(); }
+
+std::string Backend::stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    std::string log;
+    if (err_ < 0) return log;
+    char buf[4096];
+    for (ssize_t n; (n = read(err_, buf, sizeof buf)) > 0;) log.append(buf, std::size_t(n));
+    close(err_);
+    err_ = -1;
+    return log;
 }
 
 int connectTo(int port) {

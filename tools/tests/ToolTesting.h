@@ -28,8 +28,11 @@ Run run(const std::string& path, const std::vector<std::string>& args, const Run
 // A sample back end started with args (a free port unless args say otherwise).
 class Backend {
 public:
-    explicit Backend(std::vector<std::string> args = {"--port", "0"});
+    // keepLog: its standard error is kept for stop() (a few lines: the pipe is not read before).
+    explicit Backend(std::vector<std::string> args = {"--port", "0"}, bool keepLog = false);
     ~Backend();
+    // Ends it; what it wrote on standard error when kept.
+    std::string stop();
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
@@ -39,6 +42,7 @@ public:
 private:
     int pid_ = -1;
     int port_ = -1;
+    int err_ = -1;
 };
 
 // One HTTP exchange on a fresh loopback connection: the raw reply ("" when
