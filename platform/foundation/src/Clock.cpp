@@ -40,11 +40,19 @@ std::int64_t toNanos(double seconds) {
 
 namespace state {
 std::atomic<std::size_t> awaited{0};
+std::atomic<std::int64_t> latestSentAt{0};
 std::atomic<double> patience{replyPatience::kDefaultSeconds};
 }  // namespace state
 
-void setAwaitedReplies(std::size_t count) { state::awaited.store(count); }
-std::size_t awaitedReplies() { return state::awaited.load(); }
+void setAwaitedReplies(std::size_t count, std::int64_t latestSentAt) {
+    state::latestSentAt.store(latestSentAt);
+    state::awaited.store(count);
+}
+
+std::int64_t replyPatienceEnd() {
+    if (state::awaited.load() == 0) return 0;
+    return addSaturating(state::latestSentAt.load(), toNanos(replyPatience::seconds()));
+}
 
 std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
     if (a >= kNever || b >= kNever) return kNever;

@@ -577,7 +577,7 @@ void Driver::abandonAll() {
         entry.first->driver = nullptr;
     }
     active_.clear();
-    clock_internal::setAwaitedReplies(0);
+    clock_internal::setAwaitedReplies(0, 0);
     after_.clear();
     while (!tracked_.empty()) {
         Exchange* x = tracked_.back();
@@ -597,8 +597,9 @@ bool Driver::add(Exchange* exchange, std::function<void(Exchange*, CURLcode)> do
     curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
     if (curl_multi_add_handle(multi_, e) != CURLM_OK) return false;
     exchange->driver = this;
+    exchange->sentAt = clock_internal::steadyNow();
     active_.emplace_back(exchange, std::move(done));
-    clock_internal::setAwaitedReplies(active_.size());
+    awaitedChanged();
     return true;
 }
 
@@ -606,9 +607,15 @@ void Driver::remove(Exchange* exchange) {
     auto it = std::find_if(active_.begin(), active_.end(), [exchange](const auto& e) { return e.first == exchange; });
     if (it == active_.end()) return;
     active_.erase(it);
-    clock_internal::setAwaitedReplies(active_.size());
+    awaitedChanged();
     exchange->driver = nullptr;
     curl_multi_remove_handle(multi_, exchange->easy());
+}
+
+void Driver::awaitedChanged() {
+    std::int64_t latest = 0;
+    for (const auto& entry : active_) latest = std::max(latest, entry.first->sentAt);
+    clock_internal::setAwaitedReplies(active_.size(), latest);
 }
 
 void Driver::afterCurl(std::shared_ptr<void> owner, void (*work)(void*)) {
@@ -735,7 +742,7 @@ void Driver::collectDone() {
         Exchange* x = it->first;
         auto done = std::move(it->second);
         active_.erase(it);
-        clock_internal::setAwaitedReplies(active_.size());
+        awaitedChanged();
         x->driver = nullptr;
         x->finished = true;
         curl_multi_remove_handle(multi_, easy);

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ public:
     // The transfer ran to its end (with or without success): the handle's
     // options may serve the next request of the same shape.
     bool finished = false;
+    // When the driver took it (steady time): its reply patience counts from there.
+    std::int64_t sentAt = 0;
 
     // The driver goes away (test reset): let go of everything.
     virtual void abandon() {}
@@ -129,6 +132,8 @@ private:
     // After every curl call: finished transfers, then the queued work.
     void collectDone();
     void drain();
+    // Tells the clock which replies it waits for.
+    void awaitedChanged();
 
     CURLM* multi_ = nullptr;
     std::shared_ptr<Timer> timer_;

@@ -327,9 +327,14 @@ struct RunLoop::Impl {
             const std::int64_t target = std::min(nextDeadline(mode, false), lim.clockLimit);
             const bool busy = dispatch_internal::workPending();
             const bool io = ioInFlight(mode);
-            const std::int64_t quiet = clock_internal::toNanos(
-                clock_internal::awaitedReplies() > 0 ? replyPatience::seconds() : Clock::kVirtualQuietPeriod);
-            const std::int64_t quietLeft = io ? lastIo + quiet - steady : 0;
+            // Awaited replies whose patience ran out hold virtual time no
+            // longer: their trickle (and the I/O beside it) waits for no quiet.
+            const std::int64_t patienceEnd = clock_internal::replyPatienceEnd();
+            std::int64_t quietLeft = 0;
+            if (io && patienceEnd > steady)
+                quietLeft = std::min(lastIo + clock_internal::toNanos(replyPatience::seconds()), patienceEnd) - steady;
+            else if (io && patienceEnd == 0)
+                quietLeft = lastIo + clock_internal::toNanos(Clock::kVirtualQuietPeriod) - steady;
             if (target < runloop_detail::kNever && !busy && quietLeft <= 0) {
                 jumpTo = target;
                 wait = 0;

@@ -28,9 +28,12 @@ void setVirtualNow(std::int64_t t);
 std::int64_t toNanos(double seconds);
 std::int64_t addSaturating(std::int64_t a, std::int64_t b);
 // URL transfers of the main run loop waiting for their replies (the URL
-// driver keeps the count).
-void setAwaitedReplies(std::size_t count);
-std::size_t awaitedReplies();
+// driver keeps them): how many, and when (steady time) the latest was sent.
+void setAwaitedReplies(std::size_t count, std::int64_t latestSentAt);
+// Until when (steady time) virtual time waits for them: the reply patience
+// after the latest was sent, and not a moment longer however they trickle
+// in (a time past); 0 when none is awaited.
+std::int64_t replyPatienceEnd();
 
 }  // namespace clock_internal
 

@@ -139,6 +139,16 @@ public:
                                                  return false;
                                              });
         });
+        // One byte each half second until released: a reply that never ends.
+        s_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            const int generation = generation_;
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this, generation](std::size_t, httplib::DataSink& sink) {
+                                                 if (generation_ != generation) return false;
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                                 return sink.write("x", 1);
+                                             });
+        });
         // Never answers until released.
         s_.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
             waitForRelease();
@@ -498,6 +508,22 @@ TEST_F(URLConnectionTest, CancelStopsEveryCallbackAndVirtualGuardsStillFire) {
     ns::Clock::runUntil([] { return false; }, 0.2);
     EXPECT_TRUE(idle->responses.empty());
     EXPECT_FALSE(idle->done());
+}
+
+// A reply that trickles in holds virtual time only for the reply patience
+// after the request went out: then the program's own guard fires.
+TEST_F(URLConnectionTest, ATrickledReplyHoldsVirtualTimeOnlyForThePatience) {
+    ns::replyPatience::setSeconds(1);
+    auto trickled = std::make_shared<Recorder>();
+    auto c = ns::URLConnection::connectionWithRequest(ns::URLRequest(server.url("/trickle")), trickled);
+    bool guardFired = false;
+    ns::Timer::scheduledTimerWithTimeInterval(60, false, [&](ns::Timer&) {
+        guardFired = true;
+        c->cancel();
+    });
+    EXPECT_TRUE(ns::Clock::runUntil([&] { return guardFired; }, 30));
+    ns::replyPatience::setSeconds(ns::replyPatience::kDefaultSeconds);
+    EXPECT_FALSE(trickled->done());
 }
 
 // The reset between tests lets go of a load still waiting for its server:

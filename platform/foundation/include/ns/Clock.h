@@ -19,7 +19,9 @@
 //      (its result may be on its way to the main queue);
 //   3. while I/O is in flight (a descriptor source or a real-time timer is
 //      active in the running mode), no descriptor event and no real-time
-//      timer has fired for kVirtualQuietPeriod of real time.
+//      timer has fired for kVirtualQuietPeriod of real time (the reply
+//      patience while a URL request awaits its reply, ReplyPatience.h; once
+//      that has run out, I/O holds virtual time no longer).
 // Until then it waits in real time (epoll) for descriptors, wake-ups and
 // real-time timers. So a loopback reply that comes within the quiet period
 // of the last I/O arrives before a 60 s guard timer; a server that never
