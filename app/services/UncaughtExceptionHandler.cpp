@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -259,6 +260,30 @@ ns::Value currentDevice() {
     return d;
 }
 
+// The handler appends to a regular file of its own. A pipe in its place
+// would hold the start for ever and a link would send the records elsewhere:
+// anything but a regular file is set aside for a new one.
+int openRecordFile(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.c_str(), kFlags, 0600);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    if (fd >= 0) ::close(fd);
+    if (::lstat(path.c_str(), &st) != 0) return -1;  // nothing there, and none can be made
+    const std::string base = path + ".corrupt-" + std::to_string(::time(nullptr));
+    std::string aside = base;
+    for (int n = 2; ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0; ++n) {
+        if (errno != EEXIST || n > 99) {
+            ns::logWarning("crash records: %s is no regular file and could not be moved: %s\n", path.c_str(),
+                           std::strerror(errno));
+            return -1;
+        }
+        aside = base + "-" + std::to_string(n);
+    }
+    ns::logWarning("crash records: %s is no regular file; moved it to %s\n", path.c_str(), aside.c_str());
+    return ::open(path.c_str(), kFlags | O_EXCL, 0600);
+}
+
 void appendRecord(const ns::Value& record) {
     ns::Value log = readLog();
     if (!log.isArray()) log = ns::Value::emptyArray();
@@ -271,14 +296,15 @@ void appendRecord(const ns::Value& record) {
 void UncaughtExceptionHandler::InstallUncaughtExceptionHandlerWithDelegate(
     const std::shared_ptr<ZelServiceDelegate>& delegate) {
     namespace d = uncaught_exception_detail;
+    // Everything the handler needs is made now: the record file (first, so
+    // that what lies there instead is set aside before it is read), the
+    // device lines, the unwinder (its first use may load a library and
+    // allocate).
+    int old = d::gRecordFd.exchange(d::openRecordFile(getRecordPath()));
+    if (old >= 0) ::close(old);
     collectPendingRecords();
     if (ns::FileManager::defaultManager()->fileExistsAtPath(getLogPath())) uploadCrashLogData(delegate);
 
-    // Everything the handler needs is made now: the record file, the device
-    // lines, the unwinder (its first use may load a library and allocate).
-    int fd = ::open(getRecordPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    int old = d::gRecordFd.exchange(fd);
-    if (old >= 0) ::close(old);
     d::prepareDeviceLines();
     void* warm[4];
     ::backtrace(warm, 4);

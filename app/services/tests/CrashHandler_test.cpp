@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "StartupBackend.h"
 #include "app/services/UncaughtExceptionHandler.h"
@@ -11,6 +16,7 @@
 #include "ns/FileManager.h"
 #include "ns/PropertyList.h"
 #include "ns/Singleton.h"
+#include "ns/testing/Fixture.h"
 
 namespace crash_handler_test {
 
@@ -64,6 +70,38 @@ TEST_F(CrashHandler, SignalsEndTheChildAndLeaveOneRecordEach) {
     EXPECT_EQ(log().count(), 3u);
     UncaughtExceptionHandler::collectPendingRecords();
     EXPECT_EQ(log().count(), 3u);
+}
+
+// A pipe or a link in the record file's place is set aside and a new file
+// made: the start does not wait on the pipe, and the records go nowhere else.
+TEST_F(CrashHandler, WhatIsNoRegularFileInTheRecordsPlaceIsSetAside) {
+    const std::string path = UncaughtExceptionHandler::getRecordPath();
+    const std::string elsewhere = ns::testing::testHome() + "/elsewhere";
+    std::ofstream(elsewhere) << "";
+    struct Case {
+        const char* what;
+        std::function<int()> make;
+    };
+    const Case cases[] = {{"a pipe", [&] { return mkfifo(path.c_str(), 0600); }},
+                          {"a link", [&] { return symlink(elsewhere.c_str(), path.c_str()); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        ASSERT_EQ(c.make(), 0);
+        const int status = crash("segv");
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(std::filesystem::file_size(elsewhere), 0u);
+        UncaughtExceptionHandler::collectPendingRecords();
+    }
+    // Each crash was recorded in the new file.
+    EXPECT_EQ(log().count(), 2u);
+    std::size_t aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        aside += entry.path().filename().string().rfind(".zelvane_crash_records.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 2u);
 }
 
 TEST_F(CrashHandler, FirstRunCrashCarriesTheDeviceIdThatCameAfterInstall) {

@@ -1,5 +1,6 @@
 #include "StartupBackend.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,8 +49,16 @@ int runProgram(const std::string& path, const std::vector<std::string>& args, co
     const pid_t pid = ns::testing::spawnTiedChild(path, all, setup);
     if (pid < 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return status;
+    // A start that hangs fails the test instead of holding the suite.
+    for (int tenths = 0; tenths < 1200; ++tenths) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0) return -1;
+        usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
 }
 
 bool installDatabases() {

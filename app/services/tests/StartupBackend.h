@@ -20,7 +20,8 @@ bool useBackend();
 
 // A program of this build tree ("app/zel_crasher").
 std::string buildTreeProgram(const std::string& relative);
-// Runs it with extra environment entries; the raw wait status, -1 when it could not start.
+// Runs it with extra environment entries; the raw wait status, -1 when it
+// could not start or was still running after two minutes (and was killed).
 int runProgram(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env);
 
 // Copies the shipped configuration and primary databases (identifiers,
