@@ -27,6 +27,10 @@
 
 namespace function_proxy_detail {
 
+// The identity screens of 1029 and 1030 (not built yet).
+constexpr const char* kCertTypeListClass = "CertTypeListViewController";
+constexpr const char* kIdentificationClass = "MyIdentificationController";
+
 // The screens that show: opens, given nothing before the push.
 const std::map<long, const char*>& plainScreens() {
     static const std::map<long, const char*> screens = {
@@ -163,6 +167,14 @@ void FunctionProxy::show(long code) {
         case 1026:
             presentAirport();
             break;
+        case 1029:
+        case 1030: {
+            // They open with an option only; this road is taken by the home's menu and the
+            // registration, so it says, as the other does, that their screens are not built yet.
+            const char* screen = code == 1029 ? kCertTypeListClass : kIdentificationClass;
+            if (!ns::Class::named(screen)) ns::logWarning("no screen class %s\n", screen);
+            break;
+        }
         default:
             break;
     }
@@ -182,10 +194,10 @@ void FunctionProxy::showWithOption(long code, const ns::Value& option) {
             presentAirport();
             break;
         case 1029:
-            pushConfigured("CertTypeListViewController", "viewType", ns::Value(2));
+            pushConfigured(kCertTypeListClass, "viewType", ns::Value(2));
             break;
         case 1030:
-            push(makeScreen("MyIdentificationController"));
+            push(makeScreen(kIdentificationClass));
             break;
         case 1038:
             pushConfigured("ExchangeCenterViewController", "selectIndex", ns::Value(0));

@@ -339,8 +339,13 @@ TEST_F(LaunchTest, FunctionCodesOpenTheirScreensOrNothing) {
     home->setSelectedIndex(0);
     FunctionProxy::showWithOption(1007, ns::Value());
     EXPECT_EQ(home->selectedIndex(), 1u);
-    for (long code : {1007L, 1010L, 1017L, 1029L, 9999L}) FunctionProxy::show(code);
+    ::testing::internal::CaptureStderr();
+    for (long code : {1007L, 1010L, 1017L, 1029L, 1030L, 9999L}) FunctionProxy::show(code);
     advance(0.5);
+    // The identity screens (given stand-ins only below) are named as missing on this road too.
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no screen class CertTypeListViewController"), std::string::npos) << said;
+    EXPECT_NE(said.find("no screen class MyIdentificationController"), std::string::npos) << said;
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     FunctionProxy::show(1022);
     advance(0.5);
