@@ -11,7 +11,7 @@
 #include "app/community/CommunityViews.h"
 #include "app/community/InputController.h"
 #include "app/login/JourneyLoginInViewController.h"
-#include "app/profile/UserInfoVIewController.h"
+#include "app/profile/UserInfoViewController.h"
 #include "app/services/NSString+urlFileKey.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"

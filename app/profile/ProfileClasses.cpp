@@ -2,7 +2,7 @@
 
 #include "app/profile/JourneyInfoSynopsisViewController.h"
 #include "app/profile/UserInfo.h"
-#include "app/profile/UserInfoVIewController.h"
+#include "app/profile/UserInfoViewController.h"
 #include "app/profile/UserNickViewController.h"
 #include "app/profile/UserTwitterInfo.h"
 #include "app/profile/ZelAccountCenterViewController.h"

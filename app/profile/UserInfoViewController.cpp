@@ -1,4 +1,4 @@
-#include "app/profile/UserInfoVIewController.h"
+#include "app/profile/UserInfoViewController.h"
 
 #include <cstdio>
 
