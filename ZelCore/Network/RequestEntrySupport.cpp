@@ -8,6 +8,7 @@
 #include "ns/Log.h"
 #include "ns/Reachability.h"
 #include "ns/Singleton.h"
+#include "ns/URLConnection.h"
 #include "ns/UserDefaults.h"
 
 namespace request_entry {
@@ -37,6 +38,23 @@ public:
 struct InstallStepQueue {
     ns::DispatchQueuePtr queue = ns::createSerialQueue("install step");
 };
+
+struct UnreachableWarning {
+    bool given = false;
+};
+
+// "http://127.0.0.1:8600" of "http://127.0.0.1:8600/zelvane/...".
+std::string originOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    return url.substr(0, url.find_first_of("/?#", scheme + 3));
+}
+
+bool isLoopback(const std::string& origin) {
+    const auto scheme = origin.find("://");
+    const std::string host = scheme == std::string::npos ? origin : origin.substr(scheme + 3);
+    return host.rfind("127.", 0) == 0 || host.rfind("localhost", 0) == 0 || host.rfind("[::1]", 0) == 0;
+}
 
 }  // namespace detail
 
@@ -131,6 +149,20 @@ ns::ErrorPtr serverError(const ns::Value& errorBlock) {
 ns::Value errorBlockOf(const ns::Value& reply) {
     const ns::Value& block = reply["perror"];
     return block.isDictionary() && block.count() > 0 ? block : ns::Value();
+}
+
+void warnIfServerUnreachable(const ns::ErrorPtr& error) {
+    if (!error || error->domain() != ns::kURLErrorDomain ||
+        (error->code() != ns::kURLErrorCannotConnectToHost && error->code() != ns::kURLErrorCannotFindHost))
+        return;
+    auto warning =
+        ns::sharedInstance<detail::UnreachableWarning>([] { return std::make_shared<detail::UnreachableWarning>(); });
+    if (warning->given) return;
+    warning->given = true;
+    const std::string origin =
+        detail::originOf(error->userInfo()[ns::kURLErrorFailingURLStringErrorKey].stringValue());
+    ns::logWarning("cannot reach %s%s\n", origin.c_str(),
+                   detail::isLoopback(origin) ? "; is zelvane-sample-backend running?" : "");
 }
 
 }  // namespace request_entry

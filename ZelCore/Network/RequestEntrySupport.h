@@ -71,4 +71,9 @@ ns::ErrorPtr serverError(const ns::Value& errorBlock);
 // The reply's "perror" when it is a non-empty dictionary, else absent.
 ns::Value errorBlockOf(const ns::Value& reply);
 
+// A call that found no server (nothing listening, no such host) names that
+// server in one warning, the first time in the run: the screens say nothing
+// of it. Main thread.
+void warnIfServerUnreachable(const ns::ErrorPtr& error);
+
 }  // namespace request_entry

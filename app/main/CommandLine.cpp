@@ -18,7 +18,8 @@ const char* CommandLine::usage() {
         "  --push JSON         start as if opened from that push message (zelvane-push)\n"
         "  --open-url URL      open that address: in the running program, or start with it\n"
         "  --shots DIR         headless: a PNG of each screen once it has settled\n"
-        "  --drive FILE        headless: walk the program by the steps in FILE, one a line:\n"
+        "  --drive FILE        headless: walk the program by the steps in FILE (- for\n"
+        "                      standard input), one a line:\n"
         "                        tap TEXT, tap-at X Y, type TEXT, return, back, texts,\n"
         "                        swipe left|right|up|down [TEXT], pull down|up POINTS [TEXT],\n"
         "                        drag X Y X2 Y2, wait SECONDS, wait-text TEXT [SECONDS], shot NAME,\n"
@@ -56,7 +57,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                 cl.error = "--push needs a push message as a JSON object, e.g. {\"aps\":{\"alert\":\"...\"}}";
             cl.push = value;
         } else {
-            cl.error = "unknown argument " + a;
+            cl.error = "unknown option \"" + a + "\"";
         }
     }
     cl.finishCommon();

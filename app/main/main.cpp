@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +15,16 @@
 #include "ProgramSignals.h"
 #include "ZelCore/Utils/CoreAlertPresenter.h"
 #include "app/AppClasses.h"
+#include "app/car/LockViewController.h"
 #include "app/services/ServiceUI.h"
 #include "app/shell/AlertBridge.h"
 #include "app/shell/CustomStatusBar.h"
+#include "app/shell/SplishViewController.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/uifoundation/ZelServiceUI.h"
 #include "ns/Bundle.h"
 #include "ns/Clock.h"
+#include "ns/Log.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
@@ -40,6 +41,14 @@ int refuse(const std::string& message) {
     return 2;
 }
 
+// The automatic pictures' names of the screens without a title.
+std::string untitledScreenName(const ui::ViewController& screen) {
+    if (const auto* splash = dynamic_cast<const SplishViewController*>(&screen))
+        return splash->guideView() && splash->guideView()->superview() ? "guide" : "launch";
+    if (dynamic_cast<const LockViewController*>(&screen)) return "car-lock-screen";
+    return "";
+}
+
 }  // namespace zelvane_main
 
 int main(int argc, char** argv) {
@@ -53,9 +62,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.error.empty()) return m::refuse(cl.error);
-    const auto bundle = ns::Bundle::mainBundle();
     if (cl.version) {
-        std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
+        // As every program and tool of the tree words it: its name and version.
+        std::printf("zelvane %s\n", ns::Bundle::mainBundle()->shortVersionString().c_str());
         return 0;
     }
 
@@ -66,19 +75,15 @@ int main(int argc, char** argv) {
     }
     // Without a display a window shows nowhere: say so, and run headless.
     if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "zelvane: no display (DISPLAY is not set): running headless%s\n",
-                     cl.shotsDir ? "" : "; --shots DIR keeps a picture of each screen");
+        ns::logWarning("no display (DISPLAY is not set): running headless%s\n",
+                       cl.shotsDir ? "" : "; --shots DIR keeps a picture of each screen");
         cl.headless = true;
     }
 
     std::optional<std::vector<drive::Step>> steps;
     if (cl.driveFile) {
-        std::ifstream in(*cl.driveFile);
-        if (!in) return m::refuse("cannot read the drive script " + *cl.driveFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        drive::Script script = drive::parse(text.str(), phoneDriveSteps(cl.shotsDir.value_or("")));
-        if (!script.error.empty()) return m::refuse("drive " + *cl.driveFile + " " + script.error);
+        drive::Script script = drive::parseFile(*cl.driveFile, phoneDriveSteps(cl.shotsDir.value_or("")));
+        if (!script.error.empty()) return drive::refuseScript("zelvane", *cl.driveFile, script.error);
         steps = std::move(script.steps);
         // A driven program runs on its own clock: waits and animations take no real time.
         ns::Clock::useVirtualTime(ns::Date::now());
@@ -112,9 +117,9 @@ int main(int argc, char** argv) {
         // The phone program hears URLs opened elsewhere and the watch's requests.
         auto app = ui::Application::sharedApplication();
         if (!app->listenForOpenedURLs())
-            std::fprintf(stderr, "zelvane: URLs opened from elsewhere go to the other running program\n");
+            ns::logWarning("URLs opened from elsewhere go to the other running program\n");
         if (!app->listenForWatchKitRequests())
-            std::fprintf(stderr, "zelvane: the watch's requests go to the other running program\n");
+            ns::logWarning("the watch's requests go to the other running program\n");
         return std::static_pointer_cast<ui::ApplicationDelegate>(ZelvaneAppDelegate::create());
     };
 
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
                 return bar;
             },
             phoneDriveSteps(cl.shotsDir.value_or("")));
+        host.setScreenName(m::untitledScreenName);
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
         // The shared objects go in order while the host lives, not at exit.
         ns::resetSingletons();

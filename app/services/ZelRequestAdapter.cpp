@@ -111,6 +111,7 @@ void ZelRequestAdapter::serviceDidFailLoadWithError(const std::shared_ptr<ZelSer
     namespace d = zel_request_adapter_detail;
     if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
     const ns::ErrorPtr reported = error ? error : request_entry::makeError(request_entry::kReplyWithoutDataErrorCode);
+    request_entry::warnIfServerUnreachable(error);
     if (delegate_) delegate_->serviceDidFailLoadWithError(service, reported);
     if (error && error->code() == 1) ServiceUI::shared()->showNotice(d::kTimeoutNotice);
     endCall(service, false);

@@ -20,7 +20,7 @@ ui::ImageViewPtr loadPicFromURL(const std::optional<std::string>& url, std::stri
 
 // The picture at url: from its file when kept, at once; else fetched in the
 // background and kept, then handed over on the main thread. shown never runs
-// when no picture can be had ("error!" is logged).
+// when no picture can be had (a debug line says why).
 void pictureForURL(const std::string& url, std::function<void(const ui::ImagePtr&)> shown);
 
 // The file that keeps url's picture; nullopt when the digest gives no safe

@@ -116,6 +116,6 @@ void URLImageFetcher::readCache(const std::string& url, Success success, Failure
 }
 
 void URLImageFetcher::logFailure(const std::string& url, const ns::Error& error) {
-    ns::logDebug("error! the picture %s did not load: %s", url.substr(0, url.find('?')).c_str(),
+    ns::logDebug("the picture %s did not load: %s", url.substr(0, url.find('?')).c_str(),
                  error.localizedDescription().c_str());
 }

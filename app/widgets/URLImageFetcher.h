@@ -26,8 +26,8 @@ public:
     static void fetch(const std::string& url, bool store, Success success, Failure failure);
     // Reads and decodes the shared cache's bytes for url in the background.
     static void readCache(const std::string& url, Success success, Failure failure);
-    // The debug line of a picture that did not load: "error!", its address
-    // without the query, and why.
+    // The debug line of a picture that did not load: its address without
+    // the query, and why.
     static void logFailure(const std::string& url, const ns::Error& error);
 
     // An absolute http or https URL with a host.

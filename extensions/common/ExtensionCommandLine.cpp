@@ -24,8 +24,9 @@ std::string ExtensionCommandLine::usage(Program program) {
                "                      the next trip alone, on a compact platter)\n" +
                kServerAndSettingsHelp +
                "  --shots DIR         headless: a PNG of the Today view once it has settled\n"
-               "  --drive FILE        headless: walk the widget by the steps in FILE; the Today\n"
-               "                      view then shows only at the step \"show\" (and goes at \"hide\")\n" +
+               "  --drive FILE        headless: walk the widget by the steps in FILE (- for standard\n"
+               "                      input); the Today view then shows only at the step \"show\"\n"
+               "                      (and goes at \"hide\")\n" +
                kScaleAndVerboseHelp;
     return std::string(
                "usage: zelvane-watch [--headless] [--watch 38|42] [--system-version V] [--server URL]\n"
@@ -41,8 +42,9 @@ std::string ExtensionCommandLine::usage(Program program) {
            "  --system-version V  the phone's system version (default 9.0)\n" +
            kServerAndSettingsHelp +
            "  --shots DIR         headless: a PNG of each scene once it has settled\n"
-           "  --drive FILE        headless: walk the watch by the steps in FILE: the phone's\n"
-           "                      common ones (tap TEXT, wait-text TEXT, shot NAME, signal NAME, ...)\n"
+           "  --drive FILE        headless: walk the watch by the steps in FILE (- for standard\n"
+           "                      input): the phone's common ones (tap TEXT, wait-text TEXT,\n"
+           "                      shot NAME, signal NAME, ...)\n"
            "                      and close, deactivate, activate, glance, open-glance,\n"
            "                      notification JSON, local-notification CATEGORY TITLE JSON,\n"
            "                      dismiss-notification\n"
@@ -70,7 +72,7 @@ ExtensionCommandLine ExtensionCommandLine::parse(Program program, const std::vec
         } else if (watch && option(args, i, "--notification", value, cl.error)) {
             cl.notification = value;
         } else {
-            cl.error = "unknown argument " + a;
+            cl.error = "unknown option \"" + a + "\"";
         }
     }
     if (cl.error.empty() && cl.localNotification && !cl.notification) cl.error = "--local needs --notification";
@@ -86,9 +88,12 @@ void ExtensionCommandLine::applyToSettings() const {
     if (server) settings->setOverride("api.baseURL", ns::Value(*server + "/zelvane"));
 }
 
+const char* ExtensionCommandLine::name(Program program) {
+    return program == Program::Widget ? "zelvane-widget" : "zelvane-watch";
+}
+
 int ExtensionCommandLine::refuse(Program program, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n%s", program == Program::Widget ? "zelvane-widget" : "zelvane-watch", message.c_str(),
-                 usage(program).c_str());
+    std::fprintf(stderr, "%s: %s\n%s", name(program), message.c_str(), usage(program).c_str());
     return 2;
 }
 
@@ -100,13 +105,13 @@ std::optional<int> ExtensionCommandLine::answer(Program program, const drive::Pr
     }
     if (!error.empty()) return refuse(program, error);
     if (version) {
-        const auto bundle = ns::Bundle::mainBundle();
-        std::printf("%s %s\n", bundle->displayName().c_str(), bundle->shortVersionString().c_str());
+        // As every program and tool of the tree words it: its name and version.
+        std::printf("%s %s\n", name(program), ns::Bundle::mainBundle()->shortVersionString().c_str());
         return 0;
     }
     if (driveFile) {
         drive::Script script = drive::parseFile(*driveFile, programSteps);
-        if (!script.error.empty()) return refuse(program, "drive " + *driveFile + " " + script.error);
+        if (!script.error.empty()) return drive::refuseScript(name(program), *driveFile, script.error);
         steps = std::move(script.steps);
         // A driven program runs on its own clock: waits and animations take no real time.
         ns::Clock::useVirtualTime(ns::Date::now());

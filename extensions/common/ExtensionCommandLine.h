@@ -23,6 +23,8 @@ struct ExtensionCommandLine : program_options::CommonOptions {
     // args[0] is the program; --settings has been taken out already.
     static ExtensionCommandLine parse(Program program, const std::vector<std::string>& args);
     static std::string usage(Program program);
+    // "zelvane-widget" or "zelvane-watch".
+    static const char* name(Program program);
     // The settings that --screen, --watch, --system-version and --server stand for.
     void applyToSettings() const;
 

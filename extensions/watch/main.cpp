@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DriveScript.h"
@@ -30,6 +31,25 @@ namespace watch_main {
 using Program = ExtensionCommandLine::Program;
 
 int refuse(const std::string& message) { return ExtensionCommandLine::refuse(Program::Watch, message); }
+
+// The automatic pictures' names: the watch's one screen shows the glance, a
+// notice or a page of the app.
+std::string screenName(const ui::ViewController&) {
+    auto watch = watchkit::Watch::shared();
+    if (watch->showing() == watchkit::Watch::Showing::Glance) return "glance";
+    if (watch->showing() == watchkit::Watch::Showing::Notification) return "notice";
+    auto page = watch->visibleController();
+    if (!page) return "";
+    if (!page->title().empty()) return page->title();
+    static const std::pair<const char*, const char*> pages[] = {{"MainInterfaceController", "home"},
+                                                                {"TripsInterfaceController", "trips"},
+                                                                {"FlightInterfaceController", "flight"},
+                                                                {"PassbookInterfaceController", "boarding-pass"},
+                                                                {"CheckinInterfaceController", "checkin"}};
+    for (const auto& [cls, name] : pages)
+        if (page->className() == cls) return name;
+    return "";
+}
 
 }  // namespace watch_main
 
@@ -78,6 +98,7 @@ int main(int argc, char** argv) {
     };
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-watch");
+        host.setScreenName(m::screenName);
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
         endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();

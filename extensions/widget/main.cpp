@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     };
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-widget");
+        // Its one screen, the Today view's host, shows the widget.
+        host.setScreenName([](const ui::ViewController&) { return std::string("widget"); });
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
         endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();

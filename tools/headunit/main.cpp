@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             }
             break;
         }
-        if (!matched) return tool_cli::refuse(z::kProgram, "unknown option " + a);
+        if (!matched) return tool_cli::refuse(z::kProgram, "unknown option \"" + a + "\"");
     }
     std::ifstream file;
     if (!drive.empty()) {

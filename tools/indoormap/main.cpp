@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return tool_cli::refuse(kProgram, a + " needs a value");
             *target = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
-            return tool_cli::refuse(kProgram, "unknown option " + a);
+            return tool_cli::refuse(kProgram, "unknown option \"" + a + "\"");
         } else {
             descriptions.push_back(a);
         }

@@ -18,6 +18,10 @@ const std::string kCall = "call/zelvane-call";
 const std::string kGallery = "uikit-gallery/uikit-gallery";
 const std::string kPush = "zelvane-push/zelvane-push";
 const std::string kPhone = "../app/main/zelvane";
+const std::string kWidget = "../extensions/widget/zelvane-widget";
+const std::string kWatch = "../extensions/watch/zelvane-watch";
+const std::string kHeadUnit = "headunit/zelvane-headunit";
+const std::string kMapgen = "indoormap/zelvane-mapgen";
 
 struct Case {
     std::string tool;
@@ -73,6 +77,42 @@ TEST(ToolCommandLine, HelpVersionAndRefusedArguments) {
         if (c.status == 2) {
             EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
         }
+    }
+}
+
+// Every program and tool words its version and an unknown option alike.
+TEST(ToolCommandLine, OneWordingForTheVersionAndAnUnknownOption) {
+    for (const std::string& tool : {kPhone, kWidget, kWatch, kBackend, kCall, kGallery, kPush, kHeadUnit, kMapgen}) {
+        const std::string name = tool.substr(tool.rfind('/') + 1);
+        SCOPED_TRACE(name);
+        const auto version = run(program(tool), {"--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, name + " 4.4.108\n");
+        const auto bogus = run(program(tool), {"--bogus"});
+        EXPECT_EQ(bogus.status, 2);
+        EXPECT_EQ(bogus.err.substr(0, bogus.err.find('\n')), name + ": unknown option \"--bogus\"");
+    }
+}
+
+// A drive script comes on standard input as "-"; a bad step is named by its
+// line alone, without the usage.
+TEST(ToolCommandLine, TheProgramsReadADriveScriptFromStandardInput) {
+    const std::string closed = "http://127.0.0.1:" + std::to_string([] {
+        tool_testing::Backend gone;
+        return gone.port();
+    }());
+    for (const std::string& tool : {kPhone, kWidget, kWatch}) {
+        const std::string name = tool.substr(tool.rfind('/') + 1);
+        SCOPED_TRACE(name);
+        const auto piped = [&](const std::string& script) {
+            return run("/bin/sh", {"-c", "printf '" + script + "' | '" + program(tool) + "' --headless --server " +
+                                             closed + " --drive -"});
+        };
+        const auto good = piped("wait 1\\nquit\\n");
+        EXPECT_EQ(good.status, 0) << good.err;
+        const auto bad = piped("wait 1\\nbogus-step\\n");
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.err, name + ": drive (standard input) line 2: unknown step \"bogus-step\"\n");
     }
 }
 

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
             } else if (take("--program")) {
                 program = value;
             } else {
-                throw "unknown option " + a;
+                throw "unknown option \"" + a + "\"";
             }
         } catch (const std::string& why) {
             return tool_cli::refuse(z::kProgram, why);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -385,6 +386,34 @@ TEST_F(ProgramWalk, DiagnosticLinesShowOnlyWhenAskedFor) {
             EXPECT_EQ(out, "") << "a walk that goes well says nothing";
         }
     }
+}
+
+// A walk that names no pictures gets one of each screen, named by its title
+// or, without one, by what the screen is.
+TEST_F(ProgramWalk, AutomaticPicturesAreNamedByWhatTheScreenIs) {
+    std::string out;
+    ASSERT_EQ(walk("wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\nwait 2\n",
+                   &out),
+              0)
+        << out;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ns::testing::testHome() + "/shots"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"zelvane-01-guide.png", "zelvane-02-当前行程.png"}));
+}
+
+// Without its back end the screens say nothing; the log names the server
+// once, however many calls and pictures fail.
+TEST_F(ProgramWalk, AServerThatCannotBeReachedIsNamedInOneWarning) {
+    unsetenv("ZELVANE_LOG");
+    const std::string home = ns::testing::testHome();
+    std::ofstream(home + "/walk.txt") << "wait 10\ntap 航班动态\nwait 2\ntap 可直接输入3-4位数字\ntype CA1501\n"
+                                         "tap 航班查询\nwait 3\n";
+    const std::string server = "http://127.0.0.1:" + std::to_string(service_testing::closedPort());
+    std::string out;
+    EXPECT_EQ(zelvane("--server " + server + " --drive '" + home + "/walk.txt'", &out), 0) << out;
+    EXPECT_EQ(out, "zelvane: warning: cannot reach " + server + "; is zelvane-sample-backend running?\n");
 }
 
 // A new user registers by mobile number; on another device (a fresh home:

@@ -22,7 +22,7 @@ TEST_F(WatchProgram, HelpVersionAndRefusals) {
     EXPECT_EQ(run("extensions/watch/zelvane-watch", "--help", &out), 0);
     EXPECT_NE(out.find("usage: zelvane-watch"), std::string::npos) << out;
     EXPECT_EQ(run("extensions/watch/zelvane-watch", "--version", &out), 0);
-    EXPECT_NE(out.find("云翼行记 4.4.108"), std::string::npos) << out;
+    EXPECT_NE(out.find("zelvane-watch 4.4.108"), std::string::npos) << out;
     for (const char* bad : {"--watch 40", "--notification '[1]'", "--local", "--screen 320x568"}) {
         EXPECT_EQ(run("extensions/watch/zelvane-watch", bad, &out), 2) << bad;
         EXPECT_NE(out.find("usage: zelvane-watch"), std::string::npos) << out;

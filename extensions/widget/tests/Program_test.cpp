@@ -66,9 +66,9 @@ TEST_F(WidgetProgram, HelpVersionAndARefusal) {
     EXPECT_EQ(run("extensions/widget/zelvane-widget", "--help", &out), 0);
     EXPECT_NE(out.find("usage: zelvane-widget"), std::string::npos) << out;
     EXPECT_EQ(run("extensions/widget/zelvane-widget", "--version", &out), 0);
-    EXPECT_NE(out.find("云翼行记 4.4.108"), std::string::npos) << out;
+    EXPECT_NE(out.find("zelvane-widget 4.4.108"), std::string::npos) << out;
     EXPECT_EQ(run("extensions/widget/zelvane-widget", "--frobnicate", &out), 2);
-    EXPECT_NE(out.find("unknown argument --frobnicate"), std::string::npos) << out;
+    EXPECT_NE(out.find("unknown option \"--frobnicate\""), std::string::npos) << out;
 }
 
 // The phone logs in and follows CA1501; the widget then shows the next trip

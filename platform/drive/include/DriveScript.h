@@ -113,8 +113,12 @@ struct TappableText {
 std::vector<TappableText> tappableTexts();
 
 Script parse(std::string_view text, const ProgramSteps& programSteps = {});
-// The script in a file; the error says so when it cannot be read.
+// The script in a file ("-": standard input); the error says so when it
+// cannot be read.
 Script parseFile(const std::string& path, const ProgramSteps& programSteps = {});
+// A script that cannot be read or has a bad step: one line naming the file
+// and the fault (the line and its step), without the usage; status 2.
+int refuseScript(const std::string& program, const std::string& path, const std::string& error);
 
 // Runs the steps in the running program; the message of the step that could
 // not be done, or nullopt. shot writes the screen to a path.

@@ -1,8 +1,8 @@
 #pragma once
 // The headless program's host: no window; with a shots folder it writes a
 // PNG of the screen each time another screen has come up and settled
-// (PROGRAM-NN-TITLE.png, numbered from 01: the screen's title, else its
-// class), unless a drive script names its own pictures (shot NAME), which
+// (PROGRAM-NN-NAME.png, numbered from 01: the screen's title, else what the
+// program calls an untitled screen, else its class), unless a drive script names its own pictures (shot NAME), which
 // are then the only ones; with a drive script it walks the program by it and
 // then ends it. The pictures carry a phone's status bar at the top, drawn by
 // the program's own status-bar window.
@@ -20,10 +20,16 @@
 #include "ui/Host.h"
 #include "ui/Window.h"
 
+namespace ui {
+class ViewController;
+}
+
 class HeadlessProgram : public ui::Host {
 public:
     // The window drawn over the top of each picture (may give null).
     using StatusBar = std::function<std::shared_ptr<ui::Window>()>;
+    // What a person calls a screen without a title ("guide"); "" for none.
+    using ScreenName = std::function<std::string(const ui::ViewController&)>;
 
     // programSteps: the program's own drive steps; programName heads its messages.
     HeadlessProgram(std::optional<std::string> shotsDir, std::optional<std::vector<drive::Step>> steps,
@@ -39,6 +45,8 @@ public:
     int exitStatus() const { return exitStatus_; }
     // Pictures written automatically so far.
     int shotsWritten() const { return shots_; }
+    // Names the automatic pictures of screens without a title.
+    void setScreenName(ScreenName name) { screenName_ = std::move(name); }
 
 private:
     // What identifies the screen shown: the frontmost controllers, the
@@ -51,6 +59,7 @@ private:
     std::optional<std::string> shotsDir_;
     std::optional<std::vector<drive::Step>> steps_;
     StatusBar statusBar_;
+    ScreenName screenName_;
     drive::ProgramSteps programSteps_;
     std::string programName_;
     ns::RunLoop::ObserverId observer_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "ns/Clock.h"
@@ -382,16 +383,29 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
 }
 
 Script parseFile(const std::string& path, const ProgramSteps& programSteps) {
-    // Read as a stream: a script may come through a pipe (<(...)).
-    std::ifstream in(path, std::ios::binary);
+    // Read as a stream: a script may come through a pipe (<(...), or "-").
     std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    bool read = false;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        read = !std::cin.bad();
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (in) text << in.rdbuf();
+        read = in && !in.bad();
+    }
+    if (!read) {
         Script script;
-        script.error = "cannot read the drive script " + path;
+        script.error = "cannot be read";
         return script;
     }
     return parse(text.str(), programSteps);
+}
+
+int refuseScript(const std::string& program, const std::string& path, const std::string& error) {
+    std::fprintf(stderr, "%s: drive %s %s\n", program.c_str(), path == "-" ? "(standard input)" : path.c_str(),
+                 error.c_str());
+    return 2;
 }
 
 bool isAnimating() { return drive_detail::animates(*ui::Application::sharedApplication()->screenLayer()); }

@@ -33,11 +33,13 @@ ui::ViewControllerPtr frontmost(ui::ViewControllerPtr vc) {
     return vc;
 }
 
-// What a person calls the screen: its title, else its class ("/" left out).
-std::string pictureName(const ui::ViewControllerPtr& top) {
+// What a person calls the screen: its title, else the program's name for
+// it, else its class ("/" left out).
+std::string pictureName(const ui::ViewControllerPtr& top, const HeadlessProgram::ScreenName& screenName) {
     if (!top) return "screen";
     std::string name = top->title();
     if (name.empty()) name = top->navigationItem()->title();
+    if (name.empty() && screenName) name = screenName(*top);
     if (name.empty()) name = top->className();
     for (char& c : name)
         if (c == '/' || c == ' ') c = '-';
@@ -152,6 +154,7 @@ void HeadlessProgram::checkSettled() {
     auto top = window ? headless_program_detail::frontmost(ui::rootViewController(*window)) : nullptr;
     char number[12];
     std::snprintf(number, sizeof number, "%02d", ++shots_);
-    const std::string path = *shotsDir_ + "/" + programName_ + "-" + number + "-" + headless_program_detail::pictureName(top) + ".png";
-    if (!writeScreen(path)) ns::logWarning("%s: cannot write %s\n", programName_.c_str(), path.c_str());
+    const std::string path = *shotsDir_ + "/" + programName_ + "-" + number + "-" + headless_program_detail::pictureName(top, screenName_) +
+                             ".png";
+    if (!writeScreen(path)) ns::logWarning("cannot write %s\n", path.c_str());
 }

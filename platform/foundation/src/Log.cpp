@@ -1,5 +1,6 @@
 #include "ns/Log.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,13 @@ namespace ns {
 namespace log_detail {
 
 constexpr int kUnset = -1;
+constexpr const char* kLevelNames[] = {"error", "warning", "info", "debug"};
+
+// "zelvane: warning: ": in a run of two programs the reader sees which spoke.
+std::string prefix(LogLevel at) {
+    return std::string(program_invocation_short_name) + ": " + kLevelNames[int(at)] + ": ";
+}
+
 std::atomic<int> level{kUnset};
 
 int current() {
@@ -21,8 +29,9 @@ int current() {
     LogLevel parsed = LogLevel::Warning;
     if (const char* env = std::getenv("ZELVANE_LOG"); env && *env && !parseLogLevel(env, &parsed)) {
         parsed = LogLevel::Warning;
-        static const char note[] = "ZELVANE_LOG is one of error, warning, info, debug; showing warnings\n";
-        (void)!write(STDERR_FILENO, note, sizeof note - 1);
+        const std::string note =
+            prefix(LogLevel::Warning) + "ZELVANE_LOG is one of error, warning, info, debug; showing warnings\n";
+        (void)!write(STDERR_FILENO, note.data(), note.size());
     }
     int expected = kUnset;
     level.compare_exchange_strong(expected, int(parsed));
@@ -37,13 +46,14 @@ void emit(LogLevel at, const char* format, va_list args) {
     const int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
     if (n < 0) return;
-    std::string line;
+    std::string line = prefix(at);
+    const std::size_t start = line.size();
     if (std::size_t(n) < sizeof small) {
-        line.assign(small, std::size_t(n));
+        line.append(small, std::size_t(n));
     } else {
-        line.resize(std::size_t(n) + 1);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        line.resize(std::size_t(n));
+        line.resize(start + std::size_t(n) + 1);
+        std::vsnprintf(line.data() + start, std::size_t(n) + 1, format, args);
+        line.resize(start + std::size_t(n));
     }
     if (line.empty() || line.back() != '\n') line += '\n';
     // One write: lines of two threads never interleave.

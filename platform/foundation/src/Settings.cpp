@@ -33,8 +33,11 @@ std::optional<Value> readObject(const std::string& path) {
     std::optional<Value> v;
     if (text) v = json::parse(*text, &error);
     if (v && v->isDictionary()) return v;
-    ns::logWarning("Settings: cannot read %s: %s\n", path.c_str(),
-                 v ? "not a JSON object" : error.localizedDescription().c_str());
+    // A JSON fault names where it is.
+    const std::string why = v      ? "not a JSON object"
+                            : text ? "not JSON: " + error.userInfo()["NSDebugDescription"].stringValue()
+                                   : error.localizedDescription();
+    ns::logWarning("Settings: cannot read %s: %s\n", path.c_str(), why.c_str());
     return std::nullopt;
 }
 

@@ -2,12 +2,22 @@
 // whole lines.
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "ns/Log.h"
 
 namespace log_test {
+
+// Each line begins with the program and the level.
+std::string lines(std::initializer_list<std::pair<const char*, const char*>> levelsAndTexts) {
+    std::string out;
+    for (const auto& [level, text] : levelsAndTexts)
+        out += std::string(program_invocation_short_name) + ": " + level + ": " + text + "\n";
+    return out;
+}
 
 std::string logged(void (*write)()) {
     ::testing::internal::CaptureStderr();
@@ -25,10 +35,12 @@ void oneOfEach() {
 TEST(Log, EachLevelShowsItselfAndWhatIsGraver) {
     struct Case {
         const char* env;  // nullptr: unset
-        const char* shown;
+        std::string shown;
     };
-    for (const Case c : {Case{nullptr, "E 1\nW two\n"}, Case{"error", "E 1\n"}, Case{"warning", "E 1\nW two\n"},
-                         Case{"INFO", "E 1\nW two\nI\n"}, Case{"debug", "E 1\nW two\nI\nD\n"}}) {
+    const std::string e = lines({{"error", "E 1"}}), w = lines({{"warning", "W two"}}), i = lines({{"info", "I"}}),
+                      d = lines({{"debug", "D"}});
+    for (const Case& c : {Case{nullptr, e + w}, Case{"error", e}, Case{"warning", e + w}, Case{"INFO", e + w + i},
+                          Case{"debug", e + w + i + d}}) {
         SCOPED_TRACE(c.env ? c.env : "(unset)");
         if (c.env)
             setenv("ZELVANE_LOG", c.env, 1);
@@ -45,14 +57,16 @@ TEST(Log, AnUnknownLevelSaysSoAndShowsWarnings) {
     ns::resetLogLevel();
     const std::string out = logged(oneOfEach);
     unsetenv("ZELVANE_LOG");
-    EXPECT_EQ(out, "ZELVANE_LOG is one of error, warning, info, debug; showing warnings\nE 1\nW two\n");
+    EXPECT_EQ(out, lines({{"warning", "ZELVANE_LOG is one of error, warning, info, debug; showing warnings"},
+                          {"error", "E 1"},
+                          {"warning", "W two"}}));
 }
 
 TEST(Log, AProgramsVerboseOptionOutranksTheEnvironment) {
     setenv("ZELVANE_LOG", "error", 1);
     ns::resetLogLevel();
     ns::setLogLevel(ns::LogLevel::Debug);
-    EXPECT_EQ(logged(oneOfEach), "E 1\nW two\nI\nD\n");
+    EXPECT_EQ(logged(oneOfEach), lines({{"error", "E 1"}, {"warning", "W two"}, {"info", "I"}, {"debug", "D"}}));
     unsetenv("ZELVANE_LOG");
 }
 
@@ -60,7 +74,7 @@ TEST(Log, ALongLineIsWrittenWhole) {
     ns::setLogLevel(ns::LogLevel::Warning);
     static const std::string text(5000, 'x');
     const std::string out = logged([] { ns::logWarning("%s|", text.c_str()); });
-    EXPECT_EQ(out, text + "|\n");
+    EXPECT_EQ(out, lines({{"warning", (text + "|").c_str()}}));
 }
 
 }  // namespace log_test

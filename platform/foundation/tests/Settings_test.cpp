@@ -56,12 +56,15 @@ TEST(Settings, FilesOverrideOnlyTheKeysTheyGive) {
     std::string b0 = "zelvane", b1 = "--settings";
     char* argv2[] = {b0.data(), b1.data(), nullptr};
     EXPECT_FALSE(ns::Settings::loadFromCommandLine(argc2, argv2));
-    std::string broken = "--settings=" + writeFile("broken.json", "{not json");
+    std::string broken = "--settings=" + writeFile("broken.json", R"({"a":)");
     char* argv3[] = {b0.data(), broken.data(), nullptr};
     int argc3 = 2;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(ns::Settings::loadFromCommandLine(argc3, argv3));
-    EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+    // The warning says where the JSON breaks off.
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(": warning: Settings: cannot read "), std::string::npos) << said;
+    EXPECT_NE(said.find("broken.json: not JSON: parse error at line 1, column 6"), std::string::npos) << said;
     EXPECT_EQ(ns::Settings().integer("screen.width"), 320);
 }
 
