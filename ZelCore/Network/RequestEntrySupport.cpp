@@ -159,8 +159,7 @@ void warnIfServerUnreachable(const ns::ErrorPtr& error) {
         ns::sharedInstance<detail::UnreachableWarning>([] { return std::make_shared<detail::UnreachableWarning>(); });
     if (warning->given) return;
     warning->given = true;
-    const std::string origin =
-        detail::originOf(error->userInfo()[ns::kURLErrorFailingURLStringErrorKey].stringValue());
+    const std::string origin = detail::originOf(error->userInfo()[ns::kURLErrorFailingURLStringErrorKey].stringValue());
     ns::logWarning("cannot reach %s%s\n", origin.c_str(),
                    detail::isLoopback(origin) ? "; is zelvane-sample-backend running?" : "");
 }

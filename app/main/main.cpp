@@ -116,10 +116,8 @@ int main(int argc, char** argv) {
     const auto makeDelegate = [] {
         // The phone program hears URLs opened elsewhere and the watch's requests.
         auto app = ui::Application::sharedApplication();
-        if (!app->listenForOpenedURLs())
-            ns::logWarning("URLs opened from elsewhere go to the other running program\n");
-        if (!app->listenForWatchKitRequests())
-            ns::logWarning("the watch's requests go to the other running program\n");
+        if (!app->listenForOpenedURLs()) ns::logWarning("URLs opened from elsewhere go to the other running program\n");
+        if (!app->listenForWatchKitRequests()) ns::logWarning("the watch's requests go to the other running program\n");
         return std::static_pointer_cast<ui::ApplicationDelegate>(ZelvaneAppDelegate::create());
     };
 

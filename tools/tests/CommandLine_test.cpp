@@ -97,10 +97,12 @@ TEST(ToolCommandLine, OneWordingForTheVersionAndAnUnknownOption) {
 // A drive script comes on standard input as "-"; a bad step is named by its
 // line alone, without the usage.
 TEST(ToolCommandLine, TheProgramsReadADriveScriptFromStandardInput) {
-    const std::string closed = "http://127.0.0.1:" + std::to_string([] {
+    int port;  // nothing listens there: a free one, closed again
+    {
         tool_testing::Backend gone;
-        return gone.port();
-    }());
+        port = gone.port();
+    }
+    const std::string closed = "http://127.0.0.1:" + std::to_string(port);
     for (const std::string& tool : {kPhone, kWidget, kWatch}) {
         const std::string name = tool.substr(tool.rfind('/') + 1);
         SCOPED_TRACE(name);

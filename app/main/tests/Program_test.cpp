@@ -392,9 +392,9 @@ TEST_F(ProgramWalk, DiagnosticLinesShowOnlyWhenAskedFor) {
 // or, without one, by what the screen is.
 TEST_F(ProgramWalk, AutomaticPicturesAreNamedByWhatTheScreenIs) {
     std::string out;
-    ASSERT_EQ(walk("wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\nwait 2\n",
-                   &out),
-              0)
+    ASSERT_EQ(
+        walk("wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\nwait 2\n", &out),
+        0)
         << out;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(ns::testing::testHome() + "/shots"))

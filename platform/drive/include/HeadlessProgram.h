@@ -2,9 +2,9 @@
 // The headless program's host: no window; with a shots folder it writes a
 // PNG of the screen each time another screen has come up and settled
 // (PROGRAM-NN-NAME.png, numbered from 01: the screen's title, else what the
-// program calls an untitled screen, else its class), unless a drive script names its own pictures (shot NAME), which
-// are then the only ones; with a drive script it walks the program by it and
-// then ends it. The pictures carry a phone's status bar at the top, drawn by
+// program calls an untitled screen, else its class), unless a drive script
+// names its own pictures (shot NAME), which are then the only ones; with a
+// drive script it walks the program by it and then ends it. The pictures carry a phone's status bar at the top, drawn by
 // the program's own status-bar window.
 
 #include <functional>

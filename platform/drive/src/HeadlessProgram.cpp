@@ -154,7 +154,7 @@ void HeadlessProgram::checkSettled() {
     auto top = window ? headless_program_detail::frontmost(ui::rootViewController(*window)) : nullptr;
     char number[12];
     std::snprintf(number, sizeof number, "%02d", ++shots_);
-    const std::string path = *shotsDir_ + "/" + programName_ + "-" + number + "-" + headless_program_detail::pictureName(top, screenName_) +
-                             ".png";
+    const std::string path = *shotsDir_ + "/" + programName_ + "-" + number + "-" +
+                             headless_program_detail::pictureName(top, screenName_) + ".png";
     if (!writeScreen(path)) ns::logWarning("cannot write %s\n", path.c_str());
 }
