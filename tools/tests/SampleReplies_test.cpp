@@ -630,8 +630,11 @@ TEST(SampleReplies, TheHomesMileageIsMyJourneysAndNoOnesWithoutASession) {
             EXPECT_EQ(found.at(12).find("里程"), std::string::npos) << found.at(12);
             continue;
         }
-        for (long id : {20L, 16L})
-            if (found.contains(id)) EXPECT_EQ(digitsOf(found.at(id)), *journeys.begin()) << "template " << id;
+        for (long id : {20L, 16L}) {
+            if (found.contains(id)) {
+                EXPECT_EQ(digitsOf(found.at(id)), *journeys.begin()) << "template " << id;
+            }
+        }
     }
     EXPECT_EQ(loggedOut, 1);
 }
