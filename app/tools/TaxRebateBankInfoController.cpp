@@ -218,9 +218,14 @@ void TaxRebateBankInfoController::serviceDidFinishLoad(const std::shared_ptr<Zel
     ZelFormViewController::serviceDidFinishLoad(service);
     if (service->serviceType() != tax_rebate::kSubmitApi) return;
     const ns::Value& reply = service->data();
-    if (tax_rebate::errorCode(reply) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("提示"), reply["presp"]["perrmsg"].stringValue(), {},
+    // A refusal without words of its own still says that nothing was submitted.
+    const auto refuse = [](const std::string& message) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("提示"),
+                                                message.empty() ? std::string("提交失败，请稍后再试") : message, {},
                                                 std::string("确定"));
+    };
+    if (tax_rebate::errorCode(reply) != 0) {
+        refuse(reply["presp"]["perrmsg"].stringValue());
         return;
     }
     const ns::Value& pdata = reply["presp"]["pdata"];
@@ -228,7 +233,7 @@ void TaxRebateBankInfoController::serviceDidFinishLoad(const std::shared_ptr<Zel
         if (auto* nav = navigationController()) nav->pushViewController(TaxRebateFinishController::create(), true);
         return;
     }
-    UIAlertViewUtil::showAlertViewWithTitle(std::string("提示"), pdata["msg"].stringValue(), {}, std::string("确定"));
+    refuse(pdata["msg"].stringValue());
 }
 
 void TaxRebateBankInfoController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,

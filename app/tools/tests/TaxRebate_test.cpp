@@ -241,26 +241,34 @@ TEST_F(TaxRebateTest, BankFormChecksInOrderAndSendsWhatWasTyped) {
 TEST_F(TaxRebateTest, OnlyTheCodeZeroIsASubmission) {
     struct Case {
         const char* perrcode;
-        bool submitted;
+        const char* perrmsg;  // null: the reply has none
+        const char* result;
+        const char* alert;  // null: submitted
     };
-    const std::vector<Case> cases = {{"0", true},     {"\"abc\"", false}, {"\"0\"", false}, {"null", false},
-                                     {"0.5", false},  {"true", false},    {"[0]", false},  {"9999", false}};
+    const char* const kFallback = "提交失败，请稍后再试";
+    const std::vector<Case> cases = {
+        {"0", "系统繁忙", "0000", nullptr},        {"\"abc\"", "系统繁忙", "0000", "系统繁忙"},
+        {"\"0\"", "系统繁忙", "0000", "系统繁忙"}, {"null", "系统繁忙", "0000", "系统繁忙"},
+        {"0.5", "系统繁忙", "0000", "系统繁忙"},   {"true", "系统繁忙", "0000", "系统繁忙"},
+        {"[0]", "系统繁忙", "0000", "系统繁忙"},   {"9999", "系统繁忙", "0000", "系统繁忙"},
+        {"\"abc\"", nullptr, "0000", kFallback},   {"\"0\"", "", "0000", kFallback},
+        {"null", nullptr, "0000", kFallback},      {"0", "", "9999", kFallback}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.perrcode);
+        SCOPED_TRACE(std::string(c.perrcode) + " " + (c.perrmsg ? c.perrmsg : "(no perrmsg)") + " " + c.result);
         auto form = TaxRebateBankInfoController::create();
         push(form);
         const auto code = ns::json::parse(c.perrcode, nullptr, true);
         ASSERT_TRUE(code);
+        ns::Value presp =
+            ns::Value::dictionary({{"perrcode", *code}, {"pdata", ns::Value::dictionary({{"result", c.result}})}});
+        if (c.perrmsg) presp.set("perrmsg", c.perrmsg);
         auto call = std::make_shared<ZelService>();
         call->setServiceType(tax_rebate::kSubmitApi);
-        call->setData(ns::Value::dictionary(
-            {{"presp", ns::Value::dictionary({{"perrcode", *code},
-                                              {"perrmsg", "系统繁忙"},
-                                              {"pdata", ns::Value::dictionary({{"result", "0000"}})}})}}));
+        call->setData(ns::Value::dictionary({{"presp", presp}}));
         form->serviceDidFinishLoad(call);
         ui::testing::advance(0.5);
-        EXPECT_EQ(topClass() == "TaxRebateFinishController", c.submitted);
-        EXPECT_EQ(frontAlert() != nullptr, !c.submitted);
+        EXPECT_EQ(topClass() == "TaxRebateFinishController", c.alert == nullptr);
+        EXPECT_EQ(frontAlert() ? alertText() : "(none)", c.alert ? c.alert : "(none)");
         for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
         nav->popToRootViewControllerAnimated(false);
         ui::testing::advance(0.1);
