@@ -136,7 +136,7 @@ void ScanQRViewController::apiResponseSuccessWithData(const ns::Value& reply) {
         // Refusals carry their text in perrmsg; a data part's msg comes first.
         std::string text = pdata["msg"].stringValue();
         if (text.empty()) text = presp["perrmsg"].stringValue();
-        popAlertMsgWithScanResult(text.empty() ? std::nullopt : std::optional<std::string>(text), 0);
+        popAlertMsgWithScanResult(text.empty() ? std::string(kServerBusy) : text, 0);
         return;
     }
     if (pdata["type"].intValue() == 2) {

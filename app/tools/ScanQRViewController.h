@@ -24,6 +24,8 @@ public:
     static constexpr const char* kTitle = "扫一扫";
     static constexpr const char* kHint = "请将二维码放入框内，即可自动扫描";
     static constexpr const char* kUnreadable = "识别失败";
+    // A refusal of the server that brings no text of its own: the code was read.
+    static constexpr const char* kServerBusy = "服务繁忙，请稍后再试";
     // After a call that brought no answer, reading starts again this much later.
     static constexpr double kRetryDelay = 2;
 

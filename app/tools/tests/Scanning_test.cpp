@@ -195,7 +195,12 @@ TEST_F(ScanTest, RefusalsAndUnreadablePicturesClose) {
     } cases[] = {
         {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 1001}, {"perrmsg", "二维码内容为空"}})}}),
          "二维码内容为空"},
-        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 9}})}}), "识别失败"},
+        // The camera read these; the server gave no word of its own.
+        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 9}})}}), "服务繁忙，请稍后再试"},
+        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", "0"}, {"pdata", "oops"}})}}),
+         "服务繁忙，请稍后再试"},
+        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", ns::Value::null()}, {"perrmsg", ""}})}}),
+         "服务繁忙，请稍后再试"},
     };
     for (const auto& c : cases) {
         auto scan = ScanQRViewController::create();
