@@ -4,6 +4,7 @@
 
 #include "app/services/ProductHosts.h"
 #include "app/tools/InvokedUrlCommand.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/ZelAction.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -49,6 +50,8 @@ bool CommonWebview::mayOpen(const std::string& url) {
     const auto colon = url.find(':');
     ns::logWarning("web page refused: not a product address (scheme %s)\n",
                  ns::escapedForLog(colon == std::string::npos ? std::string() : url.substr(0, colon), 32).c_str());
+    // Whatever asked for the page, a button or a router, would otherwise do nothing.
+    CustomAlertView::getInstance()->show(kRefusedNotice);
     return false;
 }
 

@@ -15,10 +15,12 @@ class CommonWebview : public ZelUIViewController, public wk::WebViewDelegate {
     ZEL_OBJECT(CommonWebview, ZelUIViewController)
 public:
     static constexpr const char* kCommandScheme = "zelvane";
+    // The notice for an address that may not open.
+    static constexpr const char* kRefusedNotice = "页面无法打开";
 
     // Nothing when an address is given that may not open (see
-    // loadAllowedPage): the opener then shows nothing. Without an address
-    // the page stays empty.
+    // loadAllowedPage): the notice says so and the opener shows nothing.
+    // Without an address the page stays empty.
     template <class Self_ = CommonWebview>
     static std::shared_ptr<Self_> createWithUrl(const std::string& url, const std::string& title) {
         if (!url.empty() && !mayOpen(url)) return nullptr;
@@ -35,9 +37,10 @@ public:
 
     // The one rule for an address a web page opens: http or https on a
     // product host (productHosts::isAllowedWebURL). Loads it in the view and
-    // answers true; anything else is logged and never loads.
+    // answers true; anything else is logged, told (kRefusedNotice) and never
+    // loads.
     static bool loadAllowedPage(wk::WebView& view, const std::string& url);
-    // The same rule without loading; a refusal is logged.
+    // The same rule without loading; a refusal is logged and told.
     static bool mayOpen(const std::string& url);
 
     // The scheme is "zelvane" in any case.

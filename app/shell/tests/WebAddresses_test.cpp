@@ -11,6 +11,7 @@
 #include "app/profile/JourneyInfoSynopsisViewController.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/tools/ActivitiesWebViewController.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "ns/Settings.h"
 #include "ui/NavigationController.h"
 #include "ui/Testing.h"
@@ -116,17 +117,21 @@ TEST_F(WebAddresses, OnlyProductPagesLoadOnEveryWebPage) {
     for (const auto& screen : screens)
         for (const auto& address : addresses) {
             SCOPED_TRACE(std::string(screen.name) + " <- " + address.url);
+            ui::testing::advance(3.1);  // the last notice is gone
+            CustomAlertView::getInstance()->messageLabel()->setText("");
             auto [page, webView] = screen.make(address.url);
-            if (!page) {
+            if (page) {
+                const std::string url = loaded(page, webView);
+                EXPECT_EQ(url, address.loads ? address.url : "");
+            } else {
                 // Refused before a page was made: nothing opens.
                 EXPECT_FALSE(address.loads);
-                continue;
             }
-            const std::string url = loaded(page, webView);
-            if (address.loads)
-                EXPECT_EQ(url, address.url);
-            else
-                EXPECT_EQ(url, "");
+            // A refused address is told, on screen; no address is no refusal.
+            const bool told = !address.loads && !address.url.empty();
+            const auto notice = CustomAlertView::getInstance();
+            EXPECT_EQ(notice->messageLabel()->text(), told ? CommonWebview::kRefusedNotice : "");
+            EXPECT_EQ(notice->window() == window.get(), told);
         }
 }
 
