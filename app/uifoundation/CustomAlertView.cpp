@@ -1,6 +1,7 @@
 #include "app/uifoundation/CustomAlertView.h"
 
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/Dispatch.h"
 #include "ns/Singleton.h"
 #include "ui/Application.h"
 #include "ui/Font.h"
@@ -54,12 +55,26 @@ void CustomAlertView::show(const std::string& text) {
 
 void CustomAlertView::showAlert() {
     bShown_ = true;
+    const auto key = ui::Application::sharedApplication()->keyWindow();
+    onKeyWindow();
+    setAlpha(0);
+    animationEaseIn();
+    if (!key || key->windowLevel() < ui::WindowLevelAlert) return;
+    // Asked for from an alert's button, the notice lands on the alert's own
+    // window, which closes right after: it then goes to the screen's window.
+    std::weak_ptr<CustomAlertView> weak = self<CustomAlertView>();
+    ns::dispatchAsync(ns::mainQueue(), [weak] {
+        auto me = weak.lock();
+        if (!me || !me->bShown_) return;
+        if (const ui::Window* w = me->window(); !w || w->isHidden()) me->onKeyWindow();
+    });
+}
+
+void CustomAlertView::onKeyWindow() {
     if (auto window = ui::Application::sharedApplication()->keyWindow()) {
         window->addSubview(self<CustomAlertView>());
         window->bringSubviewToFront(this);
     }
-    setAlpha(0);
-    animationEaseIn();
 }
 
 void CustomAlertView::autoHideAlert() {

@@ -1,8 +1,10 @@
 #pragma once
 // The two-second notice: a small dark panel with one line of white text
-// over the key window. It fades in over 1 s, starts fading out 2 s after it
-// was asked for and is gone after 3 s. A notice asked for while one shows
-// only changes the text. One shared instance for the process. Main thread.
+// over the key window (asked for from an alert's button, over the screen's
+// window once the alert has closed). It fades in over 1 s, starts fading out
+// 2 s after it was asked for and is gone after 3 s. A notice asked for while
+// one shows only changes the text. One shared instance for the process. Main
+// thread.
 
 #include <memory>
 #include <string>
@@ -38,6 +40,8 @@ public:
     void setMessageLabel(ui::LabelPtr label) { messageLabel_ = std::move(label); }
 
 private:
+    void onKeyWindow();
+
     std::shared_ptr<ui::ImageView> faceImage_;
     ui::LabelPtr messageLabel_;
     bool bShown_ = false;

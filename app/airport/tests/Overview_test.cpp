@@ -308,7 +308,13 @@ TEST_F(PhonesTest, OnlyNumbersAreDialled) {
             EXPECT_EQ(app->openedSystemURLs().back(), c.dialled);
         } else {
             EXPECT_EQ(app->openedSystemURLs().size(), before);
-            EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), airport::kNoNumberNotice);
+            // On screen, not on the closed alert's window.
+            const auto notice = CustomAlertView::getInstance();
+            EXPECT_EQ(notice->messageLabel()->text(), airport::kNoNumberNotice);
+            const ui::Window* on = notice->window();
+            ASSERT_TRUE(on);
+            EXPECT_FALSE(on->isHidden());
+            EXPECT_TRUE(on->isKeyWindow());
         }
         ui::testing::advance(2.5);
     }

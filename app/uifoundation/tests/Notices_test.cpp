@@ -97,6 +97,31 @@ TEST_F(Notice, GoesAwayAfterAnAlertTookTheKeyWindow) {
     EXPECT_TRUE(ui::testing::answerAlert("确定"));
 }
 
+TEST_F(Notice, AskedForFromAnAlertsButtonItShowsOnTheScreenOnceTheAlertHasClosed) {
+    struct Asks : ui::AlertViewDelegate {
+        void alertViewClickedButtonAtIndex(ui::AlertView&, long) override {
+            CustomAlertView::getInstance()->show("无法拨打");
+        }
+    };
+    const auto asks = std::make_shared<Asks>();
+    UIAlertViewUtil::showAlertViewWithTitle("拨打电话", "010-96158", asks, std::string("取消"), {"确定"});
+    ASSERT_TRUE(ui::testing::answerAlert("确定"));
+    ui::testing::advance(0.5);
+    EXPECT_EQ(notice()->superview(), window.get());
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_GT(shownOpacity(*notice()), 0);
+
+    // An alert that stays keeps the notice over it.
+    ui::testing::advance(3);
+    UIAlertViewUtil::showAlertViewWithTitle("提示", "请先登录", {}, std::string("确定"));
+    notice()->show("已保存");
+    ui::testing::advance(0.5);
+    const auto key = ui::Application::sharedApplication()->keyWindow();
+    ASSERT_NE(key, window);
+    EXPECT_EQ(notice()->superview(), key.get());
+    EXPECT_TRUE(ui::testing::answerAlert("确定"));
+}
+
 TEST_F(Notice, GoesAwayAfterAnotherWindowBecameKey) {
     notice()->show("已保存");
     auto other = ui::Window::create();
