@@ -16,6 +16,7 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/tools/ActivitiesWebViewController.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
@@ -112,6 +113,14 @@ void AirportCommunityHomeViewController::viewDidLoad() {
     refreshFooterView_->setDelegate(me);
     contentWaterFlowView_->addSubview(refreshFooterView_);
     placeFooter();
+    stateLabel_ = community::label(ZelScreenMetrics::fontSize320(14), "#999999");
+    retryLabel_ = community::label(ZelScreenMetrics::fontSize320(12), "#999999");
+    retryLabel_->setText(kPullToRetry);
+    for (const auto& l : {stateLabel_, retryLabel_}) {
+        l->setTextAlignment(ui::TextAlignment::Center);
+        l->setHidden(true);
+        contentWaterFlowView_->addSubview(l);
+    }
 
     needRefresh_ = false;
     currentPage_ = 0;
@@ -177,6 +186,12 @@ void AirportCommunityHomeViewController::serviceDidFinishLoad(const std::shared_
     } else {
         redraw(call.refreshType);
     }
+    if (!response || !response->respSuccess()) {
+        const std::string message = community::text(service->data()["presp"]["perrmsg"]);
+        tell(message.empty() ? std::string(kLoadFailed) : message);
+    } else if (call.refreshType == 0) {
+        tell(dataArray_.empty() ? std::optional<std::string>("") : std::nullopt);
+    }
 }
 
 void AirportCommunityHomeViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
@@ -184,6 +199,7 @@ void AirportCommunityHomeViewController::serviceDidFailLoadWithError(const std::
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
     if (service->serviceType() != community_home_detail::kTopicList) return;
     callEnded(service);
+    if (dataArray_.empty()) tell(std::string(kLoadFailed));
     std::weak_ptr<AirportCommunityHomeViewController> weak = self<AirportCommunityHomeViewController>();
     ns::dispatchAsync(ns::mainQueue(), [weak] {
         if (auto s = weak.lock()) s->doneLoadingTableViewData();
@@ -256,6 +272,25 @@ void AirportCommunityHomeViewController::getAreaTopicListSuccess(const Community
         if (auto s = weak.lock()) s->doneLoadingTableViewData();
     });
     redraw(refreshType);
+}
+
+void AirportCommunityHomeViewController::tell(const std::optional<std::string>& refusal) {
+    if (!stateLabel_) return;
+    const bool empty = dataArray_.empty() && refusal;
+    stateLabel_->setHidden(!empty);
+    retryLabel_->setHidden(!empty || refusal->empty());
+    if (!empty) {
+        // The photos stay; the refusal still says the refresh did not come.
+        if (refusal && !refusal->empty()) CustomAlertView::getInstance()->show(*refusal);
+        return;
+    }
+    stateLabel_->setText(refusal->empty() ? std::string(kNoPhotos) : *refusal);
+    const double s = community_home_detail::f();
+    const auto& top = contentWaterFlowView_->topView();
+    const double y = (top ? top->frame().maxY() : 0) + 60 * s;
+    const double w = contentWaterFlowView_->frame().size.width;
+    stateLabel_->setFrame({0, y, w, 20 * s});
+    retryLabel_->setFrame({0, y + 26 * s, w, 18 * s});
 }
 
 void AirportCommunityHomeViewController::redraw(std::int64_t refreshType) {

@@ -9,6 +9,9 @@
 // ("historyAirport", PEK when unset). A first-page call gives up a further
 // page on its way; each reply is applied as the kind of call it answers; the
 // pull views hear the truth about a running load and end on every outcome.
+// A page without photos says why: none yet, or the refusal (its perrmsg)
+// with a pull to retry; a refused refresh of shown photos says so in a
+// notice.
 
 #include <cstdint>
 #include <map>
@@ -63,7 +66,15 @@ public:
     const ui::LabelPtr& activityLabel() const { return activityLabel_; }
     const ui::LabelPtr& hotLabel() const { return hotLabel_; }
     const ui::LabelPtr& newLabel() const { return newLabel_; }
+    // The lines over a page without photos, hidden while photos show: why
+    // there are none, and under a refusal the pull to retry.
+    const ui::LabelPtr& stateLabel() const { return stateLabel_; }
+    const ui::LabelPtr& retryLabel() const { return retryLabel_; }
     bool isLoading() const { return !calls_.empty(); }
+
+    static constexpr const char* kNoPhotos = "暂无实景照片";
+    static constexpr const char* kLoadFailed = "加载失败";
+    static constexpr const char* kPullToRetry = "下拉刷新重试";
 
     // The tile height of topic i: from the size in its "smallimgurl".
     static double tileHeight(const Topic& topic);
@@ -112,6 +123,9 @@ private:
     void callEnded(const std::shared_ptr<ZelService>& service);
     void redraw(std::int64_t refreshType);
     void placeFooter();
+    // After a first page or a failed call: nullopt for photos received, else
+    // the refusal's text ("" for a list without photos).
+    void tell(const std::optional<std::string>& refusal);
     CustomPullRefreshView* activeRefreshView() const;
     ui::ViewPtr getTopView(std::size_t count);
     ui::LabelPtr getHeadView();
@@ -136,4 +150,5 @@ private:
     ui::LabelPtr headView_, updateTimeLabel_;
     TTTableImageItemPtr activityImageView_, hotImageView_, newImageView_;
     ui::LabelPtr activityLabel_, hotLabel_, newLabel_;
+    ui::LabelPtr stateLabel_, retryLabel_;
 };

@@ -8,6 +8,7 @@
 #include "app/community/CommunityViews.h"
 #include "app/community/TopicDetailCell.h"
 #include "app/login/JourneyLoginInViewController.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "ZelCore/Models/Foucs.h"
 #include "ns/UserDefaults.h"
 
@@ -136,6 +137,52 @@ TEST_F(HomeTest, AFailedAnswerOrNoServerLeavesThePageEmptyAndNotLoading) {
     EXPECT_EQ(kept->dataArray().size(), 7u);
     EXPECT_FALSE(kept->isLoading());
     EXPECT_FALSE(kept->customPullRefreshDataSourceIsLoading(*kept->refreshHeaderView()).value_or(true));
+}
+
+TEST_F(HomeTest, APageWithoutPhotosSaysWhy) {
+    struct Case {
+        const char* code;
+        const char* line;  // null: no line, the photos show
+        bool retry;
+    } cases[] = {
+        {"ERR", "社区暂时无法访问", true},
+        {"SHA", "暂无实景照片", false},
+        {"PEK", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto screen = open(c.code, "测试机场");
+        const auto& line = screen->stateLabel();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->isHidden() ? "(hidden)" : line->text(), c.line ? c.line : "(hidden)");
+        EXPECT_EQ(!screen->retryLabel()->isHidden(), c.retry);
+        if (c.line) {
+            // Below the focus strip, when there is one.
+            const auto& strip = screen->waterFlowView()->topView();
+            EXPECT_GE(line->frame().minY(), strip ? strip->frame().maxY() : 0);
+        }
+        nav->popToRootViewControllerAnimated(false);
+        dismissAlerts();
+    }
+    // No server and nothing shown: the same pull to retry; photos shown stay
+    // without the line.
+    useClosedPort();
+    auto empty = open("SHA", "上海虹桥国际机场");
+    EXPECT_EQ(empty->stateLabel()->text(), "加载失败");
+    EXPECT_FALSE(empty->stateLabel()->isHidden());
+    EXPECT_FALSE(empty->retryLabel()->isHidden());
+}
+
+TEST_F(HomeTest, ARefusedRefreshKeepsThePhotosAndSaysSo) {
+    auto screen = open("PEK", "首都国际机场");
+    CustomAlertView::getInstance()->messageLabel()->setText("");
+    screen->setTopicArea(area("ERR", "测试机场"));
+    pullDown(*screen);
+    settle();
+    EXPECT_EQ(screen->dataArray().size(), 7u);
+    EXPECT_TRUE(screen->stateLabel()->isHidden());
+    EXPECT_TRUE(screen->retryLabel()->isHidden());
+    EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), "社区暂时无法访问");
 }
 
 TEST_F(HomeTest, OpenedWithoutAnAreaItShowsTheCurrentAirport) {
