@@ -139,6 +139,8 @@ public:
     void openTrip();
     // Every "CFBundleURLSchemes" of every "CFBundleURLTypes" item of Info.json.
     static std::vector<std::string> registeredURLSchemes();
+    // One of them, in any case.
+    static bool isRegisteredScheme(const std::string& scheme);
 
     // The chat service's login, the payment service's authorisation, sending to the chat service.
     void loginAuthWithController(std::shared_ptr<ui::ViewController> controller) override;

@@ -193,7 +193,8 @@ bool ZelvaneAppDelegate::handleTodayWidget(const std::string& url) {
 bool ZelvaneAppDelegate::handleCheckin(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const UrlParts parts = cut(url);
-    if (parts.host != kCheckinHost) return false;
+    // Another program's scheme may name the host too: it opens nothing here.
+    if (parts.host != kCheckinHost || !isRegisteredScheme(parts.scheme)) return false;
     const auto text = ns::percentDecode(parts.query);
     const auto json = text ? ns::json::parse(*text, nullptr, true) : std::nullopt;
     if (json && json->isDictionary()) openCheckinWithData(*json);
@@ -269,12 +270,16 @@ std::vector<std::string> ZelvaneAppDelegate::registeredURLSchemes() {
     return schemes;
 }
 
+bool ZelvaneAppDelegate::isRegisteredScheme(const std::string& scheme) {
+    for (const auto& s : registeredURLSchemes())
+        if (zelvane_app_delegate_url::sameScheme(s, scheme)) return true;
+    return false;
+}
+
 void ZelvaneAppDelegate::handleUrl(const std::string& url) {
     using namespace zelvane_app_delegate_url;
     const UrlParts parts = cut(url);
-    bool registered = false;
-    for (const auto& s : registeredURLSchemes()) registered = registered || sameScheme(s, parts.scheme);
-    if (!registered || !parts.hasQuery) return;
+    if (!isRegisteredScheme(parts.scheme) || !parts.hasQuery) return;
     HomeTableMenusView::closeForEntry();
     const auto all = pairs(parts.query);
     for (const auto& pair : all) {

@@ -352,6 +352,16 @@ TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {
     popAll();
     EXPECT_TRUE(open("zelvane://zel_checkin?%7Bnot json"));
     EXPECT_EQ(stack().viewControllers().size(), 1u);
+    // Only under a scheme of this program's, in any case.
+    const std::string trip = "://zel_checkin?%7B%22param%22%3A%7B%22flightNo%22%3A%22CA1501%22%7D%7D";
+    for (const char* scheme : {"evil", "zelvanex", "http"}) {
+        SCOPED_TRACE(scheme);
+        open(scheme + trip);
+        advance(1);
+        EXPECT_EQ(stack().viewControllers().size(), 1u);
+    }
+    EXPECT_TRUE(open("ZelvanePro" + trip));
+    EXPECT_EQ(topClass(), "CheckinNoticeController");
 }
 
 // An outside answer counts only for the request this program made and still
