@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/tools/ScannedText.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ca/Layer.h"
@@ -43,34 +44,7 @@ ui::LabelPtr label(const cg::Rect& frame, const char* text, ui::FontPtr font) {
     return l;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
 }  // namespace scan_result_detail
-
-std::optional<std::string> ScanResultViewController::browsableURL(const std::string& text) {
-    using scan_result_detail::isBlank;
-    std::size_t a = 0, b = text.size();
-    while (a < b && isBlank(text[a])) ++a;
-    while (b > a && isBlank(text[b - 1])) --b;
-    const std::string url = text.substr(a, b - a);
-    std::size_t colon = url.find("://");
-    if (colon == std::string::npos) return std::nullopt;
-    std::string scheme = url.substr(0, colon);
-    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https") return std::nullopt;
-    // No blanks or control characters inside; a host before the path.
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::nullopt;
-    const std::size_t hostStart = colon + 3;
-    std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-    if (hostEnd == std::string::npos) hostEnd = url.size();
-    std::string authority = url.substr(hostStart, hostEnd - hostStart);
-    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    if (auto port = authority.rfind(':'); port != std::string::npos && authority.find(']') == std::string::npos)
-        authority = authority.substr(0, port);
-    if (authority.empty()) return std::nullopt;
-    return url;
-}
 
 void ScanResultViewController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
@@ -99,7 +73,7 @@ void ScanResultViewController::viewDidLoad() {
     view()->addSubview(box_);
     const cg::Size box = box_->bounds().size;
     webLabel_ = ui::Label::createWithFrame({s.len(24), s.len(22), box.width - s.len(48), box.height - s.len(44)});
-    webLabel_->setText(strScan_);
+    webLabel_->setText(scanned_text::shown(strScan_));
     webLabel_->setTextColor(qorinColor::hexColor("#fc6120"));
     webLabel_->setFont(ui::Font::systemFontOfSize(s.font(14), ui::FontWeight::Light));
     webLabel_->setLineBreakMode(ui::LineBreakMode::ByWordWrapping);
@@ -150,8 +124,7 @@ void ScanResultViewController::back() {
 void ScanResultViewController::jumpToSafari() {
     // Only a web address reaches the browser: the program's own schemes would
     // run its commands, and file:, tel: or javascript: have no business here.
-    if (auto url = browsableURL(webLabel_ ? webLabel_->text() : strScan_))
-        ui::Application::sharedApplication()->openURL(*url);
+    if (auto url = scanned_text::browsableURL(strScan_)) ui::Application::sharedApplication()->openURL(*url);
 }
 
 void ScanResultViewController::longPress(ui::GestureRecognizer& gesture) {

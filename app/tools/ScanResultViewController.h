@@ -1,10 +1,10 @@
 #pragma once
 // 二维码跳转: the text of a scanned code that the server did not claim, with
-// a warning that it is not the program's, a box holding the text, a button
-// that opens it in the browser (web addresses only) and, after a long press
-// on the box, a layer to copy it.
+// a warning that it is not the program's, a box holding the text (its
+// bidirectional controls escaped), a button that opens it in the browser
+// (web addresses only) and, after a long press on the box, a layer to copy
+// what the box shows.
 
-#include <optional>
 #include <string>
 
 #include "app/uifoundation/ZelUIViewController.h"
@@ -27,11 +27,6 @@ public:
     void longPress(ui::GestureRecognizer& gesture);
     void copyWebsite();
     void cancelCopyWebsite();
-
-    // The text as a web address the browser may open: trimmed, http or
-    // https with a host, nothing the program's own schemes or the system's
-    // other handlers would take.
-    static std::optional<std::string> browsableURL(const std::string& text);
 
     const ui::LabelPtr& webLabel() const { return webLabel_; }
     const ui::ViewPtr& textBox() const { return box_; }

@@ -16,6 +16,7 @@
 #include "app/tools/ScanOneDViewController.h"
 #include "app/tools/ScanQRViewController.h"
 #include "app/tools/ScanResultViewController.h"
+#include "app/tools/ScannedText.h"
 #include "av/CameraFeed.h"
 #include "av/CaptureDevice.h"
 #include "av/CodeReader.h"
@@ -65,6 +66,7 @@ TEST(CodePictures, EachReadsAsItsText) {
         {"qr-own-scheme", "zelvane://share?targetURL=x"},
         {"qr-file", "file:///etc/passwd"},
         {"qr-script", "javascript:alert(document.cookie)"},
+        {"qr-bidi", "http://www.zelvane.com/\u202etxt.exe"},
         {"certificate", "ATC 20261217 CA1501 9992153456789"},
         {"itinerary-receipt", "8840012345 0001"},
     };
@@ -255,15 +257,51 @@ TEST(ScanResultLinks, OnlyWebAddressesOpen) {
         {"http://exa mple.org", nullptr},
         {"欢迎乘坐云翼航班", nullptr},
         {"", nullptr},
+        // Bidirectional controls are encoded, so the address reads as it is.
+        {"http://www.zelvane.com/\u202etxt.exe", "http://www.zelvane.com/%E2%80%AEtxt.exe"},
+        {"https://a.example/\u2066x\u2069?\u200f=\u061c", "https://a.example/%E2%81%A6x%E2%81%A9?%E2%80%8F=%D8%9C"},
+        {"http://a.example/中文\u200b", "http://a.example/中文\u200b"},
     };
     for (const auto& [text, url] : cases) {
         SCOPED_TRACE(text);
-        auto got = ScanResultViewController::browsableURL(text);
+        auto got = scanned_text::browsableURL(text);
         if (url)
             EXPECT_EQ(got, std::optional<std::string>(url));
         else
             EXPECT_FALSE(got);
     }
+}
+
+TEST(ScanResultLinks, BidiControlsShowAsEscapes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://www.zelvane.com/\u202etxt.exe", "http://www.zelvane.com/\\u202Etxt.exe"},
+        {"\u202a\u202b\u202c\u202d\u200e\u2067\u2068", "\\u202A\\u202B\\u202C\\u202D\\u200E\\u2067\\u2068"},
+        {"欢迎\u061c乘坐", "欢迎\\u061C乘坐"},
+        // Other characters of those blocks, and broken sequences, stay as they are.
+        {"a\u2010b\u202fc\u2065", "a\u2010b\u202fc\u2065"},
+        {"\xe2\x80", "\xe2\x80"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(scanned_text::shown(text), shown);
+    }
+}
+
+TEST_F(ScanTest, ResultPageShowsAndOpensABidiAddressAsItIs) {
+    push(ScanQRViewController::create());
+    camera("qr-bidi");
+    auto page = waitForTop<ScanResultViewController>();
+    ASSERT_TRUE(page);
+    av::CameraFeed::showNothing();
+    EXPECT_EQ(page->webLabel()->text(), "http://www.zelvane.com/\\u202Etxt.exe");
+    tap(page->browserButton());
+    const auto& opened = ui::Application::sharedApplication()->openedSystemURLs();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "http://www.zelvane.com/%E2%80%AEtxt.exe");
+    ASSERT_TRUE(ui::testing::pressAndHold(*page->textBox(), 0.8));
+    settle();
+    tap(page->webCopyBtn());
+    EXPECT_EQ(ui::Pasteboard::generalPasteboard()->string(), "http://www.zelvane.com/\\u202Etxt.exe");
 }
 
 TEST_F(ScanTest, ResultPageBoxCopyLayerAndBrowser) {
