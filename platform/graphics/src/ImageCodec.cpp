@@ -165,15 +165,21 @@ void boundPreparedSize(GdkPixbufLoader* loader, int width, int height, gpointer 
 }
 
 std::optional<Decoded> decodeWithPixbuf(const std::uint8_t* bytes, std::size_t size) {
+    // Only GIF and JPEG, whose size is read here first: other loaders size
+    // their buffers from what the file claims before anything can bound it
+    // (a BMP's header length alone makes its loader ask for gigabytes).
     const bool gif = std::memcmp(bytes, "GIF8", 4) == 0;
-    if (gif && size >= 10) {
+    const bool jpeg = bytes[0] == 0xFF && bytes[1] == 0xD8;
+    if (gif) {
+        if (size < 13) return std::nullopt;
         const std::uint64_t w = bytes[6] | bytes[7] << 8, h = bytes[8] | bytes[9] << 8;
         if (!withinBounds(w, h) || w * h * std::max<std::size_t>(gifFrameCount(bytes, size), 1) > kMaxAnimationPixels)
             return std::nullopt;
-    }
-    if (bytes[0] == 0xFF && bytes[1] == 0xD8) {
+    } else if (jpeg) {
         auto wh = jpegSize(bytes, size);
         if (!wh || !withinBounds(wh->first, wh->second)) return std::nullopt;
+    } else {
+        return std::nullopt;
     }
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     bool refused = false;

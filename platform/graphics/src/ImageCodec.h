@@ -1,5 +1,5 @@
 #pragma once
-// Decoding and encoding of image files (Cairo for PNG, gdk-pixbuf for the rest).
+// Decoding and encoding of image files: PNG (Cairo), JPEG and GIF (gdk-pixbuf).
 
 #include <memory>
 #include <optional>
@@ -20,7 +20,7 @@ struct Decoded {
 // Pictures come from servers: a file of a few kilobytes can claim a surface of
 // gigabytes. Files over kMaxBytes, pictures over kMaxPixels (or a side over
 // kMaxSide) and animations over kMaxAnimationPixels in all are refused before
-// anything is decoded.
+// anything is decoded, and so are formats whose size is not read first.
 inline constexpr std::size_t kMaxBytes = 32u << 20;
 inline constexpr std::uint64_t kMaxPixels = 4096u * 4096u;
 inline constexpr std::uint64_t kMaxSide = 16384;

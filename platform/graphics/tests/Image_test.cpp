@@ -240,6 +240,19 @@ TEST(Image, OversizedPicturesAreRefusedBeforeDecoding) {
         EXPECT_LT(file->size(), 1u << 20) << c.what;
         EXPECT_EQ(ui::Image::imageWithData(*file) != nullptr, c.decodes) << c.what;
     }
+    // Nor is a format whose size is not read first: a BMP whose header length
+    // alone would make its loader ask for gigabytes, or a plain small one.
+    const auto bmp = [](std::uint32_t headerLength) {
+        ns::Data file = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) file.push_back(std::uint8_t(headerLength >> (8 * i)));
+        const std::uint8_t rest[] = {2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+        file.insert(file.end(), std::begin(rest), std::end(rest));
+        file.resize(54, 0);     // no compression, default palette and resolution
+        file.resize(70, 0x80);  // two rows of two grey pixels
+        return file;
+    };
+    EXPECT_EQ(ui::Image::imageWithData(bmp(0x89000028)), nullptr);
+    EXPECT_EQ(ui::Image::imageWithData(bmp(40)), nullptr);
     // A header cut short or bytes past the bound are no picture either.
     auto png = *ui::ImagePNGRepresentation(solidImage(4, 4, ui::Color::redColor()));
     EXPECT_EQ(ui::Image::imageWithData(ns::Data(png.begin(), png.begin() + 20)), nullptr);

@@ -51,9 +51,9 @@ public:
     static ImagePtr imageNamed(std::string_view name);
     // The scale comes from an @2x or @3x suffix of the file name.
     static ImagePtr imageWithContentsOfFile(const std::string& path);
-    // PNG, JPEG, GIF (an animated image when it has several frames) and the
-    // other formats gdk-pixbuf reads. JPEG orientation (EXIF) is kept as the
-    // image's orientation.
+    // PNG, JPEG and GIF (an animated image when it has several frames); no
+    // other format, since the size of these alone is bounded before they are
+    // decoded. JPEG orientation (EXIF) is kept as the image's orientation.
     static ImagePtr imageWithData(const ns::Data& data, double scale = 1);
     static ImagePtr imageWithCGImage(cg::ImageRef image, double scale = 1,
                                      ImageOrientation orientation = ImageOrientation::Up);
