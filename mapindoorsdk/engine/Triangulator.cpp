@@ -3,6 +3,7 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
 #include <deque>
 
 namespace indoor {
@@ -33,6 +34,10 @@ void GLAPIENTRY onError(GLenum, void* data) { static_cast<State*>(data)->failed 
 std::vector<TriPoint> triangulate(const std::vector<TriPoint>& ring) {
     using namespace triangulator_detail;
     if (ring.size() < 3) return {};
+    // The tessellator takes coordinates within its bound only: a NaN (a
+    // latitude past a pole, a broken blob) or one beyond it makes it crash.
+    for (const auto& p : ring)
+        if (!(std::fabs(p.x) <= GLU_TESS_MAX_COORD && std::fabs(p.y) <= GLU_TESS_MAX_COORD)) return {};
     GLUtesselator* tess = gluNewTess();
     if (!tess) return {};
     State state;

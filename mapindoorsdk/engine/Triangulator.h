@@ -1,7 +1,8 @@
 #pragma once
 // Fill triangles of one ring (no holes) by the GLU tessellator, odd winding:
 // n - 2 triangles for a simple ring, and sound output for rings that cross,
-// touch or lie on one line (which may give none).
+// touch or lie on one line (which may give none). A ring with a coordinate
+// that is not a number or beyond GLU_TESS_MAX_COORD (1e150) gives none.
 
 #include <vector>
 

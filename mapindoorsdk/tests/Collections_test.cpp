@@ -50,6 +50,11 @@ TEST(Triangulator, OneRingGivesNMinusTwoTrianglesAndBadRingsNoCrash) {
         {"bow tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, -1},
         {"collinear", {{0, 0}, {1, 0}, {2, 0}}, 0},
         {"two points", {{0, 0}, {1, 0}}, 0},
+        // What a broken geometry blob projects to: no fill rather than a crash.
+        {"not a number", {{0, 0}, {1, 0}, {std::nan(""), 1}, {0, 1}}, 0},
+        {"mostly not a number", {{0, NAN}, {NAN, NAN}, {NAN, NAN}, {NAN, NAN}, {NAN, NAN}, {NAN, NAN}}, 0},
+        {"infinite", {{0, 0}, {INFINITY, 0}, {1, 1}}, 0},
+        {"beyond the bound", {{0, 0}, {1e151, 0}, {1, 1}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
