@@ -18,6 +18,14 @@ int frames(const std::uint8_t* data, std::size_t size);
 int indexFile(const std::uint8_t* data, std::size_t size);
 int shape(const std::uint8_t* data, std::size_t size);
 int imageFile(const std::uint8_t* data, std::size_t size);
+int webAddress(const std::uint8_t* data, std::size_t size);
+int urlCommand(const std::uint8_t* data, std::size_t size);
+int qrText(const std::uint8_t* data, std::size_t size);
+int codePicture(const std::uint8_t* data, std::size_t size);
+int imageCodec(const std::uint8_t* data, std::size_t size);
+int headUnitFrames(const std::uint8_t* data, std::size_t size);
+int headUnitMessages(const std::uint8_t* data, std::size_t size);
+int headUnitRpc(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zel_fuzz
 

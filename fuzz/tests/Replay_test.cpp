@@ -46,5 +46,13 @@ TEST(FuzzReplay, Frames) { replay("frames", zel_fuzz::frames, 10); }
 TEST(FuzzReplay, IndexFile) { replay("indexdat", zel_fuzz::indexFile, 10); }
 TEST(FuzzReplay, Shape) { replay("shape", zel_fuzz::shape, 10); }
 TEST(FuzzReplay, ImageFile) { replay("image", zel_fuzz::imageFile, 10); }
+TEST(FuzzReplay, WebAddress) { replay("weburl", zel_fuzz::webAddress, 10); }
+TEST(FuzzReplay, UrlCommand) { replay("urlcommand", zel_fuzz::urlCommand, 10); }
+TEST(FuzzReplay, QrText) { replay("qrtext", zel_fuzz::qrText, 10); }
+TEST(FuzzReplay, CodePicture) { replay("codepicture", zel_fuzz::codePicture, 10); }
+TEST(FuzzReplay, ImageCodec) { replay("codec", zel_fuzz::imageCodec, 10); }
+TEST(FuzzReplay, HeadUnitFrames) { replay("sdlframes", zel_fuzz::headUnitFrames, 10); }
+TEST(FuzzReplay, HeadUnitMessages) { replay("sdlmessages", zel_fuzz::headUnitMessages, 10); }
+TEST(FuzzReplay, HeadUnitRpc) { replay("sdlrpc", zel_fuzz::headUnitRpc, 10); }
 
 }  // namespace fuzz_replay_test
