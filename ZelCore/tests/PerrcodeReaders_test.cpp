@@ -1,12 +1,16 @@
 // A reply's "perrcode" is read in one place (BaseResponse::perrcodeOf and
 // perrcodeSaysSuccess): a site that reads it by hand ("abc", "0" or null as
-// 0) is a failure read as success. This looks through the program's sources
-// for such a site.
+// 0) is a failure read as success, and so is a reader that takes the reply's
+// top-level "code" for its answer without looking at perrcode at all. This
+// looks through the program's sources for such sites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +29,7 @@ std::string code(const std::string& line) {
 // What is wrong with the line's use of "perrcode", or "" when nothing is.
 std::string misuse(const std::string& text) {
     static const std::regex key(R"re("perrcode")re");
-    static const std::regex allowed(
-        R"re(\["perrcode"\](\.exists\(\)|\.isAbsent\(\)|\)))re");
+    static const std::regex allowed(R"re(\["perrcode"\](\.exists\(\)|\.isAbsent\(\)|\)))re");
     const bool throughReader =
         text.find("perrcodeOf(") != std::string::npos || text.find("perrcodeSaysSuccess(") != std::string::npos;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it) {
@@ -34,8 +37,7 @@ std::string misuse(const std::string& text) {
         if (at > 0 && text.compare(at - 1, 1, "[") == 0) {
             std::smatch m;
             const std::string rest = text.substr(at - 1);
-            if (!std::regex_search(rest, m, allowed, std::regex_constants::match_continuous))
-                return "read by hand";
+            if (!std::regex_search(rest, m, allowed, std::regex_constants::match_continuous)) return "read by hand";
             if (m[1] == ")" && !throughReader) return "handed to another reader";
             continue;
         }
@@ -44,6 +46,100 @@ std::string misuse(const std::string& text) {
         return "named elsewhere";
     }
     return "";
+}
+
+// The text with comments and the insides of string and character literals
+// blanked (line breaks kept), so that braces count as code.
+std::string structure(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size();) {
+        auto blank = [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to && k < out.size(); ++k)
+                if (out[k] != '\n') out[k] = ' ';
+        };
+        if (text.compare(i, 2, "//") == 0) {
+            const std::size_t end = text.find('\n', i);
+            blank(i, end);
+            i = end == std::string::npos ? text.size() : end;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", i + 2);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
+            blank(i, stop);
+            i = stop;
+        } else if (text.compare(i, 3, "R\"(") == 0 || text.compare(i, 5, "R\"re(") == 0) {
+            const bool re = text[i + 2] == 'r';
+            const std::size_t end = text.find(re ? ")re\"" : ")\"", i);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + (re ? 4 : 2);
+            blank(i + 1, stop);
+            i = stop;
+        } else if (text[i] == '"' || text[i] == '\'') {
+            const char quote = text[i];
+            std::size_t k = i + 1;
+            while (k < text.size() && text[k] != quote && text[k] != '\n') k += text[k] == '\\' ? 2 : 1;
+            blank(i + 1, k);
+            i = k + 1;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The outermost blocks below namespace level (functions, and classes as a
+// whole), as [begin, end) offsets of the text.
+std::vector<std::pair<std::size_t, std::size_t>> readers(const std::string& text) {
+    const std::string code = structure(text);
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::vector<bool> isNamespace;  // per open brace
+    std::size_t headerStart = 0, blockStart = 0, blockDepth = 0;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '{') {
+            // What opens the block, less the preprocessor's lines before it.
+            std::istringstream lines(code.substr(headerStart, i - headerStart));
+            std::string header, line;
+            while (std::getline(lines, line))
+                if (const auto first = line.find_first_not_of(" \t"); first != std::string::npos && line[first] != '#')
+                    header += line.substr(first) + " ";
+            const bool ns = blockDepth == 0 && (header.rfind("namespace", 0) == 0 || header.rfind("extern", 0) == 0);
+            isNamespace.push_back(ns);
+            if (!ns && blockDepth++ == 0) blockStart = headerStart;
+            headerStart = i + 1;
+        } else if (c == '}') {
+            if (isNamespace.empty()) continue;
+            const bool ns = isNamespace.back();
+            isNamespace.pop_back();
+            if (!ns && --blockDepth == 0) out.emplace_back(blockStart, i + 1);
+            headerStart = i + 1;
+        } else if (c == ';' && blockDepth == 0) {
+            headerStart = i + 1;
+        }
+    }
+    return out;
+}
+
+// The lines (from 1) where a reader takes a whole reply's "code" and never
+// looks at its perrcode. A whole reply: the receiver is named reply, is a
+// service's data(), or is also read for its "presp".
+std::vector<int> codeOnlyReads(const std::string& text) {
+    static const std::regex read(R"re(([A-Za-z_][A-Za-z0-9_]*(\(\))?)\["code"\])re");
+    const std::string code = structure(text);
+    std::vector<int> lines;
+    for (const auto& [begin, end] : readers(text)) {
+        const std::string body = text.substr(begin, end - begin);
+        if (body.find("perrcode") != std::string::npos) continue;
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), read); it != std::sregex_iterator(); ++it) {
+            const std::size_t at = begin + static_cast<std::size_t>(it->position());
+            const std::string receiver = (*it)[1];
+            // In a comment or a text the receiver is blanked.
+            if (code.compare(at, receiver.size() + 2, receiver + "[\"") != 0) continue;
+            if (receiver != "reply" && receiver != "data()" && body.find(receiver + "[\"presp\"]") == std::string::npos)
+                continue;
+            const int n = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+            if (lines.empty() || lines.back() != n) lines.push_back(n);
+        }
+    }
+    return lines;
 }
 
 TEST(PerrcodeReaders, TheTableOfUsesTellsReadersFromHandReadings) {
@@ -65,6 +161,34 @@ TEST(PerrcodeReaders, TheTableOfUsesTellsReadersFromHandReadings) {
     for (const auto& c : cases) EXPECT_EQ(misuse(c.line).empty(), c.ok) << c.line;
 }
 
+TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot) {
+    struct Case {
+        const char* text;
+        std::vector<int> lines;
+    };
+    const std::vector<Case> cases = {
+        {"void a(const ns::Value& reply) {\n  if (reply[\"code\"].intValue() != 0) return;\n}\n", {2}},
+        {"#include \"a.h\"\nnamespace n {\nlong perrcode(const ns::Value& reply);\nvoid a() {\n"
+         "  const long c = service->data()[\"code\"].intValue();\n}\n}\n",
+         {5}},
+        {"void a(const ns::Value& r) {\n  if (r[\"code\"].exists()) return;\n  use(r[\"presp\"][\"pdata\"]);\n}\n",
+         {2}},
+        // Checked beside it, or the code of a record rather than of the reply.
+        {"void a(const ns::Value& reply) {\n  if (perrcode(reply) != 0 || reply[\"code\"] != 0) return;\n}\n", {}},
+        {"void a(const ns::Value& reply) {\n  if (!BaseResponse::perrcodeSaysSuccess(reply[\"presp\"][\"perrcode\"]))\n"
+         "    return;\n  if (reply[\"code\"].intValue() != 0) return;\n}\n",
+         {}},
+        {"void a(const ns::Value& pdata) {\n  code_ = pdata[\"code\"].stringValue();\n}\n", {}},
+        // Each function on its own: a check in another does not count.
+        {"void a(const ns::Value& reply) {\n  check(reply[\"presp\"][\"perrcode\"]);\n}\n"
+         "void b(const ns::Value& reply) {\n  if (reply[\"code\"] != 0) return;\n}\n",
+         {5}},
+        // Not code: a comment, a text, a brace in a text.
+        {"void a(const ns::Value& reply) {\n  // reply[\"code\"]\n  log(\"{ reply[\\\"code\\\"]\");\n}\n", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codeOnlyReads(c.text), c.lines) << c.text;
+}
+
 TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
     const fs::path root = ns::testing::sourceDir();
     ASSERT_TRUE(fs::exists(root / "ZelCore/Models/BaseResponse.cpp")) << "no source tree at " << root;
@@ -75,13 +199,18 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
             if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
             const std::string rel = fs::relative(p, root).string();
             if (rel.find("/tests/") != std::string::npos || rel.find("/testhelpers/") != std::string::npos) continue;
-            if (rel.rfind("app/testing/", 0) == 0) continue;  // the screen tests' shared library
+            if (rel.rfind("app/testing/", 0) == 0) continue;         // the screen tests' shared library
             if (rel == "ZelCore/Models/BaseResponse.cpp") continue;  // the reader itself
             std::ifstream in(p);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::istringstream lines(text);
             std::string line;
-            for (int n = 1; std::getline(in, line); ++n)
+            for (int n = 1; std::getline(lines, line); ++n)
                 if (const std::string why = misuse(code(line)); !why.empty())
                     found.push_back(rel + ":" + std::to_string(n) + " (" + why + "): " + line);
+            if (text.find("[\"code\"]") == std::string::npos) continue;
+            for (int n : codeOnlyReads(text))
+                found.push_back(rel + ":" + std::to_string(n) + " (code without perrcode)");
         }
     }
     std::string all;
