@@ -8,6 +8,7 @@
 #include "app/services/ZelUtil.h"
 #include "app/shell/UsageStatistics.h"
 #include "app/storage/CityHelper.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/storage/MyJourneyDBHelper.h"
 #include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
@@ -39,17 +40,35 @@ std::optional<ns::Data> pngOfBundleImage(const std::string& name) {
     return image ? ui::ImagePNGRepresentation(image) : std::nullopt;
 }
 
-// "%@ %@ %@-%@": date, flight, the two city names (the code stands in for a city without a row).
+// A city's name by its code (the code stands in for a city without a row).
+std::string cityOf(const std::string& code) { return CityHelper::getCityNameByCode(code).value_or(code); }
+
+// "%@ %@ %@-%@": date, flight, the two city names.
 std::string choiceText(const std::string& date, const std::string& flightNo, const std::string& from,
                        const std::string& to) {
-    const auto city = [](const std::string& code) { return CityHelper::getCityNameByCode(code).value_or(code); };
-    return date + " " + flightNo + " " + city(from) + "-" + city(to);
+    return date + " " + flightNo + " " + cityOf(from) + "-" + cityOf(to);
+}
+
+// "MM-dd" of a "yyyy-MM-dd" date; a shorter date gives no day.
+std::string dayOf(const std::string& date) {
+    return ns::utf16Length(date) >= 10 ? ns::substringFromIndex(date, 5) : std::string();
+}
+
+// A trip's end of its route as the flight status names it: city and terminal ("北京T3").
+std::string placeOf(const ns::Value& cityName, const ns::Value& cityCode, const ns::Value& terminal) {
+    const std::string name = str(cityName);
+    return (name.empty() ? cityOf(str(cityCode)) : name) + str(terminal);
 }
 
 }  // namespace hsdl_detail
 
 std::shared_ptr<HSDLProxyManager> HSDLProxyManager::manager() {
-    return ns::sharedInstance<HSDLProxyManager>([] { return HSDLProxyManager::create(); });
+    return ns::sharedInstance<HSDLProxyManager>([] {
+        auto m = HSDLProxyManager::create();
+        ns::NotificationCenter::defaultCenter()->addObserver(m, &HSDLProxyManager::userLoggedOut,
+                                                             LocalDataManager::kLoggedOutNotification);
+        return m;
+    });
 }
 
 const std::vector<std::string>& HSDLProxyManager::statusNames() {
@@ -306,12 +325,15 @@ void HSDLProxyManager::addChoiceSetsWithID(long setID, const ns::Value& choices,
                       correlationID.longLongValue()));
 }
 
+void HSDLProxyManager::deleteChoiceSet(long setID) {
+    send(sdl::request("DeleteInteractionChoiceSet", ns::Value::dictionary({{"interactionChoiceSetID", setID}}),
+                      autoIncCorrIDNum()));
+}
+
 void HSDLProxyManager::deleteAndCreateChoiceSet(long setID, const ns::Value& choices) {
     // A head unit refuses a second set under an id it holds and keeps the
     // old lines, so the old set goes first.
-    if (createdChoiceSets_.count(setID))
-        send(sdl::request("DeleteInteractionChoiceSet", ns::Value::dictionary({{"interactionChoiceSetID", setID}}),
-                          autoIncCorrIDNum()));
+    if (createdChoiceSets_.count(setID)) deleteChoiceSet(setID);
     createdChoiceSets_.insert(setID);
     addChoiceSetsWithID(setID, choices, hsdl_getNextCorrelationId());
 }
@@ -417,13 +439,16 @@ void HSDLProxyManager::requestFlightDetail() {
     if (!userDic_.isDictionary()) return;
     const std::string flightNo = str(userDic_["flightNo"]);
     if (flightNo.empty() || ns::containsString(flightNo, "OPEN")) return;
+    askedTrip_ = currentActivity_;
     detailInFlight_ = myspincar::askFlightStatus(flightNo, str(userDic_["deptFlightDate"]), str(userDic_["deptCityCode"]),
                                                  str(userDic_["destCityCode"]), self<HSDLProxyManager>());
+    if (!detailInFlight_ && askedTrip_) showTripLines(*askedTrip_, std::string());
 }
 
 void HSDLProxyManager::requestFlightDetailWithStatus(const ns::Value& entry) {
     if (!entry.isDictionary()) return;
     showsNoTrip_ = false;
+    askedTrip_.reset();
     detailInFlight_ = myspincar::askFlightStatus(str(entry["flightNo"]), str(entry["deptFlightDate"]),
                                                  str(entry["deptAirportCode"]), str(entry["destAirportCode"]),
                                                  self<HSDLProxyManager>());
@@ -504,9 +529,16 @@ ns::Value HSDLProxyManager::_defaultSoftButtons() {
 ns::Value HSDLProxyManager::statusImage() { return car_sdl::statusImage(statusString_); }
 
 void HSDLProxyManager::searchByCodeSuccess(const ns::Value& reply) {
-    // A refusal or an empty list leaves the car screen as it is.
     auto status = car_sdl::flightStatusOf(reply, statusArray_);
-    if (!status) return;
+    if (!status) {
+        // A trip's refused or empty status shows the trip as the phone holds
+        // it, with the refusal; a followed flight's leaves the screen as it is.
+        const ns::Value& presp = reply["presp"];
+        if (askedTrip_)
+            showTripLines(*askedTrip_,
+                          BaseResponse::perrcodeOf(presp["perrcode"]) != 0 ? str(presp["perrmsg"]) : std::string());
+        return;
+    }
     preflightstatus_ = status->preFlightStatus;
     preShow_ = !preflightstatus_.empty();
     statusString_ = status->picture;
@@ -514,9 +546,7 @@ void HSDLProxyManager::searchByCodeSuccess(const ns::Value& reply) {
 }
 
 void HSDLProxyManager::setDepFlightInfo(const ns::Value& f) {
-    const std::string date = str(f["pdate1"]);
-    // A date shorter than yyyy-MM-dd gives no day.
-    const std::string d = ns::utf16Length(date) >= 10 ? ns::substringFromIndex(date, 5) : std::string();
+    const std::string d = hsdl_detail::dayOf(str(f["pdate1"]));
     const car_sdl::FlightLines lines = car_sdl::flightLines(f, d);
     const std::string& a = lines.from;
     const std::string& b = lines.to;
@@ -614,14 +644,54 @@ void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
     _addStatusChoiceSet();
 }
 
+void HSDLProxyManager::showText(const std::string& line1, const std::string& line2, const std::string& line3) {
+    // The head unit keeps what a Show leaves out: the flight's third line and
+    // picture are cleared, its previous leg dropped, and its Show still
+    // waiting for the picture's upload is not sent after this one.
+    preShow_ = false;
+    imageShow_.reset();
+    speaker_.reset();
+    imageID_.reset();
+    send(sdl::request("Show",
+                      sdl::showParameters(line1, line2, line3, ns::Value(), sdl::image(""), _defaultSoftButtons()),
+                      autoIncCorrIDNum()));
+}
+
+void HSDLProxyManager::showTripLines(const ActivityInfo& trip, const std::string& failure) {
+    showsNoTrip_ = false;
+    showText(str(trip.flightNo()) + " " +
+                 hsdl_detail::placeOf(trip.deptCityName(), trip.deptCityCode(), trip.deptTerminal()) + "-" +
+                 hsdl_detail::placeOf(trip.destCityName(), trip.destCityCode(), trip.destTerminal()),
+             "日期：" + hsdl_detail::dayOf(str(trip.deptFlightDate())) + " 计划 " + str(trip.std()) + "--" +
+                 str(trip.sta()),
+             failure);
+}
+
 void HSDLProxyManager::showLoginWaining() {
     showsNoTrip_ = false;
-    showMessageWithField1("未登录，请先在手机端登录云翼行记", "", ns::Value(), ns::Value(), _defaultSoftButtons());
+    showText("未登录，请先在手机端登录云翼行记", "", "");
 }
 
 void HSDLProxyManager::showNoTripWaining() {
     showsNoTrip_ = true;
-    showMessageWithField1("您暂无未来行程", "", ns::Value(), ns::Value(), _defaultSoftButtons());
+    showText("您暂无未来行程", "", "");
+}
+
+void HSDLProxyManager::userLoggedOut(const ns::Notification&) {
+    subscribeDataArray_ = ns::Value::emptyArray();
+    myTripsDataArray_.clear();
+    currentActivity_.reset();
+    askedTrip_.reset();
+    userDic_ = ns::Value();
+    type_ = 0;
+    tripIndex_ = 0;
+    statusIndex_ = 0;
+    // Only a car past its first FULL shows anything to replace.
+    if (!proxy_ || firstHmiFull_) return;
+    // The pick lists name the account's flights, and answer to their names.
+    for (long setID : createdChoiceSets_) deleteChoiceSet(setID);
+    createdChoiceSets_.clear();
+    showLoginWaining();
 }
 
 void HSDLProxyManager::showNoTripAlert() { showAlertWithString(std::string("温馨提醒"), std::string("您暂无未来行程"), std::nullopt); }
@@ -654,6 +724,9 @@ void HSDLProxyManager::serviceDidCancelLoad(const std::shared_ptr<ZelService>& s
 }
 
 void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
-    if (service && service->serviceType() == 58) detailInFlight_ = false;
+    if (service && service->serviceType() == 58) {
+        detailInFlight_ = false;
+        if (askedTrip_) showTripLines(*askedTrip_, std::string());
+    }
     showAlertWithString(std::string("无法连接到网络，请检查手机是否已接入互联网"), std::nullopt, std::nullopt);
 }

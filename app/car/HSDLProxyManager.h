@@ -17,6 +17,7 @@
 #include "ZelCore/Network/ZelService.h"
 #include "app/car/LockViewController.h"
 #include "app/car/PhoneLock.h"
+#include "ns/NotificationCenter.h"
 #include "ns/Object.h"
 #include "ns/Value.h"
 #include "sdl/Protocol.h"
@@ -87,6 +88,9 @@ public:
     void getSubscribeDataSuccess(const ns::Value& reply);
     void showLoginWaining();
     void showNoTripWaining();
+    // The logout leaves no account's flights on the manager, and puts the
+    // login text on a car that shows one.
+    void userLoggedOut(const ns::Notification&);
     void showNoTripAlert();
     void showNoAttentionAlert();
     void showPreFlight();
@@ -140,6 +144,9 @@ private:
     void onCommand(const sdl::RPCMessage& n);
     std::vector<std::shared_ptr<ActivityInfo>> readTrips() const;
     void chooseTrip(long index);
+    void showText(const std::string& line1, const std::string& line2, const std::string& line3);
+    void showTripLines(const ActivityInfo& trip, const std::string& failure);
+    void deleteChoiceSet(long setID);
     void deleteAndCreateChoiceSet(long setID, const ns::Value& choices);
 
     std::shared_ptr<sdl::Proxy> proxy_;
@@ -158,6 +165,8 @@ private:
     bool isConnect_ = false;
     // The flight's status is being asked for (API 58).
     bool detailInFlight_ = false;
+    // The trip whose status was asked for last; none for a followed flight.
+    std::shared_ptr<ActivityInfo> askedTrip_;
     // Command ids added on this connection: OnCommand acts only on these.
     std::set<long long> addedCommands_;
     // Choice sets made on this connection, deleted before they are made again.

@@ -10,6 +10,18 @@
 
 namespace car_sdl {
 
+namespace {
+
+// A time line 2's plan does not give: the actual one, else the estimate, named
+// so; "" with neither.
+std::string laterTime(const ns::Value& f, const char* actual, const char* estimate, const std::string& word) {
+    if (const std::string at = str(f[actual]); !at.empty()) return "实际" + word + " " + at;
+    if (const std::string at = str(f[estimate]); !at.empty()) return "预计" + word + " " + at;
+    return {};
+}
+
+}  // namespace
+
 FlightLines flightLines(const ns::Value& f, const std::string& day) {
     FlightLines out;
     out.from = str(f["pcity1"]) + str(f["pterminal1"]);
@@ -20,7 +32,9 @@ FlightLines flightLines(const ns::Value& f, const std::string& day) {
                                                                                                              : counter;
     out.line1 = str(f["pflycode"]) + " " + out.from + "-" + out.to;
     out.line2 = "日期：" + day + " 计划 " + str(f["pplantime1"]) + "--" + str(f["pplantime2"]) + " 登机口 " + gate;
-    out.line3 = "预计起飞 " + str(f["ptd"]) + " , 预计到达 " + str(f["pta"]);
+    const std::string departure = laterTime(f, "prealtime1", "ptd", "起飞");
+    const std::string arrival = laterTime(f, "prealtime2", "pta", "到达");
+    out.line3 = departure.empty() || arrival.empty() ? departure + arrival : departure + " , " + arrival;
     return out;
 }
 

@@ -17,7 +17,8 @@ inline std::string str(const ns::Value& v) { return v.isNil() ? std::string() : 
 
 // A flight of a status reply as the car screen shows it, on the given day
 // ("MM-dd"): its route ("北京T3"-"上海T2"), the gate ("--" without one) and
-// the three lines.
+// the three lines. Line 2 holds the plan, line 3 each time that is actual
+// (实际起飞) or estimated (预计到达), and nothing while there are none.
 struct FlightLines {
     std::string from, to;
     std::string line1, line2, line3;

@@ -393,6 +393,7 @@ void LocalDataManager::logout() {
     UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);
     // The request header values forget the session too.
     qorinReq::getQorinReq()->setRsid(std::string());
+    ns::NotificationCenter::defaultCenter()->postNotificationName(kLoggedOutNotification);
 }
 
 std::string LocalDataManager::stringFromDict(const ns::Value& dict, std::string_view key) {

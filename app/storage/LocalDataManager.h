@@ -28,6 +28,8 @@ class LocalDataManager : public ns::Object {
     ZEL_OBJECT(LocalDataManager, ns::Object)
 public:
     static constexpr const char* kUserPhotoChangedNotification = "UserPhotoChangedNotification";
+    // Posted at the end of logout, when the account's data are gone.
+    static constexpr const char* kLoggedOutNotification = "UserLoggedOutNotification";
     static constexpr const char* kHeadImageUrlKey = "User_HeaderImageUrl";
     static constexpr const char* kCredentialService = "ZelvanePro.login";
 

@@ -193,6 +193,107 @@ TEST_F(SdlTest, FlightScreenTexts) {
     EXPECT_EQ(manager->imageShow()->parameters, kept.parameters);
 }
 
+// Line 2 holds the plan; line 3 the times that are actual, else estimated, and nothing without them.
+TEST_F(SdlTest, TheThirdLineNamesActualElseEstimatedTimes) {
+    const struct {
+        ns::Value changes;
+        const char* line3;
+    } cases[] = {
+        {ns::Value::dictionary({{"prealtime1", "08:07"}}), "实际起飞 08:07 , 预计到达 10:12"},
+        {ns::Value::dictionary({{"pstatus", "到达"}, {"prealtime1", "08:07"}, {"prealtime2", "10:02"}}),
+         "实际起飞 08:07 , 实际到达 10:02"},
+        {ns::Value::dictionary({{"pta", ""}}), "预计起飞 08:05"},
+        {ns::Value::dictionary({{"pstatus", "计划"}, {"ptd", ""}, {"pta", ""}}), ""},
+    };
+    manager->initZel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line3);
+        manager->searchByCodeSuccess(flightReply(flight(c.changes)));
+        ASSERT_TRUE(manager->imageShow());
+        // Sent even when empty: the head unit keeps a field a Show leaves out.
+        ASSERT_TRUE((*manager->imageShow())["mainField3"].isString());
+        EXPECT_EQ((*manager->imageShow())["mainField3"].stringValue(), c.line3);
+    }
+}
+
+// A trip whose status is refused or lost still shows as the phone holds it:
+// the car never says there is no trip while one is stored.
+TEST_F(SdlTest, ATripWithoutItsStatusShowsItsOwnLines) {
+    logIn();
+    auto trip = ActivityInfo::createWithData(ns::Value::dictionary({{"activityId", 2},
+                                                                    {"flightNo", "CA1501"},
+                                                                    {"deptFlightDate", "2016-05-10"},
+                                                                    {"std", "08:00"},
+                                                                    {"sta", "10:10"},
+                                                                    {"deptCityCode", "PEK"},
+                                                                    {"destCityCode", "SHA"},
+                                                                    {"deptCityName", "北京"},
+                                                                    {"deptTerminal", "T3"},
+                                                                    {"destTerminal", "T2"},
+                                                                    {"tktStatus", "OPEN FOR USE"},
+                                                                    {"isVisible", 1}}));
+    ASSERT_TRUE(MyJourneyDBHelper().insert(*trip));
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    answerLast(58, flightReply(flight()));
+    flush();
+    ASSERT_EQ(unit->screen().graphic, "ford_起飞");
+
+    ASSERT_TRUE(unit->pressSoftButton("刷新"));
+    flush();
+    answerLast(58, reply(ns::Value(), 1001));
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");  // the city's name by its code where the row has none
+    EXPECT_EQ(unit->screen().mainField2, "日期：05-10 计划 08:00--10:10");
+    EXPECT_EQ(unit->screen().mainField3, "暂无");  // the refusal's message
+    EXPECT_EQ(unit->screen().graphic, "");
+    EXPECT_EQ(texts(unit->screen().softButtons), (std::vector<std::string>{"刷新", "我的行程", "我的订阅"}));
+
+    // Lost: the same lines under the network alert.
+    ASSERT_TRUE(unit->pressSoftButton("刷新"));
+    flush();
+    ASSERT_TRUE(lastCall(58));
+    fail(static_cast<long>(lastCall(58) - calls.data()));
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
+    EXPECT_EQ(unit->screen().mainField3, "");
+    EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "无法连接到网络，请检查手机是否已接入互联网");
+}
+
+// After the logout nothing of the account stays on the car: not the flight
+// on screen, its picture or previous leg, nor the followed flights.
+TEST_F(SdlTest, ALogoutPutsTheLoginTextOnTheCarAndForgetsTheFollowedFlights) {
+    logIn();
+    storeJourney(2, "CA1501", "2016-05-10", "08:00");
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    answerLast(58, flightReply(flight()));
+    answerLast(70, reply(ns::Value::dictionary(
+                       {{"result", 1}, {"subForSelfList", ns::Value::array({followed("CA1501"), followed("MU5101")})}})));
+    flush();
+    ASSERT_EQ(unit->screen().mainField3, "预计起飞 08:05 , 预计到达 10:12");
+    ASSERT_FALSE(unit->choiceSets().empty());
+
+    LocalDataManager::logout();
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "未登录，请先在手机端登录云翼行记");
+    EXPECT_EQ(unit->screen().mainField2, "");
+    EXPECT_EQ(unit->screen().mainField3, "");
+    EXPECT_EQ(unit->screen().graphic, "");
+    EXPECT_EQ(texts(unit->screen().softButtons), (std::vector<std::string>{"刷新", "我的行程", "我的订阅"}));
+    EXPECT_TRUE(unit->choiceSets().empty());
+    EXPECT_EQ(manager->subscribeDataArray().count(), 0u);
+    EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey(HSDLProxyManager::kSubscribeDataKey).exists());
+
+    const std::size_t interactions = sent("PerformInteraction").size();
+    ASSERT_TRUE(unit->pressSoftButton("我的订阅"));
+    flush();
+    EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), "您暂无订阅航班");
+    EXPECT_EQ(sent("PerformInteraction").size(), interactions);
+}
+
 TEST_F(SdlTest, TripsAreSortedByDateThenTimeAndOnlyUsableOnes) {
     logIn();
     storeJourney(1, "CA1502", "2016-05-12", "07:00");
