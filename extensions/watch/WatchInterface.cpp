@@ -163,6 +163,9 @@ void flight(InterfaceController& c, InterfaceGroup& root) {
     f.depTimeLabel = label("", 18 - less, true);
     f.arrTimeLabel = label("", 18 - less, true);
     f.flightStatusLabel = label("", 14 - less, true);
+    // Between the two times, what they both are (计划 or 实际).
+    f.timesKindLabel = label("", caption, false, kGrey);
+    f.timesKindLabel->setVerticalAlignment(Alignment::Center);
     f.flightDateLabel = label("", caption, false, kGrey);
     f.gateLabel = label("", 12 - less / 2, true);
     f.baggageLabel = label("", 12 - less / 2, true);
@@ -172,7 +175,8 @@ void flight(InterfaceController& c, InterfaceGroup& root) {
     // the on-time rate.
     f.containerGroup = group(Layout::Vertical,
                              {group(Layout::Horizontal, {f.depAirportLabel, trailing(f.arrAirportLabel)}),
-                              group(Layout::Horizontal, {f.depTimeLabel, trailing(f.arrTimeLabel)}),
+                              group(Layout::Horizontal,
+                                    {f.depTimeLabel, centred(f.timesKindLabel), trailing(f.arrTimeLabel)}),
                               centred(f.flightStatusLabel),
                               group(Layout::Horizontal,
                                     {label("登机口", caption, false, kGrey), f.gateLabel,
@@ -268,19 +272,25 @@ void glance(InterfaceController& c, InterfaceGroup& root) {
     g.arrTimeLabel = label("", 20 - less, true);
     g.depAirportLabel = label("", 13 - less / 2);
     g.arrAirportLabel = label("", 13 - less / 2);
+    // Under each time what it is: the departure may be actual, the arrival planned.
+    g.depTimeKindLabel = label("", 10 - less / 2, false, kGrey);
+    g.arrTimeKindLabel = label("", 10 - less / 2, false, kGrey);
     g.boardingIcon = InterfaceImage::create();
     g.boardingIcon->setImageNamed("Watch_gate_icon");
     g.boardingIcon->setWidth(14);
     g.boardingIcon->setHeight(14);
     g.boardingLabel = label("", 13 - less / 2, true);
     g.baggageLabel = label("", 13 - less / 2, true);
+    // The upper half holds the times with what they are and the cities; gate
+    // and belt open the lower half, above its picture.
     g.infoGroup = group(Layout::Vertical,
                         {group(Layout::Horizontal, {g.depTimeLabel, trailing(g.arrTimeLabel)}),
-                         group(Layout::Horizontal, {g.depAirportLabel, trailing(g.arrAirportLabel)}),
-                         group(Layout::Horizontal, {g.boardingIcon, g.boardingLabel, trailing(g.baggageLabel),
-                                                    trailing(label("转盘", 12 - less / 2, false, kGrey))},
-                               3)},
-                        2 - less);
+                         group(Layout::Horizontal, {g.depTimeKindLabel, trailing(g.arrTimeKindLabel)}),
+                         group(Layout::Horizontal, {g.depAirportLabel, trailing(g.arrAirportLabel)})},
+                        1);
+    g.gateGroup = group(Layout::Horizontal, {g.boardingIcon, g.boardingLabel, trailing(g.baggageLabel),
+                                             trailing(label("转盘", 12 - less / 2, false, kGrey))},
+                        3);
     g.warningLabel = label("", 15);
     g.warningLabel->setNumberOfLines(0);
     g.warningGroup = group(Layout::Vertical, {g.warningLabel});
@@ -295,7 +305,7 @@ void glance(InterfaceController& c, InterfaceGroup& root) {
     g.flightTimesLabel = label("", 13);
     g.timeLabel = label("", 13);
     g.flightStatisticsGroup = group(Layout::Vertical, {g.flightMilesLabel, g.flightTimesLabel, g.timeLabel});
-    g.downContainerGroup = group(Layout::Vertical, {g.flightStatisticsGroup});
+    g.downContainerGroup = group(Layout::Vertical, {g.gateGroup, g.flightStatisticsGroup});
     g.downContainerGroup->setHeight(Dimension::relative(0.42));
     g.downContainerGroup->setInsets({4, 6, 4, 6});
     root.setSpacing(0);

@@ -102,23 +102,14 @@ void TESubFlightCell::setData(const ns::Value& record) {
     startAirportLabel_->setText(d::text(record, "deptAirportName") + d::text(record, "deptTerminal"));
     endAirportLabel_->setText(d::text(record, "destAirportName") + d::text(record, "destTerminal"));
 
-    // 实际 only before a time the server gave as actual; the planned time
-    // otherwise, as expected while the status says so, else as planned.
-    const bool scheduledOrDelayed = status == "计划" || status == "延误";
-    const auto times = [&record](const char* actual, const char* planned, bool expected, ui::Label& qualifier,
-                                 ui::Label& time) {
-        if (const std::string at = d::text(record, actual); !at.empty()) {
-            qualifier.setText("实际");
-            time.setText(at);
-        } else if (record[planned].exists()) {
-            qualifier.setText(expected ? "预计" : "计划");
-            time.setText(d::text(record, planned));
-        } else {
-            qualifier.setText("计划");
-            time.setText("");
-        }
+    // 实际 only before a time the server gave as actual; the record's other
+    // times are the plan ("std", "sta"), named so whatever the status.
+    const auto times = [&record](const char* actual, const char* planned, ui::Label& qualifier, ui::Label& time) {
+        const std::string at = d::text(record, actual);
+        qualifier.setText(at.empty() ? "计划" : "实际");
+        time.setText(at.empty() ? d::text(record, planned) : at);
     };
-    times("prealtime1", "std", scheduledOrDelayed, *startStatusLabel_, *startTimeLabel_);
-    times("prealtime2", "sta", scheduledOrDelayed || status == "起飞", *endStatusLabel_, *endTimeLabel_);
+    times("prealtime1", "std", *startStatusLabel_, *startTimeLabel_);
+    times("prealtime2", "sta", *endStatusLabel_, *endTimeLabel_);
     flightStatusLabel_->setTextColor(te_design::statusColour(status));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The widget's row of one followed flight: number and date, the departure
-// and arrival airports with terminals, each time behind its qualifier
-// (计划 / 预计 / 实际), and the status word large in green or red; or, given
-// no flight, one line inviting the user to follow one.
+// and arrival airports with terminals, each time behind its qualifier (计划,
+// or 实际 once the time is the actual one), and the status word large in
+// green or red; or, given no flight, one line inviting the user to follow one.
 
 #include <memory>
 #include <optional>

@@ -211,8 +211,8 @@ TEST(SampleReplies, TheComingTripHasOneDateAndTimeEverywhere) {
     EXPECT_GT(seen, 20);
 }
 
-// Where a reply names today's CA1501, what it gives as its gate, its planned arrival and its
-// actual departure.
+// Where a reply names today's CA1501, what it gives as its gate and its planned, estimated and
+// actual times (a time of another day keeps its date, so it stands apart).
 void collectInTheAir(const ns::Value& v, const std::string& at, std::map<std::string, std::set<std::string>>& out) {
     if (v.isArray()) {
         for (std::size_t i = 0; i < v.count(); ++i) collectInTheAir(v[i], at, out);
@@ -223,26 +223,47 @@ void collectInTheAir(const ns::Value& v, const std::string& at, std::map<std::st
     for (const auto& [k, item] : v.asDictionary()) {
         if (!item.isString()) continue;
         if (item.stringValue() == "CA1501") names = true;
-        if ((k == "pdate1" || k == "deptFlightDate" || k == "pflydate") && item.stringValue() != "2026-05-10")
+        if ((k == "pdate1" || k == "deptFlightDate" || k == "pflydate" || k == "flightDate") &&
+            item.stringValue() != "2026-05-10")
             otherDay = true;
     }
     if (names && !otherDay) {
         const std::pair<const char*, const char*> kinds[] = {
-            {"deptGate", "gate"}, {"pgate1", "gate"},           {"pboardinggatenum", "gate"}, {"sta", "planned arrival"},
-            {"pplantime2", "planned arrival"}, {"atd", "actual departure"}, {"prealtime1", "actual departure"}};
+            {"deptGate", "gate"},
+            {"pgate1", "gate"},
+            {"pboardinggatenum", "gate"},
+            {"std", "planned departure"},
+            {"pplantime1", "planned departure"},
+            {"deptTime", "planned departure"},
+            {"schOffTime", "planned departure"},
+            {"sta", "planned arrival"},
+            {"pplantime2", "planned arrival"},
+            {"arrTime", "planned arrival"},
+            {"schOnnTime", "planned arrival"},
+            {"etd", "estimated departure"},
+            {"ptd", "estimated departure"},
+            {"eta", "estimated arrival"},
+            {"pta", "estimated arrival"},
+            {"atd", "actual departure"},
+            {"prealtime1", "actual departure"},
+            {"actualOffTime", "actual departure"}};
         for (const auto& [key, kind] : kinds)
-            if (const ns::Value& item = v[key]; item.isString() && !item.stringValue().empty())
-                out[kind].insert(item.stringValue() + " (" + at + "." + key + ")");
+            if (const ns::Value& item = v[key]; item.isString() && !item.stringValue().empty()) {
+                std::string value = item.stringValue();
+                if (value.starts_with("2026-05-10 ")) value.erase(0, 11);
+                out[kind].insert(value + " (" + at + "." + key + ")");
+            }
     }
     for (const auto& [k, item] : v.asDictionary()) collectInTheAir(item, at, out);
 }
 
 // CA1501 in the air reads the same on the phone's status page, its home card, the widget, the
-// watch and the car.
+// watch, the car and its flight certificate.
 TEST(SampleReplies, TodaysCA1501HasOneGateArrivalAndDepartureEverywhere) {
     std::map<std::string, std::set<std::string>> found;
     for (const char* api : {"API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO", "API_HOMEVIEW_UPDATE", "API_FLIGHTSTATUS_GETSTATUS",
-                            "API_FLIGHTSTATUS_SUBSCRIBELIST", "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN"}) {
+                            "API_FLIGHTSTATUS_SUBSCRIBELIST", "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN",
+                            "API_TICKT_GETCERTIFICATEBYCODE"}) {
         std::ifstream in(repliesFolder() + "/" + api + ".json");
         const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
         ASSERT_TRUE(file) << api;
@@ -250,7 +271,8 @@ TEST(SampleReplies, TodaysCA1501HasOneGateArrivalAndDepartureEverywhere) {
         ASSERT_TRUE(rendered) << api;
         collectInTheAir(*rendered, api, found);
     }
-    for (const char* kind : {"gate", "planned arrival", "actual departure"}) {
+    for (const char* kind : {"gate", "planned departure", "planned arrival", "estimated departure", "estimated arrival",
+                             "actual departure"}) {
         std::set<std::string> values;
         std::string where;
         for (const auto& seen : found[kind]) {

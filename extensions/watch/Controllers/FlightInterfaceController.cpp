@@ -72,6 +72,7 @@ FlightInterfaceController::Look FlightInterfaceController::lookFor(const ns::Val
         look.colour = 0xFF67B427;
         look.departureTime = flight["prealtime1"].stringValue();
         look.arrivalTime = flight["prealtime2"].stringValue();
+        look.timesKind = "实际";
     } else if (status == "延误") {
         const double minutes = (now - plannedDep) / 60;
         look.picture = minutes >= 45   ? "Flight_bg_delay_1h"
@@ -133,6 +134,7 @@ void FlightInterfaceController::awakeWithContext(const ns::Value& context) {
     const Look look = lookFor(context, ns::Date::now().timeIntervalSince1970());
     set(depTimeLabel, look.departureTime);
     set(arrTimeLabel, look.arrivalTime);
+    set(timesKindLabel, look.timesKind);
     set(flightDateLabel, context["pdate1"].stringValue());
     set(depAirportLabel, context["pcity1"].stringValue());
     set(arrAirportLabel, context["pcity2"].stringValue());

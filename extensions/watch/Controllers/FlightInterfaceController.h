@@ -27,6 +27,8 @@ public:
         std::string statusText;
         std::string departureTime;
         std::string arrivalTime;
+        // What the two times are: 实际 once arrived, else 计划.
+        std::string timesKind = "计划";
     };
     static Look lookFor(const ns::Value& flight, double now);
     // "yyyy-MM-dd HH:mm" in Shanghai time, in seconds since 1970; 0 when it does not parse.
@@ -44,6 +46,7 @@ public:
     std::shared_ptr<watchkit::InterfaceLabel> flightStatusLabel;
     std::shared_ptr<watchkit::InterfaceLabel> depTimeLabel;
     std::shared_ptr<watchkit::InterfaceLabel> arrTimeLabel;
+    std::shared_ptr<watchkit::InterfaceLabel> timesKindLabel;
     std::shared_ptr<watchkit::InterfaceLabel> flightDateLabel;
     std::shared_ptr<watchkit::InterfaceLabel> gateLabel;
     std::shared_ptr<watchkit::InterfaceLabel> baggageLabel;

@@ -36,8 +36,13 @@ GlanceController::StatusLook GlanceController::lookForStatus(const std::string& 
     return {};
 }
 
+void GlanceController::showFlightDetails(bool shown) {
+    if (infoGroup) infoGroup->setHidden(!shown);
+    if (gateGroup) gateGroup->setHidden(!shown);
+}
+
 void GlanceController::willActivate() {
-    if (infoGroup) infoGroup->setHidden(true);
+    showFlightDetails(false);
     if (flightStatisticsGroup) flightStatisticsGroup->setHidden(true);
     if (warningGroup) warningGroup->setHidden(true);
     if (!ExtensionDataManager::getIphoneSID()) {
@@ -63,7 +68,7 @@ void GlanceController::setGlanceUI() {
     const auto show = [](const auto& object, bool shown) {
         if (object) object->setHidden(!shown);
     };
-    show(infoGroup, true);
+    showFlightDetails(true);
     const ns::Value flight = homePageInfoDic["pflystatus"];
     const ns::Value statistics = homePageInfoDic["ptripstat"];
     if (flight.isDictionary() && !flight.asDictionary().empty()) {
@@ -77,6 +82,7 @@ void GlanceController::setGlanceUI() {
         set(flightStatusLabel, status);
         std::string dep = flight["pplantime1"].stringValue();
         std::string arr = flight["pplantime2"].stringValue();
+        std::string depKind = "计划", arrKind = "计划";
         if (upContainerGroup) upContainerGroup->setBackgroundImageNamed("");
         const StatusLook look = lookForStatus(status);
         if (look.known) {
@@ -86,12 +92,16 @@ void GlanceController::setGlanceUI() {
         }
         if (status == "起飞") {
             dep = flight["prealtime1"].stringValue();
+            depKind = "实际";
         } else if (status == "到达") {
             dep = flight["prealtime1"].exists() ? flight["prealtime1"].stringValue() : "  ";
             arr = flight["prealtime2"].exists() ? flight["prealtime2"].stringValue() : "  ";
+            depKind = arrKind = "实际";
         }
         set(depTimeLabel, dep);
         set(arrTimeLabel, arr);
+        set(depTimeKindLabel, depKind);
+        set(arrTimeKindLabel, arrKind);
         show(boardingIcon, true);
         set(depAirportLabel, flight["pcity1"].stringValue());
         show(depAirportLabel, true);
@@ -113,7 +123,7 @@ void GlanceController::setGlanceUI() {
         show(boardingIcon, false);
         show(arrAirportLabel, false);
         show(depAirportLabel, false);
-        show(infoGroup, false);
+        showFlightDetails(false);
         show(flightStatisticsGroup, true);
         if (downContainerGroup) downContainerGroup->setBackgroundImageNamed("Glance_downBg_arrived");
         if (upContainerGroup) upContainerGroup->setBackgroundImageNamed("Glance_upBg_fly");

@@ -34,6 +34,7 @@ public:
         bool known = false;
     };
     static StatusLook lookForStatus(const std::string& status);
+    void showFlightDetails(bool shown);
 
     ns::Value homePageInfoDic;
 
@@ -41,6 +42,9 @@ public:
     std::shared_ptr<watchkit::InterfaceLabel> flightStatusLabel;
     std::shared_ptr<watchkit::InterfaceLabel> depTimeLabel;
     std::shared_ptr<watchkit::InterfaceLabel> arrTimeLabel;
+    // What each time is: 计划, or 实际 where the status shows the actual one.
+    std::shared_ptr<watchkit::InterfaceLabel> depTimeKindLabel;
+    std::shared_ptr<watchkit::InterfaceLabel> arrTimeKindLabel;
     std::shared_ptr<watchkit::InterfaceLabel> depAirportLabel;
     std::shared_ptr<watchkit::InterfaceLabel> arrAirportLabel;
     std::shared_ptr<watchkit::InterfaceLabel> boardingLabel;
@@ -51,6 +55,8 @@ public:
     std::shared_ptr<watchkit::InterfaceLabel> timeLabel;
     std::shared_ptr<watchkit::InterfaceLabel> warningLabel;
     std::shared_ptr<watchkit::InterfaceGroup> infoGroup;
+    // Gate and belt, at the top of the lower half; shown and hidden with infoGroup.
+    std::shared_ptr<watchkit::InterfaceGroup> gateGroup;
     std::shared_ptr<watchkit::InterfaceGroup> flightStatisticsGroup;
     std::shared_ptr<watchkit::InterfaceGroup> warningGroup;
     std::shared_ptr<watchkit::InterfaceGroup> upContainerGroup;

@@ -336,7 +336,7 @@ TEST_F(WatchScreensTest, TheFlightPagesRowsStayAboveThePicturesLowerQuarterOnBot
         const auto& box = page->containerGroup->view();
         const double lowerQuarter = box->bounds().size.height * 0.75;
         for (const auto& label : {page->flightOntimeRateLabel, page->flightDateLabel, page->gateLabel,
-                                  page->baggageLabel, page->flightStatusLabel}) {
+                                  page->baggageLabel, page->flightStatusLabel, page->timesKindLabel}) {
             const cg::Rect r = label->view()->convertRectToView(label->view()->bounds(), box.get());
             EXPECT_LE(r.origin.y + r.size.height, lowerQuarter) << mm << " mm: " << label->text();
             EXPECT_GE(r.size.width + 0.5, label->fittingSize(1000).width) << mm << " mm: " << label->text();
@@ -374,11 +374,13 @@ TEST_F(WatchScreensTest, TheFlightPagesStatusDecidesPictureAndText) {
     EXPECT_EQ(look.picture, "Flight_bg_takeoff_75");
     EXPECT_EQ(look.colour, 0xFF26B7F4u);
     EXPECT_EQ(look.departureTime, "08:00");
+    EXPECT_EQ(look.timesKind, "计划");
     const ns::Value arrived = ns::Value::dictionary(
         {{"pdate1", "2026-12-17"}, {"pplantime1", "08:00"}, {"prealtime1", "08:05"}, {"pstatus", "到达"}});
     look = FlightInterfaceController::lookFor(arrived, 0);
     EXPECT_EQ(look.departureTime, "08:05");
     EXPECT_EQ(look.arrivalTime, "");
+    EXPECT_EQ(look.timesKind, "实际");
 }
 
 TEST_F(WatchScreensTest, GateAndCheckInFollowTheTrip) {
@@ -591,7 +593,44 @@ TEST_F(WatchScreensTest, TheGlanceShowsTheStatusOrTheStatisticsOrTheHint) {
     EXPECT_EQ(glance->flightTimesLabel->text(), "总次数: 11次");
     EXPECT_EQ(glance->timeLabel->text(), "总时间: 1025分钟");
     EXPECT_TRUE(glance->infoGroup->isHidden());
+    EXPECT_TRUE(glance->gateGroup->isHidden());
     EXPECT_EQ(glance->titleLabel->textColor(), ui::Color::fromRGB(0x8CD8F7));
+}
+
+// The glance names each time 计划 or 实际, and with the longest city names every
+// figure still reads whole inside the upper half, on both faces.
+TEST_F(WatchScreensTest, TheGlancesTimesSayWhatTheyAreAndItsRowsReadWholeOnBothFaces) {
+    for (int mm : {42, 38}) {
+        SCOPED_TRACE(std::to_string(mm) + " mm");
+        launchLoggedInOnFace(mm);
+        ExtensionDataManager::saveHomePageInfo(changed(homeData(true), "pflystatus",
+                                                       {{"pstatus", "起飞"},
+                                                        {"prealtime1", "08:12"},
+                                                        {"pcity1", "乌鲁木齐"},
+                                                        {"pcity2", "呼和浩特"},
+                                                        {"pgate1", "C21"},
+                                                        {"baggageTurn", "12"}}));
+        Watch::shared()->showGlance();
+        auto glance = std::dynamic_pointer_cast<GlanceController>(Watch::shared()->glance());
+        ASSERT_TRUE(glance);
+        Watch::shared()->screen()->view()->layoutIfNeeded();
+        EXPECT_EQ(glance->depTimeLabel->text(), "08:12");
+        EXPECT_EQ(glance->depTimeKindLabel->text(), "实际");
+        EXPECT_EQ(glance->arrTimeLabel->text(), "10:00");
+        EXPECT_EQ(glance->arrTimeKindLabel->text(), "计划");
+        const auto& upper = glance->upContainerGroup->view();
+        const auto& lower = glance->downContainerGroup->view();
+        for (const auto& l : {glance->titleLabel, glance->flightStatusLabel, glance->depTimeLabel, glance->arrTimeLabel,
+                              glance->depTimeKindLabel, glance->arrTimeKindLabel, glance->depAirportLabel,
+                              glance->arrAirportLabel, glance->boardingLabel, glance->baggageLabel}) {
+            const auto& box = l == glance->boardingLabel || l == glance->baggageLabel ? lower : upper;
+            const cg::Rect r = l->view()->convertRectToView(l->view()->bounds(), box.get());
+            EXPECT_GE(r.size.width + 0.5, l->fittingSize(1000).width) << l->text();
+            EXPECT_GE(r.minX(), -0.5) << l->text();
+            EXPECT_LE(r.maxX(), box->bounds().size.width + 0.5) << l->text();
+            EXPECT_LE(r.maxY(), box->bounds().size.height + 0.5) << l->text();
+        }
+    }
 }
 
 struct NoticeCase {

@@ -27,17 +27,17 @@ std::shared_ptr<TESubFlightCell> subFlightCell() {
 TEST(TESubFlightCell, TheStatusWordChoosesTheQualifiersAndTheColour) {
     const ui::Color green = UIColorUtil::colorFromHexNumber(0xFF76BC55);
     const ui::Color red = UIColorUtil::colorFromHexNumber(0xFFEA1A14);
-    // 实际 stands only before an actual time; a planned one reads 预计 or 计划.
+    // 实际 stands only before an actual time; a planned one reads 计划, whatever the status.
     struct Case {
         const char *status, *actualOff, *actualOn;
         const char *departure, *departureTime, *arrival, *arrivalTime;
         bool green;
     };
     const Case cases[] = {
-        {"计划", "", "", "预计", "08:00", "预计", "10:15", true},
-        {"延误", "", "", "预计", "08:00", "预计", "10:15", false},
-        {"起飞", "08:12", "", "实际", "08:12", "预计", "10:15", true},
-        {"起飞", "", "", "计划", "08:00", "预计", "10:15", true},
+        {"计划", "", "", "计划", "08:00", "计划", "10:15", true},
+        {"延误", "", "", "计划", "08:00", "计划", "10:15", false},
+        {"起飞", "08:12", "", "实际", "08:12", "计划", "10:15", true},
+        {"起飞", "", "", "计划", "08:00", "计划", "10:15", true},
         {"到达", "08:12", "10:02", "实际", "08:12", "实际", "10:02", true},
         {"到达", "", "", "计划", "08:00", "计划", "10:15", true},
         {"返航", "08:12", "", "实际", "08:12", "计划", "10:15", false},
