@@ -283,6 +283,34 @@ TEST(SampleReplies, TodaysCA1501HasOneGateArrivalAndDepartureEverywhere) {
     }
 }
 
+// The rendered cases of a reply file, each under the user id it answers ("" for a case that names none).
+std::map<std::string, ns::Value> casesByUser(const char* api) {
+    std::ifstream in(repliesFolder() + "/" + api + ".json");
+    const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const auto rendered = file ? reply_template::render(*file, context(), nullptr) : std::nullopt;
+    std::map<std::string, ns::Value> out;
+    if (rendered)
+        for (const auto& c : (*rendered)["cases"].asArray())
+            out.emplace(c["when"]["rparams._uid"].stringValue(), c["reply"]["presp"]["pdata"]);
+    return out;
+}
+
+// A user's home counts as many trips still to fly (未出行, on the watch beside its trip list) as
+// that user's trip sync lists unused.
+TEST(SampleReplies, TheHomesOpenTripsAreTheTripSyncsUnusedOnes) {
+    const auto homes = casesByUser("API_HOMEVIEW_UPDATE");
+    int users = 0;
+    for (const auto& [user, sync] : casesByUser("API_MYJOURNEY_SYNC")) {
+        if (user.empty() || !homes.count(user)) continue;
+        ++users;
+        long unused = 0;
+        for (const auto& trip : sync["ptraveldata"].asArray()) unused += trip["statInfo"].stringValue() == "未使用";
+        EXPECT_EQ(homes.at(user)["ptripstat"]["tripopenamount"].integerValue(), unused) << user;
+        EXPECT_EQ(sync["ptripstat"]["tripopenamount"].integerValue(), unused) << user;
+    }
+    EXPECT_GT(users, 0);
+}
+
 std::string fileText(const std::filesystem::path& p) {
     std::ifstream in(p);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
