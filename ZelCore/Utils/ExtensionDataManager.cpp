@@ -13,6 +13,7 @@ namespace extension_data_detail {
 
 constexpr const char* kGroupsName = "GROUPSNAME";
 constexpr const char* kHomePageInfo = "HomePageInfo";
+constexpr const char* kHomeInfoFailure = "HomeInfoFailure";
 constexpr const char* kSubFlightArray = "SubFlightArray";
 constexpr const char* kTripsInfo = "TripsInfo";
 constexpr const char* kHistoryFlag = "historyflag";
@@ -82,7 +83,8 @@ std::optional<std::string> readString(const char* key) {
 bool isImageKey(std::string_view name) {
     if (name.empty()) return false;
     for (const char* fixed :
-         {kHomePageInfo, kSubFlightArray, kTripsInfo, kHistoryFlag, kUserInfo, kImageName, kCUUID, kClientID})
+         {kHomePageInfo, kHomeInfoFailure, kSubFlightArray, kTripsInfo, kHistoryFlag, kUserInfo, kImageName, kCUUID,
+          kClientID})
         if (name == fixed) return false;
     return true;
 }
@@ -152,6 +154,15 @@ void ExtensionDataManager::saveHomePageInfo(const ns::Value& homeInfo) {
     if (!xdm::gate7() || homeInfo.isNil()) return;
     if (xdm::gate9()) sendHomePageInfo(homeInfo);
     xdm::store(homeInfo, xdm::kHomePageInfo);
+    xdm::removeKeys({xdm::kHomeInfoFailure});
+}
+
+void ExtensionDataManager::saveHomeInfoFailure(const std::string& message) {
+    xdm::store(message, xdm::kHomeInfoFailure);
+}
+
+std::optional<std::string> ExtensionDataManager::getHomeInfoFailure() {
+    return xdm::readString(xdm::kHomeInfoFailure);
 }
 
 ns::Value ExtensionDataManager::homeInfoOfReply(const ns::Value& pdata) {
@@ -160,7 +171,7 @@ ns::Value ExtensionDataManager::homeInfoOfReply(const ns::Value& pdata) {
 
 ns::Value ExtensionDataManager::getHomePageInfo() { return xdm::read(xdm::kHomePageInfo); }
 
-void ExtensionDataManager::removeHomePageInfo() { xdm::removeKeys({xdm::kHomePageInfo}); }
+void ExtensionDataManager::removeHomePageInfo() { xdm::removeKeys({xdm::kHomePageInfo, xdm::kHomeInfoFailure}); }
 
 // ---- followed flights ----
 

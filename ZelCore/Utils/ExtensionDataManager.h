@@ -44,6 +44,10 @@ public:
     static ns::Value homeInfoOfReply(const ns::Value& pdata);
     static ns::Value getHomePageInfo();
     static void removeHomePageInfo();
+    // The phone's last call for the home data failed, with this message ("" for
+    // none): the watch says so instead of waiting. Stored home data clear it.
+    static void saveHomeInfoFailure(const std::string& message);
+    static std::optional<std::string> getHomeInfoFailure();
 
     // Followed flights (the first kMaxHomeListItems: the widget shows two);
     // nil removes them.

@@ -402,8 +402,10 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
     watchCallEnded(service);
 }
 
-void ZelvaneAppDelegate::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
+void ZelvaneAppDelegate::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
+                                                     const ns::ErrorPtr& error) {
     zelvane_app_delegate_detail::hideLoading(service);
+    watchCallFailed(service, error);
     watchCallEnded(service);
 }
 

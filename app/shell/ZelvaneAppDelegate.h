@@ -228,6 +228,8 @@ private:
     void actOnWatchWord(const std::string& action, const ns::Value& data, bool handoff);
     void sendWatchCall(const std::string& action, const ns::Value& params);
     void handleWatchReply(const std::shared_ptr<ZelService>& service);
+    // A call of the delegate's own failed (no reply came).
+    void watchCallFailed(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error);
     void refreshForWatch(WatchRefresh& refresh, long number, const char* name, const ns::Value& params);
     // A call of the delegate's own ended, however it ended.
     void watchCallEnded(const std::shared_ptr<ZelService>& service);

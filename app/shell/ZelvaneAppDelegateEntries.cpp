@@ -47,6 +47,13 @@ void showBoardingPass(const ns::Value& data) {
     if (auto* nav = FunctionProxy::rootStack()) nav->pushViewController(screen, true);
 }
 
+// The watch waits for the home data: a refused or lost call tells it so.
+// Nothing new is stored; the watch reads the failure beside what it holds.
+void tellWatchHomeInfoFailed(const std::string& message) {
+    ExtensionDataManager::saveHomeInfoFailure(message);
+    ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
+}
+
 }  // namespace zelvane_app_delegate_entries
 
 void ZelvaneAppDelegate::applicationPerformActionForShortcutItem(ui::Application&,
@@ -233,7 +240,10 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {
         case kHomeInfoApi:
-            if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
+            if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) {
+                const ns::Value& message = reply["presp"]["perrmsg"];
+                return tellWatchHomeInfoFailed(message.isString() ? message.asString() : std::string());
+            }
             ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]));
             ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
             return;
@@ -250,6 +260,12 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
         default:
             return;
     }
+}
+
+void ZelvaneAppDelegate::watchCallFailed(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) {
+    using namespace zelvane_app_delegate_entries;
+    if (service && service->serviceType() == kHomeInfoApi)
+        tellWatchHomeInfoFailed(error ? error->localizedDescription() : std::string());
 }
 
 bool ZelvaneAppDelegate::isFordSurported() const {

@@ -98,7 +98,7 @@ void home(InterfaceController& c, InterfaceGroup& root) {
     h.errorLabel->setTextAlignment(ui::TextAlignment::Center);
     h.errorLabel->setVerticalAlignment(Alignment::Trailing);
     h.errorLabel->setHidden(true);
-    auto face = group(Layout::Vertical, {h.errorLabel});
+    auto face = group(Layout::Vertical, {centred(h.errorLabel)});
     face->setHeight(Dimension::relative(1));
     face->setInsets({4, 4, 6, 4});
     h.button->setContentGroup(face);

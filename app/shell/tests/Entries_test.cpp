@@ -615,20 +615,30 @@ TEST_F(EntriesTest, HomeAndTripRepliesAreStoredOnlyWithoutAnError) {
     int posted = 0;
     auto token = ns::DarwinNotificationCenter::defaultCenter()->addObserver("HomeInfoNotification",
                                                                            [&posted](const std::string&) { ++posted; });
-    auto reply = [](long api, int perrcode, ns::Value data) {
+    auto reply = [](long api, int perrcode, ns::Value data, const std::string& message = "") {
         auto service = ZelService::create();
         service->setServiceType(api);
         service->setData(ns::Value::dictionary(
-            {{"presp", ns::Value::dictionary({{"perrcode", perrcode}, {"pdata", std::move(data)}})}}));
+            {{"presp", ns::Value::dictionary({{"perrcode", perrcode}, {"perrmsg", message}, {"pdata", std::move(data)}})}}));
         return service;
     };
+    // A refused or lost home call stores nothing, and tells the watch why it has no new data.
     ExtensionDataManager::removeHomePageInfo();
-    delegate->serviceDidFinishLoad(reply(222, 3, ns::Value::dictionary({{"flights", "bad"}})));
+    delegate->serviceDidFinishLoad(reply(222, 3, ns::Value::dictionary({{"flights", "bad"}}), "服务繁忙"));
     EXPECT_TRUE(ExtensionDataManager::getHomePageInfo().isNil());
+    EXPECT_EQ(ExtensionDataManager::getHomeInfoFailure(), std::optional<std::string>("服务繁忙"));
+    ns::RunLoop::main().runUntil([&] { return posted == 1; }, 5);
+    EXPECT_EQ(posted, 1);
+    delegate->serviceDidFailLoadWithError(reply(222, 0, ns::Value()),
+                                          std::make_shared<ns::Error>(ns::kURLErrorDomain, -1004, "无法连接服务器。"));
+    EXPECT_EQ(ExtensionDataManager::getHomeInfoFailure(), std::optional<std::string>("无法连接服务器。"));
+    ns::RunLoop::main().runUntil([&] { return posted == 2; }, 5);
+    EXPECT_EQ(posted, 2);
     delegate->serviceDidFinishLoad(reply(222, 0, ns::Value::dictionary({{"updateTime", "08:00"}})));
     EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["updateTime"].stringValue(), "08:00");
-    ns::RunLoop::main().runUntil([&] { return posted > 0; }, 5);
-    EXPECT_EQ(posted, 1);
+    EXPECT_FALSE(ExtensionDataManager::getHomeInfoFailure());
+    ns::RunLoop::main().runUntil([&] { return posted == 3; }, 5);
+    EXPECT_EQ(posted, 3);
     ns::DarwinNotificationCenter::defaultCenter()->removeObserver(token);
 
     // Trips: only with an error code that is there and is 0.

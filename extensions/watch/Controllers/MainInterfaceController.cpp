@@ -92,8 +92,23 @@ void MainInterfaceController::parentRequestFailed() {
     isLoading = false;
     // The button then opens the pages from what the phone left earlier.
     homePageInfoDic = ExtensionDataManager::getHomePageInfo();
+    showError(kNoPhoneText);
+}
+
+void MainInterfaceController::refreshFailed(const std::string& message) {
+    // A phone with a session is logged in: its refresh failed, and the login
+    // prompt (up since the login notice) gives way to the button look.
+    if (!ExtensionDataManager::getIphoneSID()) {
+        setWarinViewHiden(false);
+        return;
+    }
+    setWarinViewHiden(true);
+    showError(message.empty() ? kRefreshFailedText : message);
+}
+
+void MainInterfaceController::showError(const std::string& text) {
     if (errorLabel && button && !button->isHidden()) {
-        errorLabel->setText(kNoPhoneText);
+        errorLabel->setText(text);
         errorLabel->setHidden(false);
     }
 }
@@ -137,6 +152,7 @@ void MainInterfaceController::callback(const std::string& name) {
     if (name == kHomeInfoNotification) {
         homePageInfoDic = ExtensionDataManager::getHomePageInfo();
         isLoading = false;
+        if (const auto failure = ExtensionDataManager::getHomeInfoFailure()) return refreshFailed(*failure);
         if (errorLabel) errorLabel->setHidden(true);
         setInterfaceController();
     } else {

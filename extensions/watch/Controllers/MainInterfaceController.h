@@ -7,7 +7,9 @@
 // trip is checked in.
 //
 // A parent request that fails (no phone program running) ends the loading at
-// once and says so under the button.
+// once and says so under the button; so does a home-data call of the phone's
+// that the server refused or that got no reply (the phone leaves its message
+// in the app group). The button then opens the pages the app group holds.
 
 #include <memory>
 
@@ -19,6 +21,8 @@ public:
     static constexpr const char* kHomeInfoNotification = "HomeInfoNotification";
     static constexpr const char* kLoginNotification = "LoginWatchNotification";
     static constexpr const char* kNoPhoneText = "未能连接手机，请在手机上打开云翼行记";
+    // The phone's call failed without a message of its own.
+    static constexpr const char* kRefreshFailedText = "刷新失败";
 
     void init() override;
     void willActivate() override;
@@ -58,6 +62,8 @@ public:
 private:
     void observeHomeInfo();
     void parentRequestFailed();
+    void refreshFailed(const std::string& message);
+    void showError(const std::string& text);
     bool needUpdate_ = true;
     bool needSetControllers_ = true;
 };

@@ -204,6 +204,38 @@ TEST_F(WatchScreensTest, AParentRequestNoPhoneTakesEndsTheLoadingAndSaysSo) {
     EXPECT_FALSE(home->button->isHidden());
 }
 
+// The phone's refused home call: the logged-in traveller is not asked to log
+// in; the home says why it has no new data and its button opens what the app
+// group holds, or asks again when it holds nothing.
+TEST_F(WatchScreensTest, ARefusedRefreshOnThePhoneIsSaidAndNeverReadsAsLoggedOut) {
+    logIn();
+    auto home = launch();
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return !home->isLoading; }, 10));
+    home->callback(MainInterfaceController::kLoginNotification);
+    ASSERT_FALSE(home->warningLabel->isHidden());  // the login notice's prompt, while the data come
+
+    ExtensionDataManager::saveHomeInfoFailure("服务繁忙");
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    EXPECT_TRUE(home->warningLabel->isHidden());
+    EXPECT_FALSE(home->button->isHidden());
+    EXPECT_FALSE(home->errorLabel->isHidden());
+    EXPECT_EQ(home->errorLabel->text(), "服务繁忙");
+    EXPECT_FALSE(home->isLoading);
+    EXPECT_TRUE(Watch::shared()->presentedPages().empty());
+    home->button->press();  // nothing stored: it asks again
+    EXPECT_TRUE(home->isLoading);
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return !home->isLoading; }, 10));
+
+    // With stored pages and a failure without a message.
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    ExtensionDataManager::saveHomeInfoFailure("");
+    home->callback(MainInterfaceController::kHomeInfoNotification);
+    EXPECT_EQ(home->errorLabel->text(), MainInterfaceController::kRefreshFailedText);
+    home->button->press();
+    EXPECT_EQ(pageNames(), (std::vector<std::string>{"TripsInterfaceController", "FlightInterfaceController",
+                                                     "PassbookInterfaceController"}));
+}
+
 TEST_F(WatchScreensTest, HomeDataWithACheckedInTripPresentsThreePagesOnTheFlight) {
     logIn();
     auto home = launch();
