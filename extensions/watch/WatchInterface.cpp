@@ -93,7 +93,9 @@ void home(InterfaceController& c, InterfaceGroup& root) {
     h.button->setWidth(Dimension::relative(1));
     h.button->setHeight(Dimension::relative(1));
     h.button->setAction(action(h, &MainInterfaceController::sender));
-    h.errorLabel = label("", 12);
+    // Under the splash's 轻点查看行程, in the card's lowest quarter: on the 38 mm
+    // face two lines of 12 points would reach up into it.
+    h.errorLabel = label("", smallFace() ? 10 : 12);
     h.errorLabel->setNumberOfLines(0);
     h.errorLabel->setTextAlignment(ui::TextAlignment::Center);
     h.errorLabel->setVerticalAlignment(Alignment::Trailing);
@@ -316,12 +318,16 @@ void glance(InterfaceController& c, InterfaceGroup& root) {
 
 void notice(InterfaceController& c, InterfaceGroup& root, std::uint32_t colour) {
     auto& n = static_cast<FlightNotificationController&>(c);
-    n.airportLabel = label("", 14, true);
-    n.timeLabel = label("", 13, false, kGrey);
-    n.flightInfoLabel = label("", 15, true);
+    // On the 38 mm face the lines are two points smaller and closer, so that
+    // a two-line notice leaves its 关闭 button whole below the card.
+    const bool small = smallFace();
+    const double less = small ? 2 : 0;
+    n.airportLabel = label("", 14 - less, true);
+    n.timeLabel = label("", 13 - less, false, kGrey);
+    n.flightInfoLabel = label("", 15 - less, true);
     n.flightInfoLabel->setNumberOfLines(0);
-    n.backgroundImageGroup = group(Layout::Vertical, {n.airportLabel, n.timeLabel, n.flightInfoLabel}, 4);
-    n.backgroundImageGroup->setInsets({8, 6, 8, 6});
+    n.backgroundImageGroup = group(Layout::Vertical, {n.airportLabel, n.timeLabel, n.flightInfoLabel}, small ? 1 : 4);
+    n.backgroundImageGroup->setInsets({small ? 5.0 : 8.0, 6, small ? 5.0 : 8.0, 6});
     n.backgroundImageGroup->setCornerRadius(8);
     n.backgroundImageGroup->setBackgroundColor(ui::Color::fromRGB(colour));
     root.addChild(n.backgroundImageGroup);

@@ -236,6 +236,26 @@ TEST_F(WatchScreensTest, ARefusedRefreshOnThePhoneIsSaidAndNeverReadsAsLoggedOut
                                                      "PassbookInterfaceController"}));
 }
 
+// The no-phone warning stands under the splash's 轻点查看行程 with a gap, and
+// inside the card with its margin, on both faces.
+TEST_F(WatchScreensTest, TheNoPhoneWarningKeepsAGapAndTheCardsMarginOnBothFaces) {
+    for (int mm : {42, 38}) {
+        SCOPED_TRACE(std::to_string(mm) + " mm");
+        auto home = launchLoggedInOnFace(mm);
+        ASSERT_TRUE(ns::Clock::runUntil([&] { return !home->isLoading; }, 10));
+        Watch::shared()->screen()->view()->layoutIfNeeded();
+        ASSERT_FALSE(home->errorLabel->isHidden());
+        const auto& card = home->button->view();
+        const cg::Rect r = home->errorLabel->view()->convertRectToView(home->errorLabel->view()->bounds(), card.get());
+        const double h = card->bounds().size.height;
+        // The picture is drawn to the card; its hint ends at 255 of its 344 pixels.
+        EXPECT_GE(r.minY(), h * 255 / 344 + 2);
+        EXPECT_LE(r.maxY(), h - 6);
+        EXPECT_GE(r.minX(), 4);
+        EXPECT_LE(r.maxX(), card->bounds().size.width - 4);
+    }
+}
+
 TEST_F(WatchScreensTest, HomeDataWithACheckedInTripPresentsThreePagesOnTheFlight) {
     logIn();
     auto home = launch();
@@ -705,6 +725,23 @@ TEST_F(WatchScreensTest, EachCategoryHasItsScreenAndLines) {
     auto arrived = std::dynamic_pointer_cast<FlightNotificationController>(Watch::shared()->notification());
     EXPECT_EQ(arrived->flightInfoLabel->text(), "CA1234已于到达");
     EXPECT_EQ(arrived->airportLabel->text(), "");
+}
+
+// A notice of two lines shows its 关闭 button whole without scrolling, on both faces.
+TEST_F(WatchScreensTest, TheCheckinSuccessNoticeShowsItsCloseButtonWholeOnBothFaces) {
+    for (int mm : {42, 38}) {
+        SCOPED_TRACE(std::to_string(mm) + " mm");
+        launchLoggedInOnFace(mm);
+        ASSERT_TRUE(Watch::shared()->showRemoteNotification(ns::Value::dictionary(
+            {{"aps", ns::Value::dictionary({{"alert", "值机成功"}, {"category", "CheckinSucc"}})},
+             {"s", ns::Value::dictionary({{"dept", "首都机场"}, {"fd", "08:30"}, {"fn", "CA1501"}})}})));
+        const auto root = Watch::shared()->screen()->view();
+        root->layoutIfNeeded();
+        auto close = ui::testing::findViewWithText("关闭", root.get());
+        ASSERT_TRUE(close);
+        const cg::Rect frame = close->convertRectToView(close->bounds(), root.get());
+        EXPECT_LE(frame.maxY(), root->bounds().size.height - 2);
+    }
 }
 
 TEST_F(WatchScreensTest, TheCheckinScreenNamesTheTripAndAdvertisesEachTimeItIsShown) {
