@@ -333,7 +333,7 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
                 kern = std::max(kern, std::fabs(run.attributes.kern.value_or(0)));
             }
             const double widest = double(n) * (2 * em + kern) + std::fabs(para.firstLineHeadIndent);
-            if (mode == LineBreakMode::ByCharWrapping || widest >= request.width) {
+            if (widest >= request.width) {
                 pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
                 anyAttribute = true;
             }
@@ -413,7 +413,11 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
     if (para.firstLineHeadIndent != 0)
         pango_layout_set_indent(layout, int(std::lround(para.firstLineHeadIndent * PANGO_SCALE)));
 
-    pango_layout_set_wrap(layout, mode == LineBreakMode::ByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    // Character wrapping breaks where the line-break rules allow as word
+    // wrapping does: between ideographs, never inside a Latin word or a time,
+    // never before closing punctuation; only a word longer than a line breaks
+    // inside.
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     if (request.singleLine) pango_layout_set_single_paragraph_mode(layout, TRUE);
     if (request.width > 0 && !(oneLinePerParagraph && !truncating))
         pango_layout_set_width(layout, int(request.width * PANGO_SCALE));

@@ -71,7 +71,8 @@ TEST(Text, ChineseAndEnglishWrapByTheirRules) {
     EXPECT_EQ(ui::measureText(zh, 100, oneLine.size.height * 2.5).lineCount, 2);
     EXPECT_EQ(ui::measureText(zh, 100, 0, 3).lineCount, 3);
 
-    // English breaks between words; a word too long for the line breaks inside.
+    // English breaks between words, wrapping at characters too; a word too
+    // long for the line breaks inside.
     double wordA = ui::sizeWithAttributes("aaa", attrs).width;
     double wordB = ui::sizeWithAttributes("bbbbbbbbbbbb", attrs).width;
     double both = ui::sizeWithAttributes("aaa bbbbbbbbbbbb", attrs).width;
@@ -82,7 +83,7 @@ TEST(Text, ChineseAndEnglishWrapByTheirRules) {
     ui::AttributedString enChars("aaa bbbbbbbbbbbb", {font, {}, {}, {}, {}, {}, {}, {}, charWrap});
     auto chars = ui::measureText(enChars, both - 5);
     EXPECT_EQ(chars.lineCount, 2);
-    EXPECT_GT(chars.size.width, wordB + 1);
+    EXPECT_NEAR(chars.size.width, std::max(wordA, wordB), 0.01);
     EXPECT_GE(ui::measureText(ui::AttributedString("Supercalifragilisticexpialidocious", attrs), 100).lineCount, 2);
     // Line spacing goes between lines.
     ui::ParagraphStyle spaced;
@@ -100,6 +101,45 @@ TEST(Text, WrappingInsideAWordAddsNoHyphen) {
         p.lineBreakMode = mode;
         ui::AttributedString word(std::string(60, 'a'), {Font::systemFontOfSize(15), {}, {}, {}, {}, {}, {}, {}, p});
         EXPECT_EQ(ui::measureText(word, 10.05 * letter).lineCount, 6) << int(mode);
+    }
+}
+
+// Wrapping at characters or at words, a line is as wide as `room` and a bit:
+// the text that would fill it breaks where the line-break rules allow, so the
+// first line holds `first`. A Latin word stays whole, a time stays whole, and
+// closing punctuation never starts a line (it takes the character before it along).
+TEST(Text, LinesBreakWhereTheRulesAllow) {
+    struct Case {
+        const char* text;
+        const char* room;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"点击可查看并添加到Wallet", "点击可查看并添加到Walle", "点击可查看并添加到"},
+        {"预计15:57到达", "预计15", "预计"},
+        {"预计15:57到达", "预计15:5", "预计"},
+        {"时间为起飞前30分钟，请合理安排时间。", "时间为起飞前30分钟", "时间为起飞前30分"},
+        {"因天气原因备降，请留意", "因天气原因备降", "因天气原因备"},
+        {"上海虹桥）已于起飞", "上海虹桥", "上海虹"},
+        {"请提前选座。谢谢", "请提前选座", "请提前选"},
+        {"北京、上海", "北京", "北"},
+        {"注意：请携带证件", "注意", "注"},
+        {"注意；请携带证件", "注意", "注"},
+        {"请留意！谢谢", "请留意", "请留"},
+        {"请留意？谢谢", "请留意", "请留"},
+        {"「登机口」已变更", "「登机口", "「登机"},
+    };
+    auto font = Font::systemFontOfSize(15);
+    for (const auto mode : {ui::LineBreakMode::ByCharWrapping, ui::LineBreakMode::ByWordWrapping}) {
+        ui::ParagraphStyle p;
+        p.lineBreakMode = mode;
+        const ui::TextAttributes attrs{font, {}, {}, {}, {}, {}, {}, {}, p};
+        auto width = [&](const char* s) { return ui::sizeWithAttributes(s, {font}).width; };
+        for (const auto& c : cases) {
+            const double room = width(c.room) + 1;
+            const auto firstLine = ui::measureText(ui::AttributedString(c.text, attrs), room, 0, 1);
+            EXPECT_NEAR(firstLine.size.width, width(c.first), 0.01) << c.text << " mode " << int(mode);
+        }
     }
 }
 
