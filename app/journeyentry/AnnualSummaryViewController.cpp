@@ -227,28 +227,29 @@ void AnnualSummaryViewController::layoutPanel(ItemView& item, int index, const n
             image.setFrame(R(266, 8, 44, 44));
             label_.setFrame(R(10, 6, 300, 90));
             const auto& c = cities.isArray() ? cities.asArray() : ns::Array();
+            // The white card is the picture less 3 of its 60 on each side; a
+            // text written on it stays on it, shrinking when it is wider.
+            auto onCard = [](ui::View& album, double top, double height, const std::string& shown) {
+                const double w = album.bounds().size.width, h = album.bounds().size.height;
+                auto l = label(cg::Rect(w * 0.08, h * top, w * 0.84, h * height), 12, ui::Color::blackColor(), shown);
+                l->setAdjustsFontSizeToFitWidth(true);
+                l->setMinimumScaleFactor(0.6);
+                album.addSubview(l);
+            };
             for (std::size_t n = 0; n < c.size() && n < 3; ++n) {
                 auto album = picture("summary_album_" + std::to_string(n + 1) + ".png", R(60 + 70 * n, 96, 60, 60));
-                const std::string name = LocalDataManager::getCityNameByCode(text(c[n]["key"])).value_or("");
-                album->addSubview(label(cg::Rect(0, album->bounds().size.height * 0.62, album->bounds().size.width, 18),
-                                        12, ui::Color::blackColor(), name));
+                onCard(*album, 0.62, 0.3,
+                       LocalDataManager::getCityNameByCode(text(c[n]["key"])).value_or(""));
                 item.addSubview(album);
             }
             const auto& a = airlines.isArray() ? airlines.asArray() : ns::Array();
             for (std::size_t n = 0; n < a.size() && n < 3; ++n) {
                 auto album = picture("summary_album_" + std::to_string(n + 4) + ".png", R(50 + 80 * n, 168, 60, 60));
                 auto airline = LocalDataManager::getAirlineByCodeOrName(text(a[n]["key"]));
-                const std::string name =
-                    airline ? airline->name.value_or(airline->aircorpName.value_or("")) : std::string();
-                const double w = album->bounds().size.width, h = album->bounds().size.height;
-                // The names are wider than the pictures, which stand 80 points apart: they shrink to
-                // stay clear of their neighbours.
-                auto nameLabel = label(cg::Rect(-7, h * 0.55, w + 14, 14), 12, ui::Color::blackColor(), name);
-                nameLabel->setAdjustsFontSizeToFitWidth(true);
-                nameLabel->setMinimumScaleFactor(0.6);
-                album->addSubview(nameLabel);
-                album->addSubview(label(cg::Rect(0, h * 0.55 + 13, w, 14), 12, ui::Color::blackColor(),
-                                        std::to_string(a[n]["value"].intValue()) + "次"));
+                // The name over the picture's foot, the count under it on the white.
+                onCard(*album, 0.53, 0.22,
+                       airline ? airline->name.value_or(airline->aircorpName.value_or("")) : std::string());
+                onCard(*album, 0.72, 0.22, std::to_string(a[n]["value"].intValue()) + "次");
                 item.addSubview(album);
             }
             break;

@@ -10,6 +10,8 @@
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/SavedPhotosAlbum.h"
+#include "ui/StringDrawing.h"
+#include "ui/Label.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
 
@@ -82,6 +84,33 @@ TEST_F(AnnualSummary, PanelsCarryTheFiguresAndTheShareSavesOnce) {
     EXPECT_NEAR(screen->shareImage()->size().height, screen->scrollView()->contentSize().height, 1);
     EXPECT_EQ(ns::FileManager::defaultManager()->contentsOfDirectoryAtPath(ui::SavedPhotosAlbum::albumFolder()).value_or(std::vector<std::string>{}).size(),
               1u);
+}
+
+// Panel 5's names and counts stay on their white cards (the pictures less 3
+// of 60 on each side), whole, at 320 and 375 points.
+TEST_F(AnnualSummary, NamesAndCountsStayOnTheirCards) {
+    for (const cg::Size screenSize : {cg::Size{320, 568}, cg::Size{375, 667}}) {
+        useScreen(screenSize.width, screenSize.height);
+        auto screen = open(summary());
+        ASSERT_EQ(screen->items().size(), 6u);
+        int written = 0;
+        for (const auto& album : screen->items()[4]->subviews()) {
+            const cg::Size a = album->bounds().size;
+            const cg::Rect card(a.width * 3 / 60, a.height * 3 / 60, a.width * 54 / 60, a.height * 54 / 60);
+            for (const auto& v : album->subviews()) {
+                auto l = std::dynamic_pointer_cast<ui::Label>(v);
+                if (!l || l->text().empty()) continue;
+                ++written;
+                EXPECT_TRUE(card.contains(l->frame())) << l->text() << " at " << screenSize.width;
+                EXPECT_LE(ui::sizeWithAttributes(l->text(), {l->fontForDrawing()}).width, l->frame().size.width)
+                    << l->text() << " at " << screenSize.width;
+            }
+        }
+        // 北京, 杭州 and the unknown code's empty name; 中国国际航空 7次, 中国东方航空 3次.
+        EXPECT_EQ(written, 6);
+        EXPECT_TRUE(ui::testing::findViewWithText("中国国际航空"));
+        window->setHidden(true);
+    }
 }
 
 TEST_F(AnnualSummary, TheYearComesWithTheFiguresAnd2013WithoutOne) {
