@@ -9,6 +9,7 @@
 #include "ZelCore/Models/GetTicketMonitorDetailRequest.h"
 #include "ZelCore/Models/GetTicketMonitorStatusDetailInfoRequest.h"
 #include "app/ticket_monitor/GetMonitorDetailInfoDataSource.h"
+#include "app/ticket_monitor/MonitorCalls.h"
 #include "app/ticket_monitor/MonitorTicketCell.h"
 #include "app/ticket_monitor/MonitorTicketInfoCell.h"
 #include "app/ticket_monitor/TicketMonitorRecordViewController.h"
@@ -22,6 +23,7 @@
 #include "ui/Image.h"
 #include "ns/UserDefaults.h"
 #include "ui/Label.h"
+#include "ui/StringDrawing.h"
 
 namespace monitor_screen_test {
 
@@ -355,6 +357,40 @@ TEST_F(MonitorTest, SummaryStates) {
     }
     // First use: no last-update line.
     EXPECT_EQ(cell->MonitorTime()->text(), "");
+}
+
+// A label that fit sized shows its whole text where the rows then put it (a
+// left edge of 51.2 or 60 on the 320 screen, each time they lay out), on one
+// line or wrapped.
+TEST_F(MonitorTest, FitLeavesRoomForTheWholeText) {
+    useScreen(320, 568);
+    struct Case {
+        const char* text;
+        double size;
+        long lines;
+        double width;  // a wrapping label's width
+    } cases[] = {{"出票", 14, 1, 0},
+                 {"OPEN FOR USE", 14, 1, 0},
+                 {"客票信息变更", 14, 1, 0},
+                 {"2026-12-23 12:39", 11, 1, 0},
+                 {"海南航空 HU7601", 17, 1, 0},
+                 {"您的机票为团体票，且为共享航班，实际承运航班为CA5197，请向出票方核实", 11, 0, 240}};
+    for (const auto& c : cases)
+        for (double left : {51.2, 60.0, 51.2 + 1.0 / 3}) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(left));
+            auto l = ticket_monitor::label(c.text, ticket_monitor::font(c.size), "53ab3a");
+            l->setNumberOfLines(c.lines);
+            l->setFrame({0, 0, c.width, 0});
+            for (int layout = 0; layout < 2; ++layout) {  // a row lays itself out more than once
+                ticket_monitor::fit(*l);
+                ZelFrame::setLeft(*l, left);
+                ZelFrame::setCenterY(*l, 21.8667);
+            }
+            const cg::Rect b = l->bounds();
+            const auto shown = ui::measureText(l->attributedText(), b.size.width, b.size.height, int(c.lines));
+            EXPECT_FALSE(shown.truncated);
+            EXPECT_EQ(shown.lineCount, ui::measureText(l->attributedText(), b.size.width).lineCount);
+        }
 }
 
 }  // namespace monitor_screen_test

@@ -419,8 +419,10 @@ void layOut(const AttributedString& whole, const LayoutRequest& request, Laid& o
     // inside.
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     if (request.singleLine) pango_layout_set_single_paragraph_mode(layout, TRUE);
+    // To the nearest Pango unit: a width that frame arithmetic left a hair
+    // under its text's (21.999999999999993 for 22) still holds the text.
     if (request.width > 0 && !(oneLinePerParagraph && !truncating))
-        pango_layout_set_width(layout, int(request.width * PANGO_SCALE));
+        pango_layout_set_width(layout, int(std::lround(request.width * PANGO_SCALE)));
     if (truncating && request.width > 0) {
         // Pango truncates to a height: that of the lines that fit both limits,
         // measured before ellipsizing (which alone keeps one line a paragraph).

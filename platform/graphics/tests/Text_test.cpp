@@ -164,6 +164,11 @@ TEST(Text, BoundingRectsAndTruncation) {
     auto label = ui::measureText(ui::AttributedString(text, truncating), 100, 0, 2);
     EXPECT_EQ(label.lineCount, 2);
     EXPECT_TRUE(label.truncated);
+    // A width a hair under the text's, as frame arithmetic leaves it, still holds it.
+    const ui::AttributedString two("出票", truncating);
+    const double exact = ui::measureText(two, 0).size.width;
+    EXPECT_FALSE(ui::measureText(two, exact - 1e-9, 0, 1).truncated);
+    EXPECT_TRUE(ui::measureText(two, exact - 0.5, 0, 1).truncated);
 
     // The legacy one-line size rounds up.
     auto s = ui::sizeWithFont("Ab", *font);
