@@ -310,6 +310,19 @@ void Image::drawInContext(cg::Context& ctx, const cg::Rect& rect0, cg::BlendMode
         sy[1] = std::clamp(sy[1], 0.0, ph), sy[2] = std::clamp(sy[2], sy[1], ph);
         double dx[4] = {rect.minX(), rect.minX() + l * fx, rect.maxX() - r * fx, rect.maxX()};
         double dy[4] = {rect.minY(), rect.minY() + t * fy, rect.maxY() - b * fy, rect.maxY()};
+        // Cells that meet inside a device pixel each cover part of it, and the
+        // background shows through the seam: the inner edges go to whole pixels.
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        if (ctm.xy == 0 && ctm.yx == 0 && ctm.xx != 0 && ctm.yy != 0) {
+            auto snap = [](double v, double scale, double offset, double lo, double hi) {
+                return std::clamp((std::round(v * scale + offset) - offset) / scale, std::min(lo, hi), std::max(lo, hi));
+            };
+            for (int k : {1, 2}) {
+                dx[k] = snap(dx[k], ctm.xx, ctm.x0, dx[0], dx[3]);
+                dy[k] = snap(dy[k], ctm.yy, ctm.y0, dy[0], dy[3]);
+            }
+        }
         bool tile = resizingMode_ == ImageResizingMode::Tile;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {

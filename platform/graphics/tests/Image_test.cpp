@@ -71,6 +71,26 @@ TEST(Image, NineSliceKeepsCornersAtEverySize) {
     EXPECT_EQ(whole->capInsets(), ui::EdgeInsetsZero);
 }
 
+// A solid stretched picture of a fractional size stays solid where its cells
+// meet: no seam lets the background through between two cells.
+TEST(Image, NineSliceCellsMeetWithoutSeams) {
+    auto solid = solidImage(16, 16, ui::Color::fromRGB(0x53AB3A))->resizableImageWithCapInsets({4, 4, 4, 4});
+    for (const Rect r : {Rect(0, 0, 285.8667, 34.1333), Rect(0.4, 0.3, 60.25, 20.7)}) {
+        SCOPED_TRACE(r.size.width);
+        ui::GraphicsBeginImageContextWithOptions({300, 40}, false, 2);
+        solid->drawInRect(r);
+        auto out = ui::GraphicsGetImageFromCurrentImageContext();
+        ui::GraphicsEndImageContext();
+        const auto& px = *out->CGImage();
+        int thin = 0;
+        // Every pixel wholly inside the rectangle is opaque.
+        for (int y = int(std::ceil(r.minY() * 2)); y < int(std::floor(r.maxY() * 2)); ++y)
+            for (int x = int(std::ceil(r.minX() * 2)); x < int(std::floor(r.maxX() * 2)); ++x)
+                thin += px.pixelAt(std::size_t(x), std::size_t(y)).a != 255;
+        EXPECT_EQ(thin, 0);
+    }
+}
+
 // The fast PNG holds the pixels the small one holds, and its colour type is
 // the one Cairo writes (RGB for an opaque picture, RGBA otherwise).
 TEST(Image, FastPngHoldsTheSamePixelsAsTheSmallOne) {
