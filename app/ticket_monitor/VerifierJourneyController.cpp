@@ -63,7 +63,12 @@ void VerifierJourneyController::viewDidLoad() {
     searchByFlyNoView_->setFrame(AdaptiveRectMake(box.origin.x, box.origin.y, box.size.width, box.size.height));
     searchByFlyNoView_->setBackgroundColor(ui::Color::clearColor());
     searchByFlyNoView_->setClipsToBounds(false);
-    view()->insertSubviewAtIndex(searchByFlyNoView_, 0);
+    // The form scrolls when its tips reach below a short screen.
+    formScroller_ = ui::ScrollView::createWithFrame(view()->bounds());
+    formScroller_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
+    formScroller_->setShowsVerticalScrollIndicator(false);
+    formScroller_->addSubview(searchByFlyNoView_);
+    view()->insertSubviewAtIndex(formScroller_, 0);
     flightNo_ = ui::TextField::create();
     flightNo_->setFont(ticket_monitor::font(17));
     flightNo_->setTextColor(qorinColor::hexColor("5e5e5e"));
@@ -134,8 +139,12 @@ void VerifierJourneyController::initUIView() {
         "有任何疑问请通过云翼认证的官方客服号码进行业务咨询。",
         ticket_monitor::font(12), "9f9f9f");
     tips->setNumberOfLines(0);
-    tips->setFrame({s(20), search->frame().maxY() + s(300), W - s(40), s(65)});
+    // 65 high, or the lines the text needs where that is more.
+    tips->setFrame({s(20), search->frame().maxY() + s(300), W - s(40), 0});
+    ticket_monitor::fit(*tips);
+    ZelFrame::setHeight(*tips, std::max(s(65), tips->frame().size.height));
     box.addSubview(tips);
+    formScroller_->setContentSize({W, box.frame().minY() + tips->frame().maxY() + s(20)});
     auto heading = ticket_monitor::label("小贴士", ticket_monitor::font(15), "9f9f9f");
     ticket_monitor::fit(*heading);
     ZelFrame::setCenterX(*heading, W / 2);

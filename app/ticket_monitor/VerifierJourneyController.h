@@ -15,6 +15,7 @@
 #include "ns/Date.h"
 #include "ns/Value.h"
 #include "ui/Label.h"
+#include "ui/ScrollView.h"
 #include "ui/TextField.h"
 
 class FlightStatusInfoModel;
@@ -56,6 +57,7 @@ public:
     const std::string& date1Str() const { return date1Str_; }
     const std::shared_ptr<FlightStatusInfoModel>& myFlightInfoModel() const { return myFlightInfoModel_; }
     const ui::ViewPtr& searchByFlyNoView() const { return searchByFlyNoView_; }
+    const std::shared_ptr<ui::ScrollView>& formScroller() const { return formScroller_; }
 
 private:
     void setDate(ns::Date date);
@@ -68,5 +70,6 @@ private:
     std::string date1String_, date1Str_;
     std::shared_ptr<FlightStatusInfoModel> myFlightInfoModel_;
     ui::ViewPtr searchByFlyNoView_;
+    std::shared_ptr<ui::ScrollView> formScroller_;
     std::shared_ptr<HideKeyboardGestureRecognizer> hideKeyboard_;
 };

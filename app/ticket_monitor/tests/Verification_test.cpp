@@ -25,6 +25,7 @@
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationItem.h"
+#include "ui/StringDrawing.h"
 
 namespace verification_test {
 
@@ -144,6 +145,32 @@ TEST_F(VerificationTest, TripFormChecksAndLogin) {
     EXPECT_EQ(sent(95).back(), ns::Value::dictionary({{"adept", "PEK"}, {"adest", "SHA"}, {"flightNo", "CA1501"},
                                                       {"flightDate", sent(95).back()["flightDate"]}}));
     EXPECT_EQ(topClass(), "VerifierJourneyResultController");
+}
+
+// The tips show whole, 15 under their heading, and the form scrolls to their
+// foot where the screen is too short for them.
+TEST_F(VerificationTest, TripFormTipsShowWhole) {
+    for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}}) {
+        SCOPED_TRACE(w);
+        useScreen(w, h);
+        auto form = VerifierJourneyController::create();
+        push(form);
+        settle();
+        auto tips = std::dynamic_pointer_cast<ui::Label>(ui::testing::findViewWithText(
+            "当您收到航班取消，客票改签等通知短信或电话时，为防止受骗，请使用行程验真功能，获取航班实时动态，最新行程状态以及官方认证客服号码，"
+            "有任何疑问请通过云翼认证的官方客服号码进行业务咨询。"));
+        ASSERT_TRUE(tips);
+        const cg::Size room = tips->bounds().size;
+        EXPECT_FALSE(ui::measureText(tips->attributedText(), room.width, room.height).truncated);
+        auto heading = ui::testing::findViewWithText("小贴士");
+        ASSERT_TRUE(heading);
+        EXPECT_NEAR(tips->frame().minY() - heading->frame().maxY(), ZelScreenMetrics::length375(15), 1e-6);
+        const auto& scroller = form->formScroller();
+        const cg::Rect inScroller = tips->convertRectToView(tips->bounds(), scroller.get());
+        EXPECT_LE(inScroller.maxY(), scroller->contentSize().height);
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(VerificationTest, TripFormChoicesAndRefusals) {
