@@ -4,6 +4,7 @@
 #include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/flightstatus/FlightStatusLayout.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
+#include "app/uifoundation/UIView+ZelFrame.h"
 #include "app/widgets/UILabel+Scroll.h"
 #include "ui/Image.h"
 
@@ -57,6 +58,9 @@ void FlightStatusInfoTableViewCell::initWithStyle(ui::TableViewCellStyle style, 
 
     gateTitleLabel = makeLabel({W - ws(63), ts(66), ws(42), ts(31)}, wsFont(12), "#999999", ui::TextAlignment::Center);
     gateLabel = makeLabel({W - ws(63), ts(97), ws(42), ts(22)}, wsFont(15), "#484848", ui::TextAlignment::Center);
+    // A long gate (A108) shrinks rather than loses its end.
+    gateLabel->setAdjustsFontSizeToFitWidth(true);
+    gateLabel->setMinimumScaleFactor(0.5);
     gateMapView = ui::ImageView::create();
     gateMapView->setFrame({W - ws(36), ts(100), ws(15), ts(15)});
     gateMapView->setImage(ui::Image::imageNamed("new_flightstatus_gate"));
@@ -82,6 +86,7 @@ void FlightStatusInfoTableViewCell::setFlightStatusForType(const std::shared_ptr
     gateMapView->setHidden(true);
     gateButton->setEnabled(false);
     gateLabel->setTextAlignment(ui::TextAlignment::Center);
+    gateLabel->setFrame({screenW() - ws(63), ts(97), ws(42), ts(22)});
     checkOrBaggageLabel->setFrame({0, 0, ws(75), ts(22)});
     Scroll::stopScroll(*checkOrBaggageLabel);
     if (!flight) return;
@@ -99,6 +104,8 @@ void FlightStatusInfoTableViewCell::fillDeparture(const FlightStatusInfoModel& f
         gateButton->setEnabled(true);
         gateMapView->setHidden(false);
         gateLabel->setTextAlignment(ui::TextAlignment::Left);
+        // The gate ends where the map icon begins.
+        ZelFrame::setWidth(*gateLabel, gateMapView->frame().minX() - ws(1) - gateLabel->frame().minX());
     }
     airPortLabel->setText(text(f.deptAirportName()) + terminal);
     weatherLabel->setText(text(f.deptTemp()));

@@ -15,6 +15,7 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ca/Animation.h"
 #include "ns/UserDefaults.h"
+#include "ui/StringDrawing.h"
 
 namespace flightstatus_rows_test {
 
@@ -129,6 +130,26 @@ TEST_F(RowsTest, DepartureAndArrivalRows) {
     cell->setFlightStatusForType(record(ns::Value::dictionary({{"deptTerminal", ""}, {"deptCityCode", "KMG"}})), 0);
     EXPECT_TRUE(cell->gateButton->isEnabled());
     EXPECT_EQ(cell->airPortLabel->text(), "北京首都");
+}
+
+// The gate shows whole, shrunk where it must, left of the map icon; without
+// the icon it takes the column again.
+TEST_F(RowsTest, TheGateStaysClearOfTheMapIcon) {
+    for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}}) {
+        useScreen(w, h);
+        auto cell = FlightStatusInfoTableViewCell::create();
+        cell->initWithStyle(ui::TableViewCellStyle::Default, FlightStatusInfoTableViewCell::kReuseIdentifier);
+        for (const char* gate : {"A108", "C19", "B2033"}) {
+            SCOPED_TRACE(std::string(gate) + " at " + std::to_string(int(w)));
+            cell->setFlightStatusForType(record(ns::Value::dictionary({{"deptGate", gate}})), 0);
+            ASSERT_FALSE(cell->gateMapView->isHidden());
+            const auto& label = *cell->gateLabel;
+            EXPECT_LE(label.frame().maxX(), cell->gateMapView->frame().minX());
+            EXPECT_LE(ui::sizeWithAttributes(gate, {label.fontForDrawing()}).width, label.frame().size.width);
+        }
+        cell->setFlightStatusForType(record(ns::Value::dictionary({{"deptGate", "待定"}})), 0);
+        EXPECT_EQ(cell->gateLabel->frame().size.width, flightstatus::ws(42));
+    }
 }
 
 TEST_F(RowsTest, StopLegRowsAndTheReturnLeg) {
