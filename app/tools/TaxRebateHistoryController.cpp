@@ -1,5 +1,6 @@
 #include "app/tools/TaxRebateHistoryController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -82,15 +83,19 @@ void TaxRebateHistoryCell::layoutSubviews() {
     const double W = bounds().size.width, H = bounds().size.height;
     bg_->setFrame({sx(16.5), sy(5), W - sx(33), H - sy(10)});
     date_->setFrame({sx(29.5), sy(4), sx(200), sy(30)});
-    name_->setFrame({sx(29.5), sy(29), 0, sy(17.5)});
-    cg::Rect n = name_->frame();
-    n.size = name_->sizeThatFits({0, 0});
-    name_->setFrame(n);
-    order_->setFrame({n.origin.x + n.size.width + sx(11), sy(29), 0, sy(17.5)});
-    cg::Rect o = order_->frame();
-    o.size = order_->sizeThatFits({0, 0});
-    order_->setFrame(o);
     status_->setFrame({sx(185), sy(21.5), sx(100), sy(30)});
+    // Name and number end before the status's text: the name gives way
+    // first (cut with …), then the number.
+    const double statusLeft = status_->frame().maxX() - std::min(status_->sizeThatFits({0, 0}).width, sx(100));
+    const double end = status_->text().empty() ? W - sx(29.5) : statusLeft - sx(8);
+    const cg::Size nameSize = name_->sizeThatFits({0, 0}), orderSize = order_->sizeThatFits({0, 0});
+    double nameWidth = std::clamp(end - sx(29.5) - sx(11) - orderSize.width, 0.0, nameSize.width);
+    // A cut name is as wide as what it shows, so the number follows it closely.
+    if (nameWidth < nameSize.width)
+        nameWidth = name_->textRectForBounds({0, 0, nameWidth, nameSize.height}, 1).size.width;
+    name_->setFrame({sx(29.5), sy(29), nameWidth, nameSize.height});
+    const double orderLeft = sx(29.5) + nameWidth + sx(11);
+    order_->setFrame({orderLeft, sy(29), std::clamp(end - orderLeft, 0.0, orderSize.width), orderSize.height});
     const double top = sy(53.5) + (H - sy(53.5) - sy(43.5) - webViewHeight_) / 2;
     content_->setFrame({std::floor(sx(29.5)), std::floor(top), std::floor(sx(260)), std::floor(webViewHeight_)});
     nextStatus_->setFrame({sx(29.5), H - sy(36), sx(260), sy(24.5)});

@@ -288,6 +288,40 @@ TEST_F(TaxRebateTest, TwentyThousandRecordsAreCutToWhatTheHistoryTakes) {
     EXPECT_EQ(history->aryData().size(), TaxRebateHistoryController::kMostRecords);
 }
 
+// A history row's name and number end before its status's text: a long name
+// is cut first; a short one keeps its size.
+TEST_F(TaxRebateTest, HistoryNamesGiveWayToTheStatus) {
+    struct Case {
+        std::string name;
+        ns::Value status;
+        bool nameCut;
+    };
+    std::string longName;
+    for (int i = 0; i < 8; ++i) longName += "旅客小周";
+    const Case cases[] = {{"旅客小周", ns::Value("审核中"), false},
+                          {longName, ns::Value(12345), true},
+                          {longName, ns::Value("已退款"), true}};
+    for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(int(w)) + " " + c.status.stringValue());
+            useScreen(w, h);
+            auto cell = TaxRebateHistoryCell::create();
+            cell->initWithStyle(ui::TableViewCellStyle::Default, TaxRebateHistoryController::kCellIdentifier);
+            cell->setFrame({0, 0, w, 200});
+            cell->setData(ns::Value::dictionary({{"customName", c.name},
+                                                 {"taxRefundNo", "TR20261215001"},
+                                                 {"status", c.status},
+                                                 {"applyDate", "2026-12-26"}}),
+                          40);
+            cell->layoutIfNeeded();
+            const auto& status = *cell->status();
+            const double statusText = status.frame().maxX() - status.sizeThatFits({0, 0}).width;
+            EXPECT_LT(cell->order()->frame().maxX(), statusText);
+            EXPECT_EQ(cell->order()->frame().size.width, cell->order()->sizeThatFits({0, 0}).width);
+            EXPECT_EQ(cell->name()->frame().size.width < cell->name()->sizeThatFits({0, 0}).width, c.nameCut);
+        }
+}
+
 TEST_F(TaxRebateTest, RefusedCardNumberShowsTheServersMessageAndKeepsTheForm) {
     auto form = TaxRebateBankInfoController::create();
     form->setAryFileKey(kKeys);
