@@ -38,7 +38,9 @@ constexpr long kApproval = 292;
 constexpr long kDelete = 304;
 constexpr long kReport = 306;
 
-bool hasPicture(const Topic& topic) { return !community::text(topic.middleimgurl()).empty(); }
+// A picture whose key gives no usable size has no height to lay the photo row
+// out by: such a topic takes the text-only row, author bar and all.
+bool hasPicture(const Topic& topic) { return TopicDetailInfoCell::photoHeight(topic) > 0; }
 
 }  // namespace topic_detail_detail
 

@@ -6,6 +6,8 @@
 #include "app/community/CommunityViews.h"
 #include "ZelCore/Models/User.h"
 #include "app/community/InputController.h"
+#include "app/community/TopicDetailCell.h"
+#include "app/community/TopicDetailInfoCell.h"
 #include "app/community/TopicDetailViewController.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/services/ZelRequestHandler.h"
@@ -180,6 +182,25 @@ TEST_F(TopicDetailTest, ARefusedDeleteSaysWhyAndStays) {
     EXPECT_EQ(alerts().back()->buttonTitleAtIndex(0), "好");
     EXPECT_TRUE(opener->deleted.empty());
     EXPECT_EQ(top(), screen);
+}
+
+// Only a picture of a usable size takes the photo row (whose author bar lies
+// over the picture's foot); any other topic takes the text-only row.
+TEST_F(TopicDetailTest, APictureWithoutAUsableSizeTakesTheTextRow) {
+    auto screen = open(5011);
+    auto& table = *screen->tableView();
+    struct Case {
+        const char* key;
+        bool photoRow;
+    } cases[] = {{"runway_640_480.png", true},  {"runway_-300_400.png", false}, {"runway_1_100000.png", false},
+                 {"runway.png", false},         {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto row = rowObject(topic(ns::Value::dictionary({{"middleimgurl", c.key}})));
+        EXPECT_EQ(screen->tableViewCellClassForObject(table, row),
+                  c.photoRow ? ZelTableViewModelCell::cellClass<TopicDetailInfoCell>()
+                             : ZelTableViewModelCell::cellClass<TopicDetailCell>());
+    }
 }
 
 }  // namespace community_testing
