@@ -69,7 +69,9 @@ void AirportMeteorologyAnimationImageView::initWithFrame(const cg::Rect& frame) 
     titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setTransform(cg::AffineTransform::makeRotation(std::numbers::pi / 2));
     titleLabel_->setText("点击下载播放");
-    titleLabel_->setCenter({bounds().size.width / 2 - 40 * scale, bounds().size.height / 2});
+    // Beside the ring, not under it: turned, the label is as wide as it is high.
+    titleLabel_->setCenter({playButton_->frame().minX() - 6 * scale - titleLabel_->frame().size.width / 2,
+                            bounds().size.height / 2});
     maskView_->addSubview(titleLabel_);
     addSubview(maskView_);
 }

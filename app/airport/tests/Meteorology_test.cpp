@@ -276,6 +276,18 @@ TEST_F(PlayerTest, SixChartsPlayThreeSecondsThenOfferAReplay) {
     EXPECT_FALSE(player->maskView()->isHidden());
 }
 
+// The hint stands beside the play ring, at the overlay's middle height, on
+// the screens of 320 and 375 points.
+TEST_F(PlayerTest, TheHintStandsBesideTheRing) {
+    for (const cg::Rect screen : {cg::Rect(0, 0, 320, 568), cg::Rect(0, 0, 375, 667)}) {
+        auto p = AirportMeteorologyAnimationImageView::createWithFrame(screen);
+        const cg::Rect hint = p->titleLabel()->frame(), ring = p->playButton()->frame();
+        EXPECT_LE(hint.maxX(), ring.minX()) << screen.size.width;
+        EXPECT_GE(hint.minX(), 0) << screen.size.width;
+        EXPECT_NEAR(hint.midY(), ring.midY(), 1e-9) << screen.size.width;
+    }
+}
+
 TEST_F(PlayerTest, ClosingDropsTheRunningReplayAndAnEmptySeriesFailsAtOnce) {
     showWith(images(2));
     player->showImageAnimation({ui::Image::imageNamed("meteorology_1")});
