@@ -236,6 +236,8 @@ void ContactView::searchBarTextDidBeginEditing(ui::SearchBar& searchBar) {
     searchBar.setShowsCancelButton(true, true);
     if (const auto& cancel = searchBar.cancelButton()) {
         cancel->setTitle(std::string("取消"), ui::ControlStateNormal);
+        // White on the green bar, as the bars' own buttons are.
+        cancel->setTitleColor(ui::Color::whiteColor(), ui::ControlStateNormal);
         cancel->setBackgroundImage(ui::Image::imageNamed("rightBut.png"), ui::ControlStateNormal);
         cancel->setBackgroundImage(ui::Image::imageNamed("rightButHight.png"), ui::ControlStateHighlighted);
     }

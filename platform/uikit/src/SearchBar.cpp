@@ -162,14 +162,16 @@ void SearchBar::layoutSubviews() {
     View::layoutSubviews();
     const cg::Size b = bounds().size;
     double right = b.width - kMargin;
+    const double fieldTop = std::round((b.height - kFieldHeight) / 2);
     if (showsCancelButton_) {
+        // As high as the field and level with it: a background picture
+        // given to the button stays inside the bar.
         const cg::Size cs = cancelButton_->sizeThatFits({b.width, b.height});
         const double cw = std::ceil(cs.width);
-        cancelButton_->setFrame({b.width - kMargin - cw, 0, cw, b.height});
+        cancelButton_->setFrame({b.width - kMargin - cw, fieldTop, cw, kFieldHeight});
         right -= cw + kCancelGap;
     }
-    field_->setFrame(
-        {kMargin, std::round((b.height - kFieldHeight) / 2), std::max(0.0, right - kMargin), kFieldHeight});
+    field_->setFrame({kMargin, fieldTop, std::max(0.0, right - kMargin), kFieldHeight});
 }
 
 void SearchBar::drawRect(const cg::Rect&) {

@@ -153,6 +153,10 @@ TEST(SearchBarTest, TheFieldSpeaksToTheBarsDelegate) {
     bar->setShowsCancelButton(true);
     bar->layoutIfNeeded();
     EXPECT_LT(bar->searchField()->frame().maxX(), bar->cancelButton()->frame().minX());
+    // Level with the field and as high, well inside the bar.
+    EXPECT_EQ(bar->cancelButton()->frame().minY(), bar->searchField()->frame().minY());
+    EXPECT_EQ(bar->cancelButton()->frame().size.height, bar->searchField()->frame().size.height);
+    EXPECT_LT(bar->cancelButton()->frame().size.height, bar->bounds().size.height);
     ASSERT_TRUE(ui::testing::tap(*bar->cancelButton()));
     EXPECT_EQ(log->events, (std::vector<std::string>{"shouldBegin", "shouldBegin", "didBegin", "change 北",
                                                      "change 北京", "search", "cancel"}));
