@@ -238,6 +238,14 @@ void ReviewTableViewCell::updateCellWithObject(const ns::Value& object) {
     const std::size_t shown = std::min<std::size_t>(roles.isArray() ? roles.asArray().size() : 0, 5);
     const std::string cabin = d::text(object["cabin"]);
     const bool cabinShown = !(k.limited && object["cabin"].isNil());
+    // The cabin mark holds its text: it grows to the left and about its middle
+    // when the text is larger than its 46 by 15.
+    cabinLabel_->setText(cabin);
+    const cg::Rect mark = AdaptiveRectMake(258, 24, 46, 15);
+    const cg::Size text = cabin.empty() ? cg::Size{0, 0} : cabinLabel_->sizeThatFits({0, 0});
+    const double markW = std::max(mark.size.width, text.width + 2 * k.cabinRadius),
+                 markH = std::max(mark.size.height, text.height);
+    cabinLabel_->setFrame({mark.maxX() - markW, mark.midY() - markH / 2, markW, markH});
     // The name and its badges end before the cabin mark; a longer name is cut.
     const cg::Rect nf = nameLabel_->frame();
     const double end = cabinShown ? cabinLabel_->frame().minX() - 6 : w - 10;
@@ -257,7 +265,6 @@ void ReviewTableViewCell::updateCellWithObject(const ns::Value& object) {
         badge->setHidden(false);
     }
 
-    cabinLabel_->setText(cabin);
     cabinLabel_->setHidden(!cabinShown);
     outtimeLabel_->setText(ns::stringWithFormat("乘坐日期：%@", d::text(object["flightDate"])));
 

@@ -9,6 +9,8 @@
 #include "app/community/ReviewView.h"
 #include "app/community/ReviewsView.h"
 #include "app/community/StarsView.h"
+#include "app/uifoundation/ZelScreenMetrics.h"
+#include "ui/StringDrawing.h"
 
 namespace community_testing {
 
@@ -313,6 +315,28 @@ TEST_F(ReviewViewsTest, ALongNameStopsBeforeTheCabinAndTheAdditionsFrameStaysWho
         const auto& box = row->additionalContentView();
         ASSERT_FALSE(box->isHidden());
         EXPECT_LE(box->backView()->frame().maxX(), box->bounds().width());
+    }
+}
+
+// The cabin mark holds its text, in both rows and on both screens, and keeps
+// its right edge.
+TEST_F(ReviewViewsTest, TheCabinMarkHoldsItsText) {
+    for (auto [w, h] : {std::pair{320.0, 568.0}, std::pair{375.0, 667.0}}) {
+        useScreen(w, h);
+        std::vector<std::shared_ptr<ReviewTableViewCell>> rows = {
+            ReviewTableViewCell::createWithStyle<ReviewTableViewCell>(ui::TableViewCellStyle::Default, "reviewCell"),
+            ReviewTableViewLimiteCell::createWithStyle<ReviewTableViewLimiteCell>(ui::TableViewCellStyle::Default,
+                                                                                  "airportHomeCell")};
+        for (const auto& row : rows)
+            for (const char* cabin : {"经济舱", "头等舱", "超级经济舱"}) {
+                SCOPED_TRACE(std::string(cabin) + " at " + std::to_string(int(w)));
+                row->setObject(ns::Value::dictionary({{"content", "很好"}, {"cabin", cabin}}));
+                const auto& mark = *row->cabinLabel();
+                const cg::Size text = ui::sizeWithAttributes(cabin, {mark.font()});
+                EXPECT_GE(mark.frame().size.width, text.width);
+                EXPECT_GE(mark.frame().size.height, text.height);
+                EXPECT_DOUBLE_EQ(mark.frame().maxX(), AdaptiveRectMake(258, 24, 46, 15).maxX());
+            }
     }
 }
 
