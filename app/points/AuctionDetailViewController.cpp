@@ -55,12 +55,7 @@ void AuctionDetailViewController::init() {
 AuctionDetailViewController::~AuctionDetailViewController() {
     if (pressingTimer_) pressingTimer_->invalidate();
     // A window that is going takes its guide along; only a live one is asked.
-    if (guideView_ && !guideWindow_.expired()) {
-        try {
-            guideView_->removeFromSuperview();
-        } catch (...) {
-        }
-    }
+    if (guideView_ && !guideWindow_.expired()) guideView_->removeFromSuperview();
 }
 
 void AuctionDetailViewController::setInputData(const ns::Value& input) {
