@@ -83,6 +83,18 @@ void AuctionDetailViewController::didMoveToParentViewController(ui::ViewControll
     }
 }
 
+void AuctionDetailViewController::viewWillAppear(bool animated) {
+    ZelUIViewController::viewWillAppear(animated);
+    covered_ = false;
+    if (guideView_) guideView_->setHidden(false);
+}
+
+void AuctionDetailViewController::viewWillDisappear(bool animated) {
+    ZelUIViewController::viewWillDisappear(animated);
+    covered_ = true;
+    if (guideView_) guideView_->setHidden(true);
+}
+
 void AuctionDetailViewController::back() {
     stopFresh();
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
@@ -577,6 +589,8 @@ void AuctionDetailViewController::loadPopView() {
     }, ui::ControlEventTouchUpInside);
     guideView_->addSubview(close);
     guideView_->setContentSize({W, ph + 202});
+    // A reply that comes while another screen covers the auction keeps the guide for its return.
+    guideView_->setHidden(covered_);
     window->addSubview(guideView_);
     guideWindow_ = window;
 }

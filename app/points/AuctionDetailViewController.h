@@ -45,6 +45,9 @@ public:
 
     void viewDidLoad() override;
     void didMoveToParentViewController(ui::ViewController* parent) override;
+    // A screen over the auction hides the guide until the auction is back on top.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void back();
     void requestDetailData();
     void presentDetailSuccess(const ns::Value& reply);
@@ -120,6 +123,7 @@ private:
 
     ui::ScrollViewPtr bgView_, guideView_;
     std::weak_ptr<ui::Window> guideWindow_;  // where the guide lies
+    bool covered_ = false;                    // between viewWillDisappear and viewWillAppear
     std::shared_ptr<ui::RefreshControl> refresh_;
     TTTableImageItemPtr picture_;
     ui::ViewPtr hintStrip_, infoView_, countStrip_, panels_, rulesBlock_, toolView_, orderArea_;

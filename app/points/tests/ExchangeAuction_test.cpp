@@ -121,6 +121,37 @@ TEST_F(AuctionTest, PollIntervalGuideAndLeaving) {
     EXPECT_EQ(count(318), loads);
 }
 
+// A screen pushed over the auction is not covered by its guide: the guide
+// hides, also when a reply asks for it meanwhile, and comes back with the auction.
+TEST_F(AuctionTest, TheGuideHidesWhileAnotherScreenCoversTheAuction) {
+    auto a = openAuction(3);
+    auto guide = a->guideView();
+    ASSERT_TRUE(guide && guide->superview() == window.get());
+    EXPECT_FALSE(guide->isHidden());
+    nav->pushViewController(ZelUIViewController::create(), false);
+    settle();
+    EXPECT_TRUE(guide->isHidden());
+    a->presentDetailSuccess(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0},
+        {"pdata", ns::Value::dictionary({{"isFirst", 1}, {"auctionFlag", 1}})}})}}));
+    EXPECT_EQ(a->guideView(), guide);
+    EXPECT_TRUE(guide->isHidden());
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(guide->isHidden());
+
+    // A guide first asked for while covered waits for the auction too.
+    a->removeFullScreenView();
+    nav->pushViewController(ZelUIViewController::create(), false);
+    settle();
+    a->presentDetailSuccess(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0},
+        {"pdata", ns::Value::dictionary({{"isFirst", 1}, {"auctionFlag", 1}})}})}}));
+    ASSERT_TRUE(a->guideView());
+    EXPECT_TRUE(a->guideView()->isHidden());
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_FALSE(a->guideView()->isHidden());
+}
+
 TEST_F(AuctionTest, TheGuideLeavesWithTheScreenAndAWindowThatGoesTakesBoth) {
     auto popped = openAuction(3);
     auto guide = popped->guideView();
