@@ -154,11 +154,15 @@ void PredictAndBettingViewController::initArray() {
     beginNumber_ = std::clamp(predictInitModel_->minTime, -bound, bound);
     delayTimeArray_.clear();
     for (int m = beginNumber_; m <= endNumber_; ++m) delayTimeArray_.push_back(m);
-    // The least stake the bet accepts (the server's least, and never under
-    // the fixed 50), inside the slider's bounds.
-    const int least = predict_betting_detail::narrow(predictInitModel_->minPeas);
-    selectPeasNumber_ = std::clamp(std::max(least, kLeastStake), least, upperStake());
+    selectPeasNumber_ = lowestStake();
     typedStake_ = selectPeasNumber_;
+}
+
+int PredictAndBettingViewController::lowestStake() const {
+    // The server's least, and never under the fixed 50 a bet needs: the
+    // slider offers no stake that the bet then refuses.
+    return predictInitModel_ ? predict_betting_detail::narrow(std::max<long long>(predictInitModel_->minPeas, kLeastStake))
+                             : kLeastStake;
 }
 
 int PredictAndBettingViewController::upperStake() const {
@@ -166,7 +170,7 @@ int PredictAndBettingViewController::upperStake() const {
     if (!predictInitModel_) return 0;
     const long long upper = std::min(predictInitModel_->maxPeas, predictInitModel_->userPeas);
     // A balance below the least stake offers only the least stake.
-    return narrow(std::max(upper, predictInitModel_->minPeas));
+    return narrow(std::max<long long>(upper, lowestStake()));
 }
 
 void PredictAndBettingViewController::initView() {
@@ -202,7 +206,7 @@ void PredictAndBettingViewController::initView() {
     bettingView_ = BettingNumberView::createWithFrame(R(22, 280, 333, 175));
     bettingView_->setDelegate(std::weak_ptr<BettingNumberViewDelegate>(me));
     bettingView_->beanTextField->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(me));
-    bettingView_->setSliderValue(static_cast<float>(selectPeasNumber_), narrow(m.minPeas), upperStake());
+    bettingView_->setSliderValue(static_cast<float>(selectPeasNumber_), lowestStake(), upperStake());
     scrollView_->addSubview(bettingView_);
     bettingButton_ = qorinButton::buttonWithTitle(std::string("投注"), qorinColor::hexColor("#53ab3a"),
                                                   zelAction(me, &PredictAndBettingViewController::betButtonTouchedOperation),
@@ -269,7 +273,7 @@ void PredictAndBettingViewController::commitTypedStake() {
     if (!bettingView_ || !predictInitModel_) return;
     textString_ = bettingView_->beanTextField->text();
     typedStake_ = predict_betting_detail::wholeNumber(textString_);
-    const int low = narrow(predictInitModel_->minPeas);
+    const int low = lowestStake();
     // The stake itself stays inside the slider's bounds; the field keeps what was typed.
     selectPeasNumber_ = std::clamp(typedStake_, low, upperStake());
     bettingView_->setSliderValue(static_cast<float>(typedStake_), low, upperStake());

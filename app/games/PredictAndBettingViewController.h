@@ -124,6 +124,8 @@ public:
 
 private:
     int minutesOfRow(long row) const;
+    // The slider's ends: the least stake a bet takes, and what the balance allows.
+    int lowestStake() const;
     int upperStake() const;
 
     int beginNumber_ = 0, endNumber_ = 0;

@@ -397,6 +397,15 @@ TEST_F(PredictScreens, StandAloneFormWheelKeypadAndStakeChecks) {
     // The server's least is 10, but a bet needs 50: the form starts where a bet goes through.
     EXPECT_EQ(form->selectPeasNumber(), 50);
     EXPECT_EQ(form->bettingView()->maxLabel->text(), "520旅豆");
+    // The slider starts there too: its lowest stake is one the bet takes.
+    EXPECT_EQ(form->bettingView()->minLabel->text(), "50旅豆");
+    EXPECT_FLOAT_EQ(form->bettingView()->slider->minimumValue(), 50);
+    form->bettingView()->slider->setValue(10);
+    form->bettingView()->changedValueForSlider();
+    EXPECT_EQ(form->selectPeasNumber(), 50);
+    form->betButtonTouchedOperation();
+    EXPECT_EQ(alertText(), "是否确认预测10分钟并投注50旅豆");
+    answerAlert("取消");
     shot("predict-form");
     form->betButtonTouchedOperation();
     EXPECT_EQ(alertText(), "是否确认预测10分钟并投注50旅豆");
