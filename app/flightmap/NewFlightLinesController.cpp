@@ -324,10 +324,9 @@ void NewFlightLinesController::fullScreenMap() {
             }
             if (s->sectionArray_.size() < 2 && s->kind_ == Kind::InTheAir) return;
             if (s->sectionArray_.size() < 2 && s->kind_ == Kind::Other) return;
-            if (s->polyline_) s->mapView_->removeOverlay(s->polyline_);
-            s->polyline_.reset();
-            const double span = s->kind_ == Kind::InTheAir ? 0.08 : 0.5;
-            mk::CoordinateRegion r{s->coodFlyEnd_, {span, static_cast<float>(span)}};
+            // The route stays and the map keeps the overview's scale, centred on
+            // the plane: closer in, the map holds nothing to see but the plane.
+            mk::CoordinateRegion r{s->coodFlyEnd_, s->mapView_->region().span};
             s->mapView_->setRegion(r, true);
             if (s->kind_ == Kind::InTheAir)
                 s->mapCenter_ = s->mapView_->center();
@@ -455,7 +454,7 @@ void NewFlightLinesController::changeFloatInfoViewState() {
 void NewFlightLinesController::afterOverview() {
     std::weak_ptr<NewFlightLinesController> weak = std::static_pointer_cast<NewFlightLinesController>(shared_from_this());
     if (kind_ != Kind::Arrived) {
-        addPolyline();
+        if (!polyline_) addPolyline();
         mapCenter_ = mapView_->center();
     }
     if (kind_ == Kind::Other) selIndex_ = 0;

@@ -67,10 +67,15 @@ TEST_F(FlightLinesTest, InTheAirItFliesInRealTime) {
     auto screen = open("起飞", 0.5, route());
     EXPECT_TRUE(screen->isFullScreen());
     EXPECT_EQ(screen->stepFactor(), 1);
-    ui::testing::advance(0.3);  // the panels move, the map zooms in on the plane
+    const mk::CoordinateSpan overview = screen->mapView()->region().span;
+    ui::testing::advance(0.3);  // the panels move, the map centres on the plane
     ui::testing::advance(2.6);  // the plane glides to the map's centre
     ASSERT_TRUE(screen->isFlying());
-    EXPECT_FALSE(screen->polyline());
+    // The full screen shows the route on the map at the overview's scale.
+    EXPECT_TRUE(screen->polyline());
+    EXPECT_EQ(screen->mapView()->overlays().size(), 1u);
+    EXPECT_NEAR(screen->mapView()->region().span.longitudeDelta / overview.longitudeDelta, 1, 0.05);
+    EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, screen->coodFlyEnd().latitude, 0.01);
     const double lat0 = screen->mapView()->centerCoordinate().latitude;
     ui::testing::advance(60);
     // 300 km in 90 minutes' worth of sections: about 3.5 km a minute northwards.
@@ -84,6 +89,7 @@ TEST_F(FlightLinesTest, InTheAirItFliesInRealTime) {
     EXPECT_FALSE(screen->isFlying());
     EXPECT_FALSE(screen->isFullScreen());
     EXPECT_TRUE(screen->polyline());
+    EXPECT_EQ(screen->mapView()->overlays().size(), 1u);
 }
 
 TEST_F(FlightLinesTest, TheDemonstrationRateButtons) {
