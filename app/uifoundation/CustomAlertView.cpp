@@ -34,6 +34,10 @@ void CustomAlertView::initWithFrame(const cg::Rect& frame) {
     setBackgroundColor(ui::Color::colorWithWhite(0, 0.8));
     layer()->setCornerRadius(9);
     layer()->setMasksToBounds(true);
+    // A light edge: over a dark screen (the airport board) the dark panel
+    // stands out from it; over a light one the edge does not show.
+    layer()->setBorderWidth(1);
+    layer()->setBorderColor(ui::Color::colorWithWhite(1, 0.7));
 
     faceImage_ = ui::ImageView::createWithFrame({10 * sx, 10 * sy, 20 * sy, 20 * sy});
     addSubview(faceImage_);

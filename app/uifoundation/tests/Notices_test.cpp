@@ -36,6 +36,27 @@ TEST_F(Notice, FollowsTheScreenSize) {
     }
 }
 
+// Over the airport board's dark grey the panel keeps a light edge, so the
+// notice stands out from the board; its middle stays dark behind the text.
+TEST_F(Notice, StandsOutOverADarkScreen) {
+    window->setBackgroundColor(ui::Color::fromRGB(0x333333));
+    notice()->show("数据获取失败");
+    ui::testing::advance(1.5);
+    auto shot = ui::testing::renderImage(*window);
+    ASSERT_TRUE(shot && shot->CGImage());
+    const auto& px = *shot->CGImage();
+    const double scale = shot->scale();
+    const cg::Rect f = notice()->frame();
+    auto grey = [&](double x, double y) {
+        const auto p = px.pixelAt(std::size_t(x * scale), std::size_t(y * scale));
+        return (p.r + p.g + p.b) / 3;
+    };
+    const int board = grey(f.minX() - 10, f.midY());
+    EXPECT_GT(grey(f.minX() + 0.25, f.midY()), board + 64);
+    EXPECT_LT(grey(f.minX() + 4, f.midY()), board);
+    notice()->hideAlert();
+}
+
 TEST_F(Notice, FadesInHoldsAndFadesOutOnTheClock) {
     notice()->show("网络好像不是很给力^-^");
     ASSERT_EQ(notice()->superview(), window.get());
