@@ -133,6 +133,20 @@ Vec2f Camera::screenToOffset(int x, int y) const {
     return {float(a.e.x + k * d.x), float(a.e.y + k * d.y)};
 }
 
+void Camera::pixelOf(const Axes& a, double dx, double dy, double dz, int width, int height, double* x, double* y) {
+    const D3 r{dx - a.e.x, dy - a.e.y, dz - a.e.z};
+    const double depth = r.x * a.f.x + r.y * a.f.y + r.z * a.f.z;
+    const double rx = r.x * a.s.x + r.y * a.s.y + r.z * a.s.z, ry = r.x * a.u.x + r.y * a.u.y + r.z * a.u.z;
+    // Behind the eye nothing is drawn: far off the screen, on the point's side.
+    constexpr double kOff = 1e5;
+    double nx = depth > 1e-9 ? rx / (depth * a.t * a.aspect) : (rx >= 0 ? kOff : -kOff);
+    double ny = depth > 1e-9 ? ry / (depth * a.t) : (ry >= 0 ? kOff : -kOff);
+    nx = std::clamp(nx, -kOff, kOff);
+    ny = std::clamp(ny, -kOff, kOff);
+    *x = (nx + 1) / 2 * width;
+    *y = (1 - ny) / 2 * height;
+}
+
 // The pixel where the ground point is drawn: the view and projection of the
 // frame, tilt included, so that screenToOffset takes it back.
 void Camera::offsetToScreen(double dx, double dy, int* x, int* y) const {
@@ -142,17 +156,26 @@ void Camera::offsetToScreen(double dx, double dy, int* x, int* y) const {
         *y = height / 2;
         return;
     }
-    const D3 r{dx - a.e.x, dy - a.e.y, a.ground - a.e.z};
-    const double depth = r.x * a.f.x + r.y * a.f.y + r.z * a.f.z;
-    const double rx = r.x * a.s.x + r.y * a.s.y + r.z * a.s.z, ry = r.x * a.u.x + r.y * a.u.y + r.z * a.u.z;
-    // Behind the eye nothing is drawn: far off the screen, on the point's side.
-    constexpr double kOff = 1e5;
-    double nx = depth > 1e-9 ? rx / (depth * a.t * a.aspect) : (rx >= 0 ? kOff : -kOff);
-    double ny = depth > 1e-9 ? ry / (depth * a.t) : (ry >= 0 ? kOff : -kOff);
-    nx = std::clamp(nx, -kOff, kOff);
-    ny = std::clamp(ny, -kOff, kOff);
-    *x = int(std::floor((nx + 1) / 2 * width + 0.5));
-    *y = int(std::floor((1 - ny) / 2 * height + 0.5));
+    double px = 0, py = 0;
+    pixelOf(a, dx, dy, a.ground, width, height, &px, &py);
+    *x = int(std::floor(px + 0.5));
+    *y = int(std::floor(py + 0.5));
+}
+
+bool Camera::screenBox(const Vec3f* points, std::size_t count, Envelope& box) const {
+    Axes a;
+    if (count == 0 || !frameAxes(a)) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        double x = 0, y = 0;
+        pixelOf(a, double(points[k].x) - center->x, double(points[k].y) - center->y, double(points[k].z) - center->z,
+                width, height, &x, &y);
+        if (k == 0) box = {x, x, y, y, 0, 0};
+        box.minX = std::min(box.minX, x);
+        box.maxX = std::max(box.maxX, x);
+        box.minY = std::min(box.minY, y);
+        box.maxY = std::max(box.maxY, y);
+    }
+    return true;
 }
 
 void Camera::zoomBy(float k) {

@@ -4,6 +4,7 @@
 // local metres; the view matrix looks from (eye - centre) at the origin, so
 // drawing programs subtract the centre from their vertices.
 
+#include <cstddef>
 #include <memory>
 
 #include "mapindoorsdk/engine/Mat4.h"
@@ -45,6 +46,9 @@ public:
     Vec2f screenToOffset(int x, int y) const;
     // The pixel a ground offset is drawn at: the inverse of screenToOffset.
     void offsetToScreen(double dx, double dy, int* x, int* y) const;
+    // The pixel box of points in local metres (their heights included) as
+    // they are drawn; false without points or a frame.
+    bool screenBox(const Vec3f* points, std::size_t count, Envelope& box) const;
     void zoomBy(float k);
     void zoomToDistance(float d);
     void moveBy(const Vec3f& v);
@@ -68,6 +72,8 @@ private:
         double t = 0, aspect = 0, ground = 0, distance = 0;
     };
     bool frameAxes(Axes& a) const;
+    // The pixel of an offset from the centre, in the frame's axes.
+    static void pixelOf(const Axes& a, double dx, double dy, double dz, int width, int height, double* x, double* y);
     void rebuildView();
     void rebuildProjection();
 };

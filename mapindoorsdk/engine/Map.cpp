@@ -73,9 +73,11 @@ void Map::DrawShadow() {
 void Map::Update(int flag) {
     (void)flag;
     EngineLockGuard lock(engineLock());
+    // Marks settle first: their names give way to marks only, and every
+    // other label then gives way to the names they settled on.
+    if (overlay) overlay->UpdateView(envelope);
     if (baseLayers) baseLayers->Update(envelope);
     if (layerGroups) layerGroups->Update(envelope);
-    if (overlay) overlay->UpdateView(envelope);
     if (route) route->UpdateView(envelope);
 }
 

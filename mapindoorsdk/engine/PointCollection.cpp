@@ -315,7 +315,7 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
             put(firstQuad + q, x, x + w, 0, lh, P);
             x += w;
         }
-        settleCollision(item, start, start, end, s);
+        settleCollision(item, start, start, end);
         return;
     }
 
@@ -390,10 +390,12 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
         // beside the other labels and marks they take their text's room.
         currentRegistry()[RegistryKey{this, item.id}].centred = true;
         bool show = item.fitsArea();
-        if (show && !item.text.empty() && s > 0.04f) show = testLabel(item.id, item.envelope);
+        const Vec3f corners[] = {a, b};
+        Envelope drawn;
+        if (show && !item.text.empty() && s > 0.04f && screenBox(corners, 2, drawn)) show = testLabel(item.id, drawn);
         Envelope text;
         if (show && !item.text.empty() && boxOf(firstText, end, text)) {
-            const double gap = double(s) * kLabelGap;
+            const double gap = kLabelGap;
             show = isFree(item.id, {text.minX - gap, text.maxX + gap, text.minY - gap, text.maxY + gap, 0, 0},
                           Others::NotCentred);
         }
@@ -402,21 +404,17 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
         setRegistryShown(item.id, show && !item.text.empty());
         return;
     }
-    settleCollision(item, start, start + icons * 4, end, s);
+    settleCollision(item, start, start + icons * 4, end);
+}
+
+bool PointCollection::screenBox(const Vec3f* points, std::size_t count, Envelope& box) const {
+    const Camera* cam = camera();
+    return cam && cam->screenBox(points, count, box);
 }
 
 bool PointCollection::boxOf(std::size_t from, std::size_t to, Envelope& box) const {
-    bool any = false;
-    for (std::size_t v = from; v < to && v < positions->size(); ++v) {
-        const Vec3f& p = (*positions)[v];
-        if (!any) box = {p.x, p.x, p.y, p.y, 0, 0};
-        box.minX = std::min(box.minX, double(p.x));
-        box.maxX = std::max(box.maxX, double(p.x));
-        box.minY = std::min(box.minY, double(p.y));
-        box.maxY = std::max(box.maxY, double(p.y));
-        any = true;
-    }
-    return any;
+    to = std::min(to, positions->size());
+    return from < to && screenBox(&(*positions)[from], to - from, box);
 }
 
 bool PointCollection::isFree(std::uint32_t id, const Envelope& box, Others others) const {
@@ -439,7 +437,7 @@ bool PointCollection::isFree(std::uint32_t id, const Envelope& box, Others other
 }
 
 void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::size_t firstText,
-                                      std::size_t end, float s) {
+                                      std::size_t end) {
     auto& entry = currentRegistry()[RegistryKey{this, item.id}];
     entry.priority = priority;
     entry.centred = false;
@@ -447,7 +445,7 @@ void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::
     Envelope text, icon;
     const bool hasText = !item.text.empty() && boxOf(firstText, end, text);
     const bool hasIcon = boxOf(start, firstText, icon);
-    const double gap = double(s) * kLabelGap;
+    const double gap = kLabelGap;
     auto grown = [gap](Envelope b) {
         b.minX -= gap;
         b.maxX += gap;

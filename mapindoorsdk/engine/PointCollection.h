@@ -32,7 +32,7 @@ public:
     // Image labels only; other kinds stay the caller's.
     void add(Object* item) override;
 
-    // The x/y box of those vertices as the id's box on the shown floor.
+    // The pixel box of those vertices as the id's box on the shown floor.
     virtual void registerExtent(std::uint32_t id, std::size_t first, std::size_t count);
     // The item's vertex alpha from its visible flag; a visible item is rebuilt.
     virtual void refreshItem(int index);
@@ -91,14 +91,15 @@ private:
     void placeItem(int index, ImageLabel& item);
     void setAlpha(int index, float alpha);
     void setAlpha(std::size_t from, std::size_t to, const Vec4f& colour, float alpha);
-    // The x/y box of a vertex range; false when it is empty.
+    // Labels meet or not as they are drawn, at any tilt: the pixel box of
+    // points, and of a vertex range; false when empty.
+    bool screenBox(const Vec3f* points, std::size_t count, Envelope& box) const;
     bool boxOf(std::size_t from, std::size_t to, Envelope& box) const;
     // True when no shown entry of another item, of the kind asked, meets the box.
     enum class Others { All, Marks, Centred, NotCentred };
     bool isFree(std::uint32_t id, const Envelope& box, Others others) const;
     // A placed label that is not centred: shown when it meets no other.
-    void settleCollision(ImageLabel& item, std::size_t start, std::size_t firstText, std::size_t end,
-                         float resolution);
+    void settleCollision(ImageLabel& item, std::size_t start, std::size_t firstText, std::size_t end);
     void forgetRegistry();
     std::size_t startOf(int index) const;
     void drawPass(const UIntArray& indices, bool bindLarge);

@@ -197,9 +197,36 @@ double iconPixels(const std::string& name) {
     return -1;
 }
 
-// The x/y boxes of every name drawn on the shown floor, the marks' included.
-std::vector<std::pair<std::string, Box>> shownNames() {
-    std::vector<std::pair<std::string, Box>> out;
+// The pixel a point in local metres is drawn at, through the camera's
+// matrices as the drawing programs apply them.
+cg::Point drawnAt(const indoor::Vec3f& p) {
+    const auto& cam = *indoor::appCurrentMap()->camera;
+    const float v[4] = {p.x - cam.center->x, p.y - cam.center->y, p.z - cam.center->z, 1};
+    float e[4], c[4];
+    for (int r = 0; r < 4; ++r) e[r] = cam.view->at(r, 0) * v[0] + cam.view->at(r, 1) * v[1] + cam.view->at(r, 2) * v[2] + cam.view->at(r, 3);
+    for (int r = 0; r < 4; ++r)
+        c[r] = cam.projection->at(r, 0) * e[0] + cam.projection->at(r, 1) * e[1] + cam.projection->at(r, 2) * e[2] +
+               cam.projection->at(r, 3) * e[3];
+    return {(c[0] / c[3] + 1) / 2 * cam.width, (1 - c[1] / c[3]) / 2 * cam.height};
+}
+
+// The pixel boxes of every name drawn on the shown floor, the marks'
+// included, and of the icons beside names; each with its item.
+struct Drawn {
+    std::string what;
+    Box box;
+    const void* item;
+};
+std::vector<Drawn> shownNames() {
+    std::vector<Drawn> out;
+    auto boxOf = [](const indoor::PointCollection& c, std::size_t from, std::size_t to) {
+        Box b{1e30, -1e30, 1e30, -1e30};
+        for (std::size_t v = from; v < to; ++v) {
+            const cg::Point p = drawnAt((*c.positions)[v]);
+            b = {std::min(b.minX, p.x), std::max(b.maxX, p.x), std::min(b.minY, p.y), std::max(b.maxY, p.y)};
+        }
+        return b;
+    };
     auto collect = [&](const indoor::PointCollection* c) {
         if (!c) return;
         for (int i = 0; i < c->size(); ++i) {
@@ -207,14 +234,10 @@ std::vector<std::pair<std::string, Box>> shownNames() {
             const std::size_t from = i > 0 ? std::size_t((*c->vertexEnds)[std::size_t(i) - 1]) : 0;
             const std::size_t to = std::size_t((*c->vertexEnds)[std::size_t(i)]);
             const std::size_t icons = item.imageVisible && !item.imageName.empty() ? 4 : 0;
+            // An icon without a name (a lounge's large one) claims no room.
             if (item.text.empty() || from + icons >= to || (*c->colors)[from + icons].w < 0.5f) continue;
-            Box b{1e30, -1e30, 1e30, -1e30};
-            for (std::size_t v = from + icons; v < to; ++v) {
-                const auto& p = (*c->positions)[v];
-                b = {std::min(b.minX, double(p.x)), std::max(b.maxX, double(p.x)), std::min(b.minY, double(p.y)),
-                     std::max(b.maxY, double(p.y))};
-            }
-            out.emplace_back(item.text, b);
+            out.push_back({item.text, boxOf(*c, from + icons, to), &item});
+            if (icons) out.push_back({"icon of " + item.text, boxOf(*c, from, from + 4), &item});
         }
     };
     auto* map = indoor::appCurrentMap();
@@ -230,34 +253,67 @@ std::vector<std::pair<std::string, Box>> shownNames() {
     return out;
 }
 
-// The names of two shown labels whose boxes overlap, or nothing.
+// Two shown names, or a name and another item's icon, that overlap as
+// drawn, or nothing.
 std::string overlapping() {
     const auto names = shownNames();
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = i + 1; j < names.size(); ++j) {
-            const Box &a = names[i].second, &b = names[j].second;
+            const Box &a = names[i].box, &b = names[j].box;
+            if (names[i].item == names[j].item || names[i].what.starts_with("icon") && names[j].what.starts_with("icon"))
+                continue;
             if (a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY)
-                return names[i].first + " / " + names[j].first;
+                return names[i].what + " / " + names[j].what;
         }
     return "";
 }
 
+// Marks on the shown floor for its points of a kind, as the terminal map
+// screen makes them: at their pixels under the camera of now.
+void markKind(SWMapView& view, const std::string& key, const std::string& code) {
+    auto floor = view.sMapGetCurBuilding()->GetCurFloor();
+    const long count = floor ? floor->PoiSearchCount(key, code) : 0;
+    auto found = count > 0 ? floor->PoiSearch(key, code, 0, count - 1) : nullptr;
+    if (!found) return;
+    for (const auto& [name, points] : found->PoiList[0].asDictionary())
+        for (const auto& p : points.asArray()) {
+            auto mark = SWMark::create();
+            mark->ImageName = "mark.png";
+            const cg::Point at = sMapProjection::TransformLonlatToScreen(p["x"].doubleValue(), p["y"].doubleValue());
+            mark->xPos = at.x;
+            mark->yPos = at.y;
+            mark->Text = p["name"].stringValue();
+            view.sMapAddMark(*mark);
+        }
+}
+
 }  // namespace
 
-// On every floor of the terminals, close up and from afar, with a gate's
-// mark or without, no two names drawn overlap, and no name shows twice.
+// On every floor of the terminals, close up and from afar, looking down
+// and tilted, without marks and with a kind of facility marked, no two
+// names drawn overlap, nor a name and another's icon, and no name shows twice.
 TEST_F(MapViewTest, NoTwoNamesOverlap) {
     for (const char* folder : {"PEK_T3", "SHA_T2", "CAN_T1"}) {
         ASSERT_TRUE(open(terminalFolder(folder)));
         const double home = view->sMapGetZoomDistance();
         for (long f = 0; f < view->sMapGetFloorCount(0); ++f) {
             view->sMapChangeFloor(0, f);
-            for (double distance : {home, home / 2, home / 4}) {
-                SCOPED_TRACE(std::string(folder) + " floor " + std::to_string(f) + " at " + std::to_string(distance));
-                view->sMapSetZoomDistance(distance);
-                frame();
-                EXPECT_EQ(overlapping(), "");
+            for (double pitch : {0.0, 0.5, 1.0}) {
+                for (double distance : {home, home / 2, home / 4}) {
+                    for (const char* kind : {"", "卫生间"}) {
+                        SCOPED_TRACE(std::string(folder) + " floor " + std::to_string(f) + " pitch " +
+                                     std::to_string(pitch) + " at " + std::to_string(distance) + " marks " + kind);
+                        view->sMapClearOverlayer();
+                        view->sMapSetPitchAngle(pitch);
+                        view->sMapSetZoomDistance(distance);
+                        if (*kind) markKind(*view, kind, "100310");
+                        frame();
+                        EXPECT_EQ(overlapping(), "");
+                    }
+                }
             }
+            view->sMapClearOverlayer();
+            view->sMapSetPitchAngle(0);
             view->sMapSetZoomDistance(home);
         }
     }
@@ -276,7 +332,7 @@ TEST_F(MapViewTest, NoTwoNamesOverlap) {
     frame();
     EXPECT_EQ(overlapping(), "");
     const auto names = shownNames();
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const auto& n) { return n.first == "登机口C19"; }), 1);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const auto& n) { return n.what == "登机口C19"; }), 1);
 }
 
 // The terminals the sample world flies to have plans of their own, and the
