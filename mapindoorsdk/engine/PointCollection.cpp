@@ -342,12 +342,19 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
 
     const float tTop = twoLines ? 1.0f : 0.5f, tBottom = twoLines ? 0.0f : 0.5f;
     const bool centred = item.halign == 2 && item.valign == 2;
+    // A character keeps its cell's proportions at the label's line height,
+    // and the next one follows at its right edge.
+    auto charWidth = [&](std::size_t k) {
+        const float cw = (*quadWidths)[firstQuad + icons + k], ch = (*quadHeights)[firstQuad + icons + k];
+        const float w = cw > 0 && ch > 0 ? lh * cw / ch : lh;
+        return centred ? std::min(w, lh) : w;
+    };
     float widest = 0;
     for (std::size_t line = 0, k = 0; line < (twoLines ? 2u : 1u); ++line) {
         const std::size_t count = line == 0 ? lineOneChars : chars - lineOneChars;
         float lineWidth = 0, total = 0;
-        for (std::size_t c = 0; c < count; ++c) lineWidth += s * (*quadWidths)[firstQuad + icons + k + c];
-        for (std::size_t c = 0; c < chars; ++c) total += s * (*quadWidths)[firstQuad + icons + c];
+        for (std::size_t c = 0; c < count; ++c) lineWidth += charWidth(k + c);
+        for (std::size_t c = 0; c < chars; ++c) total += charWidth(c);
         widest = std::max(widest, lineWidth);
         // Each line starts by the alignment rule with its own width.
         float x = item.halign == 2   ? I / 2 - lineWidth / 2
@@ -370,9 +377,7 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
             bottom = I * (tTop + l);
         }
         for (std::size_t c = 0; c < count; ++c, ++k) {
-            float w = s * (*quadWidths)[firstQuad + icons + k];
-            if (w <= 0) w = lh;
-            if (centred) w = std::min(w, lh);
+            const float w = charWidth(k);
             put(firstQuad + icons + k, x, x + w, bottom, top, P);
             x += w;
         }

@@ -123,6 +123,30 @@ TEST_F(LabelsTest, IconsStandOnTheirAnchorAndTextsFollowTheirAlignment) {
     delete plain;
 }
 
+// A name beside its icon, in a smaller font than the atlas's: each
+// character keeps its cell's proportions at the name's line height (a
+// Latin cell 20 x 30, a Chinese one 30 x 30) and the next starts where it
+// ends.
+TEST_F(LabelsTest, CharactersAdvanceByTheirOwnWidth) {
+    indoor::PointCollection c(&map);
+    auto* name = label(1, 0, 0, "AB登", 0, 2);
+    name->imageName = "pin20";
+    name->size = name->width = name->height = 20;
+    name->fontSize = 22;
+    c.add(name);
+    c.rebuildItem(0);
+    const auto& p = *c.positions;
+    const std::size_t first = 4;  // after the icon
+    const float expected[] = {22.0f * 20 / 30, 22.0f * 20 / 30, 22};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::size_t v = first + 4 * k;
+        EXPECT_NEAR((p[v + 1].x - p[v].x) / res(), expected[k], 1e-3);
+        EXPECT_NEAR((p[v].y - p[v + 2].y) / res(), 22, 1e-3);
+        if (k > 0) EXPECT_NEAR(p[v].x, p[v - 4 + 1].x, 1e-4);
+    }
+}
+
 // Of two centred labels whose boxes are near, the one rebuilt first shows;
 // up close (0.04 m a pixel or less) both do.
 TEST_F(LabelsTest, LabelsThatWouldCollideShowOne) {
