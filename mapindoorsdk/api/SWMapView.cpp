@@ -299,7 +299,7 @@ long SWMapView::sMapZoomIn() {
 
 long SWMapView::sMapZoomOut() {
     const double d = indoor::appGetZoomDistance();
-    if (d < kMaxZoomDistance) ZoomExe(d * 2);
+    if (d < sMapGetMaxZoomDistance()) ZoomExe(d * 2);
     return 0;
 }
 

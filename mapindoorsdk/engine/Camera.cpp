@@ -181,8 +181,9 @@ bool Camera::screenBox(const Vec3f* points, std::size_t count, Envelope& box) co
 void Camera::zoomBy(float k) {
     if (k < 0.1f || k > 10 || k == 1 || !eye || !center) return;
     const double d = getDistance();
-    if (k > 1 && d >= kMaxDistance) return;
+    if (k > 1 && (d >= kMaxDistance || d >= maxZoomOut)) return;
     if (k < 1 && d <= kMinDistance) return;
+    if (k > 1 && d * k > maxZoomOut) k = float(maxZoomOut / d);
     nearDistance *= k;
     farDistance *= k;
     rebuildProjection();
@@ -284,6 +285,26 @@ void Camera::fitBounds(double minX, double minY, double maxX, double maxY) {
     rebuildProjection();
     rebuildView();
     changed = true;
+}
+
+void Camera::frameBounds(double minX, double minY, double maxX, double maxY, float heading) {
+    if (width <= 0 || height <= 0) {
+        fitBounds(minX, minY, maxX, maxY);
+        return;
+    }
+    // The box's extent along the view's right and up axes once turned.
+    const double w = maxX - minX, h = maxY - minY, c = std::fabs(std::cos(heading)), s = std::fabs(std::sin(heading));
+    const double across = w * c + h * s, along = w * s + h * c;
+    const double t = tanHalfFov(fieldOfView), aspect = double(width) / double(height);
+    const double d = std::max(across / aspect, along) / (2 * t * kFrameFill);
+    fitBounds(minX, minY, maxX, maxY);
+    if (d <= 0) return;
+    eye->z = float(d);
+    nearDistance = float(d / t / 6);
+    farDistance = float(d / t * 6);
+    rebuildProjection();
+    rotateBy(heading);
+    rebuildView();
 }
 
 int Camera::zoomLevel() const {

@@ -5,6 +5,7 @@
 // drawing programs subtract the centre from their vertices.
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 
 #include "mapindoorsdk/engine/Mat4.h"
@@ -59,6 +60,13 @@ public:
     void rotateBy(float angle);
     void setPitch(float p);
     void fitBounds(double minX, double minY, double maxX, double maxY);
+    // Frames the box: straight down at its middle, turned to the heading,
+    // from the height at which the box fills the view's width or height
+    // less a margin (kFrameFill of it); fitBounds without a viewport.
+    void frameBounds(double minX, double minY, double maxX, double maxY, float heading);
+    static constexpr double kFrameFill = 0.9;
+    // The farthest a zoom-out goes: a map bounds it to its extent.
+    double maxZoomOut = std::numeric_limits<double>::infinity();
 
     // The zoom level of the current distance, 1 ... 18.
     int zoomLevel() const;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <json/reader.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -234,7 +235,7 @@ void appCommand(int code) {
     markRenderDirty();
     switch (code) {
         case 1:
-            c->fitBounds(m->homeEnvelope.minX, m->homeEnvelope.minY, m->homeEnvelope.maxX, m->homeEnvelope.maxY);
+            c->frameBounds(m->homeEnvelope.minX, m->homeEnvelope.minY, m->homeEnvelope.maxX, m->homeEnvelope.maxY, 0);
             m->viewRecompute(1);
             break;
         case 2:
@@ -348,7 +349,10 @@ void appSetZoomBBox(double x1, double y1, double x2, double y2) {
 }
 
 float appGetMinZoomDistance() { return 25; }
-float appGetMaxZoomDistance() { return 60112524; }
+float appGetMaxZoomDistance() {
+    Camera* c = camera();
+    return c ? float(std::min(60112524.0, c->maxZoomOut)) : 60112524;
+}
 
 float appGetZoomDistance() { return camera() ? camera()->getDistance() : 0; }
 
@@ -456,7 +460,18 @@ void appChangeFloor(int b, int f) {
     LayerGroup* bg = building(b);
     if (!bg || !floorOf(b, f)) return;
     markRenderDirty();
+    // Another floor is framed whole (at the heading of now): its plan may
+    // lie elsewhere in the building's box than the floor's before.
+    Camera* c = camera();
+    const bool framed = c && appGetCurFloorNum(b) != f;
+    if (framed) {
+        const Envelope& e = floorOf(b, f)->envelope;
+        EngineLockGuard lock(engineLock());
+        c->frameBounds(e.minX, e.minY, e.maxX, e.maxY, c->getRotation());
+        g().map->viewRecompute(1);
+    }
     for (int i = 0; i < appGetFloorCount(b); ++i) floorOf(b, i)->SetVisible(i == f);
+    if (framed) appRefresh(1);
     appSetRouteFloor(f, true);
     if (auto told = g().floorChanged) told(b, f);
 }

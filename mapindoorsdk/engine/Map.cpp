@@ -37,7 +37,9 @@ void Map::Init(int width, int height) {
         envelope = baseLayers->envelope;
     }
     homeEnvelope = envelope;
-    camera->fitBounds(envelope.minX, envelope.minY, envelope.maxX, envelope.maxY);
+    camera->frameBounds(envelope.minX, envelope.minY, envelope.maxX, envelope.maxY, 0);
+    // Zoomed out further the terminal would shrink to nothing on an empty screen.
+    camera->maxZoomOut = kZoomOutReach * camera->getDistance();
     viewRecompute(1);
     overlay = std::make_unique<LayerOverObject>(this);
     overlay->Init();

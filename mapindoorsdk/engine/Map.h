@@ -45,6 +45,8 @@ public:
     std::unique_ptr<LayerOverObject> overlay;
     std::unique_ptr<LayerRoute> route;
     Envelope homeEnvelope;
+    // How far out a zoom goes, in distances of the home view.
+    static constexpr double kZoomOutReach = 3;
     int viewRecomputed = 0;
     Json::Value layerGroupConfig, baseLayerConfig, styleConfig;
     float zoomStep = 0.5f;

@@ -401,7 +401,8 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
         Envelope text;
         if (show && !item.text.empty() && boxOf(firstText, end, text)) {
             const double gap = kLabelGap;
-            show = isFree(item.id, {text.minX - gap, text.maxX + gap, text.minY - gap, text.maxY + gap, 0, 0},
+            show = inView(text) &&
+                   isFree(item.id, {text.minX - gap, text.maxX + gap, text.minY - gap, text.maxY + gap, 0, 0},
                           Others::NotCentred);
         }
         setAlpha(index, show ? 1.0f : 0.0f);
@@ -415,6 +416,11 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
 bool PointCollection::screenBox(const Vec3f* points, std::size_t count, Envelope& box) const {
     const Camera* cam = camera();
     return cam && cam->screenBox(points, count, box);
+}
+
+bool PointCollection::inView(const Envelope& box) const {
+    const Camera* cam = camera();
+    return !cam || (box.minX >= 0 && box.minY >= 0 && box.maxX <= cam->width && box.maxY <= cam->height);
 }
 
 bool PointCollection::boxOf(std::size_t from, std::size_t to, Envelope& box) const {
@@ -465,27 +471,29 @@ void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::
         entry.box = hasIcon ? icon : Envelope{};
         entry.shown = hasIcon;
         if (!hasText) return;
-        const bool textFree = isFree(item.id, grown(text), Others::Marks);
+        const bool textFree = inView(text) && isFree(item.id, grown(text), Others::Marks);
         setAlpha(start, end, colour, 1);
         if (!textFree) setAlpha(firstText, end, colour, 0);
         entry.textBox = text;
         entry.textShown = textFree;
         return;
     }
-    if (!hasText) {
+    if (item.text.empty() || (!hasText && !hasIcon)) {
         // An icon alone (a route arrow) claims no room.
         if (hasIcon) entry.box = icon;
         entry.shown = false;
         return;
     }
-    Envelope whole = text;
-    if (hasIcon) {
+    // A named point drawn as its icon alone (a lounge's large icon) is a
+    // label like the others.
+    Envelope whole = hasText ? text : icon;
+    if (hasIcon && hasText) {
         whole.minX = std::min(whole.minX, icon.minX);
         whole.maxX = std::max(whole.maxX, icon.maxX);
         whole.minY = std::min(whole.minY, icon.minY);
         whole.maxY = std::max(whole.maxY, icon.maxY);
     }
-    const bool show = item.visible && isFree(item.id, grown(whole), Others::All);
+    const bool show = item.visible && inView(whole) && isFree(item.id, grown(whole), Others::All);
     setAlpha(start, end, colour, show ? 1.0f : 0.0f);
     entry.box = whole;
     entry.shown = show;

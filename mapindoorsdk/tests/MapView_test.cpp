@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "IndoorTestSupport.h"
 #include "mapindoorsdk/api/SWBuilding.h"
@@ -234,10 +235,12 @@ std::vector<Drawn> shownNames() {
             const std::size_t from = i > 0 ? std::size_t((*c->vertexEnds)[std::size_t(i) - 1]) : 0;
             const std::size_t to = std::size_t((*c->vertexEnds)[std::size_t(i)]);
             const std::size_t icons = item.imageVisible && !item.imageName.empty() ? 4 : 0;
-            // An icon without a name (a lounge's large one) claims no room.
-            if (item.text.empty() || from + icons >= to || (*c->colors)[from + icons].w < 0.5f) continue;
-            out.push_back({item.text, boxOf(*c, from + icons, to), &item});
-            if (icons) out.push_back({"icon of " + item.text, boxOf(*c, from, from + 4), &item});
+            if (item.text.empty() || from >= to) continue;
+            if (from + icons < to && (*c->colors)[from + icons].w >= 0.5f)
+                out.push_back({item.text, boxOf(*c, from + icons, to), &item});
+            // A lounge's large icon stands for its name, drawn alone.
+            if (icons && (*c->colors)[from].w >= 0.5f)
+                out.push_back({"icon of " + item.text, boxOf(*c, from, from + 4), &item});
         }
     };
     auto* map = indoor::appCurrentMap();
@@ -268,6 +271,16 @@ std::string overlapping() {
     return "";
 }
 
+// A shown name the view's edge cuts, or nothing.
+std::string cutByTheEdge() {
+    const auto& cam = *indoor::appCurrentMap()->camera;
+    for (const auto& n : shownNames())
+        if (!n.what.starts_with("icon") &&
+            (n.box.minX < -0.5 || n.box.minY < -0.5 || n.box.maxX > cam.width + 0.5 || n.box.maxY > cam.height + 0.5))
+            return n.what;
+    return "";
+}
+
 // Marks on the shown floor for its points of a kind, as the terminal map
 // screen makes them: at their pixels under the camera of now.
 void markKind(SWMapView& view, const std::string& key, const std::string& code) {
@@ -291,7 +304,8 @@ void markKind(SWMapView& view, const std::string& key, const std::string& code) 
 
 // On every floor of the terminals, close up and from afar, looking down
 // and tilted, without marks and with a kind of facility marked, no two
-// names drawn overlap, nor a name and another's icon, and no name shows twice.
+// names drawn overlap, nor a name and another's icon, no name is cut by
+// the view's edge, and no name shows twice.
 TEST_F(MapViewTest, NoTwoNamesOverlap) {
     for (const char* folder : {"PEK_T3", "SHA_T2", "CAN_T1"}) {
         ASSERT_TRUE(open(terminalFolder(folder)));
@@ -309,6 +323,7 @@ TEST_F(MapViewTest, NoTwoNamesOverlap) {
                         if (*kind) markKind(*view, kind, "100310");
                         frame();
                         EXPECT_EQ(overlapping(), "");
+                        EXPECT_EQ(cutByTheEdge(), "");
                     }
                 }
             }
@@ -385,21 +400,70 @@ TEST_F(MapViewTest, EveryLoadDrawsLabelsAtTheSameSize) {
     }
 }
 
-// A floor change shows the other floor's rooms at the same pixel, and back.
+// A floor change shows the other floor's rooms in their place, and back.
 TEST_F(MapViewTest, FloorChangeShowsTheOtherFloorsColours) {
     ASSERT_TRUE(open(terminalFolder("PEK_T3")));
     withoutRoomNames();
     frame();
     const Box shop = roomBox("SPACE_FACE_F2", "免税店");
-    const cg::Point p = pixelOf(shop.cx(), shop.cy());
-    EXPECT_EQ(at(int(p.x), int(p.y)), kDutyFree);
+    EXPECT_EQ(atLocal(shop.cx(), shop.cy()), kDutyFree);
     view->sMapChangeFloor(0, 0);
     frame();
     EXPECT_EQ(view->sMapGetCurFloorNum(0), 0);
-    EXPECT_EQ(at(int(p.x), int(p.y)), kService);  // 到达出口A lies under it on F1
+    EXPECT_EQ(atLocal(shop.cx(), shop.cy()), kService);  // 到达出口A lies under it on F1
     view->sMapChangeFloor(0, 1);
     frame();
-    EXPECT_EQ(at(int(p.x), int(p.y)), kDutyFree);
+    EXPECT_EQ(atLocal(shop.cx(), shop.cy()), kDutyFree);
+}
+
+// The home view shows the whole terminal, and a floor change frames that
+// floor's plan: its box inside the view, filling its width or its height
+// less the margin, whatever the heading; the zoom-out stops where the
+// terminal still spans a good part of the view.
+TEST_F(MapViewTest, HomeAndFloorsFrameTheirPlans) {
+    // The fraction of the view's width and of its height the box spans, or
+    // nothing when a corner falls outside the view.
+    auto spans = [&](const indoor::Envelope& e) -> std::optional<std::pair<double, double>> {
+        Box drawn{1e30, -1e30, 1e30, -1e30};
+        for (double x : {e.minX, e.maxX})
+            for (double y : {e.minY, e.maxY}) {
+                const cg::Point p = pixelOf(x, y);
+                drawn = {std::min(drawn.minX, p.x), std::max(drawn.maxX, p.x), std::min(drawn.minY, p.y),
+                         std::max(drawn.maxY, p.y)};
+            }
+        if (drawn.minX < 0 || drawn.minY < 0 || drawn.maxX > 640 || drawn.maxY > 1008) return std::nullopt;
+        return std::pair{(drawn.maxX - drawn.minX) / 640, (drawn.maxY - drawn.minY) / 1008};
+    };
+    auto frames = [&](const indoor::Envelope& e) {
+        const auto s = spans(e);
+        return s && std::max(s->first, s->second) > 0.88;
+    };
+    for (const char* folder : {"PEK_T3", "CAN_T1", "XIY_T3", "HGH_T3", "CSX_T2", "KMG_T1"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(open(terminalFolder(folder)));
+        auto* map = indoor::appCurrentMap();
+        EXPECT_TRUE(frames(map->homeEnvelope));
+        auto& floors = map->layerGroups->items[0]->subgroups->items;
+        for (double heading : {0.0, 0.5}) {
+            view->sMapSetRotateAngle(heading);
+            for (long f : {0L, long(floors.size()) - 1, 1L}) {
+                SCOPED_TRACE("floor " + std::to_string(f) + " heading " + std::to_string(heading));
+                view->sMapChangeFloor(0, f);
+                EXPECT_TRUE(frames(floors[std::size_t(f)]->envelope));
+                EXPECT_NEAR(view->sMapGetRotateAngle(), heading, 1e-4);
+            }
+            view->sMapSetRotateAngle(-heading);
+        }
+        view->sMapGoHome();
+        EXPECT_TRUE(frames(map->homeEnvelope));
+        const double home = view->sMapGetZoomDistance();
+        for (int i = 0; i < 5; ++i) view->sMapZoomOut();
+        ui::testing::pinch(*view, 160, 40);
+        EXPECT_NEAR(view->sMapGetZoomDistance(), indoor::Map::kZoomOutReach * home, 1);
+        const auto far = spans(map->homeEnvelope);
+        ASSERT_TRUE(far);
+        EXPECT_GT(std::max(far->first, far->second), 0.29);
+    }
 }
 
 }  // namespace indoor_test
@@ -494,7 +558,7 @@ TEST_F(MapViewTest, ZoomStepsAndLimits) {
     view->sMapZoomIn();
     EXPECT_EQ(view->sMapGetZoomDistance(), close);
     for (int i = 0; i < 30; ++i) view->sMapZoomOut();
-    EXPECT_LT(view->sMapGetZoomDistance(), 2 * SWMapView::kMaxZoomDistance);
+    EXPECT_NEAR(view->sMapGetZoomDistance(), indoor::Map::kZoomOutReach * home, 1);
 }
 
 // A drag moves the map under the finger; with animation it glides on (0.01 s
