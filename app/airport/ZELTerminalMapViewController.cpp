@@ -1,5 +1,6 @@
 #include "app/airport/ZELTerminalMapViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -106,6 +107,7 @@ void ZELTerminalMapViewController::viewDidLoad() {
     if (featureCode_) {
         const auto parts = ns::componentsSeparatedByString(*featureCode_, "_C%");
         if (parts.size() == 2) broadingGatesArray_ = ns::componentsSeparatedByString(parts[1], " ");
+        gateToShow_ = true;
     }
     if (theAirportCode_ && theTerminal_) {
         setTitleFromAirport();
@@ -130,6 +132,8 @@ void ZELTerminalMapViewController::reclaimMapView() {
     view()->insertSubviewAtIndex(mapView_, 0);
     if (mapView_->sMapGetDataFullPath() != terminalFolder()) needUpateMapData_ = true;
     drawMapView();
+    // The facilities it showed, in place of the gates as before.
+    if (const auto kind = facilityKind_) addMarkWithKey(kind->first, kind->second);
 }
 
 std::string ZELTerminalMapViewController::terminalFolder() const {
@@ -244,6 +248,12 @@ void ZELTerminalMapViewController::drawMapView() {
         names.push_back(mapView_->sMapGetFloorName(building, f));
         if (names.back() == *theFloor_) mapView_->sMapChangeFloor(building, f);
     }
+    // Marks stand where the camera of now puts their points: made after the
+    // floor change has framed its floor.
+    if (gateToShow_ && !gatePoints_.empty()) bringIntoView(gatePoints_.front());
+    gateToShow_ = false;
+    gateMarks_.clear();
+    for (const auto& p : gatePoints_) gateMarks_.push_back(markAt(p, p["name"].stringValue()));
     for (const auto& mark : gateMarks_) mapView_->sMapAddMark(*mark);
     if (!floors_) {
         floors_ = names;
@@ -264,7 +274,7 @@ std::shared_ptr<SWMark> ZELTerminalMapViewController::markAt(const ns::Value& po
 }
 
 void ZELTerminalMapViewController::setTheBroadingGateFloor() {
-    gateMarks_.clear();
+    gatePoints_.clear();
     auto building = mapView_ ? mapView_->sMapGetCurBuilding() : nullptr;
     if (!building || !broadingGatesArray_) return;
     for (const auto& gate : *broadingGatesArray_) {
@@ -274,23 +284,34 @@ void ZELTerminalMapViewController::setTheBroadingGateFloor() {
                 const std::string name = p["name"].stringValue();
                 if (ns::uppercaseString(ns::substringFromIndex(name, 3)) != gate) return true;
                 theFloor_ = floor;
-                gateMarks_.push_back(markAt(p, name));
+                gatePoints_.push_back(p);
                 return false;
             });
         } else {
             eachPoint(searchAll(*building, "远机位", kGateType), [&](const std::string& floor, const ns::Value& p) {
                 theFloor_ = floor;
-                gateMarks_.push_back(markAt(p, p["name"].stringValue()));
+                gatePoints_.push_back(p);
                 return true;
             });
         }
     }
 }
 
+void ZELTerminalMapViewController::bringIntoView(const ns::Value& point) {
+    const cg::Point at = sMapProjection::TransformLonlatToScreen(point["x"].doubleValue(), point["y"].doubleValue());
+    // Where a mark's pin (above its point) and its name (to the right) fit
+    // inside the view, clear of the corner buttons, the compass and the logo.
+    const double w = mapView_->frame().size.width * mapView_->m_currScale,
+                 h = mapView_->frame().size.height * mapView_->m_currScale;
+    const cg::Point to{std::clamp(at.x, 0.15 * w, 0.5 * w), std::clamp(at.y, 0.2 * h, 0.85 * h)};
+    if (to.x != at.x || to.y != at.y) mapView_->sMapMove(at.x, at.y, to.x, to.y);
+}
+
 void ZELTerminalMapViewController::addMarkWithKey(const std::string& name, const std::string& code) {
     auto building = mapView_ ? mapView_->sMapGetCurBuilding() : nullptr;
     auto floor = building ? building->GetCurFloor() : nullptr;
     if (!floor) return;
+    facilityKind_ = std::pair{name, code};
     auto result = searchAll(*floor, name, code);
     mapView_->sMapClearOverlayer();
     eachPoint(result, [&](const std::string&, const ns::Value& p) {
@@ -366,7 +387,8 @@ void ZELTerminalMapViewController::selectTerminalNamed(const std::string& termin
     setTitleFromAirport();
     floors_.reset();
     broadingGatesArray_.reset();
-    gateMarks_.clear();
+    gatePoints_.clear();
+    facilityKind_.reset();
     theFloor_.reset();
     needUpateMapData_ = true;
     drawMapView();
@@ -381,14 +403,17 @@ void ZELTerminalMapViewController::selectFloor(ui::Button& sender) {
         floorButton_->fold();
     }
     broadingGatesArray_.reset();
-    gateMarks_.clear();
+    gatePoints_.clear();
+    facilityKind_.reset();
     drawMapView();
 }
 
 // The floor button names the floor shown, however it came to be shown.
 void ZELTerminalMapViewController::SWMapViewDidChangeFloor(SWMapView& view, long building, long floor) {
     if (&view != mapView_.get()) return;
-    theFloor_ = view.sMapGetFloorName(building, floor);
+    const std::string name = view.sMapGetFloorName(building, floor);
+    if (name != theFloor_) facilityKind_.reset();
+    theFloor_ = name;
     if (floorButton_) floorButton_->setTitle(*theFloor_);
 }
 

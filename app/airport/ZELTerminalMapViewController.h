@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/airport/HotPointKindSelectedDelegate.h"
@@ -88,11 +89,19 @@ private:
     void buildFloorButton();
     void fillTerminalButton();
     std::shared_ptr<SWMark> markAt(const ns::Value& point, const std::string& text) const;
+    // Moves the map, when needed, so that a mark on the point shows whole.
+    void bringIntoView(const ns::Value& point);
 
     std::optional<std::string> mapCode_, featureCode_, theAirportCode_, theTerminal_, theFloor_;
     std::optional<std::vector<std::string>> broadingGatesArray_, floors_;
     std::vector<std::string> sheetTerminals_;
+    // The gates' points the search found, and their marks as last made.
+    std::vector<ns::Value> gatePoints_;
     std::vector<std::shared_ptr<SWMark>> gateMarks_;
+    // The first draw of the gates brings the first one into view.
+    bool gateToShow_ = false;
+    // The kind of facility marked on the shown floor (name, type code).
+    std::optional<std::pair<std::string, std::string>> facilityKind_;
     bool needUpateMapData_ = false;
     bool noMapShown_ = false;
     // The map data was unpacked again after a terminal would not load.

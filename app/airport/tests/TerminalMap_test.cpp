@@ -18,6 +18,7 @@
 #include "mapindoorsdk/engine/LayerOverObject.h"
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Objects.h"
+#include "mapindoorsdk/engine/PointCollection.h"
 #include "ns/UserDefaults.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -175,9 +176,35 @@ TEST_F(TerminalMapTest, MarksLandOnTheirFacilitiesAtEveryTilt) {
     }
 }
 
+// A gate map shows its gate's mark whole, wherever the gate lies in its
+// terminal: pin and name inside the view.
+TEST_F(TerminalMapTest, TheGateShowsWhole) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CAN T1", "A108"}, {"PEK T3", "C19"}, {"SHA T2", "B12"}, {"HGH T3", "305"},
+        {"XIY T3", "110"},  {"CSX T2", "B20"}, {"KMG T1", "16"},  {"PEK T1", "B12"},
+    };
+    for (const auto& [terminal, gate] : cases) {
+        SCOPED_TRACE(gate);
+        auto map = open(ns::Value::dictionary(
+            {{"mapCode", terminal}, {"featureCode", std::string(terminal) + "_C%" + gate}}));
+        ASSERT_EQ(marks(), 1);
+        auto* collection = static_cast<indoor::PointCollection*>(indoor::appCurrentMap()->overlay->collection.get());
+        const auto& cam = *indoor::appCurrentMap()->camera;
+        indoor::Envelope drawn;
+        ASSERT_TRUE(cam.screenBox(&(*collection->positions)[0], collection->positions->size(), drawn));
+        EXPECT_GE(drawn.minX, 0);
+        EXPECT_GE(drawn.minY, 0);
+        EXPECT_LE(drawn.maxX, cam.width);
+        EXPECT_LE(drawn.maxY, cam.height);
+        nav->popViewControllerAnimated(false);
+        ui::testing::advance(0.1);
+    }
+}
+
 // The 机场地图 tab lends the one map view to a second map screen and gets it
-// back, with its terminal and floor, when that screen closes; in the tab the
-// compass and logo stand above the tab bar, elsewhere in the corner.
+// back, with its terminal, floor and facility marks, when that screen
+// closes; in the tab the compass and logo stand above the tab bar,
+// elsewhere in the corner.
 TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
     ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("SHA"), "historyAirport");
     auto tabs = AirPortTabController::create();
@@ -192,6 +219,15 @@ TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
     auto compassFoot = [] { return indoor::appCurrentMap()->compass->marginY; };
     const double scale = tab->mapView()->m_currScale;
     EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
+    auto markedAt = [] {
+        std::vector<std::pair<double, double>> out;
+        for (const auto* item : indoor::appCurrentMap()->overlay->collection->items)
+            out.emplace_back(item->position.x, item->position.y);
+        return out;
+    };
+    ASSERT_EQ(tab->selectedHotPoints("卫生间", "100310"), true);
+    const auto toilets = markedAt();
+    ASSERT_GT(toilets.size(), 1u);
 
     struct Case {
         const char* what;
@@ -222,6 +258,12 @@ TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
         EXPECT_EQ(view->sMapGetFloorName(0, view->sMapGetCurFloorNum(0)), tab->theFloor());
         EXPECT_EQ(tab->floorButton()->title(), tab->theFloor());
         EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
+        const auto back = markedAt();
+        ASSERT_EQ(back.size(), toilets.size());
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_NEAR(back[i].first, toilets[i].first, 2) << i;
+            EXPECT_NEAR(back[i].second, toilets[i].second, 2) << i;
+        }
     }
 }
 
