@@ -470,8 +470,12 @@ void appChangeFloor(int b, int f) {
         c->frameBounds(e.minX, e.minY, e.maxX, e.maxY, c->getRotation());
         g().map->viewRecompute(1);
     }
-    for (int i = 0; i < appGetFloorCount(b); ++i) floorOf(b, i)->SetVisible(i == f);
+    for (int i = 0; i < appGetFloorCount(b); ++i)
+        if (i != f) floorOf(b, i)->SetVisible(false);
+    // The rest follows the new view before the floor shows, which brings
+    // its own layers up to date with it.
     if (framed) appRefresh(1);
+    floorOf(b, f)->SetVisible(true);
     appSetRouteFloor(f, true);
     if (auto told = g().floorChanged) told(b, f);
 }
