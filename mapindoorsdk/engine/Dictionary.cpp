@@ -177,9 +177,11 @@ std::vector<Dictionary::Entry> Dictionary::layoutText(const std::string& utf8) {
         const std::u32string name(1, c);
         int index = find(entries_, name);
         if (index < 0) {
-            const int width = c < 129 ? int(std::ceil(appMeasureText(c))) + 2 : fontSize_;
+            const float advance = appMeasureText(c);
+            const int width = c < 129 ? int(std::ceil(advance)) + 2 : fontSize_;
             appMakeTextImage(c, width, fontSize_);
             index = find(entries_, name);
+            if (index >= 0) entries_[std::size_t(index)].advance = std::min<double>(advance, width);
         }
         if (index >= 0) out.push_back(entries_[std::size_t(index)]);
     }

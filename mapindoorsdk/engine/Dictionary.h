@@ -23,6 +23,10 @@ public:
         double left = 0, right = 0, top = 0, bottom = 0;
         std::u32string name;
         int valid = 0;  // 1 found, 3 line break, 0 not found
+        // How far a character moves the next one on, in atlas pixels (the
+        // measure callback's advance; its cell is wider, for the outline);
+        // 0 for images.
+        double advance = 0;
     };
 
     // Made on first use; release() destroys it.

@@ -102,7 +102,8 @@ PointCollection::PointCollection(Map* m)
       textIndices(std::make_unique<UIntArray>()),
       iconIndices(std::make_unique<UIntArray>()),
       quadWidths(std::make_unique<FloatArray>()),
-      quadHeights(std::make_unique<FloatArray>()) {}
+      quadHeights(std::make_unique<FloatArray>()),
+      quadAdvances(std::make_unique<FloatArray>()) {}
 
 PointCollection::~PointCollection() { clearAllRegistries(); }
 
@@ -130,7 +131,7 @@ std::size_t PointCollection::startOf(int index) const {
 }
 
 void PointCollection::appendQuad(const Dictionary::Entry& cell, bool large, const Vec4f& colour, float width,
-                                 float height, UIntArray& indices) {
+                                 float height, float advance, UIntArray& indices) {
     const float scale = large ? float(Dictionary::kGrid) : float(Dictionary::kAtlasSize);
     const float sel = large ? kLarge : kSmall;
     const float l = float(cell.left) / scale, r = float(cell.right) / scale;
@@ -144,6 +145,7 @@ void PointCollection::appendQuad(const Dictionary::Entry& cell, bool large, cons
     for (std::uint32_t k : {n - 4, n - 3, n - 1, n - 4, n - 2, n - 1}) indices.append(k);
     quadWidths->append(width);
     quadHeights->append(height);
+    quadAdvances->append(advance);
 }
 
 void PointCollection::add(Object* object) {
@@ -158,10 +160,11 @@ void PointCollection::add(Object* object) {
         const bool large = item.kind == 1 || item.kind == 3;
         const auto cell = large ? atlas->findLargeImage(item.imageName) : atlas->findIcon(item.imageName);
         found = cell.valid == 1;
-        if (found) appendQuad(cell, large, colour, item.width, item.height, *iconIndices);
+        if (found) appendQuad(cell, large, colour, item.width, item.height, item.width, *iconIndices);
         if (found && item.kind == 3 && !item.text.empty()) {
             const auto glyphs = atlas->layoutText(item.text);
-            if (!glyphs.empty()) appendQuad(glyphs[0], false, colour, item.width, item.height, *iconIndices);
+            if (!glyphs.empty())
+                appendQuad(glyphs[0], false, colour, item.width, item.height, item.width, *iconIndices);
         }
     }
     const std::size_t firstText = positions->size();
@@ -174,7 +177,8 @@ void PointCollection::add(Object* object) {
             if (n > 0 && int(k) == n) continue;  // the break moves to line 1
             const auto& g = glyphs[k];
             if (g.valid != 1) continue;
-            appendQuad(g, false, colour, float(g.right - g.left), float(g.bottom - g.top), *textIndices);
+            appendQuad(g, false, colour, float(g.right - g.left), float(g.bottom - g.top), float(g.advance),
+                       *textIndices);
         }
     }
     (void)first;
@@ -224,7 +228,7 @@ void PointCollection::relayText(int index, ImageLabel& item) {
     const Vec4f colour{item.color.x, item.color.y, item.color.z, item.visible ? 1.0f : 0.0f};
     std::vector<Vec3f> pos, tex;
     std::vector<Vec4f> col;
-    std::vector<float> widths, heights;
+    std::vector<float> widths, heights, advances;
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
         if ((n > 0 && int(k) == n) || glyphs[k].valid != 1) continue;
         const auto& g = glyphs[k];
@@ -237,6 +241,7 @@ void PointCollection::relayText(int index, ImageLabel& item) {
         }
         widths.push_back(float(g.right - g.left));
         heights.push_back(float(g.bottom - g.top));
+        advances.push_back(float(g.advance));
     }
     // The item's range grows or shrinks in place; later items move with it.
     positions->replace(firstText, end, pos.data(), pos.size());
@@ -244,6 +249,7 @@ void PointCollection::relayText(int index, ImageLabel& item) {
     colors->replace(firstText, end, col.data(), col.size());
     quadWidths->replace(firstText / 4, end / 4, widths.data(), widths.size());
     quadHeights->replace(firstText / 4, end / 4, heights.data(), heights.size());
+    quadAdvances->replace(firstText / 4, end / 4, advances.data(), advances.size());
     const int delta = int(pos.size()) - int(end - firstText);
     for (std::size_t j = std::size_t(index); j < vertexEnds->size(); ++j) (*vertexEnds)[j] += delta;
     // Index lists follow the vertex numbers.
@@ -342,19 +348,28 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
 
     const float tTop = twoLines ? 1.0f : 0.5f, tBottom = twoLines ? 0.0f : 0.5f;
     const bool centred = item.halign == 2 && item.valign == 2;
-    // A character keeps its cell's proportions at the label's line height,
-    // and the next one follows at its right edge.
-    auto charWidth = [&](std::size_t k) {
+    // A character is drawn in its cell's proportions at the label's line
+    // height, and the next one follows by the character's own advance at
+    // that height (its cell is wider, for the outline).
+    auto cellWidth = [&](std::size_t k) {
         const float cw = (*quadWidths)[firstQuad + icons + k], ch = (*quadHeights)[firstQuad + icons + k];
         const float w = cw > 0 && ch > 0 ? lh * cw / ch : lh;
         return centred ? std::min(w, lh) : w;
     };
+    auto advance = [&](std::size_t k) {
+        const float a = (*quadAdvances)[firstQuad + icons + k], ch = (*quadHeights)[firstQuad + icons + k];
+        return a > 0 && ch > 0 ? std::min(lh * a / ch, cellWidth(k)) : cellWidth(k);
+    };
+    // From the first character's left edge to the last one's right edge.
+    auto extent = [&](std::size_t from, std::size_t count) {
+        float w = 0;
+        for (std::size_t c = 0; c + 1 < count; ++c) w += advance(from + c);
+        return count ? w + cellWidth(from + count - 1) : 0.0f;
+    };
     float widest = 0;
     for (std::size_t line = 0, k = 0; line < (twoLines ? 2u : 1u); ++line) {
         const std::size_t count = line == 0 ? lineOneChars : chars - lineOneChars;
-        float lineWidth = 0, total = 0;
-        for (std::size_t c = 0; c < count; ++c) lineWidth += charWidth(k + c);
-        for (std::size_t c = 0; c < chars; ++c) total += charWidth(c);
+        const float lineWidth = extent(k, count), total = extent(0, chars);
         widest = std::max(widest, lineWidth);
         // Each line starts by the alignment rule with its own width.
         float x = item.halign == 2   ? I / 2 - lineWidth / 2
@@ -377,9 +392,8 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
             bottom = I * (tTop + l);
         }
         for (std::size_t c = 0; c < count; ++c, ++k) {
-            const float w = charWidth(k);
-            put(firstQuad + icons + k, x, x + w, bottom, top, P);
-            x += w;
+            put(firstQuad + icons + k, x, x + cellWidth(k), bottom, top, P);
+            x += advance(k);
         }
     }
 
@@ -587,6 +601,7 @@ void PointCollection::clear() {
     iconIndices->clear();
     quadWidths->clear();
     quadHeights->clear();
+    quadAdvances->clear();
 }
 
 void PointCollection::drawPass(const UIntArray& indices, bool bindLarge) {

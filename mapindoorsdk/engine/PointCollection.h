@@ -74,6 +74,8 @@ public:
     // 32-bit, so a collection may pass 65,536 vertices.
     std::unique_ptr<UIntArray> textIndices, iconIndices;
     std::unique_ptr<FloatArray> quadWidths, quadHeights;
+    // Per quad, how far a character moves the next one on, in pixels.
+    std::unique_ptr<FloatArray> quadAdvances;
     bool enabled = true;
     unsigned atlasTexture = 0, largeTexture = 0;
 
@@ -85,7 +87,7 @@ private:
     Axes axes(const ImageLabel& item, bool rebuild) const;
     // Appends one quad (four vertices, six indices) with its texture cell.
     void appendQuad(const Dictionary::Entry& cell, bool large, const Vec4f& colour, float width, float height,
-                    UIntArray& indices);
+                    float advance, UIntArray& indices);
     // The item's character quads laid out again from its text (more or fewer).
     void relayText(int index, ImageLabel& item);
     void placeItem(int index, ImageLabel& item);

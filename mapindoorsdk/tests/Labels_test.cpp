@@ -124,12 +124,13 @@ TEST_F(LabelsTest, IconsStandOnTheirAnchorAndTextsFollowTheirAlignment) {
 }
 
 // A name beside its icon, in a smaller font than the atlas's: each
-// character keeps its cell's proportions at the name's line height (a
-// Latin cell 20 x 30, a Chinese one 30 x 30) and the next starts where it
-// ends.
+// character is drawn in its cell's proportions at the name's line height
+// (a Latin cell 20 x 30, a Chinese one 30 x 30), and the next follows by
+// the character's own advance (18 and 25 atlas pixels) at that height.
 TEST_F(LabelsTest, CharactersAdvanceByTheirOwnWidth) {
+    indoor::appSetTextSizeCallback([](char32_t c) { return c < 129 ? 18.0f : 25.0f; });
     indoor::PointCollection c(&map);
-    auto* name = label(1, 0, 0, "AB登", 0, 2);
+    auto* name = label(1, 0, 0, "AB登口", 0, 2);
     name->imageName = "pin20";
     name->size = name->width = name->height = 20;
     name->fontSize = 22;
@@ -137,13 +138,14 @@ TEST_F(LabelsTest, CharactersAdvanceByTheirOwnWidth) {
     c.rebuildItem(0);
     const auto& p = *c.positions;
     const std::size_t first = 4;  // after the icon
-    const float expected[] = {22.0f * 20 / 30, 22.0f * 20 / 30, 22};
-    for (std::size_t k = 0; k < 3; ++k) {
+    const float width[] = {22.0f * 20 / 30, 22.0f * 20 / 30, 22, 22}, advance[] = {22.0f * 18 / 30, 22.0f * 18 / 30,
+                                                                                     22.0f * 25 / 30};
+    for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const std::size_t v = first + 4 * k;
-        EXPECT_NEAR((p[v + 1].x - p[v].x) / res(), expected[k], 1e-3);
+        EXPECT_NEAR((p[v + 1].x - p[v].x) / res(), width[k], 1e-3);
         EXPECT_NEAR((p[v].y - p[v + 2].y) / res(), 22, 1e-3);
-        if (k > 0) EXPECT_NEAR(p[v].x, p[v - 4 + 1].x, 1e-4);
+        if (k > 0) EXPECT_NEAR((p[v].x - p[v - 4].x) / res(), advance[k - 1], 1e-3);
     }
 }
 
