@@ -133,7 +133,7 @@ Vec2f Camera::screenToOffset(int x, int y) const {
     return {float(a.e.x + k * d.x), float(a.e.y + k * d.y)};
 }
 
-void Camera::pixelOf(const Axes& a, double dx, double dy, double dz, int width, int height, double* x, double* y) {
+void Camera::pixelOf(const Axes& a, double dx, double dy, double dz, double* x, double* y) const {
     const D3 r{dx - a.e.x, dy - a.e.y, dz - a.e.z};
     const double depth = r.x * a.f.x + r.y * a.f.y + r.z * a.f.z;
     const double rx = r.x * a.s.x + r.y * a.s.y + r.z * a.s.z, ry = r.x * a.u.x + r.y * a.u.y + r.z * a.u.z;
@@ -157,7 +157,7 @@ void Camera::offsetToScreen(double dx, double dy, int* x, int* y) const {
         return;
     }
     double px = 0, py = 0;
-    pixelOf(a, dx, dy, a.ground, width, height, &px, &py);
+    pixelOf(a, dx, dy, a.ground, &px, &py);
     *x = int(std::floor(px + 0.5));
     *y = int(std::floor(py + 0.5));
 }
@@ -168,7 +168,7 @@ bool Camera::screenBox(const Vec3f* points, std::size_t count, Envelope& box) co
     for (std::size_t k = 0; k < count; ++k) {
         double x = 0, y = 0;
         pixelOf(a, double(points[k].x) - center->x, double(points[k].y) - center->y, double(points[k].z) - center->z,
-                width, height, &x, &y);
+                &x, &y);
         if (k == 0) box = {x, x, y, y, 0, 0};
         box.minX = std::min(box.minX, x);
         box.maxX = std::max(box.maxX, x);

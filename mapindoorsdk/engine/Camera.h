@@ -81,7 +81,7 @@ private:
     };
     bool frameAxes(Axes& a) const;
     // The pixel of an offset from the centre, in the frame's axes.
-    static void pixelOf(const Axes& a, double dx, double dy, double dz, int width, int height, double* x, double* y);
+    void pixelOf(const Axes& a, double dx, double dy, double dz, double* x, double* y) const;
     void rebuildView();
     void rebuildProjection();
 };

@@ -461,8 +461,7 @@ bool PointCollection::isFree(std::uint32_t id, const Envelope& box, Others other
     return true;
 }
 
-void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::size_t firstText,
-                                      std::size_t end) {
+void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::size_t firstText, std::size_t end) {
     auto& entry = currentRegistry()[RegistryKey{this, item.id}];
     entry.priority = priority;
     entry.centred = false;

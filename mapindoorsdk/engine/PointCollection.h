@@ -74,7 +74,7 @@ public:
     // 32-bit, so a collection may pass 65,536 vertices.
     std::unique_ptr<UIntArray> textIndices, iconIndices;
     std::unique_ptr<FloatArray> quadWidths, quadHeights;
-    // Per quad, how far a character moves the next one on, in pixels.
+    // Per quad, how far a character moves the next one on, in atlas pixels.
     std::unique_ptr<FloatArray> quadAdvances;
     bool enabled = true;
     unsigned atlasTexture = 0, largeTexture = 0;

@@ -138,14 +138,16 @@ TEST_F(LabelsTest, CharactersAdvanceByTheirOwnWidth) {
     c.rebuildItem(0);
     const auto& p = *c.positions;
     const std::size_t first = 4;  // after the icon
-    const float width[] = {22.0f * 20 / 30, 22.0f * 20 / 30, 22, 22}, advance[] = {22.0f * 18 / 30, 22.0f * 18 / 30,
-                                                                                     22.0f * 25 / 30};
+    const float width[] = {22.0f * 20 / 30, 22.0f * 20 / 30, 22, 22};
+    const float advance[] = {22.0f * 18 / 30, 22.0f * 18 / 30, 22.0f * 25 / 30};
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const std::size_t v = first + 4 * k;
         EXPECT_NEAR((p[v + 1].x - p[v].x) / res(), width[k], 1e-3);
         EXPECT_NEAR((p[v].y - p[v + 2].y) / res(), 22, 1e-3);
-        if (k > 0) EXPECT_NEAR((p[v].x - p[v - 4].x) / res(), advance[k - 1], 1e-3);
+        if (k > 0) {
+            EXPECT_NEAR((p[v].x - p[v - 4].x) / res(), advance[k - 1], 1e-3);
+        }
     }
 }
 

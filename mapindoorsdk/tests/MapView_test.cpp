@@ -204,7 +204,8 @@ cg::Point drawnAt(const indoor::Vec3f& p) {
     const auto& cam = *indoor::appCurrentMap()->camera;
     const float v[4] = {p.x - cam.center->x, p.y - cam.center->y, p.z - cam.center->z, 1};
     float e[4], c[4];
-    for (int r = 0; r < 4; ++r) e[r] = cam.view->at(r, 0) * v[0] + cam.view->at(r, 1) * v[1] + cam.view->at(r, 2) * v[2] + cam.view->at(r, 3);
+    for (int r = 0; r < 4; ++r)
+        e[r] = cam.view->at(r, 0) * v[0] + cam.view->at(r, 1) * v[1] + cam.view->at(r, 2) * v[2] + cam.view->at(r, 3);
     for (int r = 0; r < 4; ++r)
         c[r] = cam.projection->at(r, 0) * e[0] + cam.projection->at(r, 1) * e[1] + cam.projection->at(r, 2) * e[2] +
                cam.projection->at(r, 3) * e[3];
@@ -212,7 +213,7 @@ cg::Point drawnAt(const indoor::Vec3f& p) {
 }
 
 // The pixel boxes of every name drawn on the shown floor, the marks'
-// included, and of the icons beside names; each with its item.
+// included, and of the icons of named points; each with its item.
 struct Drawn {
     std::string what;
     Box box;
@@ -263,7 +264,8 @@ std::string overlapping() {
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = i + 1; j < names.size(); ++j) {
             const Box &a = names[i].box, &b = names[j].box;
-            if (names[i].item == names[j].item || names[i].what.starts_with("icon") && names[j].what.starts_with("icon"))
+            if (names[i].item == names[j].item ||
+                (names[i].what.starts_with("icon") && names[j].what.starts_with("icon")))
                 continue;
             if (a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY)
                 return names[i].what + " / " + names[j].what;

@@ -8,13 +8,13 @@
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/airport/AirPortTabController.h"
 #include "app/airport/TerminalMapExpandButton.h"
-#include "mapindoorsdk/engine/CompassOverlay.h"
 #include "app/airport/ZELTerminalMapViewController.h"
 #include "app/storage/LocalDataManager.h"
 #include "mapindoorsdk/api/SWBuilding.h"
 #include "mapindoorsdk/api/SWFloor.h"
 #include "mapindoorsdk/api/SWGeometry.h"
 #include "mapindoorsdk/engine/Commands.h"
+#include "mapindoorsdk/engine/CompassOverlay.h"
 #include "mapindoorsdk/engine/LayerOverObject.h"
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Objects.h"
@@ -185,8 +185,8 @@ TEST_F(TerminalMapTest, TheGateShowsWhole) {
     };
     for (const auto& [terminal, gate] : cases) {
         SCOPED_TRACE(gate);
-        auto map = open(ns::Value::dictionary(
-            {{"mapCode", terminal}, {"featureCode", std::string(terminal) + "_C%" + gate}}));
+        auto map =
+            open(ns::Value::dictionary({{"mapCode", terminal}, {"featureCode", std::string(terminal) + "_C%" + gate}}));
         ASSERT_EQ(marks(), 1);
         auto* collection = static_cast<indoor::PointCollection*>(indoor::appCurrentMap()->overlay->collection.get());
         const auto& cam = *indoor::appCurrentMap()->camera;
