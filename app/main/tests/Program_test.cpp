@@ -389,18 +389,20 @@ TEST_F(ProgramWalk, DiagnosticLinesShowOnlyWhenAskedFor) {
 }
 
 // A walk that names no pictures gets one of each screen, named by its title
-// or, without one, by what the screen is.
+// or, without one, by what the screen is; an alert by the screen it stands over.
 TEST_F(ProgramWalk, AutomaticPicturesAreNamedByWhatTheScreenIs) {
     std::string out;
-    ASSERT_EQ(
-        walk("wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\nwait 2\n", &out),
-        0)
+    ASSERT_EQ(walk("wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\nwait 2\n"
+                   "tap 航班动态\nwait 1\ntap 航班查询\nwait-text 请输入航班号\nwait 1\n",
+                   &out),
+              0)
         << out;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(ns::testing::testHome() + "/shots"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"zelvane-01-guide.png", "zelvane-02-当前行程.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"zelvane-01-guide.png", "zelvane-02-当前行程.png",
+                                               "zelvane-03-航班动态.png", "zelvane-04-航班动态.png"}));
 }
 
 // Without its back end the screens say nothing; the log names the server

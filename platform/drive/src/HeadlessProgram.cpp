@@ -33,6 +33,18 @@ ui::ViewControllerPtr frontmost(ui::ViewControllerPtr vc) {
     return vc;
 }
 
+// The key window's screen; under a window of its own without one (an alert,
+// a sheet), the screen it stands over.
+ui::ViewControllerPtr frontScreen(const ui::Application& app) {
+    if (auto window = app.keyWindow())
+        if (auto top = frontmost(ui::rootViewController(*window))) return top;
+    const auto windows = app.windows();
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+        if (!(*w)->isHidden())
+            if (auto top = frontmost(ui::rootViewController(**w))) return top;
+    return nullptr;
+}
+
 // What a person calls the screen: its title, else the program's name for
 // it, else its class ("/" left out).
 std::string pictureName(const ui::ViewControllerPtr& top, const HeadlessProgram::ScreenName& screenName) {
@@ -123,8 +135,7 @@ std::string HeadlessProgram::screenKey() const {
         if (w->isHidden()) continue;
         key += std::to_string(reinterpret_cast<std::uintptr_t>(w.get())) + ";";
     }
-    auto window = app->keyWindow();
-    auto top = window ? headless_program_detail::frontmost(ui::rootViewController(*window)) : nullptr;
+    auto top = headless_program_detail::frontScreen(*app);
     if (top) {
         key += std::to_string(reinterpret_cast<std::uintptr_t>(top.get())) + ":" +
                std::to_string(top->isViewLoaded() ? top->view()->subviews().size() : 0);
@@ -150,8 +161,7 @@ void HeadlessProgram::checkSettled() {
     }
     if (lastKey_ == shotKey_) return;
     shotKey_ = lastKey_;
-    auto window = app->keyWindow();
-    auto top = window ? headless_program_detail::frontmost(ui::rootViewController(*window)) : nullptr;
+    auto top = headless_program_detail::frontScreen(*app);
     char number[12];
     std::snprintf(number, sizeof number, "%02d", ++shots_);
     const std::string path = *shotsDir_ + "/" + programName_ + "-" + number + "-" +
