@@ -182,7 +182,8 @@ TEST_F(CheckinRoadTest, ACheckInASeatChangeAndACancellationShowOnEveryLaterScree
     EXPECT_FALSE(info->boardingPassImage());
     // Nothing of the pass is kept: neither its record nor its code, in the folder or its index.
     EXPECT_FALSE(ns::UserDefaults::standardUserDefaults()->objectForKey("BoardingPass_HU7601").exists());
-    for (const auto& name : QRImageManager::create()->fileNameArray()) EXPECT_EQ(name.find("_HU7601_"), std::string::npos) << name;
+    const auto codes = QRImageManager::create();
+    for (const auto& name : codes->fileNameArray()) EXPECT_EQ(name.find("_HU7601_"), std::string::npos) << name;
     EXPECT_FALSE(info->changeSeatButton() && info->changeSeatButton()->isEnabled());
     settle();
     EXPECT_EQ(alertTitle(), "获取座位信息失败");
