@@ -270,17 +270,14 @@ int openRecordFile(const std::string& path) {
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
     if (fd >= 0) ::close(fd);
     if (::lstat(path.c_str(), &st) != 0) return -1;  // nothing there, and none can be made
-    const std::string base = path + ".corrupt-" + std::to_string(::time(nullptr));
-    std::string aside = base;
-    for (int n = 2; ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0; ++n) {
-        if (errno != EEXIST || n > 99) {
-            ns::logWarning("crash records: %s is no regular file and could not be moved: %s\n", path.c_str(),
-                           std::strerror(errno));
-            return -1;
-        }
-        aside = base + "-" + std::to_string(n);
+    ns::Error error;
+    const auto aside = ns::FileManager::defaultManager()->setAsideItemAtPath(path, &error);
+    if (!aside) {
+        ns::logWarning("crash records: %s is no regular file and could not be moved: %s\n", path.c_str(),
+                       error.localizedDescription().c_str());
+        return -1;
     }
-    ns::logWarning("crash records: %s is no regular file; moved it to %s\n", path.c_str(), aside.c_str());
+    ns::logWarning("crash records: %s is no regular file; moved it to %s\n", path.c_str(), aside->c_str());
     return ::open(path.c_str(), kFlags | O_EXCL, 0600);
 }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -215,6 +216,24 @@ bool FileManager::copyItemAtPath(std::string_view from, std::string_view to, Err
         return fd::report(error, fd::writeCode(err), dst, err, "Could not copy to");
     }
     return true;
+}
+
+std::optional<std::string> FileManager::setAsideItemAtPath(std::string_view path, Error* error) const {
+    namespace fd = filemanager_detail;
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    const std::string src(path), base = src + ".corrupt-" + stamp;
+    std::string target = base;
+    for (int n = 2; n < 100; ++n) {
+        if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+        if (errno != EEXIST) break;
+        target = base + "-" + std::to_string(n);
+    }
+    fd::report(error, fd::writeCode(errno), target, errno, "Could not move to");
+    return std::nullopt;
 }
 
 bool FileManager::moveItemAtPath(std::string_view from, std::string_view to, Error* error) const {

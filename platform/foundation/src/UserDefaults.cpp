@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ns/Bundle.h"
+#include "ns/FileManager.h"
 #include "ns/Log.h"
 #include "ns/PropertyList.h"
 #include "ns/Sandbox.h"
@@ -131,15 +132,6 @@ std::string standardDomainName() {
     if (id.empty()) id = executableName();
     if (id.empty()) id = "zelvane";
     return plainName(id);
-}
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
 }
 
 // Foundation's reading of a string default as a flag.
@@ -272,19 +264,13 @@ struct UserDefaults::State {
     }
 
     void setAside() {
-        std::string base = path + ".corrupt-" + userdefaults_detail::utcStamp();
-        std::string target = base;
-        for (int n = 2; n < 100; ++n) {
-            if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-                ns::logWarning("UserDefaults: %s is not a readable property list; moved it to %s\n", path.c_str(),
-                             target.c_str());
-                return;
-            }
-            if (errno != EEXIST) break;
-            target = base + "-" + std::to_string(n);
-        }
-        ns::logWarning("UserDefaults: %s is not a readable property list and could not be moved: %s\n",
-                     path.c_str(), std::strerror(errno));
+        Error error;
+        if (const auto target = FileManager::defaultManager()->setAsideItemAtPath(path, &error))
+            ns::logWarning("UserDefaults: %s is not a readable property list; moved it to %s\n", path.c_str(),
+                           target->c_str());
+        else
+            ns::logWarning("UserDefaults: %s is not a readable property list and could not be moved: %s\n",
+                           path.c_str(), error.localizedDescription().c_str());
     }
 
     // Replaces the file with values. m and the file lock are held, and the

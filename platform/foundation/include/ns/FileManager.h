@@ -54,6 +54,11 @@ public:
     std::optional<std::vector<std::string>> contentsOfDirectoryAtPath(std::string_view path,
                                                                       Error* error = nullptr) const;
     std::optional<FileAttributes> attributesOfItemAtPath(std::string_view path, Error* error = nullptr) const;
+    // Moves what stands at path and cannot be used out of the way, so that a
+    // new file can take its place and the old one can still be looked at:
+    // to PATH.corrupt-STAMP (the UTC time; -2, -3, ... when that is taken),
+    // never over another file. The new path, or nullopt.
+    std::optional<std::string> setAsideItemAtPath(std::string_view path, Error* error = nullptr) const;
 
     std::optional<Data> readData(std::string_view path, Error* error = nullptr) const;
     std::optional<std::string> readString(std::string_view path, Error* error = nullptr) const;
