@@ -4,6 +4,7 @@
 #include "ZelCore/Models/BaseObject.h"
 #include "ZelCore/Models/BaseRequest.h"
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ns/Json.h"
 #include "ns/Settings.h"
 
@@ -120,6 +121,46 @@ TEST(BaseResponse, ErrorFromReplyCode) {
         else
             EXPECT_FALSE(text.exists());
     }
+}
+
+// The readers that act on a reply: no code, no data or a malformed code is
+// no success, and the message is the server's only when it refused.
+TEST(ServerReply, SucceedsOnlyWithItsCodeAndItsData) {
+    struct Case {
+        const char* reply;
+        ServerReply::Needs needs;
+        bool succeeded;
+        long code;
+        const char* message;  // with the fallback "失败"
+    };
+    using N = ServerReply::Needs;
+    const Case cases[] = {
+        {R"({"presp":{"perrcode":0,"pdata":{"a":1}}})", N::Data, true, 0, "失败"},
+        {R"({"presp":{"perrcode":0}})", N::CodeOnly, true, 0, "失败"},
+        // A gateway's error, no envelope, no code, no data.
+        {R"({"code":1})", N::Data, false, BaseResponse::kMalformedCode, "失败"},
+        {R"({"code":1})", N::CodeOnly, false, BaseResponse::kMalformedCode, "失败"},
+        {R"({"presp":{"pdata":{"a":1}}})", N::Data, false, BaseResponse::kMalformedCode, "失败"},
+        {R"({"presp":{"perrcode":0,"perrmsg":"成功"}})", N::Data, false, 0, "失败"},
+        {R"({"presp":{"perrcode":0,"pdata":[1]}})", N::Data, false, 0, "失败"},
+        {R"({"presp":{"perrcode":0,"pdata":null}})", N::Data, false, 0, "失败"},
+        {R"({"presp":{"perrcode":9999,"perrmsg":"拒绝","pdata":{"a":1}}})", N::Data, false, 9999, "拒绝"},
+        {R"({"presp":{"perrcode":"abc","perrmsg":"拒绝"}})", N::CodeOnly, false, BaseResponse::kMalformedCode, "拒绝"},
+        {R"({"presp":{"perrcode":null,"perrmsg":"拒绝"}})", N::CodeOnly, false, BaseResponse::kMalformedCode, "拒绝"},
+        {R"({"presp":{"perrcode":1001,"perrmsg":""}})", N::Data, false, 1001, "失败"},
+        {R"({"presp":{"perrcode":1001,"perrmsg":1001}})", N::Data, false, 1001, "1001"},
+        {R"({"presp":"busy"})", N::CodeOnly, false, BaseResponse::kMalformedCode, "失败"},
+        {R"([])", N::CodeOnly, false, BaseResponse::kMalformedCode, "失败"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const ServerReply r(json(c.reply), c.needs);
+        EXPECT_EQ(r.succeeded(), c.succeeded);
+        EXPECT_EQ(r.code(), c.code);
+        EXPECT_EQ(r.message("失败"), c.message);
+    }
+    // The data part of a refusal stays readable, for the reasons it carries.
+    EXPECT_EQ(ServerReply(json(R"({"presp":{"perrcode":5,"pdata":{"why":"x"}}})")).data()["why"], ns::Value("x"));
 }
 
 TEST(BaseResponse, ShippedErrorDomainIsSet) { EXPECT_FALSE(BaseResponse::errorDomain().empty()); }

@@ -1,8 +1,11 @@
 // A reply's "perrcode" is read in one place (BaseResponse::perrcodeOf and
 // perrcodeSaysSuccess): a site that reads it by hand ("abc", "0" or null as
 // 0) is a failure read as success, and so is a reader that takes the reply's
-// top-level "code" for its answer without looking at perrcode at all. This
-// looks through the program's sources for such sites.
+// top-level "code" for its answer without looking at perrcode at all. The
+// screens and managers go further: they read a reply's envelope only through
+// ServerReply, which takes no code or no data for a failure, while the
+// records keep reading an absent code as 0. This looks through the program's
+// sources for such sites.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +145,144 @@ std::vector<int> codeOnlyReads(const std::string& text) {
     return lines;
 }
 
+// What a line outside the records does with the envelope by itself: reads
+// "presp" or asks perrcodeOf for a code, where ServerReply should be asked.
+std::string envelopeReadByHand(const std::string& line) {
+    for (const char* byHand : {"[\"presp\"]", "perrcodeOf(", "perrcodeSaysSuccess("})
+        if (line.find(byHand) != std::string::npos) return byHand;
+    return std::string();
+}
+
+// The records read the envelope as their own (an absent code is 0 there),
+// and ServerReply is the screens' reader of it.
+bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/Models/", 0) == 0; }
+
+// Sources whose readers still read the envelope by hand, until they ask
+// ServerReply. The list only shrinks.
+const std::vector<std::string>& notYetThroughServerReply() {
+    static const std::vector<std::string> files = {
+        "ZelCore/Network/CommunityService.cpp",
+        "app/airport/AirPortInfoVIewController.cpp",
+        "app/airport/AirportCalls.cpp",
+        "app/airport/AirportDetailInfoViewController.cpp",
+        "app/airport/PickUpScreenController.cpp",
+        "app/airport/SelectAddressViewController.cpp",
+        "app/car/FordSDLManager.cpp",
+        "app/car/HSDLProxyManager.cpp",
+        "app/car/MySpinMyTripDetailViewController.cpp",
+        "app/car/MySpinMyTripsListViewController.cpp",
+        "app/car/SdlText.cpp",
+        "app/checkin/CheckInHomeModel.cpp",
+        "app/checkin/CheckinCalls.cpp",
+        "app/community/AddressStatisticsViewController.cpp",
+        "app/community/AirportCommunityHomeViewController.cpp",
+        "app/community/CardInfoViewController.cpp",
+        "app/community/CommunityViews.cpp",
+        "app/community/ContactDataSource.cpp",
+        "app/community/ContactView.cpp",
+        "app/community/InputController.cpp",
+        "app/community/NewViewController.cpp",
+        "app/community/ReviewDetailViewController.cpp",
+        "app/community/ReviewHomeViewController.cpp",
+        "app/community/ReviewWritingViewController.cpp",
+        "app/ffp/FfpCalls.cpp",
+        "app/flightmap/FlightPathViewControllerRequests.cpp",
+        "app/flightsearch/FlightFollowHelper.cpp",
+        "app/flightsearch/FlightListViewController.cpp",
+        "app/flightsearch/MultistageFlightListViewController.cpp",
+        "app/flightsearch/SearchFlightNewsViewController.cpp",
+        "app/flightstatus/FlightDetailViewController.cpp",
+        "app/flightstatus/FlightDetailViewControllerActions.cpp",
+        "app/flightstatus/FlightDetailViewControllerCards.cpp",
+        "app/flightstatus/FlightStatusInfoViewController.cpp",
+        "app/flightstatus/FlightStatusLayout.cpp",
+        "app/flightstatus/FlightStatusMoreViewController.cpp",
+        "app/flightstatus/PreFlightInfoViewController.cpp",
+        "app/flightstatus/PunctualViewController.cpp",
+        "app/games/BetDetailViewController.cpp",
+        "app/games/BetListDrawerView.cpp",
+        "app/games/DelayGuessHomeController.cpp",
+        "app/games/GuessListViewController.cpp",
+        "app/games/PredictAndBettingViewController.cpp",
+        "app/games/PredictDetailViewController.cpp",
+        "app/games/PredictHomeViewController.cpp",
+        "app/games/PredictViewController.cpp",
+        "app/games/RecordGuessViewController.cpp",
+        "app/home/HomePageViewController.cpp",
+        "app/journey/ActivityDetailModel.cpp",
+        "app/journey/JourneyEditViewController.cpp",
+        "app/journey/JourneyFlightReplies.cpp",
+        "app/journey/MyFlightDetailController.cpp",
+        "app/journey/MyJourneyDataSource.cpp",
+        "app/journey/MyJourneyDetailController.cpp",
+        "app/journey/TravelDataManager.cpp",
+        "app/journey/TravelListSelectController.cpp",
+        "app/journeyentry/AddFlightViewController.cpp",
+        "app/journeyentry/AddJourneyViewController.cpp",
+        "app/journeyentry/AddPNRViewController.cpp",
+        "app/journeyentry/AddSecondViewController.cpp",
+        "app/journeyentry/AddThirdViewController.cpp",
+        "app/journeyentry/JourneyAddingViewController.cpp",
+        "app/journeyentry/ProofOfTravelForm.cpp",
+        "app/journeyentry/ScheduledBaseViewController.cpp",
+        "app/journeyentry/StatisticsReply.cpp",
+        "app/login/AccountForms.cpp",
+        "app/login/JourneyReGetPwdViewController.cpp",
+        "app/login/JourneyResetPwdViewController.cpp",
+        "app/login/LoginFormScreen.cpp",
+        "app/login/LoginSupport.h",
+        "app/login/SNSBindingController.cpp",
+        "app/login/WeiboLoginHelper.cpp",
+        "app/points/AuctionDetailViewController.cpp",
+        "app/points/AuctionDetailViewController.h",
+        "app/points/BeansViews.cpp",
+        "app/points/BetExchangeFormController.cpp",
+        "app/points/BetExchangeResultController.cpp",
+        "app/points/BetGiftDetailController.cpp",
+        "app/points/BetGiftDetailController.h",
+        "app/points/BetInviteViewController.cpp",
+        "app/points/BetShareViewController.cpp",
+        "app/points/ExchangeCenterViewController.cpp",
+        "app/points/ExchangeRecordViewController.cpp",
+        "app/points/PeasDetailModels.cpp",
+        "app/profile/UserNickViewController.cpp",
+        "app/services/PicOperation.cpp",
+        "app/services/StartUpResponse.cpp",
+        "app/services/UncaughtExceptionHandler.cpp",
+        "app/services/ZelRequestAdapter.cpp",
+        "app/shell/NotificationController.cpp",
+        "app/shell/SplishViewController.cpp",
+        "app/shell/SummaryViewController.cpp",
+        "app/shell/ZelvaneAppDelegate.cpp",
+        "app/shell/ZelvaneAppDelegateEntries.cpp",
+        "app/storage/CitySelectDataSource.cpp",
+        "app/subscription/AttentionHisView.cpp",
+        "app/subscription/AttentionHisViewController.cpp",
+        "app/subscription/FlightStatusMessageViewController.cpp",
+        "app/subscription/SubscribeFlightListViewController.cpp",
+        "app/subscription/SubscribeInputViewController.cpp",
+        "app/subscription/SubscribeListViewController.cpp",
+        "app/subscription/SubscribeUserViewController.cpp",
+        "app/ticket/TicketDetailInfoViewController.cpp",
+        "app/ticket_monitor/TicketCertificateSubmitViewController.cpp",
+        "app/ticket_monitor/VerifierJourneyController.cpp",
+        "app/ticket_monitor/VerifierJourneyResultController.cpp",
+        "app/ticket_monitor/VerifierTicketViewController.cpp",
+        "app/tools/ScanOneDViewController.cpp",
+        "app/tools/ScanQRViewController.cpp",
+        "app/tools/TaxRebateBankInfoController.cpp",
+        "app/tools/TaxRebateBankListController.cpp",
+        "app/tools/TaxRebateHistoryController.cpp",
+        "app/tools/TaxRebateHomeController.cpp",
+        "app/tools/TaxRebateViews.cpp",
+        "extensions/watch/Controllers/MainInterfaceController.cpp",
+        "extensions/watch/Controllers/PassbookInterfaceController.cpp",
+        "extensions/watch/Controllers/TripsInterfaceController.cpp",
+        "extensions/widget/TodayViewController.cpp",
+    };
+    return files;
+}
+
 TEST(PerrcodeReaders, TheTableOfUsesTellsReadersFromHandReadings) {
     struct Case {
         const char* line;
@@ -159,6 +300,17 @@ TEST(PerrcodeReaders, TheTableOfUsesTellsReadersFromHandReadings) {
         {R"(if (presp.objectForKey("perrcode").stringValue() == "0") save();)", false},
     };
     for (const auto& c : cases) EXPECT_EQ(misuse(c.line).empty(), c.ok) << c.line;
+}
+
+TEST(PerrcodeReaders, TheEnvelopeReadByHandIsFound) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {R"(if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;)", true},
+        {R"(const ns::Value& presp = reply["presp"];)", true},
+        {R"(if (!BaseResponse::perrcodeSaysSuccess(x)) return;)", true},
+        {R"(const ServerReply r(reply); if (!r.succeeded()) return fail(r.message("失败"));)", false},
+        {R"(use(r.data()["pdata"]);)", false},
+    };
+    for (const auto& [line, byHand] : cases) EXPECT_EQ(!envelopeReadByHand(line).empty(), byHand) << line;
 }
 
 TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot) {
@@ -205,9 +357,15 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::istringstream lines(text);
             std::string line;
-            for (int n = 1; std::getline(lines, line); ++n)
+            const auto& pending = notYetThroughServerReply();
+            const bool throughServerReply =
+                !readsTheEnvelopeItself(rel) && std::find(pending.begin(), pending.end(), rel) == pending.end();
+            for (int n = 1; std::getline(lines, line); ++n) {
                 if (const std::string why = misuse(code(line)); !why.empty())
                     found.push_back(rel + ":" + std::to_string(n) + " (" + why + "): " + line);
+                else if (const std::string read = envelopeReadByHand(code(line)); throughServerReply && !read.empty())
+                    found.push_back(rel + ":" + std::to_string(n) + " (" + read + " outside ServerReply): " + line);
+            }
             if (text.find("[\"code\"]") == std::string::npos) continue;
             for (int n : codeOnlyReads(text))
                 found.push_back(rel + ":" + std::to_string(n) + " (code without perrcode)");
@@ -215,7 +373,18 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
     }
     std::string all;
     for (const auto& f : found) all += f + "\n";
-    EXPECT_TRUE(found.empty()) << "read perrcode through BaseResponse::perrcodeOf:\n" << all;
+    EXPECT_TRUE(found.empty()) << "read perrcode through BaseResponse::perrcodeOf, and a reply's envelope through "
+                                  "ServerReply:\n"
+                               << all;
+    // A source on the list that no longer reads the envelope by hand leaves it.
+    for (const std::string& rel : notYetThroughServerReply()) {
+        std::ifstream in(root / rel);
+        ASSERT_TRUE(in) << rel << " is listed but gone";
+        std::string line;
+        bool reads = false;
+        while (std::getline(in, line)) reads = reads || !envelopeReadByHand(code(line)).empty();
+        EXPECT_TRUE(reads) << rel << " reads the envelope through ServerReply now: take it off the list";
+    }
 }
 
 }  // namespace perrcode_readers_test
