@@ -130,15 +130,17 @@ TEST(RecordSampleReplies, AirlineDetails) {
 }
 
 TEST(RecordSampleReplies, JourneySync) {
-    // Load more, nothing new, the first page, and the complete list.
+    // The sample traveller's cases come last: load more, the first page (the trips changed since the
+    // device's time stamp, every one without a stamp), and the complete list.
     auto s = split("API_MYJOURNEYNEW_SYNC");
-    ASSERT_EQ(s.ok.size(), 4u);
-    auto r = GetMyJourneyConfigResponse::createWithData(s.ok[3]);
+    ASSERT_GE(s.ok.size(), 3u);
+    const std::size_t last = s.ok.size() - 1;
+    auto r = GetMyJourneyConfigResponse::createWithData(s.ok[last]);
     ASSERT_FALSE(r->error());
     auto m = r->myJourneyConfigModel();
     ASSERT_TRUE(m);
     EXPECT_TRUE(hasText(m->totalMilage()));
-    ASSERT_EQ(m->activityInfoArray().size(), 5u);
+    ASSERT_EQ(m->activityInfoArray().size(), 7u);
     int hidden = 0;
     for (const auto& journey : m->activityInfoArray()) {
         EXPECT_GT(journey->activityId(), 0);
@@ -155,12 +157,12 @@ TEST(RecordSampleReplies, JourneySync) {
     }
     EXPECT_EQ(hidden, 1);
     EXPECT_EQ(m->activityInfoArray()[0]->isFuture(), 1);
-    auto first = GetMyJourneyConfigResponse::createWithData(s.ok[2]);
+    auto first = GetMyJourneyConfigResponse::createWithData(s.ok[last - 1]);
     ASSERT_TRUE(first->myJourneyConfigModel());
-    EXPECT_EQ(first->myJourneyConfigModel()->activityInfoArray().size(), 3u);
-    auto none = GetMyJourneyConfigResponse::createWithData(s.ok[1]);
-    ASSERT_TRUE(none->myJourneyConfigModel());
-    EXPECT_TRUE(none->myJourneyConfigModel()->activityInfoArray().empty());
+    EXPECT_EQ(first->myJourneyConfigModel()->activityInfoArray().size(), 5u);
+    auto more = GetMyJourneyConfigResponse::createWithData(s.ok[last - 2]);
+    ASSERT_TRUE(more->myJourneyConfigModel());
+    EXPECT_EQ(more->myJourneyConfigModel()->activityInfoArray().size(), 2u);
 }
 
 TEST(RecordSampleReplies, TicketMonitoring) {
@@ -211,10 +213,11 @@ TEST(RecordSampleReplies, TicketMonitoring) {
 
 TEST(RecordSampleReplies, HomeConfiguration) {
     auto home = split("API_HOMEPAGE_GETCONFIGURE");
-    ASSERT_EQ(home.ok.size(), 4u);
+    ASSERT_EQ(home.ok.size(), 5u);
     ASSERT_EQ(home.failed.size(), 1u);
     EXPECT_TRUE(GetHomePageConfigureResponse::createWithData(home.failed[0])->error());
-    // The default case, last: the server's own layout with the coming trip.
+    // The default case, last: the server's own layout with the coming trip, open for check-in
+    // (the case before it is the same trip checked in).
     auto r = GetHomePageConfigureResponse::createWithData(home.ok.back());
     ASSERT_FALSE(r->error());
     auto m = r->homepageConfigureInfoModel();

@@ -21,13 +21,19 @@ ns::DateFormatter formatter(const std::string& pattern) {
     return f;
 }
 
-// The midnight in the sample world's zone that begins the day of date.
+}  // namespace template_detail
+
 ns::Date startOfDay(ns::Date date) {
-    const auto f = formatter("yyyy-MM-dd");
+    const auto f = template_detail::formatter("yyyy-MM-dd");
     return f.dateFromString(f.stringFromDate(date)).value_or(date);
 }
 
-// "+1d-2h30m" in seconds; nullopt when it is not offsets.
+std::string formatMoment(ns::Date at, const std::string& pattern) {
+    if (pattern == "ms") return std::to_string(static_cast<long long>(std::floor(at.timeIntervalSince1970() * 1000)));
+    if (pattern == "s") return std::to_string(static_cast<long long>(std::floor(at.timeIntervalSince1970())));
+    return template_detail::formatter(pattern).stringFromDate(at);
+}
+
 std::optional<double> offsetSeconds(std::string_view text) {
     double total = 0;
     int sign = 0;
@@ -48,6 +54,8 @@ std::optional<double> offsetSeconds(std::string_view text) {
     }
     return total;
 }
+
+namespace template_detail {
 
 // A parameter by name, or by a dotted path whose number parts index lists
 // ("list.1.name").
@@ -72,6 +80,11 @@ std::optional<std::string> placeholder(std::string_view body, const Context& con
         return std::nullopt;
     };
     if (body == "base") return context.base;
+    for (const std::string_view kind : {"flight:", "trip:", "traveller:"})
+        if (body.substr(0, kind.size()) == kind) {
+            if (context.world) return context.world->fact(body, error);
+            return SampleWorld::View(SampleWorld::shared(), context.now, context.now).fact(body, error);
+        }
     if (body.substr(0, 6) == "param:") {
         const std::string_view name = body.substr(6);
         if (name.empty()) return fail("a parameter needs a name");
@@ -90,17 +103,34 @@ std::optional<std::string> placeholder(std::string_view body, const Context& con
         at = context.now;
         rest = moment.substr(3);
     } else {
-        return fail("unknown placeholder (now, today, base or param:NAME)");
+        return fail("unknown placeholder (now, today, base, param:NAME, flight:, trip: or traveller:)");
     }
     const auto offset = offsetSeconds(rest);
     if (!offset) return fail("an offset is + or - and a sum of Nd Nh Nm Ns");
-    at = at.dateByAddingTimeInterval(*offset);
-    if (pattern == "ms") return std::to_string(static_cast<long long>(std::floor(at.timeIntervalSince1970() * 1000)));
-    if (pattern == "s") return std::to_string(static_cast<long long>(std::floor(at.timeIntervalSince1970())));
-    return formatter(pattern).stringFromDate(at);
+    return formatMoment(at.dateByAddingTimeInterval(*offset), pattern);
 }
 
 }  // namespace template_detail
+
+bool holds(std::string_view condition) {
+    auto trim = [](std::string_view t) {
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+        return t;
+    };
+    for (const std::string_view op : {" > ", " < ", " == ", " != "}) {
+        const auto at = condition.find(op);
+        if (at == std::string_view::npos) continue;
+        const std::string a(trim(condition.substr(0, at))), b(trim(condition.substr(at + op.size())));
+        if (op == " == ") return a == b;
+        if (op == " != ") return a != b;
+        // Numbers; an empty side counts as 0.
+        const double x = ns::Value(a).doubleValue(), y = ns::Value(b).doubleValue();
+        return op == " > " ? x > y : x < y;
+    }
+    const std::string_view t = trim(condition);
+    return !t.empty() && t != "0" && t != "false";
+}
 
 std::optional<std::string> renderText(std::string_view text, const Context& context, std::string* error) {
     std::string out;
@@ -141,7 +171,7 @@ std::optional<ns::Value> render(const ns::Value& value, const Context& context, 
             auto filled = renderText("{{" + text.substr(3), context, error);
             if (!filled) return std::nullopt;
             auto number = ns::json::parse(*filled, nullptr, true);
-            if (number && (number->isInteger() || number->isReal())) return *number;
+            if (number && (number->isInteger() || number->isReal() || number->isBool())) return *number;
             return ns::Value(*filled);
         }
         auto filled = renderText(text, context, error);
@@ -153,6 +183,11 @@ std::optional<ns::Value> render(const ns::Value& value, const Context& context, 
         for (const auto& item : value.asArray()) {
             auto r = render(item, context, error);
             if (!r) return std::nullopt;
+            // An item with "_if" stays only while its condition holds, and without the member.
+            if (r->isDictionary() && r->contains("_if")) {
+                if (!holds((*r)["_if"].stringValue())) continue;
+                r->mutableDictionary().remove("_if");
+            }
             out.append(std::move(*r));
         }
         return out;

@@ -22,6 +22,7 @@
 #include "SampleReviews.h"
 #include "SampleSocial.h"
 #include "SampleUsers.h"
+#include "SampleWorld.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
@@ -116,7 +117,7 @@ SampleBackend::SampleBackend(Options options)
       exchange_(std::make_unique<SampleExchange>()),
       social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
       monitor_(std::make_unique<SampleMonitor>()), bindings_(std::make_unique<SampleBindings>()),
-      community_(std::make_unique<SampleCommunity>()) {}
+      community_(std::make_unique<SampleCommunity>()), start_(ns::Date::now()) {}
 
 SampleBackend::~SampleBackend() = default;
 
@@ -310,8 +311,17 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
                                       error.userInfo()["NSDebugDescription"].stringValue(), server);
     if (!parsed->isDictionary())
         return d::errorBlock(500, "the sample reply of " + api.name + " is not a JSON object", server);
+    // The world as this session sees it: its check-ins decide its trips.
+    const std::string sid = envelope["rsid"].stringValue();
+    SampleWorld::View world(SampleWorld::shared(), start_, now,
+                                  [this, &sid](const std::string& ticket) { return checkins_->checkinOf(sid, ticket); });
+    // The session's traveller; a session the account table does not know answers as the sample
+    // traveller's, as the reply files' default cases do.
+    const std::string uid = envelope["rparams"]["_uid"].stringValue();
+    const SampleWorld::Traveller* sample = SampleWorld::shared().sampleTraveller();
+    world.setMe(!uid.empty() || sid.empty() || !sample ? uid : sample->uid);
     std::string problem;
-    const auto file = reply_template::render(*parsed, {now, base_, envelope["rparams"]}, &problem);
+    const auto file = reply_template::render(*parsed, {now, base_, envelope["rparams"], &world}, &problem);
     if (!file) return d::errorBlock(500, "the sample reply of " + api.name + ": " + problem, server);
 
     ns::Value reply;
@@ -319,7 +329,8 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
         for (const auto& c : (*file)["cases"].asArray()) {
             bool all = true;
             for (const auto& [keyPath, expected] : c["when"].asDictionary())
-                if (!d::matches(d::memberAt(envelope, keyPath), expected)) {
+                if (keyPath == "_if" ? !reply_template::holds(expected.stringValue())
+                                     : !d::matches(d::memberAt(envelope, keyPath), expected)) {
                     all = false;
                     break;
                 }
@@ -340,6 +351,23 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     community_->amend(api.name, envelope, reply);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;
+}
+
+ns::Value SampleBackend::answer(const std::string& apiName, const ns::Value& envelope) const {
+    const auto it = std::find_if(apis_.begin(), apis_.end(), [&](const Api& a) { return a.name == apiName; });
+    if (it == apis_.end()) return sample_backend_detail::errorBlock(404, "no API is named " + apiName, "");
+    return replyFor(*it, envelope);
+}
+
+std::pair<int, std::string> SampleBackend::get(const std::string& path,
+                                               const std::vector<std::pair<std::string, std::string>>& query) {
+    sample_http::Request req;
+    req.method = "GET";
+    req.path = path;
+    req.query = query;
+    sample_http::Response res;
+    handle(req, res);
+    return {res.status, res.body};
 }
 
 void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Response& res) {

@@ -26,8 +26,10 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "ns/Date.h"
 #include "ns/Value.h"
 
 class SampleUsers;
@@ -73,6 +75,12 @@ public:
     void run();
     // From any thread; also ends the delays under way.
     void stop();
+    // What the back end answers an envelope of the API (after load(), without
+    // the envelope's checks), for tests that drive it without a connection.
+    ns::Value answer(const std::string& apiName, const ns::Value& envelope) const;
+    // The status and body of a GET of path with its decoded query, as handle() answers it.
+    std::pair<int, std::string> get(const std::string& path,
+                                    const std::vector<std::pair<std::string, std::string>>& query);
 
 private:
     // A reply file (a path under the replies folder), from the overlay when it has it.
@@ -124,4 +132,5 @@ private:
     std::unique_ptr<SampleMonitor> monitor_;  // the ticket reminders switched off in each session
     std::unique_ptr<SampleBindings> bindings_;  // the social accounts each session released or bound
     std::unique_ptr<SampleCommunity> community_;  // the praises and comments of each session
+    ns::Date start_;  // the sample world's times count from here
 };

@@ -12,11 +12,9 @@
 #include "HttpServer.h"
 #include "ZelCore/Models/BaseResponse.h"
 #include "ns/Crypto.h"
-#include "ns/DateFormatter.h"
 #include "ns/Json.h"
 #include "ns/SharedLibrary.h"
 #include "ns/String.h"
-#include "ns/TimeZone.h"
 
 namespace sample_checkins_detail {
 
@@ -114,16 +112,6 @@ std::string digits(const std::string& s) {
 
 // A list short enough to fill in.
 bool fillable(const ns::Value& list) { return list.isArray() && list.count() <= SampleCheckins::kMaxFilled; }
-
-// When a trip record's flight leaves: "deptFlightDate" and "std" (my journeys), or "pstarttime" in
-// milliseconds (the older trip records); none when the record does not say.
-std::optional<ns::Date> departure(const ns::Value& trip) {
-    if (trip["pstarttime"].isNumber()) return ns::Date::dateWithTimeIntervalSince1970(trip["pstarttime"].doubleValue() / 1000);
-    if (!trip["deptFlightDate"].isString() || !trip["std"].isString()) return std::nullopt;
-    ns::DateFormatter f("yyyy-MM-dd HH:mm");
-    f.setTimeZone(ns::TimeZone::timeZoneWithName("Asia/Shanghai").value_or(ns::TimeZone::utc()));
-    return f.dateFromString(trip["deptFlightDate"].stringValue() + " " + trip["std"].stringValue());
-}
 
 // "34A" as the code's four-character seat field "034A"; "U34A" keeps its deck letter out.
 std::string seatField(std::string seat) {
@@ -230,7 +218,7 @@ std::string SampleCheckins::tokenFor(const std::string& sid, const std::string& 
     return token;
 }
 
-void SampleCheckins::recordCheckin(Session& s, const ns::Value& params, const ns::Value& pdata) {
+void SampleCheckins::recordCheckin(Session& s, const ns::Value& params, const ns::Value& pdata, const ns::Date& now) {
     using sample_checkins_detail::text;
     if (!sample_checkins_detail::succeeded(pdata)) return;
     const ns::Value& messages = params["c2sPaCheckInMessages"];
@@ -254,10 +242,11 @@ void SampleCheckins::recordCheckin(Session& s, const ns::Value& params, const ns
         if (!text(e["passengerName"]).empty()) c.name = text(e["passengerName"]);
         c.seat = text(e["paSeatNum"]).empty() ? text(message["selectedSeatNum"]) : text(e["paSeatNum"]);
         c.checkedIn = true;
+        c.changed = now;
     }
 }
 
-void SampleCheckins::recordChange(Session& s, const ns::Value& params, const ns::Value& pdata) {
+void SampleCheckins::recordChange(Session& s, const ns::Value& params, const ns::Value& pdata, const ns::Date& now) {
     using sample_checkins_detail::text;
     if (!sample_checkins_detail::succeeded(pdata)) return;
     const ns::Value& e = pdata["passengerInfos"][0];
@@ -267,6 +256,7 @@ void SampleCheckins::recordChange(Session& s, const ns::Value& params, const ns:
     c.ticket = ticket;
     c.seat = text(e["paSeatNum"]).empty() ? text(params["selectedSeatNum"]) : text(e["paSeatNum"]);
     c.checkedIn = true;
+    c.changed = now;
 }
 
 void SampleCheckins::learn(Session& s, const std::string& ticket, const ns::Value& trip, const ns::Value& passenger) {
@@ -483,45 +473,6 @@ void SampleCheckins::amendWalletPass(Session& s, ns::Value& reply, const std::st
     presp.mutableDictionary()["pdata"].set("pkPassData", sample_checkins_detail::bytesValue(passArchive(pass), false));
 }
 
-void SampleCheckins::amendTrips(Session& s, ns::Value& v, const ns::Date& now, int depth) {
-    namespace d = sample_checkins_detail;
-    using d::text;
-    if (depth > 6) return;
-    if (v.isArray()) {
-        if (!d::fillable(v)) return;
-        for (auto& e : v.mutableArray()) amendTrips(s, e, now, depth + 1);
-        return;
-    }
-    if (!v.isDictionary()) return;
-    const char* ticketKey = v["tktNo"].isString() ? "tktNo" : v["pflytknum"].isString() ? "pflytknum" : nullptr;
-    if (ticketKey) {
-        const Coupon* c = find(s, text(v[ticketKey]));
-        std::optional<bool> checkedIn = c ? c->checkedIn : std::nullopt;
-        // A trip the session never checked in that has left is no longer open.
-        bool flown = false;
-        if (!checkedIn) {
-            const ns::Value& status = v.contains("tktStatus") ? v["tktStatus"] : v["ptkstatus"];
-            const auto leaves = d::departure(v);
-            flown = text(status) == "OPEN FOR USE" && leaves && leaves->timeIntervalSinceDate(now) < 0;
-        }
-        if (checkedIn || flown) {
-            const std::string status = flown ? "USED/FLOWN" : *checkedIn ? "CHECKED IN" : "OPEN FOR USE";
-            const std::string word = flown ? "已使用" : *checkedIn ? "已值机" : "未使用";
-            for (const char* key : {"tktStatus", "ptkstatus"})
-                if (v.contains(key)) v.set(key, status);
-            for (const char* key : {"tktStatusDesc", "statInfo"})
-                if (v.contains(key)) v.set(key, word);
-        }
-        if (checkedIn) {
-            // My journeys write "--" for no seat, the older records "".
-            if (v.contains("seatNo")) v.set("seatNo", *checkedIn && !c->seat.empty() ? c->seat : std::string("--"));
-            if (v.contains("pseatnum")) v.set("pseatnum", *checkedIn ? c->seat : std::string());
-        }
-    }
-    for (auto& [key, member] : v.mutableDictionary())
-        if (member.isArray() || member.isDictionary()) amendTrips(s, member, now, depth + 1);
-}
-
 void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply,
                            const std::string& base, const ns::Date& now) {
     using sample_checkins_detail::text;
@@ -529,11 +480,7 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
                                         "API_CHECKIN_SHOWSEATMAP",    "API_CHECKIN_GETJOURNEY",
                                         "API_CHECKIN_GETSEATINFO",    "API_CHECKIN_GETCHECKINRECORD",
                                         "API_TICKET_GETBOARDINGPASS", "API_TICKET_PASS"};
-    static const char* const kTripApis[] = {"API_MYJOURNEYNEW_SYNC",   "API_MYJOURNEYNEW_GETDETAIL",
-                                            "API_MYJOURNEY_SYNC",      "API_MYJOURNEY_GETDETAIL",
-                                            "API_MYJOURNEY_GETSAMETRIP", "API_HOMEVIEW_UPDATE"};
-    const bool trips = std::find(std::begin(kTripApis), std::end(kTripApis), api) != std::end(kTripApis);
-    if (!trips && std::find(std::begin(kApis), std::end(kApis), api) == std::end(kApis)) return;
+    if (std::find(std::begin(kApis), std::end(kApis), api) == std::end(kApis)) return;
     if (!reply.isDictionary() || !reply["presp"].isDictionary()) return;
     // As the programs read it: "abc" or null is no success.
     if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
@@ -542,12 +489,10 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
     std::lock_guard lock(mutex_);
     Session& s = sessionFor(sid);
     ns::Value& pdata = sample_checkins_detail::member(reply, "presp").mutableDictionary()["pdata"];
-    if (trips) {
-        amendTrips(s, pdata, now);
-    } else if (api == "API_CHECKIN_PACHECKIN") {
-        recordCheckin(s, params, pdata);
+    if (api == "API_CHECKIN_PACHECKIN") {
+        recordCheckin(s, params, pdata, now);
     } else if (api == "API_CHECKIN_CHANGESEAT") {
-        recordChange(s, params, pdata);
+        recordChange(s, params, pdata, now);
         // The reply speaks of the coupon that changed.
         const Coupon* c = find(s, text(params["tktNum"]));
         if (c && pdata["passengerInfos"].isArray() && pdata["passengerInfos"].count() > 0) {
@@ -583,6 +528,14 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
     }
 }
 
+SampleWorld::Checkin SampleCheckins::checkinOf(const std::string& sid, const std::string& ticket) {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(sid);
+    const Coupon* c = it == sessions_.end() ? nullptr : find(it->second, ticket);
+    if (!c) return {};
+    return {c->checkedIn, c->checkedIn.value_or(false) ? c->seat : std::string(), c->changed};
+}
+
 bool SampleCheckins::handle(const sample_http::Request& req, sample_http::Response& res) {
     if (req.path != "/web/checkin/cancel-confirm") return false;
     res.contentType = "application/json; charset=utf-8";
@@ -596,6 +549,7 @@ bool SampleCheckins::handle(const sample_http::Request& req, sample_http::Respon
     }
     c->checkedIn = false;
     c->seat.clear();
+    c->changed = ns::Date::now();
     res.body = R"({"result": 0, "message": "已取消值机，座位已释放"})";
     return true;
 }

@@ -14,16 +14,15 @@
 //   202, 81 the seat and a QR code of it; an open coupon has no seat
 //       information and no boarding pass;
 //   208 the history: records of checked-in coupons, none of cancelled ones;
-//   83 the Wallet pass of the ticket asked for, with its seat;
-//   the trip records of my journeys and the home (API_MYJOURNEYNEW_SYNC,
-//       API_MYJOURNEYNEW_GETDETAIL, API_MYJOURNEY_SYNC, API_MYJOURNEY_GETDETAIL,
-//       API_MYJOURNEY_GETSAMETRIP, API_HOMEVIEW_UPDATE): the ticket status and
-//       the seat, found by the ticket number.
+//   83 the Wallet pass of the ticket asked for, with its seat.
+//
+// Every other reply that names a trip of the sample world reads its ticket
+// status and seat through checkinOf(), which the back end hands the world's
+// view of the session (SampleWorld.h): the reply files name those facts
+// ({{trip:xiaozhou.HU7601.seat}}), so no list of APIs is kept here.
 //
 // After the reply file has chosen its case, amend() records what the call
-// did and changes the values the state decides; a coupon the session never
-// touched is answered as the files say, except that an open coupon of a trip
-// that has left reads as flown. Only replies whose "perrcode" reads 0
+// did and changes the values the state decides. Only replies whose "perrcode" reads 0
 // (BaseResponse::perrcodeOf) are amended, and none with a list longer than
 // kMaxFilled. The replies also teach it each
 // ticket's flight, airports, date and name. The QR pictures are drawn with libqrencode when the system has it (the
@@ -36,6 +35,7 @@
 #include <string>
 
 #include "ns/Data.h"
+#include "SampleWorld.h"
 #include "ns/Date.h"
 #include "ns/Value.h"
 
@@ -54,6 +54,8 @@ public:
                const ns::Date& now);
     // The cancel page's confirmation; false for any other request.
     bool handle(const sample_http::Request& req, sample_http::Response& res);
+    // What the session did to the ticket's coupon (dashes or not), as the sample world reads it.
+    SampleWorld::Checkin checkinOf(const std::string& sid, const std::string& ticket);
 
     // The PNG of the text's QR code (6 pixels a module, a margin of 2);
     // none without libqrencode.
@@ -69,6 +71,7 @@ private:
         std::string ticket, coupon = "1", flight, date, dept, dest, name, deptCity, destCity;
         std::optional<bool> checkedIn;  // none: as the reply files say
         std::string seat;               // while checked in
+        std::optional<ns::Date> changed;  // the last check-in, seat change or cancel
     };
     struct Session {
         std::map<std::string, Coupon> coupons;  // by ticket number
@@ -76,8 +79,8 @@ private:
 
     Session& sessionFor(const std::string& sid) { return sessions_[sid]; }
     static Coupon* find(Session& s, const std::string& ticket);
-    void recordCheckin(Session& s, const ns::Value& params, const ns::Value& pdata);
-    void recordChange(Session& s, const ns::Value& params, const ns::Value& pdata);
+    void recordCheckin(Session& s, const ns::Value& params, const ns::Value& pdata, const ns::Date& now);
+    void recordChange(Session& s, const ns::Value& params, const ns::Value& pdata, const ns::Date& now);
     void amendSeatMap(Session& s, const ns::Value& params, ns::Value& pdata);
     void amendSeatInfo(const std::string& sid, Session& s, const ns::Value& params, ns::Value& pdata,
                        const std::string& base);
@@ -86,8 +89,6 @@ private:
     static void learn(Session& s, const std::string& ticket, const ns::Value& trip, const ns::Value& passenger);
     void amendBoardingPass(Session& s, const ns::Value& params, ns::Value& pdata);
     void amendWalletPass(Session& s, ns::Value& reply, const std::string& ticket);
-    // The trip records in v (at any depth) of the tickets the session checked in or cancelled.
-    void amendTrips(Session& s, ns::Value& v, const ns::Date& now, int depth = 0);
     std::string tokenFor(const std::string& sid, const std::string& ticket);
 
     std::mutex mutex_;

@@ -27,8 +27,8 @@ R = 6371000.0
 
 # flight, from, to, km flown (negative: km still to fly), aircraft, age, flagged
 PLANES = [
-    ("CA1501", "PEK", "SHA", 640, "A330", "8", False),
-    ("MU5101", "SHA", "PEK", -22, "A321", "6", False),
+    ("CA1501", "PEK", "SHA", 450, "A330", "8", False),
+    ("MU5101", "SHA", "PEK", -71, "A321", "6", False),
     ("CA1831", "PEK", "XIY", 42, "B737", "9", True),
     ("CA1301", "PEK", "CAN", 26, "B777", "5", False),
     ("CA4101", "PEK", "CTU", 55, "A330", "11", False),
@@ -49,6 +49,9 @@ PLANES = [
     ("HO1251", "PVG", "XMN", 45, "A321", "3", False),
 ]
 NAN_FLIGHT = "HU7181"  # its middle report has no position
+# Flights of the sample world (tools/sample-backend/world.json): their times and status are the
+# world's, named by placeholders; the planes above stand where those times put them at the start.
+WORLD = {"CA1501", "MU5101", "CA1831", "HU7601"}
 
 
 def rad(d):
@@ -127,13 +130,20 @@ def path_reply(p, count, city_path=None):
     minutes = int(total / SPEED / 60) + 25
     elapsed = int(flown / SPEED / 60) + 10
     cities = city_path or [dep, arr]
+    times = {
+        "departureTime": "{{now-%dm|HH:mm}}" % elapsed, "arrivalTime": "{{now+%dm|HH:mm}}" % (minutes - elapsed),
+        "departureTimeType": "实际", "arrivalTimeType": "预计", "status": "起飞", "flightTime": minutes,
+    }
+    if p[0] in WORLD:
+        f = "flight:%s." % p[0]
+        times = {"departureTime": "{{%sdeparture|HH:mm}}" % f, "arrivalTime": "{{%sarrival|HH:mm}}" % f,
+                 "departureTimeType": "{{%sdepartureKind}}" % f, "arrivalTimeType": "{{%sarrivalKind}}" % f,
+                 "status": "{{%sstatus}}" % f, "flightTime": "{{#%sminutes}}" % f}
     return envelope({
         "flightNo": p[0], "airlineCode": p[0][:2], "airlineName": AIRLINES.get(p[0][:2], ""),
         "equipmentCode": p[4], "equipmentAge": p[5], "isSub": p[6],
         "departureAirport": dep, "arrivalAirport": arr,
-        "departureTime": "{{now-%dm|HH:mm}}" % elapsed, "arrivalTime": "{{now+%dm|HH:mm}}" % (minutes - elapsed),
-        "departureTimeType": "实际", "arrivalTimeType": "预计", "status": "起飞",
-        "flightDistance": str(int(total / 1000)), "flightTime": minutes,
+        **times, "flightDistance": str(int(total / 1000)),
         "flightProcess": round(flown / total, 3),
         "flightPath": flight_path(p, count) if count > 1 else ([point(along(a, b, flown / total), 0)] if count else []),
         "cityPath": [{"cityName": AIRPORTS[c][2], "latitude": AIRPORTS[c][0], "longitude": AIRPORTS[c][1]}
@@ -156,8 +166,7 @@ def by_number():
     cases.append({"when": {"rparams.flightNo": "MU5183"}, "reply": path_reply(mu5183, 6, ["SHA", "CSX", "KMG"])})
     # Scheduled for tomorrow: no point yet, the plane stands at its departure.
     hu7601 = path_reply(("HU7601", "PEK", "HGH", 0, "B737", "6", False), 0)
-    hu7601["presp"]["pdata"].update({"status": "计划", "flightProcess": 0, "departureTimeType": "计划",
-                                     "departureTime": "14:20", "arrivalTime": "16:30", "arrivalTimeType": "计划"})
+    hu7601["presp"]["pdata"]["flightProcess"] = 0
     cases.append({"when": {"rparams.flightNo": "HU7601"}, "reply": hu7601})
     cases.append({"reply": envelope({"error": "暂无该航班的飞行轨迹"})})
     return {"cases": cases}

@@ -3,7 +3,9 @@
 and the tool box (363) into resources/sample-replies/. The home configuration
 carries its layout as JSON text inside the reply, which is easier to keep right
 here than by hand. Dates are the back end's templates, relative to the day it
-answers. Run:  python3 tools/sample-backend/gen_home_replies.py
+answers; the sample traveller's coming trip and statistics are the sample
+world's (tools/sample-backend/world.json), named by placeholders that the back
+end fills for the session asking. Run:  python3 tools/sample-backend/gen_home_replies.py
 """
 
 import json
@@ -53,17 +55,28 @@ EXCHANGE = block(service(7, 2, {"title": "兑换中心", "ta": "", "tb": "精美
 SERVICES = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": icon("services"),
                                  "im": pic("banner_services_572_140.png"), "ju": "100001", "ja": "100001",
                                  "pm": pm(ju={"flightNo": "HU7601", "deptFlightDate": "{{today+1d|yyyy-MM-dd}}"})}))
+# Without a session the services name no one's trip.
+SERVICES_LOGGED_OUT = block(service(31, 4, {"title": "可享服务", "ta": "更多", "ia": icon("services"),
+                                            "im": pic("banner_services_572_140.png"), "ju": "100001", "ja": "100001",
+                                            "pm": pm(ju={})}))
 NOTICE = block(service(32, 7, {"title": "出行提示", "ia": icon("notice"), "ju": "200200",
                                "tb": "首都机场T3航站楼{{today+2d|M月d日}}起部分安检通道调整，请预留充足时间。",
                                "pm": pm(ju={"url": WEB + "/notice/t3.html", "title": "出行提示"})}))
+# The sample traveller's coming trip (the world's HU7601): open for check-in, or checked in.
+NEXT = "trip:xiaozhou.HU7601."
 CHECKIN = block(service(33, 8, {"title": "值机选座", "ta": "HU7601", "ia": icon("checkin"), "ju": "104100",
                                 "tb": "在线值机已开放", "bu": "去值机", "ja": "104100",
                                 "tc": "选一个靠窗的座位", "bv": "选座位", "jb": "104100",
                                 "pm": pm(ja={"flightNo": "HU7601"}, jb={"flightNo": "HU7601"})}))
-WEATHER = block(service(34, 9, {"title": "目的地天气", "ta": "上海", "ia": icon("weather"),
+CHECKED_IN = block(service(33, 8, {"title": "值机选座", "ta": "HU7601", "ia": icon("checkin"), "ju": "104100",
+                                   "tb": "已值机 座位{{%sseat}}" % NEXT, "bu": "登机牌", "ja": "104300",
+                                   "tc": "登机口 {{%sgate}}" % NEXT, "bv": "值机记录", "jb": "104300",
+                                   "pm": pm(ja={"flightNo": "HU7601"}, jb={"flightNo": "HU7601"})}))
+# The weather where the coming trip goes.
+WEATHER = block(service(34, 9, {"title": "目的地天气", "ta": "杭州", "ia": icon("weather"),
                                 "im": pic("weather_cloudy_64_64.png"), "ju": "103000",
-                                "tb": "多云 22℃", "tc": "东南风 3级", "td": "适宜出行", "ja": "103000",
-                                "pm": pm(ja={"airportCode": "SHA"})}))
+                                "tb": "多云 20℃", "tc": "东风 2级", "td": "适宜出行", "ja": "103000",
+                                "pm": pm(ja={"airportCode": "HGH"})}))
 PICTURES2 = block(service(35, 10, {"title": "机场服务", "ta": "全部", "ia": icon("airport"), "ju": "103000",
                                    "im": pic("lounge_320_240.png"), "in": pic("parking_320_240.png"),
                                    "tb": "贵宾休息室", "tc": "停车预约",
@@ -76,23 +89,28 @@ PICTURES3 = block(service(36, 11, {"title": "旅豆兑换", "ta": "去看看", "
                                    "ja": "110204", "jb": "110204", "jc": "110205",
                                    "pm": pm(ja={"presentId": "1"}, jb={"presentId": "2"}, jc={"goodsId": "3"})}))
 # The sample user's cards (tools/sample-backend/SampleCards.h); 查看 opens their list.
-MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "3张卡", "ia": icon("member"), "ju": "110502",
+MEMBER = block(service(37, 12, {"title": "常旅客", "ta": "{{traveller:me.cards}}张卡", "ia": icon("member"), "ju": "110502",
                                 "tb": "国航金卡 · 里程 12,345", "bu": "查看", "pm": "pm"}))
 # A traveller who has not logged in: no one's cards.
 MEMBER_LOGGED_OUT = block(service(37, 12, {"title": "常旅客", "ta": "", "ia": icon("member"), "ju": "110502",
                                            "tb": "登录后查看您的常客卡", "bu": "查看", "pm": "pm"}))
-# The sample user's year as the ranking page (113000) and the trips' totals (my journeys' 5448公里) tell it.
+# The traveller's year as the ranking page (113000) and my journeys' totals tell it.
 STATS = block(service(39, 16, {"title": "出行统计", "ta": "{{today|yyyy}}年", "ia": icon("statistics"), "ju": "113000",
-                               "tb": "今年已飞行 4 次", "tc": "累计 5,448 公里", "pm": "pm"}))
-TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 3 次", "ia": icon("checkinrecord"),
+                               "tb": "今年已飞行 {{traveller:me.flights}} 次", "tc": "累计 {{traveller:me.mileage}} 公里",
+                               "pm": "pm"}))
+TILES17 = block(service(40, 17, {"ta": "值机记录", "tb": "已办理 {{traveller:me.checkins}} 次", "ia": icon("checkinrecord"),
                                  "ju": "104300", "pm": "pm"}),
                 service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": icon("tripverify"), "ju": "116000", "pm": "pm"}))
+TILES17_LOGGED_OUT = block(service(40, 17, {"ta": "值机记录", "tb": "登录后查看", "ia": icon("checkinrecord"),
+                                            "ju": "104300", "pm": "pm"}),
+                           service(41, 17, {"ta": "行程验真", "tb": "防范假票", "ia": icon("tripverify"), "ju": "116000",
+                                            "pm": "pm"}))
 BEANS = block(service(46, 17, {"ta": "旅豆中心", "tb": "我的旅豆", "ia": icon("beans"), "ju": "110201", "pm": "pm"}))
 CARD18 = block(service(42, 18, {"ta": "国庆假期出行指南", "tb": "热门航线余票早知道", "tc": "{{today+10d|M月d日}}前预订享优惠",
                                 "ju": "200200", "pm": pm(ju={"url": WEB + "/guide.html", "title": "出行指南"})}))
 CARD19 = block(service(43, 19, {"ta": "邀请好友", "tb": "每邀请一位得 200 旅豆", "ju": "110300", "pm": "pm"}))
 MILES = block(service(44, 20, {"ta": "您", "tb": "{{today|yyyy}}年", "tc": "的飞行里程", "td": "已飞行", "tg": "",
-                               "te": "5448", "tf": "公里", "ju": "113000", "pm": "pm"}))
+                               "te": "{{traveller:me.mileage}}", "tf": "公里", "ju": "113000", "pm": "pm"}))
 POSTER = block(service(45, 5, {"ia": pic("banner_poster_750_680.png"), "ju": "200200",
                                "pm": pm(ju={"url": WEB + "/poster.html", "title": "活动"})}))
 ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "MU5101", "tb": "{{today|M月d日}}", "tc": "18", "td": "℃",
@@ -105,19 +123,21 @@ ARRIVAL = block(service(50, 22, {"ia": "1", "ta": "MU5101", "tb": "{{today|M月d
 BLANK = block(service(51, 13, {"title": "新版本才支持的服务"}))
 
 # The coming trip: HU7601 tomorrow (CA1501 and MU5101 fly today in the sample world).
+F = "flight:HU7601."
 TRIP = {
-    "flightNo": "HU7601", "airlineName": "海南航空", "airlineCode": "HU", "flightStatus": "计划",
+    "flightNo": "HU7601", "airlineName": "海南航空", "airlineCode": "HU", "flightStatus": "{{%sstatus}}" % F,
     "deptCity": "北京", "destCity": "杭州", "deptAirportName": "北京首都", "destAirportName": "杭州萧山",
     "deptCityCode": "PEK", "destCityCode": "HGH", "deptAirportCode": "PEK", "destAirportCode": "HGH",
-    "std": "14:20", "sta": "16:35", "deptFlightDate": "{{today+1d|yyyy-MM-dd}}",
-    "destFlightDate": "{{today+1d|yyyy-MM-dd}}", "deptTerminal": "T1", "destTerminal": "T3",
-    "deptTimeZone": "", "destTimeZone": "", "deptGate": "B12", "planeType": "波音737-800",
-    "hintContent": "{{today+1d|M月d日}} 14:20 起飞，建议提前2小时到达机场", "remainDay": 1,
-    "activityId": "5203002", "tktNo": "880-2153400021", "coupon": "1",
+    "std": "{{%sstd|HH:mm}}" % F, "sta": "{{%ssta|HH:mm}}" % F, "deptFlightDate": "{{%sdate|yyyy-MM-dd}}" % F,
+    "destFlightDate": "{{%sarrivalDate|yyyy-MM-dd}}" % F, "deptTerminal": "{{%sfromTerminal}}" % F,
+    "destTerminal": "{{%stoTerminal}}" % F,
+    "deptTimeZone": "", "destTimeZone": "", "deptGate": "{{%sgate}}" % F, "planeType": "波音737-800",
+    "hintContent": "{{%sdate|M月d日}} {{%sstd|HH:mm}} 起飞，建议提前2小时到达机场" % (F, F), "remainDay": 1,
+    "activityId": "{{%sjourney}}" % NEXT, "tktNo": "880-2153400021", "coupon": "{{%scoupon}}" % NEXT,
     "itemList": [
-        {"property": "值机柜台", "value": "A01-A12", "icon": pic("trip_counter_52_46.png")},
-        {"property": "登机口", "value": "B12", "icon": pic("trip_gate_52_46.png")},
-        {"property": "准点率", "value": "88%", "icon": pic("trip_punctuality_52_46.png")},
+        {"property": "值机柜台", "value": "{{%scounter}}" % F, "icon": pic("trip_counter_52_46.png")},
+        {"property": "登机口", "value": "{{%sgate}}" % F, "icon": pic("trip_gate_52_46.png")},
+        {"property": "准点率", "value": "{{%spunctuality}}" % F, "icon": pic("trip_punctuality_52_46.png")},
     ],
 }
 
@@ -133,9 +153,12 @@ def home():
     full = [ADVERT, TILES1, TILES3, EXCHANGE, SERVICES, NOTICE, CHECKIN, WEATHER, PICTURES2, PICTURES3, MEMBER,
             STATS, TILES17, BEANS, CARD18, CARD19, MILES, POSTER]
     with_trip = {"haveUnreadMsg": 1, "isHaveFutureTrip": True, "templateService": layout(*full), "tripFlightInfo": TRIP}
-    # Without a session (no "rsid"): no account's miles or cards.
-    anonymous = [MEMBER_LOGGED_OUT if b is MEMBER else b for b in full if b is not STATS and b is not MILES]
-    logged_out = dict(with_trip, templateService=layout(*anonymous))
+    checked_in = dict(with_trip, templateService=layout(*[CHECKED_IN if b is CHECKIN else b for b in full]))
+    # Without a session (no "rsid"): no account's trip, miles or cards.
+    anonymous = [MEMBER_LOGGED_OUT if b is MEMBER else TILES17_LOGGED_OUT if b is TILES17 else
+                 SERVICES_LOGGED_OUT if b is SERVICES else b for b in full
+                 if b not in (STATS, MILES, CHECKIN)]
+    logged_out = {"haveUnreadMsg": 0, "isHaveFutureTrip": False, "templateService": layout(*anonymous)}
     no_trip = {"haveUnreadMsg": 0, "isHaveFutureTrip": False,
                "templateService": layout(ADVERT, TILES3, EXCHANGE, BLANK, MILES)}
     arrival = {"haveUnreadMsg": 0, "isHaveFutureTrip": False, "templateService": layout(ARRIVAL, TILES3, NOTICE)}
@@ -144,13 +167,14 @@ def home():
         {"when": {"rparams.sampleCase": "arrival"}, "reply": envelope(arrival)},
         {"when": {"rparams.sampleCase": "error"}, "reply": envelope(None, 2001, "首页配置暂时无法获取")},
         {"when": {"rsid": None}, "reply": envelope(logged_out)},
+        {"when": {"_if": "{{%scheckedIn}}" % NEXT}, "reply": envelope(checked_in)},
         {"reply": envelope(with_trip)},
     ]}
 
 
 # What the punctuality page shows of CA1501 today (its input keys).
 PUNCTUALITY = {
-    "pflycode": "CA1501", "pdate1": "{{today|yyyy-MM-dd}}", "punctualityRate": "86%",
+    "pflycode": "CA1501", "pdate1": "{{flight:CA1501.date|yyyy-MM-dd}}", "punctualityRate": "{{flight:CA1501.punctuality}}",
     "deptDelay": [12, 25, 9527, 8, 40, 15, 5], "arrDelay": [-5, 10, 9527, 20, 65, 0, 12],
     "pairport1": "PEK", "pairport2": "SHA", "preFlightStatus": "CA1502 已到达", "changeRate": "低",
     "deptQueueNumber": "排队12架", "deptTakeoffSpeed": "每小时38架", "deptLatestOffFlt": "CA1519 {{now-6m|HH:mm}}",
@@ -163,7 +187,8 @@ PUNCTUALITY = {
 def service_list():
     data = {"pageId": "100001", "resultCode": 0, "layoutList": [
         block(service(61, 7, {"title": "在线值机", "ia": icon("checkin"), "ju": "104100",
-                              "tb": "HU7601 {{today+1d|M月d日}} 北京首都—杭州萧山，值机已开放。", "pm": "pm"})),
+                              "tb": "HU7601 {{flight:HU7601.date|M月d日}} 北京首都—杭州萧山，{{trip:xiaozhou.HU7601.checkinText}}。",
+                              "pm": "pm"})),
         block(service(65, 7, {"title": "准点分析", "ia": icon("punctualitychart"), "ju": "106500",
                               "tb": "CA1501 今日准点率86%，北京首都出港正常，上海虹桥小面积延误。",
                               "pm": pm(ju={"dataDic": PUNCTUALITY})})),
@@ -185,7 +210,7 @@ def service_list():
 def tools():
     data = {
         "itemList": [
-            {"icon": icon("weather"), "property": "目的地天气", "jumpPage": 200200, "value": "上海 多云 22℃"},
+            {"icon": icon("weather"), "property": "目的地天气", "jumpPage": 200200, "value": "杭州 多云 20℃"},
             {"icon": icon("punctuality"), "property": "准点率查询", "jumpPage": 106001, "value": "北京首都 86%"},
         ],
         "toolBarList": [

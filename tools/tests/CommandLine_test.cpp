@@ -237,7 +237,7 @@ TEST(ToolCommandLine, RepliesOverTakeThePlaceOfTheirFilesOnly) {
                                               R"({"flightNo": "CA1501"})"});
     EXPECT_EQ(changed.status, 1) << changed.err;
     EXPECT_NE((changed.out + changed.err).find("查询失败"), std::string::npos) << changed.out << changed.err;
-    const auto kept = run(program(kCall), {"--server", backend.origin(), "API_FLIGHTSTATUS_SUBSCRIBELIST", "{}"});
+    const auto kept = run(program(kCall), {"--server", backend.origin(), "API_HOMEVIEW_UPDATE", "{}"});
     EXPECT_EQ(kept.status, 0) << kept.err;
     std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,5 @@
-// The sample back end's check-in state laid over its replies: the trip
-// records follow a check-in, a seat change and a cancellation, an open trip
-// that has left reads as flown, and what it leaves alone.
+// The sample back end's check-in state: what the sample world reads of a
+// session's check-in, seat change and cancellation, and what it leaves alone.
 
 #include <gtest/gtest.h>
 
@@ -21,16 +20,6 @@ ns::Value reply(ns::Value pdata, ns::Value perrcode = ns::Value(0)) {
     return ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", perrcode}, {"perrmsg", ""}, {"pdata", pdata}})}});
 }
 
-// A trip of my journeys, leaving at std on deptFlightDate, as its list and its detail give it.
-ns::Value trip(const std::string& ticket, const std::string& date, const std::string& std) {
-    return ns::Value::dictionary({{"tktNo", ticket},
-                                  {"tktStatus", "OPEN FOR USE"},
-                                  {"tktStatusDesc", "未使用"},
-                                  {"seatNo", "--"},
-                                  {"deptFlightDate", date},
-                                  {"std", std}});
-}
-
 class SampleCheckinsTest : public ::testing::Test {
 protected:
     SampleCheckins checkins;
@@ -40,19 +29,11 @@ protected:
         checkins.amend(api, envelope(std::move(params)), r, "http://127.0.0.1:1", kNow);
         return r;
     }
-    ns::Value journeys(const std::string& date = "2026-05-11", const std::string& std = "14:20") {
-        const ns::Value list = ns::Value::dictionary({{"activityList", ns::Value::array({ns::Value::dictionary(
-                                                                           {{"activityInfo", trip(kTicket, date, std)}})})}});
-        return answer("API_MYJOURNEYNEW_SYNC", ns::Value::emptyDictionary(), list)["presp"]["pdata"]["activityList"][0]
-                     ["activityInfo"];
-    }
-    ns::Value detail() {
-        const ns::Value older = ns::Value::dictionary(
-            {{"s2cTravelSub", ns::Value::dictionary({{"pflytknum", "9992153456789"},
-                                                     {"ptkstatus", "OPEN FOR USE"},
-                                                     {"statInfo", "未使用"},
-                                                     {"pseatnum", ""}})}});
-        return answer("API_MYJOURNEY_GETDETAIL", ns::Value::emptyDictionary(), older)["presp"]["pdata"]["s2cTravelSub"];
+    // What the sample world reads of the ticket for the session, as "checked-in seat", "open" or "as the world".
+    std::string state(const std::string& ticket = kTicket, const std::string& sid = "SID10086") {
+        const SampleWorld::Checkin c = checkins.checkinOf(sid, ticket);
+        if (!c.checkedIn) return "as the world";
+        return *c.checkedIn ? "checked in " + c.seat : "open";
     }
     void changeSeat(const std::string& seat, ns::Value perrcode = ns::Value(0)) {
         answer("API_CHECKIN_CHANGESEAT", ns::Value::dictionary({{"tktNum", kTicket}, {"selectedSeatNum", seat}}),
@@ -79,59 +60,26 @@ protected:
     }
 };
 
-TEST_F(SampleCheckinsTest, TheTripRecordsFollowACheckInAChangeAndACancellation) {
-    EXPECT_EQ(journeys()["tktStatusDesc"].stringValue(), "未使用");
-
+TEST_F(SampleCheckinsTest, TheSessionsCheckInChangeAndCancelAreWhatTheWorldReads) {
+    EXPECT_EQ(state(), "as the world");
     changeSeat("34A");
-    EXPECT_EQ(journeys()["tktStatus"].stringValue(), "CHECKED IN");
-    EXPECT_EQ(journeys()["tktStatusDesc"].stringValue(), "已值机");
-    EXPECT_EQ(journeys()["seatNo"].stringValue(), "34A");
-    // The older records write the ticket without its dash.
-    EXPECT_EQ(detail()["ptkstatus"].stringValue(), "CHECKED IN");
-    EXPECT_EQ(detail()["statInfo"].stringValue(), "已值机");
-    EXPECT_EQ(detail()["pseatnum"].stringValue(), "34A");
-
+    EXPECT_EQ(state(), "checked in 34A");
+    // The trip records write some tickets without their dash.
+    EXPECT_EQ(state("9992153456789"), "checked in 34A");
+    EXPECT_EQ(checkins.checkinOf("SID10086", kTicket).changed, kNow);
     changeSeat("35A");
-    EXPECT_EQ(journeys()["seatNo"].stringValue(), "35A");
-    EXPECT_EQ(detail()["pseatnum"].stringValue(), "35A");
-
+    EXPECT_EQ(state(), "checked in 35A");
     cancel();
-    EXPECT_EQ(journeys()["tktStatus"].stringValue(), "OPEN FOR USE");
-    EXPECT_EQ(journeys()["tktStatusDesc"].stringValue(), "未使用");
-    EXPECT_EQ(journeys()["seatNo"].stringValue(), "--");
-    EXPECT_EQ(detail()["ptkstatus"].stringValue(), "OPEN FOR USE");
-    EXPECT_EQ(detail()["pseatnum"].stringValue(), "");
-
-    // Another session's trips are its own.
-    ns::Value other = reply(ns::Value::dictionary({{"activityInfo", trip(kTicket, "2026-05-11", "14:20")}}));
-    checkins.amend("API_MYJOURNEYNEW_GETDETAIL", envelope(ns::Value::emptyDictionary(), "SID10087"), other, "", kNow);
-    EXPECT_EQ(other["presp"]["pdata"]["activityInfo"]["seatNo"].stringValue(), "--");
-}
-
-TEST_F(SampleCheckinsTest, AnOpenTripThatHasLeftReadsAsFlown) {
-    const struct {
-        const char* date;
-        const char* std;
-        const char* status;
-    } cases[] = {
-        {"2026-05-10", "13:30", "USED/FLOWN"},    // an hour ago
-        {"2026-05-10", "15:30", "OPEN FOR USE"},  // in an hour
-        {"2026-05-11", "09:00", "OPEN FOR USE"},
-        {"2026-05-10", "", "OPEN FOR USE"},  // no time: as the file says
-    };
-    for (const auto& c : cases) EXPECT_EQ(journeys(c.date, c.std)["tktStatus"].stringValue(), c.status) << c.date << " " << c.std;
-    EXPECT_EQ(journeys("2026-05-10", "13:30")["tktStatusDesc"].stringValue(), "已使用");
-    // The session's own word on a trip wins over its time.
-    changeSeat("12A");
-    cancel();
-    EXPECT_EQ(journeys("2026-05-10", "13:30")["tktStatus"].stringValue(), "OPEN FOR USE");
+    EXPECT_EQ(state(), "open");
+    // Another session's coupons are its own.
+    EXPECT_EQ(state(kTicket, "SID10087"), "as the world");
 }
 
 // A refusal read as the programs read it, and a list too long to fill, are answered as they are.
 TEST_F(SampleCheckinsTest, RefusalsAndOverlongListsAreLeftAlone) {
     for (const ns::Value& refusal : {ns::Value("abc"), ns::Value::null(), ns::Value(0.5), ns::Value(7)}) {
         changeSeat("34A", refusal);
-        EXPECT_EQ(journeys()["tktStatusDesc"].stringValue(), "未使用");
+        EXPECT_EQ(state(), "as the world");
     }
     changeSeat("34A");
     ns::Value records = ns::Value::emptyArray();

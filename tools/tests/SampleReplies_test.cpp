@@ -11,6 +11,7 @@
 #include <set>
 
 #include "ReplyTemplate.h"
+#include "SampleWorld.h"
 #include "ToolTesting.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ns/Bundle.h"
@@ -161,154 +162,6 @@ TEST(SampleReplies, EveryReplyRendersIntoASoundEnvelope) {
         }
     }
     EXPECT_GT(files, 0);
-}
-
-// Where a reply names the coming trip HU7601, on its own or inside an embedded JSON text, what it
-// gives as the flight's dates and departure time.
-void collectTrip(const ns::Value& v, const std::string& at, std::vector<std::pair<std::string, std::string>>& out) {
-    if (v.isString()) {
-        const std::string& s = v.stringValue();
-        if (!s.empty() && s.front() == '{')
-            if (auto inner = ns::json::parse(s)) collectTrip(*inner, at, out);
-    } else if (v.isArray()) {
-        for (std::size_t i = 0; i < v.count(); ++i) collectTrip(v[i], at, out);
-    } else if (v.isDictionary()) {
-        bool names = false;
-        for (const auto& [k, item] : v.asDictionary())
-            if (item.isString() && item.stringValue() == "HU7601") names = true;
-        static const std::regex day(R"(\d{4}-\d{2}-\d{2})");
-        for (const auto& [k, item] : v.asDictionary()) {
-            if (names && item.isString()) {
-                std::string lower = k;
-                for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (lower.find("date") != std::string::npos && std::regex_match(item.stringValue(), day))
-                    out.emplace_back(at + "." + k, item.stringValue());
-                if (k == "std" || k == "pflybegtime") out.emplace_back(at + "." + k, item.stringValue());
-            }
-            collectTrip(item, at + "." + k, out);
-        }
-    }
-}
-
-// The sample world's coming trip flies tomorrow at 14:20 in every reply that shows it.
-TEST(SampleReplies, TheComingTripHasOneDateAndTimeEverywhere) {
-    int seen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(repliesFolder())) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto file = ns::json::parse(text);
-        ASSERT_TRUE(file) << entry.path();
-        const auto rendered = reply_template::render(*file, context(), nullptr);
-        ASSERT_TRUE(rendered) << entry.path();
-        std::vector<std::pair<std::string, std::string>> found;
-        collectTrip(*rendered, entry.path().stem().string(), found);
-        for (const auto& [at, value] : found) {
-            ++seen;
-            EXPECT_EQ(value, at.ends_with(".std") || at.ends_with(".pflybegtime") ? "14:20" : "2026-05-11") << at;
-        }
-    }
-    EXPECT_GT(seen, 20);
-}
-
-// Where a reply names today's CA1501, what it gives as its gate and its planned, estimated and
-// actual times (a time of another day keeps its date, so it stands apart).
-void collectInTheAir(const ns::Value& v, const std::string& at, std::map<std::string, std::set<std::string>>& out) {
-    if (v.isArray()) {
-        for (std::size_t i = 0; i < v.count(); ++i) collectInTheAir(v[i], at, out);
-        return;
-    }
-    if (!v.isDictionary()) return;
-    bool names = false, otherDay = false;
-    for (const auto& [k, item] : v.asDictionary()) {
-        if (!item.isString()) continue;
-        if (item.stringValue() == "CA1501") names = true;
-        if ((k == "pdate1" || k == "deptFlightDate" || k == "pflydate" || k == "flightDate") &&
-            item.stringValue() != "2026-05-10")
-            otherDay = true;
-    }
-    if (names && !otherDay) {
-        const std::pair<const char*, const char*> kinds[] = {
-            {"deptGate", "gate"},
-            {"pgate1", "gate"},
-            {"pboardinggatenum", "gate"},
-            {"std", "planned departure"},
-            {"pplantime1", "planned departure"},
-            {"deptTime", "planned departure"},
-            {"schOffTime", "planned departure"},
-            {"sta", "planned arrival"},
-            {"pplantime2", "planned arrival"},
-            {"arrTime", "planned arrival"},
-            {"schOnnTime", "planned arrival"},
-            {"etd", "estimated departure"},
-            {"ptd", "estimated departure"},
-            {"eta", "estimated arrival"},
-            {"pta", "estimated arrival"},
-            {"atd", "actual departure"},
-            {"prealtime1", "actual departure"},
-            {"actualOffTime", "actual departure"}};
-        for (const auto& [key, kind] : kinds)
-            if (const ns::Value& item = v[key]; item.isString() && !item.stringValue().empty()) {
-                std::string value = item.stringValue();
-                if (value.starts_with("2026-05-10 ")) value.erase(0, 11);
-                out[kind].insert(value + " (" + at + "." + key + ")");
-            }
-    }
-    for (const auto& [k, item] : v.asDictionary()) collectInTheAir(item, at, out);
-}
-
-// CA1501 in the air reads the same on the phone's status page, its home card, the widget, the
-// watch, the car and its flight certificate.
-TEST(SampleReplies, TodaysCA1501HasOneGateArrivalAndDepartureEverywhere) {
-    std::map<std::string, std::set<std::string>> found;
-    for (const char* api : {"API_FLIGHTSTATUS_NEWSEARCHBYFLIGHTNO", "API_HOMEVIEW_UPDATE", "API_FLIGHTSTATUS_GETSTATUS",
-                            "API_FLIGHTSTATUS_SUBSCRIBELIST", "API_FLIGHTSTATUS_SEARCHBYFLIGHTNOFOSPIN",
-                            "API_TICKT_GETCERTIFICATEBYCODE"}) {
-        std::ifstream in(repliesFolder() + "/" + api + ".json");
-        const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        ASSERT_TRUE(file) << api;
-        const auto rendered = reply_template::render(*file, context(), nullptr);
-        ASSERT_TRUE(rendered) << api;
-        collectInTheAir(*rendered, api, found);
-    }
-    for (const char* kind : {"gate", "planned departure", "planned arrival", "estimated departure", "estimated arrival",
-                             "actual departure"}) {
-        std::set<std::string> values;
-        std::string where;
-        for (const auto& seen : found[kind]) {
-            values.insert(seen.substr(0, seen.find(" (")));
-            where += "\n  " + seen;
-        }
-        EXPECT_EQ(values.size(), 1u) << kind << ":" << where;
-    }
-}
-
-// The rendered cases of a reply file, each under the user id it answers ("" for a case that names none).
-std::map<std::string, ns::Value> casesByUser(const char* api) {
-    std::ifstream in(repliesFolder() + "/" + api + ".json");
-    const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    const auto rendered = file ? reply_template::render(*file, context(), nullptr) : std::nullopt;
-    std::map<std::string, ns::Value> out;
-    if (rendered)
-        for (const auto& c : (*rendered)["cases"].asArray())
-            out.emplace(c["when"]["rparams._uid"].stringValue(), c["reply"]["presp"]["pdata"]);
-    return out;
-}
-
-// A user's home counts as many trips still to fly (未出行, on the watch beside its trip list) as
-// that user's trip sync lists unused.
-TEST(SampleReplies, TheHomesOpenTripsAreTheTripSyncsUnusedOnes) {
-    const auto homes = casesByUser("API_HOMEVIEW_UPDATE");
-    int users = 0;
-    for (const auto& [user, sync] : casesByUser("API_MYJOURNEY_SYNC")) {
-        if (user.empty() || !homes.count(user)) continue;
-        ++users;
-        long unused = 0;
-        for (const auto& trip : sync["ptraveldata"].asArray()) unused += trip["statInfo"].stringValue() == "未使用";
-        EXPECT_EQ(homes.at(user)["ptripstat"]["tripopenamount"].integerValue(), unused) << user;
-        EXPECT_EQ(sync["ptripstat"]["tripopenamount"].integerValue(), unused) << user;
-    }
-    EXPECT_GT(users, 0);
 }
 
 std::string fileText(const std::filesystem::path& p) {
@@ -543,81 +396,6 @@ std::string firstText(const ns::Value& o, std::initializer_list<const char*> key
     return "";
 }
 
-const std::initializer_list<const char*> kTicketKeys = {"tktNo", "tktNum", "pflytknum", "ticketNo", "ticketId", "petknum"};
-const std::initializer_list<const char*> kFlightKeys = {"flightNo", "fltno", "flightNum", "pflynum", "pflycode"};
-const std::initializer_list<const char*> kDateKeys = {"deptFlightDate", "flightDate", "pflydate", "pdate1"};
-const std::initializer_list<const char*> kSeatKeys = {"seatNo", "paSeatNum", "pseatnum", "selectedSeatNum"};
-
-// Each trip of my journeys is one ticket and one seat in every reply that shows it: the trip's
-// ticket names its flight and one seat wherever it stands, and where the home, my journeys or
-// check-in list that flight on that day, they name that ticket.
-TEST(SampleReplies, EachTripOfMyJourneysHasOneTicketAndSeatEverywhere) {
-    struct Trip {
-        std::string flight, date, ticket;
-        std::set<std::string> seats, where;
-    };
-    std::vector<Trip> trips;
-    const auto replies = userReplies();
-    for (const auto& [name, reply] : replies) {
-        if (name != "API_MYJOURNEYNEW_SYNC") continue;
-        eachObject(reply, [&](const ns::Value& o) {
-            const ns::Value& a = o["activityInfo"];
-            if (!a.isDictionary()) return;
-            for (const auto& t : trips)
-                if (t.ticket == a["tktNo"].stringValue()) return;
-            trips.push_back({a["flightNo"].stringValue(), a["deptFlightDate"].stringValue(), a["tktNo"].stringValue(), {}, {}});
-        });
-    }
-    ASSERT_GE(trips.size(), 4u);
-    const std::set<std::string> tripViews = {"API_MYJOURNEYNEW_SYNC", "API_MYJOURNEYNEW_GETDETAIL", "API_MYJOURNEY_SYNC",
-                                             "API_MYJOURNEY_GETDETAIL", "API_HOMEVIEW_UPDATE", "API_HOMEPAGE_GETCONFIGURE",
-                                             "API_CHECKIN_GETJOURNEY", "API_CHECKIN_GETCHECKINRECORD"};
-    for (const auto& [name, reply] : replies) {
-        eachObject(reply, [&](const ns::Value& o) {
-            const std::string ticket = digitsOf(firstText(o, kTicketKeys)), flight = firstText(o, kFlightKeys),
-                              date = firstText(o, kDateKeys), seat = firstText(o, kSeatKeys);
-            if (ticket.empty()) return;
-            for (auto& t : trips) {
-                if (ticket == digitsOf(t.ticket)) {
-                    EXPECT_TRUE(flight.empty() || flight == t.flight) << name << " gives " << t.ticket << " to " << flight;
-                    if (!seat.empty()) {
-                        t.seats.insert(seat);
-                        t.where.insert(seat + " (" + name + ")");
-                    }
-                } else if (tripViews.contains(name) && flight == t.flight && date == t.date) {
-                    ADD_FAILURE() << name << " gives " << t.flight << " on " << t.date << " the ticket "
-                                  << firstText(o, kTicketKeys) << ", my journeys " << t.ticket;
-                }
-            }
-        });
-    }
-    for (const auto& t : trips) {
-        std::string where;
-        for (const auto& w : t.where) where += "\n  " + w;
-        EXPECT_LE(t.seats.size(), 1u) << t.flight << " " << t.ticket << ":" << where;
-    }
-}
-
-// HU7601's gate reads the same on the home card, the boarding pass and my journeys.
-TEST(SampleReplies, TomorrowsHU7601HasOneGateEverywhere) {
-    std::set<std::string> gates;
-    std::string where;
-    for (const auto& [name, reply] : userReplies()) {
-        eachObject(reply, [&](const ns::Value& o) {
-            if (firstText(o, kFlightKeys) != "HU7601") return;
-            auto seen = [&](const std::string& gate, const char* key) {
-                gates.insert(gate);
-                where += "\n  " + gate + " (" + name + "." + key + ")";
-            };
-            for (const char* key : {"deptGate", "bdGate", "bdgate", "pgate", "pgate1", "pboardinggatenum", "gate"})
-                if (const std::string gate = firstText(o, {key}); !gate.empty()) seen(gate, key);
-            for (const auto& item : o["itemList"].isArray() ? o["itemList"].asArray() : ns::Array())
-                if (item["property"].stringValue() == "登机口") seen(item["value"].stringValue(), "itemList");
-        });
-    }
-    EXPECT_EQ(gates.size(), 1u) << where;
-}
-
 // A passenger has one frequent-flyer number with each airline: on the boarding pass, the seat
 // maps and the seat information.
 TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
@@ -641,18 +419,18 @@ TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
     for (const auto& [who, found] : numbers) EXPECT_EQ(found.size(), 1u) << who << ":" << where[who];
 }
 
-// The home's miles are my journeys' total; a traveller who has not logged in sees no account's
-// miles and no one's cards.
-TEST(SampleReplies, TheHomesMileageIsMyJourneysAndNoOnesWithoutASession) {
-    std::set<std::string> journeys;
-    for (const auto& [name, reply] : userReplies())
-        if (name == "API_MYJOURNEYNEW_SYNC")
-            eachObject(reply, [&](const ns::Value& o) {
-                if (o["totalMileage"].isString()) journeys.insert(digitsOf(o["totalMileage"].stringValue()));
-            });
-    ASSERT_EQ(journeys.size(), 1u);
+// The home's miles are the sample traveller's; a traveller who has not logged in sees no account's
+// trip, miles or cards.
+TEST(SampleReplies, TheHomesMileageIsTheTravellersAndNoOnesWithoutASession) {
+    const std::string mileage = std::to_string(SampleWorld::shared().sampleTraveller()->mileage);
 
-    const ns::Value home = renderedFile(repliesFolder() + "/API_HOMEPAGE_GETCONFIGURE.json");
+    // The home as the sample traveller's session gets it.
+    SampleWorld::View view(SampleWorld::shared(), kNow, kNow);
+    view.setMe(SampleWorld::shared().sampleTraveller()->uid);
+    std::ifstream in(repliesFolder() + "/API_HOMEPAGE_GETCONFIGURE.json");
+    const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(file);
+    const ns::Value home = reply_template::render(*file, {kNow, "", ns::Value(), &view}, nullptr).value_or(ns::Value());
     ASSERT_TRUE(home["cases"].isArray());
     // What each layout's miles card (template 20), statistics card (16) and 常旅客 card (12) say.
     auto cards = [](const ns::Value& reply) {
@@ -678,11 +456,14 @@ TEST(SampleReplies, TheHomesMileageIsMyJourneysAndNoOnesWithoutASession) {
             ASSERT_TRUE(found.contains(12));
             EXPECT_EQ(found.at(12).find("张卡"), std::string::npos) << found.at(12);
             EXPECT_EQ(found.at(12).find("里程"), std::string::npos) << found.at(12);
+            const ns::Value& data = c["reply"]["presp"]["pdata"];
+            EXPECT_FALSE(data.contains("tripFlightInfo"));
+            EXPECT_FALSE(data["isHaveFutureTrip"].boolValue());
             continue;
         }
         for (long id : {20L, 16L}) {
             if (found.contains(id)) {
-                EXPECT_EQ(digitsOf(found.at(id)), *journeys.begin()) << "template " << id;
+                EXPECT_EQ(digitsOf(found.at(id)), mileage) << "template " << id;
             }
         }
     }

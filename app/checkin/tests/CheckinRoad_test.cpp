@@ -110,7 +110,7 @@ protected:
 
 TEST_F(CheckinRoadTest, ACheckInASeatChangeAndACancellationShowOnEveryLaterScreen) {
     logIn();
-    EXPECT_EQ(historySeat(), "33C");  // the sample history, before anything happened
+    EXPECT_EQ(historySeat(), "");  // the sample history has no record of it before the check-in
 
     // Check in on 34A from the journey list.
     auto list = openJourneys();
@@ -210,7 +210,7 @@ TEST_F(CheckinRoadTest, AChangeModeMapIsTheTicketsOwnAndAnotherTicketsIsRefused)
     logIn();
     struct Case {
         const char *ticket, *flight, *seat;
-    } cases[] = {{"999-2153456789", "CA1501", "12A"}, {"880-2153400021", "HU7601", "33C"}};
+    } cases[] = {{"999-2153456789", "CA1501", "12A"}, {"880-2153400021", "HU7601", ""}};  // HU7601 holds no seat yet
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ticket);
         auto info = CheckinResultSeatInfoViewController::create();

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "ReplyTemplate.h"
 #include "app/checkin/BoardCardViewController.h"
 #include "app/ffp/tests/FfpTestSupport.h"
 #include "av/CodeReader.h"
@@ -25,11 +26,14 @@ protected:
         useSampleWebPages();  // the airline's cancel page among them
     }
     // The pdata of the first case of the sample reply file whose "when"
-    // equals the given one ({} for the default case).
+    // equals the given one ({} for the default case), filled in as the back
+    // end fills it for a session that has checked nothing in.
     static ns::Value samplePdata(const std::string& api, const ns::Value& when = ns::Value::emptyDictionary()) {
         std::ifstream in(ns::Bundle::mainBundle()->resourcePath() + "/sample-replies/" + api + ".json");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto parsed = ns::json::parse(text);
+        auto file = ns::json::parse(text);
+        auto parsed = file ? reply_template::render(*file, {ns::Date::now(), "http://127.0.0.1:8600", ns::Value()}, nullptr)
+                           : std::nullopt;
         if (!parsed) return ns::Value();
         for (const auto& c : (*parsed)["cases"].asArray()) {
             const ns::Value w = c["when"].isNil() ? ns::Value::emptyDictionary() : c["when"];

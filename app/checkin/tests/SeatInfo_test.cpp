@@ -214,13 +214,14 @@ TEST_F(HistoryTest, CardsShowEachRecordAndOpenItsSeatInformation) {
     auto history = openHistory();
     ASSERT_EQ(count(208), 1u);
     EXPECT_EQ(sent(208)[0], ns::Value::emptyDictionary());
-    ASSERT_EQ(history->checkinHistoryArray().size(), 3u);
+    // CA1501 checked in on 12A and MU5183's past check-in; HU7601 has none until the traveller checks it in.
+    ASSERT_EQ(history->checkinHistoryArray().size(), 2u);
     auto& table = *history->checkinHistoryTable();
-    EXPECT_EQ(*history->numberOfSectionsInTableView(table), 3);
+    EXPECT_EQ(*history->numberOfSectionsInTableView(table), 2);
     EXPECT_EQ(*history->tableViewHeightForHeaderInSection(table, 0), 21);
-    EXPECT_EQ(*history->tableViewHeightForHeaderInSection(table, 2), 16);
-    EXPECT_EQ(*history->tableViewHeightForFooterInSection(table, 1), 0);
-    EXPECT_EQ(*history->tableViewHeightForFooterInSection(table, 2), 21);
+    EXPECT_EQ(*history->tableViewHeightForHeaderInSection(table, 1), 16);
+    EXPECT_EQ(*history->tableViewHeightForFooterInSection(table, 0), 0);
+    EXPECT_EQ(*history->tableViewHeightForFooterInSection(table, 1), 21);
     auto card = std::dynamic_pointer_cast<CheckinHistoryTableSubCell>(table.cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(card);
     EXPECT_EQ(card->nameLabel->text(), "旅客小周");
@@ -228,21 +229,21 @@ TEST_F(HistoryTest, CardsShowEachRecordAndOpenItsSeatInformation) {
     EXPECT_EQ(card->statusLabel->text(), "已值机");
     EXPECT_EQ(card->airlinesLabel->text(), "中国国际航空");
     EXPECT_EQ(card->startTerminalLabel->text(), "首都国际机场");
-    auto bare = std::dynamic_pointer_cast<CheckinHistoryTableSubCell>(table.cellForRowAtIndexPath({2, 0}));
+    auto bare = std::dynamic_pointer_cast<CheckinHistoryTableSubCell>(table.cellForRowAtIndexPath({1, 0}));
     ASSERT_TRUE(bare);
     // MU5183's cabin and seat, as its seat information and boarding pass give them.
     EXPECT_EQ(bare->classLabel->text(), "舱位Y");
     EXPECT_EQ(bare->seatLabel->text(), "座位41K");
     EXPECT_FALSE(bare->checkButton->isEnabled());
-    EXPECT_FALSE(history->checkinHistoryArray()[2]->isEboardingPassSupport);
+    EXPECT_FALSE(history->checkinHistoryArray()[1]->isEboardingPassSupport);
     shot("checkin-history");
 
-    history->tableViewDidSelectRowAtIndexPath(table, {1, 0});
+    history->tableViewDidSelectRowAtIndexPath(table, {0, 0});
     ui::testing::advance(0.5);
     settle();
     auto info = std::dynamic_pointer_cast<CheckinResultSeatInfoViewController>(top());
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->passengerInfo()->tktNum, std::optional<std::string>("880-2153400021"));
+    EXPECT_EQ(info->passengerInfo()->tktNum, std::optional<std::string>("999-2153456789"));
     // Coming back asks again.
     nav->popViewControllerAnimated(false);
     ui::testing::advance(0.5);
@@ -257,17 +258,17 @@ TEST_F(HistoryTest, ThePanelOpensOneAtATimeAndItsButtonsAct) {
     auto first = std::dynamic_pointer_cast<CheckinHistoryTableSubCell>(table.cellForRowAtIndexPath({0, 0}));
     auto second = std::dynamic_pointer_cast<CheckinHistoryTableSubCell>(table.cellForRowAtIndexPath({1, 0}));
     ASSERT_TRUE(first && second);
-    first->showButtonWithAnimation(false);
+    second->showButtonWithAnimation(false);
     ui::testing::advance(0.5);
-    second->showButtonWithAnimation(true);
+    first->showButtonWithAnimation(true);
     ui::testing::advance(0.5);
-    EXPECT_TRUE(first->isButtonHiden());
-    EXPECT_FALSE(second->isButtonHiden());
-    EXPECT_EQ(history->buttonShowInCellIndexPath()->section, 1);
-    tap(second->checkButton);
+    EXPECT_TRUE(second->isButtonHiden());
+    EXPECT_FALSE(first->isButtonHiden());
+    EXPECT_EQ(history->buttonShowInCellIndexPath()->section, 0);
+    tap(first->checkButton);
     auto pass = std::dynamic_pointer_cast<BoardCardViewController>(top());
     ASSERT_TRUE(pass);
-    EXPECT_EQ(pass->tktNo(), std::optional<std::string>("880-2153400021"));
+    EXPECT_EQ(pass->tktNo(), std::optional<std::string>("999-2153456789"));
 }
 
 TEST_F(HistoryTest, NoRecordsSayToAndLeaveAnErrorStays) {

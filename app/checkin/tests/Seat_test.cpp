@@ -217,8 +217,11 @@ TEST_F(SeatTest, AChangeOfSeatSendsTheFirstPassengerOnly) {
     logIn();
     auto seat = CheckInSelectSeatController::create();
     seat->setResource(std::string("2"));
-    seat->setSeatData(samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"},
-                                                                                 {"rparams.tktNo", "880-2153400021"}})));
+    ns::Value map = samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"},
+                                                                              {"rparams.tktNo", "880-2153400021"}}));
+    // As the back end answers once the ticket holds 33C.
+    for (const char* key : {"selectedSeatNum", "paSeatNum"}) map.mutableDictionary()["passengerInfo"].set(key, "33C");
+    seat->setSeatData(map);
     push(seat);
     EXPECT_FALSE(seat->addPeerButton());
     EXPECT_TRUE(seat->seatInfoView()->imageEdit->isHidden());

@@ -9,6 +9,7 @@
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/tests/ServiceTesting.h"
 #include "app/home/NewHomepageViewController.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/home/ToolsBoxViewController.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/ZelvaneAppDelegate.h"
@@ -110,9 +111,9 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     ASSERT_TRUE(ns::Clock::runUntil([&] { return home->homepageConfigureInfoModel() != nullptr; }, 20));
     ui::testing::advance(0.1);
     auto& grid = *home->homepageView()->homepageCollectionView();
-    // Logged out: the layout without anyone's miles, and the trip.
-    EXPECT_EQ(grid.numberOfSections(), 17);
-    EXPECT_TRUE(ui::testing::findViewWithText("离行程还有1天", home->view().get()));
+    // Logged out: the layout without anyone's miles, trip or check-in.
+    EXPECT_EQ(grid.numberOfSections(), 15);
+    EXPECT_FALSE(ui::testing::findViewWithText("离行程还有1天", home->view().get()));
     // The unread flag marks the message tab.
     EXPECT_TRUE(messages->tabBarItem()->image());
     EXPECT_TRUE(tabs->navigationItem()->rightBarButtonItem());
@@ -152,6 +153,7 @@ TEST_F(HomeScreens, TheBarAboveTheTabsShowsTheBarButtonsOfTheChosenTab) {
 }
 
 TEST_F(HomeScreens, PagesHandedOverByTheGrid) {
+    LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-10086"}, {"userName", "旅客小周"}}));
     LoginPage::classObject();
     openTabs();
     ASSERT_TRUE(ns::Clock::runUntil([&] { return home->homepageConfigureInfoModel() != nullptr; }, 20));

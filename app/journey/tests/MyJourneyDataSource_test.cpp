@@ -64,17 +64,17 @@ TEST_F(DataSource, PagedRepliesAreStoredUnpagedOnesAreNot) {
         sync(source, ns::Value::dictionary({{"isPaging", ns::Value("0")}, {"direction", ns::Value("1")}}), false);
     ASSERT_TRUE(all.model && all.model->myJourneyConfigModel());
     EXPECT_FALSE(all.error);
-    EXPECT_EQ(all.model->myJourneyConfigModel()->activityInfoArray().size(), 5u);
+    EXPECT_EQ(all.model->myJourneyConfigModel()->activityInfoArray().size(), 7u);
     EXPECT_TRUE(MyJourneyDBHelper().queryAll<ActivityInfo>()->empty());
 
     Heard first = sync(source, paged("1"), true);
     ASSERT_TRUE(first.model);
-    EXPECT_EQ(ids(MyJourneyDataSource::readMyJourneyFromDB().future), (std::vector<long>{5203001, 5203002}));
+    EXPECT_EQ(ids(MyJourneyDataSource::readMyJourneyFromDB().future), (std::vector<long>{5203001, 5203003, 5203002}));
     Heard more = sync(source, paged("2"), true);
     ASSERT_TRUE(more.model);
     // The hidden journey is stored, not listed.
-    EXPECT_EQ(MyJourneyDBHelper().queryAll<ActivityInfo>()->size(), 5u);
-    EXPECT_EQ(MyJourneyDataSource::readMyJourneyFromDB().ended.size(), 2u);
+    EXPECT_EQ(MyJourneyDBHelper().queryAll<ActivityInfo>()->size(), 7u);
+    EXPECT_EQ(MyJourneyDataSource::readMyJourneyFromDB().ended.size(), 3u);
     ASSERT_EQ(posted("API_MYJOURNEYNEW_SYNC").size(), 3u);
     EXPECT_EQ(posted("API_MYJOURNEYNEW_SYNC")[2].envelope["rparams"]["direction"], ns::Value("2"));
 }

@@ -78,8 +78,8 @@ TEST_F(JourneyScreen, StoredJourneysFirstThenPagesWithTheirCounts) {
     EXPECT_EQ(header(1), "0次");
 
     sync("1", true);
-    EXPECT_EQ(screen->futureActivityArray().size(), 3u);
-    EXPECT_EQ(screen->finishedActivityArray().size(), 1u);
+    EXPECT_EQ(screen->futureActivityArray().size(), 4u);
+    EXPECT_EQ(screen->finishedActivityArray().size(), 2u);
     // Without a filter the ended header shows the server's total.
     EXPECT_EQ(header(1), "4次");
     EXPECT_EQ(screen->myJourneyHead()->frequencyLabel()->text(), "4次");
@@ -91,7 +91,7 @@ TEST_F(JourneyScreen, StoredJourneysFirstThenPagesWithTheirCounts) {
     sync("1", true);
     EXPECT_TRUE(screen->getMoreFootView()->hasMore());
     sync("2", true);
-    EXPECT_EQ(screen->finishedActivityArray().size(), 2u);
+    EXPECT_EQ(screen->finishedActivityArray().size(), 3u);
     if (!shotsDir().empty()) {
         ui::testing::runLoopTurn();
         shot(*window, "my_journeys");
@@ -127,7 +127,7 @@ TEST_F(JourneyScreen, ExportWritesTheFileAndMailsItAsTextCsv) {
     ASSERT_TRUE(ns::Clock::runUntil([&] { return screen->journeyArrayForAll().has_value(); }, 20));
     ASSERT_TRUE(ns::Clock::runUntil([&] { return ui::testing::topPresentedViewController(*window) != nullptr; }, 5));
     // The complete list, hidden journey left out, once each.
-    EXPECT_EQ(screen->journeyArrayForAll()->size(), 4u);
+    EXPECT_EQ(screen->journeyArrayForAll()->size(), 6u);
     const std::string path = ns::pathByAppending(ns::documentsDirectory(), "Output.csv");
     auto bytes = ns::FileManager::defaultManager()->readData(path);
     ASSERT_TRUE(bytes);

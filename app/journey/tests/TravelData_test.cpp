@@ -90,7 +90,7 @@ TEST_F(TravelData, SyncAgainstTheSampleBackend) {
     m->updateTravelEvent(trip(1, "no-such-ticket", "CA1501", "2026-07-01", "08:00", "10:10"));
     ASSERT_TRUE(m->travleIsUpdating());
     ASSERT_TRUE(ns::Clock::runUntil([&] { return !m->travleIsUpdating(); }, 20));
-    EXPECT_EQ(rows(), 4u);
+    EXPECT_EQ(rows(), 7u);
     EXPECT_EQ(defaults()->stringForKey("tripamount"), "4");
     ASSERT_EQ(posted("API_MYJOURNEY_SYNC").size(), 1u);
     EXPECT_EQ(posted("API_MYJOURNEY_SYNC")[0].envelope["rparams"]["rtimestamp"].longLongValue(), 0);

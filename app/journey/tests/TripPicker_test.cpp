@@ -60,15 +60,15 @@ TEST_F(TripPicker, SyncsOnOpeningAndHandsTheChosenTrip) {
     nav->pushViewController(picker, false);
     ui::testing::runLoopTurn();
     ASSERT_TRUE(
-        ns::Clock::runUntil([&] { return picker->futureTrips().size() + picker->endedTrips().size() == 4; }, 20));
-    EXPECT_EQ(picker->futureTrips().size(), 2u);
-    // The checked-in CA1501 comes after the open HU7601.
+        ns::Clock::runUntil([&] { return picker->futureTrips().size() + picker->endedTrips().size() == 7; }, 20));
+    EXPECT_EQ(picker->futureTrips().size(), 3u);
+    // The checked-in CA1501 comes after the open HU7601 and HU7605.
     auto cell = std::dynamic_pointer_cast<flightCell>(
-        picker->tableViewCellForRowAtIndexPath(*picker->allTableView(), ui::IndexPath::indexPathForRowInSection(1, 0)));
+        picker->tableViewCellForRowAtIndexPath(*picker->allTableView(), ui::IndexPath::indexPathForRowInSection(2, 0)));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->flightNoLabel()->text(), "中国国际航空(CA1501)");
+    EXPECT_EQ(cell->flightNoLabel()->text(), "中国国航(CA1501)");
     EXPECT_EQ(cell->flightStatusLabel()->text(), "已值机");
-    picker->tableViewDidSelectRowAtIndexPath(*picker->allTableView(), ui::IndexPath::indexPathForRowInSection(1, 0));
+    picker->tableViewDidSelectRowAtIndexPath(*picker->allTableView(), ui::IndexPath::indexPathForRowInSection(2, 0));
     ASSERT_TRUE(chooser->chosen);
     EXPECT_EQ(chooser->chosen->flightNo, "CA1501");
     ui::testing::advance(1);

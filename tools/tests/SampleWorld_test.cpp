@@ -1,0 +1,281 @@
+// The sample replies against the sample world: every reply file, each case,
+// rendered for a fixed clock, states what the world says of each trip,
+// flight and traveller it names; and after a session's check-in and its
+// cancel, every reply of that session reads the changed trip.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "ReplyTemplate.h"
+#include "SampleBackend.h"
+#include "SampleWorld.h"
+#include "WorldCheck.h"
+#include "ns/Bundle.h"
+#include "ns/Clock.h"
+#include "ns/Json.h"
+
+namespace tools_sample_world {
+
+// 2026-05-10 14:30:00 in Asia/Shanghai.
+const ns::Date kNow = ns::Date::dateWithTimeIntervalSince1970(1778394600);
+
+std::string repliesFolder() { return ns::Bundle::mainBundle()->resourcePath() + "/sample-replies"; }
+
+const SampleWorld& world() { return SampleWorld::shared(); }
+
+// One case of a reply file: the request it answers and the traveller it is for.
+struct Case {
+    std::string api;
+    std::size_t index = 0;
+    ns::Value params;  // the request's parameters its "when" names
+    ns::Value when;
+    const SampleWorld::Traveller* who = nullptr;
+    bool forNobody = false;  // a case for a request without a session
+    bool fixture = false;    // a case of a test's own session ("SID-EMPTY", ...)
+    ns::Value reply;
+};
+
+ns::Value fileOf(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    const auto file = ns::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    return file ? *file : ns::Value();
+}
+
+// The request parameters a case's "when" names ("rparams.flightNo": "CA1501" -> flightNo).
+ns::Value paramsOf(const ns::Value& when) {
+    ns::Value params = ns::Value::emptyDictionary();
+    for (const auto& [path, value] : when.asDictionary())
+        if (path.rfind("rparams.", 0) == 0 && !value.isNull()) params.set(path.substr(8), value);
+    return params;
+}
+
+// Every case of every reply file, each rendered for the request it names.
+std::vector<Case> allCases(const SampleWorld::View& view) {
+    std::vector<Case> out;
+    for (const auto& entry : std::filesystem::directory_iterator(repliesFolder())) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string api = entry.path().stem().string();
+        const ns::Value file = fileOf(entry.path());
+        const ns::Value cases = file["cases"].isArray() ? file["cases"] : ns::Value::array({ns::Value::dictionary({{"reply", file}})});
+        for (std::size_t i = 0; i < cases.count(); ++i) {
+            Case c{api, i, paramsOf(cases[i]["when"]), cases[i]["when"]};
+            const ns::Value& when = c.when;
+            const std::string uid = when["rparams._uid"].stringValue();
+            if (when.contains("rsid") && when["rsid"].isNull()) {
+                c.forNobody = true;
+            } else if (!uid.empty()) {
+                c.who = world().traveller(uid);
+            } else if (when["rsid"].isString()) {
+                const std::string sid = when["rsid"].stringValue();
+                c.who = sid.rfind("SID", 0) == 0 ? world().traveller(sid.substr(3)) : nullptr;
+                c.fixture = !c.who;
+            } else {
+                c.who = world().sampleTraveller();
+            }
+            SampleWorld::View seen = view;
+            if (c.who && !c.forNobody) seen.setMe(c.who->uid);
+            std::string error;
+            const auto rendered = reply_template::render(file, {view.now(), "http://127.0.0.1:8600", c.params, &seen}, &error);
+            EXPECT_TRUE(rendered) << api << ": " << error;
+            if (!rendered) continue;
+            c.reply = (*rendered)["cases"].isArray() ? (*rendered)["cases"][i]["reply"] : *rendered;
+            out.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
+std::string findingsText(const world_check::Checker& checker) {
+    std::string out;
+    for (const auto& f : checker.findings()) out += "\n  " + f;
+    return out;
+}
+
+TEST(SampleWorld, TheWorldFileIsSound) {
+    ASSERT_FALSE(world().flights().empty());
+    ASSERT_NE(world().sampleTraveller(), nullptr);
+    EXPECT_EQ(world().sampleTraveller()->login, "xiaozhou");
+    for (const char* bad : {R"({"flights": [{"id": "X1", "std": "10:00"}]})",
+                            R"({"flights": [], "travellers": [{"login": "a", "trips": [{"flight": "NONE"}]}]})",
+                            R"({"flights": [{"id": "X1", "std": "10:00", "sta": "11:00"}, {"id": "X1", "std": "1", "sta": "2"}]})",
+                            "[]"}) {
+        std::string error;
+        EXPECT_FALSE(SampleWorld::fromText(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+// The world's clock: times count from the back end's start, an actual time once passed stays, and
+// the status follows the times.
+TEST(SampleWorld, FlightsFollowTheClockFromTheStart) {
+    const SampleWorld::Flight* ca1501 = world().flight("CA1501");
+    ASSERT_NE(ca1501, nullptr);
+    const struct {
+        double after;  // seconds after the start
+        const char* status;
+        const char* atd;
+        const char* ata;
+    } cases[] = {
+        {0, "起飞", "13:38", ""},
+        {3600, "起飞", "13:38", ""},
+        {2 * 3600, "到达", "13:38", "15:42"},
+        {6 * 3600, "到达", "13:38", "15:42"},
+    };
+    for (const auto& c : cases) {
+        const SampleWorld::View view(world(), kNow, kNow.dateByAddingTimeInterval(c.after));
+        EXPECT_EQ(view.status(*ca1501), c.status) << c.after;
+        EXPECT_EQ(*view.fact("flight:CA1501.atd|HH:mm", nullptr), c.atd) << c.after;
+        EXPECT_EQ(*view.fact("flight:CA1501.ata|HH:mm", nullptr), c.ata) << c.after;
+    }
+    // An open coupon of a flight that has left was flown; a checked-in one stays checked in.
+    const SampleWorld::Trip* hu7601 = world().trip("xiaozhou", "HU7601");
+    const SampleWorld::View dayAfter(world(), kNow, kNow.dateByAddingTimeInterval(2 * 86400));
+    EXPECT_EQ(dayAfter.ticketStatus(*hu7601), "USED/FLOWN");
+    EXPECT_EQ(dayAfter.ticketStatus(*world().trip("xiaozhou", "CA1501")), "CHECKED IN");
+    const SampleWorld::View checkedIn(world(), kNow, kNow.dateByAddingTimeInterval(2 * 86400), [](const std::string&) {
+        return SampleWorld::Checkin{true, "34A", kNow};
+    });
+    EXPECT_EQ(checkedIn.ticketStatus(*hu7601), "CHECKED IN");
+    EXPECT_EQ(checkedIn.seat(*hu7601), "34A");
+
+    const SampleWorld::View view(world(), kNow, kNow);
+    EXPECT_EQ(*view.fact("flight:HU7601.std|yyyy-MM-dd HH:mm", nullptr), "2026-05-11 14:20");
+    EXPECT_EQ(*view.fact("flight:HU7601.status", nullptr), "计划");
+    EXPECT_EQ(*view.fact("flight:CA1831.status", nullptr), "备降");
+    EXPECT_EQ(*view.fact("flight:CA1501.departureTitle", nullptr), "实际起飞");
+    EXPECT_EQ(*view.fact("flight:HU7601.departureTitle", nullptr), "计划起飞");
+    EXPECT_EQ(*view.fact("trip:xiaozhou.HU7601.seat|--", nullptr), "--");
+    EXPECT_EQ(*view.fact("trip:xiaozhou.CA1501.seat", nullptr), "12A");
+    EXPECT_EQ(*view.fact("traveller:xiaozhou.openTrips", nullptr), "2");
+    for (const char* bad : {"flight:XX1.gate", "flight:HU7601.nothing", "trip:xiaozhou.CA1831.seat", "flight:HU7601.std",
+                            "traveller:nobody.mileage", "trip:HU7601.seat"}) {
+        std::string error;
+        EXPECT_FALSE(view.fact(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+// Every reply, each case, states the world's facts of what it names; a reply to a request without
+// a session names no one's trip and no one's statistics.
+TEST(SampleWorld, EveryReplyAgreesWithTheWorld) {
+    const SampleWorld::View view(world(), kNow, kNow);
+    world_check::Checker checker(view);
+    for (const auto& c : allCases(view)) {
+        if (c.fixture) continue;
+        checker.reply(c.api, c.reply, c.forNobody ? nullptr : c.who, c.api + "#" + std::to_string(c.index));
+    }
+    EXPECT_TRUE(checker.findings().empty()) << checker.findings().size() << " contradictions:" << findingsText(checker);
+    EXPECT_GT(checker.compared(), 500);
+}
+
+// Each traveller's trip lists (my journeys, the watch's trips) list exactly the traveller's trips, and
+// the followed list exactly the flights the traveller follows, for them and for others.
+TEST(SampleWorld, EachTravellersListsAreTheTravellersOwn) {
+    const SampleWorld::View view(world(), kNow, kNow);
+    const auto cases = allCases(view);
+    for (const char* api : {"API_MYJOURNEYNEW_SYNC", "API_MYJOURNEY_SYNC"})
+        for (const auto& who : world().travellers()) {
+            std::set<std::string> listed, own;
+            bool answered = false;
+            for (const auto& c : cases) {
+                if (c.api != api || c.who != &who || c.forNobody || c.fixture) continue;
+                answered = true;
+                world_check::Checker checker(view);
+                checker.reply(api, c.reply, &who, api);
+                for (const auto& t : checker.ticketsSeen()) listed.insert(t);
+            }
+            if (!answered) continue;
+            for (const auto& t : who.trips) own.insert(t.ticket);
+            EXPECT_EQ(listed, own) << api << " for " << who.login;
+        }
+    auto numbered = [&](const std::vector<std::string>& ids) {
+        std::set<std::string> out;
+        for (const auto& id : ids) {
+            const SampleWorld::Flight* f = world().flight(id);
+            out.insert(f->number + " " + reply_template::formatMoment(*view.time(*f, "std"), "yyyy-MM-dd"));
+        }
+        return out;
+    };
+    int lists = 0;
+    for (const auto& c : cases) {
+        if (c.api != "API_FLIGHTSTATUS_SUBSCRIBELIST" || !c.who || c.fixture || c.forNobody) continue;
+        ++lists;
+        for (const auto& [list, ids] : {std::pair{"subForSelfList", c.who->followed}, {"subForOtherList", c.who->followedForOthers}}) {
+            std::set<std::string> listed;
+            for (const auto& f : c.reply["presp"]["pdata"][list].asArray())
+                listed.insert(f["flightNo"].stringValue() + " " + f["deptFlightDate"].stringValue());
+            EXPECT_EQ(listed, numbered(ids)) << list << " for " << c.who->login;
+        }
+    }
+    EXPECT_GT(lists, 0);
+}
+
+// The back end driven in process for the sample user's session: after a check-in of HU7601 on 34A
+// every reply of the session reads HU7601 checked in on 34A, after the cancel open again.
+class SampleWorldSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ns::Clock::useVirtualTime(kNow);
+        backend = std::make_unique<SampleBackend>(SampleBackend::Options{});
+        std::string error;
+        ASSERT_TRUE(backend->load(&error)) << error;
+    }
+
+    ns::Value ask(const std::string& api, ns::Value params) {
+        return backend->answer(api, ns::Value::dictionary({{"rsid", "SID10086"}, {"rparams", std::move(params)}}));
+    }
+
+    // Every API the reply files answer, asked as each of their cases names it, in the session.
+    void everyReplyAgrees(const SampleWorld::View& view, const char* stage) {
+        world_check::Checker checker(view);
+        const SampleWorld::Traveller* me = world().traveller("xiaozhou");
+        for (const auto& c : allCases(view)) {
+            // What changes the session's trips, and the cases of other sessions and users.
+            if (c.api == "API_CHECKIN_PACHECKIN" || c.api == "API_CHECKIN_CHANGESEAT") continue;
+            if (c.when.contains("rsid") || c.when.contains("rparams._uid")) continue;
+            const ns::Value reply = ask(c.api, c.params);
+            checker.reply(c.api, reply, me, c.api + "(" + ns::json::write(c.params) + ")");
+        }
+        EXPECT_TRUE(checker.findings().empty()) << stage << ": " << checker.findings().size() << " contradictions:"
+                                                << findingsText(checker);
+        int seatsSeen = 0;
+        for (const auto& t : checker.ticketsSeen()) seatsSeen += t == "880-2153400021";
+        EXPECT_GT(seatsSeen, 8) << stage;
+    }
+
+    SampleWorld::View viewWith(std::optional<bool> checkedIn, const std::string& seat) {
+        return SampleWorld::View(world(), kNow, kNow, [=](const std::string& ticket) {
+            SampleWorld::Checkin c;
+            if (world_check::digitsOf(ticket) == "8802153400021") c = {checkedIn, seat, kNow};
+            return c;
+        });
+    }
+
+    std::unique_ptr<SampleBackend> backend;
+};
+
+TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled) {
+    everyReplyAgrees(viewWith(std::nullopt, ""), "before the check-in");
+
+    const ns::Value checkin = ask(
+        "API_CHECKIN_PACHECKIN",
+        ns::Value::dictionary({{"dataFromH5", "authCode=2468"},
+                               {"c2sPaCheckInMessages", ns::Value::array({ns::Value::dictionary(
+                                                            {{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
+    ASSERT_EQ(checkin["presp"]["pdata"]["passengerInfos"][0]["paSeatNum"].stringValue(), "34A");
+    everyReplyAgrees(viewWith(true, "34A"), "after the check-in");
+
+    // The cancel page's confirmation, with the token the seat information hands it.
+    const std::string url =
+        ask("API_CHECKIN_GETSEATINFO", ns::Value::dictionary({{"tktNum", "880-2153400021"}}))["presp"]["pdata"]["pwUrl"]
+            .stringValue();
+    ASSERT_NE(url.find("token="), std::string::npos) << url;
+    const auto [status, body] = backend->get("/web/checkin/cancel-confirm", {{"token", url.substr(url.find("token=") + 6)}});
+    ASSERT_EQ(status, 200) << body;
+    everyReplyAgrees(viewWith(false, ""), "after the cancel");
+}
+
+}  // namespace tools_sample_world
