@@ -15,6 +15,7 @@
 #include "app/services/CommonUtil.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/City.h"
+#include "ns/String.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/HideKeyboardGestureRecognizer.h"
@@ -55,6 +56,18 @@ ui::FontPtr font(double size) { return ui::Font::systemFontOfSize(ZelScreenMetri
 std::string today() { return private_::stringWithDate(ns::Date::now(), "yyyy-MM-dd"); }
 std::string withWeekday(const std::string& date) {
     return date + " " + qorinUIViewController::weekFromDate(date).value_or("");
+}
+// A place as the route's two ends and its history name it: the city and its airport's short name
+// ("广州白云" for 白云国际机场), so that neither end reads as a city beside an airport.
+std::string placeName(const City& city) {
+    std::string airport = city.cNbabla.value_or("");
+    for (const char* tail : {"国际机场", "机场"})
+        if (ns::hasSuffix(airport, tail)) {
+            airport.resize(airport.size() - std::string_view(tail).size());
+            break;
+        }
+    const std::string name = city.cityMiniName.value_or(city.cityName.value_or(""));
+    return name.empty() || ns::hasPrefix(airport, name) ? (airport.empty() ? name : airport) : name + airport;
 }
 }  // namespace search_news
 
@@ -123,7 +136,8 @@ void SearchFlightNewsViewController::viewDidLoad() {
         startCode = str(last["startCode"]);
         endCode = str(last["endCode"]);
     } else if (auto user = LocalDataManager::getActiveUser(); user && !user->city.empty()) {
-        startPlace = LocalDataManager::getCityNameByCode(user->city).value_or("");
+        const auto city = LocalDataManager::getCityByCode(user->city);
+        startPlace = city ? search_news::placeName(*city) : LocalDataManager::getCityNameByCode(user->city).value_or("");
         startCode = user->city;
     } else {
         startPlace = "北京首都";
@@ -365,11 +379,11 @@ void SearchFlightNewsViewController::changeCity() {
 void SearchFlightNewsViewController::getCity(const std::shared_ptr<City>& city) {
     if (!city) return;
     if (chooseCell == 1) {
-        startPlace = city->cNbabla.value_or("");
+        startPlace = search_news::placeName(*city);
         startCode = city->cityCode.value_or("");
         citySelectView->setStartCity(startPlace);
     } else if (chooseCell == 2) {
-        endPlace = city->cNbabla.value_or("");
+        endPlace = search_news::placeName(*city);
         endCode = city->cityCode.value_or("");
         citySelectView->setEndCity(endPlace);
     }

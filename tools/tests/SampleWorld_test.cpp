@@ -246,6 +246,18 @@ protected:
         EXPECT_GT(seatsSeen, 8) << stage;
     }
 
+    // The watch's trips page: its count of trips still to fly (the home data's) is its list's (the
+    // trip sync's unused coupons).
+    void watchCountsTheTripsItLists(const char* stage) {
+        const long count = ask("API_HOMEVIEW_UPDATE", ns::Value::dictionary({{"userAuthenFlag", 1}}))["presp"]["pdata"]
+                               ["ptripstat"]["tripopenamount"].integerValue();
+        long listed = 0;
+        const ns::Value trips = ask("API_MYJOURNEY_SYNC", ns::Value::dictionary({{"rtimestamp", "0"}}));
+        for (const auto& t : trips["presp"]["pdata"]["ptraveldata"].asArray()) listed += t["statInfo"].stringValue() == "未使用";
+        EXPECT_EQ(count, listed) << stage;
+        EXPECT_GT(listed, 0) << stage;
+    }
+
     SampleWorld::View viewWith(std::optional<bool> checkedIn, const std::string& seat) {
         return SampleWorld::View(world(), kNow, kNow, [=](const std::string& ticket) {
             SampleWorld::Checkin c;
@@ -257,8 +269,74 @@ protected:
     std::unique_ptr<SampleBackend> backend;
 };
 
+// The trips my journeys' sync lists as changed since the time stamp the device keeps (its last reply's).
+std::vector<std::string> changedSince(const ns::Value& reply) {
+    std::vector<std::string> out;
+    for (const auto& a : reply["presp"]["pdata"]["activityList"].asArray()) out.push_back(a["activityInfo"]["tktNo"].stringValue());
+    return out;
+}
+
+TEST_F(SampleWorldSession, TheJourneySyncListsWhatChangedSinceTheDevicesTimeStamp) {
+    auto sync = [&](const std::string& stamp) {
+        return ask("API_MYJOURNEYNEW_SYNC",
+                   ns::Value::dictionary({{"isPaging", "1"}, {"direction", "1"}, {"maxModifyTimeStamp", stamp}}));
+    };
+    const ns::Value first = sync("");
+    EXPECT_EQ(changedSince(first).size(), 5u);
+    const std::string stamp = first["presp"]["pdata"]["maxModifyTimeStamp"].stringValue();
+    EXPECT_TRUE(changedSince(sync(stamp)).empty());
+
+    ns::Clock::advanceBy(60);
+    ask("API_CHECKIN_PACHECKIN",
+        ns::Value::dictionary({{"dataFromH5", "authCode=2468"},
+                               {"c2sPaCheckInMessages", ns::Value::array({ns::Value::dictionary(
+                                                            {{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
+    const ns::Value changed = sync(stamp);
+    ASSERT_EQ(changedSince(changed), std::vector<std::string>{"880-2153400021"});
+    EXPECT_EQ(changed["presp"]["pdata"]["activityList"][0]["activityInfo"]["tktStatusDesc"].stringValue(), "已值机");
+    // The reply's own stamp moves on: asked with it, nothing is new.
+    EXPECT_TRUE(changedSince(sync(changed["presp"]["pdata"]["maxModifyTimeStamp"].stringValue())).empty());
+    // The watch's older sync reads the same changes by its own stamp.
+    const ns::Value older =
+        ask("API_MYJOURNEY_SYNC", ns::Value::dictionary({{"rtimestamp", stamp}}))["presp"]["pdata"]["ptraveldata"];
+    ASSERT_EQ(older.count(), 1u);
+    EXPECT_EQ(older[0]["statInfo"].stringValue(), "已值机");
+}
+
+// The punctuality page gives each flight of the world its own departure: taken off, estimated or planned.
+TEST_F(SampleWorldSession, ThePunctualityOfAFlightGivesItsOwnDeparture) {
+    const SampleWorld::View view(world(), kNow, kNow);
+    int flights = 0;
+    for (const auto& f : world().flights()) {
+        if (f.day < 0 || !f.status.empty()) continue;
+        ++flights;
+        const ns::Value p = ask("API_FLIGHTSTATUS_GETPUNCTUALITY", ns::Value::dictionary({{"flightNo", f.number}}))["presp"]["pdata"];
+        EXPECT_EQ(p["time"].stringValue(), reply_template::formatMoment(*view.time(f, "departure"), "HH:mm")) << f.id;
+        EXPECT_EQ(p["timeDesc"].stringValue(), view.departureTitle(f) + "时间") << f.id;
+    }
+    EXPECT_GE(flights, 3);
+}
+
+// Each trip of the world is found by its route on its day.
+TEST_F(SampleWorldSession, ARouteSearchFindsEveryTripOnItsDay) {
+    const SampleWorld::View view(world(), kNow, kNow);
+    for (const auto& who : world().travellers())
+        for (const auto& t : who.trips) {
+            const SampleWorld::Flight& f = *world().flight(t.flight);
+            const std::string day = reply_template::formatMoment(*view.time(f, "std"), "yyyy-MM-dd");
+            const ns::Value found = ask("API_FLIGHTSTATUS_SEARCHBYAREA",
+                                        ns::Value::dictionary({{"rstartcity", f.from}, {"rendcity", f.to},
+                                                               {"rdate", reply_template::formatMoment(*view.time(f, "std"), "yyyyMMdd")}}));
+            bool listed = false;
+            for (const auto& e : found["presp"]["pdata"]["pcont"].asArray())
+                listed = listed || (e["pflycode"].stringValue() == f.number && e["pdate1"].stringValue() == day);
+            EXPECT_TRUE(listed) << f.id << " " << f.from << "-" << f.to << " " << day;
+        }
+}
+
 TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled) {
     everyReplyAgrees(viewWith(std::nullopt, ""), "before the check-in");
+    watchCountsTheTripsItLists("before the check-in");
 
     const ns::Value checkin = ask(
         "API_CHECKIN_PACHECKIN",
@@ -267,6 +345,7 @@ TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled)
                                                             {{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
     ASSERT_EQ(checkin["presp"]["pdata"]["passengerInfos"][0]["paSeatNum"].stringValue(), "34A");
     everyReplyAgrees(viewWith(true, "34A"), "after the check-in");
+    watchCountsTheTripsItLists("after the check-in");
 
     // The cancel page's confirmation, with the token the seat information hands it.
     const std::string url =
@@ -276,6 +355,7 @@ TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled)
     const auto [status, body] = backend->get("/web/checkin/cancel-confirm", {{"token", url.substr(url.find("token=") + 6)}});
     ASSERT_EQ(status, 200) << body;
     everyReplyAgrees(viewWith(false, ""), "after the cancel");
+    watchCountsTheTripsItLists("after the cancel");
 }
 
 }  // namespace tools_sample_world

@@ -10,6 +10,7 @@
 #include "app/widgets/SelectCityTableViewCell.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
 #include "app/flightsearch/SearchFlightNewsViewController.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/flightsearch/SearchFlightViewController.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/storage/City.h"
@@ -96,6 +97,25 @@ TEST_F(SearchNewsTest, FirstOpeningStartsFromPekToShaAndTheLastRecordOfTheRouteF
              {{"startPlace", "北京首都"}, {"endPlace", "杭州萧山"}, {"startCode", "PEK"}, {"endCode", "HGH"}})});
     auto again = open();
     EXPECT_EQ(again->endCode, "HGH");
+}
+
+// Both ends of a route are named alike, the city and its airport, whether they come from the
+// traveller's own city or from the city picker, and so is the route's history.
+TEST_F(SearchNewsTest, BothEndsOfARouteAreNamedByTheirCityAndAirport) {
+    ASSERT_TRUE(LocalDataManager::saveUserInfo(
+        ns::Value::dictionary({{"puuid", "SIDROUTE"}, {"pid", "10086"}, {"pnickname", "xiaozhou"}, {"pcity", "PEK"}})));
+    auto s = open();
+    EXPECT_EQ(s->startPlace, "北京首都");
+    EXPECT_EQ(s->startCode, "PEK");
+    s->segmentAction(1);
+    s->cityClicked(1);
+    s->getCity(LocalDataManager::getCityByCode("CAN"));
+    EXPECT_EQ(s->endPlace, "广州白云");
+    EXPECT_EQ(s->citySelectView->endCity(), "广州白云");
+    s->saveHistory();
+    ASSERT_FALSE(s->historyByPlaceArray.empty());
+    EXPECT_EQ(s->historyByPlaceArray[0]["startPlace"].stringValue() + "-" + s->historyByPlaceArray[0]["endPlace"].stringValue(),
+              "北京首都-广州白云");
 }
 
 TEST_F(SearchNewsTest, RouteRecordsOfEitherShapeShowOnEveryScreenAndTheCapKeepsTheOtherShape) {
