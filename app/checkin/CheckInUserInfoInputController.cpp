@@ -254,7 +254,11 @@ void CheckInUserInfoInputController::showIntroductionView() {
     if (!window) return;
     const cg::Rect b = window->bounds();
     windowView_ = WindowIntroductionView::createWithFrame(b);
-    windowView_->addGuidePicture("seatRecordIntroWindow", {0, 0, b.size.width, L(101)});
+    // The drawing's arrow points up from its top right corner: it starts at the navigation bar's
+    // foot, so the arrow ends on the bar's 选座记录 button, not on the status bar above it.
+    windowView_->addGuidePicture(
+        "seatRecordIntroWindow",
+        {0, ZelUIViewController::kStatusBarHeight + ZelUIViewController::kNavigationBarHeight - L(16), b.size.width, L(101)});
     const double centreY = ZelUIViewController::kStatusBarHeight + ZelUIViewController::kNavigationBarHeight + L(93);
     windowView_->addGuidePicture("contactIntroWindow", {0, centreY - L(99) / 2, b.size.width, L(99)});
     windowView_->show();

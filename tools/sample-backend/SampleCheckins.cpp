@@ -479,7 +479,8 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
     static const char* const kApis[] = {"API_CHECKIN_PACHECKIN",      "API_CHECKIN_CHANGESEAT",
                                         "API_CHECKIN_SHOWSEATMAP",    "API_CHECKIN_GETJOURNEY",
                                         "API_CHECKIN_GETSEATINFO",    "API_CHECKIN_GETCHECKINRECORD",
-                                        "API_TICKET_GETBOARDINGPASS", "API_TICKET_PASS"};
+                                        "API_TICKET_GETBOARDINGPASS", "API_TICKET_PASS",
+                                        "API_CHECKIN_QUESTIONHOME"};
     if (std::find(std::begin(kApis), std::end(kApis), api) == std::end(kApis)) return;
     if (!reply.isDictionary() || !reply["presp"].isDictionary()) return;
     // As the programs read it: "abc" or null is no success.
@@ -522,6 +523,12 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
         amendHistory(s, pdata);
     } else if (api == "API_TICKET_GETBOARDINGPASS") {
         amendBoardingPass(s, params, pdata);
+    } else if (api == "API_CHECKIN_QUESTIONHOME") {
+        // A first-use guide: the session sees it once.
+        if (pdata["showOverLay"].boolValue()) {
+            if (s.guideShown) pdata.set("showOverLay", false);
+            s.guideShown = true;
+        }
     } else if (api == "API_TICKET_PASS") {
         const std::string ticket = text(params["tktNo"]).empty() ? text(params["ticketNo"]) : text(params["tktNo"]);
         amendWalletPass(s, reply, ticket);

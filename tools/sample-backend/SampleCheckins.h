@@ -14,7 +14,8 @@
 //   202, 81 the seat and a QR code of it; an open coupon has no seat
 //       information and no boarding pass;
 //   208 the history: records of checked-in coupons, none of cancelled ones;
-//   83 the Wallet pass of the ticket asked for, with its seat.
+//   83 the Wallet pass of the ticket asked for, with its seat;
+//   368 the check-in questions' first-use guide ("showOverLay"): once a session.
 //
 // Every other reply that names a trip of the sample world reads its ticket
 // status and seat through checkinOf(), which the back end hands the world's
@@ -75,6 +76,7 @@ private:
     };
     struct Session {
         std::map<std::string, Coupon> coupons;  // by ticket number
+        bool guideShown = false;                // the questions' guide was asked for once
     };
 
     Session& sessionFor(const std::string& sid) { return sessions_[sid]; }

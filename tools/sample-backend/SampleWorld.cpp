@@ -436,6 +436,9 @@ std::optional<std::string> SampleWorld::View::tripFact(const Trip& t, std::strin
     if (field == "visible") return t.hidden ? "0" : "1";
     if (field == "baggage") return d::shown(t.baggage, pattern);
     if (field == "ffp") return d::shown(t.ffp, pattern);
+    // "HU 6688001234" as its airline and number, as the seat maps give the card on file.
+    if (field == "ffpType") return t.ffp.substr(0, t.ffp.find(' '));
+    if (field == "ffpNum") return t.ffp.find(' ') == std::string::npos ? std::string() : t.ffp.substr(t.ffp.find(' ') + 1);
     if (field == "journey") return std::to_string(t.journey);
     if (field == "fare") return std::to_string(t.fare);
     if (field == "airportFee") return std::to_string(t.airportFee);

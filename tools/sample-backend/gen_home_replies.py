@@ -178,7 +178,7 @@ PUNCTUALITY = {
     "deptDelay": [12, 25, 9527, 8, 40, 15, 5], "arrDelay": [-5, 10, 9527, 20, 65, 0, 12],
     "pairport1": "PEK", "pairport2": "SHA", "preFlightStatus": "CA1502 已到达", "changeRate": "低",
     "deptQueueNumber": "排队12架", "deptTakeoffSpeed": "每小时38架", "deptLatestOffFlt": "CA1519 {{now-6m|HH:mm}}",
-    "deptWeather": "晴 18℃", "deptVisibility": "10公里", "deptTraffic": "正常", "destLandonnSpeed": "每小时30架",
+    "deptWeather": "雷阵雨 3℃", "deptVisibility": "8公里", "deptTraffic": "小面积延误", "destLandonnSpeed": "每小时30架",
     "destLatestOnnFlt": "MU5102 {{now-3m|HH:mm}}", "destWeather": "小雨 22℃", "destVisibility": "6公里",
     "destTraffic": "小面积延误",
 }
@@ -190,7 +190,7 @@ def service_list():
                               "tb": "HU7601 {{flight:HU7601.date|M月d日}} 北京首都—杭州萧山，{{trip:xiaozhou.HU7601.checkinText}}。",
                               "pm": "pm"})),
         block(service(65, 7, {"title": "准点分析", "ia": icon("punctualitychart"), "ju": "106500",
-                              "tb": "CA1501 今日准点率86%，北京首都出港正常，上海虹桥小面积延误。",
+                              "tb": "CA1501 今日准点率{{flight:CA1501.punctuality}}，北京首都雷阵雨、出港小面积延误，上海虹桥小面积延误。",
                               "pm": pm(ju={"dataDic": PUNCTUALITY})})),
         block(service(62, 3, {"title": "值机记录", "ta": "值机记录", "ia": icon("checkinrecord"), "ju": "104300", "pm": "pm"}),
               service(63, 3, {"title": "行李额度", "ta": "行李额度", "ia": icon("baggage"), "ju": "200200",

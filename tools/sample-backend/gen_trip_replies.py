@@ -198,7 +198,7 @@ def detail_services(trip, extra):
             "title": "验真服务", "ta": "验真服务", "ia": pic("icon_verifyservice_66_66.png"), "ju": "111100", "pm": "pm"})))
     baggage = block(1, 9, tile(41, 6, 1, {
         "title": "行李额度查询", "ta": "行李额度查询", "tb": trip.t("cabinName") + "托运 " + trip.t("baggage"),
-        "ia": pic("icon_baggage_66_66.png"), "ju": "200200",
+        "ia": pic("icon_baggage_66_66.png"), "ju": "200200", "im": pic("banner_baggage_750_380.png"),
         "pm": json.dumps({"ju": {"url": WEB + "/baggage.html", "title": "行李额度"}}, ensure_ascii=False)}))
     services = block(2, 7,
         tile(43, 3, 1, {"title": "在线值机", "ta": "在线值机", "ia": pic("icon_checkin_66_66.png"), "ju": "104100",

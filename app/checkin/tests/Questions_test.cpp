@@ -10,6 +10,7 @@
 #include "app/shell/NewMessage.h"
 #include "app/tools/ActivitiesWebViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ui/Application.h"
 
 namespace checkin_questions_test {
 
@@ -67,6 +68,38 @@ TEST_F(QuestionsTest, AMissingQuestionLeavesNoGapAndTheBannerKeepsItsDefault) {
     ASSERT_TRUE(input);
     EXPECT_EQ(input->showOverLay(), "0");
     EXPECT_EQ(count(201), 0u);
+}
+
+// The identity form's first-use guide shows once a session, and its arrow ends on the 选座记录 button.
+TEST_F(QuestionsTest, TheIdentityFormsGuideShowsOnceWithItsArrowOnTheRecordsButton) {
+    logIn();
+    auto next = [&] {
+        auto page = openQuestions();
+        EXPECT_TRUE(page->checkInView());
+        if (!page->checkInView()) return std::shared_ptr<CheckInUserInfoInputController>();
+        tap(page->checkInView()->nextButton);
+        return std::dynamic_pointer_cast<CheckInUserInfoInputController>(top());
+    };
+    auto input = next();
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(input->windowView() && input->windowView()->superview());
+    auto window = ui::Application::sharedApplication()->keyWindow();
+    auto button = ui::testing::findViewWithText("选座记录", window.get());
+    ASSERT_TRUE(button);
+    const cg::Rect target = button->convertRectToView(button->bounds(), window.get());
+    // The drawing's arrow tip, at (340, 4) of its 375 x 101.
+    const cg::Rect picture = input->windowView()->subviews().at(0)->frame();
+    const cg::Point tip{picture.origin.x + picture.size.width * 340 / 375, picture.origin.y + picture.size.height * 4 / 101};
+    EXPECT_TRUE(target.contains(tip)) << tip.x << "," << tip.y;
+    shot("identity-guide");
+    input->windowView()->dismiss();
+    nav->popToRootViewControllerAnimated(false);
+    settle();
+    // Again in the same session: no guide.
+    auto again = next();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->showOverLay(), "0");
+    EXPECT_FALSE(again->windowView());
 }
 
 TEST_F(QuestionsTest, TripDataSendsTheSeatMapRequestWithItsKeysOnly) {

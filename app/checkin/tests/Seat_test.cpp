@@ -167,8 +167,9 @@ TEST_F(SeatTest, ACheckInTellsTheWatchAndShowsEachPassengersOutcome) {
     ASSERT_EQ(count(205), 1u);
     const ns::Value messages = sent(205)[0]["c2sPaCheckInMessages"];
     ASSERT_EQ(messages.asArray().size(), 2u);
-    EXPECT_EQ(messages[0], ns::Value::dictionary({{"tktNo", "880-2153400021"}, {"coupon", "1"}, {"ffpType", ""}, {"ffpNum", ""},
-                                                  {"reservedSeatNum", ""}, {"selectedSeatNum", "33C"}}));
+    // The card on file for the ticket goes with it.
+    EXPECT_EQ(messages[0], ns::Value::dictionary({{"tktNo", "880-2153400021"}, {"coupon", "1"}, {"ffpType", "HU"},
+                                                  {"ffpNum", "6688001234"}, {"reservedSeatNum", ""}, {"selectedSeatNum", "33C"}}));
     EXPECT_EQ(messages[1]["selectedSeatNum"].stringValue(), "33D");
     auto result = std::dynamic_pointer_cast<CheckinResultInfoViewController>(top());
     ASSERT_TRUE(result);

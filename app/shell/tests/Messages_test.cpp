@@ -146,7 +146,7 @@ TEST_F(MessageCentreTest, ListsTheMessagesAndOpensOneReportingItOpened) {
     openCentre();
     EXPECT_TRUE(centre->noMessageView()->isHidden());
     EXPECT_EQ(centre->dataArray()[0]->msgTitle, std::optional<std::string>("航班起飞提醒"));
-    EXPECT_EQ(centre->dataArray()[1]->tid, 12345);
+    EXPECT_EQ(centre->dataArray()[1]->tid, 5203002);  // HU7601's journey
     EXPECT_EQ(centre->dataArray()[1]->resource, 2);
     auto cell = std::dynamic_pointer_cast<ZelMessageTableViewCell>(centre->tableView()->cellForRowAtIndexPath({0, 3}));
     ASSERT_TRUE(cell);

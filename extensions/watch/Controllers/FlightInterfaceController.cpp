@@ -110,6 +110,16 @@ FlightInterfaceController::Look FlightInterfaceController::lookFor(const ns::Val
     return look;
 }
 
+std::string FlightInterfaceController::dayText(const std::string& date, double now) {
+    const double day = secondsOf(date + " 00:00");
+    if (day == 0) return date;
+    const auto today = flight_interface_controller_detail::shanghaiFormatter().stringFromDate(
+        ns::Date::dateWithTimeIntervalSince1970(now));
+    const double days = std::round((day - secondsOf(today.substr(0, 10) + " 00:00")) / 86400);
+    const char* const words[] = {"今天", "明天", "后天"};
+    return days >= 0 && days < 3 ? std::string(words[static_cast<int>(days)]) + " " + date : date;
+}
+
 bool FlightInterfaceController::checkinOpen(const ns::Value& trip) {
     return trip["pmobcheckin2"].integerValue() == 1 && trip["pcheckinavail"].integerValue() == 1 &&
            trip["ptkstatus"].stringValue() == "OPEN FOR USE";
@@ -135,7 +145,8 @@ void FlightInterfaceController::awakeWithContext(const ns::Value& context) {
     set(depTimeLabel, look.departureTime);
     set(arrTimeLabel, look.arrivalTime);
     set(timesKindLabel, look.timesKind);
-    set(flightDateLabel, context["pdate1"].stringValue());
+    // The card's picture draws no day: the label names it from the flight's date.
+    set(flightDateLabel, dayText(context["pdate1"].stringValue(), ns::Date::now().timeIntervalSince1970()));
     set(depAirportLabel, context["pcity1"].stringValue());
     set(arrAirportLabel, context["pcity2"].stringValue());
     set(flightStatusLabel, look.statusText);

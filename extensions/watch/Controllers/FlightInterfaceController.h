@@ -35,6 +35,9 @@ public:
     static double secondsOf(const std::string& text);
     // The moment cut to whole minutes in Shanghai time.
     static double wholeMinute(double now);
+    // The flight's day as the card names it: "今天", "明天" or "后天" before the date
+    // (yyyy-MM-dd), else the date alone; now in seconds since 1970.
+    static std::string dayText(const std::string& date, double now);
     // Whether online check-in is open for the trip record.
     static bool checkinOpen(const ns::Value& trip);
     static std::string gateFor(const ns::Value& flight, const ns::Value& trip);

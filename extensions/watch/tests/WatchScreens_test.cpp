@@ -396,6 +396,22 @@ TEST_F(WatchScreensTest, TheFlightPagesRowsStayAboveThePicturesLowerQuarterOnBot
     }
 }
 
+// The card names the flight's day from its date, whatever the picture of the hours left.
+TEST_F(WatchScreensTest, TheFlightCardNamesTheDayFromTheFlightsDate) {
+    const double evening = FlightInterfaceController::secondsOf("2026-12-16 20:00");
+    const std::pair<const char*, const char*> cases[] = {{"2026-12-16", "今天 2026-12-16"},
+                                                         {"2026-12-17", "明天 2026-12-17"},
+                                                         {"2026-12-18", "后天 2026-12-18"},
+                                                         {"2026-12-19", "2026-12-19"},
+                                                         {"2026-12-15", "2026-12-15"},
+                                                         {"", ""}};
+    for (const auto& [date, shown] : cases) EXPECT_EQ(FlightInterfaceController::dayText(date, evening), shown) << date;
+    // A flight tomorrow morning, less than a day away, draws the one-day picture and says 明天.
+    const ns::Value flight = ns::Value::dictionary(
+        {{"pdate1", "2026-12-17"}, {"pplantime1", "09:30"}, {"pplantime2", "11:30"}, {"pstatus", "计划"}});
+    EXPECT_EQ(FlightInterfaceController::lookFor(flight, evening).picture, "Flight_bg_plane_1Day");
+}
+
 TEST_F(WatchScreensTest, TheFlightPagesStatusDecidesPictureAndText) {
     const FlightCase cases[] = {
         {"延误", "2026-12-17 10:50", "Flight_bg_delay_1h", "预计延误50分钟"},
