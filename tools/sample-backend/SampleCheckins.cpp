@@ -480,7 +480,7 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
                                         "API_CHECKIN_SHOWSEATMAP",    "API_CHECKIN_GETJOURNEY",
                                         "API_CHECKIN_GETSEATINFO",    "API_CHECKIN_GETCHECKINRECORD",
                                         "API_TICKET_GETBOARDINGPASS", "API_TICKET_PASS",
-                                        "API_CHECKIN_QUESTIONHOME"};
+                                        "API_CHECKIN_QUESTIONHOME",   "API_TICKET_BOARDCARD"};
     if (std::find(std::begin(kApis), std::end(kApis), api) == std::end(kApis)) return;
     if (!reply.isDictionary() || !reply["presp"].isDictionary()) return;
     // As the programs read it: "abc" or null is no success.
@@ -523,6 +523,15 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
         amendHistory(s, pdata);
     } else if (api == "API_TICKET_GETBOARDINGPASS") {
         amendBoardingPass(s, params, pdata);
+    } else if (api == "API_TICKET_BOARDCARD") {
+        // The watch's pass: its code carries the card's seat.
+        const std::string codeText = text(pdata["bdPassCode"]["text"]), seat = text(pdata["boardCards"][0]["pseat"]);
+        if (pdata["bdPassCode"].isDictionary() && !codeText.empty() && !seat.empty())
+            if (auto picture = qrPicture(codeTextWithSeat(codeText, seat))) {
+                ns::Value& code = pdata.mutableDictionary()["bdPassCode"];
+                code.set("text", codeTextWithSeat(codeText, seat));
+                code.set("buf", sample_checkins_detail::bytesValue(*picture, false));
+            }
     } else if (api == "API_CHECKIN_QUESTIONHOME") {
         // A first-use guide: the session sees it once.
         if (pdata["showOverLay"].boolValue()) {

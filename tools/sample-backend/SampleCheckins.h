@@ -15,7 +15,8 @@
 //       information and no boarding pass;
 //   208 the history: records of checked-in coupons, none of cancelled ones;
 //   83 the Wallet pass of the ticket asked for, with its seat;
-//   368 the check-in questions' first-use guide ("showOverLay"): once a session.
+//   368 the check-in questions' first-use guide ("showOverLay"): once a session;
+//   80 the watch's pass: its code drawn with the card's seat.
 //
 // Every other reply that names a trip of the sample world reads its ticket
 // status and seat through checkinOf(), which the back end hands the world's

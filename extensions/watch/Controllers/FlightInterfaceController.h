@@ -35,8 +35,8 @@ public:
     static double secondsOf(const std::string& text);
     // The moment cut to whole minutes in Shanghai time.
     static double wholeMinute(double now);
-    // The flight's day as the card names it: "今天", "明天" or "后天" before the date
-    // (yyyy-MM-dd), else the date alone; now in seconds since 1970.
+    // The flight's day as the card names it from its date (yyyy-MM-dd): "今天", "明天" or
+    // "后天" with the month and day ("明天 12-17"), else the date; now in seconds since 1970.
     static std::string dayText(const std::string& date, double now);
     // Whether online check-in is open for the trip record.
     static bool checkinOpen(const ns::Value& trip);
