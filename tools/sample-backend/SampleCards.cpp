@@ -2,6 +2,8 @@
 
 #include "SampleCards.h"
 
+#include "SampleWorld.h"
+
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
 #include "ns/Locale.h"
@@ -50,16 +52,19 @@ SampleCards::Table& SampleCards::tableFor(const std::string& session) {
     auto [it, fresh] = tables_.try_emplace(session);
     if (!fresh) return it->second;
     const std::string now = sample_cards_detail::nowText("yyyy-MM-dd HH:mm");
-    Card ca;
-    ca.id = 9001, ca.airline = "CA", ca.number = "1234567890", ca.status = 4, ca.mileage = 12345, ca.clazz = 2;
-    ca.maskNumber = 1, ca.upDate = now;
-    Card mu;
-    mu.id = 9002, mu.airline = "MU", mu.number = "660012345678", mu.status = 3, mu.mileage = 5600;
-    mu.needsCode = true, mu.upDate = now;
-    Card cz;
-    cz.id = 9003, cz.airline = "CZ", cz.number = "880099887766", cz.status = 2, cz.listsUntilDone = 1, cz.clazz = 1;
-    cz.upDate = now;
-    it->second.cards = {ca, mu, cz};
+    // The sample traveller's cards of the sample world; how each airline's card behaves is the
+    // table's: CA's a gold card with its number masked, MU's password refused (a picture code
+    // asked), CZ's under update until the next list.
+    std::int64_t id = 9001;
+    if (const SampleWorld::Traveller* who = SampleWorld::shared().sampleTraveller())
+        for (const auto& w : who->cards) {
+            Card c;
+            c.id = id++, c.airline = w.airline, c.number = w.number, c.mileage = w.mileage, c.upDate = now;
+            if (c.airline == "CA") c.status = 4, c.clazz = 2, c.maskNumber = 1;
+            if (c.airline == "MU") c.status = 3, c.needsCode = true;
+            if (c.airline == "CZ") c.status = 2, c.listsUntilDone = 1, c.clazz = 1;
+            it->second.cards.push_back(c);
+        }
     return it->second;
 }
 

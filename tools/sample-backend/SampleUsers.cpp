@@ -1,11 +1,11 @@
 #include "SampleUsers.h"
 
+#include "SampleWorld.h"
+
 SampleUsers::SampleUsers() {
-    users_["10086"] = User{"10086", "xiaozhou", "旅客小周", "13800138000", "zel123456", "SID10086", true};
-    // Logs in only after a code sent to the mobile number.
-    users_["10087"] = User{"10087", "verifyme", "", "13900139000", "zel123456", "SID10087"};
-    // Her next trip is checked in, on a flight in the air.
-    users_["10088"] = User{"10088", "xiaoli", "旅客小李", "13700137000", "zel123456", "SID10088", true};
+    // The travellers of the sample world, each with the session id its logins hand out.
+    for (const auto& t : SampleWorld::shared().travellers())
+        users_[t.uid] = User{t.uid, t.login, t.name, t.mobile, t.password, "SID" + t.uid, t.verified};
 }
 
 SampleUsers::User* SampleUsers::find(const std::string& name) {

@@ -17,11 +17,11 @@ class SampleUsers {
 public:
     static constexpr const char* kCode = "123456";
 
-    // Seeded with the sample user (login "xiaozhou", mobile 13800138000,
-    // password "zel123456", identity verified: "_auth" 1), and "verifyme" (13900139000, the same
-    // password) whose login asks for a code sent to the mobile number, and "xiaoli"
-    // (13700137000, the same password, verified) whose next trip is checked in. Other
-    // calls of a known session get that user's "_uid".
+    // Seeded with the travellers of the sample world (SampleWorld.h): the sample user
+    // (login "xiaozhou", mobile 13800138000, password "zel123456", identity verified: "_auth"
+    // 1), "verifyme" (13900139000) whose login asks for a code sent to the mobile number, and
+    // "xiaoli" (13700137000) whose next trip is checked in. Other calls of a known session get
+    // that user's "_uid".
     SampleUsers();
 
     // Looks at and changes the table for the account APIs; other APIs are

@@ -115,7 +115,6 @@ std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::s
         x.mobile = d::text(t, "mobile");
         x.password = d::text(t, "password");
         x.verified = t["verified"].boolValue();
-        x.asksCode = t["asksCode"].boolValue();
         x.sample = t["sample"].boolValue();
         x.flights = t["statistics"]["flights"].integerValue();
         x.mileage = t["statistics"]["mileage"].integerValue();

@@ -40,7 +40,7 @@ public:
     };
     struct Traveller {
         std::string login, uid, name, mobile, password;
-        bool verified = false, asksCode = false, sample = false;
+        bool verified = false, sample = false;
         long flights = 0, mileage = 0, minutes = 0;  // the account's statistics
         std::vector<Card> cards;
         std::vector<std::string> followed, followedForOthers;

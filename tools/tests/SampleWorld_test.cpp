@@ -317,6 +317,19 @@ TEST_F(SampleWorldSession, ThePunctualityOfAFlightGivesItsOwnDeparture) {
     EXPECT_GE(flights, 3);
 }
 
+// A session's card list starts with the sample traveller's cards of the world, which the home counts.
+TEST_F(SampleWorldSession, TheCardListIsTheTravellersCards) {
+    std::vector<std::string> listed, own;
+    const ns::Value cards = ask("API_GETFFPLIST", ns::Value::emptyDictionary());
+    for (const auto& c : cards["presp"]["pdata"]["list"].asArray())
+        listed.push_back(c["ffpAirlineCode"].stringValue() + " " + c["ffpNo"].stringValue());
+    for (const auto& c : world().traveller("xiaozhou")->cards) own.push_back(c.airline + " " + c.number);
+    EXPECT_EQ(listed, own);
+    const ns::Value home = ask("API_HOMEPAGE_GETCONFIGURE", ns::Value::emptyDictionary());
+    EXPECT_NE(home["presp"]["pdata"]["templateService"].stringValue().find(std::to_string(own.size()) + "张卡"),
+              std::string::npos);
+}
+
 // Each trip of the world is found by its route on its day.
 TEST_F(SampleWorldSession, ARouteSearchFindsEveryTripOnItsDay) {
     const SampleWorld::View view(world(), kNow, kNow);
