@@ -258,7 +258,8 @@ void CheckInUserInfoInputController::showIntroductionView() {
     // foot, so the arrow ends on the bar's 选座记录 button, not on the status bar above it.
     windowView_->addGuidePicture(
         "seatRecordIntroWindow",
-        {0, ZelUIViewController::kStatusBarHeight + ZelUIViewController::kNavigationBarHeight - L(16), b.size.width, L(101)});
+        {0, ZelUIViewController::kStatusBarHeight + ZelUIViewController::kNavigationBarHeight - L(16), b.size.width,
+         L(101)});
     const double centreY = ZelUIViewController::kStatusBarHeight + ZelUIViewController::kNavigationBarHeight + L(93);
     windowView_->addGuidePicture("contactIntroWindow", {0, centreY - L(99) / 2, b.size.width, L(99)});
     windowView_->show();

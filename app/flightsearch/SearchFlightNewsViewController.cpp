@@ -15,7 +15,6 @@
 #include "app/services/CommonUtil.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/City.h"
-#include "ns/String.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/HideKeyboardGestureRecognizer.h"
@@ -30,6 +29,7 @@
 #include "app/widgets/StartEndCitySelectView.h"
 #include "app/widgets/UIImageView+Notice.h"
 #include "ns/Log.h"
+#include "ns/String.h"
 #include "ns/UserDefaults.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -137,7 +137,8 @@ void SearchFlightNewsViewController::viewDidLoad() {
         endCode = str(last["endCode"]);
     } else if (auto user = LocalDataManager::getActiveUser(); user && !user->city.empty()) {
         const auto city = LocalDataManager::getCityByCode(user->city);
-        startPlace = city ? search_news::placeName(*city) : LocalDataManager::getCityNameByCode(user->city).value_or("");
+        startPlace =
+            city ? search_news::placeName(*city) : LocalDataManager::getCityNameByCode(user->city).value_or("");
         startCode = user->city;
     } else {
         startPlace = "北京首都";

@@ -314,7 +314,7 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     // The world as this session sees it: its check-ins decide its trips.
     const std::string sid = envelope["rsid"].stringValue();
     SampleWorld::View world(SampleWorld::shared(), start_, now,
-                                  [this, &sid](const std::string& ticket) { return checkins_->checkinOf(sid, ticket); });
+                            [this, &sid](const std::string& ticket) { return checkins_->checkinOf(sid, ticket); });
     // The session's traveller; a session the account table does not know answers as the sample
     // traveller's, as the reply files' default cases do.
     const std::string uid = envelope["rparams"]["_uid"].stringValue();

@@ -36,8 +36,8 @@
 #include <optional>
 #include <string>
 
-#include "ns/Data.h"
 #include "SampleWorld.h"
+#include "ns/Data.h"
 #include "ns/Date.h"
 #include "ns/Value.h"
 

@@ -222,7 +222,8 @@ std::optional<ns::Date> SampleWorld::View::moment(const Flight& f, const std::st
     }
     // "HH:mm", or "HH:mm+1d" on a later day.
     if (written.size() < 5 || written[2] != ':') return std::nullopt;
-    const double hours = ns::Value(written.substr(0, 2)).doubleValue(), minutes = ns::Value(written.substr(3, 2)).doubleValue();
+    const double hours = ns::Value(written.substr(0, 2)).doubleValue(),
+                 minutes = ns::Value(written.substr(3, 2)).doubleValue();
     double later = 0;
     if (written.size() > 5) {
         const auto offset = reply_template::offsetSeconds(std::string_view(written).substr(5));
@@ -318,8 +319,8 @@ ns::Date SampleWorld::View::changed(const Trip& t) const {
 }
 
 long SampleWorld::View::openTrips(const Traveller& who) const {
-    return static_cast<long>(
-        std::count_if(who.trips.begin(), who.trips.end(), [&](const Trip& t) { return ticketStatus(t) == "OPEN FOR USE"; }));
+    return static_cast<long>(std::count_if(who.trips.begin(), who.trips.end(),
+                                           [&](const Trip& t) { return ticketStatus(t) == "OPEN FOR USE"; }));
 }
 
 std::optional<std::string> SampleWorld::View::fact(std::string_view placeholder, std::string* error) const {
@@ -347,7 +348,8 @@ std::optional<std::string> SampleWorld::View::fact(std::string_view placeholder,
         out = flightFact(*f, field, pattern, patterned, &why);
     } else if (kind == "trip") {
         const auto cut = name.find('.');
-        const Trip* t = cut == std::string_view::npos ? nullptr : world_->trip(name.substr(0, cut), name.substr(cut + 1));
+        const Trip* t =
+            cut == std::string_view::npos ? nullptr : world_->trip(name.substr(0, cut), name.substr(cut + 1));
         if (!t) return fail("the world has no trip " + std::string(name) + " (TRAVELLER.FLIGHT)");
         out = tripFact(*t, field, pattern, patterned, &why);
     } else {
@@ -386,12 +388,14 @@ std::optional<std::string> SampleWorld::View::flightFact(const Flight& f, std::s
         if (field == t) return d::timed(time(f, field), pattern, patterned, error);
     if (field == "date") return d::timed(time(f, "std"), pattern, patterned, error);
     if (field == "arrivalDate") return d::timed(time(f, "sta"), pattern, patterned, error);
+    // clang-format off
     const std::pair<const char*, const std::string*> texts[] = {
-        {"number", &f.number},           {"airline", &f.airline},       {"airlineName", &f.airlineName},
-        {"from", &f.from},               {"fromCity", &f.fromCity},     {"fromAirport", &f.fromAirport},
-        {"fromTerminal", &f.fromTerminal}, {"to", &f.to},               {"toCity", &f.toCity},
-        {"toAirport", &f.toAirport},     {"toTerminal", &f.toTerminal}, {"gate", &f.gate},
-        {"counter", &f.counter},         {"baggageBelt", &f.baggageBelt}, {"punctuality", &f.punctuality}};
+        {"number", &f.number}, {"airline", &f.airline}, {"airlineName", &f.airlineName},
+        {"from", &f.from}, {"fromCity", &f.fromCity}, {"fromAirport", &f.fromAirport},
+        {"fromTerminal", &f.fromTerminal}, {"to", &f.to}, {"toCity", &f.toCity}, {"toAirport", &f.toAirport},
+        {"toTerminal", &f.toTerminal}, {"gate", &f.gate}, {"counter", &f.counter},
+        {"baggageBelt", &f.baggageBelt}, {"punctuality", &f.punctuality}};
+    // clang-format on
     for (const auto& [name, value] : texts)
         if (field == name) return d::shown(*value, pattern);
     if (field == "distance") return std::to_string(f.distance);
@@ -429,7 +433,9 @@ std::optional<std::string> SampleWorld::View::tripFact(const Trip& t, std::strin
     if (field == "open" || field == "checkinOpen") return status == "OPEN FOR USE" ? "1" : "0";
     // What the watch and the home say of the trip's check-in.
     if (field == "checkinText")
-        return status == "CHECKED IN" ? "已值机" : status == "OPEN FOR USE" ? "在线值机已开放" : ticketStatusText(status);
+        return status == "CHECKED IN"     ? "已值机"
+               : status == "OPEN FOR USE" ? "在线值机已开放"
+                                          : ticketStatusText(status);
     if (field == "boardingPass") return status == "CHECKED IN" && t.eboardingPass ? "1" : "0";
     if (field == "eboardingPass") return t.eboardingPass ? "1" : "0";
     if (field == "visible") return t.hidden ? "0" : "1";
@@ -437,7 +443,8 @@ std::optional<std::string> SampleWorld::View::tripFact(const Trip& t, std::strin
     if (field == "ffp") return d::shown(t.ffp, pattern);
     // "HU 6688001234" as its airline and number, as the seat maps give the card on file.
     if (field == "ffpType") return t.ffp.substr(0, t.ffp.find(' '));
-    if (field == "ffpNum") return t.ffp.find(' ') == std::string::npos ? std::string() : t.ffp.substr(t.ffp.find(' ') + 1);
+    if (field == "ffpNum")
+        return t.ffp.find(' ') == std::string::npos ? std::string() : t.ffp.substr(t.ffp.find(' ') + 1);
     if (field == "journey") return std::to_string(t.journey);
     if (field == "fare") return std::to_string(t.fare);
     if (field == "airportFee") return std::to_string(t.airportFee);
@@ -475,7 +482,8 @@ std::optional<std::string> SampleWorld::View::travellerFact(const Traveller& who
     if (field == "cards") return std::to_string(who.cards.size());
     // Check-ins made: the trips that hold or held a seat.
     if (field == "checkins")
-        return std::to_string(std::count_if(who.trips.begin(), who.trips.end(), [&](const Trip& t) { return !seat(t).empty(); }));
+        return std::to_string(
+            std::count_if(who.trips.begin(), who.trips.end(), [&](const Trip& t) { return !seat(t).empty(); }));
     if (error) *error = "a traveller has no " + std::string(field);
     return std::nullopt;
 }

@@ -59,7 +59,8 @@ std::vector<Case> allCases(const SampleWorld::View& view) {
         if (entry.path().extension() != ".json") continue;
         const std::string api = entry.path().stem().string();
         const ns::Value file = fileOf(entry.path());
-        const ns::Value cases = file["cases"].isArray() ? file["cases"] : ns::Value::array({ns::Value::dictionary({{"reply", file}})});
+        const ns::Value cases =
+            file["cases"].isArray() ? file["cases"] : ns::Value::array({ns::Value::dictionary({{"reply", file}})});
         for (std::size_t i = 0; i < cases.count(); ++i) {
             Case c{api, i, paramsOf(cases[i]["when"]), cases[i]["when"]};
             const ns::Value& when = c.when;
@@ -78,7 +79,8 @@ std::vector<Case> allCases(const SampleWorld::View& view) {
             SampleWorld::View seen = view;
             if (c.who && !c.forNobody) seen.setMe(c.who->uid);
             std::string error;
-            const auto rendered = reply_template::render(file, {view.now(), "http://127.0.0.1:8600", c.params, &seen}, &error);
+            const auto rendered =
+                reply_template::render(file, {view.now(), "http://127.0.0.1:8600", c.params, &seen}, &error);
             EXPECT_TRUE(rendered) << api << ": " << error;
             if (!rendered) continue;
             c.reply = (*rendered)["cases"].isArray() ? (*rendered)["cases"][i]["reply"] : *rendered;
@@ -98,10 +100,11 @@ TEST(SampleWorld, TheWorldFileIsSound) {
     ASSERT_FALSE(world().flights().empty());
     ASSERT_NE(world().sampleTraveller(), nullptr);
     EXPECT_EQ(world().sampleTraveller()->login, "xiaozhou");
-    for (const char* bad : {R"({"flights": [{"id": "X1", "std": "10:00"}]})",
-                            R"({"flights": [], "travellers": [{"login": "a", "trips": [{"flight": "NONE"}]}]})",
-                            R"({"flights": [{"id": "X1", "std": "10:00", "sta": "11:00"}, {"id": "X1", "std": "1", "sta": "2"}]})",
-                            "[]"}) {
+    for (const char* bad :
+         {R"({"flights": [{"id": "X1", "std": "10:00"}]})",
+          R"({"flights": [], "travellers": [{"login": "a", "trips": [{"flight": "NONE"}]}]})",
+          R"({"flights": [{"id": "X1", "std": "10:00", "sta": "11:00"}, {"id": "X1", "std": "1", "sta": "2"}]})",
+          "[]"}) {
         std::string error;
         EXPECT_FALSE(SampleWorld::fromText(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
@@ -150,8 +153,8 @@ TEST(SampleWorld, FlightsFollowTheClockFromTheStart) {
     EXPECT_EQ(*view.fact("trip:xiaozhou.HU7601.seat|--", nullptr), "--");
     EXPECT_EQ(*view.fact("trip:xiaozhou.CA1501.seat", nullptr), "12A");
     EXPECT_EQ(*view.fact("traveller:xiaozhou.openTrips", nullptr), "2");
-    for (const char* bad : {"flight:XX1.gate", "flight:HU7601.nothing", "trip:xiaozhou.CA1831.seat", "flight:HU7601.std",
-                            "traveller:nobody.mileage", "trip:HU7601.seat"}) {
+    for (const char* bad : {"flight:XX1.gate", "flight:HU7601.nothing", "trip:xiaozhou.CA1831.seat",
+                            "flight:HU7601.std", "traveller:nobody.mileage", "trip:HU7601.seat"}) {
         std::string error;
         EXPECT_FALSE(view.fact(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
@@ -203,7 +206,8 @@ TEST(SampleWorld, EachTravellersListsAreTheTravellersOwn) {
     for (const auto& c : cases) {
         if (c.api != "API_FLIGHTSTATUS_SUBSCRIBELIST" || !c.who || c.fixture || c.forNobody) continue;
         ++lists;
-        for (const auto& [list, ids] : {std::pair{"subForSelfList", c.who->followed}, {"subForOtherList", c.who->followedForOthers}}) {
+        for (const auto& [list, ids] :
+             {std::pair{"subForSelfList", c.who->followed}, {"subForOtherList", c.who->followedForOthers}}) {
             std::set<std::string> listed;
             for (const auto& f : c.reply["presp"]["pdata"][list].asArray())
                 listed.insert(f["flightNo"].stringValue() + " " + f["deptFlightDate"].stringValue());
@@ -239,8 +243,8 @@ protected:
             const ns::Value reply = ask(c.api, c.params);
             checker.reply(c.api, reply, me, c.api + "(" + ns::json::write(c.params) + ")");
         }
-        EXPECT_TRUE(checker.findings().empty()) << stage << ": " << checker.findings().size() << " contradictions:"
-                                                << findingsText(checker);
+        EXPECT_TRUE(checker.findings().empty())
+            << stage << ": " << checker.findings().size() << " contradictions:" << findingsText(checker);
         int seatsSeen = 0;
         for (const auto& t : checker.ticketsSeen()) seatsSeen += t == "880-2153400021";
         EXPECT_GT(seatsSeen, 8) << stage;
@@ -249,11 +253,14 @@ protected:
     // The watch's trips page: its count of trips still to fly (the home data's) is its list's (the
     // trip sync's unused coupons).
     void watchCountsTheTripsItLists(const char* stage) {
-        const long count = ask("API_HOMEVIEW_UPDATE", ns::Value::dictionary({{"userAuthenFlag", 1}}))["presp"]["pdata"]
-                               ["ptripstat"]["tripopenamount"].integerValue();
+        const long count =
+            ask("API_HOMEVIEW_UPDATE",
+                ns::Value::dictionary({{"userAuthenFlag", 1}}))["presp"]["pdata"]["ptripstat"]["tripopenamount"]
+                .integerValue();
         long listed = 0;
         const ns::Value trips = ask("API_MYJOURNEY_SYNC", ns::Value::dictionary({{"rtimestamp", "0"}}));
-        for (const auto& t : trips["presp"]["pdata"]["ptraveldata"].asArray()) listed += t["statInfo"].stringValue() == "未使用";
+        for (const auto& t : trips["presp"]["pdata"]["ptraveldata"].asArray())
+            listed += t["statInfo"].stringValue() == "未使用";
         EXPECT_EQ(count, listed) << stage;
         EXPECT_GT(listed, 0) << stage;
     }
@@ -272,7 +279,8 @@ protected:
 // The trips my journeys' sync lists as changed since the time stamp the device keeps (its last reply's).
 std::vector<std::string> changedSince(const ns::Value& reply) {
     std::vector<std::string> out;
-    for (const auto& a : reply["presp"]["pdata"]["activityList"].asArray()) out.push_back(a["activityInfo"]["tktNo"].stringValue());
+    for (const auto& a : reply["presp"]["pdata"]["activityList"].asArray())
+        out.push_back(a["activityInfo"]["tktNo"].stringValue());
     return out;
 }
 
@@ -288,9 +296,10 @@ TEST_F(SampleWorldSession, TheJourneySyncListsWhatChangedSinceTheDevicesTimeStam
 
     ns::Clock::advanceBy(60);
     ask("API_CHECKIN_PACHECKIN",
-        ns::Value::dictionary({{"dataFromH5", "authCode=2468"},
-                               {"c2sPaCheckInMessages", ns::Value::array({ns::Value::dictionary(
-                                                            {{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
+        ns::Value::dictionary(
+            {{"dataFromH5", "authCode=2468"},
+             {"c2sPaCheckInMessages",
+              ns::Value::array({ns::Value::dictionary({{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
     const ns::Value changed = sync(stamp);
     ASSERT_EQ(changedSince(changed), std::vector<std::string>{"880-2153400021"});
     EXPECT_EQ(changed["presp"]["pdata"]["activityList"][0]["activityInfo"]["tktStatusDesc"].stringValue(), "已值机");
@@ -310,7 +319,8 @@ TEST_F(SampleWorldSession, ThePunctualityOfAFlightGivesItsOwnDeparture) {
     for (const auto& f : world().flights()) {
         if (f.day < 0 || !f.status.empty()) continue;
         ++flights;
-        const ns::Value p = ask("API_FLIGHTSTATUS_GETPUNCTUALITY", ns::Value::dictionary({{"flightNo", f.number}}))["presp"]["pdata"];
+        const ns::Value p =
+            ask("API_FLIGHTSTATUS_GETPUNCTUALITY", ns::Value::dictionary({{"flightNo", f.number}}))["presp"]["pdata"];
         EXPECT_EQ(p["time"].stringValue(), reply_template::formatMoment(*view.time(f, "departure"), "HH:mm")) << f.id;
         EXPECT_EQ(p["timeDesc"].stringValue(), view.departureTitle(f) + "时间") << f.id;
     }
@@ -337,9 +347,11 @@ TEST_F(SampleWorldSession, ARouteSearchFindsEveryTripOnItsDay) {
         for (const auto& t : who.trips) {
             const SampleWorld::Flight& f = *world().flight(t.flight);
             const std::string day = reply_template::formatMoment(*view.time(f, "std"), "yyyy-MM-dd");
-            const ns::Value found = ask("API_FLIGHTSTATUS_SEARCHBYAREA",
-                                        ns::Value::dictionary({{"rstartcity", f.from}, {"rendcity", f.to},
-                                                               {"rdate", reply_template::formatMoment(*view.time(f, "std"), "yyyyMMdd")}}));
+            const ns::Value found =
+                ask("API_FLIGHTSTATUS_SEARCHBYAREA",
+                    ns::Value::dictionary({{"rstartcity", f.from},
+                                           {"rendcity", f.to},
+                                           {"rdate", reply_template::formatMoment(*view.time(f, "std"), "yyyyMMdd")}}));
             bool listed = false;
             for (const auto& e : found["presp"]["pdata"]["pcont"].asArray())
                 listed = listed || (e["pflycode"].stringValue() == f.number && e["pdate1"].stringValue() == day);
@@ -353,9 +365,10 @@ TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled)
 
     const ns::Value checkin = ask(
         "API_CHECKIN_PACHECKIN",
-        ns::Value::dictionary({{"dataFromH5", "authCode=2468"},
-                               {"c2sPaCheckInMessages", ns::Value::array({ns::Value::dictionary(
-                                                            {{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
+        ns::Value::dictionary(
+            {{"dataFromH5", "authCode=2468"},
+             {"c2sPaCheckInMessages",
+              ns::Value::array({ns::Value::dictionary({{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
     ASSERT_EQ(checkin["presp"]["pdata"]["passengerInfos"][0]["paSeatNum"].stringValue(), "34A");
     everyReplyAgrees(viewWith(true, "34A"), "after the check-in");
     watchCountsTheTripsItLists("after the check-in");
@@ -365,7 +378,8 @@ TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled)
         ask("API_CHECKIN_GETSEATINFO", ns::Value::dictionary({{"tktNum", "880-2153400021"}}))["presp"]["pdata"]["pwUrl"]
             .stringValue();
     ASSERT_NE(url.find("token="), std::string::npos) << url;
-    const auto [status, body] = backend->get("/web/checkin/cancel-confirm", {{"token", url.substr(url.find("token=") + 6)}});
+    const auto [status, body] =
+        backend->get("/web/checkin/cancel-confirm", {{"token", url.substr(url.find("token=") + 6)}});
     ASSERT_EQ(status, 200) << body;
     everyReplyAgrees(viewWith(false, ""), "after the cancel");
     watchCountsTheTripsItLists("after the cancel");

@@ -1,10 +1,10 @@
 #include "WorldCheck.h"
 
 #include <algorithm>
-#include <regex>
-#include <span>
 #include <functional>
+#include <regex>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include "ReplyTemplate.h"
@@ -105,7 +105,8 @@ const Key kTravellerKeys[] = {
 };
 
 const char* const kTicketKeys[] = {"tktNo", "tktNum", "pflytknum", "ticketNo", "petknum", "tktnum"};
-const char* const kFlightKeys[] = {"flightNo", "fltno", "flightNum", "pflynum", "pflycode", "flyCode", "flyNo", "flightno"};
+const char* const kFlightKeys[] = {"flightNo", "fltno",   "flightNum", "pflynum",
+                                   "pflycode", "flyCode", "flyNo",     "flightno"};
 const char* const kPassengerKeys[] = {"passengerName", "cnName"};
 const char* const kDateKeys[] = {"deptFlightDate", "flightDate", "pflydate", "pdate1", "flightdate", "schDate"};
 
@@ -272,7 +273,8 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
         if (!who)
             findings_.push_back(at + " names " + trip->ticket + " (" + trip->traveller + "'s) without a session");
         else if (trip->traveller != who->login)
-            findings_.push_back(at + " names " + trip->ticket + ", " + trip->traveller + "'s, in a reply to " + who->login);
+            findings_.push_back(at + " names " + trip->ticket + ", " + trip->traveller + "'s, in a reply to " +
+                                who->login);
         const std::string number = d::firstText(o, d::kFlightKeys, std::size(d::kFlightKeys));
         if (!number.empty() && number != n.flight->number)
             findings_.push_back(at + " gives " + trip->ticket + " to " + number + ", the world to " + n.flight->number);
@@ -289,9 +291,11 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
     const std::string flightRef = "flight:" + n.flight->id + ".";
     // The home card's items: its counter, gate and on-time rate.
     for (const auto& item : o["itemList"].isArray() ? o["itemList"].asArray() : ns::Array())
-        for (const auto& [property, fact] : {std::pair{"值机柜台", "counter"}, {"登机口", "gate"}, {"准点率", "punctuality"}})
+        for (const auto& [property, fact] :
+             {std::pair{"值机柜台", "counter"}, {"登机口", "gate"}, {"准点率", "punctuality"}})
             if (item["property"].stringValue() == property)
-                this->fact(at + ".itemList", property, item["value"].stringValue(), *view_.fact(flightRef + fact, nullptr));
+                this->fact(at + ".itemList", property, item["value"].stringValue(),
+                           *view_.fact(flightRef + fact, nullptr));
     const std::string tripRef = trip ? "trip:" + trip->traveller + "." + trip->flight + "." : "";
     // The API's own meanings first; each reply key is read once, by the first key that names it.
     std::vector<d::Key> keys;
@@ -311,13 +315,15 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
                 case Kind::Day: {
                     const auto world = view_.time(*n.flight, key.fact);
                     ++compared_;
-                    const bool same = key.kind == Kind::Day
-                                          ? (world ? reply_template::formatMoment(*world, "yyyy-MM-dd") == text.substr(0, 10)
-                                                   : text.empty())
-                                          : sameTime(v, world);
+                    const bool same =
+                        key.kind == Kind::Day
+                            ? (world ? reply_template::formatMoment(*world, "yyyy-MM-dd") == text.substr(0, 10)
+                                     : text.empty())
+                            : sameTime(v, world);
                     if (!same)
-                        findings_.push_back(at + "." + k + " says \"" + text + "\", the world " +
-                                            (world ? reply_template::formatMoment(*world, "yyyy-MM-dd HH:mm") : "none"));
+                        findings_.push_back(
+                            at + "." + k + " says \"" + text + "\", the world " +
+                            (world ? reply_template::formatMoment(*world, "yyyy-MM-dd HH:mm") : "none"));
                     break;
                 }
                 case Kind::Number:

@@ -22,7 +22,8 @@ public:
     // The facts of api's reply (embedded JSON texts included), read for
     // traveller who (null: a reply without a session); at names the reply in
     // the findings.
-    void reply(const std::string& api, const ns::Value& reply, const SampleWorld::Traveller* who, const std::string& at);
+    void reply(const std::string& api, const ns::Value& reply, const SampleWorld::Traveller* who,
+               const std::string& at);
 
     // What contradicted the world, one line each.
     const std::vector<std::string>& findings() const { return findings_; }

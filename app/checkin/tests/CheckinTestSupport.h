@@ -32,8 +32,9 @@ protected:
         std::ifstream in(ns::Bundle::mainBundle()->resourcePath() + "/sample-replies/" + api + ".json");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto file = ns::json::parse(text);
-        auto parsed = file ? reply_template::render(*file, {ns::Date::now(), "http://127.0.0.1:8600", ns::Value()}, nullptr)
-                           : std::nullopt;
+        auto parsed =
+            file ? reply_template::render(*file, {ns::Date::now(), "http://127.0.0.1:8600", ns::Value()}, nullptr)
+                 : std::nullopt;
         if (!parsed) return ns::Value();
         for (const auto& c : (*parsed)["cases"].asArray()) {
             const ns::Value w = c["when"].isNil() ? ns::Value::emptyDictionary() : c["when"];

@@ -89,7 +89,8 @@ TEST_F(QuestionsTest, TheIdentityFormsGuideShowsOnceWithItsArrowOnTheRecordsButt
     const cg::Rect target = button->convertRectToView(button->bounds(), window.get());
     // The drawing's arrow tip, at (340, 4) of its 375 x 101.
     const cg::Rect picture = input->windowView()->subviews().at(0)->frame();
-    const cg::Point tip{picture.origin.x + picture.size.width * 340 / 375, picture.origin.y + picture.size.height * 4 / 101};
+    const cg::Point tip{picture.origin.x + picture.size.width * 340 / 375,
+                        picture.origin.y + picture.size.height * 4 / 101};
     EXPECT_TRUE(target.contains(tip)) << tip.x << "," << tip.y;
     shot("identity-guide");
     input->windowView()->dismiss();

@@ -168,8 +168,12 @@ TEST_F(SeatTest, ACheckInTellsTheWatchAndShowsEachPassengersOutcome) {
     const ns::Value messages = sent(205)[0]["c2sPaCheckInMessages"];
     ASSERT_EQ(messages.asArray().size(), 2u);
     // The card on file for the ticket goes with it.
-    EXPECT_EQ(messages[0], ns::Value::dictionary({{"tktNo", "880-2153400021"}, {"coupon", "1"}, {"ffpType", "HU"},
-                                                  {"ffpNum", "6688001234"}, {"reservedSeatNum", ""}, {"selectedSeatNum", "33C"}}));
+    EXPECT_EQ(messages[0], ns::Value::dictionary({{"tktNo", "880-2153400021"},
+                                                  {"coupon", "1"},
+                                                  {"ffpType", "HU"},
+                                                  {"ffpNum", "6688001234"},
+                                                  {"reservedSeatNum", ""},
+                                                  {"selectedSeatNum", "33C"}}));
     EXPECT_EQ(messages[1]["selectedSeatNum"].stringValue(), "33D");
     auto result = std::dynamic_pointer_cast<CheckinResultInfoViewController>(top());
     ASSERT_TRUE(result);
@@ -218,8 +222,9 @@ TEST_F(SeatTest, AChangeOfSeatSendsTheFirstPassengerOnly) {
     logIn();
     auto seat = CheckInSelectSeatController::create();
     seat->setResource(std::string("2"));
-    ns::Value map = samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.resource", "2"},
-                                                                              {"rparams.tktNo", "880-2153400021"}}));
+    ns::Value map =
+        samplePdata("API_CHECKIN_SHOWSEATMAP",
+                    ns::Value::dictionary({{"rparams.resource", "2"}, {"rparams.tktNo", "880-2153400021"}}));
     // As the back end answers once the ticket holds 33C.
     for (const char* key : {"selectedSeatNum", "paSeatNum"}) map.mutableDictionary()["passengerInfo"].set(key, "33C");
     seat->setSeatData(map);

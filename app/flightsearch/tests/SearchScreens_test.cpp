@@ -7,15 +7,15 @@
 #include "app/flightsearch/ChooseFlightViewController.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
-#include "app/widgets/SelectCityTableViewCell.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
 #include "app/flightsearch/SearchFlightNewsViewController.h"
-#include "app/storage/LocalDataManager.h"
 #include "app/flightsearch/SearchFlightViewController.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/storage/City.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/subscription/SubscribeFlightListViewController.h"
 #include "app/widgets/CalendarViewController.h"
+#include "app/widgets/SelectCityTableViewCell.h"
 #include "app/widgets/SelectCityViewController.h"
 #include "app/widgets/SingleSelectBar.h"
 #include "app/widgets/StartEndCitySelectView.h"
@@ -114,7 +114,8 @@ TEST_F(SearchNewsTest, BothEndsOfARouteAreNamedByTheirCityAndAirport) {
     EXPECT_EQ(s->citySelectView->endCity(), "广州白云");
     s->saveHistory();
     ASSERT_FALSE(s->historyByPlaceArray.empty());
-    EXPECT_EQ(s->historyByPlaceArray[0]["startPlace"].stringValue() + "-" + s->historyByPlaceArray[0]["endPlace"].stringValue(),
+    EXPECT_EQ(s->historyByPlaceArray[0]["startPlace"].stringValue() + "-" +
+                  s->historyByPlaceArray[0]["endPlace"].stringValue(),
               "北京首都-广州白云");
 }
 

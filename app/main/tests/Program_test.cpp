@@ -365,7 +365,8 @@ TEST_F(ProgramWalk, DiagnosticLinesShowOnlyWhenAskedFor) {
     // After a login the home's trip card fetches its pictures, which the debug lines name.
     const std::string script =
         "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\nwait-text 当前行程\ntap 我的\nwait 1\n"
-        "tap 登录\nwait-text 请输入用户名或手机号\ntap 请输入用户名或手机号\ntype xiaozhou\ntap 请输入密码\ntype zel123456\n"
+        "tap 登录\nwait-text 请输入用户名或手机号\ntap 请输入用户名或手机号\n"
+        "type xiaozhou\ntap 请输入密码\ntype zel123456\n"
         "tap 登  录\nwait-text xiaozhou，已登录 15\ntap 当前行程\nwait-text 离行程还有1天 15\nwait 2\n";
     int run = 0;
     for (const Case c : {Case{nullptr, "", false}, Case{nullptr, "--verbose ", true}, Case{"debug", "", true},
@@ -592,9 +593,10 @@ TEST_F(ProgramWalk, WithoutADisplayAWebPageIsDrawnAndTheProgramEndsCleanlyWithIt
 // program says why once, however many pages open.
 TEST_F(ProgramWalk, WithoutADisplayOrXvfbThePagesShowTheirPlaceholderAndTheProgramSaysSoOnce) {
     const std::string home = ns::testing::testHome();
-    std::ofstream(home + "/walk.txt") << "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\n"
-                                         "wait-text 当前行程\nwait 2\ntap-at 160 150\nwait-text 五一出行季\nwait 1\n"
-                                         "back\nwait-text 当前行程\ntap-at 160 150\nwait-text 五一出行季\nwait 1\nquit\n";
+    std::ofstream(home + "/walk.txt")
+        << "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\n"
+           "wait-text 当前行程\nwait 2\ntap-at 160 150\nwait-text 五一出行季\nwait 1\n"
+           "back\nwait-text 当前行程\ntap-at 160 150\nwait-text 五一出行季\nwait 1\nquit\n";
     std::string out;
     const int status = service_testing::runProgram(
         "/bin/sh",

@@ -118,8 +118,9 @@ std::string FlightInterfaceController::dayText(const std::string& date, double n
     const double days = std::round((day - secondsOf(today.substr(0, 10) + " 00:00")) / 86400);
     const char* const words[] = {"今天", "明天", "后天"};
     // The day word with the month and day: the row keeps room for the on-time rate.
-    return days >= 0 && days < 3 && date.size() == 10 ? std::string(words[static_cast<int>(days)]) + " " + date.substr(5)
-                                                      : date;
+    return days >= 0 && days < 3 && date.size() == 10
+               ? std::string(words[static_cast<int>(days)]) + " " + date.substr(5)
+               : date;
 }
 
 bool FlightInterfaceController::checkinOpen(const ns::Value& trip) {

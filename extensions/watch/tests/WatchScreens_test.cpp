@@ -399,12 +399,9 @@ TEST_F(WatchScreensTest, TheFlightPagesRowsStayAboveThePicturesLowerQuarterOnBot
 // The card names the flight's day from its date, whatever the picture of the hours left.
 TEST_F(WatchScreensTest, TheFlightCardNamesTheDayFromTheFlightsDate) {
     const double evening = FlightInterfaceController::secondsOf("2026-12-16 20:00");
-    const std::pair<const char*, const char*> cases[] = {{"2026-12-16", "今天 12-16"},
-                                                         {"2026-12-17", "明天 12-17"},
-                                                         {"2026-12-18", "后天 12-18"},
-                                                         {"2026-12-19", "2026-12-19"},
-                                                         {"2026-12-15", "2026-12-15"},
-                                                         {"", ""}};
+    const std::pair<const char*, const char*> cases[] = {{"2026-12-16", "今天 12-16"}, {"2026-12-17", "明天 12-17"},
+                                                         {"2026-12-18", "后天 12-18"}, {"2026-12-19", "2026-12-19"},
+                                                         {"2026-12-15", "2026-12-15"}, {"", ""}};
     for (const auto& [date, shown] : cases) EXPECT_EQ(FlightInterfaceController::dayText(date, evening), shown) << date;
     // A flight tomorrow morning, less than a day away, draws the one-day picture and says 明天.
     const ns::Value flight = ns::Value::dictionary(
