@@ -11,7 +11,7 @@
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/CityHelper.h"
 #include "app/storage/SubFlightStatusHelper.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ns/Clock.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/RunLoop.h"
@@ -152,7 +152,7 @@ void FordSDLManager::readTrips() {
     myTripsDataArray_.clear();
     if (auto all = ActivityHelper().queryAll())
         for (const auto& a : *all)
-            if (a && a->status == "OPEN FOR USE") myTripsDataArray_.push_back(a);
+            if (a && myspincar::isStillToFly(a->status)) myTripsDataArray_.push_back(a);
 }
 
 void FordSDLManager::chooseTrip(long index) {
@@ -219,14 +219,15 @@ void FordSDLManager::syncFlight() {
 }
 
 void FordSDLManager::saveFlightSuccess(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
+    const ServerReply r(reply);
+    if (!r.succeeded() || !myspincar::readableTrips(r.data()["ptraveldata"], "pflynum")) return;
     TravelDataManager::sharedInstance()->handleTravelData(reply);
     showTripWithIndex(index_);
     _addTripChoiceSet();
 }
 
 void FordSDLManager::searchByCodeSuccess(const ns::Value& reply) {
-    auto status = car_sdl::flightStatusOf(reply, statusArray_);
+    auto status = car_sdl::flightStatusOf(ServerReply(reply), statusArray_);
     if (!status) return;
     preflightstatus_ = status->preFlightStatus;
     preShow_ = !preflightstatus_.empty();

@@ -1,6 +1,9 @@
 #include "app/car/MySpinCalls.h"
 
+#include <set>
+
 #include "app/services/ZelRequestHandler.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ui/Font.h"
 
@@ -11,6 +14,53 @@ InvokeHook& hook() {
     static InvokeHook h;
     return h;
 }
+
+std::string session() { return LocalDataManager::getSID().value_or(""); }
+
+// One call of a car screen, bound to the session it was asked under. It
+// lives in the set below until the call ends, so its delegate need not
+// keep it (a test's call, until the test's hook goes: it may be answered
+// more than once).
+class SessionCall : public ZelServiceDelegate, public std::enable_shared_from_this<SessionCall> {
+public:
+    explicit SessionCall(std::weak_ptr<ZelServiceDelegate> target) : target_(std::move(target)), session_(session()) {}
+
+    static std::set<std::shared_ptr<SessionCall>>& live() {
+        static std::set<std::shared_ptr<SessionCall>> calls;
+        return calls;
+    }
+    void ended() {
+        if (!hook()) live().erase(shared_from_this());
+    }
+
+    void serviceDidStartLoad(const std::shared_ptr<ZelService>& s) override {
+        if (auto t = target()) t->serviceDidStartLoad(s);
+    }
+    void serviceDidFinishLoad(const std::shared_ptr<ZelService>& s) override {
+        const auto keep = shared_from_this();
+        ended();
+        if (auto t = target()) t->serviceDidFinishLoad(s);
+    }
+    void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& s, const ns::ErrorPtr& error) override {
+        const auto keep = shared_from_this();
+        ended();
+        if (auto t = target()) t->serviceDidFailLoadWithError(s, error);
+    }
+    void serviceDidCancelLoad(const std::shared_ptr<ZelService>& s) override {
+        const auto keep = shared_from_this();
+        ended();
+        if (auto t = target()) t->serviceDidCancelLoad(s);
+    }
+
+private:
+    // The delegate while the session is the one the call was asked under.
+    std::shared_ptr<ZelServiceDelegate> target() const {
+        return session_ == session() ? target_.lock() : nullptr;
+    }
+
+    std::weak_ptr<ZelServiceDelegate> target_;
+    std::string session_;
+};
 }  // namespace calls_detail
 
 ns::Value flightStatusApi() {
@@ -27,19 +77,39 @@ bool askFlightStatus(const std::string& flightNo, std::string date, const std::s
 
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
+    auto call = std::make_shared<calls_detail::SessionCall>(delegate);
+    calls_detail::SessionCall::live().insert(call);
     if (auto& h = calls_detail::hook()) {
-        h(api, params, delegate, loadingType);
+        h(api, params, call, loadingType);
         return true;
     }
-    return ZelRequestHandler::invoke(api, params, delegate, loadingType);
+    if (ZelRequestHandler::invoke(api, params, call, loadingType)) return true;
+    call->ended();  // refused unsent: no ending will come
+    return false;
 }
 
-void setInvokeHook(InvokeHook h) { calls_detail::hook() = std::move(h); }
+void setInvokeHook(InvokeHook h) {
+    calls_detail::hook() = std::move(h);
+    calls_detail::SessionCall::live().clear();
+}
 
 void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertViewDelegate> delegate) {
     myspin::AlertView::createWithTitle("获取行程失败", message, std::move(delegate), std::string("取消"),
                                        std::string("重试"))
         ->show();
+}
+
+bool isStillToFly(const std::string& ticketStatus) {
+    return ticketStatus == "OPEN FOR USE" || ticketStatus == "CHECKED IN";
+}
+
+bool readableTrips(const ns::Value& list, const char* flightKey, const char* entryKey) {
+    if (!list.isArray()) return false;
+    for (const ns::Value& entry : list.asArray()) {
+        const ns::Value& trip = entryKey ? entry[entryKey] : entry;
+        if (!trip.isDictionary() || !trip[flightKey].isString()) return false;
+    }
+    return true;
 }
 
 std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
