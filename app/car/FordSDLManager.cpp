@@ -414,5 +414,5 @@ void FordSDLManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& ser
 
 void FordSDLManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     if (service && service->serviceType() == 176) log("API_MYJOURNEY_SYNC failure");
-    showAlertWithString(std::string("无法连接到网络，请检查手机是否已接入互联网"), std::nullopt, std::nullopt);
+    showAlertWithString(std::string(myspincar::kNoNetworkText), std::nullopt, std::nullopt);
 }

@@ -739,5 +739,5 @@ void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelServ
         detailInFlight_ = false;
         if (askedTrip_) showTripLines(*askedTrip_, std::string());
     }
-    showAlertWithString(std::string("无法连接到网络，请检查手机是否已接入互联网"), std::nullopt, std::nullopt);
+    showAlertWithString(std::string(myspincar::kNoNetworkText), std::nullopt, std::nullopt);
 }

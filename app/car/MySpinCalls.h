@@ -42,8 +42,8 @@ void setInvokeHook(InvokeHook hook);
 
 // "获取行程失败" with the message and "取消" / "重试", on the head unit.
 void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertViewDelegate> delegate);
-// What the car says under 获取行程失败 when the server gave no reason, and
-// when the call got no reply.
+// What the car says when the server gave no reason (under 获取行程失败), and
+// when a call got no reply.
 inline constexpr const char* kServerBusyText = "服务繁忙，请稍后再试";
 inline constexpr const char* kNoNetworkText = "无法连接到网络，请检查手机是否已接入互联网";
 

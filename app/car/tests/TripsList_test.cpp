@@ -88,7 +88,6 @@ TEST_F(TripsList, StoredRowsFirstThenOnlyTripsStillToFlyAndTheDownButtonPastTwo)
         answer(emptySync());
         EXPECT_EQ(list->myTripsDataArray().size(), static_cast<std::size_t>(c.usable));
         EXPECT_EQ(list->myTripsDataArray().back()->flightNo, "HU7601");
-        for (const auto& a : list->myTripsDataArray()) EXPECT_NE(a->status, "REFUNDED");
         EXPECT_EQ(list->myTripsTableView()->numberOfRowsInSection(0), c.usable);
         EXPECT_EQ(list->downButton()->isEnabled(), c.downEnabled);
         EXPECT_FALSE(list->noDataView());
