@@ -80,12 +80,18 @@ void NewCheckinViewController::openCheckinPage() {
         openCheckinForSelfPage();
 }
 
+std::pair<std::optional<std::string>, std::shared_ptr<UserInfo>> NewCheckinViewController::sessionForPage() {
+    // The session and the traveller's identity go only to a secure product
+    // page; any other page opens without them.
+    if (!productHosts::isSecureProductURL(ns::Settings::shared()->string("api.baseURL"))) return {};
+    return {LocalDataManager::getSID(), LocalDataManager::getActiveUser()};
+}
+
 std::optional<std::string> NewCheckinViewController::selfPageAddress() const {
     using namespace new_checkin_detail;
     const auto cid = LocalDataManager::getClientID();
     if (!cid) return std::nullopt;
-    const auto sid = LocalDataManager::getSID();
-    const auto user = LocalDataManager::getActiveUser();
+    const auto [sid, user] = sessionForPage();
     const std::string flight = tripData_["pflynum"].isString() ? tripData_["pflynum"].stringValue() : std::string();
     const std::string airline = flight.size() > 2 ? flight.substr(0, 2) : std::string();
     std::string q = kSelfPath;
@@ -103,8 +109,7 @@ std::optional<std::string> NewCheckinViewController::otherPageAddress() const {
     using namespace new_checkin_detail;
     const auto cid = LocalDataManager::getClientID();
     if (!cid) return std::nullopt;
-    const auto sid = LocalDataManager::getSID();
-    const auto user = LocalDataManager::getActiveUser();
+    const auto [sid, user] = sessionForPage();
     std::string q = kOtherPath;
     q += "cid=" + value(*cid);
     if (user && !user->uid.empty()) q += "&uid=" + value(user->uid);
