@@ -343,6 +343,10 @@ TEST_F(EntriesTest, AUrlOrAPushWhileTheSideMenuIsOpenClosesItFirst) {
 }
 
 TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {
+    // Logged in: the check-in entry opens at once.
+    auto user = UserInfo::create();
+    user->sid = "SID-SHELL-1";
+    ASSERT_TRUE(LocalDataManager::saveUserInfoWithModel(user));
     delegate->homePageIsValid();
     EXPECT_TRUE(open("zelvane://zel_checkin?%7B%22param%22%3A%7B%22pflightno%22%3A%22CA1501%22%7D%2C%22x%22%3A1%7D"));
     EXPECT_EQ(topClass(), "CheckinNoticeController");
