@@ -209,12 +209,9 @@ void HomePageViewController::viewDidLoad() {
 
 void HomePageViewController::viewWillAppear(bool animated) {
     ZelUIViewController::viewWillAppear(animated);
-    if (ns::Value fresh = UserOperationRecorder::sharedInstance()->newHomepageData(); fresh.isDictionary()) {
-        homeData_ = fresh;
-        updateHomeStatus();
-    } else {
-        updateSubviews();
-    }
+    // What the home shows is what is stored: nothing of an account a logout forgot.
+    homeData_ = UserOperationRecorder::sharedInstance()->newHomepageData();
+    updateHomeStatus();
     requestHomeViewData();
     HomeTableMenusView::getInstance()->changeMenuTitle();
     updateAccountButton();

@@ -321,6 +321,25 @@ TEST_F(HomePage, HomeDataErrorRepliesKeepWhatIsShownAndShared) {
     EXPECT_EQ(ExtensionDataManager::getHomePageInfo(), shared);
 }
 
+// A logout forgets the account's home: with no reply after it, the page
+// shows no trip when it appears again, and the extensions find none.
+TEST_F(HomePage, ALogoutForgetsTheAccountsHome) {
+    ExtensionDataManager::setGroups("group.ZelvanePro");
+    logIn();
+    auto page = open();
+    page->homeViewGetDataSucceed(sample("API_HOMEVIEW_UPDATE", 1));
+    ASSERT_TRUE(page->showflight());
+    ASSERT_TRUE(ExtensionDataManager::getHomePageInfo()["ptraveldata"].isDictionary());
+    LocalDataManager::logout();
+    FunctionProxy::rootStack()->popToRootViewControllerAnimated(false);
+    ui::testing::advance(0.5);
+    // The calls are only recorded here: no reply comes.
+    EXPECT_EQ(open(), page);
+    EXPECT_FALSE(page->showflight());
+    EXPECT_FALSE(page->homeData()["ptraveldata"].isDictionary());
+    EXPECT_FALSE(ExtensionDataManager::getHomePageInfo().exists());
+}
+
 void collectTexts(const ui::View& view, std::vector<std::string>& out) {
     if (auto* label = dynamic_cast<const ui::Label*>(&view)) out.push_back(label->text());
     for (const auto& sub : view.subviews()) collectTexts(*sub, out);
