@@ -126,9 +126,7 @@ bool TodayViewController::showsFollowed() { return !te_design::isSystemTenOrLate
 void TodayViewController::viewDidLoad() {
     Super::viewDidLoad();
     ExtensionDataManager::setGroups(extension_process::kAppGroup);
-    homePageInfoDic_ = ExtensionDataManager::getHomePageInfo();
-    subFlightArray_ = ExtensionDataManager::getSubFlightArray();
-    dataChangedForCompatiable();
+    readSharedData();
 
     contentTable_ = ui::TableView::createWithFrame(view()->bounds(), ui::TableViewStyle::Plain);
     contentTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self<TodayViewController>()));
@@ -145,6 +143,12 @@ void TodayViewController::viewDidLoad() {
 
 void TodayViewController::handleZelCore() { extension_process::setCoreValues(); }
 
+void TodayViewController::readSharedData() {
+    homePageInfoDic_ = ExtensionDataManager::getHomePageInfo();
+    subFlightArray_ = ExtensionDataManager::getSubFlightArray();
+    dataChangedForCompatiable();
+}
+
 void TodayViewController::dataChangedForCompatiable() {
     if (!subFlightArray_.isArray() || subFlightArray_.asArray().empty()) return;
     ns::Array current;
@@ -157,8 +161,18 @@ void TodayViewController::dataChangedForCompatiable() {
     subFlightArray_ = ns::Value(std::move(current));
 }
 
+void TodayViewController::viewWillAppear(bool animated) {
+    Super::viewWillAppear(animated);
+    // The app group is the page's memory: what the phone program changed
+    // while the page was away (a logout empties it) shows, not what it held.
+    readSharedData();
+    setUIFrame();
+    contentTable_->reloadData();
+}
+
 void TodayViewController::viewDidAppear(bool animated) {
     Super::viewDidAppear(animated);
+    askedAs_ = ExtensionDataManager::getIphoneSID();
     getHomePageInfo();
     if (showsFollowed()) {
         updateSubFlight();
@@ -272,12 +286,16 @@ void TodayViewController::serviceDidStartLoad(const std::shared_ptr<ZelService>&
 void TodayViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     const ns::Value reply = service->data();
     const long type = service->serviceType();
-    if (type == kHomeInfoApi)
-        getHomeInfoSuccess(reply);
-    else if (type == kSubscribeListApi)
-        getSubscribeDataSuccess(reply);
-    else
-        updateSubFlightSuccess(reply);
+    // A call asked under another phone session than the app group holds now
+    // (the phone logged out meanwhile, or in as someone else) changes nothing.
+    if (ExtensionDataManager::getIphoneSID() == askedAs_) {
+        if (type == kHomeInfoApi)
+            getHomeInfoSuccess(reply);
+        else if (type == kSubscribeListApi)
+            getSubscribeDataSuccess(reply);
+        else
+            updateSubFlightSuccess(reply);
+    }
     if (serviceFor(type) == service) serviceFor(type).reset();
 }
 
