@@ -3,7 +3,6 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -268,7 +267,7 @@ int openRecordFile(const std::string& path) {
     std::optional<std::string> aside;
     const int fd = ns::FileManager::defaultManager()->openOwnFileAtPath(path, O_WRONLY | O_APPEND, &aside, &error);
     if (aside) ns::logWarning("crash records: %s is no regular file; moved it to %s\n", path.c_str(), aside->c_str());
-    if (fd < 0 && error.code() != 0)
+    if (fd < 0)
         ns::logWarning("crash records: %s cannot be opened: %s\n", path.c_str(), error.localizedDescription().c_str());
     return fd;
 }
