@@ -329,7 +329,7 @@ void SummaryViewController::editAction() {
         isEdit_ = true;
         showBottomView();
         editButton_->setTitle(std::string(kCancel), ui::ControlStateNormal);
-        tableView_->setEditing(true, true);
+        setTableEditing(true);
     } else {
         leaveEditMode();
     }
@@ -340,7 +340,15 @@ void SummaryViewController::leaveEditMode() {
     isEdit_ = false;
     deleteDic_.clear();
     hiddenBottomView();
-    if (tableView_) tableView_->setEditing(false, true);
+    setTableEditing(false);
+}
+
+void SummaryViewController::setTableEditing(bool editing) {
+    if (!tableView_) return;
+    tableView_->setEditing(editing, true);
+    // The rows take the heights of the texts in the content's new width.
+    tableView_->beginUpdates();
+    tableView_->endUpdates();
 }
 
 void SummaryViewController::showBottomView() {
@@ -508,10 +516,12 @@ void SummaryViewController::tableViewCommitEditingStyle(ui::TableView&, ui::Tabl
                   summary_detail::kLoadingHud);
 }
 
-std::optional<double> SummaryViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
+std::optional<double> SummaryViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
                                                                               const ui::IndexPath& indexPath) {
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataArray_.size())) return 0.0;
-    return ZelMessageTableViewCell::heightForMessage(*dataArray_[static_cast<std::size_t>(indexPath.row)]);
+    // Edit mode narrows the content by the choice circle's indent.
+    const double width = tableView.bounds().size.width - (isEdit_ ? ui::TableViewCell::kEditingIndent : 0);
+    return ZelMessageTableViewCell::heightForMessage(*dataArray_[static_cast<std::size_t>(indexPath.row)], width);
 }
 
 void SummaryViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {

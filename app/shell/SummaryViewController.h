@@ -114,6 +114,8 @@ private:
     void sendStateCall(CallKind kind, const std::vector<std::shared_ptr<NewMessage>>& records, int action,
                        long loadingType);
     void leaveEditMode();
+    // The table into or out of editing, its rows sized for the content's width.
+    void setTableEditing(bool editing);
     void showBottomView();
     void hiddenBottomView();
     void updateDeleteButton();
