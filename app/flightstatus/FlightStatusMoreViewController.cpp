@@ -63,7 +63,9 @@ void FlightStatusMoreViewController::viewDidLoad() {
          {"航班里程", f ? text(f->distanceDesc()) : "", &distanceLabel},
          {"飞行时长", f ? text(f->flyTimeDesc()) : "", &timeLabel}},
     };
-    const double widths[3] = {64, 78, 100};
+    // The columns share the room right of the picture's plane, the widest
+    // first, so that an aircraft type such as 空客A330-300 shows whole.
+    const double widths[3] = {90, 70, 80};
     const double headingY[2] = {31, 84};
     for (int r = 0; r < 2; ++r) {
         double x = ws(80);
@@ -73,6 +75,9 @@ void FlightStatusMoreViewController::viewDidLoad() {
                                      facts[r][c].heading);
             auto value = makeLabel({x, ts(headingY[r]) + ts(18), w, ts(20)}, wsFont(13), "#484848",
                                    ui::TextAlignment::Center, facts[r][c].value);
+            // Anything longer still shrinks a little rather than being cut.
+            value->setAdjustsFontSizeToFitWidth(true);
+            value->setMinimumScaleFactor(0.75);
             *facts[r][c].label = value;
             view()->addSubview(heading);
             view()->addSubview(value);
