@@ -180,11 +180,12 @@ ui::TableViewCellPtr CheckAirListViewController::tableViewCellForRowAtIndexPath(
         };
         add(v::label(AdaptiveRectMake(15, 8, 200, 20), F(16), "#53ab3a"), kFlightTag);
         add(v::label(AdaptiveRectMake(15, 30, 220, 18), F(13), "#7a7f83"), kAirlineTag);
-        auto dept = add(v::label(AdaptiveRectMake(5, 52, 95, 40), F(15), "#7a7f83", "", ui::TextAlignment::Center), kDeptTag);
+        // The route starts under the flight number and ends short of the button.
+        auto dept = add(v::label(AdaptiveRectMake(15, 52, 95, 40), F(15), "#7a7f83"), kDeptTag);
         dept->setNumberOfLines(2);
-        auto dest = add(v::label(AdaptiveRectMake(135, 52, 95, 40), F(15), "#7a7f83", "", ui::TextAlignment::Center), kDestTag);
+        auto dest = add(v::label(AdaptiveRectMake(146, 52, 94, 40), F(15), "#7a7f83"), kDestTag);
         dest->setNumberOfLines(2);
-        auto line = ui::ImageView::createWithFrame(AdaptiveRectMake(100, 66, 35, 12));
+        auto line = ui::ImageView::createWithFrame(AdaptiveRectMake(112, 66, 30, 12));
         line->setImage(ui::Image::imageNamed("check_list_line.png"));
         c->addSubview(line);
         auto button = std::make_shared<RoundRectTitleButton>();
