@@ -44,6 +44,16 @@ protected:
         return out;
     }
     std::string pekName() const { return LocalDataManager::getAirportNameByCode("PEK").value_or("?"); }
+    // The airport tabs on the kept airport, showing their 机场地图 tab.
+    std::shared_ptr<ZELTerminalMapViewController> openTab(const char* airport) {
+        ns::UserDefaults::standardUserDefaults()->setObject(ns::Value(airport), "historyAirport");
+        tabs = AirPortTabController::create();
+        tabs->setSelectedIndex(1);
+        tabs->presentModalViewByController(*nav);
+        ui::testing::advance(0.6);
+        return std::dynamic_pointer_cast<ZELTerminalMapViewController>(nav->topViewController());
+    }
+    std::shared_ptr<AirPortTabController> tabs;
 };
 
 // As the flight status page opens it for CA1501.
@@ -207,12 +217,7 @@ TEST_F(TerminalMapTest, TheGateShowsWhole) {
 // closes; in the tab the compass and logo stand above the tab bar,
 // elsewhere in the corner.
 TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
-    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("SHA"), "historyAirport");
-    auto tabs = AirPortTabController::create();
-    tabs->setSelectedIndex(1);
-    tabs->presentModalViewByController(*nav);
-    ui::testing::advance(0.6);
-    auto tab = std::dynamic_pointer_cast<ZELTerminalMapViewController>(nav->topViewController());
+    auto tab = openTab("SHA");
     ASSERT_TRUE(tab);
     ASSERT_EQ(tab->theTerminal(), "T2");
     const std::string shaFolder = tab->mapView()->sMapGetDataFullPath();
@@ -281,12 +286,7 @@ protected:
 };
 
 TEST_P(ZoomedTabTest, NamesKeepClearOfTheTabBarTheCompassAndTheLogo) {
-    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("PEK"), "historyAirport");
-    auto tabs = AirPortTabController::create();
-    tabs->setSelectedIndex(1);
-    tabs->presentModalViewByController(*nav);
-    ui::testing::advance(0.6);
-    auto tab = std::dynamic_pointer_cast<ZELTerminalMapViewController>(nav->topViewController());
+    auto tab = openTab("PEK");
     ASSERT_TRUE(tab);
     auto sheets = ui::ActionSheet::visibleSheets();
     ASSERT_EQ(sheets.size(), 1u);
