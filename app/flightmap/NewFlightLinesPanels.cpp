@@ -180,7 +180,8 @@ void NewFlightLinesController::resetFlyProgressView() {
     auto keep = [&](const ui::Label& name, double point) {
         const double textWidth = name.sizeThatFits({1e6, 1e6}).width;
         const double mid = name.frame().origin.x + name.frame().size.width / 2;
-        names.emplace_back(std::min(mid - textWidth / 2, point - p375(3)), std::max(mid + textWidth / 2, point + p375(3)));
+        names.emplace_back(std::min(mid - textWidth / 2, point - p375(3)),
+                           std::max(mid + textWidth / 2, point + p375(3)));
     };
     keep(*first, x);
     bool labelled = true;

@@ -513,7 +513,7 @@ void TableViewCell::layoutSubviews() {
     const cg::Size size = bounds().size;
     const double w = size.width, h = size.height;
     const bool editingShown = editing_ && editingStyle_ != TableViewCellEditingStyle::None;
-    const double indent = editingShown && shouldIndentWhileEditing_ ? TableViewCell::kEditingIndent : 0;
+    const double indent = editingShown && shouldIndentWhileEditing_ ? kEditingIndent : 0;
     const double shift = swipeOffset_;
 
     // Accessory on the right (not while editing).
@@ -533,7 +533,7 @@ void TableViewCell::layoutSubviews() {
     }
     contentView_->setFrame({indent + shift, 0, std::max(0.0, contentRight - indent), h});
 
-    if (editingControl_) editingControl_->setFrame({shift, 0, TableViewCell::kEditingIndent, h});
+    if (editingControl_) editingControl_->setFrame({shift, 0, kEditingIndent, h});
     if (backgroundView_) backgroundView_->setFrame(bounds());
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(bounds());
     if (deleteButton_) {
