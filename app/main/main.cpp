@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     namespace m = zelvane_main;
     // Blocked before any thread starts, so that only the loop hears them.
     endOnSignals();
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return m::refuse(why);
     CommandLine cl = CommandLine::parse(std::vector<std::string>(argv, argv + argc));
     if (cl.help) {
         std::fputs(CommandLine::usage(), stdout);

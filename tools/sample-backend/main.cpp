@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
     if (int done = tool_cli::helpOrVersion(program, argc, argv); done >= 0) return done;
 
     SampleBackend::Options options;
-    std::string settingsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string value;
@@ -98,18 +97,14 @@ int main(int argc, char** argv) {
                                                      value + "\"");
             options.fault = value;
         } else if (takes("--settings")) {
-            settingsFile = value;  // read below, by the settings themselves
+            // Read below, by the settings themselves.
         } else if (match == Match::MissingValue) {
             return tool_cli::refuse(program, arg + " needs a value");
         } else {
             return tool_cli::refuse(program, "unknown option \"" + arg + "\"");
         }
     }
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) {
-        std::fprintf(stderr, "zelvane-sample-backend: cannot read the settings file %s (a JSON object)\n",
-                     settingsFile.c_str());
-        return 2;
-    }
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return tool_cli::refuse(program, why);
     zelCoreRegisterClasses();
     m::raiseDescriptorLimit();
 

@@ -80,6 +80,28 @@ TEST(ToolCommandLine, HelpVersionAndRefusedArguments) {
     }
 }
 
+// A settings file that cannot be used is refused as a bad option is, by
+// every program that takes one: status 2, the file, the key and the value.
+TEST(ToolCommandLine, EveryProgramRefusesASettingsFileItCannotUse) {
+    const auto folder = std::filesystem::temp_directory_path() / ("bad-settings-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string wide = (folder / "wide.json").string(), missing = (folder / "missing.json").string();
+    std::ofstream(wide) << R"({"screen": {"width": "wide", "height": -5, "scale": 7}})";
+    for (const std::string& tool : {kPhone, kWidget, kWatch, kBackend, kCall, kGallery, kPush, kHeadUnit}) {
+        const std::string name = tool.substr(tool.rfind('/') + 1);
+        for (const auto& [file, why] : {std::pair{wide, std::string(R"(: screen.width is "wide", not )")},
+                                        std::pair{missing, std::string(": cannot be read: No such file")}}) {
+            SCOPED_TRACE(name + " --settings " + file);
+            const auto r = run(program(tool), {"--settings", file});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err.rfind(name + ": --settings " + file + why, 0), 0u) << r.err;
+            EXPECT_EQ(r.err.find("warning:"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Every program and tool words its version and an unknown option alike.
 TEST(ToolCommandLine, OneWordingForTheVersionAndAnUnknownOption) {
     for (const std::string& tool : {kPhone, kWidget, kWatch, kBackend, kCall, kGallery, kPush, kHeadUnit, kMapgen}) {
