@@ -92,7 +92,8 @@ TEST(ToolCommandLine, EveryProgramRefusesASettingsFileItCannotUse) {
         for (const auto& [file, why] : {std::pair{wide, std::string(R"(: screen.width is "wide", not )")},
                                         std::pair{missing, std::string(": cannot be read: No such file")}}) {
             SCOPED_TRACE(name + " --settings " + file);
-            const auto r = run(program(tool), {"--settings", file});
+            // In the folder: a program that took the file would write its pictures there.
+            const auto r = run(program(tool), {"--settings", file}, {.directory = folder.string()});
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.err.rfind(name + ": --settings " + file + why, 0), 0u) << r.err;
             EXPECT_EQ(r.err.find("warning:"), std::string::npos) << r.err;
