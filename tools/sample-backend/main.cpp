@@ -34,13 +34,17 @@ const tool_cli::Program kProgram = {
     "                   settings; 0 takes a free port. A port in use is refused.\n"
     "  --replies DIR    the sample replies (default: sample-replies in the resources folder,\n"
     "                   $ZELVANE_RESOURCES or the build's)\n"
+    "  --replies-over DIR\n"
+    "                   files answering in place of the same files of the replies\n"
+    "                   (API_NAME.json, images/, web/); the others answer as before\n"
     "  --fault FAULT    apply to every call: delay:MS, drop, malformed or status:CODE\n"
     "                   (status:CODE answers an error page under that status; a call\n"
     "                   can ask for a fault itself with the parameter \"_sample\")\n"
     "  --log            one line per request on standard error\n"
     "  --settings FILE  the settings file (default $ZELVANE_SETTINGS, else the shipped one);\n"
     "                   its API addresses give the paths served\n"
-    "  --help, --version\n"
+    "  --help           this text\n"
+    "  --version        the name and version\n"
     "\n"
     "Prints \"listening on http://127.0.0.1:PORT\" once it listens; serves until interrupted.\n"};
 

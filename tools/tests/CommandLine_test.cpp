@@ -103,6 +103,28 @@ TEST(ToolCommandLine, EveryProgramRefusesASettingsFileItCannotUse) {
     std::filesystem::remove_all(folder);
 }
 
+// The back end's help says what each option of its usage line does.
+TEST(ToolCommandLine, TheBackendsHelpDescribesEveryOptionItLists) {
+    const std::string help = run(program(kBackend), {"--help"}).out;
+    const std::string usage = help.substr(0, help.find('\n'));
+    std::vector<std::string> options{"--help", "--version"};
+    for (std::size_t at = usage.find("[--"); at != std::string::npos; at = usage.find("[--", at + 1))
+        options.push_back(usage.substr(at + 1, usage.find_first_of(" ]", at) - at - 1));
+    ASSERT_EQ(options.size(), 8u) << usage;
+    for (const auto& option : options) {
+        SCOPED_TRACE(option);
+        const std::size_t at = help.find("\n  " + option + " ");
+        ASSERT_NE(at, std::string::npos) << help;
+        // Words after its value's name, on its line or, for a long option, the next.
+        std::size_t end = help.find('\n', at + 1);
+        std::string said = help.substr(at + 3 + option.size(), end - at - 3 - option.size());
+        if (said.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+            said = help.substr(end + 1, help.find('\n', end + 1) - end - 1);
+        EXPECT_EQ(said.rfind("  --", 0), std::string::npos) << said;
+        EXPECT_NE(said.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << said;
+    }
+}
+
 // Every program and tool words its version and an unknown option alike.
 TEST(ToolCommandLine, OneWordingForTheVersionAndAnUnknownOption) {
     for (const std::string& tool : {kPhone, kWidget, kWatch, kBackend, kCall, kGallery, kPush, kHeadUnit, kMapgen}) {
