@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
             },
             phoneDriveSteps(cl.shotsDir.value_or("")));
         host.setScreenName(m::untitledScreenName);
+        if (cl.driveFile) host.setDriveFile(*cl.driveFile);
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
         // The shared objects go in order while the host lives, not at exit.
         ns::resetSingletons();

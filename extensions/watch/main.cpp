@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-watch");
         host.setScreenName(m::screenName);
+        if (cl.driveFile) host.setDriveFile(*cl.driveFile);
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
         endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-widget");
         // Its one screen, the Today view's host, shows the widget.
         host.setScreenName([](const ui::ViewController&) { return std::string("widget"); });
+        if (cl.driveFile) host.setDriveFile(*cl.driveFile);
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
         endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();

@@ -160,6 +160,12 @@ TEST(ToolCommandLine, TheProgramsReadADriveScriptFromStandardInput) {
         const auto bad = piped("wait 1\\nbogus-step\\n");
         EXPECT_EQ(bad.status, 2);
         EXPECT_EQ(bad.err, name + ": drive (standard input) line 2: unknown step \"bogus-step\"\n");
+        // A step that cannot be done: the script, the line and the step as written.
+        const auto failed = piped("wait 1\\n  tap 没有的字 \\n");
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_NE(failed.err.find(name + ": drive (standard input) line 2: tap 没有的字: no visible view shows \"没有的字\"\n"),
+                  std::string::npos)
+            << failed.err;
     }
 }
 

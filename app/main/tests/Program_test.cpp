@@ -348,7 +348,11 @@ TEST_F(ProgramWalk, AForgedSinaCallbackWithNothingPendingStoresNothing) {
 TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
     std::string out;
     EXPECT_EQ(walk("wait 0.5\ntap 没有这个按钮\n", &out), 1);
-    EXPECT_NE(out.find("line 2: no visible view shows \"没有这个按钮\""), std::string::npos) << out;
+    // The message names the file, the line and the step as written.
+    EXPECT_NE(out.find("zelvane: drive " + ns::testing::testHome() +
+                       "/walk.txt line 2: tap 没有这个按钮: no visible view shows \"没有这个按钮\"\n"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(zelvane("--bogus", &out), 2);
     EXPECT_NE(out.find("usage: zelvane"), std::string::npos);
 }
