@@ -167,8 +167,6 @@ const std::vector<std::string>& notYetThroughServerReply() {
         "app/airport/AirportDetailInfoViewController.cpp",
         "app/airport/PickUpScreenController.cpp",
         "app/airport/SelectAddressViewController.cpp",
-        "app/checkin/CheckInHomeModel.cpp",
-        "app/checkin/CheckinCalls.cpp",
         "app/community/AddressStatisticsViewController.cpp",
         "app/community/AirportCommunityHomeViewController.cpp",
         "app/community/CardInfoViewController.cpp",

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/checkin/CheckinCalls.h"
+#include "app/checkin/WalletPassOffer.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/UIDevice+systemVersions.h"
@@ -256,16 +257,11 @@ void NewCheckinViewController::goError() {
 void NewCheckinViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != checkinCalls::kWalletPass) return;
     // The page names no flight: the ticket it asked for must be the pass's.
-    auto pass = checkinCalls::walletPass(reply, passTicket_, "");
-    if (!pass) {
-        checkinCalls::refuseWalletPass(reply);
-        return;
-    }
-    if (auto* nav = navigationController()) checkinCalls::showPassSheet(*nav, pass, self<NewCheckinViewController>());
+    walletPassOffer::offer(reply, passTicket_, "", navigationController(), self<NewCheckinViewController>());
 }
 
 void NewCheckinViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    checkinCalls::closePassSheet(controller);
+    walletPassOffer::close(controller);
 }
 
 void NewCheckinViewController::displaySMS(const std::string& body, const std::vector<std::string>& recipients) {

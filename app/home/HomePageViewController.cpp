@@ -10,7 +10,7 @@
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ab/AddressBook.h"
-#include "app/checkin/CheckinCalls.h"
+#include "app/checkin/WalletPassOffer.h"
 #include "app/home/AdsView.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/login/JourneyLoginInViewController.h"
@@ -1216,16 +1216,11 @@ void HomePageViewController::getPass(const ns::Value& dic) {
 void HomePageViewController::getPassSuccess(const ns::Value& reply) {
     ns::logDebug("pcode:%ld\n", BaseResponse::perrcodeOf(reply["code"]));
     // The dictionary names no flight: the ticket asked for must be the pass's.
-    auto pass = checkinCalls::walletPass(reply, passTicket_, "");
-    if (!pass) {
-        checkinCalls::refuseWalletPass(reply);
-        return;
-    }
-    if (auto* nav = homeStack()) checkinCalls::showPassSheet(*nav, pass, self<HomePageViewController>());
+    walletPassOffer::offer(reply, passTicket_, "", homeStack(), self<HomePageViewController>());
 }
 
 void HomePageViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    checkinCalls::closePassSheet(controller);
+    walletPassOffer::close(controller);
 }
 
 void HomePageViewController::flightStatusByCodeSucceed(const ns::Value& reply) {

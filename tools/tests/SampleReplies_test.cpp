@@ -12,6 +12,7 @@
 
 #include "ReplyTemplate.h"
 #include "ToolTesting.h"
+#include "ZelCore/Models/TicketNumber.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
@@ -529,13 +530,6 @@ void eachObject(const ns::Value& v, const std::function<void(const ns::Value&)>&
     for (const auto& [k, item] : inner.asDictionary()) eachObject(item, f);
 }
 
-std::string digitsOf(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
-
 // The first of the keys the object gives as non-empty text, "" when none.
 std::string firstText(const ns::Value& o, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
@@ -574,11 +568,12 @@ TEST(SampleReplies, EachTripOfMyJourneysHasOneTicketAndSeatEverywhere) {
                                              "API_CHECKIN_GETJOURNEY", "API_CHECKIN_GETCHECKINRECORD"};
     for (const auto& [name, reply] : replies) {
         eachObject(reply, [&](const ns::Value& o) {
-            const std::string ticket = digitsOf(firstText(o, kTicketKeys)), flight = firstText(o, kFlightKeys),
-                              date = firstText(o, kDateKeys), seat = firstText(o, kSeatKeys);
+            const std::string ticket = ticket_number::digitsOf(firstText(o, kTicketKeys)),
+                              flight = firstText(o, kFlightKeys), date = firstText(o, kDateKeys),
+                              seat = firstText(o, kSeatKeys);
             if (ticket.empty()) return;
             for (auto& t : trips) {
-                if (ticket == digitsOf(t.ticket)) {
+                if (ticket == ticket_number::digitsOf(t.ticket)) {
                     EXPECT_TRUE(flight.empty() || flight == t.flight) << name << " gives " << t.ticket << " to " << flight;
                     if (!seat.empty()) {
                         t.seats.insert(seat);
@@ -627,10 +622,10 @@ TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
         eachObject(reply, [&](const ns::Value& o) {
             const std::string passenger = firstText(o, {"passengerName", "cnName", "pname"});
             if (passenger.empty()) return;
-            std::string airline = firstText(o, {"ffpType"}), number = digitsOf(firstText(o, {"ffpNum"}));
+            std::string airline = firstText(o, {"ffpType"}), number = ticket_number::digitsOf(firstText(o, {"ffpNum"}));
             if (const std::string ffp = firstText(o, {"ffp"}); !ffp.empty()) {
                 airline = ffp.substr(0, ffp.find_first_of("0123456789 "));
-                number = digitsOf(ffp);
+                number = ticket_number::digitsOf(ffp);
             }
             if (number.empty()) return;
             numbers[passenger + " " + airline].insert(number);
@@ -648,7 +643,8 @@ TEST(SampleReplies, TheHomesMileageIsMyJourneysAndNoOnesWithoutASession) {
     for (const auto& [name, reply] : userReplies())
         if (name == "API_MYJOURNEYNEW_SYNC")
             eachObject(reply, [&](const ns::Value& o) {
-                if (o["totalMileage"].isString()) journeys.insert(digitsOf(o["totalMileage"].stringValue()));
+                if (o["totalMileage"].isString())
+                    journeys.insert(ticket_number::digitsOf(o["totalMileage"].stringValue()));
             });
     ASSERT_EQ(journeys.size(), 1u);
 
@@ -682,7 +678,7 @@ TEST(SampleReplies, TheHomesMileageIsMyJourneysAndNoOnesWithoutASession) {
         }
         for (long id : {20L, 16L}) {
             if (found.contains(id)) {
-                EXPECT_EQ(digitsOf(found.at(id)), *journeys.begin()) << "template " << id;
+                EXPECT_EQ(ticket_number::digitsOf(found.at(id)), *journeys.begin()) << "template " << id;
             }
         }
     }
