@@ -178,7 +178,6 @@ const std::vector<std::string>& notYetThroughServerReply() {
         "app/community/ReviewDetailViewController.cpp",
         "app/community/ReviewHomeViewController.cpp",
         "app/community/ReviewWritingViewController.cpp",
-        "app/ffp/FfpCalls.cpp",
         "app/flightmap/FlightPathViewControllerRequests.cpp",
         "app/flightsearch/FlightFollowHelper.cpp",
         "app/flightsearch/FlightListViewController.cpp",

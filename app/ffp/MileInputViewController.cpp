@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/AddMileViewController.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/storage/City.h"
@@ -157,11 +158,9 @@ void MileInputViewController::submit() {
 
 void MileInputViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != ffpCalls::kMakeUp) return;
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
-    const ns::Value& pdata = ffpCalls::pdata(reply);
+    const ServerReply r(reply);
+    if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
+    const ns::Value& pdata = r.data();
     if (pdata["resultCode"].exists() && pdata["resultCode"].integerValue() == 0) {
         ffpCalls::alert(AddMileViewController::kClaimSent);
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);

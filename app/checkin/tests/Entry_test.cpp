@@ -272,11 +272,7 @@ TEST_F(EntryTest, EveryScreenThatOpensASeatMapOpensOnlyItsOwn) {
         dismissAlerts();
         nav->popToViewController(shown, false);
         for (const auto& r : replies) {
-            auto service = ZelService::create();
-            service->setServiceType(checkinCalls::kSeatMap);
-            service->setData(r.reply);
-            shown->serviceDidFinishLoad(service);
-            settle();
+            answer(*shown, checkinCalls::kSeatMap, r.reply);
             const bool opens = std::string(r.what) == "its own";
             EXPECT_EQ(topClass(), opens ? "CheckInSelectSeatController" : shown->className())
                 << screen.what << ": " << r.what;

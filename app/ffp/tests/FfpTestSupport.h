@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZelCore/Network/ZelService.h"
 #include "app/ffp/UserFfp.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/testing/ScreenTesting.h"
@@ -67,6 +68,16 @@ protected:
         ns::Value out = ns::Value::emptyDictionary();
         for (const auto& [key, item] : v.asDictionary()) out.set(key, eachLeaf(item, f));
         return out;
+    }
+
+    // The screen's call of the API answered with the reply, as the request
+    // entry hands a reply over.
+    static void answer(ZelServiceDelegate& screen, long api, const ns::Value& reply) {
+        auto service = ZelService::create();
+        service->setServiceType(api);
+        service->setData(reply);
+        screen.serviceDidFinishLoad(service);
+        settle();
     }
 
     // A new screen of the class, given the card, pushed.
