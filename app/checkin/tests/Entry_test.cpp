@@ -272,7 +272,7 @@ TEST_F(EntryTest, EveryScreenThatOpensASeatMapOpensOnlyItsOwn) {
         dismissAlerts();
         nav->popToViewController(shown, false);
         for (const auto& r : replies) {
-            answer(*shown, checkinCalls::kSeatMap, r.reply);
+            app_testing::answer(*shown, checkinCalls::kSeatMap, r.reply);
             const bool opens = std::string(r.what) == "its own";
             EXPECT_EQ(topClass(), opens ? "CheckInSelectSeatController" : shown->className())
                 << screen.what << ": " << r.what;

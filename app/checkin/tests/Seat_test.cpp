@@ -204,7 +204,7 @@ TEST_F(SeatTest, OnlyAResultThatNamesItsPassengersCountsAsDone) {
         ns::Value noPassengers = success;
         noPassengers.mutableDictionary()["presp"].mutableDictionary()["pdata"].set("passengerInfos",
                                                                                    ns::Value::emptyArray());
-        std::vector<std::pair<std::string, ns::Value>> cases = oddReplies(success);
+        std::vector<std::pair<std::string, ns::Value>> cases = app_testing::oddReplies(success);
         cases.push_back({"no passengers", noPassengers});
         for (const auto& [what, reply] : cases) {
             (seat.get()->*road.handle)(reply);

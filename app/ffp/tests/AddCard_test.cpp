@@ -176,14 +176,14 @@ TEST_F(AddCardTest, ASubmissionIsDoneOnlyOnASuccessfulReply) {
         dismissAlerts();
         auto delegate = std::dynamic_pointer_cast<ZelServiceDelegate>(screen);
         ASSERT_TRUE(delegate) << s.what;
-        for (const auto& [what, reply] : oddReplies(s.success)) {
+        for (const auto& [what, reply] : app_testing::oddReplies(s.success)) {
             // Numbers written as text still say what they say.
             if (what == "swapped leaves" || reply == s.success) continue;
-            answer(*delegate, s.api, reply);
+            app_testing::answer(*delegate, s.api, reply);
             EXPECT_EQ(top(), screen) << s.what << ": " << what;
             EXPECT_EQ(takeAlert(), s.failureText) << s.what << ": " << what;
         }
-        answer(*delegate, s.api, catcher.envelope(ns::Value::emptyDictionary(), 9999, "拒绝"));
+        app_testing::answer(*delegate, s.api, catcher.envelope(ns::Value::emptyDictionary(), 9999, "拒绝"));
         EXPECT_EQ(top(), screen) << s.what;
         EXPECT_EQ(takeAlert(), "拒绝") << s.what;
         nav->popToRootViewControllerAnimated(false);

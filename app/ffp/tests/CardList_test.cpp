@@ -112,7 +112,7 @@ TEST_F(CardListTest, EveryCardListKeepsItsCardsWhenTheListFails) {
          [](FfpScreen&) { return false; }},
     };
     const app_testing::CallCatcher catcher;
-    auto cases = oddReplies(catcher.envelope(ns::Value::dictionary(
+    auto cases = app_testing::oddReplies(catcher.envelope(ns::Value::dictionary(
         {{"filtered", 0}, {"list", ns::Value::array({ns::Value::dictionary({{"ffpId", 1}, {"ffpNo", "A1"}})})}})));
     cases.push_back({"refused", catcher.envelope(ns::Value(), 1201, "常客卡服务暂不可用，请稍后再试")});
     for (const auto& list : lists) {
@@ -123,7 +123,7 @@ TEST_F(CardListTest, EveryCardListKeepsItsCardsWhenTheListFails) {
         for (const auto& [what, reply] : cases) {
             if (what == "swapped leaves") continue;  // ids written as text are ids still
             CustomAlertView::getInstance()->messageLabel()->setText("");
-            answer(*screen, ffpCalls::kFfpList, reply);
+            app_testing::answer(*screen, ffpCalls::kFfpList, reply);
             EXPECT_EQ(list.cards(*screen), 3u) << list.what << ": " << what;
             EXPECT_FALSE(list.emptyStateShows(*screen)) << list.what << ": " << what;
             EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(),
