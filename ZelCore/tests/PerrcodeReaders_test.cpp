@@ -248,7 +248,6 @@ const std::vector<std::string>& notYetThroughServerReply() {
         "app/subscription/SubscribeInputViewController.cpp",
         "app/subscription/SubscribeListViewController.cpp",
         "app/subscription/SubscribeUserViewController.cpp",
-        "app/ticket/TicketDetailInfoViewController.cpp",
         "app/ticket_monitor/TicketCertificateSubmitViewController.cpp",
         "app/ticket_monitor/VerifierJourneyController.cpp",
         "app/ticket_monitor/VerifierJourneyResultController.cpp",
