@@ -1,6 +1,7 @@
 #include "app/ticket_monitor/VerifierJourneyResultController.h"
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ticket/TicketCalls.h"
 #include "app/ticket_monitor/FlightInfoForVerifier.h"
 #include "app/ticket_monitor/MonitorCalls.h"
@@ -52,7 +53,7 @@ void VerifierJourneyResultController::viewDidLoad() {
     view()->addSubview(scrollView_);
     auto& sv = *scrollView_;
 
-    const ns::Value pdata = dataValidTrip_["presp"]["pdata"];
+    const ns::Value pdata = ServerReply(dataValidTrip_).data();
     const bool auth = pdata["auth"].boolValue();
     const bool mytrip = pdata["mytrip"].boolValue();
     aryTels_ = pdata["hotTels"];
@@ -153,7 +154,7 @@ void VerifierJourneyResultController::askToDial(const std::string& number) {
 }
 
 void VerifierJourneyResultController::phoneBtClick() {
-    const ns::Value tels = dataValidTrip_["presp"]["pdata"]["hotTels"];
+    const ns::Value tels = ServerReply(dataValidTrip_).data()["hotTels"];
     if (!tels.isArray() || tels.asArray().empty()) return;
     if (tels.asArray().size() == 1) return askToDial(str(tels.asArray().front()["C_TEL"]));
     showActionSheetView();
