@@ -98,8 +98,10 @@ void AddMileViewController::replyArrived(long api, const ns::Value& reply) {
         if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
         const ns::Value& pdata = r.data();
         // Accepted (1): the traveller is told where the claim now is.
-        ffpCalls::alert(pdata["resultCode"].integerValue() == 1 ? std::string(kClaimSent)
-                                                                 : pdata["resultMsg"].stringValue());
+        const std::string why = pdata["resultMsg"].stringValue();
+        ffpCalls::alert(ffpCalls::integer(pdata["resultCode"]) == 1 ? std::string(kClaimSent)
+                        : why.empty()                               ? std::string("补登失败，请稍后再试")
+                                                                    : why);
     }
 }
 

@@ -29,10 +29,7 @@ bool failed(const ServerReply& reply, const std::string& failureText) {
     return true;
 }
 
-namespace {
-
-// A number, or a text of digits (a sign may lead); nullopt for anything else.
-std::optional<long> integerOf(const ns::Value& v) {
+std::optional<long> integer(const ns::Value& v) {
     if (v.isNumber()) return static_cast<long>(v.integerValue());
     if (!v.isString()) return std::nullopt;
     const std::string& t = v.asString();
@@ -41,17 +38,19 @@ std::optional<long> integerOf(const ns::Value& v) {
     return static_cast<long>(v.integerValue());
 }
 
+namespace {
+
 // A list of cards, each a dictionary with its id.
 bool namesItsCards(const ns::Value& list) {
     if (!list.isArray()) return false;
     for (const auto& card : list.asArray())
-        if (!card.isDictionary() || !integerOf(card["ffpId"])) return false;
+        if (!card.isDictionary() || !integer(card["ffpId"])) return false;
     return true;
 }
 
 }  // namespace
 
-std::optional<long> status(const ns::Value& data) { return integerOf(data["status"]); }
+std::optional<long> status(const ns::Value& data) { return integer(data["status"]); }
 
 bool cardDeleted(const ns::Value& reply) {
     const ServerReply r(reply);

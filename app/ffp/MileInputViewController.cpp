@@ -161,12 +161,13 @@ void MileInputViewController::replyArrived(long api, const ns::Value& reply) {
     const ServerReply r(reply);
     if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
     const ns::Value& pdata = r.data();
-    if (pdata["resultCode"].exists() && pdata["resultCode"].integerValue() == 0) {
+    if (ffpCalls::integer(pdata["resultCode"]) == 0) {
         ffpCalls::alert(AddMileViewController::kClaimSent);
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
         return;
     }
-    ffpCalls::alert(pdata["resultMsg"].stringValue());
+    const std::string why = pdata["resultMsg"].stringValue();
+    ffpCalls::alert(why.empty() ? "补登失败，请稍后再试" : why);
 }
 
 void MileInputViewController::callEnded(long api, bool cancelled) {

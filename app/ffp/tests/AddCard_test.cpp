@@ -12,6 +12,7 @@
 #include "app/ffp/FfpDetailViewController.h"
 #include "app/ffp/FfpMileViewController.h"
 #include "app/ffp/FfpTypeListViewController.h"
+#include "app/ffp/MileInputViewController.h"
 #include "app/ffp/MyFfpListViewController.h"
 #include "app/ffp/UserFfp.h"
 #include "ns/Json.h"
@@ -148,8 +149,9 @@ TEST_F(AddCardTest, ThePasswordFormChecksInItsOrderAndSendsTheTrimmedPassword) {
     EXPECT_TRUE(filesHolding("654321").empty());
 }
 
-// A card added, deleted or changed, or its password given, is done only on a
-// reply that succeeds with its data: otherwise the screen stays and says why.
+// A card added, deleted or changed, its password given or its miles claimed
+// is done only on a reply that succeeds with its data: otherwise the screen
+// stays and says why.
 TEST_F(AddCardTest, ASubmissionIsDoneOnlyOnASuccessfulReply) {
     logIn();
     const auto card = [] { return UserFfp::createWithDict(*ns::json::parse(R"({"ffpId": 9003, "ffpNo": "8800"})")); };
@@ -169,6 +171,8 @@ TEST_F(AddCardTest, ASubmissionIsDoneOnlyOnASuccessfulReply) {
          catcher.envelope(ns::Value::dictionary({{"status", 1}})), "删除失败，请稍后再试"},
         {"change", [&] { return open<EditFfpCardViewController>(card()); }, ffpCalls::kUpdateFfp,
          catcher.envelope(ns::Value::dictionary({{"status", 1}})), "修改失败，请稍后再试"},
+        {"claim", [&] { return open<MileInputViewController>(card()); }, ffpCalls::kMakeUp,
+         catcher.envelope(ns::Value::dictionary({{"resultCode", 0}, {"resultMsg", ""}})), "补登失败，请稍后再试"},
     };
     for (const auto& s : submissions) {
         auto screen = s.open();
