@@ -11,8 +11,6 @@
 #include "ZelCore/Network/ZelService.h"
 #include "ns/Data.h"
 #include "ns/Value.h"
-#include "pk/AddPassesViewController.h"
-#include "pk/Pass.h"
 #include "ui/Image.h"
 #include "ui/AlertView.h"
 
@@ -42,12 +40,7 @@ std::string text(const ns::Value& v);
 ns::Data bytes(const ns::Value& array);
 // The picture the bytes of "buf" encode, or null.
 ui::ImagePtr imageFromBytes(const ns::Value& array);
-// The Wallet pass of an API 83 reply for the boarding pass of ticket and
-// flight: only when the reply grants it (reply_values::passGranted) and its
-// bytes make a valid pass of that ticket (its serial number, a coupon number
-// may follow) and flight (the first word of its description; an empty flight is
-// not compared); null otherwise.
-pk::PassPtr walletPass(const ns::Value& reply, const std::string& ticket, const std::string& flight);
+
 // Whether a seat map (the "pdata" of API 201) is of the coupon asked for: its
 // passenger's ticket ("passengerInfo"."tktNum"), flight and date
 // ("checkinTravelInfo"."fltno", "flightDate") those of the request's "tktNo",

@@ -2,7 +2,6 @@
 
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/login/NearbyDeviceSession.h"
-#include "app/login/SNSBindingController.h"
 #include "app/login/VerifyPhoneForLoginViewController.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
@@ -11,7 +10,6 @@
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/subscription/SubscriptionCalls.h"
-#include "app/testing/OddReplies.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/SingleInputView.h"
@@ -294,39 +292,3 @@ TEST_F(LoginScreen, TheChatIconReachesTheApplicationDelegateFromEveryOpener) {
 }
 
 }  // namespace login_screen_test
-
-namespace login_binding_test {
-
-using namespace login_testing;
-
-class BindingPage : public LoginTest {};
-
-// A reply to the bound-account list that is no list of numbers keeps the
-// rows as they were and says why.
-TEST_F(BindingPage, AListReplyThatIsNoListKeepsTheRowsAndSaysWhy) {
-    ASSERT_TRUE(LocalDataManager::saveUserInfo(
-        ns::Value::dictionary({{"puuid", "SIDBINDINGTEST"}, {"pid", "10086"}, {"pnickname", "xiaozhou"}})));
-    auto page = SNSBindingController::create();
-    presentInStack(page);
-    ASSERT_TRUE(settle());
-    const std::vector<long long> bound = {0};  // Sina Weibo, as the sample list says
-    ASSERT_EQ(page->aryBidingList(), bound);
-    const auto shown = [] {
-        std::size_t n = 0;
-        for (const auto& v : ui::testing::findViewsWithText("已绑定")) n += v->isHidden() ? 0 : 1;
-        return n;
-    };
-    ASSERT_EQ(shown(), 1u);
-    const app_testing::CallCatcher catcher;
-    auto cases = app_testing::oddReplies(catcher.envelope(ns::Value::dictionary({{"boundedStatus", ns::Value::array({0})}})));
-    cases.push_back({"refused", catcher.envelope(ns::Value(), 1001, "登录已过期，请重新登录")});
-    for (const auto& [what, reply] : cases) {
-        app_testing::answer(*page, SNSBindingController::kBoundListApi, reply);
-        EXPECT_EQ(page->aryBidingList(), bound) << what;
-        EXPECT_EQ(shown(), 1u) << what;
-        EXPECT_EQ(takeAlert(), what == "refused" ? "登录已过期，请重新登录" : SNSBindingController::kListRefusedText)
-            << what;
-    }
-}
-
-}  // namespace login_binding_test
