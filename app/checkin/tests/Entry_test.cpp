@@ -258,12 +258,13 @@ TEST_F(EntryTest, EveryScreenThatOpensASeatMapOpensOnlyItsOwn) {
     struct Reply {
         const char* what;
         ns::Value reply;
-        std::string message;  // "" when the map opens
+        bool opens;
+        std::string message;  // of the alert, when it does not open
     } replies[] = {
-        {"another flight's", catcher.envelope(other), checkinCalls::kOtherMapText},
-        {"code only", ns::Value::dictionary({{"code", 1}}), ""},
-        {"refused", catcher.envelope(ns::Value::emptyDictionary(), 9999, "拒绝"), "拒绝"},
-        {"its own", catcher.envelope(own), ""},
+        {"another flight's", catcher.envelope(other), false, checkinCalls::kOtherMapText},
+        {"code only", ns::Value::dictionary({{"code", 1}}), false, ""},
+        {"refused", catcher.envelope(ns::Value::emptyDictionary(), 9999, "拒绝"), false, "拒绝"},
+        {"its own", catcher.envelope(own), true, ""},
     };
     for (const auto& screen : screens) {
         auto shown = screen.open();
@@ -273,10 +274,9 @@ TEST_F(EntryTest, EveryScreenThatOpensASeatMapOpensOnlyItsOwn) {
         nav->popToViewController(shown, false);
         for (const auto& r : replies) {
             app_testing::answer(*shown, checkinCalls::kSeatMap, r.reply);
-            const bool opens = std::string(r.what) == "its own";
-            EXPECT_EQ(topClass(), opens ? "CheckInSelectSeatController" : shown->className())
+            EXPECT_EQ(topClass(), r.opens ? "CheckInSelectSeatController" : shown->className())
                 << screen.what << ": " << r.what;
-            if (!opens) {
+            if (!r.opens) {
                 EXPECT_EQ(alertTitle(), screen.title) << screen.what << ": " << r.what;
                 EXPECT_EQ(takeAlert(), r.message) << screen.what << ": " << r.what;
             }
