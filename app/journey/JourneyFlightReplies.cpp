@@ -1,7 +1,7 @@
 #include "app/journey/JourneyFlightReplies.h"
 
-#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 

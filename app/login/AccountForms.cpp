@@ -207,7 +207,8 @@ void MobileInputController::replyArrived(long serviceNumber, const ns::Value& re
         loginSupport::alert("验证码已成功发送到你手机,请准确输入!");
         countdown_->start(std::string("60秒后重新获取"));
     } else if (serviceNumber == 240) {
-        if (!r.succeeded() || r.data()["status"].intValue() != 1) return loginSupport::alert(r.message("未能设置手机号"));
+        if (!r.succeeded() || r.data()["status"].intValue() != 1)
+            return loginSupport::alert(r.message("未能设置手机号"));
         std::string masked = mobile_->text();
         if (masked.size() >= 7) masked.replace(3, 4, "****");
         if (auto user = LocalDataManager::getActiveUser()) {

@@ -42,7 +42,8 @@ inline std::vector<std::pair<std::string, ns::Value>> oddReplies(const ns::Value
             {"no data", withoutData},
             {"null leaves", leaves([](const ns::Value&) { return ns::Value::null(); })},
             {"swapped leaves", leaves([](const ns::Value& v) {
-                 return v.isString() ? ns::Value(static_cast<long long>(v.asString().size())) : ns::Value(v.stringValue());
+                 return v.isString() ? ns::Value(static_cast<long long>(v.asString().size()))
+                                     : ns::Value(v.stringValue());
              })}};
 }
 

@@ -229,8 +229,7 @@ void VerifierJourneyController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return ticket_monitor::alert("航班动态", r.message("未查询到该航班"), "确定");
     const ns::Value& pdata = r.data();
-    if (!pdata["isSuccess"].boolValue())
-        return ticket_monitor::alert("", "未查询到该航班", "确定");
+    if (!pdata["isSuccess"].boolValue()) return ticket_monitor::alert("", "未查询到该航班", "确定");
     if (pdata["type"].intValue() == 1) {
         const ns::Value& list = pdata["flightStatusList"];
         const std::size_t n = list.isArray() ? list.asArray().size() : 0;

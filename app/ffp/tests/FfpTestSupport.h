@@ -19,7 +19,6 @@ namespace ffp_testing {
 
 class FfpTest : public app_testing::ScreenTest {
 protected:
-
     void TearDown() override {
         settle();
         dismissAlerts();

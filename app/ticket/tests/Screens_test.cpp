@@ -422,9 +422,10 @@ TEST_F(TicketScreensTest, AStopOverReplyThatFailsShowsNoStop) {
     auto detail = openFare(*list, 4);  // MU5138, non-stop: nothing asked yet
     ASSERT_TRUE(detail);
     ASSERT_FALSE(detail->stopOverView());
-    const ns::Value stop = ns::Value::dictionary({{"flyno", "MU5138"},
-                                                  {"stops", ns::Value::array({ns::Value::dictionary(
-                                                                {{"stoparvport", "济南遥墙"}, {"stoparvtime", "11:20"}})})}});
+    const ns::Value stop = ns::Value::dictionary(
+        {{"flyno", "MU5138"},
+         {"stops",
+          ns::Value::array({ns::Value::dictionary({{"stoparvport", "济南遥墙"}, {"stoparvtime", "11:20"}})})}});
     const app_testing::CallCatcher catcher;
     ns::Value withoutCode = catcher.envelope(stop);
     withoutCode.mutableDictionary()["presp"].remove("perrcode");
