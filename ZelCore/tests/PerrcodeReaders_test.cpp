@@ -161,7 +161,6 @@ bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/
 // ServerReply. The list only shrinks.
 const std::vector<std::string>& notYetThroughServerReply() {
     static const std::vector<std::string> files = {
-        "ZelCore/Network/CommunityService.cpp",
         "app/airport/AirPortInfoVIewController.cpp",
         "app/airport/AirportCalls.cpp",
         "app/airport/AirportDetailInfoViewController.cpp",
@@ -179,10 +178,6 @@ const std::vector<std::string>& notYetThroughServerReply() {
         "app/community/ReviewHomeViewController.cpp",
         "app/community/ReviewWritingViewController.cpp",
         "app/flightmap/FlightPathViewControllerRequests.cpp",
-        "app/flightsearch/FlightFollowHelper.cpp",
-        "app/flightsearch/FlightListViewController.cpp",
-        "app/flightsearch/MultistageFlightListViewController.cpp",
-        "app/flightsearch/SearchFlightNewsViewController.cpp",
         "app/flightstatus/FlightDetailViewController.cpp",
         "app/flightstatus/FlightDetailViewControllerActions.cpp",
         "app/flightstatus/FlightDetailViewControllerCards.cpp",
@@ -200,7 +195,6 @@ const std::vector<std::string>& notYetThroughServerReply() {
         "app/games/PredictHomeViewController.cpp",
         "app/games/PredictViewController.cpp",
         "app/games/RecordGuessViewController.cpp",
-        "app/home/HomePageViewController.cpp",
         "app/points/AuctionDetailViewController.cpp",
         "app/points/AuctionDetailViewController.h",
         "app/points/BeansViews.cpp",
@@ -213,26 +207,6 @@ const std::vector<std::string>& notYetThroughServerReply() {
         "app/points/ExchangeCenterViewController.cpp",
         "app/points/ExchangeRecordViewController.cpp",
         "app/points/PeasDetailModels.cpp",
-        "app/services/PicOperation.cpp",
-        "app/services/StartUpResponse.cpp",
-        "app/services/UncaughtExceptionHandler.cpp",
-        "app/services/ZelRequestAdapter.cpp",
-        "app/shell/NotificationController.cpp",
-        "app/shell/SplishViewController.cpp",
-        "app/shell/SummaryViewController.cpp",
-        "app/shell/ZelvaneAppDelegate.cpp",
-        "app/shell/ZelvaneAppDelegateEntries.cpp",
-        "app/subscription/AttentionHisView.cpp",
-        "app/subscription/AttentionHisViewController.cpp",
-        "app/subscription/FlightStatusMessageViewController.cpp",
-        "app/subscription/SubscribeFlightListViewController.cpp",
-        "app/subscription/SubscribeInputViewController.cpp",
-        "app/subscription/SubscribeListViewController.cpp",
-        "app/subscription/SubscribeUserViewController.cpp",
-        "extensions/watch/Controllers/MainInterfaceController.cpp",
-        "extensions/watch/Controllers/PassbookInterfaceController.cpp",
-        "extensions/watch/Controllers/TripsInterfaceController.cpp",
-        "extensions/widget/TodayViewController.cpp",
     };
     return files;
 }

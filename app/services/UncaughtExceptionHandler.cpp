@@ -15,7 +15,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ZelService.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
@@ -369,10 +369,9 @@ bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const std::shared_p
 }
 
 bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!presp.isDictionary()) return false;
-    const ns::Value& result = presp["pdata"]["resultCode"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || result.isNil() || result.intValue() != 0) return false;
+    const ServerReply r(reply);
+    const ns::Value& result = r.data()["resultCode"];
+    if (!r.succeeded() || result.isNil() || result.intValue() != 0) return false;
     removeCrashLogFile();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/RequestEntrySupport.h"
 #include "ZelCore/Network/ServiceQueue.h"
 #include "app/services/CommonUtil.h"
@@ -212,7 +213,10 @@ void ZelRequestAdapter::alertViewClickedButtonAtIndex(long tag, long) {
 
 bool ZelRequestAdapter::processReInstall(const ns::Value& reply) {
     namespace d = zel_request_adapter_detail;
-    const ns::Value& data = reply["presp"]["pdata"];
+    // Identifiers of a refused reply are none.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return false;
+    const ns::Value& data = r.data();
     const ns::Value& clientValue = data["pclientid"];
     const ns::Value& cuuidValue = data["pcuuid"];
     std::optional<std::string> clientID;

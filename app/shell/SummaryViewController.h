@@ -122,7 +122,7 @@ private:
     void doneLoadingTableViewData();
     void getNewMessageSuccess(const ns::Value& reply);
     void deleteSuccess(const std::vector<std::shared_ptr<NewMessage>>& records);
-    void deleteFailed();
+    void deleteFailed(const std::string& message);
 
     std::vector<std::shared_ptr<NewMessage>> dataArray_;
     std::vector<std::string> readMsgArray_;

@@ -533,9 +533,12 @@ TEST_F(HomePage, TripServices) {
     EXPECT_EQ(calls[0].params["raircorp"].stringValue(), "H/880/1");
     EXPECT_EQ(calls[1].params["raircorp"].stringValue(), "HU/8802136547012/1");
     EXPECT_EQ(calls[1].loadingType, 2);
+    // Only a success opens the notice; every other reply says why not.
     page->checkinSuccess(envelope(ns::Value(), 1));
-    page->checkinSuccess(envelope(ns::Value(), 2));
-    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"您的机票没有开通值机功能。"}));
+    page->checkinSuccess(envelope(ns::Value(), 2, "稍后再试"));
+    page->checkinSuccess(ns::Value::dictionary({{"code", 0}}));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"您的机票没有开通值机功能。", "稍后再试", "值机失败，请稍后再试"}));
+    EXPECT_EQ(topClass(), "HomePageViewController");
     // Boarding pass: nothing without a trip; a reply without a code says so.
     calls.clear();
     page->requestQRImage(ns::Value());

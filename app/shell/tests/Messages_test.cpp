@@ -219,12 +219,12 @@ TEST_F(MessageCentreTest, EditSelectAllAndARefusedDeleteKeepsTheRowsAndTheChoice
     EXPECT_TRUE(centre->deleteDic().empty());
     EXPECT_FALSE(centre->deleteButton()->isEnabled());
 
-    // Only the system message, which the server refuses to delete.
+    // Only the system message, which the server refuses to delete, saying why.
     centre->tableViewDidSelectRowAtIndexPath(*centre->tableView(), {0, 3});
     centre->deleteAction();
     EXPECT_EQ(ui::testing::visibleAlertTitle(), "您确定删除已选中的消息吗？");
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
-    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "删除失败，请稍后再试"; }));
+    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "系统消息不能删除"; }));
     EXPECT_EQ(centre->dataArray().size(), 5u);
     EXPECT_TRUE(centre->isEdit());
     EXPECT_EQ(centre->deleteDic().size(), 1u);

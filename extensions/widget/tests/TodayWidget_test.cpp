@@ -174,12 +174,15 @@ TEST_F(TodayWidgetTest, RepliesReplaceWhatShowsAndTheAppGroupOnlyWhenTheySucceed
     auto trip = std::dynamic_pointer_cast<TEMyJourneyCell>(page->contentTable()->cellForRowAtIndexPath({0, 0}));
     EXPECT_EQ(trip->myJourneyFlightStatusLabel()->text(), "起飞");
 
-    // A reply without data: no next trip, and nothing stored.
-    host->hide();
-    host->show();
-    answer(held(222)[2], envelope(ns::Value()));
-    EXPECT_FALSE(page->hasNextTrip());
-    EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["pflystatus"]["pstatus"], ns::Value("起飞"));
+    // A reply without data, or without a code, is no success: the trip shown
+    // and the one stored stay.
+    for (const ns::Value& failed : {envelope(ns::Value()), ns::Value::dictionary({{"code", 1}})}) {
+        host->hide();
+        host->show();
+        answer(held(222).back(), failed);
+        EXPECT_TRUE(page->hasNextTrip());
+        EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["pflystatus"]["pstatus"], ns::Value("起飞"));
+    }
 
     // The widget never takes the phone's side of the watch session, nor hands it data.
     EXPECT_EQ(wc::Session::defaultSession()->activationState(), wc::ActivationState::NotActivated);
