@@ -161,11 +161,6 @@ bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/
 // ServerReply. The list only shrinks.
 const std::vector<std::string>& notYetThroughServerReply() {
     static const std::vector<std::string> files = {
-        "app/airport/AirPortInfoVIewController.cpp",
-        "app/airport/AirportCalls.cpp",
-        "app/airport/AirportDetailInfoViewController.cpp",
-        "app/airport/PickUpScreenController.cpp",
-        "app/airport/SelectAddressViewController.cpp",
         "app/community/AddressStatisticsViewController.cpp",
         "app/community/AirportCommunityHomeViewController.cpp",
         "app/community/CardInfoViewController.cpp",
@@ -177,15 +172,6 @@ const std::vector<std::string>& notYetThroughServerReply() {
         "app/community/ReviewDetailViewController.cpp",
         "app/community/ReviewHomeViewController.cpp",
         "app/community/ReviewWritingViewController.cpp",
-        "app/flightmap/FlightPathViewControllerRequests.cpp",
-        "app/flightstatus/FlightDetailViewController.cpp",
-        "app/flightstatus/FlightDetailViewControllerActions.cpp",
-        "app/flightstatus/FlightDetailViewControllerCards.cpp",
-        "app/flightstatus/FlightStatusInfoViewController.cpp",
-        "app/flightstatus/FlightStatusLayout.cpp",
-        "app/flightstatus/FlightStatusMoreViewController.cpp",
-        "app/flightstatus/PreFlightInfoViewController.cpp",
-        "app/flightstatus/PunctualViewController.cpp",
         "app/games/BetDetailViewController.cpp",
         "app/games/BetListDrawerView.cpp",
         "app/games/DelayGuessHomeController.cpp",

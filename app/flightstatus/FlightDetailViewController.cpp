@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightDetailShared.h"
 #include "app/storage/LocalDataManager.h"
@@ -285,9 +286,12 @@ void FlightDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
     if (!service) return;
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {
-    case 85:
+    case 85: {
+        // A stop-over reply that is no success leaves the cards without their stop.
+        const ServerReply r(reply);
+        if (!r.succeeded()) break;
         if (isInternational_) {
-            const ns::Value& number = reply["presp"]["pdata"]["flyno"];
+            const ns::Value& number = r.data()["flyno"];
             if (number.isNil()) break;
             internationalStopData_.set(str(number), reply);
             initInternationalUI(internationalStopData_);
@@ -295,6 +299,7 @@ void FlightDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
             initNationalUI(reply);
         }
         break;
+    }
     case 128: airTypeSuccess(reply); break;
     case 59: flightStatusByCodeSucceed(reply); break;
     case 125: getAirlineDtailSuccess(reply); break;

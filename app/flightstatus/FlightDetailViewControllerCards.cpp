@@ -3,6 +3,7 @@
 // of a route. Frames are on the 320-point design (AdaptiveRectMake).
 
 #include "app/flightstatus/FlightDetailShared.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightstatus/FlightDetailViewController.h"
 #include "app/storage/CityHelper.h"
 #include "app/ticket/TicketCalls.h"
@@ -83,7 +84,7 @@ void dateBlock(ui::View& card, const std::string& date, const DateLook& look) {
 
 // The first stop of a stop-over reply, or nothing.
 ns::Value firstStop(const ns::Value& reply) {
-    const ns::Value& stops = reply["presp"]["pdata"]["stops"];
+    const ns::Value& stops = ServerReply(reply).data()["stops"];
     return stops.isArray() && stops.count() > 0 ? stops[0] : ns::Value();
 }
 std::string landing(const ns::Value& stop) {
