@@ -161,17 +161,6 @@ bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/
 // ServerReply. The list only shrinks.
 const std::vector<std::string>& notYetThroughServerReply() {
     static const std::vector<std::string> files = {
-        "app/community/AddressStatisticsViewController.cpp",
-        "app/community/AirportCommunityHomeViewController.cpp",
-        "app/community/CardInfoViewController.cpp",
-        "app/community/CommunityViews.cpp",
-        "app/community/ContactDataSource.cpp",
-        "app/community/ContactView.cpp",
-        "app/community/InputController.cpp",
-        "app/community/NewViewController.cpp",
-        "app/community/ReviewDetailViewController.cpp",
-        "app/community/ReviewHomeViewController.cpp",
-        "app/community/ReviewWritingViewController.cpp",
         "app/games/BetDetailViewController.cpp",
         "app/games/BetListDrawerView.cpp",
         "app/games/DelayGuessHomeController.cpp",
