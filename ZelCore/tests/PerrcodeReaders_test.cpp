@@ -161,15 +161,6 @@ bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/
 // ServerReply. The list only shrinks.
 const std::vector<std::string>& notYetThroughServerReply() {
     static const std::vector<std::string> files = {
-        "app/games/BetDetailViewController.cpp",
-        "app/games/BetListDrawerView.cpp",
-        "app/games/DelayGuessHomeController.cpp",
-        "app/games/GuessListViewController.cpp",
-        "app/games/PredictAndBettingViewController.cpp",
-        "app/games/PredictDetailViewController.cpp",
-        "app/games/PredictHomeViewController.cpp",
-        "app/games/PredictViewController.cpp",
-        "app/games/RecordGuessViewController.cpp",
         "app/points/AuctionDetailViewController.cpp",
         "app/points/AuctionDetailViewController.h",
         "app/points/BeansViews.cpp",

@@ -18,6 +18,8 @@
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
+class ServerReply;
+
 class ZelBaseTableCell;
 class FlightInfoModel;
 
@@ -66,5 +68,10 @@ ui::ViewControllerPtr punctualityScreen(const std::shared_ptr<FlightInfoModel>& 
 using reply_values::integer;
 using reply_values::text;
 double number(const ns::Value& v);
+
+// A reply that is no success, told in an alert: the games' server gives its
+// reason in the data part's "desc", else the server's message, else the
+// failure text. True when the reply was no success.
+bool refusedWithAlert(const ServerReply& reply, const std::string& failure);
 
 }  // namespace gamesViews

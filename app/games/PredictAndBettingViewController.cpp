@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/services/ZelBaseModel.h"
@@ -138,10 +138,10 @@ void PredictAndBettingViewController::apiRequestInit() {
 }
 
 void PredictAndBettingViewController::apiResponseSuccessWithInitData(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    // Code 0 without limits: the form stays empty (no empty alert).
-    if (!data.isDictionary()) return;
+    // No limits, or a refusal: the form stays empty.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& data = r.data();
     predictInitModel_ = PredictInitModel::initWithDic(data);
     initArray();
     initView();
@@ -363,11 +363,12 @@ void PredictAndBettingViewController::apiRequestPrediction() {
 }
 
 void PredictAndBettingViewController::apiResponseSuccessWithData(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    if (!data.isDictionary() || gamesViews::integer(data["betStatus"]) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), gamesViews::text(data["betDesc"]), {}, "确定",
-                                                {});
+    const ServerReply r(reply);
+    const ns::Value& data = r.data();
+    if (!r.succeeded() || gamesViews::integer(data["betStatus"]) != 0) {
+        const std::string reason = gamesViews::text(data["betDesc"]);
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), reason.empty() ? r.message() : reason, {},
+                                                "确定", {});
         return;
     }
     CustomAlertView::getInstance()->show(gamesViews::text(data["betDesc"]));
