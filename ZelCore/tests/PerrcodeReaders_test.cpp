@@ -161,18 +161,6 @@ bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/
 // ServerReply. The list only shrinks.
 const std::vector<std::string>& notYetThroughServerReply() {
     static const std::vector<std::string> files = {
-        "app/points/AuctionDetailViewController.cpp",
-        "app/points/AuctionDetailViewController.h",
-        "app/points/BeansViews.cpp",
-        "app/points/BetExchangeFormController.cpp",
-        "app/points/BetExchangeResultController.cpp",
-        "app/points/BetGiftDetailController.cpp",
-        "app/points/BetGiftDetailController.h",
-        "app/points/BetInviteViewController.cpp",
-        "app/points/BetShareViewController.cpp",
-        "app/points/ExchangeCenterViewController.cpp",
-        "app/points/ExchangeRecordViewController.cpp",
-        "app/points/PeasDetailModels.cpp",
     };
     return files;
 }

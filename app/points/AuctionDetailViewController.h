@@ -96,7 +96,8 @@ public:
     bool bidSends() const { return bidSends_; }
 
 private:
-    const ns::Value& pdata() const { return data()["presp"]["pdata"]; }
+    // The data part of the detail reply shown (kept whole in data()).
+    const ns::Value& pdata() const;
     void initUI();
     void layoutUI();
     void updateToolView();

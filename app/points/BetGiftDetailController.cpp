@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/BetExchangeFormController.h"
 #include "app/points/BetExchangeResultController.h"
@@ -73,9 +73,17 @@ void BetGiftDetailController::requestDetail() {
         self<BetGiftDetailController>(), 2);
 }
 
+const ns::Value& BetGiftDetailController::pdata() const { return reply_values::dataPart(data()); }
+
 void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
     using pointsViews::X;
     using pointsViews::Y;
+    // A detail that did not come keeps the gift shown.
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("礼品详情获取失败"), {}, "确定");
+        return;
+    }
     setData(reply_values::withListsCut(reply, kMostListedItems));
     if (bgView_) bgView_->removeFromSuperview();
     if (winnersList_) winnersList_->cancelScrollAnimation();
@@ -272,15 +280,16 @@ void BetGiftDetailController::exchange() {
 }
 
 void BetGiftDetailController::exchangeGiftSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& flag = presp["pdata"]["exchangeFlag"];
+    const ServerReply r(reply);
+    const ns::Value& flag = r.data()["exchangeFlag"];
     // Only an accepted exchange with its flag opens anything; a refusal shows
     // the server's message, never an order 0.
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !(flag.isNumber() || flag.isString())) {
+    if (!r.succeeded() || !(flag.isNumber() || flag.isString())) {
         closeGrabDialog();
         exchangeData_ = ns::Value();
-        std::string message = pointsViews::text(presp["perrmsg"]);
-        if (message.empty()) message = pointsViews::text(presp["pdata"]["hint"]);
+        std::string message = r.message();
+        if (message.empty()) message = pointsViews::text(r.data()["hint"]);
+        if (message.empty()) message = "兑换失败，请稍后再试";
         answerAlert_ = UIAlertViewUtil::showAlertViewWithTitle(std::string(), message, {}, "确定");
         answerAlert_ = nullptr;
         return;
@@ -302,14 +311,14 @@ void BetGiftDetailController::exchangeGiftSuccess(const ns::Value& reply) {
 void BetGiftDetailController::showExchangeAnswer(const ns::Value& reply) {
     exchangeData_ = reply;
     answerAlert_ = UIAlertViewUtil::showAlertViewWithTitle(
-        std::string(), pointsViews::text(reply["presp"]["pdata"]["hint"]),
+        std::string(), pointsViews::text(reply_values::dataPart(reply)["hint"]),
         std::weak_ptr<ui::AlertViewDelegate>(self<BetGiftDetailController>()), "确定");
 }
 
 void BetGiftDetailController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, long) {
     if (&alertView != answerAlert_.get()) return;
     answerAlert_ = nullptr;
-    const ns::Value& ex = exchangeData_["presp"]["pdata"];
+    const ns::Value& ex = reply_values::dataPart(exchangeData_);
     const std::int64_t orderId = pointsViews::integer(ex["orderId"]);
     ui::ViewControllerPtr next;
     switch (pointsViews::integer(ex["exchangeFlag"])) {

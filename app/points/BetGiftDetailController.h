@@ -59,7 +59,8 @@ public:
     bool exchangeEnabled() const { return exchangeEnabled_; }
 
 private:
-    const ns::Value& pdata() const { return data()["presp"]["pdata"]; }
+    // The data part of the detail reply shown (kept whole in data()).
+    const ns::Value& pdata() const;
     bool onStack() const;
     void showExchangeAnswer(const ns::Value& reply);
     void closeGrabDialog();

@@ -205,7 +205,8 @@ TEST_F(AuctionTest, ALoggedOutBidIsRefused) {
     LocalDataManager::logout();
     tap(a->auctionButton());
     ASSERT_EQ(count(314), 1u);
-    EXPECT_TRUE(alerts().empty()) << alertText();
+    // The server's reason is told.
+    EXPECT_EQ(takeAlert(), "请先登录");
 }
 
 }  // namespace
