@@ -3,12 +3,13 @@
 // 0) is a failure read as success, and so is a reader that takes the reply's
 // top-level "code" for its answer without looking at perrcode at all. The
 // screens and managers go further: they read a reply's envelope only through
-// ServerReply, which takes no code or no data for a failure, while the
-// records keep reading an absent code as 0. This looks through the program's
-// sources for such sites.
+// ServerReply, which takes no code or no data for a failure, and never take
+// its data without its code, while the records keep reading an absent code
+// as 0. This looks through the program's sources for such sites.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,6 +154,35 @@ std::string envelopeReadByHand(const std::string& line) {
     return std::string();
 }
 
+// The lines (from 1) where a reader takes a reply's data part without its
+// code: through the records' reply_values::dataPart, which ignores the code,
+// or from a ServerReply made only for it (a temporary is never asked whether
+// it succeeded).
+std::vector<int> dataWithoutCode(const std::string& text) {
+    const std::string code = structure(text);
+    std::vector<int> lines;
+    auto add = [&](std::size_t at) {
+        const int n = 1 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'));
+        if (lines.empty() || lines.back() != n) lines.push_back(n);
+    };
+    auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::vector<std::size_t> hits;
+    for (std::size_t at = code.find("dataPart("); at != std::string::npos; at = code.find("dataPart(", at + 1))
+        if (at == 0 || !isName(code[at - 1])) hits.push_back(at);
+    for (std::size_t at = code.find("ServerReply("); at != std::string::npos; at = code.find("ServerReply(", at + 1)) {
+        if (at > 0 && isName(code[at - 1])) continue;
+        std::size_t close = at + 11;  // the opening parenthesis
+        for (int depth = 0; close < code.size(); ++close) {
+            if (code[close] == '(') ++depth;
+            if (code[close] == ')' && --depth == 0) break;
+        }
+        if (code.compare(close + 1, 7, ".data()") == 0) hits.push_back(at);
+    }
+    std::sort(hits.begin(), hits.end());
+    for (std::size_t at : hits) add(at);
+    return lines;
+}
+
 // The records read the envelope as their own (an absent code is 0 there),
 // and ServerReply is the screens' reader of it.
 bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/Models/", 0) == 0; }
@@ -223,6 +253,25 @@ TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot)
     for (const auto& c : cases) EXPECT_EQ(codeOnlyReads(c.text), c.lines) << c.text;
 }
 
+TEST(PerrcodeReaders, DataTakenWithoutItsCodeIsFound) {
+    struct Case {
+        const char* text;
+        std::vector<int> lines;
+    };
+    const std::vector<Case> cases = {
+        {"void a(const ns::Value& reply) {\n  use(reply_values::dataPart(reply)[\"list\"]);\n}\n", {2}},
+        {"void a(const ns::Value& reply) {\n  use(ServerReply(reply).data()[\"list\"]);\n}\n", {2}},
+        // Asked whether it succeeded; a temporary asked for its message only;
+        // another name; a comment.
+        {"void a(const ns::Value& reply) {\n  const ServerReply r(reply);\n  if (r.succeeded()) use(r.data());\n}\n",
+         {}},
+        {"void a(const ZelService& s) {\n  tell(ServerReply(s.data()).message(\"失败\"));\n}\n", {}},
+        {"void a(const ns::Value& reply) {\n  if (auto* d = initWithDataPart(reply)) use(*d);\n}\n", {}},
+        {"void a() {\n  // dataPart(reply)\n}\n", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dataWithoutCode(c.text), c.lines) << c.text;
+}
+
 TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
     const fs::path root = ns::testing::sourceDir();
     ASSERT_TRUE(fs::exists(root / "ZelCore/Models/BaseResponse.cpp")) << "no source tree at " << root;
@@ -248,6 +297,10 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
                 else if (const std::string read = envelopeReadByHand(code(line)); throughServerReply && !read.empty())
                     found.push_back(rel + ":" + std::to_string(n) + " (" + read + " outside ServerReply): " + line);
             }
+            const bool takesData = text.find("dataPart(") != std::string::npos || text.find("ServerReply(") != std::string::npos;
+            if (throughServerReply && takesData)
+                for (int n : dataWithoutCode(text))
+                    found.push_back(rel + ":" + std::to_string(n) + " (data without its code)");
             if (text.find("[\"code\"]") == std::string::npos) continue;
             for (int n : codeOnlyReads(text))
                 found.push_back(rel + ":" + std::to_string(n) + " (code without perrcode)");

@@ -159,9 +159,9 @@ ui::ViewPtr FlightDetailViewController::cabinsView(const ns::Value& cabins, cons
     return label;
 }
 
-void FlightDetailViewController::initNationalUI(const ns::Value& stopReply) {
+void FlightDetailViewController::initNationalUI(const ns::Value& stopData) {
     auto content = freshContentView(ZelScreenMetrics::screenHeight() - 114);
-    auto card = nationalCard(stopReply);
+    auto card = nationalCard(stopData);
     const double h = card->frame().size.height;
     const ns::Value& cabins = ticketInfo_["pcabinInfos"];
     ui::ViewPtr below;
@@ -293,10 +293,10 @@ void FlightDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
         if (isInternational_) {
             const ns::Value& number = r.data()["flyno"];
             if (number.isNil()) break;
-            internationalStopData_.set(str(number), reply);
+            internationalStopData_.set(str(number), r.data());
             initInternationalUI(internationalStopData_);
         } else {
-            initNationalUI(reply);
+            initNationalUI(r.data());
         }
         break;
     }

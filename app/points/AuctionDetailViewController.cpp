@@ -263,14 +263,12 @@ void AuctionDetailViewController::initUI() {
         v->setHidden(true);
 }
 
-const ns::Value& AuctionDetailViewController::pdata() const { return reply_values::dataPart(data()); }
-
 void AuctionDetailViewController::presentDetailSuccess(const ns::Value& reply) {
     // A detail that did not come keeps the auction shown.
     const ServerReply r(reply);
     if (!r.succeeded()) return CustomAlertView::getInstance()->show(r.message("竞拍详情获取失败"));
-    setData(reply_values::withListsCut(reply, kMostListedItems));
-    const ns::Value& d = pdata();
+    setData(reply_values::withListsCut(r.data(), kMostListedItems));
+    const ns::Value& d = data();
     auctionFlag_ = static_cast<long>(pointsViews::integer(d["auctionFlag"]));
     userBidder_ = d["userBidder"].isDictionary() ? d["userBidder"] : ns::Value();
     bestBidder_ = d["bestBidder"].isDictionary() ? d["bestBidder"] : ns::Value();
@@ -329,7 +327,7 @@ void AuctionDetailViewController::fillPanel(int side, const ns::Value& bidder, c
 
 void AuctionDetailViewController::layoutUI() {
     using namespace auction_detail;
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const double W = bgView_->frame().size.width;
     if (pointsViews::integer(d["isFirst"]) == 1) loadPopView();
     if (d.contains("image")) {
@@ -430,7 +428,7 @@ void AuctionDetailViewController::updatButton(const ui::ButtonPtr& button, int s
 
 void AuctionDetailViewController::updateToolView() {
     using namespace auction_detail;
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const double W = toolView_->frame().size.width;
     toolView_->setHidden(false);
     bidSends_ = false;

@@ -96,8 +96,6 @@ public:
     bool bidSends() const { return bidSends_; }
 
 private:
-    // The data part of the detail reply shown (kept whole in data()).
-    const ns::Value& pdata() const;
     void initUI();
     void layoutUI();
     void updateToolView();

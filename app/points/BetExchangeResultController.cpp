@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/PointsViews.h"
@@ -60,7 +59,7 @@ void BetExchangeResultController::exchangeDetailQuerySuccess(const ns::Value& re
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("订单查询失败，请稍后再试"), {}, "确定");
         return;
     }
-    ZelUIViewController::setData(reply);
+    ZelUIViewController::setData(r.data());
     setData();
 }
 
@@ -85,7 +84,7 @@ void BetExchangeResultController::setData() {
     using pointsViews::R;
     using pointsViews::X;
     using pointsViews::Y;
-    const ns::Value& pdata = reply_values::dataPart(data());
+    const ns::Value& pdata = data();
     const cg::Rect client = ZelExtend::clientRect(*this);
     scrollView_ = ui::ScrollView::createWithFrame(client);
     scrollView_->setContentSize({client.size.width, client.size.height + 1});
@@ -146,7 +145,7 @@ void BetExchangeResultController::addRules(const ui::ViewPtr& parent, double top
     using pointsViews::X;
     using pointsViews::Y;
     parent->addSubview(pointsViews::label(R(17.5, top - 30, 200, 30), 15, "#454545", "使用说明"));
-    const std::string rules = pointsViews::text(reply_values::dataPart(data())["rules"]);
+    const std::string rules = pointsViews::text(data()["rules"]);
     auto label = pointsViews::label({}, 12.4, "#454545", rules);
     label->setNumberOfLines(0);
     const cg::Size size = pointsViews::wrappedSize(rules, label->font(), X(width));
@@ -160,7 +159,7 @@ void BetExchangeResultController::addRules(const ui::ViewPtr& parent, double top
 void BetExchangeResultController::status0(const ui::ScrollViewPtr& parent) {
     using pointsViews::X;
     using pointsViews::Y;
-    const ns::Value& pdata = reply_values::dataPart(data());
+    const ns::Value& pdata = data();
     lineAtTop(Y(192), parent);
     addRow(parent, "收 件 人", pointsViews::text(pdata["name"]), 203, 30, 105, 14);
     lineAtTop(Y(244), parent);
@@ -180,7 +179,7 @@ void BetExchangeResultController::status0(const ui::ScrollViewPtr& parent) {
 
 void BetExchangeResultController::status1(const ui::ScrollViewPtr& parent) {
     using pointsViews::Y;
-    const ns::Value& pdata = reply_values::dataPart(data());
+    const ns::Value& pdata = data();
     lineAtTop(Y(192), parent);
     addRow(parent, "收 件 人", pointsViews::text(pdata["name"]), 203, 30, 105, 14);
     lineAtTop(Y(244), parent);
@@ -191,7 +190,7 @@ void BetExchangeResultController::status1(const ui::ScrollViewPtr& parent) {
 
 void BetExchangeResultController::status2(const ui::ScrollViewPtr& parent) {
     using pointsViews::Y;
-    const ns::Value& pdata = reply_values::dataPart(data());
+    const ns::Value& pdata = data();
     lineAtTop(Y(192), parent);
     parent->addSubview(pointsViews::label(pointsViews::R(18, 205, 80, 30), 14, "#7a7f83", "兑 换 码"));
     parent->addSubview(pointsViews::label(pointsViews::R(108, 197.5, 207.5, 45), pointsViews::F(21.1), "#454545",
@@ -215,7 +214,7 @@ void BetExchangeResultController::shareTypeSelect() {
 }
 
 void BetExchangeResultController::shareTo() {
-    const ns::Value& pdata = reply_values::dataPart(data());
+    const ns::Value& pdata = data();
     const std::string text = "刚用航班延误赚来的旅豆换了“" + pointsViews::text(pdata["subTitle"]) +
                              "”，航班延误，@云翼行记 买单的感觉真好！飞行常客猛戳右面";
     std::weak_ptr<BetExchangeResultController> weak = self<BetExchangeResultController>();

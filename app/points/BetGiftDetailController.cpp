@@ -73,8 +73,6 @@ void BetGiftDetailController::requestDetail() {
         self<BetGiftDetailController>(), 2);
 }
 
-const ns::Value& BetGiftDetailController::pdata() const { return reply_values::dataPart(data()); }
-
 void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
     using pointsViews::X;
     using pointsViews::Y;
@@ -84,10 +82,10 @@ void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("礼品详情获取失败"), {}, "确定");
         return;
     }
-    setData(reply_values::withListsCut(reply, kMostListedItems));
+    setData(reply_values::withListsCut(r.data(), kMostListedItems));
     if (bgView_) bgView_->removeFromSuperview();
     if (winnersList_) winnersList_->cancelScrollAnimation();
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const cg::Rect client = ZelExtend::clientRect(*this);
     bgView_ = ui::ScrollView::createWithFrame(client);
     bgView_->setContentSize({client.size.width, client.size.height + 1});
@@ -261,7 +259,7 @@ void BetGiftDetailController::closeGrabDialog() {
 }
 
 void BetGiftDetailController::exchange() {
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const long long limited = pointsViews::integer(d["limitedFlag"]);
     hotFlag_ = static_cast<long>(pointsViews::integer(d["hotFlag"]));
     if (limited == 0 || limited == 1 || limited == 3) return;
@@ -295,37 +293,37 @@ void BetGiftDetailController::exchangeGiftSuccess(const ns::Value& reply) {
         return;
     }
     if (hotFlag_ != 1) {
-        showExchangeAnswer(reply);
+        showExchangeAnswer(r.data());
         return;
     }
     std::weak_ptr<BetGiftDetailController> weak = self<BetGiftDetailController>();
-    ns::dispatchAfter(kHotHoldSeconds, ns::mainQueue(), [weak, reply] {
+    ns::dispatchAfter(kHotHoldSeconds, ns::mainQueue(), [weak, answer = r.data()] {
         auto s = weak.lock();
         if (!s) return;
         s->closeGrabDialog();
         // Held back while the traveller may have left: shown only on its stack.
-        if (s->onStack()) s->showExchangeAnswer(reply);
+        if (s->onStack()) s->showExchangeAnswer(answer);
     });
 }
 
-void BetGiftDetailController::showExchangeAnswer(const ns::Value& reply) {
-    exchangeData_ = reply;
+void BetGiftDetailController::showExchangeAnswer(const ns::Value& answer) {
+    exchangeData_ = answer;
     answerAlert_ = UIAlertViewUtil::showAlertViewWithTitle(
-        std::string(), pointsViews::text(reply_values::dataPart(reply)["hint"]),
+        std::string(), pointsViews::text(answer["hint"]),
         std::weak_ptr<ui::AlertViewDelegate>(self<BetGiftDetailController>()), "确定");
 }
 
 void BetGiftDetailController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, long) {
     if (&alertView != answerAlert_.get()) return;
     answerAlert_ = nullptr;
-    const ns::Value& ex = reply_values::dataPart(exchangeData_);
+    const ns::Value& ex = exchangeData_;
     const std::int64_t orderId = pointsViews::integer(ex["orderId"]);
     ui::ViewControllerPtr next;
     switch (pointsViews::integer(ex["exchangeFlag"])) {
         case 1: {
             auto form = BetExchangeFormController::createWithOrderId(
-                orderId, static_cast<std::int32_t>(pointsViews::integer(pdata()["type"])));
-            form->setPresentTitle(pointsViews::text(pdata()["presentTitle"]));
+                orderId, static_cast<std::int32_t>(pointsViews::integer(data()["type"])));
+            form->setPresentTitle(pointsViews::text(data()["presentTitle"]));
             form->setOrderDate(pointsViews::text(ex["time"]));
             next = form;
             break;

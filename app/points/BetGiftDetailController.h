@@ -59,10 +59,9 @@ public:
     bool exchangeEnabled() const { return exchangeEnabled_; }
 
 private:
-    // The data part of the detail reply shown (kept whole in data()).
-    const ns::Value& pdata() const;
     bool onStack() const;
-    void showExchangeAnswer(const ns::Value& reply);
+    // The data part of an accepted exchange: its hint, and what it opens.
+    void showExchangeAnswer(const ns::Value& answer);
     void closeGrabDialog();
 
     std::int64_t presentId_ = 0;
