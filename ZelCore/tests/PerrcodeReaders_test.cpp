@@ -225,12 +225,14 @@ TEST(PerrcodeReaders, TheEnvelopeReadByHandIsFound) {
     for (const auto& [line, byHand] : cases) EXPECT_EQ(!envelopeReadByHand(line).empty(), byHand) << line;
 }
 
+// A source text and the lines a finder should name in it.
+struct LinesCase {
+    const char* text;
+    std::vector<int> lines;
+};
+
 TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot) {
-    struct Case {
-        const char* text;
-        std::vector<int> lines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<LinesCase> cases = {
         {"void a(const ns::Value& reply) {\n  if (reply[\"code\"].intValue() != 0) return;\n}\n", {2}},
         {"#include \"a.h\"\nnamespace n {\nlong perrcode(const ns::Value& reply);\nvoid a() {\n"
          "  const long c = service->data()[\"code\"].intValue();\n}\n}\n",
@@ -254,11 +256,7 @@ TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot)
 }
 
 TEST(PerrcodeReaders, DataTakenWithoutItsCodeIsFound) {
-    struct Case {
-        const char* text;
-        std::vector<int> lines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<LinesCase> cases = {
         {"void a(const ns::Value& reply) {\n  use(reply_values::dataPart(reply)[\"list\"]);\n}\n", {2}},
         {"void a(const ns::Value& reply) {\n  use(ServerReply(reply).data()[\"list\"]);\n}\n", {2}},
         // Asked whether it succeeded; a temporary asked for its message only;

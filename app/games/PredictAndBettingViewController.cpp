@@ -8,7 +8,6 @@
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/services/ZelBaseModel.h"
-#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -363,14 +362,5 @@ void PredictAndBettingViewController::apiRequestPrediction() {
 }
 
 void PredictAndBettingViewController::apiResponseSuccessWithData(const ns::Value& reply) {
-    const ServerReply r(reply);
-    const ns::Value& data = r.data();
-    if (!r.succeeded() || gamesViews::integer(data["betStatus"]) != 0) {
-        const std::string reason = gamesViews::text(data["betDesc"]);
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), reason.empty() ? r.message() : reason, {},
-                                                "确定", {});
-        return;
-    }
-    CustomAlertView::getInstance()->show(gamesViews::text(data["betDesc"]));
-    back();
+    if (gamesViews::betPlaced(reply)) back();
 }

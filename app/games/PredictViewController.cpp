@@ -6,7 +6,6 @@
 #include "app/services/ZelBaseModel.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/services/ProductHosts.h"
-#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelAction.h"
@@ -248,16 +247,7 @@ void PredictViewController::apiResponseSuccessWithInitData(const ns::Value& repl
 }
 
 void PredictViewController::apiResponseSuccessWithPredictionData(const ns::Value& reply) {
-    const ServerReply r(reply);
-    const ns::Value& data = r.data();
-    if (!r.succeeded() || gamesViews::integer(data["betStatus"]) != 0) {
-        const std::string reason = gamesViews::text(data["betDesc"]);
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), reason.empty() ? r.message() : reason, {},
-                                                "确定", {});
-        return;
-    }
-    CustomAlertView::getInstance()->show(gamesViews::text(data["betDesc"]));
-    apiRequest();
+    if (gamesViews::betPlaced(reply)) apiRequest();
 }
 
 void PredictViewController::push(const ui::ViewControllerPtr& screen) {
