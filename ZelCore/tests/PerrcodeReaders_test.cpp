@@ -187,14 +187,6 @@ std::vector<int> dataWithoutCode(const std::string& text) {
 // and ServerReply is the screens' reader of it.
 bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/Models/", 0) == 0; }
 
-// Sources whose readers still read the envelope by hand, until they ask
-// ServerReply. The list only shrinks.
-const std::vector<std::string>& notYetThroughServerReply() {
-    static const std::vector<std::string> files = {
-    };
-    return files;
-}
-
 TEST(PerrcodeReaders, TheTableOfUsesTellsReadersFromHandReadings) {
     struct Case {
         const char* line;
@@ -286,9 +278,7 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::istringstream lines(text);
             std::string line;
-            const auto& pending = notYetThroughServerReply();
-            const bool throughServerReply =
-                !readsTheEnvelopeItself(rel) && std::find(pending.begin(), pending.end(), rel) == pending.end();
+            const bool throughServerReply = !readsTheEnvelopeItself(rel);
             for (int n = 1; std::getline(lines, line); ++n) {
                 if (const std::string why = misuse(code(line)); !why.empty())
                     found.push_back(rel + ":" + std::to_string(n) + " (" + why + "): " + line);
@@ -309,15 +299,6 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
     EXPECT_TRUE(found.empty()) << "read perrcode through BaseResponse::perrcodeOf, and a reply's envelope through "
                                   "ServerReply:\n"
                                << all;
-    // A source on the list that no longer reads the envelope by hand leaves it.
-    for (const std::string& rel : notYetThroughServerReply()) {
-        std::ifstream in(root / rel);
-        ASSERT_TRUE(in) << rel << " is listed but gone";
-        std::string line;
-        bool reads = false;
-        while (std::getline(in, line)) reads = reads || !envelopeReadByHand(code(line)).empty();
-        EXPECT_TRUE(reads) << rel << " reads the envelope through ServerReply now: take it off the list";
-    }
 }
 
 }  // namespace perrcode_readers_test

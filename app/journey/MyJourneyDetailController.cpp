@@ -166,7 +166,9 @@ void MyJourneyDetailController::getDetail() {
 }
 
 void MyJourneyDetailController::getDetailSuccessWithDic(const ns::Value& reply) {
-    const ns::Value pdata = ServerReply(reply).data();
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     layoutList_.clear();
     const ns::Value& serviceText = pdata["templateService"];
     if (serviceText.isString()) {

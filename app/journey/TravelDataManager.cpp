@@ -101,7 +101,8 @@ bool TravelDataManager::storeReply(const ns::Value& reply) {
 bool TravelDataManager::handleTravelData(const ns::Value& reply) {
     if (!storeReply(reply)) return false;
     if (needAuthentication_ || isFromHome_) return false;
-    const ns::Value& trips = ServerReply(reply).data()["ptraveldata"];
+    const ServerReply r(reply);
+    const ns::Value& trips = r.data()["ptraveldata"];
     return AddScheduleToCalendar(trips.isArray() ? trips : ns::Value::emptyArray());
 }
 

@@ -406,7 +406,9 @@ void ScheduledBaseViewController::openAuthentication() {
 
 void ScheduledBaseViewController::showAuthTipIfNeed(const ns::Value& reply) {
     using scheduled_detail::defaults;
-    const long long status = ServerReply(reply).data()["authstatus"].intValue();
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const long long status = r.data()["authstatus"].intValue();
     if (status != 0 && status != -1) return;
     auto user = LocalDataManager::getActiveUser();
     const std::string name = user && user->userName ? *user->userName : std::string();

@@ -176,7 +176,9 @@ void TicketDetailInfoViewController::serviceDidCancelLoad(const std::shared_ptr<
 }
 
 void TicketDetailInfoViewController::updateNationalUI(const ns::Value& reply) {
-    stopsArray_ = ServerReply(reply).data()["stops"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    stopsArray_ = r.data()["stops"];
     if (stopsArray_.isArray() && stopsArray_.count() > 0 && stopsArray_[0].isDictionary()) {
         const ns::Value& stop = stopsArray_[0];
         auto text = [&stop](const char* key) { return ticket_detail::orDashes(stop[key]); };

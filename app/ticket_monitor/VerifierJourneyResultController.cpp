@@ -53,7 +53,9 @@ void VerifierJourneyResultController::viewDidLoad() {
     view()->addSubview(scrollView_);
     auto& sv = *scrollView_;
 
-    const ns::Value pdata = ServerReply(dataValidTrip_).data();
+    // Only a verification that succeeded has its result shown.
+    const ServerReply r(dataValidTrip_);
+    const ns::Value pdata = r.succeeded() ? r.data() : ns::Value();
     const bool auth = pdata["auth"].boolValue();
     const bool mytrip = pdata["mytrip"].boolValue();
     aryTels_ = pdata["hotTels"];
@@ -154,7 +156,9 @@ void VerifierJourneyResultController::askToDial(const std::string& number) {
 }
 
 void VerifierJourneyResultController::phoneBtClick() {
-    const ns::Value tels = ServerReply(dataValidTrip_).data()["hotTels"];
+    const ServerReply r(dataValidTrip_);
+    if (!r.succeeded()) return;
+    const ns::Value& tels = r.data()["hotTels"];
     if (!tels.isArray() || tels.asArray().empty()) return;
     if (tels.asArray().size() == 1) return askToDial(str(tels.asArray().front()["C_TEL"]));
     showActionSheetView();
