@@ -14,13 +14,14 @@
 #include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
+#include "ns/URLConnection.h"
 #include "ns/UserDefaults.h"
 
 ZEL_DEFINE_CLASS(ZelRequestAdapter)
 
 namespace zel_request_adapter_detail {
 
-constexpr const char* kTimeoutNotice = "网络好像不是很给力^-^";
+constexpr const char* kNoReplyNotice = "网络好像不是很给力^-^";
 constexpr const char* kNoDataNotice = "网络忙请稍候！";
 constexpr const char* kUpgradeMessage = "请先升级";
 constexpr const char* kBindingParameterError = "IPHONE注册消息绑定参数错误";
@@ -48,6 +49,10 @@ bool isInstallCall(const std::shared_ptr<ZelService>& service) {
 
 bool isReInstall(const std::shared_ptr<ZelService>& service) {
     return service->serviceType() == request_entry::kReInstallApi;
+}
+
+bool isCancellation(const ns::ErrorPtr& error) {
+    return error && error->domain() == ns::kURLErrorDomain && error->code() == ns::kURLErrorCancelled;
 }
 
 void showAlert(const std::string& message, long tag) {
@@ -112,9 +117,12 @@ void ZelRequestAdapter::serviceDidFailLoadWithError(const std::shared_ptr<ZelSer
     namespace d = zel_request_adapter_detail;
     if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
     const ns::ErrorPtr reported = error ? error : request_entry::makeError(request_entry::kReplyWithoutDataErrorCode);
-    request_entry::warnIfServerUnreachable(error);
+    request_entry::warnOfFailedConnection(error);
     if (delegate_) delegate_->serviceDidFailLoadWithError(service, reported);
-    if (error && error->code() == 1) ServiceUI::shared()->showNotice(d::kTimeoutNotice);
+    // Whatever kept the reply away (a time-out, a refused or cut connection,
+    // a refused certificate), the traveller hears of it; the notice is one
+    // panel, so the calls of a page that fail together show it once.
+    if (!d::isCancellation(error)) ServiceUI::shared()->showNotice(d::kNoReplyNotice);
     endCall(service, false);
 }
 

@@ -9,7 +9,9 @@
 //     the expired session (logout, and one alert at a time whose tap returns
 //     home and opens the login; from the splash screen straight home), or
 //     the one-at-a-time alert of any other error;
-//   - a reply without data becomes a failure with a notice;
+//   - a reply without data becomes a failure with a notice, and a call that
+//     got no reply at all (timed out, refused, cut off, a certificate
+//     refused) shows the notice of a weak network;
 //   - the re-install reply stores the client and device identifiers, sends
 //     the push device token and lets the calls that waited in the install
 //     queue go again (or fail once each when no client identifier came).
