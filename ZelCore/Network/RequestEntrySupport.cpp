@@ -156,7 +156,8 @@ void warnOfFailedConnection(const ns::ErrorPtr& error) {
     if (!error || error->domain() != ns::kURLErrorDomain) return;
     const long code = error->code();
     const bool unreachable = code == ns::kURLErrorCannotConnectToHost || code == ns::kURLErrorCannotFindHost;
-    const bool insecure = code == ns::kURLErrorServerCertificateUntrusted || code == ns::kURLErrorSecureConnectionFailed;
+    const bool insecure =
+        code == ns::kURLErrorServerCertificateUntrusted || code == ns::kURLErrorSecureConnectionFailed;
     if (!unreachable && !insecure) return;
     auto warnings =
         ns::sharedInstance<detail::ConnectionWarnings>([] { return std::make_shared<detail::ConnectionWarnings>(); });
