@@ -203,7 +203,7 @@ TEST_F(ServicesTest, ACallWithoutAnyReplyFailsAndTheTravellerIsToldAsOfATimeOut)
         {"a certificate for another host", tls.origin(), "", ns::kURLErrorServerCertificateUntrusted,
          ": warning: " + tls.origin() + " sent a certificate that is not trusted"},
     };
-    ns::resetLogLevel();
+    ns::setLogLevel(ns::LogLevel::Warning);  // the default, whatever $ZELVANE_LOG says
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service_testing::useServer(c.origin);
@@ -226,6 +226,7 @@ TEST_F(ServicesTest, ACallWithoutAnyReplyFailsAndTheTravellerIsToldAsOfATimeOut)
         else
             EXPECT_NE(said.find(c.warning), std::string::npos) << said;
     }
+    ns::resetLogLevel();
 }
 
 TEST_F(ServicesTest, WithoutNetworkEverySendingOperationOnlyShowsTheNotice) {
