@@ -1,9 +1,9 @@
 #include "app/car/MySpinCalls.h"
 
-#include <set>
+#include <vector>
 
+#include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
-#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ui/Font.h"
 
@@ -14,53 +14,11 @@ InvokeHook& hook() {
     static InvokeHook h;
     return h;
 }
-
-std::string session() { return LocalDataManager::getSID().value_or(""); }
-
-// One call of a car screen, bound to the session it was asked under. It
-// lives in the set below until the call ends, so its delegate need not
-// keep it (a test's call, until the test's hook goes: it may be answered
-// more than once).
-class SessionCall : public ZelServiceDelegate, public std::enable_shared_from_this<SessionCall> {
-public:
-    explicit SessionCall(std::weak_ptr<ZelServiceDelegate> target) : target_(std::move(target)), session_(session()) {}
-
-    static std::set<std::shared_ptr<SessionCall>>& live() {
-        static std::set<std::shared_ptr<SessionCall>> calls;
-        return calls;
-    }
-    void ended() {
-        if (!hook()) live().erase(shared_from_this());
-    }
-
-    void serviceDidStartLoad(const std::shared_ptr<ZelService>& s) override {
-        if (auto t = target()) t->serviceDidStartLoad(s);
-    }
-    void serviceDidFinishLoad(const std::shared_ptr<ZelService>& s) override {
-        const auto keep = shared_from_this();
-        ended();
-        if (auto t = target()) t->serviceDidFinishLoad(s);
-    }
-    void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& s, const ns::ErrorPtr& error) override {
-        const auto keep = shared_from_this();
-        ended();
-        if (auto t = target()) t->serviceDidFailLoadWithError(s, error);
-    }
-    void serviceDidCancelLoad(const std::shared_ptr<ZelService>& s) override {
-        const auto keep = shared_from_this();
-        ended();
-        if (auto t = target()) t->serviceDidCancelLoad(s);
-    }
-
-private:
-    // The delegate while the session is the one the call was asked under.
-    std::shared_ptr<ZelServiceDelegate> target() const {
-        return session_ == session() ? target_.lock() : nullptr;
-    }
-
-    std::weak_ptr<ZelServiceDelegate> target_;
-    std::string session_;
-};
+// A test's calls, kept while its hook is set: a test may answer one more than once.
+std::vector<std::shared_ptr<ZelRequestAdapter>>& caught() {
+    static std::vector<std::shared_ptr<ZelRequestAdapter>> calls;
+    return calls;
+}
 }  // namespace calls_detail
 
 ns::Value flightStatusApi() {
@@ -77,20 +35,19 @@ bool askFlightStatus(const std::string& flightNo, std::string date, const std::s
 
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
-    auto call = std::make_shared<calls_detail::SessionCall>(delegate);
-    calls_detail::SessionCall::live().insert(call);
+    // A test's call still ends through the request entry's adapter, which
+    // drops a reply asked under an earlier session.
     if (auto& h = calls_detail::hook()) {
-        h(api, params, call, loadingType);
+        h(api, params, calls_detail::caught().emplace_back(ZelRequestAdapter::createWithDelegate(delegate)),
+          loadingType);
         return true;
     }
-    if (ZelRequestHandler::invoke(api, params, call, loadingType)) return true;
-    call->ended();  // refused unsent: no ending will come
-    return false;
+    return ZelRequestHandler::invoke(api, params, delegate, loadingType);
 }
 
 void setInvokeHook(InvokeHook h) {
     calls_detail::hook() = std::move(h);
-    calls_detail::SessionCall::live().clear();
+    calls_detail::caught().clear();
 }
 
 void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertViewDelegate> delegate) {

@@ -29,10 +29,10 @@ ns::Value flightStatusApi();
 bool askFlightStatus(const std::string& flightNo, std::string date, const std::string& from, const std::string& to,
                      const std::shared_ptr<ZelServiceDelegate>& delegate);
 
-// False when the call could not go (no network). A call's ending reaches the
-// delegate only while the session it was asked under is still the one in use:
-// after a logout, or another account's login, a late reply of the old account
-// is neither shown nor stored.
+// False when the call could not go (no network). As every call of the phone
+// program, a call asked under a session that has ended since (a logout, or
+// another account's login) ends as cancelled, so a late reply of the old
+// account is neither shown nor stored.
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType);
 using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& params,

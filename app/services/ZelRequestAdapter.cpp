@@ -59,6 +59,8 @@ void showAlert(const std::string& message, long tag) {
     ServiceUI::shared()->showAlert("", message, {kOkButton}, tag, ZelRequestAdapter::alertViewClickedButtonAtIndex);
 }
 
+std::string currentSession() { return LocalDataManager::getSID().value_or(""); }
+
 void removeLocalUUID() {
     auto defaults = ns::UserDefaults::standardUserDefaults();
     if (!defaults->objectForKey("LOCALUUID").exists()) return;
@@ -71,6 +73,7 @@ void removeLocalUUID() {
 std::shared_ptr<ZelRequestAdapter> ZelRequestAdapter::createWithDelegate(std::shared_ptr<ZelServiceDelegate> delegate) {
     auto adapter = create();
     adapter->delegate_ = std::move(delegate);
+    adapter->session_ = zel_request_adapter_detail::currentSession();
     return adapter;
 }
 
@@ -103,6 +106,12 @@ void ZelRequestAdapter::endCall(const std::shared_ptr<ZelService>& service, bool
     requestFinished();
 }
 
+bool ZelRequestAdapter::askedUnderAnotherSession(const std::shared_ptr<ZelService>& service) const {
+    // The install calls carry no session, and the queue waits for them.
+    return !zel_request_adapter_detail::isInstallCall(service) &&
+           session_ != zel_request_adapter_detail::currentSession();
+}
+
 void ZelRequestAdapter::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {
     if (zel_request_adapter_detail::isReInstall(service)) {
         // The re-install call has no caller to show it.
@@ -116,6 +125,7 @@ void ZelRequestAdapter::serviceDidFailLoadWithError(const std::shared_ptr<ZelSer
                                                     const ns::ErrorPtr& error) {
     namespace d = zel_request_adapter_detail;
     if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
+    if (askedUnderAnotherSession(service)) return serviceDidCancelLoad(service);
     const ns::ErrorPtr reported = error ? error : request_entry::makeError(request_entry::kReplyWithoutDataErrorCode);
     request_entry::warnOfFailedConnection(error);
     if (delegate_) delegate_->serviceDidFailLoadWithError(service, reported);
@@ -137,6 +147,7 @@ void ZelRequestAdapter::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
     auto keep = self<ZelRequestAdapter>();
     const ns::Value reply = service->data();
     if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
+    if (askedUnderAnotherSession(service)) return serviceDidCancelLoad(service);
 
     if (!reply.exists()) {
         ServiceUI::shared()->showNotice(d::kNoDataNotice);
