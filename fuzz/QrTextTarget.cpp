@@ -13,19 +13,29 @@
 namespace zel_fuzz {
 namespace qr_text_detail {
 
-// A bidirectional control as its UTF-8 bytes: none may be left.
-bool holdsBidiControl(std::string_view s) {
-    for (const char* control :
-         {"\xD8\x9C", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD",
-          "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9"})
-        if (s.find(control) != std::string_view::npos) return true;
+// A character the page shows as an escape, as its UTF-8 bytes: a control
+// character (C0, DEL, C1), a bidirectional control or a zero-width
+// character. None may be left.
+bool holdsHidden(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7f) return true;
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(s[i + 1]) <= 0x9F)
+            return true;
+    }
+    for (const char* hidden : {"\xD8\x9C", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB",
+                               "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7",
+                               "\xE2\x81\xA8", "\xE2\x81\xA9", "\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D",
+                               "\xE2\x81\xA0", "\xEF\xBB\xBF"})
+        if (s.find(hidden) != std::string_view::npos) return true;
     return false;
 }
 
 }  // namespace qr_text_detail
 
 int qrText(const std::uint8_t* data, std::size_t size) {
-    using qr_text_detail::holdsBidiControl;
+    using qr_text_detail::holdsHidden;
     // The code's bytes, then after a 0 byte what zbar made of them.
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = all.find('\0');
@@ -37,13 +47,11 @@ int qrText(const std::uint8_t* data, std::size_t size) {
 
     for (const std::string& scanned : {text, bytes}) {
         const std::string shown = scanned_text::shown(scanned);
-        if (holdsBidiControl(shown)) __builtin_trap();
-        if (!holdsBidiControl(scanned) && shown != scanned) __builtin_trap();
+        if (holdsHidden(shown)) __builtin_trap();
+        if (!holdsHidden(scanned) && shown != scanned) __builtin_trap();
         if (const auto url = scanned_text::browsableURL(scanned)) {
-            if (holdsBidiControl(*url)) __builtin_trap();
-            for (unsigned char c : *url)
-                if (c <= 0x20 || c == 0x7f) __builtin_trap();
-            if (url->find("://") == std::string::npos) __builtin_trap();
+            if (holdsHidden(*url)) __builtin_trap();
+            if (url->find(' ') != std::string::npos || url->find("://") == std::string::npos) __builtin_trap();
         }
     }
     return 0;

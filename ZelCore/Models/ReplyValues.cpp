@@ -55,6 +55,12 @@ bool passGranted(const ns::Value& reply) {
     return BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]) && BaseResponse::perrcodeOf(reply["code"]) == 0;
 }
 
+bool imageServiceGranted(const ns::Value& reply) {
+    const ns::Value& presp = reply["presp"];
+    return BaseResponse::perrcodeSaysSuccess(reply["code"]) &&
+           (presp.isAbsent() || BaseResponse::perrcodeSaysSuccess(presp["perrcode"]));
+}
+
 ns::Error missingDataError() { return ns::Error(BaseResponse::errorDomain(), -999, ns::Value()); }
 
 }  // namespace reply_values

@@ -39,6 +39,12 @@ const ns::Value& dataPart(const ns::Value& reply);
 // reads 0 by the same reader (none counts as 0; "abc" or null refuse).
 bool passGranted(const ns::Value& reply);
 
+// A reply of the image service, which keeps its envelope at the top level
+// ("code" and "data", no "presp"): its "code" is there and says success
+// (BaseResponse::perrcodeSaysSuccess), and a "presp", where one comes, says
+// success as well.
+bool imageServiceGranted(const ns::Value& reply);
+
 // The error of a reply without its data part: code -999 of the program's
 // domain, without description.
 ns::Error missingDataError();

@@ -3,13 +3,14 @@
 #include <iterator>
 
 #include "ZelCore/Models/BaseObject.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/Existence.h"
 #include "ZelCore/Models/FirstUse.h"
 #include "ZelCore/Models/Foucs.h"
 #include "ZelCore/Models/Letter.h"
 #include "ZelCore/Models/LetterIndex.h"
 #include "ZelCore/Models/ReplyMeItem.h"
+#include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/Topic.h"
 #include "ZelCore/Models/TopicArea.h"
 #include "ZelCore/Models/TopicReply.h"
@@ -112,11 +113,15 @@ std::shared_ptr<CommunityServiceOptResponse> CommunityService::optResponse() con
 void CommunityService::handleResponse() {
     namespace d = community_service_detail;
     serviceResponse_ = CommunityServiceResponse::create();
-    const ns::Value& presp = data()["presp"];
-    serviceResponse_->setPerrcode(BaseResponse::perrcodeOf(presp["perrcode"]));
-    const ns::Value& pdata = presp["pdata"];
+    // A reply with no code, or with no data, is no success for the screens:
+    // its code reads as malformed or as missing data.
+    const ServerReply r(data());
+    long code = r.code();
+    if (code == 0 && !r.succeeded()) code = reply_values::missingDataError().code();
+    serviceResponse_->setPerrcode(code);
+    const ns::Value& pdata = r.data();
     const d::Api* api = d::apiFor(serviceType());
-    if (serviceResponse_->perrcode() != 0 || pdata.isNil() || !api) return;
+    if (!r.succeeded() || !api) return;
     switch (api->kind) {
         case d::Kind::List:
             parseListResponse(pdata, *api->recordClass());

@@ -85,7 +85,7 @@ void ExtensionRequestAdapter::serviceDidStartLoad(const std::shared_ptr<ZelServi
 
 void ExtensionRequestAdapter::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                           const ns::ErrorPtr& error) {
-    request_entry::warnIfServerUnreachable(error);
+    request_entry::warnOfFailedConnection(error);
     if (auto d = delegate())
         d->serviceDidFailLoadWithError(
             service, error ? error : request_entry::makeError(request_entry::kReplyWithoutDataErrorCode));

@@ -39,8 +39,9 @@ struct InstallStepQueue {
     ns::DispatchQueuePtr queue = ns::createSerialQueue("install step");
 };
 
-struct UnreachableWarning {
-    bool given = false;
+struct ConnectionWarnings {
+    bool unreachable = false;
+    bool insecure = false;
 };
 
 // "http://127.0.0.1:8600" of "http://127.0.0.1:8600/zelvane/...".
@@ -151,17 +152,29 @@ ns::Value errorBlockOf(const ns::Value& reply) {
     return block.isDictionary() && block.count() > 0 ? block : ns::Value();
 }
 
-void warnIfServerUnreachable(const ns::ErrorPtr& error) {
-    if (!error || error->domain() != ns::kURLErrorDomain ||
-        (error->code() != ns::kURLErrorCannotConnectToHost && error->code() != ns::kURLErrorCannotFindHost))
-        return;
-    auto warning =
-        ns::sharedInstance<detail::UnreachableWarning>([] { return std::make_shared<detail::UnreachableWarning>(); });
-    if (warning->given) return;
-    warning->given = true;
+void warnOfFailedConnection(const ns::ErrorPtr& error) {
+    if (!error || error->domain() != ns::kURLErrorDomain) return;
+    const long code = error->code();
+    const bool unreachable = code == ns::kURLErrorCannotConnectToHost || code == ns::kURLErrorCannotFindHost;
+    const bool insecure =
+        code == ns::kURLErrorServerCertificateUntrusted || code == ns::kURLErrorSecureConnectionFailed;
+    if (!unreachable && !insecure) return;
+    auto warnings =
+        ns::sharedInstance<detail::ConnectionWarnings>([] { return std::make_shared<detail::ConnectionWarnings>(); });
+    bool& given = unreachable ? warnings->unreachable : warnings->insecure;
+    if (given) return;
+    given = true;
     const std::string origin = detail::originOf(error->userInfo()[ns::kURLErrorFailingURLStringErrorKey].stringValue());
-    ns::logWarning("cannot reach %s%s\n", origin.c_str(),
-                   detail::isLoopback(origin) ? "; is zelvane-sample-backend running?" : "");
+    if (unreachable) {
+        ns::logWarning("cannot reach %s%s\n", origin.c_str(),
+                       detail::isLoopback(origin) ? "; is zelvane-sample-backend running?" : "");
+        return;
+    }
+    const std::string why = error->userInfo()["NSDebugDescription"].stringValue();
+    ns::logWarning("%s %s%s%s\n", origin.c_str(),
+                   code == ns::kURLErrorServerCertificateUntrusted ? "sent a certificate that is not trusted"
+                                                                   : "gave no secure connection",
+                   why.empty() ? "" : ": ", why.c_str());
 }
 
 }  // namespace request_entry

@@ -72,8 +72,10 @@ ns::ErrorPtr serverError(const ns::Value& errorBlock);
 ns::Value errorBlockOf(const ns::Value& reply);
 
 // A call that found no server (nothing listening, no such host) names that
-// server in one warning, the first time in the run: the screens say nothing
-// of it. Main thread.
-void warnIfServerUnreachable(const ns::ErrorPtr& error);
+// server in one warning, the first time in the run; one whose server's
+// certificate was refused, or with which no secure connection could be made,
+// in another: the screens' notice cannot say which server, or why. Main
+// thread.
+void warnOfFailedConnection(const ns::ErrorPtr& error);
 
 }  // namespace request_entry

@@ -194,22 +194,27 @@ TEST(CommunityParse, ListRepliesSkipWhatIsNoRecord) {
     EXPECT_NE(printed.find("\nlist[1] = "), std::string::npos);
     EXPECT_EQ(printed.find("list[2]"), std::string::npos);
 
+    // An empty list is a success; a reply with no code or no data is not.
     struct Case {
         const char* what;
         const char* json;
+        bool success;
     };
     const Case empty[] = {
-        {"no next", R"({"presp": {"perrcode": 0, "pdata": {"list": []}}})"},
-        {"empty pdata", R"({"presp": {"perrcode": 0, "pdata": {}}})"},
-        {"pdata not a dictionary", R"({"presp": {"perrcode": 0, "pdata": [{"id": 1}]}})"},
-        {"no pdata", R"({"presp": {"perrcode": 0}})"},
-        {"server error", R"({"presp": {"perrcode": 9, "pdata": {"next": 1, "list": [{"id": 1}]}}})"},
+        {"no next", R"({"presp": {"perrcode": 0, "pdata": {"list": []}}})", true},
+        {"empty pdata", R"({"presp": {"perrcode": 0, "pdata": {}}})", true},
+        {"pdata not a dictionary", R"({"presp": {"perrcode": 0, "pdata": [{"id": 1}]}})", false},
+        {"no pdata", R"({"presp": {"perrcode": 0}})", false},
+        {"server error", R"({"presp": {"perrcode": 9, "pdata": {"next": 1, "list": [{"id": 1}]}}})", false},
+        {"no code", R"({"presp": {"pdata": {"next": 1, "list": [{"id": 1}]}}})", false},
+        {"code only", R"({"code": 0})", false},
     };
     for (const auto& c : empty) {
         auto l = parsed(295, c.json)->listResponse();
         ASSERT_TRUE(l) << c.what;
         EXPECT_FALSE(l->hasMore()) << c.what;
         EXPECT_TRUE(l->list().empty()) << c.what;
+        EXPECT_EQ(l->respSuccess(), c.success) << c.what;
     }
     EXPECT_EQ(parsed(295, empty[4].json)->serviceResponse()->perrcode(), 9);
 }

@@ -3,12 +3,13 @@
 // 0) is a failure read as success, and so is a reader that takes the reply's
 // top-level "code" for its answer without looking at perrcode at all. The
 // screens and managers go further: they read a reply's envelope only through
-// ServerReply, which takes no code or no data for a failure, while the
-// records keep reading an absent code as 0. This looks through the program's
-// sources for such sites.
+// ServerReply, which takes no code or no data for a failure, and never take
+// its data without its code, while the records keep reading an absent code
+// as 0. This looks through the program's sources for such sites.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,135 +154,38 @@ std::string envelopeReadByHand(const std::string& line) {
     return std::string();
 }
 
+// The lines (from 1) where a reader takes a reply's data part without its
+// code: through the records' reply_values::dataPart, which ignores the code,
+// or from a ServerReply made only for it (a temporary is never asked whether
+// it succeeded).
+std::vector<int> dataWithoutCode(const std::string& text) {
+    const std::string code = structure(text);
+    std::vector<int> lines;
+    auto add = [&](std::size_t at) {
+        const int n = 1 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'));
+        if (lines.empty() || lines.back() != n) lines.push_back(n);
+    };
+    auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::vector<std::size_t> hits;
+    for (std::size_t at = code.find("dataPart("); at != std::string::npos; at = code.find("dataPart(", at + 1))
+        if (at == 0 || !isName(code[at - 1])) hits.push_back(at);
+    for (std::size_t at = code.find("ServerReply("); at != std::string::npos; at = code.find("ServerReply(", at + 1)) {
+        if (at > 0 && isName(code[at - 1])) continue;
+        std::size_t close = at + 11;  // the opening parenthesis
+        for (int depth = 0; close < code.size(); ++close) {
+            if (code[close] == '(') ++depth;
+            if (code[close] == ')' && --depth == 0) break;
+        }
+        if (code.compare(close + 1, 7, ".data()") == 0) hits.push_back(at);
+    }
+    std::sort(hits.begin(), hits.end());
+    for (std::size_t at : hits) add(at);
+    return lines;
+}
+
 // The records read the envelope as their own (an absent code is 0 there),
 // and ServerReply is the screens' reader of it.
 bool readsTheEnvelopeItself(const std::string& rel) { return rel.rfind("ZelCore/Models/", 0) == 0; }
-
-// Sources whose readers still read the envelope by hand, until they ask
-// ServerReply. The list only shrinks.
-const std::vector<std::string>& notYetThroughServerReply() {
-    static const std::vector<std::string> files = {
-        "ZelCore/Network/CommunityService.cpp",
-        "app/airport/AirPortInfoVIewController.cpp",
-        "app/airport/AirportCalls.cpp",
-        "app/airport/AirportDetailInfoViewController.cpp",
-        "app/airport/PickUpScreenController.cpp",
-        "app/airport/SelectAddressViewController.cpp",
-        "app/car/FordSDLManager.cpp",
-        "app/car/HSDLProxyManager.cpp",
-        "app/car/MySpinMyTripDetailViewController.cpp",
-        "app/car/MySpinMyTripsListViewController.cpp",
-        "app/car/SdlText.cpp",
-        "app/checkin/CheckInHomeModel.cpp",
-        "app/checkin/CheckinCalls.cpp",
-        "app/community/AddressStatisticsViewController.cpp",
-        "app/community/AirportCommunityHomeViewController.cpp",
-        "app/community/CardInfoViewController.cpp",
-        "app/community/CommunityViews.cpp",
-        "app/community/ContactDataSource.cpp",
-        "app/community/ContactView.cpp",
-        "app/community/InputController.cpp",
-        "app/community/NewViewController.cpp",
-        "app/community/ReviewDetailViewController.cpp",
-        "app/community/ReviewHomeViewController.cpp",
-        "app/community/ReviewWritingViewController.cpp",
-        "app/ffp/FfpCalls.cpp",
-        "app/flightmap/FlightPathViewControllerRequests.cpp",
-        "app/flightsearch/FlightFollowHelper.cpp",
-        "app/flightsearch/FlightListViewController.cpp",
-        "app/flightsearch/MultistageFlightListViewController.cpp",
-        "app/flightsearch/SearchFlightNewsViewController.cpp",
-        "app/flightstatus/FlightDetailViewController.cpp",
-        "app/flightstatus/FlightDetailViewControllerActions.cpp",
-        "app/flightstatus/FlightDetailViewControllerCards.cpp",
-        "app/flightstatus/FlightStatusInfoViewController.cpp",
-        "app/flightstatus/FlightStatusLayout.cpp",
-        "app/flightstatus/FlightStatusMoreViewController.cpp",
-        "app/flightstatus/PreFlightInfoViewController.cpp",
-        "app/flightstatus/PunctualViewController.cpp",
-        "app/games/BetDetailViewController.cpp",
-        "app/games/BetListDrawerView.cpp",
-        "app/games/DelayGuessHomeController.cpp",
-        "app/games/GuessListViewController.cpp",
-        "app/games/PredictAndBettingViewController.cpp",
-        "app/games/PredictDetailViewController.cpp",
-        "app/games/PredictHomeViewController.cpp",
-        "app/games/PredictViewController.cpp",
-        "app/games/RecordGuessViewController.cpp",
-        "app/home/HomePageViewController.cpp",
-        "app/journey/ActivityDetailModel.cpp",
-        "app/journey/JourneyEditViewController.cpp",
-        "app/journey/JourneyFlightReplies.cpp",
-        "app/journey/MyFlightDetailController.cpp",
-        "app/journey/MyJourneyDataSource.cpp",
-        "app/journey/MyJourneyDetailController.cpp",
-        "app/journey/TravelDataManager.cpp",
-        "app/journey/TravelListSelectController.cpp",
-        "app/journeyentry/AddFlightViewController.cpp",
-        "app/journeyentry/AddJourneyViewController.cpp",
-        "app/journeyentry/AddPNRViewController.cpp",
-        "app/journeyentry/AddSecondViewController.cpp",
-        "app/journeyentry/AddThirdViewController.cpp",
-        "app/journeyentry/JourneyAddingViewController.cpp",
-        "app/journeyentry/ProofOfTravelForm.cpp",
-        "app/journeyentry/ScheduledBaseViewController.cpp",
-        "app/journeyentry/StatisticsReply.cpp",
-        "app/login/AccountForms.cpp",
-        "app/login/JourneyReGetPwdViewController.cpp",
-        "app/login/JourneyResetPwdViewController.cpp",
-        "app/login/LoginFormScreen.cpp",
-        "app/login/LoginSupport.h",
-        "app/login/SNSBindingController.cpp",
-        "app/login/WeiboLoginHelper.cpp",
-        "app/points/AuctionDetailViewController.cpp",
-        "app/points/AuctionDetailViewController.h",
-        "app/points/BeansViews.cpp",
-        "app/points/BetExchangeFormController.cpp",
-        "app/points/BetExchangeResultController.cpp",
-        "app/points/BetGiftDetailController.cpp",
-        "app/points/BetGiftDetailController.h",
-        "app/points/BetInviteViewController.cpp",
-        "app/points/BetShareViewController.cpp",
-        "app/points/ExchangeCenterViewController.cpp",
-        "app/points/ExchangeRecordViewController.cpp",
-        "app/points/PeasDetailModels.cpp",
-        "app/profile/UserNickViewController.cpp",
-        "app/services/PicOperation.cpp",
-        "app/services/StartUpResponse.cpp",
-        "app/services/UncaughtExceptionHandler.cpp",
-        "app/services/ZelRequestAdapter.cpp",
-        "app/shell/NotificationController.cpp",
-        "app/shell/SplishViewController.cpp",
-        "app/shell/SummaryViewController.cpp",
-        "app/shell/ZelvaneAppDelegate.cpp",
-        "app/shell/ZelvaneAppDelegateEntries.cpp",
-        "app/storage/CitySelectDataSource.cpp",
-        "app/subscription/AttentionHisView.cpp",
-        "app/subscription/AttentionHisViewController.cpp",
-        "app/subscription/FlightStatusMessageViewController.cpp",
-        "app/subscription/SubscribeFlightListViewController.cpp",
-        "app/subscription/SubscribeInputViewController.cpp",
-        "app/subscription/SubscribeListViewController.cpp",
-        "app/subscription/SubscribeUserViewController.cpp",
-        "app/ticket/TicketDetailInfoViewController.cpp",
-        "app/ticket_monitor/TicketCertificateSubmitViewController.cpp",
-        "app/ticket_monitor/VerifierJourneyController.cpp",
-        "app/ticket_monitor/VerifierJourneyResultController.cpp",
-        "app/ticket_monitor/VerifierTicketViewController.cpp",
-        "app/tools/ScanOneDViewController.cpp",
-        "app/tools/ScanQRViewController.cpp",
-        "app/tools/TaxRebateBankInfoController.cpp",
-        "app/tools/TaxRebateBankListController.cpp",
-        "app/tools/TaxRebateHistoryController.cpp",
-        "app/tools/TaxRebateHomeController.cpp",
-        "app/tools/TaxRebateViews.cpp",
-        "extensions/watch/Controllers/MainInterfaceController.cpp",
-        "extensions/watch/Controllers/PassbookInterfaceController.cpp",
-        "extensions/watch/Controllers/TripsInterfaceController.cpp",
-        "extensions/widget/TodayViewController.cpp",
-    };
-    return files;
-}
 
 TEST(PerrcodeReaders, TheTableOfUsesTellsReadersFromHandReadings) {
     struct Case {
@@ -313,12 +217,14 @@ TEST(PerrcodeReaders, TheEnvelopeReadByHandIsFound) {
     for (const auto& [line, byHand] : cases) EXPECT_EQ(!envelopeReadByHand(line).empty(), byHand) << line;
 }
 
+// A source text and the lines a finder should name in it.
+struct LinesCase {
+    const char* text;
+    std::vector<int> lines;
+};
+
 TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot) {
-    struct Case {
-        const char* text;
-        std::vector<int> lines;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<LinesCase> cases = {
         {"void a(const ns::Value& reply) {\n  if (reply[\"code\"].intValue() != 0) return;\n}\n", {2}},
         {"#include \"a.h\"\nnamespace n {\nlong perrcode(const ns::Value& reply);\nvoid a() {\n"
          "  const long c = service->data()[\"code\"].intValue();\n}\n}\n",
@@ -341,6 +247,21 @@ TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot)
     for (const auto& c : cases) EXPECT_EQ(codeOnlyReads(c.text), c.lines) << c.text;
 }
 
+TEST(PerrcodeReaders, DataTakenWithoutItsCodeIsFound) {
+    const std::vector<LinesCase> cases = {
+        {"void a(const ns::Value& reply) {\n  use(reply_values::dataPart(reply)[\"list\"]);\n}\n", {2}},
+        {"void a(const ns::Value& reply) {\n  use(ServerReply(reply).data()[\"list\"]);\n}\n", {2}},
+        // Asked whether it succeeded; a temporary asked for its message only;
+        // another name; a comment.
+        {"void a(const ns::Value& reply) {\n  const ServerReply r(reply);\n  if (r.succeeded()) use(r.data());\n}\n",
+         {}},
+        {"void a(const ZelService& s) {\n  tell(ServerReply(s.data()).message(\"失败\"));\n}\n", {}},
+        {"void a(const ns::Value& reply) {\n  if (auto* d = initWithDataPart(reply)) use(*d);\n}\n", {}},
+        {"void a() {\n  // dataPart(reply)\n}\n", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dataWithoutCode(c.text), c.lines) << c.text;
+}
+
 TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
     const fs::path root = ns::testing::sourceDir();
     ASSERT_TRUE(fs::exists(root / "ZelCore/Models/BaseResponse.cpp")) << "no source tree at " << root;
@@ -357,15 +278,17 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::istringstream lines(text);
             std::string line;
-            const auto& pending = notYetThroughServerReply();
-            const bool throughServerReply =
-                !readsTheEnvelopeItself(rel) && std::find(pending.begin(), pending.end(), rel) == pending.end();
+            const bool throughServerReply = !readsTheEnvelopeItself(rel);
             for (int n = 1; std::getline(lines, line); ++n) {
                 if (const std::string why = misuse(code(line)); !why.empty())
                     found.push_back(rel + ":" + std::to_string(n) + " (" + why + "): " + line);
                 else if (const std::string read = envelopeReadByHand(code(line)); throughServerReply && !read.empty())
                     found.push_back(rel + ":" + std::to_string(n) + " (" + read + " outside ServerReply): " + line);
             }
+            const bool takesData = text.find("dataPart(") != std::string::npos || text.find("ServerReply(") != std::string::npos;
+            if (throughServerReply && takesData)
+                for (int n : dataWithoutCode(text))
+                    found.push_back(rel + ":" + std::to_string(n) + " (data without its code)");
             if (text.find("[\"code\"]") == std::string::npos) continue;
             for (int n : codeOnlyReads(text))
                 found.push_back(rel + ":" + std::to_string(n) + " (code without perrcode)");
@@ -376,15 +299,6 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
     EXPECT_TRUE(found.empty()) << "read perrcode through BaseResponse::perrcodeOf, and a reply's envelope through "
                                   "ServerReply:\n"
                                << all;
-    // A source on the list that no longer reads the envelope by hand leaves it.
-    for (const std::string& rel : notYetThroughServerReply()) {
-        std::ifstream in(root / rel);
-        ASSERT_TRUE(in) << rel << " is listed but gone";
-        std::string line;
-        bool reads = false;
-        while (std::getline(in, line)) reads = reads || !envelopeReadByHand(code(line)).empty();
-        EXPECT_TRUE(reads) << rel << " reads the envelope through ServerReply now: take it off the list";
-    }
 }
 
 }  // namespace perrcode_readers_test

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TopicArea.h"
 #include "app/airport/AirportBaseinfoViewController.h"
 #include "app/airport/AirportBriefinfoTableViewCell.h"
@@ -300,11 +301,12 @@ void AirPortBriefInfoViewController::showNotice(const std::string& notice) {
 
 void AirPortBriefInfoViewController::showStatus(const ns::Value& reply) {
     using brief_info_detail::str;
-    if (!airport::succeeded(reply)) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
         showPlaceholders(true, true);
         return;
     }
-    const ns::Value& d = airport::pdata(reply);
+    const ns::Value& d = r.data();
     airportStatusData_ = d;
     showNotice(str(d["airportWeatherInformation"]));
     switch (d["isTrafficNormal"].integerValue()) {

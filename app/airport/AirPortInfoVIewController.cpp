@@ -1,5 +1,6 @@
 #include "app/airport/AirPortInfoVIewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirPortTranficInfoDetailViewController.h"
 #include "app/airport/AirportCalls.h"
 #include "app/airport/AirportScale.h"
@@ -93,12 +94,10 @@ void AirPortInfoVIewController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
     if (!service) return;
     const ns::Value& reply = service->data();
     const long type = service->serviceType();
+    const ServerReply r(reply);
     if (type == kListService || type == kTelService) {
-        if (airport::perrcode(reply) != 0) {
-            airport::alert("", airport::text(reply["presp"]["perrmsg"]));
-            return;
-        }
-        const ns::Value& list = airport::pdata(reply)["parray"];
+        if (!r.succeeded()) return airport::alert("", r.message(airport::kFetchFailedNotice));
+        const ns::Value& list = r.data()["parray"];
         const ns::Value rows = list.isArray() ? list : ns::Value::emptyArray();
         if (clickBtn_ == 2) {
             airporttrafficList_ = rows;
@@ -108,13 +107,10 @@ void AirPortInfoVIewController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
             if (airportcontactTableview_) airportcontactTableview_->reloadData();
         }
     } else if (type == kDetailService) {
-        if (airport::perrcode(reply) != 0 || !airport::pdata(reply).isDictionary()) {
-            airport::alert("", "目前没有该线路信息");
-            return;
-        }
+        if (!r.succeeded()) return airport::alert("", r.message("目前没有该线路信息"));
         airporttrafficVC_ = AirPortTranficInfoDetailViewController::create();
-        airporttrafficVC_->setAirportInfo(airport::pdata(reply));
-        airporttrafficVC_->setTitle(airport::text(airport::pdata(reply)["plinename"]));
+        airporttrafficVC_->setAirportInfo(r.data());
+        airporttrafficVC_->setTitle(airport::text(r.data()["plinename"]));
         airport::push(*this, airporttrafficVC_);
     }
 }

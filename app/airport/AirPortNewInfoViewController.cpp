@@ -1,5 +1,6 @@
 #include "app/airport/AirPortNewInfoViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirportCalls.h"
 #include "app/airport/AirportScale.h"
 #include "app/profile/UserInfo.h"
@@ -76,14 +77,15 @@ void AirPortNewInfoViewController::serviceDidStartLoad(const std::shared_ptr<Zel
 }
 
 void AirPortNewInfoViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
-    const bool read = service && service->serviceType() == kService && airport::perrcode(service->data()) == 0;
+    const ServerReply r(service ? service->data() : ns::Value());
+    const bool read = service && service->serviceType() == kService && r.succeeded();
     if (read) {
-        airportTelArray_ = airport::pdata(service->data())["parray"];
+        airportTelArray_ = r.data()["parray"];
         if (tableView_) tableView_->reloadData();
     }
     airport::endLoading(service);
     // The rows stay as they were, but the page says the numbers did not come.
-    if (!read) airport::fetchFailed();
+    if (!read) airport::fetchFailed(r);
 }
 
 void AirPortNewInfoViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirportCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -172,7 +173,9 @@ void AirlineDetailsViewController::requestSeatImage(const std::string& type) {
 }
 
 void AirlineDetailsViewController::serviceSuccess(const ns::Value& reply) {
-    const ns::Value& list = airport::pdata(reply)["parray"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return clickBtn_ == 5 ? airport::alert("", r.message(kNoSeatMap)) : airport::fetchFailed(r);
+    const ns::Value& list = r.data()["parray"];
     if (clickBtn_ == 2) {
         bookphoneList_ = list.isArray() ? list : ns::Value();
         if (list.isArray())
@@ -182,8 +185,8 @@ void AirlineDetailsViewController::serviceSuccess(const ns::Value& reply) {
         modelList_ = list.isArray() ? list : ns::Value();
         if (modelTableview_) modelTableview_->reloadData();
     } else if (clickBtn_ == 5) {
-        const std::string html = airport::text(airport::pdata(reply)["html"]);
-        if (airport::perrcode(reply) != 0 || html.empty()) {
+        const std::string html = airport::text(r.data()["html"]);
+        if (html.empty()) {
             airport::alert("", kNoSeatMap);
             return;
         }

@@ -1,5 +1,6 @@
 #include "app/airport/AirlinesViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirlineDetailsViewController.h"
 #include "app/airport/AirportCalls.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -41,14 +42,17 @@ void AirlinesViewController::commitToServiceForNext(const std::string& code) {
 }
 
 void AirlinesViewController::getAirlineListSuccess(const ns::Value& reply) {
-    const ns::Value& list = airport::pdata(reply)["parray"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return airport::fetchFailed(r);
+    const ns::Value& list = r.data()["parray"];
     airlinesList_ = list.isArray() ? list : ns::Value::emptyArray();
     tableView_->reloadData();
 }
 
 void AirlinesViewController::getAirlineDtailSuccess(const ns::Value& reply) {
-    const ns::Value& detail = airport::pdata(reply);
-    if (!detail.isDictionary()) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) return airport::fetchFailed(r);
+    const ns::Value& detail = r.data();
     auto screen = AirlineDetailsViewController::create();
     screen->setAirlineList(detail);
     screen->setTitle(airport::text(airlinesList_[std::size_t(std::max<long>(selectedIndex_, 0))]["pname"]));

@@ -1,6 +1,6 @@
 #include "app/airport/AirportCalls.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/LocalDataManager.h"
@@ -61,17 +61,6 @@ bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr
 
 void setInvokeHook(InvokeHook h) { calls_detail::hook() = std::move(h); }
 
-std::optional<long> perrcode(const ns::Value& reply) {
-    if (!reply["presp"]["perrcode"].exists()) return std::nullopt;
-    return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]);
-}
-
-bool succeeded(const ns::Value& reply) {
-    return perrcode(reply) == 0 && !reply["presp"]["pdata"].isAbsent() && !reply["presp"]["pdata"].isNull();
-}
-
-const ns::Value& pdata(const ns::Value& reply) { return reply["presp"]["pdata"]; }
-
 void startLoading(const std::shared_ptr<ZelService>& service) {
     if (service) LoadingView::getInstance()->showLoadingWithService(service);
 }
@@ -89,6 +78,8 @@ void alert(const std::string& title, const std::string& message, const std::stri
 }
 
 void fetchFailed() { CustomAlertView::getInstance()->show(kFetchFailedNotice); }
+
+void fetchFailed(const ServerReply& reply) { CustomAlertView::getInstance()->show(reply.message(kFetchFailedNotice)); }
 
 void askToDial(const std::string& number) {
     UIAlertViewUtil::showAlertViewWithTitle("拨打电话", number, calls_detail::dialer(), "取消", {"确定"});

@@ -13,6 +13,7 @@
 #include "ns/Value.h"
 #include "ui/SegmentedControl.h"
 
+class ServerReply;
 namespace cg {
 struct Rect;
 }
@@ -37,13 +38,6 @@ using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& par
 // Tests: calls go to the hook instead (nullptr restores the request entry).
 void setInvokeHook(InvokeHook hook);
 
-// "perrcode" of "presp" as BaseResponse::perrcodeOf reads it (no number is
-// no success); nullopt when it is missing.
-std::optional<long> perrcode(const ns::Value& reply);
-// "perrcode" 0 and a "pdata".
-bool succeeded(const ns::Value& reply);
-const ns::Value& pdata(const ns::Value& reply);
-
 // The loading display of a call: shown at its start; hidden at its end,
 // the overlay for styles other than 0, else only the activity indicator.
 void startLoading(const std::shared_ptr<ZelService>& service);
@@ -53,6 +47,9 @@ void endLoading(const std::shared_ptr<ZelService>& service);
 // says so, so that an empty page is not read as "nothing there".
 inline constexpr const char* kFetchFailedNotice = "数据获取失败";
 void fetchFailed();
+// The same for a reply that is no success, with the server's message when
+// it refused with one.
+void fetchFailed(const ServerReply& reply);
 
 // A modal alert with one button; an empty title shows none.
 void alert(const std::string& title, const std::string& message, const std::string& button = "确定");

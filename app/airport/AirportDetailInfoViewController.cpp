@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirportCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -92,8 +93,10 @@ void AirportDetailInfoViewController::getAirportTrendInfoRequest() {
 }
 
 void AirportDetailInfoViewController::getStatusSuccess(const ns::Value& reply) {
-    if (!airport::succeeded(reply) || !detail_info_detail::holds(airport::pdata(reply))) return;
-    realTimeInfoData_ = airport::pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return airport::fetchFailed(r);
+    if (!detail_info_detail::holds(r.data())) return;
+    realTimeInfoData_ = r.data();
     if (realTimeInfoView_) {
         realTimeInfoView_->reloadData(realTimeInfoData_);
     } else {
@@ -104,11 +107,10 @@ void AirportDetailInfoViewController::getStatusSuccess(const ns::Value& reply) {
 }
 
 void AirportDetailInfoViewController::getAirportTrendInfoSuccess(const ns::Value& reply) {
-    // A reply without a result code counts as a good one.
-    const auto code = airport::perrcode(reply);
-    const bool codeAbsent = reply["presp"]["perrcode"].isAbsent();
-    if (!(codeAbsent || (code && *code == 0)) || !detail_info_detail::holds(airport::pdata(reply))) return;
-    trendTimeInfoData_ = airport::pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return airport::fetchFailed(r);
+    if (!detail_info_detail::holds(r.data())) return;
+    trendTimeInfoData_ = r.data();
     if (trendInfoView_)
         trendInfoView_->reloadData(trendTimeInfoData_);
     else

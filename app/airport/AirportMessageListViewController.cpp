@@ -1,5 +1,6 @@
 #include "app/airport/AirportMessageListViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirportCalls.h"
 #include "app/airport/AirportMessageListTableViewCell.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -51,8 +52,9 @@ void AirportMessageListViewController::requsestAirportMessage() {
 }
 
 void AirportMessageListViewController::getAirportMessageSuccess(const ns::Value& reply) {
-    if (!airport::succeeded(reply)) return;
-    messageArray_ = airport::pdata(reply)["weatherInfo"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return airport::fetchFailed(r);
+    messageArray_ = r.data()["weatherInfo"];
     if (!messageArray_.isArray()) messageArray_ = ns::Value::emptyArray();
     noDataView_->setHidden(messageArray_.count() > 0);
     messageTableView_->reloadData();

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirportCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -134,8 +135,9 @@ void AirportMeteorologyViewController::serviceDidCancelLoad(const std::shared_pt
 }
 
 void AirportMeteorologyViewController::getAirportMessageSuccess(const ns::Value& reply) {
-    if (!airport::succeeded(reply)) return;
-    const ns::Value& data = airport::pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return airport::fetchFailed(r);
+    const ns::Value& data = r.data();
     const ns::Value& images = data["imgContentList"];
     imagesKeyArray_ = images.isArray() ? images : ns::Value::emptyArray();
     contentScrollView_->setImageDataArray(imagesKeyArray_);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/airport/AirportCalls.h"
 #include "app/airport/AirportScale.h"
@@ -270,9 +271,10 @@ void BaggageViewController::saveHistory() {
 }
 
 void BaggageViewController::baggageDetailDataReceived(const ns::Value& reply) {
-    const ns::Value& d = airport::pdata(reply);
-    if (d["code"].integerValue() != 0 || airport::perrcode(reply) != 0 || !d.isDictionary()) {
-        airport::alert("", kNoDataMessage, "好的");
+    const ServerReply r(reply);
+    const ns::Value& d = r.data();
+    if (!r.succeeded() || d["code"].integerValue() != 0) {
+        airport::alert("", r.message(kNoDataMessage), "好的");
         return;
     }
     ns::Value detail = d;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirportCalls.h"
 #include "app/airport/PickUpScreenCell.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -167,19 +168,19 @@ void PickUpScreenController::getScreenDataSuccess(const ns::Value& reply) {
         closeEnd(refreshType_ == kEarlier ? *refreshHeaderView_ : *refreshFooterView_);
         endPaging();
     };
-    const auto code = airport::perrcode(reply);
-    if (!code) {
+    const ServerReply r(reply);
+    if (r.refused()) {
+        airport::alert("航班动态", r.message(airport::kFetchFailedNotice));
+        closePulled();
+        return;
+    }
+    if (!r.succeeded()) {
         // Not a reply the board can read.
         airport::fetchFailed();
         if (paging) endPaging();
         return;
     }
-    if (*code != 0) {
-        airport::alert("航班动态", airport::text(reply["presp"]["perrmsg"]));
-        closePulled();
-        return;
-    }
-    const ns::Value& data = airport::pdata(reply);
+    const ns::Value& data = r.data();
     const ns::Value& rows = data["flyStatus"];
     if (!rows.isArray() || rows.count() == 0) {
         airport::alert("", "很抱歉，没有更多数据了");
@@ -254,13 +255,10 @@ void PickUpScreenController::requestFlyStatus(const std::string& flightNo, const
 }
 
 void PickUpScreenController::searchByCodeSuccess(const ns::Value& reply) {
-    if (!airport::perrcode(reply)) return airport::fetchFailed();
-    if (airport::perrcode(reply) != 0) {
-        airport::alert("航班动态", airport::text(reply["presp"]["perrmsg"]));
-        return;
-    }
-    const ns::Value& data = airport::pdata(reply);
-    if (data.isAbsent() || data.isNull()) return;
+    const ServerReply r(reply);
+    if (r.refused()) return airport::alert("航班动态", r.message("未查询到该航班"));
+    if (!r.succeeded()) return airport::fetchFailed();
+    const ns::Value& data = r.data();
     const ns::Value& list = data["flightStatusList"];
     // An empty list opens no page without a flight.
     if (!data["isSuccess"].boolValue() || !list.isArray() || list.count() == 0) {

@@ -1,5 +1,6 @@
 #include "app/airport/SelectAddressViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/airport/AirportCalls.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -88,13 +89,10 @@ void SelectAddressViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
     airport::endLoading(service);
     if (!service || service->serviceType() != kService) return;
     const ns::Value& reply = service->data();
-    const auto code = airport::perrcode(reply);
-    if (!code) return airport::fetchFailed();
-    if (*code != 0) {
-        const std::string message = airport::text(reply["presp"]["perrmsg"]);
-        return airport::alert("", message.empty() ? std::string("查询失败") : message);
-    }
-    showAddresses(airport::pdata(reply)["locationInfos"]);
+    const ServerReply r(reply);
+    if (r.refused()) return airport::alert("", r.message("查询失败"));
+    if (!r.succeeded()) return airport::fetchFailed();
+    showAddresses(r.data()["locationInfos"]);
 }
 
 void SelectAddressViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,

@@ -141,11 +141,16 @@ std::string ZELTerminalMapViewController::terminalFolder() const {
                                   theTerminal_.value_or(""));
 }
 
+double ZELTerminalMapViewController::coveredFoot() const {
+    // As a tab the view runs under the tab bar.
+    return mapView_ && zelTabBarController() ? kTabBarHeight * mapView_->m_currScale : 0;
+}
+
 void ZELTerminalMapViewController::placeCompass() {
     if (!mapView_) return;
     const double margin = 5;
-    const double foot = zelTabBarController() ? kTabBarHeight * mapView_->m_currScale : 0;
-    mapView_->SetCompassMargin({margin, margin + foot});
+    mapView_->SetCoveredEdges({0, 0, coveredFoot(), 0});
+    mapView_->SetCompassMargin({margin, margin});
 }
 
 void ZELTerminalMapViewController::setTitleFromAirport() {
@@ -302,7 +307,7 @@ void ZELTerminalMapViewController::bringIntoView(const ns::Value& point) {
     // Where a mark's pin (above its point) and its name (to the right) fit
     // inside the view, clear of the corner buttons, the compass and the logo.
     const double w = mapView_->frame().size.width * mapView_->m_currScale,
-                 h = mapView_->frame().size.height * mapView_->m_currScale;
+                 h = mapView_->frame().size.height * mapView_->m_currScale - coveredFoot();
     const cg::Point to{std::clamp(at.x, 0.15 * w, 0.5 * w), std::clamp(at.y, 0.2 * h, 0.85 * h)};
     if (to.x != at.x || to.y != at.y) mapView_->sMapMove(at.x, at.y, to.x, to.y);
 }

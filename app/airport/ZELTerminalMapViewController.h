@@ -83,7 +83,9 @@ private:
     // The shared view again, after another map screen had it: in this view,
     // with this screen as delegate, holding this screen's terminal and floor.
     void reclaimMapView();
-    // The compass and logo keep clear of a tab bar at the screen's foot.
+    // The pixels of the map view that a tab bar at the screen's foot covers.
+    double coveredFoot() const;
+    // Names, the compass and the logo keep clear of that foot.
     void placeCompass();
     void showNoMapAlert();
     void buildFloorButton();

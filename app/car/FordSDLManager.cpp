@@ -11,7 +11,7 @@
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/CityHelper.h"
 #include "app/storage/SubFlightStatusHelper.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ns/Clock.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/RunLoop.h"
@@ -152,7 +152,7 @@ void FordSDLManager::readTrips() {
     myTripsDataArray_.clear();
     if (auto all = ActivityHelper().queryAll())
         for (const auto& a : *all)
-            if (a && a->status == "OPEN FOR USE") myTripsDataArray_.push_back(a);
+            if (a && myspincar::isStillToFly(a->status)) myTripsDataArray_.push_back(a);
 }
 
 void FordSDLManager::chooseTrip(long index) {
@@ -219,14 +219,15 @@ void FordSDLManager::syncFlight() {
 }
 
 void FordSDLManager::saveFlightSuccess(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
+    const ServerReply r(reply);
+    if (!r.succeeded() || !myspincar::readableTrips(r.data()["ptraveldata"], "pflynum")) return;
     TravelDataManager::sharedInstance()->handleTravelData(reply);
     showTripWithIndex(index_);
     _addTripChoiceSet();
 }
 
 void FordSDLManager::searchByCodeSuccess(const ns::Value& reply) {
-    auto status = car_sdl::flightStatusOf(reply, statusArray_);
+    auto status = car_sdl::flightStatusOf(ServerReply(reply), statusArray_);
     if (!status) return;
     preflightstatus_ = status->preFlightStatus;
     preShow_ = !preflightstatus_.empty();
@@ -413,5 +414,5 @@ void FordSDLManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& ser
 
 void FordSDLManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     if (service && service->serviceType() == 176) log("API_MYJOURNEY_SYNC failure");
-    showAlertWithString(std::string("无法连接到网络，请检查手机是否已接入互联网"), std::nullopt, std::nullopt);
+    showAlertWithString(std::string(myspincar::kNoNetworkText), std::nullopt, std::nullopt);
 }

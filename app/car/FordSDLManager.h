@@ -1,5 +1,5 @@
 #pragma once
-// A head-unit app on the proxy wrapper: the traveller's next usable trip or
+// A head-unit app on the proxy wrapper: the traveller's next trip to fly or
 // a chosen followed flight on the car screen with a status picture and a
 // spoken sentence, four soft buttons, two pick lists, the phone's lock screen
 // at every HMI level FULL, and a heartbeat for one maker's head units.

@@ -10,8 +10,8 @@
 #include "app/storage/CityHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/storage/MyJourneyDBHelper.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ns/NotificationCenter.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
@@ -394,7 +394,7 @@ std::vector<std::shared_ptr<ActivityInfo>> HSDLProxyManager::readTrips() const {
     auto rows = MyJourneyDBHelper().queryAll<ActivityInfo>();
     if (!rows) return trips;
     for (const auto& a : *rows) {
-        if (str(a->tktStatus()) != "OPEN FOR USE") continue;
+        if (!myspincar::isStillToFly(str(a->tktStatus()))) continue;
         if (ns::containsString(str(a->flightNo()), "OPEN")) continue;
         trips.push_back(a);
     }
@@ -529,14 +529,13 @@ ns::Value HSDLProxyManager::_defaultSoftButtons() {
 ns::Value HSDLProxyManager::statusImage() { return car_sdl::statusImage(statusString_); }
 
 void HSDLProxyManager::searchByCodeSuccess(const ns::Value& reply) {
-    auto status = car_sdl::flightStatusOf(reply, statusArray_);
+    const ServerReply r(reply);
+    auto status = car_sdl::flightStatusOf(r, statusArray_);
     if (!status) {
-        // A trip's refused or empty status shows the trip as the phone holds
-        // it, with the refusal; a followed flight's leaves the screen as it is.
-        const ns::Value& presp = reply["presp"];
+        // A trip's failed or empty status shows the trip as the phone holds
+        // it, with the failure; a followed flight's leaves the screen as it is.
         if (askedTrip_)
-            showTripLines(*askedTrip_,
-                          BaseResponse::perrcodeOf(presp["perrcode"]) != 0 ? str(presp["perrmsg"]) : std::string());
+            showTripLines(*askedTrip_, r.succeeded() ? std::string() : r.message(myspincar::kServerBusyText));
         return;
     }
     preflightstatus_ = status->preFlightStatus;
@@ -620,22 +619,32 @@ void HSDLProxyManager::onPerformInteraction(const sdl::RPCMessage& r) {
 }
 
 void HSDLProxyManager::saveFlightSuccess(const ns::Value& reply) {
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    if (!pdata.exists()) return;
-    auto model = MyJourneyConfigModel::createWithData(pdata);
-    if (!model || model->activityInfoArray().empty()) return;
-    if (!MyJourneyDBHelper().insertActivityArray(model->activityInfoArray())) return;
-    log("我的行程数组插入成功");
+    const ServerReply r(reply);
+    // Nothing of a reply the car cannot use is stored: the trips stay as they are.
+    if (!r.succeeded() || !myspincar::readableTrips(r.data()["activityList"], "flightNo", "activityInfo")) {
+        showSyncFailure(r.message(myspincar::kServerBusyText));
+        return;
+    }
+    auto model = MyJourneyConfigModel::createWithData(r.data());
+    if (!model->activityInfoArray().empty() && MyJourneyDBHelper().insertActivityArray(model->activityInfoArray()))
+        log("我的行程数组插入成功");
     // The car still says there is no trip: show the first one now.
     if (showsNoTrip_) showTrip();
 }
 
+void HSDLProxyManager::showSyncFailure(const std::string& message) {
+    // Where the car said there is no trip it could not know it: it says why
+    // instead. A trip on screen stays, under the alert.
+    if (showsNoTrip_) showText("获取行程失败", message, "");
+    else showAlertWithString(std::string("获取行程失败"), message, std::nullopt);
+}
+
 void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
     log("data==" + reply.description());
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || presp["pdata"]["result"].integerValue() != 1) return;
-    const ns::Value& list = presp["pdata"]["subForSelfList"];
-    if (list.exists()) {
+    const ServerReply r(reply);
+    if (!r.succeeded() || r.data()["result"].integerValue() != 1) return;
+    const ns::Value& list = r.data()["subForSelfList"];
+    if (list.isArray()) {
         auto defaults = ns::UserDefaults::standardUserDefaults();
         defaults->setObject(list, kSubscribeDataKey);
         defaults->synchronize();
@@ -682,6 +691,8 @@ void HSDLProxyManager::userLoggedOut(const ns::Notification&) {
     myTripsDataArray_.clear();
     currentActivity_.reset();
     askedTrip_.reset();
+    // Its flight's reply will not come: a refresh may ask again.
+    detailInFlight_ = false;
     userDic_ = ns::Value();
     type_ = 0;
     tripIndex_ = 0;
@@ -728,5 +739,5 @@ void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelServ
         detailInFlight_ = false;
         if (askedTrip_) showTripLines(*askedTrip_, std::string());
     }
-    showAlertWithString(std::string("无法连接到网络，请检查手机是否已接入互联网"), std::nullopt, std::nullopt);
+    showAlertWithString(std::string(myspincar::kNoNetworkText), std::nullopt, std::nullopt);
 }

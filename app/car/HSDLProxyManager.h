@@ -146,6 +146,8 @@ private:
     void chooseTrip(long index);
     void showText(const std::string& line1, const std::string& line2, const std::string& line3);
     void showTripLines(const ActivityInfo& trip, const std::string& failure);
+    // 获取行程失败 with the reason, on the screen or over the trip it shows.
+    void showSyncFailure(const std::string& message);
     void deleteChoiceSet(long setID);
     void deleteAndCreateChoiceSet(long setID, const ns::Value& choices);
 
@@ -159,7 +161,7 @@ private:
     std::optional<long long> imageID_;
     std::optional<sdl::RPCMessage> imageShow_;
     std::optional<sdl::RPCMessage> speaker_;
-    // The car screen shows 您暂无未来行程.
+    // The car screen shows no trip: 您暂无未来行程, or why the trips could not be had.
     bool showsNoTrip_ = false;
     PhoneLock lock_;
     bool isConnect_ = false;

@@ -1,5 +1,8 @@
 #include "app/car/MySpinCalls.h"
 
+#include <vector>
+
+#include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ui/Font.h"
@@ -10,6 +13,11 @@ namespace calls_detail {
 InvokeHook& hook() {
     static InvokeHook h;
     return h;
+}
+// A test's calls, kept while its hook is set: a test may answer one more than once.
+std::vector<std::shared_ptr<ZelRequestAdapter>>& caught() {
+    static std::vector<std::shared_ptr<ZelRequestAdapter>> calls;
+    return calls;
 }
 }  // namespace calls_detail
 
@@ -27,19 +35,38 @@ bool askFlightStatus(const std::string& flightNo, std::string date, const std::s
 
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType) {
+    // A test's call still ends through the request entry's adapter, which
+    // drops a reply asked under an earlier session.
     if (auto& h = calls_detail::hook()) {
-        h(api, params, delegate, loadingType);
+        h(api, params, calls_detail::caught().emplace_back(ZelRequestAdapter::createWithDelegate(delegate)),
+          loadingType);
         return true;
     }
     return ZelRequestHandler::invoke(api, params, delegate, loadingType);
 }
 
-void setInvokeHook(InvokeHook h) { calls_detail::hook() = std::move(h); }
+void setInvokeHook(InvokeHook h) {
+    calls_detail::hook() = std::move(h);
+    calls_detail::caught().clear();
+}
 
 void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertViewDelegate> delegate) {
     myspin::AlertView::createWithTitle("获取行程失败", message, std::move(delegate), std::string("取消"),
                                        std::string("重试"))
         ->show();
+}
+
+bool isStillToFly(const std::string& ticketStatus) {
+    return ticketStatus == "OPEN FOR USE" || ticketStatus == "CHECKED IN";
+}
+
+bool readableTrips(const ns::Value& list, const char* flightKey, const char* entryKey) {
+    if (!list.isArray()) return false;
+    for (const ns::Value& entry : list.asArray()) {
+        const ns::Value& trip = entryKey ? entry[entryKey] : entry;
+        if (!trip.isDictionary() || !trip[flightKey].isString()) return false;
+    }
+    return true;
 }
 
 std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }

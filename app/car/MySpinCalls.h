@@ -1,7 +1,8 @@
 #pragma once
 // What the car screens share: their one road to the request entry (tests
-// replace it with a hook), the kit's failure alert, the colours and the
-// small text helpers of their replies.
+// replace it with a hook), which holds each reply to the session it was asked
+// under, the kit's failure alert and its texts, which trips are still to fly,
+// the colours and the small text helpers of their replies.
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,10 @@ ns::Value flightStatusApi();
 bool askFlightStatus(const std::string& flightNo, std::string date, const std::string& from, const std::string& to,
                      const std::shared_ptr<ZelServiceDelegate>& delegate);
 
-// False when the call could not go (no network).
+// False when the call could not go (no network). As every call of the phone
+// program, a call asked under a session that has ended since (a logout, or
+// another account's login) ends as cancelled, so a late reply of the old
+// account is neither shown nor stored.
 bool invoke(const ns::Value& api, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate,
             long loadingType);
 using InvokeHook = std::function<void(const ns::Value& api, const ns::Value& params,
@@ -38,6 +42,17 @@ void setInvokeHook(InvokeHook hook);
 
 // "获取行程失败" with the message and "取消" / "重试", on the head unit.
 void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertViewDelegate> delegate);
+// What the car says when the server gave no reason (under 获取行程失败), and
+// when a call got no reply.
+inline constexpr const char* kServerBusyText = "服务繁忙，请稍后再试";
+inline constexpr const char* kNoNetworkText = "无法连接到网络，请检查手机是否已接入互联网";
+
+// A trip the car offers: its ticket is still to fly, unused or checked in.
+bool isStillToFly(const std::string& ticketStatus);
+// A trip sync's list can be read: a list (empty when nothing changed) whose
+// every entry (or its member of that name) is a dictionary naming its flight
+// by a text. Anything else is a reply the car cannot use.
+bool readableTrips(const ns::Value& list, const char* flightKey, const char* entryKey = nullptr);
 
 // The value as text; "" for none or null.
 std::string str(const ns::Value& v);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/car/MySpinCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
@@ -181,13 +181,13 @@ void MySpinMyTripDetailViewController::serviceDidCancelLoad(const std::shared_pt
 
 void MySpinMyTripDetailViewController::searchByCodeSuccess(const ns::Value& reply) {
     using namespace myspin_trip_detail_detail;
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        myspincar::showFailureAlert(str(presp["perrmsg"]), self<MySpinMyTripDetailViewController>());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        myspincar::showFailureAlert(r.message(myspincar::kServerBusyText), self<MySpinMyTripDetailViewController>());
         return;
     }
-    const ns::Value& data = presp["pdata"];
-    if (!has(data) || str(data["ptype"]) != "1") return;
+    const ns::Value& data = r.data();
+    if (str(data["ptype"]) != "1") return;
     const ns::Value& list = data["pflystatus"];
     // A list without an entry changes nothing.
     if (!list.isArray() || list.asArray().empty()) return;

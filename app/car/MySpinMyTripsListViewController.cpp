@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/car/MySpinCalls.h"
 #include "app/car/MySpinMyTripDetailViewController.h"
 #include "app/car/MySpinTripsListTableViewCell.h"
@@ -119,20 +119,23 @@ void MySpinMyTripsListViewController::serviceDidFinishLoad(const std::shared_ptr
 
 void MySpinMyTripsListViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
                                                                   const ns::ErrorPtr&) {
-    if (service && service->serviceType() == myspin_trips_list_detail::kSyncApi)
-        ns::logDebug("API_MYJOURNEY_SYNC failure\n");
+    if (!service || service->serviceType() != myspin_trips_list_detail::kSyncApi) return;
+    ns::logDebug("API_MYJOURNEY_SYNC failure\n");
+    // The rows stay; the driver learns they may be old.
+    myspincar::showFailureAlert(myspincar::kNoNetworkText, self<MySpinMyTripsListViewController>());
 }
 
 void MySpinMyTripsListViewController::saveFlightSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        myspincar::showFailureAlert(myspincar::str(presp["perrmsg"]), self<MySpinMyTripsListViewController>());
+    const ServerReply r(reply);
+    // A reply the car cannot use is no list of trips: the rows shown stay.
+    if (!r.succeeded() || !myspincar::readableTrips(r.data()["ptraveldata"], "pflynum")) {
+        myspincar::showFailureAlert(r.message(myspincar::kServerBusyText), self<MySpinMyTripsListViewController>());
         return;
     }
     TravelDataManager::sharedInstance()->handleTravelData(reply);
     myTripsDataArray_.clear();
     for (const auto& a : ActivityHelper().queryAll().value_or(ActivityHelper::ActivityList{}))
-        if (a->status == "OPEN FOR USE") myTripsDataArray_.push_back(a);
+        if (myspincar::isStillToFly(a->status)) myTripsDataArray_.push_back(a);
     if (!myTripsTableView_) return;
     myTripsTableView_->reloadData();
     if (myTripsDataArray_.size() > 2) downButton_->setEnabled(true);

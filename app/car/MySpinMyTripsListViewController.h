@@ -2,7 +2,9 @@
 // The first screen on a mySPIN head unit: the traveller's future trips.
 // Logged out it shows only a hint to log in on the phone. Otherwise the
 // stored trips show at once, and the trip sync (176) replaces them with the
-// usable ones ("OPEN FOR USE"); an empty list shows the no-trip panel. Two
+// ones still to fly (unused or checked in); an empty list shows the no-trip
+// panel. A sync that fails (refused, unreadable or lost) says 获取行程失败
+// over the rows it leaves as they were. Two
 // buttons page by half the table's height (a row); a row opens its detail.
 // Made by class name with the input keys remoteScreenWidth and
 // remoteScreenHeight, or with createWithRemoteScreenSize.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "app/services/CommonUtil.h"
 #include "sdl/Requests.h"
 #include "ui/Image.h"
@@ -20,16 +19,19 @@ std::string laterTime(const ns::Value& f, const char* actual, const char* estima
     return {};
 }
 
+// The value as text, none when it says nothing ("", "null", "(null)").
+std::optional<std::string> shown(const ns::Value& v) {
+    if (!v.isString() || CommonUtil::isNullOrEmptyString(v.asString())) return std::nullopt;
+    return v.asString();
+}
+
 }  // namespace
 
 FlightLines flightLines(const ns::Value& f, const std::string& day) {
     FlightLines out;
     out.from = str(f["pcity1"]) + str(f["pterminal1"]);
     out.to = str(f["pcity2"]) + str(f["pterminal2"]);
-    const std::string counter = str(f["ckiCounter"]);
-    const std::string gate =
-        CommonUtil::isNullOrEmptyString(f["ckiCounter"].isString() ? std::optional(counter) : std::nullopt) ? "--"
-                                                                                                             : counter;
+    const std::string gate = shown(f["pgate1"]).value_or(shown(f["ckiCounter"]).value_or("--"));
     out.line1 = str(f["pflycode"]) + " " + out.from + "-" + out.to;
     out.line2 = "日期：" + day + " 计划 " + str(f["pplantime1"]) + "--" + str(f["pplantime2"]) + " 登机口 " + gate;
     const std::string departure = laterTime(f, "prealtime1", "ptd", "起飞");
@@ -38,10 +40,9 @@ FlightLines flightLines(const ns::Value& f, const std::string& day) {
     return out;
 }
 
-std::optional<FlightStatus> flightStatusOf(const ns::Value& reply, const std::vector<std::string>& pictures) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return std::nullopt;
-    const ns::Value& pdata = presp["pdata"];
+std::optional<FlightStatus> flightStatusOf(const ServerReply& reply, const std::vector<std::string>& pictures) {
+    if (!reply.succeeded()) return std::nullopt;
+    const ns::Value& pdata = reply.data();
     const ns::Value& flight = pdata["pflystatus"][0];
     if (str(pdata["ptype"]) != "1" || !flight.isDictionary()) return std::nullopt;
     FlightStatus out{flight, str(flight["preflightstatus"]), "ford_" + str(flight["pstatus"])};

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <regex>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/QRImageManager.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinViews.h"
 #include "app/checkin/PassengerInfo.h"
+#include "app/checkin/WalletPassOffer.h"
 #include "app/services/UIDevice+systemVersions.h"
 #include "app/storage/CityHelper.h"
 #include "app/storage/LocalDataManager.h"
@@ -219,7 +221,14 @@ void BoardCardViewController::replyArrived(long api, const ns::Value& reply) {
 
 void BoardCardViewController::getBoardingPassSuccess(const ns::Value& reply) {
     using namespace checkinCalls;
-    const ns::Value& data = pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        // The pass on show, if any, stays: a refusal is no pass of its own.
+        alert(std::nullopt, r.message("获取登机牌失败，请稍后再试"), "好的");
+        refresh();
+        return;
+    }
+    const ns::Value& data = r.data();
     guideUrl_ = PassengerInfo::text(data["guideUrl"]);
     const auto prompt = PassengerInfo::text(data["prompt"]);
     promptLabel_->setText(prompt.value_or(""));
@@ -231,11 +240,10 @@ void BoardCardViewController::getBoardingPassSuccess(const ns::Value& reply) {
         enlargeButton_->setEnabled(false);
         return;
     }
-    if (data.isDictionary()) {
-        journeyData_ = data;
-        if (auto key = recordKey(data)) LocalDataManager::saveBoards(storable(data), *key);
-        if (auto image = imageFromBytes(data["bdPassCode"]["buf"])) QRImageManager::create()->saveQRImage(image, qrImageName(data));
-    }
+    journeyData_ = data;
+    if (auto key = recordKey(data)) LocalDataManager::saveBoards(storable(data), *key);
+    if (auto image = imageFromBytes(data["bdPassCode"]["buf"]))
+        QRImageManager::create()->saveQRImage(image, qrImageName(data));
     refresh();
 }
 
@@ -302,17 +310,13 @@ void BoardCardViewController::addWallet() {
 void BoardCardViewController::getPassSuccess(const ns::Value& reply) {
     using board_card_detail::member;
     // Only the pass of the boarding pass on show.
-    auto pass = checkinCalls::walletPass(reply, member(journeyData_, "tktNo").value_or(""),
-                                         member(journeyData_, "flightNo").value_or(""));
-    if (!pass) {
-        checkinCalls::refuseWalletPass(reply);
-        return;
-    }
-    if (auto* nav = navigationController()) checkinCalls::showPassSheet(*nav, pass, self<BoardCardViewController>());
+    walletPassOffer::offer(reply, member(journeyData_, "tktNo").value_or(""),
+                           member(journeyData_, "flightNo").value_or(""), navigationController(),
+                           self<BoardCardViewController>());
 }
 
 void BoardCardViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    checkinCalls::closePassSheet(controller);
+    walletPassOffer::close(controller);
 }
 
 void BoardCardViewController::showGuide() {

@@ -1,6 +1,7 @@
 #include "app/checkin/CheckAirListViewController.h"
 
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/CheckInSelectSeatController.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinViews.h"
@@ -64,9 +65,14 @@ void CheckAirListViewController::replyArrived(long api, const ns::Value& reply) 
 }
 
 void CheckAirListViewController::getCheckJourneySuccess(const ns::Value& reply) {
-    if (checkinCalls::perrcode(reply) != 0) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        // The rows shown stay: a refusal says nothing of the traveller's trips.
+        checkinCalls::alert(std::nullopt, r.message("获取值机行程失败，请稍后再试"), "确定");
+        return;
+    }
     std::vector<std::shared_ptr<TravelInfo>> list;
-    const ns::Value& journeys = checkinCalls::pdata(reply)["s2cCheckinTravelInfo"];
+    const ns::Value& journeys = r.data()["s2cCheckinTravelInfo"];
     if (journeys.isArray())
         for (const auto& j : journeys.asArray()) {
             if (!j.isDictionary()) continue;
@@ -132,24 +138,12 @@ void CheckAirListViewController::showSeatInfo(ui::Button& sender) {
 }
 
 void CheckAirListViewController::getCheckSeatMapSuccess(const ns::Value& reply) {
-    using namespace checkinCalls;
-    if (perrcode(reply) != 0) {
-        alert(std::string("获取座位图失败"), std::nullopt, "确定");
-        return;
-    }
-    const ns::Value& d = pdata(reply);
-    if (integer(d["errCode"]) != 0) {
-        alert(std::string("获取座位图失败"), text(d["errMsg"]), "确定");
-        return;
-    }
-    // A check-in on another trip's map would seat the traveller on that trip.
-    if (!mapAsked_ || !seatMapMatches(d, *mapAsked_)) {
-        alert(std::string("获取座位图失败"), std::string(kOtherMapText), "确定");
-        return;
-    }
+    if (!mapAsked_) return;  // a map nobody asked for is of no trip of this list
+    const auto map = checkinCalls::seatMapOf(reply, *mapAsked_, "获取座位图失败");
+    if (!map) return;
     auto seat = CheckInSelectSeatController::create();
-    seat->setSeatData(d);
-    seat->setShowOverLay(d["showOverLay"].boolValue() ? "1" : "0");
+    seat->setSeatData(*map);
+    seat->setShowOverLay((*map)["showOverLay"].boolValue() ? "1" : "0");
     // A check-in or cancellation there changes the list: it asks again on return.
     needRequest_ = true;
     push(seat);
@@ -180,11 +174,12 @@ ui::TableViewCellPtr CheckAirListViewController::tableViewCellForRowAtIndexPath(
         };
         add(v::label(AdaptiveRectMake(15, 8, 200, 20), F(16), "#53ab3a"), kFlightTag);
         add(v::label(AdaptiveRectMake(15, 30, 220, 18), F(13), "#7a7f83"), kAirlineTag);
-        auto dept = add(v::label(AdaptiveRectMake(5, 52, 95, 40), F(15), "#7a7f83", "", ui::TextAlignment::Center), kDeptTag);
+        // The route starts under the flight number and ends short of the button.
+        auto dept = add(v::label(AdaptiveRectMake(15, 52, 95, 40), F(15), "#7a7f83"), kDeptTag);
         dept->setNumberOfLines(2);
-        auto dest = add(v::label(AdaptiveRectMake(135, 52, 95, 40), F(15), "#7a7f83", "", ui::TextAlignment::Center), kDestTag);
+        auto dest = add(v::label(AdaptiveRectMake(146, 52, 94, 40), F(15), "#7a7f83"), kDestTag);
         dest->setNumberOfLines(2);
-        auto line = ui::ImageView::createWithFrame(AdaptiveRectMake(100, 66, 35, 12));
+        auto line = ui::ImageView::createWithFrame(AdaptiveRectMake(112, 66, 30, 12));
         line->setImage(ui::Image::imageNamed("check_list_line.png"));
         c->addSubview(line);
         auto button = std::make_shared<RoundRectTitleButton>();

@@ -269,22 +269,12 @@ void CheckINHomeViewController::getCheckSeatMap() {
 }
 
 void CheckINHomeViewController::replyArrived(long api, const ns::Value& reply) {
-    using namespace checkinCalls;
-    if (api != kSeatMap) return;
-    if (perrcode(reply) != 0) {
-        alert(std::string("获取座位图失败"), std::nullopt, "确定");
-        return;
-    }
-    if (integer(pdata(reply)["errCode"]) != 0) {
-        alert(std::string("获取座位图失败"), text(pdata(reply)["errMsg"]), "确定");
-        return;
-    }
-    if (!seatMapMatches(pdata(reply), seatMapParams(inputDataForSeat_.value_or(ns::Value::emptyDictionary())))) {
-        alert(std::string("获取座位图失败"), std::string(kOtherMapText), "确定");
-        return;
-    }
+    if (api != checkinCalls::kSeatMap) return;
+    const auto map = checkinCalls::seatMapOf(
+        reply, seatMapParams(inputDataForSeat_.value_or(ns::Value::emptyDictionary())), "获取座位图失败");
+    if (!map) return;
     auto seat = FunctionProxy::makeScreen("CheckInSelectSeatController");
     if (!seat) return;
-    seat->setValueForKey("seatData", pdata(reply));
+    seat->setValueForKey("seatData", *map);
     push(seat);
 }

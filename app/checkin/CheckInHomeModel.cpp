@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/PassengerInfo.h"
 #include "ns/Log.h"
@@ -29,8 +30,9 @@ void CheckInHomeModel::checkInModelRequest() {
         checkinCalls::api(checkinCalls::kQuestionHome), ns::Value::emptyDictionary(),
         [weak](const ns::Value& reply) {
             auto s = weak.lock();
-            if (!s || !reply["presp"].exists() || !reply["presp"]["pdata"].isDictionary()) return;
-            if (auto d = s->delegate()) d->checkInHomeModelRequestSuccess(createWithDic(reply["presp"]["pdata"]));
+            const ServerReply r(reply);
+            if (!s || !r.succeeded()) return;
+            if (auto d = s->delegate()) d->checkInHomeModelRequestSuccess(createWithDic(r.data()));
         },
         nullptr, [] { ns::logDebug("行程统计--网络异常\n"); });
 }

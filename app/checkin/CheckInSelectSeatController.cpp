@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ZelCore/Models/SeatSelectionModelPM.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/BoardingPassModel.h"
 #include "app/checkin/CheckInAddUserInfoInputController.h"
 #include "app/checkin/CheckinCalls.h"
@@ -314,8 +315,12 @@ void CheckInSelectSeatController::controllerAddUser(ui::ViewController&, const s
 
 void CheckInSelectSeatController::addPassengerReply(const ns::Value& reply) {
     using namespace checkinCalls;
-    if (perrcode(reply) != 0) return;
-    const ns::Value& d = pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        alert(std::nullopt, r.message("添加旅客失败，请稍后再试"), "确定");
+        return;
+    }
+    const ns::Value& d = r.data();
     showOverLayAccompany_ = d["showOverLay"].boolValue();
     if (showOverLayAccompany_) showPassengerGuide();
     if (text(d["resultCode"]) != "00") {
@@ -549,11 +554,9 @@ void CheckInSelectSeatController::openResult(std::vector<PassengerInfoPtr> resul
 void CheckInSelectSeatController::checkinSuccess(const ns::Value& reply) {
     using namespace checkinCalls;
     checkInButton_->setEnabled(true);
-    if (perrcode(reply) != 0) {
-        alert(std::string("选座"), perrmsg(reply), "确定");
-        return;
-    }
-    const ns::Value& d = pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return sayNoSeatResult(r, "选座");
+    const ns::Value& d = r.data();
     const long code = integer(d["errCode"]);
     if (code == -1) {
         auto a = alert(std::string(""), text(d["errMsg"]), "取消",
@@ -565,6 +568,7 @@ void CheckInSelectSeatController::checkinSuccess(const ns::Value& reply) {
         alert(std::string("选座失败"), text(d["errMsg"]), "取消");
         return;
     }
+    if (!namesItsPassengers(d["passengerInfos"])) return sayNoSeatResult(r, "选座");
     auto results = resultsFrom(d["passengerInfos"], false, d["checkinTravelInfo"]);
     ns::DarwinNotificationCenter::defaultCenter()->postNotification("CheckinWatchNotification");
     openResult(std::move(results), d, 0);
@@ -573,14 +577,13 @@ void CheckInSelectSeatController::checkinSuccess(const ns::Value& reply) {
 void CheckInSelectSeatController::getChangeSeatSuccess(const ns::Value& reply) {
     using namespace checkinCalls;
     checkInButton_->setEnabled(true);
-    if (perrcode(reply) != 0) {
-        alert(std::string("修改座位"), perrmsg(reply), "确定");
-        return;
-    }
-    const ns::Value& d = pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return sayNoSeatResult(r, "修改座位");
+    const ns::Value& d = r.data();
     if (integer(d["errCode"]) != 0) {
         alert(std::string("修改座位"), text(d["errMsg"]), "取消");
         return;
     }
+    if (!namesItsPassengers(d["passengerInfos"])) return sayNoSeatResult(r, "修改座位");
     openResult(resultsFrom(d["passengerInfos"], true, ns::Value()), d, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinViews.h"
 #include "app/checkin/TravellerInfo.h"
@@ -213,11 +214,12 @@ void CheckInUserInfoInputController::serviceDidFailLoadWithError(const std::shar
 
 void CheckInUserInfoInputController::getFrequentCustomerSuccess(const ns::Value& reply) {
     using namespace checkinCalls;
-    if (perrcode(reply) != 0) {
-        alert(std::nullopt, perrmsg(reply), "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        alert(std::nullopt, r.message("获取常用旅客失败，请稍后再试"), "确定");
         return;
     }
-    const ns::Value& d = pdata(reply);
+    const ns::Value& d = r.data();
     if (integer(d["resultFlag"]) < 1) {
         if (integer(d["authenStatus"]) != 0) {
             alert(std::nullopt, text(d["result"]), "确定");

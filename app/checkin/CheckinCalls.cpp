@@ -1,12 +1,11 @@
 #include "app/checkin/CheckinCalls.h"
 
-#include "ZelCore/Models/BaseResponse.h"
-#include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Models/TicketNumber.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
-#include "ui/Application.h"
 
 namespace checkinCalls {
 
@@ -17,10 +16,6 @@ ns::Value api(int number) {
 bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate) {
     return ZelRequestHandler::invoke(api(number), params, delegate, 2);
 }
-
-long perrcode(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]); }
-std::string perrmsg(const ns::Value& reply) { return text(reply["presp"]["perrmsg"]); }
-const ns::Value& pdata(const ns::Value& reply) { return reply["presp"]["pdata"]; }
 
 long integer(const ns::Value& v) {
     if (v.isNumber() || v.isString()) return static_cast<long>(v.integerValue());
@@ -53,73 +48,65 @@ ui::ImagePtr imageFromBytes(const ns::Value& array) {
     return ui::Image::imageWithData(data);
 }
 
-namespace {
-
-std::string digitsOf(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
-
-bool isPassOf(const pk::Pass& pass, const std::string& ticket, const std::string& flight) {
-    // The serial number is the ticket's, a coupon number ("-1") may follow.
-    std::string serial = pass.serialNumber();
-    const auto dash = serial.rfind('-');
-    const std::string coupon = dash == std::string::npos ? std::string() : serial.substr(dash + 1);
-    if (!coupon.empty() && coupon.size() <= 2 && digitsOf(coupon) == coupon) serial.resize(dash);
-    if (digitsOf(ticket).empty() || digitsOf(serial) != digitsOf(ticket)) return false;
-    if (flight.empty()) return true;
-    const std::string& description = pass.localizedDescription();
-    return description.compare(0, description.find(' '), flight) == 0;
-}
-
-}  // namespace
-
-pk::PassPtr walletPass(const ns::Value& reply, const std::string& ticket, const std::string& flight) {
-    if (!reply_values::passGranted(reply)) return nullptr;
-    const ns::Data data = bytes(pdata(reply)["pkPassData"]);
-    if (data.empty()) return nullptr;
-    auto pass = pk::Pass::createWithData(data);
-    return pass && isPassOf(*pass, ticket, flight) ? pass : nullptr;
-}
-
 bool seatMapMatches(const ns::Value& map, const ns::Value& params) {
     const ns::Value& trip = map["checkinTravelInfo"];
-    const std::string ticket = text(params["tktNo"]), flight = text(params["fltno"]), date = text(params["flightDate"]);
-    if (!ticket.empty() && digitsOf(text(map["passengerInfo"]["tktNum"])) != digitsOf(ticket)) return false;
+    // The notes screen names the flight "flightNo", the other senders "fltno".
+    const std::string ticket = text(params["tktNo"]), date = text(params["flightDate"]),
+                      flight = text(params["fltno"].exists() ? params["fltno"] : params["flightNo"]);
+    if (!ticket.empty() && !ticket_number::same(ticket, text(map["passengerInfo"]["tktNum"]))) return false;
     if (!flight.empty() && text(trip["fltno"]) != flight) return false;
     return date.empty() || text(trip["flightDate"]) == date;
 }
 
-void refuseWalletPass(const ns::Value& reply) {
-    const std::string message = reply_values::passGranted(reply) ? std::string() : perrmsg(reply);
-    alert(std::nullopt, message.empty() ? "无法添加登机牌" : message, "确定");
+std::optional<ns::Value> seatMapOf(const ns::Value& reply, const ns::Value& params, const std::string& title,
+                                   const std::string& otherMapText) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        const std::string message = r.message();
+        alert(title, message.empty() ? std::nullopt : std::optional<std::string>(message), "确定");
+        return std::nullopt;
+    }
+    const ns::Value& map = r.data();
+    if (integer(map["errCode"]) != 0) {
+        alert(title, text(map["errMsg"]), "确定");
+        return std::nullopt;
+    }
+    // A check-in on another trip's map would seat the traveller on that trip.
+    if (!seatMapMatches(map, params)) {
+        alert(title, otherMapText, "确定");
+        return std::nullopt;
+    }
+    return map;
 }
 
-void showPassSheet(ui::ViewController& over, const pk::PassPtr& pass,
-                   std::weak_ptr<pk::AddPassesViewControllerDelegate> delegate) {
-    auto sheet = pk::AddPassesViewController::createWithPass(pass);
-    sheet->setDelegate(std::move(delegate));
-    ui::Application::sharedApplication()->setStatusBarStyle(ui::StatusBarStyle::Default, true);
-    over.presentViewController(sheet, true);
+bool namesItsPassengers(const ns::Value& entries) {
+    if (!entries.isArray() || entries.asArray().empty()) return false;
+    const auto named = [](const ns::Value& e) {
+        for (const char* key : {"tktNum", "passengerName"})
+            if (e[key].isString() && !e[key].asString().empty()) return true;
+        return false;
+    };
+    for (const auto& e : entries.asArray())
+        if (!e.isDictionary() || !named(e)) return false;
+    return true;
 }
 
-void closePassSheet(pk::AddPassesViewController& sheet) {
-    ui::Application::sharedApplication()->setStatusBarStyle(ui::StatusBarStyle::LightContent, true);
-    sheet.dismissViewControllerAnimated(true);
+void sayNoSeatResult(const ServerReply& reply, const std::string& refusalTitle,
+                     std::weak_ptr<ui::AlertViewDelegate> delegate) {
+    if (reply.refused())
+        alert(refusalTitle, reply.message(kSeatFailedText), "确定", std::move(delegate));
+    else
+        alert(std::string("选座失败"), std::string(kNoSeatResultText), "取消", std::move(delegate));
 }
 
-bool contactChangeDone(const ns::Value& reply) {
-    if (perrcode(reply) != 0) {
-        alert(std::nullopt, perrmsg(reply), "确定");
+bool contactChangeDone(const ns::Value& reply, const std::string& failureText) {
+    const ServerReply r(reply);
+    const std::string result = text(r.data()["result"]);
+    if (!r.succeeded() || integer(r.data()["resultFlag"]) != 1) {
+        alert(std::nullopt, r.succeeded() && !result.empty() ? result : r.message(failureText), "确定");
         return false;
     }
-    if (integer(pdata(reply)["resultFlag"]) != 1) {
-        alert(std::nullopt, text(pdata(reply)["result"]), "确定");
-        return false;
-    }
-    CustomAlertView::getInstance()->show(text(pdata(reply)["result"]));
+    CustomAlertView::getInstance()->show(result);
     return true;
 }
 

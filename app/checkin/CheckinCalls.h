@@ -1,7 +1,7 @@
 #pragma once
 // The check-in screens' server calls and their shared reading of replies:
-// the call descriptors, "presp"."perrcode"/"perrmsg"/"pdata", and the
-// program's alerts as the check-in screens show them.
+// the call descriptors, the members of a reply's data, the seat map a reply
+// brings, and the program's alerts as the check-in screens show them.
 
 #include <memory>
 #include <optional>
@@ -11,10 +11,10 @@
 #include "ZelCore/Network/ZelService.h"
 #include "ns/Data.h"
 #include "ns/Value.h"
-#include "pk/AddPassesViewController.h"
-#include "pk/Pass.h"
 #include "ui/Image.h"
 #include "ui/AlertView.h"
+
+class ServerReply;
 
 namespace checkinCalls {
 
@@ -29,9 +29,6 @@ ns::Value api(int number);
 // for want of a network (nothing will be heard).
 bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate);
 
-long perrcode(const ns::Value& reply);
-std::string perrmsg(const ns::Value& reply);
-const ns::Value& pdata(const ns::Value& reply);
 // A reply member read as an integer: a number, or a text of digits; 0 when
 // absent or of another kind.
 long integer(const ns::Value& v);
@@ -43,27 +40,34 @@ std::string text(const ns::Value& v);
 ns::Data bytes(const ns::Value& array);
 // The picture the bytes of "buf" encode, or null.
 ui::ImagePtr imageFromBytes(const ns::Value& array);
-// The Wallet pass of an API 83 reply for the boarding pass of ticket and
-// flight: only when the reply grants it (reply_values::passGranted) and its
-// bytes make a valid pass of that ticket (its serial number, a coupon number
-// may follow) and flight (the first word of its description; an empty flight is
-// not compared); null otherwise.
-pk::PassPtr walletPass(const ns::Value& reply, const std::string& ticket, const std::string& flight);
-// Says why no pass is offered: the server's "perrmsg", or 无法添加登机牌.
-void refuseWalletPass(const ns::Value& reply);
-// The add-pass sheet of the pass, presented by over, its delegate told when it
-// finishes. Its page is light: the status bar's text is dark while it shows,
-// and light again once closePassSheet dismisses it.
-void showPassSheet(ui::ViewController& over, const pk::PassPtr& pass,
-                   std::weak_ptr<pk::AddPassesViewControllerDelegate> delegate);
-void closePassSheet(pk::AddPassesViewController& sheet);
 
 // Whether a seat map (the "pdata" of API 201) is of the coupon asked for: its
 // passenger's ticket ("passengerInfo"."tktNum"), flight and date
 // ("checkinTravelInfo"."fltno", "flightDate") those of the request's "tktNo",
-// "fltno" and "flightDate"; what the request leaves out is not compared.
+// "fltno" (or "flightNo") and "flightDate"; what the request leaves out is not
+// compared.
 bool seatMapMatches(const ns::Value& map, const ns::Value& params);
 inline constexpr const char* kOtherMapText = "座位图与该客票不符，请稍后再试";
+// The seat map of a reply to API 201 asked with params, or nullopt after an
+// alert titled title has said why: the server's refusal (its "perrmsg"), a
+// reply without a map, the map's own "errMsg", or a map of another coupon
+// (otherMapText).
+std::optional<ns::Value> seatMapOf(const ns::Value& reply, const ns::Value& params, const std::string& title,
+                                   const std::string& otherMapText = kOtherMapText);
+
+// What a check-in or seat change says when the server refused it without
+// words, and when its reply is no result at all.
+inline constexpr const char* kSeatFailedText = "选座失败，请稍后再试";
+inline constexpr const char* kNoSeatResultText = "未收到选座结果，请稍后再试";
+// Whether the entries of a check-in or seat-change result ("passengerInfos")
+// name their passengers: a list of one or more dictionaries, each with its
+// ticket or its name as text. A result without them is no check-in.
+bool namesItsPassengers(const ns::Value& entries);
+// The alert of a check-in or seat-change reply that is no result: the
+// server's refusal under refusalTitle (its "perrmsg", or kSeatFailedText),
+// otherwise 选座失败 with kNoSeatResultText; its delegate is told when closed.
+void sayNoSeatResult(const ServerReply& reply, const std::string& refusalTitle,
+                     std::weak_ptr<ui::AlertViewDelegate> delegate = {});
 
 // The program's alert; nullopt title: none.
 ui::AlertViewPtr alert(std::optional<std::string> title, std::optional<std::string> message,
@@ -71,7 +75,7 @@ ui::AlertViewPtr alert(std::optional<std::string> title, std::optional<std::stri
                        const std::vector<std::string>& others = {});
 
 // A reply to a change of the contact list: true when done (its result shows
-// as a passing note); otherwise the refusal shows in an alert.
-bool contactChangeDone(const ns::Value& reply);
+// as a passing note); otherwise the refusal, or failureText, shows in an alert.
+bool contactChangeDone(const ns::Value& reply, const std::string& failureText);
 
 }  // namespace checkinCalls

@@ -1,5 +1,6 @@
 #include "app/checkin/CheckinCodeInputWebViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/BoardingPassModel.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinResultInfoViewController.h"
@@ -68,11 +69,9 @@ void CheckinCodeInputWebViewController::serviceDidFinishLoad(const std::shared_p
 void CheckinCodeInputWebViewController::checkinReply(const ns::Value& reply) {
     using namespace checkinCalls;
     auto me = std::weak_ptr<ui::AlertViewDelegate>(self<CheckinCodeInputWebViewController>());
-    if (perrcode(reply) != 0) {
-        alert(std::string("选座"), perrmsg(reply), "确定", me);
-        return;
-    }
-    const ns::Value& d = pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return sayNoSeatResult(r, "选座", me);
+    const ns::Value& d = r.data();
     if (integer(d["isAuthCodeCorrect"]) != 1) {
         alert(std::string("验证码错误"), std::nullopt, "确定", me);
         return;
@@ -81,6 +80,7 @@ void CheckinCodeInputWebViewController::checkinReply(const ns::Value& reply) {
         alert(std::string("选座失败"), text(d["errMsg"]), "取消", me);
         return;
     }
+    if (!namesItsPassengers(d["passengerInfos"])) return sayNoSeatResult(r, "选座", me);
     std::vector<PassengerInfoPtr> results;
     const ns::Value& trip = d["checkinTravelInfo"];
     if (d["passengerInfos"].isArray())

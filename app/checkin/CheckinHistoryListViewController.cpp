@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/BoardCardViewController.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinResultSeatInfoViewController.h"
@@ -183,16 +184,16 @@ PassengerInfoPtr CheckinHistoryListViewController::recordFrom(const ns::Value& e
 
 void CheckinHistoryListViewController::getCheckinHistorySuccess(const ns::Value& reply) {
     using namespace checkinCalls;
-    const long code = perrcode(reply);
+    const ServerReply r(reply);
     arrayMade_ = true;
     checkinHistoryArray_.clear();
     buttonShowInCellIndexPath_.reset();
-    if (code != 0) {
-        alert(std::nullopt, perrmsg(reply), "确定");
+    if (!r.succeeded()) {
+        alert(std::nullopt, r.message("获取选座记录失败，请稍后再试"), "确定");
         checkinHistoryTable_->reloadData();
         return;
     }
-    const ns::Value& records = pdata(reply)["records"];
+    const ns::Value& records = r.data()["records"];
     if (!records.isArray() || records.count() == 0) {
         checkinHistoryTable_->reloadData();
         alert(std::nullopt, std::string("您还没有选座记录"), "确定",

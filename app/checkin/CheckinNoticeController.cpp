@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinNoticeCell.h"
 #include "app/checkin/CheckinViews.h"
@@ -127,9 +128,11 @@ void CheckinNoticeController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void CheckinNoticeController::getCheckinNoticeSuccess(const ns::Value& reply) {
-    if (checkinCalls::perrcode(reply) != 0) return;
+    // Without its texts the page keeps what it shows.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
     using checkin_notice_detail::member;
-    const ns::Value& d = checkinCalls::pdata(reply);
+    const ns::Value& d = r.data();
     processMemo_ = member(d["processMemo"]);
     cancelMemo_ = member(d["cancelMemo"]);
     noticelink1_ = member(d["noticelink1"]);
@@ -139,22 +142,11 @@ void CheckinNoticeController::getCheckinNoticeSuccess(const ns::Value& reply) {
 }
 
 void CheckinNoticeController::getCheckSeatMapSuccess(const ns::Value& reply) {
-    if (checkinCalls::perrcode(reply) != 0) {
-        checkinCalls::alert(std::string("获取座位图失败"), std::nullopt, "确定");
-        return;
-    }
-    const ns::Value& d = checkinCalls::pdata(reply);
-    if (checkinCalls::integer(d["errCode"]) != 0) {
-        checkinCalls::alert(std::string("获取座位图失败"), checkinCalls::text(d["errMsg"]), "确定");
-        return;
-    }
-    if (!checkinCalls::seatMapMatches(d, seatMapParams(data()))) {
-        checkinCalls::alert(std::string("获取座位图失败"), std::string(checkinCalls::kOtherMapText), "确定");
-        return;
-    }
+    const auto map = checkinCalls::seatMapOf(reply, seatMapParams(data()), "获取座位图失败");
+    if (!map) return;
     auto seat = FunctionProxy::makeScreen("CheckInSelectSeatController");
     if (!seat) return;
-    seat->setValueForKey("seatData", d);
+    seat->setValueForKey("seatData", *map);
     push(seat);
 }
 

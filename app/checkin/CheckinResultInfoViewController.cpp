@@ -66,13 +66,7 @@ void CheckinResultInfoViewController::updateTravellerRequest() {
 void CheckinResultInfoViewController::replyArrived(long api, const ns::Value& reply) {
     using namespace checkinCalls;
     if (api != kFrequentCustomer) return;
-    if (perrcode(reply) != 0) {
-        alert(std::nullopt, perrmsg(reply), "确定");
-    } else if (integer(pdata(reply)["resultFlag"]) == 1) {
-        CustomAlertView::getInstance()->show(text(pdata(reply)["result"]));
-    } else {
-        alert(std::nullopt, text(pdata(reply)["result"]), "确定");
-    }
+    contactChangeDone(reply, "添加常用旅客失败，请稍后再试");
 }
 
 void CheckinResultInfoViewController::showFailInfo(ui::Button& sender) {

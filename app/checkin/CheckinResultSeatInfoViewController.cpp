@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/QRImageManager.h"
 #include "app/checkin/BoardCardViewController.h"
 #include "app/checkin/CancelCheckinWebViewController.h"
@@ -240,11 +241,12 @@ void CheckinResultSeatInfoViewController::replyArrived(long api, const ns::Value
 void CheckinResultSeatInfoViewController::getSeatInfoSuccess(const ns::Value& reply) {
     using namespace checkinCalls;
     using seat_info_detail::put;
-    if (perrcode(reply) != 0) {
-        alert(std::nullopt, perrmsg(reply), "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        alert(std::nullopt, r.message("获取座位信息失败，请稍后再试"), "确定");
         return;
     }
-    const ns::Value& D = pdata(reply);
+    const ns::Value& D = r.data();
     if (integer(D["errCode"]) != 0) {
         auto a = alert(std::string("获取座位信息失败"), text(D["errMsg"]), "确定",
                        std::weak_ptr<ui::AlertViewDelegate>(self<CheckinResultSeatInfoViewController>()));
@@ -287,23 +289,17 @@ void CheckinResultSeatInfoViewController::getSeatInfoSuccess(const ns::Value& re
 
 void CheckinResultSeatInfoViewController::getCheckSeatMapSuccess(const ns::Value& reply) {
     using namespace checkinCalls;
-    if (perrcode(reply) != 0) {
-        alert(std::string("修改选座失败"), std::nullopt, "确定");
-        return;
-    }
-    if (integer(pdata(reply)["errCode"]) != 0) {
-        alert(std::string("修改选座失败"), text(pdata(reply)["errMsg"]), "确定");
-        return;
-    }
+    const auto map = seatMapOf(reply, seatMapParams(record()), "修改选座失败", kOtherTicketText);
+    if (!map) return;
     // A map of another ticket would change that ticket's seat.
-    const auto mapTicket = PassengerInfo::text(pdata(reply)["passengerInfo"]["tktNum"]);
-    if (!mapTicket || mapTicket != record().tktNum || !seatMapMatches(pdata(reply), seatMapParams(record()))) {
+    const auto mapTicket = PassengerInfo::text((*map)["passengerInfo"]["tktNum"]);
+    if (!mapTicket || mapTicket != record().tktNum) {
         alert(std::string("修改选座失败"), std::string(kOtherTicketText), "确定");
         return;
     }
     auto seat = FunctionProxy::makeScreen("CheckInSelectSeatController");
     if (!seat) return;
-    seat->setValueForKey("seatData", pdata(reply));
+    seat->setValueForKey("seatData", *map);
     seat->setValueForKey("resource", ns::Value("2"));
     changer_ = seat;
     refreshOnReturn_ = true;

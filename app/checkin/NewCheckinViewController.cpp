@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/checkin/CheckinCalls.h"
+#include "app/checkin/WalletPassOffer.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/UIDevice+systemVersions.h"
@@ -80,12 +81,18 @@ void NewCheckinViewController::openCheckinPage() {
         openCheckinForSelfPage();
 }
 
+std::pair<std::optional<std::string>, std::shared_ptr<UserInfo>> NewCheckinViewController::sessionForPage() {
+    // The session and the traveller's identity go only to a secure product
+    // page; any other page opens without them.
+    if (!productHosts::isSecureProductURL(ns::Settings::shared()->string("api.baseURL"))) return {};
+    return {LocalDataManager::getSID(), LocalDataManager::getActiveUser()};
+}
+
 std::optional<std::string> NewCheckinViewController::selfPageAddress() const {
     using namespace new_checkin_detail;
     const auto cid = LocalDataManager::getClientID();
     if (!cid) return std::nullopt;
-    const auto sid = LocalDataManager::getSID();
-    const auto user = LocalDataManager::getActiveUser();
+    const auto [sid, user] = sessionForPage();
     const std::string flight = tripData_["pflynum"].isString() ? tripData_["pflynum"].stringValue() : std::string();
     const std::string airline = flight.size() > 2 ? flight.substr(0, 2) : std::string();
     std::string q = kSelfPath;
@@ -103,8 +110,7 @@ std::optional<std::string> NewCheckinViewController::otherPageAddress() const {
     using namespace new_checkin_detail;
     const auto cid = LocalDataManager::getClientID();
     if (!cid) return std::nullopt;
-    const auto sid = LocalDataManager::getSID();
-    const auto user = LocalDataManager::getActiveUser();
+    const auto [sid, user] = sessionForPage();
     std::string q = kOtherPath;
     q += "cid=" + value(*cid);
     if (user && !user->uid.empty()) q += "&uid=" + value(user->uid);
@@ -251,16 +257,11 @@ void NewCheckinViewController::goError() {
 void NewCheckinViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != checkinCalls::kWalletPass) return;
     // The page names no flight: the ticket it asked for must be the pass's.
-    auto pass = checkinCalls::walletPass(reply, passTicket_, "");
-    if (!pass) {
-        checkinCalls::refuseWalletPass(reply);
-        return;
-    }
-    if (auto* nav = navigationController()) checkinCalls::showPassSheet(*nav, pass, self<NewCheckinViewController>());
+    walletPassOffer::offer(reply, passTicket_, "", navigationController(), self<NewCheckinViewController>());
 }
 
 void NewCheckinViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    checkinCalls::closePassSheet(controller);
+    walletPassOffer::close(controller);
 }
 
 void NewCheckinViewController::displaySMS(const std::string& body, const std::vector<std::string>& recipients) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/checkin/CheckinScreen.h"
 #include "mf/MessageComposeViewController.h"
@@ -19,6 +20,8 @@
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ImageView.h"
 #include "wk/WebView.h"
+
+class UserInfo;
 
 class NewCheckinViewController : public CheckinScreen,
                                  public wk::WebViewDelegate,
@@ -36,7 +39,9 @@ public:
     void openCheckinPage();
     void openCheckinForSelfPage();
     void openCheckinForOtherPage();
-    // The entry addresses; none without a client id.
+    // The entry addresses; none without a client id. The session id, the
+    // user id, mobile number and name only when the pages are secure product
+    // pages.
     std::optional<std::string> selfPageAddress() const;
     std::optional<std::string> otherPageAddress() const;
     void updateRequestCount(long step);
@@ -80,6 +85,8 @@ protected:
     virtual std::string pageURL() const;
 
 private:
+    // The session id and the logged-in user the entry addresses may carry.
+    static std::pair<std::optional<std::string>, std::shared_ptr<UserInfo>> sessionForPage();
     void load(const std::string& address);
     void fetch(const ns::URLRequest& request);
     void finishFetch();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinViews.h"
 #include "app/shell/NotificationController.h"
@@ -49,11 +50,12 @@ void ScheduleLockController::replyArrived(long api, const ns::Value& reply) {
 void ScheduleLockController::initCkiProtectSwitchSuccess(const ns::Value& reply) {
     // A refused read says nothing of the setting: showing "off" would pass
     // for the server's word.
-    if (checkinCalls::perrcode(reply) != 0) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
         callEnded(checkinCalls::kProtectSwitch, false);
         return;
     }
-    const ns::Value& d = checkinCalls::pdata(reply);
+    const ns::Value& d = r.data();
     isAuthen_ = checkinCalls::integer(d["isAuthen"]);
     isProtected_ = confirmed_ = checkinCalls::integer(d["isProtected"]) == 1 ? 1 : 0;
     innerTableView_->reloadData();
@@ -71,8 +73,9 @@ void ScheduleLockController::iSwitch(bool on) {
 
 // Accepted only with both codes 0: an error reply without "status" is no yes.
 void ScheduleLockController::updateCkiProtectSwitch(const ns::Value& reply) {
-    const ns::Value& status = checkinCalls::pdata(reply)["status"];
-    if (checkinCalls::perrcode(reply) == 0 && status.exists() && checkinCalls::integer(status) == 0)
+    const ServerReply r(reply);
+    const ns::Value& status = r.data()["status"];
+    if (r.succeeded() && status.exists() && checkinCalls::integer(status) == 0)
         confirmed_ = isProtected_;
     else
         isProtected_ = confirmed_;

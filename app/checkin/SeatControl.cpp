@@ -31,7 +31,7 @@ void SeatControl::setPicture(const char* name) {
     auto picture = ui::Image::imageNamed(name);
     image_->setImage(picture);
     if (picture) image_->setFrame({0, 0, picture->size().width, picture->size().height});
-    image_->setCenter({20, 15});
+    image_->setCenter({bounds().size.width / 2, 15});
 }
 
 void SeatControl::removeBadge() {

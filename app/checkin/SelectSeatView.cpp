@@ -60,6 +60,24 @@ double SelectSeatView::placeWidth(const ns::Value& cell) {
     return select_seat_view_detail::trimmed(cell["seatSymbol"]) == "=" ? kAisleWidth : kSeatWidth;
 }
 
+double SelectSeatView::placeFit(const ns::Value& deck, double room) {
+    using namespace select_seat_view_detail;
+    // The place edges of the widest row.
+    std::vector<double> edges;
+    for (std::size_t i = 1; i < rowCount(deck); ++i) {
+        const ns::Value& row = rowAt(deck, i);
+        if (cellCount(row) <= 1 || isExit(row)) continue;
+        std::vector<double> e;
+        double x = 0;
+        for (std::size_t j = 1; j <= lastPlace(row); ++j) e.push_back(x += placeWidth(row[j]));
+        if (!e.empty() && (edges.empty() || e.back() > edges.back())) edges = std::move(e);
+    }
+    // The first place that the view's edge would cut ends at the edge instead.
+    for (double edge : edges)
+        if (edge > room) return room / edge >= kLeastFit ? room / edge : 1;
+    return 1;
+}
+
 bool SelectSeatView::isSeat(const ns::Value& cell) {
     using namespace select_seat_view_detail;
     if (!cell.isDictionary()) return false;
@@ -125,6 +143,8 @@ void SelectSeatView::buildFloor(std::size_t d, const ui::ViewPtr& container) {
         loggedCut_ = true;
     }
 
+    const double fit = placeFit(deck, w - 30);
+
     // The seat grid.
     auto grid = ui::View::createWithFrame(cg::RectZero);
     double gridWidth = 0;
@@ -138,9 +158,9 @@ void SelectSeatView::buildFloor(std::size_t d, const ui::ViewPtr& container) {
         double x = 0;
         for (std::size_t j = 1; j <= lastPlace(row); ++j) {
             const ns::Value& cell = row[j];
-            const double width = placeWidth(cell);
+            const double width = placeWidth(cell) * fit;
             if (isSeat(cell)) {
-                auto seat = SeatControl::createWithFrameSeatType({x, (i - 1.0) * kRowHeight, kSeatWidth, kRowHeight},
+                auto seat = SeatControl::createWithFrameSeatType({x, (i - 1.0) * kRowHeight, width, kRowHeight},
                                                                  text(cell["seatType"]));
                 seat->row = static_cast<long>(i);
                 seat->col = static_cast<long>(j);
@@ -183,7 +203,7 @@ void SelectSeatView::buildFloor(std::size_t d, const ui::ViewPtr& container) {
         const ns::Value& header = rowAt(deck, 0);
         double x = 0;
         for (std::size_t j = 1; j <= lastPlace(row); ++j) {
-            const double width = placeWidth(row[j]);
+            const double width = placeWidth(row[j]) * fit;
             const std::string label = trimmed(header[j]["seatSymbol"]);
             if (!label.empty())
                 topBar->addSubview(checkinViews::label({x, 0, width, 30}, 12, "#454545", label, ui::TextAlignment::Center));

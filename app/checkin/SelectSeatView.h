@@ -29,6 +29,9 @@ class SelectSeatView : public ui::View, public ui::ScrollViewDelegate, public KV
 public:
     static constexpr std::size_t kMaxDecks = 2, kMaxRows = 200, kMaxPlaces = 99;
     static constexpr double kRowHeight = 30, kSeatWidth = 41, kAisleWidth = 10;
+    // Places narrow down to this share of their width so that the view's
+    // edge falls between places, not through a seat.
+    static constexpr double kLeastFit = 0.8;
 
     using SeatAction = std::function<void(const ns::Value& cell)>;
 
@@ -54,6 +57,9 @@ public:
 
     // The width of a place by its cell (aisle 10, else 41).
     static double placeWidth(const ns::Value& cell);
+    // The share of its width each place of the deck takes in a view of room
+    // points: 1, or less so that the view's edge falls on a place's edge.
+    static double placeFit(const ns::Value& deck, double room);
     // Drawn as a seat: a dictionary whose trimmed symbol is neither "=" nor
     // empty and whose type is not "Z".
     static bool isSeat(const ns::Value& cell);

@@ -154,7 +154,7 @@ void TravellerInfoViewController::serviceDidFailLoadWithError(const std::shared_
 }
 
 void TravellerInfoViewController::getUpdateTravellerSuccess(const ns::Value& reply) {
-    if (!checkinCalls::contactChangeDone(reply)) return;
+    if (!checkinCalls::contactChangeDone(reply, "保存常用旅客失败，请稍后再试")) return;
     if (operatorType_ == "0")
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }

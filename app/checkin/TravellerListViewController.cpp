@@ -1,5 +1,6 @@
 #include "app/checkin/TravellerListViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinViews.h"
 #include "app/checkin/TravellerInfoViewController.h"
@@ -103,23 +104,24 @@ void TravellerListViewController::replyArrived(long api, const ns::Value& reply)
 void TravellerListViewController::getFrequentCustomerSuccess(const ns::Value& reply) {
     using namespace checkinCalls;
     travellerArray_.clear();
-    if (perrcode(reply) != 0) {
-        alert(std::nullopt, perrmsg(reply), "确定");
-    } else if (integer(pdata(reply)["resultFlag"]) == 1) {
-        const ns::Value& list = pdata(reply)["favorates"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        alert(std::nullopt, r.message("获取常用旅客失败，请稍后再试"), "确定");
+    } else if (integer(r.data()["resultFlag"]) == 1) {
+        const ns::Value& list = r.data()["favorates"];
         if (list.isArray())
             for (const auto& record : list.asArray())
                 if (record.isDictionary()) travellerArray_.push_back(TravellerInfo::createWithDict(record));
         if (travellerArray_.empty()) alert(std::nullopt, std::string("您现在还未添加常用旅客"), "确定");
     } else {
-        alert(std::nullopt, text(pdata(reply)["result"]), "确定");
+        alert(std::nullopt, text(r.data()["result"]), "确定");
     }
     showListOrEmpty();
     tableView_->reloadData();
 }
 
 void TravellerListViewController::deleteTravellerSuccess(const ns::Value& reply) {
-    if (!checkinCalls::contactChangeDone(reply)) return;
+    if (!checkinCalls::contactChangeDone(reply, "删除常用旅客失败，请稍后再试")) return;
     if (deletingRow_ >= 0 && static_cast<std::size_t>(deletingRow_) < travellerArray_.size())
         travellerArray_.erase(travellerArray_.begin() + deletingRow_);
     // The row whose buttons showed is gone or moved.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/community/CommunityViews.h"
 #include "app/community/ContactDataSource.h"
 #include "app/community/ContactView.h"
@@ -335,9 +335,9 @@ void AddressStatisticsViewController::updateUIByData(const ns::Value& pdata, std
 
 void AddressStatisticsViewController::getAddressSuccess(const ns::Value& reply) {
     namespace d = address_statistics_detail;
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp["pdata"].isDictionary()) return;
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     const std::int64_t pos = d::integerOf(pdata["userPos"]);
     index_ = static_cast<int>(((pos + 9) % 10 + 10) % 10);
     const std::int64_t total = d::integerOf(pdata["friendFlyKilos"]) + d::integerOf(pdata["userFlyKilos"]);

@@ -4,6 +4,7 @@
 
 #include "ZelCore/Categories/NSString+private.h"
 #include "ZelCore/Models/Foucs.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/Topic.h"
 #include "ZelCore/Models/TopicArea.h"
 #include "ZelCore/Network/CommunityService.h"
@@ -187,8 +188,7 @@ void AirportCommunityHomeViewController::serviceDidFinishLoad(const std::shared_
         redraw(call.refreshType);
     }
     if (!response || !response->respSuccess()) {
-        const std::string message = community::text(service->data()["presp"]["perrmsg"]);
-        tell(message.empty() ? std::string(kLoadFailed) : message);
+        tell(ServerReply(service->data()).message(kLoadFailed));
     } else if (call.refreshType == 0) {
         tell(dataArray_.empty() ? std::optional<std::string>("") : std::nullopt);
     }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/ZelRequestHandler.h"
@@ -90,9 +90,10 @@ void CardInfoViewController::getSocialCard() {
 }
 
 void CardInfoViewController::getSocialCardSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
-    const ns::Value& pdata = presp["pdata"];
+    // A card that did not come keeps what the card shows.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     loadHead(pdata["headUrl"]);
     genderView_->setImage(ui::Image::imageNamed(pdata["gender"].intValue() == 0 ? "review_male.png" : "review_female.png"));
     genderView_->setHidden(false);

@@ -1,7 +1,7 @@
 #include "app/community/CommunityViews.h"
 
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/NSString+urlFileKey.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
@@ -77,13 +77,10 @@ void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerContro
 }
 
 bool reviewDeleteDone(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && !presp["pdata"]["status"].isNil() &&
-        presp["pdata"]["status"].intValue() == 0)
-        return true;
-    std::string reason = text(presp["perrmsg"]);
-    if (reason.empty()) reason = "删除失败";
-    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reason, {}, std::string("确定"), {});
+    const ServerReply r(reply);
+    const ns::Value& status = r.data()["status"];
+    if (r.succeeded() && !status.isNil() && status.intValue() == 0) return true;
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("删除失败"), {}, std::string("确定"), {});
     return false;
 }
 

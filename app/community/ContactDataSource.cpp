@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "ab/AddressBook.h"
 #include "app/services/ZelRequestHandler.h"
@@ -103,10 +103,10 @@ void ContactDataSource::sendBatch() {
 void ContactDataSource::uploadSuccess(const ns::Value& reply) {
     // The upload stays busy until it ends here, so that a listener asking for
     // another one waits for this one.
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
         busy_ = false;
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), std::string("上传通讯录"), {},
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), r.message("上传通讯录"), {},
                                                 std::string("确定"));
         ended(UploadEnd::Refused);
         return;
@@ -114,7 +114,7 @@ void ContactDataSource::uploadSuccess(const ns::Value& reply) {
     ++uploadTimes_;
     const bool last = leftCount_ == uploadCount_;
     leftCount_ -= uploadCount_;
-    keepFriends(presp["pdata"]["s2cContactsStub"]);
+    keepFriends(r.data()["s2cContactsStub"]);
     if (last) {
         busy_ = false;
         isUploadFinished_ = true;

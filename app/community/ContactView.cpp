@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/community/ContactDataSource.h"
 #include "app/community/FriendListCell.h"
@@ -271,14 +271,14 @@ void ContactView::pushToDetail(long row) {
 }
 
 void ContactView::getFriendSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), std::string("上传失败！"), {},
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), r.message("上传失败！"), {},
                                                 std::string("确定"));
         return;
     }
     dataArray_.clear();
-    for (const auto& entry : presp["pdata"]["s2cFriendsStub"].asArray())
+    for (const auto& entry : r.data()["s2cFriendsStub"].asArray())
         if (entry.isDictionary()) dataArray_.push_back(S2cFriendsStub::createWithDictionary(entry));
     ContactDataSource::writeFriendFile(dataArray_);
     getNoneFriendArray();
@@ -286,9 +286,12 @@ void ContactView::getFriendSuccess(const ns::Value& reply) {
 }
 
 void ContactView::getContactDetailSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("好友信息获取失败"), {}, std::string("确定"));
+        return;
+    }
+    const ns::Value& pdata = r.data();
     ns::Value details = ns::Value::emptyDictionary();
     for (const char* key : {"contactID", "clientID", "cname", "cmobile", "cisUser", "cnickName", "logonName", "mail",
                             "cert", "certclass", "city", "userId"}) {
@@ -373,10 +376,14 @@ void ContactView::inviteAllRequest() {
 }
 
 void ContactView::getInviteSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !invited_) return;
+    const ServerReply r(reply);
+    if (!invited_) return;
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("邀请发送失败"), {}, std::string("确定"));
+        return;
+    }
     ns::Value status = contact_view_detail::readInviteStatus();
-    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(presp["pdata"]["pstatus"])));
+    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(r.data()["pstatus"])));
     ns::writePropertyListToFile(status, inviteStatusPath(), ns::PropertyListFormat::XML);
     invited_.reset();
     // The title follows what was stored.
@@ -396,7 +403,7 @@ void ContactView::serviceDidFinishLoad(const std::shared_ptr<ZelService>& servic
         case kFriendDetail: getContactDetailSuccess(service->data()); break;
         case kInvite: getInviteSuccess(service->data()); break;
         case kInviteAll:
-            if (BaseResponse::perrcodeSaysSuccess(service->data()["presp"]["perrcode"]))
+            if (ServerReply(service->data()).succeeded())
                 ns::writePropertyListToFile(ns::Value::dictionary({{"allbuttons", "1"}}), inviteStatusPath(),
                                             ns::PropertyListFormat::XML);
             contactTableView_->reloadData();

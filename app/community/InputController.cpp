@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/Topic.h"
 #include "ZelCore/Models/TopicArea.h"
 #include "ZelCore/Models/TopicReply.h"
@@ -395,8 +395,9 @@ void InputController::getGPSAddressList(bool byTap) {
 }
 
 void InputController::addressReply(const ns::Value& reply) {
-    if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
-    const ns::Value& list = reply["presp"]["pdata"]["locationInfos"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& list = r.data()["locationInfos"];
     addressList_ = list.isArray() ? list : ns::Value::emptyArray();
     if (addressList_.asArray().empty()) return;
     if (askedByTap_) {
@@ -507,7 +508,7 @@ void InputController::operationReply(long, const ZelService& service) {
     sendFailed();
     if (response && response->respSuccess())
         d::alert(response->desc().value_or(""));
-    else if (const std::string message = community::text(service.data()["presp"]["perrmsg"]); !message.empty())
+    else if (const std::string message = ServerReply(service.data()).message(); !message.empty())
         d::alert(message);
 }
 

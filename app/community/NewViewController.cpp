@@ -1,7 +1,7 @@
 #include "app/community/NewViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/ZelRequestHandler.h"
@@ -114,9 +114,8 @@ void NewViewController::download(const std::string& userName) {
 }
 
 void NewViewController::downloadSuccess(const ns::Value& reply) {
-    // The image service answers with a top-level "code"; "abc" or null there is no picture.
-    if (!BaseResponse::perrcodeSaysSuccess(reply["code"]) || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0)
-        return;
+    // The image service answers at the top level; "abc" or null there is no picture.
+    if (!reply_values::imageServiceGranted(reply)) return;
     const ns::Value& list = reply["data"];
     if (!list.isArray() || list.count() == 0 || list.count() > kMaxPhotoBytes) return;
     ns::Data bytes;
@@ -147,7 +146,12 @@ void NewViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
     if (service->serviceType() == kGetHead) {
         downloadSuccess(service->data());
     } else if (service->serviceType() == friend_profile_detail::kAddFriend) {
-        const long status = service->data()["presp"]["pdata"]["status"].intValue();
+        const ServerReply r(service->data());
+        if (!r.succeeded()) {
+            UIAlertViewUtil::showAlertViewWithTitle(std::string("提醒"), r.message("邀请发送失败"), {}, std::string("确定"));
+            return;
+        }
+        const long status = r.data()["status"].intValue();
         if (status == 0 || status == 4)
             UIAlertViewUtil::showAlertViewWithTitle(std::string("提醒"),
                                                     std::string(status == 0 ? "邀请已发出，请等待对方回复。"

@@ -1,6 +1,6 @@
 #include "app/community/ReviewDetailViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/community/CommunityViews.h"
 #include "app/community/DetailImageViewController.h"
 #include "app/community/ReviewHomeViewController.h"
@@ -94,9 +94,9 @@ void ReviewDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
 }
 
 void ReviewDetailViewController::getReviewDetailSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     ns::Value items = pdata["flightItems"];
     if (items.isArray())
         for (std::size_t i = 0; i < items.count(); ++i)

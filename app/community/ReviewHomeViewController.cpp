@@ -1,6 +1,6 @@
 #include "app/community/ReviewHomeViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/community/CommunityViews.h"
 #include "app/community/ReviewTableViewCell.h"
 #include "app/community/ReviewPhotoGalleryController.h"
@@ -294,22 +294,22 @@ void ReviewHomeViewController::serviceDidCancelLoad(const std::shared_ptr<ZelSer
 }
 
 void ReviewHomeViewController::initReviewSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
         reveiwable_ = 0;
         description_.clear();
         return;
     }
-    reveiwable_ = presp["pdata"]["flag"].intValue();
-    description_ = review_home_detail::text(presp["pdata"]["desc"]);
-    isFirst_ = presp["pdata"]["isFirst"].intValue();
+    reveiwable_ = r.data()["flag"].intValue();
+    description_ = review_home_detail::text(r.data()["desc"]);
+    isFirst_ = r.data()["isFirst"].intValue();
 }
 
 void ReviewHomeViewController::getReviewDetailSuccess(const ns::Value& reply) {
     namespace d = review_home_detail;
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& pdata = presp["pdata"];
-    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (r.succeeded()) {
         tableView()->setHidden(false);
         ns::Value items = pdata["flightItems"].isArray() ? pdata["flightItems"] : ns::Value::emptyArray();
         if (!items.asArray().empty()) updateReviewsWithArray(items);

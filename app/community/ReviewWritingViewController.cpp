@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/PicOperation.h"
@@ -326,11 +326,13 @@ void ReviewWritingViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 }
 
 void ReviewWritingViewController::addReviewSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) return;
-    if (presp["pdata"]["status"].intValue() == 0 && !presp["pdata"]["status"].isNil()) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) return showAlert(r.message("提交失败，请稍后再试"));
+    const ns::Value& status = r.data()["status"];
+    if (!status.isNil() && status.intValue() == 0) {
         navBackButtonClicked();
         return;
     }
-    showAlert(presp["pdata"]["description"].isNil() ? std::string() : presp["pdata"]["description"].stringValue());
+    const ns::Value& description = r.data()["description"];
+    showAlert(description.isNil() ? std::string() : description.stringValue());
 }

@@ -1,5 +1,6 @@
 #include "app/ffp/AddFfpCardViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/services/CommonUtil.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -108,11 +109,7 @@ void AddFfpCardViewController::serviceDidFinishLoad(const std::shared_ptr<ZelSer
     ZelFormViewController::serviceDidFinishLoad(service);
     const long api = service->serviceType();
     if (api != ffpCalls::kAddFfp && api != ffpCalls::kAddFfpSyn) return;
-    const ns::Value& reply = service->data();
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
+    if (ffpCalls::failed(ServerReply(service->data()), "添加常客卡失败，请稍后再试")) return;
     auto* nav = navigationController();
     if (!nav) return;
     // Back to the screen below the programme list that opened this form.

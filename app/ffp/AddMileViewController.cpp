@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/ManMileListViewController.h"
 #include "app/ffp/MileInputViewController.h"
@@ -83,8 +84,9 @@ void AddMileViewController::submit() {
 
 void AddMileViewController::replyArrived(long api, const ns::Value& reply) {
     if (api == ffpCalls::kAutoMakeUp) {
-        if (!fillRows(reply, true)) return;
-        if (ffpCalls::pdata(reply)["list"].count() > 0) {
+        const auto list = fillRows(reply, true, "可补登里程获取失败，请稍后再试");
+        if (!list) return;
+        if (list->count() > 0) {
             tableView()->reloadData();
         } else {
             strip_->removeFromSuperview();
@@ -92,14 +94,14 @@ void AddMileViewController::replyArrived(long api, const ns::Value& reply) {
             view()->bringSubviewToFront(noResult_.get());
         }
     } else if (api == ffpCalls::kMakeUp) {
-        if (ffpCalls::perrcode(reply) != 0) {
-            ffpCalls::alert(ffpCalls::perrmsg(reply));
-            return;
-        }
-        const ns::Value& pdata = ffpCalls::pdata(reply);
+        const ServerReply r(reply);
+        if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
+        const ns::Value& pdata = r.data();
         // Accepted (1): the traveller is told where the claim now is.
-        ffpCalls::alert(pdata["resultCode"].integerValue() == 1 ? std::string(kClaimSent)
-                                                                 : pdata["resultMsg"].stringValue());
+        const std::string why = pdata["resultMsg"].stringValue();
+        ffpCalls::alert(ffpCalls::integer(pdata["resultCode"]) == 1 ? std::string(kClaimSent)
+                        : why.empty()                               ? std::string("补登失败，请稍后再试")
+                                                                    : why);
     }
 }
 

@@ -3,9 +3,10 @@
 #include "app/ffp/FfpCardInfoViewController.h"
 #include "app/ffp/FfpDetailViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 
 namespace ffpCalls {
@@ -18,22 +19,63 @@ bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceD
     return ZelRequestHandler::invoke(api(number), params, delegate, loadingType);
 }
 
-long perrcode(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]); }
-std::string perrmsg(const ns::Value& reply) { return reply["presp"]["perrmsg"].stringValue(); }
-const ns::Value& pdata(const ns::Value& reply) { return reply["presp"]["pdata"]; }
-
 void alert(const std::string& message) {
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("确定"));
 }
 
+bool failed(const ServerReply& reply, const std::string& failureText) {
+    if (reply.succeeded()) return false;
+    alert(reply.message(failureText));
+    return true;
+}
+
+std::optional<long> integer(const ns::Value& v) {
+    if (v.isNumber()) return static_cast<long>(v.integerValue());
+    if (!v.isString()) return std::nullopt;
+    const std::string& t = v.asString();
+    const std::size_t digits = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() == digits || t.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
+    return static_cast<long>(v.integerValue());
+}
+
+namespace {
+
+// A list of cards, each a dictionary with its id.
+bool namesItsCards(const ns::Value& list) {
+    if (!list.isArray()) return false;
+    for (const auto& card : list.asArray())
+        if (!card.isDictionary() || !integer(card["ffpId"])) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<long> status(const ns::Value& data) { return integer(data["status"]); }
+
 bool cardDeleted(const ns::Value& reply) {
-    if (perrcode(reply) != 0) {
-        alert(perrmsg(reply));
-        return false;
+    const ServerReply r(reply);
+    if (failed(r, "删除失败，请稍后再试")) return false;
+    // Other numbers change nothing; no number at all is no answer.
+    const auto s = status(r.data());
+    if (!s || *s == 2) alert("删除失败，请稍后再试");
+    return s == 1;
+}
+
+std::optional<ns::Value> cardListData(const ns::Value& reply) {
+    const ServerReply r(reply);
+    if (r.succeeded() && namesItsCards(r.data()["list"])) return r.data();
+    CustomAlertView::getInstance()->show(r.message(kListFailedText));
+    return std::nullopt;
+}
+
+std::optional<ns::Value> milesData(const ns::Value& reply) {
+    const ServerReply r(reply);
+    if (failed(r, "里程更新失败，请稍后再试")) return std::nullopt;
+    if (!status(r.data())) {
+        alert("里程更新失败，请稍后再试");
+        return std::nullopt;
     }
-    const long status = pdata(reply)["status"].integerValue();
-    if (status == 2) alert("删除失败，请稍后再试");
-    return status == 1;
+    return r.data();
 }
 
 Reaction cardListReaction(long status) {

@@ -12,6 +12,8 @@
 #include "ns/Value.h"
 #include "ui/ViewController.h"
 
+class ServerReply;
+
 namespace ffpCalls {
 
 // API numbers of the calls.
@@ -25,17 +27,29 @@ ns::Value api(int number);
 // Sends through the request entry; false when refused for want of a network.
 bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate, long loadingType);
 
-// "presp"."perrcode" read as the server's code (0: success), its "perrmsg"
-// and "pdata".
-long perrcode(const ns::Value& reply);
-std::string perrmsg(const ns::Value& reply);
-const ns::Value& pdata(const ns::Value& reply);
-
 // An alert without title and with the single button "确定".
 void alert(const std::string& message);
+// Whether the reply failed (no code, a refusal, no data: ServerReply); the
+// alert has then said the server's "perrmsg", or failureText.
+bool failed(const ServerReply& reply, const std::string& failureText);
+// A reply member as an integer: a number, or a text of digits (a sign may
+// lead); nullopt for anything else.
+std::optional<long> integer(const ns::Value& v);
+// The "status" of a reply's data as an integer.
+std::optional<long> status(const ns::Value& data);
 // A delete reply (API 268): true when the card went ("status" 1); the
 // server's refusal or "删除失败，请稍后再试" shows otherwise.
 bool cardDeleted(const ns::Value& reply);
+// The data of a card-list reply (API 269) that succeeded with its "list" a
+// list of cards, each with its "ffpId"; otherwise nullopt, after a notice
+// said the server's "perrmsg", or kListFailedText: the cards on show stay, a
+// failure is no empty list.
+std::optional<ns::Value> cardListData(const ns::Value& reply);
+inline constexpr const char* kListFailedText = "常客卡获取失败，请稍后再试";
+// The data of a miles reply (APIs 270, 271) that succeeded with a "status";
+// otherwise nullopt, after the alert said the server's "perrmsg", or
+// 里程更新失败，请稍后再试.
+std::optional<ns::Value> milesData(const ns::Value& reply);
 
 // What a tap on a card's status control does, by list.
 enum class Reaction {

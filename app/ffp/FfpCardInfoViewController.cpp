@@ -186,10 +186,7 @@ void FfpCardInfoViewController::replyArrived(long api, const ns::Value& reply) {
     switch (api) {
         case ffpCalls::kFfpMileSyn: updateFfpMileSynSuccess(reply); break;
         case ffpCalls::kPrivilege:
-            if (ffpCalls::perrcode(reply) != 0)
-                ffpCalls::alert(ffpCalls::perrmsg(reply));
-            else
-                privileges_->showPrivileges(ffpCalls::pdata(reply)["privilegeMap"], userFfp_ ? userFfp_->clazz : 0);
+            privileges_->showPrivilegesOf(reply, userFfp_ ? userFfp_->clazz : 0);
             break;
         case ffpCalls::kDeleteFfp:
             if (ffpCalls::cardDeleted(reply))
@@ -201,12 +198,10 @@ void FfpCardInfoViewController::replyArrived(long api, const ns::Value& reply) {
 
 void FfpCardInfoViewController::updateFfpMileSynSuccess(const ns::Value& reply) {
     if (!userFfp_) return;
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
-    const ns::Value& pdata = ffpCalls::pdata(reply);
-    const long s = pdata["status"].integerValue();
+    const auto data = ffpCalls::milesData(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
+    const long s = *ffpCalls::status(pdata);
     if (s == -1) {
         showSelectFfpMile();
         return;

@@ -135,8 +135,13 @@ void FfpCardViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void FfpCardViewController::listArrived(const ns::Value& reply) {
-    if (ffpCalls::perrcode(reply) != 0) return;
-    const ns::Value& pdata = ffpCalls::pdata(reply);
+    const auto data = ffpCalls::cardListData(reply);
+    if (!data) {
+        // The cards on show stay; a failure is not "no cards".
+        emptyView_->setHidden(true);
+        return;
+    }
+    const ns::Value& pdata = *data;
     const ns::Value& list = pdata["list"];
     const long filtered = pdata["filtered"].exists() ? pdata["filtered"].integerValue() : 0;
     if (filtered != 0 && filtered != 1) return;
@@ -206,13 +211,11 @@ void FfpCardViewController::showPassword(const UserFfpPtr& card) {
 }
 
 void FfpCardViewController::milesArrived(long api, const ns::Value& reply) {
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
+    const auto data = ffpCalls::milesData(reply);
+    if (!data) return;
     auto card = selectedCard();
     if (!card) return;
-    const long s = ffpCalls::pdata(reply)["status"].integerValue();
+    const long s = *ffpCalls::status(*data);
     if (api == ffpCalls::kFfpMileSyn && s == 7) {
         codeDialog_.show(self<FfpCardViewController>(), *card);
         return;

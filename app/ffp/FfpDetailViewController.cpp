@@ -385,16 +385,16 @@ void FfpDetailViewController::replyArrived(long api, const ns::Value& reply) {
 
 void FfpDetailViewController::updateFfpMileSuccess(const ns::Value& reply) {
     if (!userFfp_) return;
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
+    const auto data = ffpCalls::milesData(reply);
+    if (!data) {
         // The line goes back to what the card's status says.
         updateUI();
         return;
     }
-    const ns::Value& pdata = ffpCalls::pdata(reply);
+    const ns::Value& pdata = *data;
     const auto fresh = UserFfp::createWithDict(pdata["s2cFfp"]);
     auto& c = *userFfp_;
-    c.status = pdata["status"].integerValue();
+    c.status = *ffpCalls::status(pdata);
     c.displayMsg = fresh->displayMsg;
     c.ffpMileage = fresh->ffpMileage;
     c.ifNeedVeriCode = fresh->ifNeedVeriCode;

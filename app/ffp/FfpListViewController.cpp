@@ -316,8 +316,10 @@ void FfpListViewController::callEnded(long api, bool cancelled) {
 }
 
 void FfpListViewController::getFfplistSuccess(const ns::Value& reply) {
-    if (ffpCalls::perrcode(reply) != 0) return;
-    const ns::Value& pdata = ffpCalls::pdata(reply);
+    // A failure keeps the cards on show.
+    const auto data = ffpCalls::cardListData(reply);
+    if (!data) return;
+    const ns::Value& pdata = *data;
     sizeInfo_ = pdata["sizeInfo"].isNil() ? std::string() : pdata["sizeInfo"].stringValue();
     sizeInfoLabel_->setText(sizeInfo_);
     const ns::Value& list = pdata["list"];
@@ -356,13 +358,11 @@ UserFfpPtr FfpListViewController::cardWithFid(std::int64_t fid) const {
 }
 
 void FfpListViewController::updateFfpMileSuccess(long api, const ns::Value& reply) {
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
+    const auto data = ffpCalls::milesData(reply);
+    if (!data) return;
     auto card = cardWithFid(refreshedFid_);
     if (!card) return;
-    const long s = ffpCalls::pdata(reply)["status"].integerValue();
+    const long s = *ffpCalls::status(*data);
     if (api == ffpCalls::kFfpMileSyn && s == 7) {
         showAction();
         return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/services/CommonUtil.h"
 #include "app/shell/FunctionProxy.h"
@@ -152,10 +153,6 @@ std::optional<bool> FfpMileViewController::textFieldShouldReturn(ui::TextField& 
 void FfpMileViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     ZelFormViewController::serviceDidFinishLoad(service);
     if (service->serviceType() != ffpCalls::kSetPassword) return;
-    const ns::Value& reply = service->data();
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
+    if (ffpCalls::failed(ServerReply(service->data()), "密码提交失败，请稍后再试")) return;
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/ServerReply.h"
+#include "app/ffp/FfpCalls.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/ZelTitleContentCell.h"
@@ -41,6 +43,11 @@ void FfpPrivilegesView::build(double tableTop, double tableHeight) {
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self<FfpPrivilegesView>()));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self<FfpPrivilegesView>()));
     addSubview(tableView_);
+}
+
+void FfpPrivilegesView::showPrivilegesOf(const ns::Value& reply, long cardTier) {
+    const ServerReply r(reply);
+    if (!ffpCalls::failed(r, "权益信息获取失败，请稍后再试")) showPrivileges(r.data()["privilegeMap"], cardTier);
 }
 
 void FfpPrivilegesView::showPrivileges(const ns::Value& map, long cardTier) {

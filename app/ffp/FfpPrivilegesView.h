@@ -28,6 +28,9 @@ public:
     // Shows the tabs of the map (nothing for an empty or missing one) and
     // the tab of the card's tier, else the first.
     void showPrivileges(const ns::Value& privilegeMap, long cardTier);
+    // The same for a privileges reply (API 276) that succeeded; otherwise the
+    // alert says the server's "perrmsg", or 权益信息获取失败，请稍后再试.
+    void showPrivilegesOf(const ns::Value& reply, long cardTier);
 
     const std::shared_ptr<HYSegmentedControl>& segmentedControl() const { return segmentedControl_; }
     const ui::TableViewPtr& tableView() const { return tableView_; }

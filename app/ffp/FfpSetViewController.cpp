@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/EditFfpCardViewController.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/FfpDataManager.h"
@@ -99,8 +100,9 @@ void FfpSetViewController::callEnded(long api, bool) {
 }
 
 void FfpSetViewController::getUpdateSetSuccess(const ns::Value& reply) {
-    const ns::Value& success = ffpCalls::pdata(reply)["success"];
-    if (ffpCalls::perrcode(reply) != 0 || !success.isString() || success.asString() != "1" || !ffp_) {
+    const ServerReply r(reply);
+    const ns::Value& success = r.data()["success"];
+    if (!r.succeeded() || !success.isString() || success.asString() != "1" || !ffp_) {
         updateFfpSetFailed();
         return;
     }

@@ -1,7 +1,9 @@
 #include "app/ffp/FfpTypeListViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/AddFfpCardViewController.h"
 #include "app/ffp/FfpCalls.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -59,9 +61,15 @@ void FfpTypeListViewController::viewWillAppear(bool animated) {
 }
 
 void FfpTypeListViewController::replyArrived(long api, const ns::Value& reply) {
-    if (api != ffpCalls::kTypeList || ffpCalls::perrcode(reply) != 0) return;
-    const ns::Value& list = ffpCalls::pdata(reply)["supportFFPAirlines"];
-    ffpTypeListArray_ = list.isArray() ? list : ns::Value::emptyArray();
+    if (api != ffpCalls::kTypeList) return;
+    // A failure keeps the programmes on show.
+    const ServerReply r(reply);
+    const ns::Value& list = r.data()["supportFFPAirlines"];
+    if (!r.succeeded() || !list.isArray()) {
+        CustomAlertView::getInstance()->show(r.message("航空公司列表获取失败，请稍后再试"));
+        return;
+    }
+    ffpTypeListArray_ = list;
     tableView_->reloadData();
 }
 

@@ -1,5 +1,6 @@
 #include "app/ffp/FrequentFlyerCardTypeListViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/Font.h"
@@ -41,12 +42,10 @@ void FrequentFlyerCardTypeListViewController::replyArrived(long api, const ns::V
     namespace d = card_type_list_detail;
     if (api != ffpCalls::kCheckinFfps && api != ffpCalls::kAirportList) return;
     types_.clear();
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
+    const ServerReply r(reply);
+    if (ffpCalls::failed(r, "常客卡类型获取失败，请稍后再试")) return;
     const bool airlineList = ffpListType_ == 1;
-    const ns::Value& list = ffpCalls::pdata(reply)[airlineList ? "ffps" : "supportFFPAirlines"];
+    const ns::Value& list = r.data()[airlineList ? "ffps" : "supportFFPAirlines"];
     if (list.isArray())
         for (const auto& element : list.asArray()) {
             auto type = FrequentFlyerCardType::create();

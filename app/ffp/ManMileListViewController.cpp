@@ -35,8 +35,10 @@ std::optional<double> ManMileListViewController::tableViewHeightForFooterInSecti
 ui::ViewPtr ManMileListViewController::tableViewViewForFooterInSection(ui::TableView&, long) { return nullptr; }
 
 void ManMileListViewController::replyArrived(long api, const ns::Value& reply) {
-    if (api != ffpCalls::kMakeUpList || !fillRows(reply, false)) return;
-    stripLabel_->setText("总航段数:" + std::to_string(ffpCalls::pdata(reply)["list"].count()));
+    if (api != ffpCalls::kMakeUpList) return;
+    const auto list = fillRows(reply, false, "补登记录获取失败，请稍后再试");
+    if (!list) return;
+    stripLabel_->setText("总航段数:" + std::to_string(list->count()));
     tableView()->reloadData();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/AddMileViewController.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/storage/City.h"
@@ -157,17 +158,16 @@ void MileInputViewController::submit() {
 
 void MileInputViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != ffpCalls::kMakeUp) return;
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
-    const ns::Value& pdata = ffpCalls::pdata(reply);
-    if (pdata["resultCode"].exists() && pdata["resultCode"].integerValue() == 0) {
+    const ServerReply r(reply);
+    if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
+    const ns::Value& pdata = r.data();
+    if (ffpCalls::integer(pdata["resultCode"]) == 0) {
         ffpCalls::alert(AddMileViewController::kClaimSent);
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
         return;
     }
-    ffpCalls::alert(pdata["resultMsg"].stringValue());
+    const std::string why = pdata["resultMsg"].stringValue();
+    ffpCalls::alert(why.empty() ? "补登失败，请稍后再试" : why);
 }
 
 void MileInputViewController::callEnded(long api, bool cancelled) {

@@ -21,8 +21,10 @@ void MileListViewController::viewDidLoad() {
 }
 
 void MileListViewController::replyArrived(long api, const ns::Value& reply) {
-    if (api != ffpCalls::kMileageList || !fillRows(reply, false)) return;
-    stripLabel_->setText("总航段数:" + std::to_string(ffpCalls::pdata(reply)["list"].count()));
+    if (api != ffpCalls::kMileageList) return;
+    const auto list = fillRows(reply, false, "里程记录获取失败，请稍后再试");
+    if (!list) return;
+    stripLabel_->setText("总航段数:" + std::to_string(list->count()));
     tableView()->reloadData();
 }
 

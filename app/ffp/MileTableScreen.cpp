@@ -1,8 +1,10 @@
 #include "app/ffp/MileTableScreen.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/MileRecordCell.h"
 #include "app/ffp/MileRecordModel.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 
@@ -22,9 +24,14 @@ void MileTableScreen::buildStrip(const std::string& text, double bottomGap) {
         {0, client.origin.y + h, client.size.width, std::max(0.0, client.size.height - h - bottomGap)});
 }
 
-bool MileTableScreen::fillRows(const ns::Value& reply, bool destNamesToo) {
-    const ns::Value& list = ffpCalls::pdata(reply)["list"];
-    if (!list.isArray()) return false;
+std::optional<ns::Value> MileTableScreen::fillRows(const ns::Value& reply, bool destNamesToo,
+                                                   const std::string& failureText) {
+    const ServerReply r(reply);
+    const ns::Value& list = r.data()["list"];
+    if (!r.succeeded() || !list.isArray()) {
+        CustomAlertView::getInstance()->show(r.message(failureText));
+        return std::nullopt;
+    }
     ns::Array rows;
     for (const auto& element : list.asArray()) {
         auto record = MileRecordModel::createWithDict(element);
@@ -34,7 +41,7 @@ bool MileTableScreen::fillRows(const ns::Value& reply, bool destNamesToo) {
     }
     tableModel()->removeAllData();
     tableModel()->addMore(rows);
-    return true;
+    return list;
 }
 
 void MileTableScreen::send(int api, const ns::Value& params) {

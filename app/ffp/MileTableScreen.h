@@ -4,6 +4,7 @@
 // the card, and replies handed on by API number.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ffp/UserFfp.h"
@@ -30,8 +31,10 @@ protected:
     // The strip at the top and the table under it, bottomGap above the foot.
     void buildStrip(const std::string& text, double bottomGap);
     // The records of the reply's "list" as rows (names left out filled from
-    // the city table); false, and nothing changed, without a list.
-    bool fillRows(const ns::Value& reply, bool destNamesToo);
+    // the city table), and that list; nullopt, with nothing changed, when the
+    // reply failed or brought no list: a notice then says the server's
+    // "perrmsg", or failureText.
+    std::optional<ns::Value> fillRows(const ns::Value& reply, bool destNamesToo, const std::string& failureText);
     void send(int api, const ns::Value& params);
     virtual void replyArrived(long api, const ns::Value& reply) = 0;
     virtual void callFailed(long api) { (void)api; }

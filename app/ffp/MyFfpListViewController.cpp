@@ -238,8 +238,13 @@ void MyFfpListViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void MyFfpListViewController::getFfplistSuccess(const ns::Value& reply) {
-    if (ffpCalls::perrcode(reply) != 0) return;
-    const ns::Value& pdata = ffpCalls::pdata(reply);
+    const auto data = ffpCalls::cardListData(reply);
+    if (!data) {
+        // The cards on show stay; a failure is not "no cards".
+        noDataView_->setHidden(true);
+        return;
+    }
+    const ns::Value& pdata = *data;
     if (pdata["filtered"].integerValue() != 0) return;
     const ns::Value& list = pdata["list"];
     myFfpListArray_ = FfpDataManager::cardsFrom(list);
@@ -256,14 +261,12 @@ void MyFfpListViewController::getFfplistSuccess(const ns::Value& reply) {
 }
 
 void MyFfpListViewController::updateFfpMileSynSuccess(const ns::Value& reply) {
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
+    const auto data = ffpCalls::milesData(reply);
+    if (!data) return;
     const long index = indexOfSelectedCard();
     if (index < 0) return;
-    const ns::Value& pdata = ffpCalls::pdata(reply);
-    const long s = pdata["status"].integerValue();
+    const ns::Value& pdata = *data;
+    const long s = *ffpCalls::status(pdata);
     if (s == 7) {
         showAction();
         return;

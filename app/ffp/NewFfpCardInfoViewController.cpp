@@ -33,11 +33,7 @@ void NewFfpCardInfoViewController::getFfpPrivilege() {
 
 void NewFfpCardInfoViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != ffpCalls::kPrivilege) return;
-    if (ffpCalls::perrcode(reply) != 0) {
-        ffpCalls::alert(ffpCalls::perrmsg(reply));
-        return;
-    }
-    privileges_->showPrivileges(ffpCalls::pdata(reply)["privilegeMap"], userFfp_ ? userFfp_->clazz : 0);
+    privileges_->showPrivilegesOf(reply, userFfp_ ? userFfp_->clazz : 0);
 }
 
 void NewFfpCardInfoViewController::onBackButtonClicked() {

@@ -48,8 +48,10 @@ void SelectFfplistViewController::viewWillAppear(bool animated) {
 }
 
 void SelectFfplistViewController::replyArrived(long api, const ns::Value& reply) {
-    if (api != ffpCalls::kFfpList || ffpCalls::perrcode(reply) != 0) return;
-    cards_ = FfpDataManager::cardsFrom(ffpCalls::pdata(reply)["list"]);
+    if (api != ffpCalls::kFfpList) return;
+    const auto data = ffpCalls::cardListData(reply);
+    if (!data) return;
+    cards_ = FfpDataManager::cardsFrom((*data)["list"]);
     tableView_->reloadData();
 }
 

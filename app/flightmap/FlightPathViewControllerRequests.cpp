@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "app/flightmap/FlightPathViewController.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/City.h"
@@ -23,8 +23,6 @@ const char* const kAreaName = "API_GETFLIGHTPATHBYREGIONRULER";
 const char* const kPairName = "API_GETFLIGHTPATHBYSEGRULER";
 const char* const kByNumberName = "API_GETFLIGHTPATHBYFLIGHTNORULER";
 
-long code(const ns::Value& data) { return BaseResponse::perrcodeOf(data["presp"]["perrcode"]); }
-const ns::Value& pdata(const ns::Value& data) { return data["presp"]["pdata"]; }
 std::string text(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
 bool isNumber(double d) { return !std::isnan(d); }
 const ns::Array& list(const ns::Value& v) {
@@ -218,9 +216,12 @@ void FlightPathViewController::dropStalePlanes() {
     for (const auto& flightNo : stale) forgetPlane(flightNo);
 }
 
+// The map's own refreshes come again shortly: one that is no success only
+// keeps the planes as they are.
 void FlightPathViewController::getFlightPathSuccess(const ns::Value& data) {
-    if (fpr::code(data) != 0) return;
-    const ns::Value& list = fpr::pdata(data)["planePathList"];
+    const ServerReply r(data);
+    if (!r.succeeded()) return;
+    const ns::Value& list = r.data()["planePathList"];
     setPlansCount(static_cast<int>(fpr::list(list).size()));
     if (!list.isArray()) return;
     updateFlightAnnotationDataOnly(getFlightToUpdate(list.asArray()));
@@ -232,8 +233,9 @@ void FlightPathViewController::getFlightPathSuccess(const ns::Value& data) {
 }
 
 void FlightPathViewController::getFlightPathBySegRulerSuccess(const ns::Value& data) {
-    if (fpr::code(data) != 0) return;
-    const ns::Array& list = fpr::list(fpr::pdata(data)["planePathList"]);
+    const ServerReply r(data);
+    if (!r.succeeded()) return;
+    const ns::Array& list = fpr::list(r.data()["planePathList"]);
     setFilterPlansCount(static_cast<int>(list.size()));
     radarMapStatusMgr->setFilterStatus(true);
     airportFilter(list);
@@ -256,11 +258,13 @@ void FlightPathViewController::airportFilter(const ns::Array& flights) {
 }
 
 void FlightPathViewController::getFlightPathByFlightNoSuccess(const ns::Value& data) {
-    if (fpr::code(data) != 0) {
+    const ServerReply r(data);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("提示"), r.message("航线获取失败"), {}, std::string("确定"));
         apiRequestingFlightNo.reset();
         return;
     }
-    const ns::Value& pdata = fpr::pdata(data);
+    const ns::Value& pdata = r.data();
     if (!pdata["error"].isNil()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("提示"), fpr::text(pdata["error"]), {}, std::string("确定"));
         apiRequestingFlightNo.reset();

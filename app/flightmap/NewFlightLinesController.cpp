@@ -38,6 +38,10 @@ std::string planeImageName(const std::string& airlineCode) {
         if (airlineCode == code) return std::string("plane_") + code + ".png";
     return "plane_default.png";
 }
+// Above an end of the route stand its pin (32 points) and the pin's title
+// (about 28): the overview keeps that much room at its top edge, more than
+// its design's 30 to 40.
+constexpr double kPinHeadroom = 64;
 }  // namespace flight_lines_detail
 
 using namespace flight_lines_detail;
@@ -253,7 +257,7 @@ void NewFlightLinesController::centerMap(const std::vector<cl::LocationCoordinat
     auto widen = [&](double span) { return points.size() < 2 ? 0.014 : std::max(std::min(span * 1.15, 360.0), 0.014); };
     r.span = {widen(r.span.latitudeDelta), widen(r.span.longitudeDelta)};
     mapView_->setRegion(r, true);
-    mapView_->setVisibleMapRect(mapRect_, {40, 30, 240, 30}, true);
+    mapView_->setVisibleMapRect(mapRect_, {kPinHeadroom, 30, 240, 30}, true);
     mapCenter_ = mapView_->center();
 }
 
@@ -444,7 +448,7 @@ void NewFlightLinesController::changeFloatInfoViewState() {
             const double W = ui::Screen::mainScreen()->bounds().size.width;
             const double H = ui::Screen::mainScreen()->bounds().size.height;
             const double tb = W > 320 ? W / 320 : 1, lr = H >= 667 ? W / 320 : 1;
-            s->mapView_->setVisibleMapRect(s->mapRect_, {30 * tb, 30 * lr, 240 * tb, 30 * lr}, true);
+            s->mapView_->setVisibleMapRect(s->mapRect_, {kPinHeadroom, 30 * lr, 240 * tb, 30 * lr}, true);
             s->mapCenter_ = s->mapView_->center();
             s->planView_->setCenter(s->viewPoint(s->coodFlyEnd_));
             s->zoomMapType_ = 2;

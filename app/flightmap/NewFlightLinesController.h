@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/uifoundation/ZelUIViewController.h"
@@ -92,6 +93,9 @@ public:
     // ---- the panels ----
     void setBottomInfoView();
     void resetFlyProgressView();
+    // Where the track scrolls to: the plane at p in the middle, no city (the
+    // span of its name and point on the track) cut by an edge.
+    double trackOffset(double p, const std::vector<std::pair<double, double>>& names) const;
     void showAirportInfoView(ui::Control& sender);
 
     // ---- state (read by the tests) ----

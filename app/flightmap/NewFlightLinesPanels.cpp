@@ -175,6 +175,15 @@ void NewFlightLinesController::resetFlyProgressView() {
     auto first = flp::label({{0, p375(57)}, {p375(80), p375(14)}}, p375(12), "#9f9f9f");
     first->setText(flp::text(pointsArray.asArray()[0]["cityName"]));
     flyLineStateView_->addSubview(first);
+    // Each city's name with its point, as the track spans them.
+    std::vector<std::pair<double, double>> names;
+    auto keep = [&](const ui::Label& name, double point) {
+        const double textWidth = name.sizeThatFits({1e6, 1e6}).width;
+        const double mid = name.frame().origin.x + name.frame().size.width / 2;
+        names.emplace_back(std::min(mid - textWidth / 2, point - p375(3)),
+                           std::max(mid + textWidth / 2, point + p375(3)));
+    };
+    keep(*first, x);
     bool labelled = true;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& section = sectionArray_[i];
@@ -202,13 +211,28 @@ void NewFlightLinesController::resetFlyProgressView() {
                                    flown ? "#9f9f9f" : "#5e5e5e");
             name->setText(flp::text(section["cityName"]));
             flyLineStateView_->addSubview(name);
+            keep(*name, next);
             if (!front) front = dot;
         }
         if (front) flyLineStateView_->bringSubviewToFront(front.get());
         x = next;
     }
     flyLineStateView_->setContentSize({L + p375(130), flyLineStateView_->bounds().size.height});
-    flyLineStateView_->setContentOffset({std::max(0.0, p - flp::W() / 2), 0}, true);
+    flyLineStateView_->setContentOffset({trackOffset(p, names), 0}, true);
+}
+
+double NewFlightLinesController::trackOffset(double plane, const std::vector<std::pair<double, double>>& names) const {
+    const double w = flyLineStateView_->bounds().size.width;
+    const double most = std::max(0.0, flyLineStateView_->contentSize().width - w);
+    // The plane in the middle, unless that cuts a city at an edge: the city
+    // is then shown whole.
+    double offset = std::clamp(plane - w / 2, 0.0, most);
+    const double gap = flp::p375(4);
+    for (const auto& [from, to] : names)
+        if (from < offset && to > offset) offset = from - gap;
+    for (const auto& [from, to] : names)
+        if (from < offset + w && to > offset + w) offset = to + gap - w;
+    return std::clamp(offset, 0.0, most);
 }
 
 void NewFlightLinesController::showAirportInfoView(ui::Control& sender) {

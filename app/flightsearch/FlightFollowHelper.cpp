@@ -1,7 +1,7 @@
 #include "app/flightsearch/FlightFollowHelper.h"
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "ns/Date.h"
 #include "ns/DateFormatter.h"
@@ -35,10 +35,9 @@ std::string FlightFollowHelper::messageFor(Result result) {
 
 std::optional<FlightFollowHelper::Result> FlightFollowHelper::recordFollowReply(
     const std::shared_ptr<SubFlightStatus>& row, const ns::Value& reply) {
-    if (!row || !reply.isDictionary() || !reply["presp"].isDictionary() ||
-        BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0)
-        return std::nullopt;
-    const auto& pdata = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (!row || !r.succeeded()) return std::nullopt;
+    const auto& pdata = r.data();
     auto result = resultOfCode(pdata["result"].integerValue());
     if (result != Result::Followed) return result;
     long long subId = pdata["subId"].longLongValue();
@@ -53,13 +52,16 @@ std::optional<FlightFollowHelper::Result> FlightFollowHelper::recordFollowReply(
     return Result::Followed;
 }
 
+std::string FlightFollowHelper::failureText(const ns::Value& reply) {
+    return ServerReply(reply).message(messageFor(Result::Failed));
+}
+
 bool FlightFollowHelper::cancelSucceeded(const ns::Value& reply) {
-    if (!reply.isDictionary() || !reply["presp"].isDictionary()) return false;
-    const auto& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return false;
-    const auto& result = presp["pdata"]["result"];
-    // Read like a perrcode, so that null or text is not taken for 0.
-    return !result.isNil() && BaseResponse::perrcodeOf(result) == 0;
+    const ServerReply r(reply);
+    if (!r.succeeded()) return false;
+    // Only the number 0 says yes: null, text or true is no answer.
+    const auto& result = r.data()["result"];
+    return (result.isInteger() || result.isReal()) && result.doubleValue() == 0;
 }
 
 bool FlightFollowHelper::recordCancelReply(long long subId, const ns::Value& reply) {

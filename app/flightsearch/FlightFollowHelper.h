@@ -27,12 +27,15 @@ public:
     // "关注成功", or the alert text of the failure.
     static std::string messageFor(Result result);
 
-    // A follow reply for the record: nullopt for no reply or an error code
-    // (nothing is stored); otherwise the result, with the row stored when it
-    // is Followed. The id comes from "subId" (or "psubid"); a row without one
+    // A follow reply for the record: nullopt for a reply that is no success
+    // (no code, an error code or no data; nothing is stored); otherwise the
+    // result, with the row stored when it is Followed. The id comes from "subId" (or "psubid"); a row without one
     // is not stored, as it could never be cancelled. The record takes the id.
     static std::optional<Result> recordFollowReply(const std::shared_ptr<SubFlightStatus>& record,
                                                    const ns::Value& reply);
+    // What a follow reply that is no success is told with: the server's
+    // message, else the failure text of messageFor.
+    static std::string failureText(const ns::Value& reply);
     // Whether a cancel reply says the subscriptions are gone: "perrcode" 0
     // and a "result" of 0. Anything else, a missing result included, keeps
     // them.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -192,15 +192,15 @@ void FlightListViewController::finishPullOfKind(int kind) {
 }
 
 void FlightListViewController::searchByAreaSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
+    const ServerReply r(reply);
     auto giveUp = [this](const std::string& message) {
         flightsearch::alert("航班动态", message, "确定");
         if (refreshType_ == 2) noMoreRefresh(*header_);
         if (refreshType_ == 1) noMoreRefresh(*footer_);
         finishPullOfKind(refreshType_);
     };
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return giveUp(str(presp["perrmsg"]));
-    const auto& pdata = presp["pdata"];
+    if (!r.succeeded()) return giveUp(r.message(kNoFlightText));
+    const auto& pdata = r.data();
     if (!pdata["pcont"].isArray() || pdata["pcont"].asArray().empty()) return giveUp(kNoFlightText);
     const auto& rows = pdata["pcont"].asArray();
     const long p = pdata["page"].integerValue();
@@ -231,12 +231,10 @@ std::string FlightListViewController::searchDateWithHyphens() const {
 }
 
 void FlightListViewController::searchByCodeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
-    const auto& pdata = presp["pdata"];
-    if (!pdata.isDictionary()) return;
-    if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("航班动态", "未查询到该航班", "确定");
+    const ServerReply r(reply);
+    const auto& pdata = r.data();
+    if (!r.succeeded() || !pdata["isSuccess"].boolValue())
+        return flightsearch::alert("航班动态", r.message("未查询到该航班"), "确定");
     const auto& first = searchResults.empty() ? ns::Value() : searchResults[0];
     if (pdata["flightStatusList"].isArray())
         for (const auto& leg : pdata["flightStatusList"].asArray()) {
@@ -551,7 +549,7 @@ void FlightListViewController::attention() {
 void FlightListViewController::subscribeSuccess(const ns::Value& reply) {
     auto record = std::move(pendingFollow_);
     auto result = FlightFollowHelper::recordFollowReply(record, reply);
-    if (!result) return;
+    if (!result) return flightsearch::alert("航班动态", FlightFollowHelper::failureText(reply), "确定");
     if (*result == FlightFollowHelper::Result::Followed) {
         CustomAlertView::getInstance()->show(FlightFollowHelper::messageFor(*result));
         // The row shows in the followed colours from now on.
@@ -599,8 +597,9 @@ void FlightListViewController::getPunctuality() {
 }
 
 void FlightListViewController::getNewPunctualitySuccess(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const auto& pdata = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return flightsearch::alert("", r.message("准点率获取失败"), "确定");
+    const auto& pdata = r.data();
     const std::string error = str(pdata["error"]);
     if (error.empty()) {
         auto inputs = ns::Value::dictionary({{"dataDic", pdata}});

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 
 #include "app/uifoundation/LoadingView.h"
@@ -241,12 +241,10 @@ void MultistageFlightListViewController::searchFlightStatus(ui::Button& sender) 
 }
 
 void MultistageFlightListViewController::searchByCodeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
-    const auto& pdata = presp["pdata"];
-    if (!pdata.isDictionary() || !pdata["isSuccess"].boolValue())
-        return flightsearch::alert("航班动态", "未查询到该航班", "确定");
+    const ServerReply r(reply);
+    const auto& pdata = r.data();
+    if (!r.succeeded() || !pdata["isSuccess"].boolValue())
+        return flightsearch::alert("航班动态", r.message("未查询到该航班"), "确定");
     ns::Value result;
     const auto& list = pdata["flightStatusList"];
     if (list.isArray() && list.asArray().size() == 1) {
@@ -262,9 +260,8 @@ void MultistageFlightListViewController::searchByCodeSuccess(const ns::Value& re
 }
 
 void MultistageFlightListViewController::validTripSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("提示", str(presp["perrmsg"]), "确定");
+    // The result screen reads the whole reply, its data part included.
+    if (const ServerReply r(reply); !r.succeeded()) return flightsearch::alert("提示", r.message("行程验真失败"), "确定");
     ns::Value inputs = ns::Value::dictionary({{"dataValidTrip", reply}});
     if (selectedFlightInfoModel)
         inputs.set("flightInfoModel", ns::Value(std::static_pointer_cast<ns::Object>(selectedFlightInfoModel)));

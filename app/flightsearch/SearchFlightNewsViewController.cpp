@@ -4,8 +4,8 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
@@ -429,12 +429,12 @@ void SearchFlightNewsViewController::serviceDidCancelLoad(const std::shared_ptr<
 }
 
 void SearchFlightNewsViewController::searchByCodeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    const ServerReply r(reply);
+    if (r.refused()) return flightsearch::alert("航班动态", r.message("未查询到该航班"), "确定");
     if (searchBtn != 1) return;
-    const auto& pdata = presp["pdata"];
-    if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("航班动态", "未查询到该航班", "确定");
+    const auto& pdata = r.data();
+    if (!r.succeeded() || !pdata["isSuccess"].boolValue())
+        return flightsearch::alert("航班动态", "未查询到该航班", "确定");
     if (pdata["type"].integerValue() == 1) {
         const auto& list = pdata["flightStatusList"];
         const std::size_t n = list.isArray() ? list.asArray().size() : 0;
@@ -469,12 +469,11 @@ void SearchFlightNewsViewController::searchByCodeSuccess(const ns::Value& reply)
 }
 
 void SearchFlightNewsViewController::searchByAreaSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
+    const ServerReply r(reply);
+    if (r.refused()) return flightsearch::alert("航班动态", r.message(kNoRouteFlightMessage), "确定");
     if (searchBtn != 2) return;
-    const auto& pdata = presp["pdata"];
-    if (!pdata["pcont"].isArray() || pdata["pcont"].asArray().empty())
+    const auto& pdata = r.data();
+    if (!r.succeeded() || !pdata["pcont"].isArray() || pdata["pcont"].asArray().empty())
         return flightsearch::alert("航班动态", kNoRouteFlightMessage, "确定");
     flightsearch::rememberSearchedRoute(startCode, endCode);
     auto list = FlightListViewController::createWithResult(pdata["pcont"].asArray());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightDetailShared.h"
 #include "app/storage/LocalDataManager.h"
@@ -158,9 +159,9 @@ ui::ViewPtr FlightDetailViewController::cabinsView(const ns::Value& cabins, cons
     return label;
 }
 
-void FlightDetailViewController::initNationalUI(const ns::Value& stopReply) {
+void FlightDetailViewController::initNationalUI(const ns::Value& stopData) {
     auto content = freshContentView(ZelScreenMetrics::screenHeight() - 114);
-    auto card = nationalCard(stopReply);
+    auto card = nationalCard(stopData);
     const double h = card->frame().size.height;
     const ns::Value& cabins = ticketInfo_["pcabinInfos"];
     ui::ViewPtr below;
@@ -285,16 +286,20 @@ void FlightDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
     if (!service) return;
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {
-    case 85:
+    case 85: {
+        // A stop-over reply that is no success leaves the cards without their stop.
+        const ServerReply r(reply);
+        if (!r.succeeded()) break;
         if (isInternational_) {
-            const ns::Value& number = reply["presp"]["pdata"]["flyno"];
+            const ns::Value& number = r.data()["flyno"];
             if (number.isNil()) break;
-            internationalStopData_.set(str(number), reply);
+            internationalStopData_.set(str(number), r.data());
             initInternationalUI(internationalStopData_);
         } else {
-            initNationalUI(reply);
+            initNationalUI(r.data());
         }
         break;
+    }
     case 128: airTypeSuccess(reply); break;
     case 59: flightStatusByCodeSucceed(reply); break;
     case 125: getAirlineDtailSuccess(reply); break;

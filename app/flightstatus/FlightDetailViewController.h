@@ -58,7 +58,7 @@ public:
     void setFlightDate(std::string date) { flightDate_ = std::move(date); }
 
     // ---- layouts ----
-    void initNationalUI(const ns::Value& stopReply);
+    void initNationalUI(const ns::Value& stopData);
     void initInternationalUI(const ns::Value& stopData);
     // The card of one leg, placed below the previous card's frame.
     ui::ImageViewPtr airLineView(const ns::Value& leg, const cg::Rect& last, const ns::Value& stopData, long index);
@@ -109,7 +109,7 @@ private:
     const ns::Value& legs() const { return ticketInfo_["legInfos"]; }
     ui::ScrollViewPtr freshContentView(double height);
     ui::ViewPtr cabinsView(const ns::Value& cabins, const cg::Rect& frame);
-    ui::ImageViewPtr nationalCard(const ns::Value& stopReply);
+    ui::ImageViewPtr nationalCard(const ns::Value& stopData);
     bool send(const ns::Value& api, const ns::Value& params, long loadingType);
 
     ns::Value ticketInfo_;

@@ -3,7 +3,7 @@
 // and the way back to the fare search.
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TicketInfoForInternationalModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
 #include "app/flightstatus/FlightDetailShared.h"
@@ -24,9 +24,8 @@ using flight_detail::trimmed;
 
 namespace flight_detail_actions {
 ns::Value api(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
-void noAircraft() {
-    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, FlightDetailViewController::kNoAircraftText, {},
-                                            std::string("确定"));
+void noAircraft(const std::string& message = FlightDetailViewController::kNoAircraftText) {
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("确定"));
 }
 void noPhone() { CustomAlertView::getInstance()->show(FlightDetailViewController::kNoPhoneText); }
 }  // namespace flight_detail_actions
@@ -100,8 +99,12 @@ void FlightDetailViewController::getIntoAirlineList() {
 }
 
 void FlightDetailViewController::getAirlineDtailSuccess(const ns::Value& reply) {
-    const ns::Value& data = reply["presp"]["pdata"];
-    if (!data.isDictionary()) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string(), r.message("暂无该航空公司信息"), {}, std::string("好的"));
+        return;
+    }
+    const ns::Value& data = r.data();
     const std::string title = str(data["pname"]);
     auto screen = flightsearch::makeScreen("AirlineDetailsViewController",
                                            ns::Value::dictionary({{"airlineList", data}}), title);
@@ -127,8 +130,9 @@ void FlightDetailViewController::searchAircraft(ui::Button& sender) {
 }
 
 void FlightDetailViewController::airTypeSuccess(const ns::Value& reply) {
-    const std::string html = str(reply["presp"]["pdata"]["html"]);
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0 || html.empty()) return fda::noAircraft();
+    const ServerReply r(reply);
+    const std::string html = str(r.data()["html"]);
+    if (!r.succeeded() || html.empty()) return fda::noAircraft(r.message(FlightDetailViewController::kNoAircraftText));
     auto screen = ShowAirModelViewController::create();
     screen->htmlStr = html;
     screen->setHidesBottomBarWhenPushed(true);
@@ -146,7 +150,12 @@ void FlightDetailViewController::requestPreFlightStutas() {
 }
 
 void FlightDetailViewController::flightStatusByCodeSucceed(const ns::Value& reply) {
-    const ns::Value& list = reply["presp"]["pdata"]["flightStatusList"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle("航班动态", r.message("未查询到该航班"), {}, std::string("确定"));
+        return;
+    }
+    const ns::Value& list = r.data()["flightStatusList"];
     if (!list.isArray() || list.count() == 0 || !list[0].isDictionary()) return;
     flightsearch::pushStatusPage(navigationController(), FlightStatusInfoModel::createWithData(list[0]));
 }

@@ -81,9 +81,9 @@ void dateBlock(ui::View& card, const std::string& date, const DateLook& look) {
           ui::TextAlignment::Center);
 }
 
-// The first stop of a stop-over reply, or nothing.
-ns::Value firstStop(const ns::Value& reply) {
-    const ns::Value& stops = reply["presp"]["pdata"]["stops"];
+// The first stop of a stop-over reply's data, or nothing.
+ns::Value firstStop(const ns::Value& stopData) {
+    const ns::Value& stops = stopData["stops"];
     return stops.isArray() && stops.count() > 0 ? stops[0] : ns::Value();
 }
 std::string landing(const ns::Value& stop) {
@@ -121,7 +121,7 @@ void routeRows(ui::View& c, const Route& r) {
 
 namespace fdc = flight_detail_cards;
 
-ui::ImageViewPtr FlightDetailViewController::nationalCard(const ns::Value& stopReply) {
+ui::ImageViewPtr FlightDetailViewController::nationalCard(const ns::Value& stopData) {
     using namespace flight_detail_cards;
     const ns::Value& r = ticketInfo_;
     auto me = self<FlightDetailViewController>();
@@ -159,7 +159,7 @@ ui::ImageViewPtr FlightDetailViewController::nationalCard(const ns::Value& stopR
     if (r["pcanCheckin2"].exists())
         label(c, {192, second, 100, 11}, 12, small(), r["pcanCheckin2"].boolValue() ? "可手机值机" : "");
 
-    const ns::Value stop = firstStop(stopReply);
+    const ns::Value stop = firstStop(stopData);
     const bool stopRows = stop.exists();
     if (stopRows) {
         label(c, {22, compact ? 172.0 : 202.0, 60, 11}, 12, small(), "经停详情:");

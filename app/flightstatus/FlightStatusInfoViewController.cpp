@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightListCell.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -69,8 +69,6 @@ void alert(const std::string& title, const std::string& message, const std::stri
 void errorAlert(const std::string& message) {
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("取消"), {"好的"});
 }
-long code(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]); }
-const ns::Value& pdata(const ns::Value& reply) { return reply["presp"]["pdata"]; }
 
 ui::ViewControllerPtr screen(const std::string& className, const ns::Value& inputs, const std::string& title) {
     return flightsearch::makeScreen(className, inputs, title);
@@ -309,11 +307,12 @@ void FlightStatusInfoViewController::getFlightStatusSuccess(const ns::Value& rep
     ns::dispatchAsync(ns::mainQueue(), [weak] {
         if (auto me = weak.lock()) me->doneLoadingTableViewData();
     });
-    if (fsp::code(reply) != 0) {
-        fsp::alert("航班动态", text(reply["presp"]["perrmsg"]), "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        fsp::alert("航班动态", r.message("航班动态获取失败"), "确定");
         return;
     }
-    const ns::Value& list = fsp::pdata(reply)["flightStatusList"];
+    const ns::Value& list = r.data()["flightStatusList"];
     if (list.isArray() && list.asArray().size() == 1) {
         flightStatusData_ = FlightStatusInfoModel::createWithData(list.asArray()[0]);
     } else if (list.isArray() && flightStatusData_) {
@@ -329,8 +328,10 @@ void FlightStatusInfoViewController::getFlightStatusSuccess(const ns::Value& rep
 }
 
 void FlightStatusInfoViewController::getFlyRouteSuccess(const ns::Value& reply) {
-    if (fsp::code(reply) != 0 || !flightStatusData_) return;
-    const ns::Value& data = fsp::pdata(reply);
+    if (!flightStatusData_) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) return fsp::alert("", r.message("飞行图获取失败"), "确定");
+    const ns::Value& data = r.data();
     if (!text(data["error"]).empty()) return fsp::errorAlert(text(data["error"]));
     const std::string dep = text(flightStatusData_->deptCityCode()), dest = text(flightStatusData_->destCityCode());
     if (dep.empty() || dest.empty()) return;
@@ -351,8 +352,9 @@ void FlightStatusInfoViewController::getFlyRouteSuccess(const ns::Value& reply) 
 }
 
 void FlightStatusInfoViewController::getNewPunctualitySuccess(const ns::Value& reply) {
-    if (fsp::code(reply) != 0) return;
-    const ns::Value& data = fsp::pdata(reply);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return fsp::alert("", r.message("准点率获取失败"), "确定");
+    const ns::Value& data = r.data();
     if (!text(data["error"]).empty()) return fsp::errorAlert(text(data["error"]));
     auto nav = navigationController();
     if (!nav) return;

@@ -1,6 +1,6 @@
 #include "app/flightstatus/FlightStatusLayout.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -36,13 +36,12 @@ ui::ImageViewPtr makeIcon(const cg::Rect& frame) {
 
 std::string text(const ns::Value& v) { return v.isNil() || v.isNull() ? std::string() : v.stringValue(); }
 
-bool refusedWithAlert(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string(), text(reply["presp"]["perrmsg"]), {},
-                                                std::string("好的"));
+bool refusedWithAlert(const ServerReply& reply, const std::string& failure) {
+    if (!reply.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string(), reply.message(failure), {}, std::string("好的"));
         return true;
     }
-    const std::string error = text(reply["presp"]["pdata"]["error"]);
+    const std::string error = text(reply.data()["error"]);
     if (error.empty()) return false;
     UIAlertViewUtil::showAlertViewWithTitle(std::string(), error, {}, std::string("取消"), {"好的"});
     return true;

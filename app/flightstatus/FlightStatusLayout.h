@@ -29,6 +29,8 @@ inline double screenH() { return ZelScreenMetrics::screenHeight(); }
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+class ServerReply;
+
 namespace flightstatus {
 // A label with a clear background in the system font of the given point size.
 ui::LabelPtr makeLabel(const cg::Rect& frame, double fontSize, std::string_view colour,
@@ -40,7 +42,8 @@ ui::ImageViewPtr makeIcon(const cg::Rect& frame);
 inline cg::Rect rect(double x, double y, double w, double h) { return {ws(x), ts(y), ws(w), ts(h)}; }
 // The record's text field as a string ("" for nil).
 std::string text(const ns::Value& v);
-// A list reply the page cannot use: a "perrcode" other than 0 (its message
-// with "好的") or an "error" text in its data ("取消" and "好的"). True when refused.
-bool refusedWithAlert(const ns::Value& reply);
+// A list reply the page cannot use: no success (the server's message, else
+// failure, with "好的") or an "error" text in its data ("取消" and "好的").
+// True when refused.
+bool refusedWithAlert(const ServerReply& reply, const std::string& failure);
 }  // namespace flightstatus

@@ -1,8 +1,8 @@
 #include "app/flightstatus/FlightStatusMoreViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightStatusLayout.h"
 #include "app/uifoundation/LoadingView.h"
@@ -20,8 +20,10 @@ ZEL_DEFINE_CLASS(FlightStatusMoreViewController, [](auto& c) {
 using namespace flightstatus;
 
 namespace flight_more_page {
-long code(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]); }
-void noSeatMap() { UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "很抱歉，该机型数据暂未提供！", {}, std::string("确定")); }
+constexpr const char* kNoSeatMap = "很抱歉，该机型数据暂未提供！";
+void noSeatMap(const std::string& message = kNoSeatMap) {
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("确定"));
+}
 std::string without(std::string s, char c) {
     std::erase(s, c);
     return s;
@@ -63,7 +65,9 @@ void FlightStatusMoreViewController::viewDidLoad() {
          {"航班里程", f ? text(f->distanceDesc()) : "", &distanceLabel},
          {"飞行时长", f ? text(f->flyTimeDesc()) : "", &timeLabel}},
     };
-    const double widths[3] = {64, 78, 100};
+    // The columns share the room right of the picture's plane, the widest
+    // first, so that an aircraft type such as 空客A330-300 shows whole.
+    const double widths[3] = {90, 70, 80};
     const double headingY[2] = {31, 84};
     for (int r = 0; r < 2; ++r) {
         double x = ws(80);
@@ -73,6 +77,9 @@ void FlightStatusMoreViewController::viewDidLoad() {
                                      facts[r][c].heading);
             auto value = makeLabel({x, ts(headingY[r]) + ts(18), w, ts(20)}, wsFont(13), "#484848",
                                    ui::TextAlignment::Center, facts[r][c].value);
+            // Anything longer still shrinks a little rather than being cut.
+            value->setAdjustsFontSizeToFitWidth(true);
+            value->setMinimumScaleFactor(0.75);
             *facts[r][c].label = value;
             view()->addSubview(heading);
             view()->addSubview(value);
@@ -172,33 +179,32 @@ void FlightStatusMoreViewController::serviceDidFinishLoad(const std::shared_ptr<
 }
 
 void FlightStatusMoreViewController::airTypeSuccess(const ns::Value& reply) {
-    if (fmp::code(reply) != 0) return fmp::noSeatMap();
-    const std::string html = text(reply["presp"]["pdata"]["html"]);
-    if (html.empty()) return fmp::noSeatMap();
+    const ServerReply r(reply);
+    const std::string html = text(r.data()["html"]);
+    if (!r.succeeded() || html.empty()) return fmp::noSeatMap(r.message(fmp::kNoSeatMap));
     fmp::push(navigationController(), "ShowAirModelViewController", ns::Value::dictionary({{"htmlStr", html}}),
               flightStatus_ ? text(flightStatus_->planeType()) : "", true);
 }
 
 void FlightStatusMoreViewController::getAirlineDtailSuccess(const ns::Value& reply) {
     // A refused reply has no airline to show.
-    const ns::Value& data = reply["presp"]["pdata"];
-    if (fmp::code(reply) != 0 || !data.isDictionary()) {
-        const std::string message = text(reply["presp"]["perrmsg"]);
-        UIAlertViewUtil::showAlertViewWithTitle(std::string(), message.empty() ? "暂无该航空公司信息" : message, {},
-                                                std::string("好的"));
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string(), r.message("暂无该航空公司信息"), {}, std::string("好的"));
         return;
     }
+    const ns::Value& data = r.data();
     fmp::push(navigationController(), "AirlineDetailsViewController", ns::Value::dictionary({{"airlineList", data}}),
               flightStatus_ ? text(flightStatus_->hostAirline()) : "");
 }
 
 void FlightStatusMoreViewController::getNeighborFlightSuccess(const ns::Value& reply) {
-    if (refusedWithAlert(reply)) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    const ns::Value& list = data["parray"];
+    constexpr const char* kNoNeighbour = "很抱歉，没有为您找到符合条件的航班信息！";
+    const ServerReply r(reply);
+    if (refusedWithAlert(r, kNoNeighbour)) return;
+    const ns::Value& list = r.data()["parray"];
     if (!list.isArray() || list.asArray().empty()) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string(), "很抱歉，没有为您找到符合条件的航班信息！", {},
-                                                std::string("好的"));
+        UIAlertViewUtil::showAlertViewWithTitle(std::string(), kNoNeighbour, {}, std::string("好的"));
         return;
     }
     fmp::push(navigationController(), "NeighborFlightController",

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightStatusLayout.h"
 #include "app/flightstatus/ProFlightInfoTableViewCell.h"
@@ -34,7 +34,6 @@ ZEL_DEFINE_CLASS(PreFlightInfoViewController, [](auto& c) {
 using namespace flightstatus;
 
 namespace aircraft_day_page {
-long code(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]); }
 double maxY(const ui::ViewPtr& v) { return v->frame().origin.y + v->frame().size.height; }
 double maxX(const ui::ViewPtr& v) { return v->frame().origin.x + v->frame().size.width; }
 void colourAt(const ui::LabelPtr& label, double at) {
@@ -146,8 +145,9 @@ void PreFlightInfoViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 }
 
 void PreFlightInfoViewController::getPreFlightListSuccess(const ns::Value& reply) {
-    if (refusedWithAlert(reply)) return;
-    const ns::Value& data = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (refusedWithAlert(r, "前序航班获取失败")) return;
+    const ns::Value& data = r.data();
     flightInfoArray = data["flightInfo"].isArray() ? data["flightInfo"] : ns::Value::emptyArray();
     flightBusyInfo = data["flightBusyInfo"];
     fillBusyHeader();
@@ -309,13 +309,13 @@ void PreFlightInfoViewController::getFlightStatusDetail(long row) {
 }
 
 void PreFlightInfoViewController::searchByCodeSuccess(const ns::Value& reply) {
-    if (adp::code(reply) != 0) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    if (data.isNil() || data.isNull()) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), text(reply["presp"]["perrmsg"]), {},
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), r.message("未查询到该航班"), {},
                                                 std::string("确定"));
         return;
     }
+    const ns::Value& data = r.data();
     const ns::Value& list = data["flightStatusList"];
     // An empty look-up is as good as not found: no status page without a flight.
     if (!data["isSuccess"].boolValue() || !list.isArray() || list.asArray().empty()) {

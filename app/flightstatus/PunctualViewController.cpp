@@ -1,8 +1,8 @@
 #include "app/flightstatus/PunctualViewController.h"
 
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightstatus/FlightStatusLayout.h"
 #include "app/flightstatus/PunctualityOfWeekView.h"
@@ -71,8 +71,13 @@ void PunctualViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 }
 
 void PunctualViewController::getNewPunctualitySuccess(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0 || built) return;
-    const ns::Value& data = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (built) return;
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string(), r.message("准点率获取失败"), {}, std::string("好的"));
+        return;
+    }
+    const ns::Value& data = r.data();
     if (!pp::empty(data["error"])) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string(), text(data["error"]), {}, std::string("取消"), {"好的"});
         return;

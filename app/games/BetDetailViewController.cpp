@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/services/ProductHosts.h"
@@ -157,16 +157,12 @@ void BetDetailViewController::errorAlert(const std::string& message, const std::
 
 void BetDetailViewController::getUserPointStatusSuccess(const ns::Value& reply) {
     using namespace bet_detail_detail;
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        errorAlert(text(presp["perrmsg"]), "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        errorAlert(r.message("未能获取旅豆数据"), "确定");
         return;
     }
-    const ns::Value& data = presp["pdata"];
-    if (!data.isDictionary()) {
-        errorAlert("未能获取旅豆数据", "确定");
-        return;
-    }
+    const ns::Value& data = r.data();
     flag_ = static_cast<int>(integer(data["flag"]));
     const double W = contentScrollView_->bounds().size.width;
     if (integer(data["hasOrders"]) == 1) {
@@ -197,16 +193,16 @@ void BetDetailViewController::getUserPointStatusSuccess(const ns::Value& reply) 
 }
 
 void BetDetailViewController::betSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        errorAlert(gamesViews::text(presp["perrmsg"]), "确定");
+    const ServerReply r(reply);
+    if (r.refused()) {
+        errorAlert(r.message("投注失败"), "确定");
         return;
     }
-    if (!presp["pdata"].isDictionary()) {
+    if (!r.succeeded()) {
         errorAlert("投注失败", "好");
         return;
     }
-    betData_ = presp["pdata"];
+    betData_ = r.data();
     showPlayViewWithStatus(3);
 }
 

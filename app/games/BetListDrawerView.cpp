@@ -1,6 +1,6 @@
 #include "app/games/BetListDrawerView.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/FlightInfoForBetView.h"
 #include "app/games/GamesViews.h"
@@ -110,9 +110,10 @@ void BetListDrawerView::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
     LoadingView::getInstance()->hiddenLoading(service);
     if (service->serviceType() != kApi) return;
     const ns::Value& reply = service->data();
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0 || !pdata.exists() || pdata.isNull()) return;
-    const ns::Value& orders = pdata["openOrders"];
+    // A list that did not come keeps the orders shown.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& orders = r.data()["openOrders"];
     dataArray_ = orders.isArray() ? orders.asArray() : ns::Array{};
     tableView_->reloadData();
 }

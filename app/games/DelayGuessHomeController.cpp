@@ -3,8 +3,8 @@
 #include <climits>
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/AirInfoCell.h"
 #include "app/games/GamesViews.h"
@@ -114,11 +114,8 @@ void DelayGuessHomeController::returnFlightModel(const FlightInfoModelPtr& model
     pid_ = std::to_string(model->activityId);
 }
 
-bool DelayGuessHomeController::refused(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) == 0) return false;
-    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, gamesViews::text(presp["pdata"]["desc"]), {}, "确定", {});
-    return true;
+bool DelayGuessHomeController::refused(const ServerReply& reply) {
+    return gamesViews::refusedWithAlert(reply, "加载失败");
 }
 
 void DelayGuessHomeController::entrance(long loadingType) {
@@ -156,13 +153,15 @@ void DelayGuessHomeController::changeRequest() {
 }
 
 void DelayGuessHomeController::apiResponseSuccessWithData(const ns::Value& reply) {
-    if (refused(reply)) return;
-    updateView(reply_values::withListsCut(reply["presp"]["pdata"], kMostListedItems));
+    const ServerReply r(reply);
+    if (refused(r)) return;
+    updateView(reply_values::withListsCut(r.data(), kMostListedItems));
 }
 
 void DelayGuessHomeController::guessBetResponseSuccessWithData(const ns::Value& reply) {
-    if (refused(reply)) return;
-    const ns::Value& data = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (refused(r)) return;
+    const ns::Value& data = r.data();
     if (gamesViews::integer(data["betStatus"]) == 0) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("投注成功"), {}, "确定", {});
         apiRequestWithNoLoading();
@@ -172,10 +171,11 @@ void DelayGuessHomeController::guessBetResponseSuccessWithData(const ns::Value& 
 }
 
 void DelayGuessHomeController::changeResponseSuccessWithData(const ns::Value& reply) {
-    if (refused(reply)) return;
+    const ServerReply r(reply);
+    if (refused(r)) return;
     airArray_.clear();
     ns::Array list;
-    const ns::Value& recommends = reply["presp"]["pdata"]["recommends"];
+    const ns::Value& recommends = r.data()["recommends"];
     if (recommends.isArray())
         for (const ns::Value& r : recommends.asArray()) {
             auto f = FlightInfoModel::withObject(r);

@@ -24,6 +24,8 @@
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 
+class ServerReply;
+
 class DelayGuessHomeController : public ZelUIViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate,
@@ -100,7 +102,7 @@ private:
     void openPrediction(const FlightInfoModelPtr& flight);
     void push(const ui::ViewControllerPtr& screen);
     // The server's refusal; false when the code is 0.
-    static bool refused(const ns::Value& reply);
+    static bool refused(const ServerReply& reply);
 
     std::optional<std::string> pid_;
     FlightInfoModelPtr flightModel_;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/games/GameModels.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelBaseTableCell.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/String.h"
 #include "ui/Font.h"
 #include "ui/StringDrawing.h"
@@ -125,6 +128,27 @@ std::string nameThenNumber(const std::string& name, const std::string& number, c
     for (std::size_t keep = ns::utf16Length(name); keep-- > 1;)
         if (std::string cut = ns::utf16Substring(name, 0, keep) + "… " + number; fits(cut)) return cut;
     return number;
+}
+
+bool betPlaced(const ns::Value& reply) {
+    const ServerReply r(reply);
+    const ns::Value& data = r.data();
+    if (!r.succeeded() || integer(data["betStatus"]) != 0) {
+        const std::string reason = text(data["betDesc"]);
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), reason.empty() ? r.message() : reason, {},
+                                                "确定", {});
+        return false;
+    }
+    CustomAlertView::getInstance()->show(text(data["betDesc"]));
+    return true;
+}
+
+bool refusedWithAlert(const ServerReply& reply, const std::string& failure) {
+    if (reply.succeeded()) return false;
+    const std::string reason = text(reply.data()["desc"]);
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reason.empty() ? reply.message(failure) : reason, {}, "确定",
+                                            {});
+    return true;
 }
 
 }  // namespace gamesViews

@@ -18,6 +18,8 @@
 #include "ui/View.h"
 #include "ui/ViewController.h"
 
+class ServerReply;
+
 class ZelBaseTableCell;
 class FlightInfoModel;
 
@@ -66,5 +68,14 @@ ui::ViewControllerPtr punctualityScreen(const std::shared_ptr<FlightInfoModel>& 
 using reply_values::integer;
 using reply_values::text;
 double number(const ns::Value& v);
+
+// A reply that is no success, told in an alert: the games' server gives its
+// reason in the data part's "desc", else the server's message, else the
+// failure text. True when the reply was no success.
+bool refusedWithAlert(const ServerReply& reply, const std::string& failure);
+// A bet's reply: placed when it succeeded with "betStatus" 0, and then its
+// "betDesc" shows as a notice; otherwise the alert "投注失败" with the reason
+// ("betDesc", else the server's message).
+bool betPlaced(const ns::Value& reply);
 
 }  // namespace gamesViews

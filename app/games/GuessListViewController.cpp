@@ -1,7 +1,7 @@
 #include "app/games/GuessListViewController.h"
 
 #include "ZelCore/Categories/NSDate+private.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/services/ZelBaseModel.h"
@@ -135,13 +135,10 @@ void GuessListViewController::request() {
 }
 
 void GuessListViewController::replyArrived(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, gamesViews::text(presp["pdata"]["desc"]), {}, "确定", {});
-        return;
-    }
+    const ServerReply r(reply);
+    if (gamesViews::refusedWithAlert(r, "行程获取失败")) return;
     airArray_.clear();
-    const ns::Value& trips = presp["pdata"]["availableActivitys"];
+    const ns::Value& trips = r.data()["availableActivitys"];
     if (trips.isArray())
         for (const ns::Value& t : trips.asArray())
             if (t.isDictionary()) airArray_.push_back(FlightInfoModel::withObject(t));

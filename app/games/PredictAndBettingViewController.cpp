@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/services/ZelBaseModel.h"
-#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -138,10 +137,10 @@ void PredictAndBettingViewController::apiRequestInit() {
 }
 
 void PredictAndBettingViewController::apiResponseSuccessWithInitData(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    // Code 0 without limits: the form stays empty (no empty alert).
-    if (!data.isDictionary()) return;
+    // No limits, or a refusal: the form stays empty.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& data = r.data();
     predictInitModel_ = PredictInitModel::initWithDic(data);
     initArray();
     initView();
@@ -363,13 +362,5 @@ void PredictAndBettingViewController::apiRequestPrediction() {
 }
 
 void PredictAndBettingViewController::apiResponseSuccessWithData(const ns::Value& reply) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    if (!data.isDictionary() || gamesViews::integer(data["betStatus"]) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), gamesViews::text(data["betDesc"]), {}, "确定",
-                                                {});
-        return;
-    }
-    CustomAlertView::getInstance()->show(gamesViews::text(data["betDesc"]));
-    back();
+    if (gamesViews::betPlaced(reply)) back();
 }

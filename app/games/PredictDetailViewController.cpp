@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/games/PredictionTableHeadView.h"
@@ -114,11 +114,10 @@ void PredictDetailViewController::pageFailed() {
 }
 
 void PredictDetailViewController::apiResponseSuccessWithData(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& data = presp["pdata"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
+    const ServerReply r(reply);
+    const ns::Value& data = r.data();
+    if (gamesViews::refusedWithAlert(r, "加载失败")) {
         if (pageNum_ > 1) --pageNum_;
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, gamesViews::text(data["desc"]), {}, "确定", {});
         return;
     }
     if (data["predictDetails"].isArray())

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/AirInfoCell.h"
 #include "app/games/GamesViews.h"
@@ -134,13 +134,12 @@ void PredictHomeViewController::pageFailed() {
 }
 
 void PredictHomeViewController::apiResponseSuccessWithData(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& data = presp["pdata"];
+    const ServerReply r(reply);
+    const ns::Value& data = r.data();
     reloading_ = false;
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
+    if (gamesViews::refusedWithAlert(r, "加载失败")) {
         // Nothing was added: the next pull asks for the same page.
         if (pageNum_ > 1) --pageNum_;
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, gamesViews::text(data["desc"]), {}, "确定", {});
         return;
     }
     if (data["recommends"].isArray())

@@ -1,12 +1,11 @@
 #include "app/games/PredictViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/services/ZelBaseModel.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/services/ProductHosts.h"
-#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelAction.h"
@@ -30,8 +29,6 @@ ns::Value api(int number) {
 
 double s() { return gamesViews::s375(); }
 cg::Rect R(double x, double y, double w, double h) { return {x * s(), y * s(), w * s(), h * s()}; }
-
-bool accepted(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) == 0; }
 
 }  // namespace predict_screen_detail
 
@@ -170,8 +167,9 @@ void PredictViewController::apiRequestPrediction(int minutes, int beans) {
 
 void PredictViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     using predict_screen_detail::R;
-    if (!predict_screen_detail::accepted(reply)) return;
-    const ns::Value& data = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (gamesViews::refusedWithAlert(r, "加载失败")) return;
+    const ns::Value& data = r.data();
     // A reply without a flight keeps the one the screen has.
     if (data["flightInfo"].isDictionary()) flightModel_ = FlightInfoModel::withObject(data["flightInfo"]);
     auto model = PredictFlightDetailModel::initWithDic(data);
@@ -239,25 +237,17 @@ void PredictViewController::rebuildFooter(bool moveRule) {
 }
 
 void PredictViewController::apiResponseSuccessWithInitData(const ns::Value& reply) {
-    if (!predict_screen_detail::accepted(reply)) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    // Code 0 without limits: nothing to show (no empty alert).
-    if (!data.isDictionary()) return;
+    // No limits, or a refusal: nothing to show, and the form stays as it is.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& data = r.data();
     predictInitModel_ = PredictInitModel::initWithDic(data);
     if (predictInitModel_->userPeas < predictInitModel_->minPeas) allowGuess_ = false;
     rebuildFooter(false);
 }
 
 void PredictViewController::apiResponseSuccessWithPredictionData(const ns::Value& reply) {
-    if (!predict_screen_detail::accepted(reply)) return;
-    const ns::Value& data = reply["presp"]["pdata"];
-    if (!data.isDictionary() || gamesViews::integer(data["betStatus"]) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), gamesViews::text(data["betDesc"]), {}, "确定",
-                                                {});
-        return;
-    }
-    CustomAlertView::getInstance()->show(gamesViews::text(data["betDesc"]));
-    apiRequest();
+    if (gamesViews::betPlaced(reply)) apiRequest();
 }
 
 void PredictViewController::push(const ui::ViewControllerPtr& screen) {

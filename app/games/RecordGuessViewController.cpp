@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/games/GamesViews.h"
 #include "app/services/ZelRequestHandler.h"
@@ -98,9 +99,9 @@ void DelayRecordNewModel::apiRequestWithBusinessSource(int tab, int limit, int p
         ns::Value::dictionary({{"API", kApi}, {"APIKey", std::string(ZelApi::nameForNumber(kApi))}}),
         ns::Value::dictionary({{"businessSource", tab == 0 ? 1 : 2}, {"limit", limit}, {"page", page}}),
         [shared](const ns::Value& reply) {
-            const ns::Value& data = reply["presp"]["pdata"];
-            if (!reply["presp"].isDictionary() || !data.exists()) return;
-            (*shared)(initWithDic(data));
+            const ServerReply r(reply);
+            if (!r.succeeded()) return (*shared)(nullptr);
+            (*shared)(initWithDic(r.data()));
         },
         [](const ns::Value&) {}, [shared] { (*shared)(nullptr); });
 }

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ab/AddressBook.h"
-#include "app/checkin/CheckinCalls.h"
+#include "app/checkin/WalletPassOffer.h"
 #include "app/home/AdsView.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/login/JourneyLoginInViewController.h"
@@ -209,12 +209,9 @@ void HomePageViewController::viewDidLoad() {
 
 void HomePageViewController::viewWillAppear(bool animated) {
     ZelUIViewController::viewWillAppear(animated);
-    if (ns::Value fresh = UserOperationRecorder::sharedInstance()->newHomepageData(); fresh.isDictionary()) {
-        homeData_ = fresh;
-        updateHomeStatus();
-    } else {
-        updateSubviews();
-    }
+    // What the home shows is what is stored: nothing of an account a logout forgot.
+    homeData_ = UserOperationRecorder::sharedInstance()->newHomepageData();
+    updateHomeStatus();
     requestHomeViewData();
     HomeTableMenusView::getInstance()->changeMenuTitle();
     updateAccountButton();
@@ -390,9 +387,9 @@ void HomePageViewController::serviceDidFailLoadWithError(const std::shared_ptr<Z
 
 void HomePageViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     if (service) {
-        const ns::Value& presp = service->data()["presp"];
-        ns::logDebug("%s %s\n", ns::escapedForLog(presp["perror"].stringValue()).c_str(),
-                     ns::escapedForLog(presp["pmessage"].stringValue()).c_str());
+        const ns::Value& block = service->data()["perror"];
+        ns::logDebug("%s %s\n", ns::escapedForLog(block["pcode"].stringValue()).c_str(),
+                     ns::escapedForLog(block["pmessage"].stringValue()).c_str());
     }
     hideIndicator(service);
 }
@@ -518,11 +515,10 @@ void HomePageViewController::startup() {
 }
 
 void HomePageViewController::starupSucceed(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (presp["perrmsg"].stringValue() == kNoNewData) return;
-    // An error reply carries no data: what is stored stays as it is.
-    const ns::Value& pdata = presp["pdata"];
-    if (!pdata.isDictionary()) return;
+    // A reply that is no success keeps what is stored as it is.
+    const ServerReply r(reply);
+    if (!r.succeeded() || r.envelope()["perrmsg"].stringValue() == kNoNewData) return;
+    const ns::Value& pdata = r.data();
     auto d = defaults();
     storeFlags(pdata);
     storeOrRemove(pdata, "annualReportTitle");
@@ -559,10 +555,9 @@ void HomePageViewController::showUpgrade(long type, const std::string& message, 
 }
 
 void HomePageViewController::processUpgrade(const ns::Value& reply, int) {
-    const ns::Value& presp = reply["presp"];
-    if (presp["perrmsg"].stringValue() == kNoNewData) return;
-    const ns::Value& pdata = presp["pdata"];
-    if (!pdata.isDictionary()) return;
+    const ServerReply r(reply);
+    if (!r.succeeded() || r.envelope()["perrmsg"].stringValue() == kNoNewData) return;
+    const ns::Value& pdata = r.data();
     storeFlags(pdata);
     defaults()->synchronize();
     HomeTableMenusView::getInstance()->refreshMenu();
@@ -617,9 +612,9 @@ std::string HomePageViewController::homeAirpotCode() {
 
 void HomePageViewController::homeViewGetDataSucceed(const ns::Value& reply) {
     // An error reply, or one without data, keeps what is shown and shared.
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
-    homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(ExtensionDataManager::homeInfoOfReply(presp["pdata"]));
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(ExtensionDataManager::homeInfoOfReply(r.data()));
     ExtensionDataManager::saveHomePageInfo(homeData_);
     ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
     UserOperationRecorder::sharedInstance()->updateNewHomepage(homeData_);
@@ -661,10 +656,9 @@ void HomePageViewController::requestAdvertData() {
 }
 
 void HomePageViewController::getADDataSucceed(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp.contains("pdata"))
-        return;
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     if (pdata["switchPeriod"].doubleValue() > 0) switchPeriod_ = pdata["switchPeriod"].doubleValue();
     if (const ns::Value& list = pdata["advertDataList"]; list.isArray() && list.count() > 0) {
         layoutDataArray_ = list;
@@ -1141,7 +1135,9 @@ void HomePageViewController::getZelBeanGiftStatus() {
 }
 
 void HomePageViewController::getZelBeanGiftStatusSucceed(const ns::Value& reply) {
-    const ns::Value& pdata = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     remindStatus_ = pdata;
     if (!pdata.contains("flag") || pdata["flag"].intValue() != 0) return;
     defaults()->setObject(ns::Value("1"), kBeanGiftedKey);
@@ -1174,14 +1170,17 @@ void HomePageViewController::checkin(const ns::Value& trip) {
 }
 
 void HomePageViewController::checkinSuccess(const ns::Value& reply) {
-    const long code = BaseResponse::perrcodeOf(reply["presp"]["perrcode"]);
-    if (code == 0) {
+    // The notice shows the trip the page holds; the reply only says yes or no.
+    const ServerReply r(reply, ServerReply::Needs::CodeOnly);
+    if (r.succeeded()) {
         if (auto screen = FunctionProxy::makeScreen("CheckinNoticeController")) {
             screen->setValueForKey("data", checkinDic_);
             pushScreen(screen);
         }
-    } else if (code == 1) {
+    } else if (r.code() == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "您的机票没有开通值机功能。", {}, "确定");
+    } else {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("值机失败，请稍后再试"), {}, "确定");
     }
 }
 
@@ -1194,9 +1193,10 @@ void HomePageViewController::requestQRImage(const ns::Value& trip) {
 }
 
 void HomePageViewController::boardcardDataSucceed(const ns::Value& reply) {
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    if (!pdata["bdPassCode"].contains("buf")) {
-        UIAlertViewUtil::showAlertViewWithTitle("该航班暂不支持电子登机牌", std::nullopt, {}, "好的");
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (!r.succeeded() || !pdata["bdPassCode"].contains("buf")) {
+        UIAlertViewUtil::showAlertViewWithTitle(r.message("该航班暂不支持电子登机牌"), std::nullopt, {}, "好的");
         return;
     }
     auto screen = FunctionProxy::makeScreen("BoardCardViewController");
@@ -1217,22 +1217,21 @@ void HomePageViewController::getPass(const ns::Value& dic) {
 }
 
 void HomePageViewController::getPassSuccess(const ns::Value& reply) {
-    ns::logDebug("pcode:%ld\n", BaseResponse::perrcodeOf(reply["code"]));
     // The dictionary names no flight: the ticket asked for must be the pass's.
-    auto pass = checkinCalls::walletPass(reply, passTicket_, "");
-    if (!pass) {
-        checkinCalls::refuseWalletPass(reply);
-        return;
-    }
-    if (auto* nav = homeStack()) checkinCalls::showPassSheet(*nav, pass, self<HomePageViewController>());
+    walletPassOffer::offer(reply, passTicket_, "", homeStack(), self<HomePageViewController>());
 }
 
 void HomePageViewController::addPassesViewControllerDidFinish(pk::AddPassesViewController& controller) {
-    checkinCalls::closePassSheet(controller);
+    walletPassOffer::close(controller);
 }
 
 void HomePageViewController::flightStatusByCodeSucceed(const ns::Value& reply) {
-    const ns::Value& list = reply["presp"]["pdata"]["flightStatusList"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle("航班动态", r.message("查询失败"), {}, "确定");
+        return;
+    }
+    const ns::Value& list = r.data()["flightStatusList"];
     if (!list.isArray() || list.count() == 0) return;
     std::shared_ptr<FlightStatusInfoModel> match;
     for (const auto& element : list.asArray()) {
@@ -1308,8 +1307,9 @@ void HomePageViewController::requestGetOffLineMessage() {
 }
 
 void HomePageViewController::getOffLineMessageSuccess(const ns::Value& reply) {
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    if (!pdata.contains("flag")) return;
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (!r.succeeded() || !pdata.contains("flag")) return;
     defaults()->setObject(pdata["flag"], "NewChatSystermFlag");
     defaults()->synchronize();
 }
@@ -1350,13 +1350,13 @@ void HomePageViewController::requestSummaryData() {
 }
 
 void HomePageViewController::getSummarySuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    if (!presp.contains("pdata")) {
-        showAlertView("暂无行程，无法查看");
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        // A success without a summary: there are no trips to sum up.
+        if (!r.refused() && r.hasCode()) showAlertView("暂无行程，无法查看");
         return;
     }
-    const ns::Value pdata = presp["pdata"];
+    const ns::Value pdata = r.data();
     if (pdata["userAuthenConfig"].intValue() == 1) {
         std::weak_ptr<HomePageViewController> weak = self<HomePageViewController>();
         ns::dispatchAfter(0.3, ns::mainQueue(), [weak] {
@@ -1401,8 +1401,9 @@ void HomePageViewController::showCommonQuestionViewController() {
 }
 
 void HomePageViewController::pushToCommonwebView(const ns::Value& reply) {
-    const ns::Value& url = reply["presp"]["pdata"]["url"];
-    if (!url.isString() || !productHosts::isAllowedWebURL(url.stringValue())) return;
+    const ServerReply r(reply);
+    const ns::Value& url = r.data()["url"];
+    if (!r.succeeded() || !url.isString() || !productHosts::isAllowedWebURL(url.stringValue())) return;
     presentWeb(url.stringValue(), "常见问题");
 }
 

@@ -10,6 +10,7 @@
 #include "app/services/StartUpManager.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -58,6 +59,9 @@ void NewHomepageViewController::viewDidLoad() {
     ns::NotificationCenter::defaultCenter()->addObserver(self<NewHomepageViewController>(),
                                                          &NewHomepageViewController::applicationBecomActiveNotification,
                                                          ui::kApplicationDidBecomeActiveNotification);
+    ns::NotificationCenter::defaultCenter()->addObserver(self<NewHomepageViewController>(),
+                                                         &NewHomepageViewController::loggedOut,
+                                                         LocalDataManager::kLoggedOutNotification);
     const cg::Rect client = ZelExtend::clientRect(*this);
     homepageView_ = HomepageView::createWithFrame(cg::Rect(0, 0, ZelScreenMetrics::screenWidth(), client.size.height));
     homepageView_->setDelegate(self<NewHomepageViewController>());
@@ -69,6 +73,16 @@ void NewHomepageViewController::viewDidLoad() {
 
 void NewHomepageViewController::applicationBecomActiveNotification(const ns::Notification&) {
     applicationBecomActive();
+}
+
+void NewHomepageViewController::loggedOut(const ns::Notification&) {
+    // The account's home goes with it: its trip stays neither on screen nor
+    // as the reply a cancelled call hands back.
+    model_.reset();
+    if (dataSource_) dataSource_->responseModel.reset();
+    if (!homepageView_) return;
+    homepageView_->setHomepageConfigureInfoModel(nullptr);
+    homepageView_->homepageCollectionView()->reloadData();
 }
 
 void NewHomepageViewController::initRereshView() {

@@ -47,6 +47,8 @@ private:
     // and hands the reply to the view, the becoming-active one only keeps it.
     void fetch(bool show);
     void applicationBecomActiveNotification(const ns::Notification& notification);
+    // A logout: the account's home is shown no longer.
+    void loggedOut(const ns::Notification& notification);
     // The message tab's new-message image when the configuration says so.
     void markMessageTab();
 

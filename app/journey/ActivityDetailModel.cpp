@@ -1,5 +1,5 @@
 #include "app/journey/ActivityDetailModel.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ns/Log.h"
 
 #include <cstdio>
@@ -22,8 +22,7 @@ void ActivityDetailModel::activityDetaiRequest() {
                                                     {"coupon", ns::Value("1")}});
     // The reply holds a passenger's ticket: only its error code is logged.
     auto logged = [](const ns::Value& reply) {
-        ns::logDebug("API_MYJOURNEYNEW_GETDETAIL perrcode %ld\n",
-                     BaseResponse::perrcodeOf(reply["presp"]["perrcode"]));
+        ns::logDebug("API_MYJOURNEYNEW_GETDETAIL perrcode %ld\n", ServerReply(reply).code());
     };
     postWithAPI(api(), params, logged, logged, [] { ns::logDebug("网络异常\n"); });
 }

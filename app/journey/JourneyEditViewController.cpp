@@ -1,6 +1,6 @@
 #include "app/journey/JourneyEditViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
@@ -90,15 +90,10 @@ void JourneyEditViewController::editFlight() {
 }
 
 void JourneyEditViewController::editFlightSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        // A refusal says why when the server gives a reason.
-        const std::string message = presp["perrmsg"].isNil() ? std::string() : presp["perrmsg"].stringValue();
-        if (!message.empty()) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定");
-        return;
-    }
-    UIAlertViewUtil::showAlertViewWithTitle(
-        std::nullopt, presp["pdata"]["status"].intValue() == 1 ? "保存成功" : "保存失败，请稍后再试", {}, "确定");
+    const ServerReply r(reply);
+    const bool saved = r.succeeded() && r.data()["status"].intValue() == 1;
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, saved ? "保存成功" : r.message("保存失败，请稍后再试"), {},
+                                            "确定");
 }
 
 void JourneyEditViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {

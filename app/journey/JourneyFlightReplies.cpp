@@ -1,7 +1,7 @@
 #include "app/journey/JourneyFlightReplies.h"
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 
@@ -12,12 +12,12 @@ std::string plainText(const ns::Value& v) { return v.isNil() ? std::string() : v
 }  // namespace
 
 ui::ViewControllerPtr statusPage(const ns::Value& reply, const std::string& deptCode, const std::string& destCode) {
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), plainText(reply["presp"]["perrmsg"]), {},
-                                                "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), r.message("未查询到该航班"), {}, "确定");
         return nullptr;
     }
-    const ns::Value& pdata = reply["presp"]["pdata"];
+    const ns::Value& pdata = r.data();
     const ns::Value& list = pdata["flightStatusList"];
     if (pdata["type"].intValue() != 1 || !list.isArray() || list.asArray().empty()) return nullptr;
     auto screen = FunctionProxy::makeScreen("FlightStatusInfoViewController");
@@ -33,8 +33,9 @@ ui::ViewControllerPtr statusPage(const ns::Value& reply, const std::string& dept
 }
 
 ui::ViewControllerPtr seatPicturePage(const ns::Value& reply, const std::string& title) {
-    const ns::Value& html = reply["presp"]["pdata"]["html"];
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0 || plainText(html).empty()) {
+    const ServerReply r(reply);
+    const ns::Value& html = r.data()["html"];
+    if (!r.succeeded() || plainText(html).empty()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "很抱歉，该机型数据暂未提供！", {}, "确定");
         return nullptr;
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/flightstatus/FlightStatusAirportLinks.h"
 #include "app/journey/JourneyFlightReplies.h"
@@ -523,8 +523,9 @@ void MyFlightDetailController::getDetailInfo() {
 }
 
 void MyFlightDetailController::getTravelDetailSuccess(const ns::Value& reply) {
-    if (reply.isNil() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const ns::Value& pdata = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     const ns::Value& record = pdata["s2cTravelSub"];
     if (!record.isNil()) {
         const std::string source = mfd::plain(pdata["datasource"]);
@@ -576,8 +577,9 @@ void MyFlightDetailController::getsametrip() {
 }
 
 void MyFlightDetailController::getSameTripSuccess(const ns::Value& reply) {
-    if (reply.isNil() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const ns::Value& record = reply["presp"]["pdata"]["s2cTravelSub"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& record = r.data()["s2cTravelSub"];
     if (!record.isNil()) {
         // Only what the reply carries: a known gate or seat is never blanked.
         for (const char* key : {"pboardinggatenum", "pseatnum", "pbaggagepiece", "pbaggageweight"})
@@ -599,9 +601,9 @@ void MyFlightDetailController::getReview() {
 }
 
 void MyFlightDetailController::getReviewSuccess(const ns::Value& reply) {
-    if (reply.isNil() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    if (pdata.isNil()) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     if (userDic_.isDictionary() || userDic_.isNil()) {
         if (userDic_.isNil()) userDic_ = ns::Value::dictionary({});
         userDic_.set("isFirst", ns::Value(pdata["isFirst"].intValue()));

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ActivityInfo.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/GetMyJourneyConfigResponse.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/MyJourneyDBHelper.h"
 #include "ns/Dispatch.h"
@@ -24,11 +24,10 @@ public:
 
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override {
         BaseViewDataSource::hideLoadingForService(service);
-        const ns::Value& presp = service->data()["presp"];
-        if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-            const ns::Value& msg = presp["perrmsg"];
-            finish(false, msg.isString() && !msg.asString().empty() ? msg.asString()
-                                                                    : MyJourneyDataSource::kDeleteFailedMessage);
+        // Its success carries nothing to read.
+        const ServerReply r(service->data(), ServerReply::Needs::CodeOnly);
+        if (!r.succeeded()) {
+            finish(false, r.message(MyJourneyDataSource::kDeleteFailedMessage));
             return;
         }
         ns::logDebug("网络行程删除成功！\n");

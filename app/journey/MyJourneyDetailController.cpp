@@ -4,8 +4,8 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Models/ActivityInfo.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TemplateLayoutModel.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/journey/ActivityDetailModel.h"
@@ -152,10 +152,11 @@ void MyJourneyDetailController::getDetail() {
         [weak](const ns::Value& reply) {
             auto me = weak.lock();
             if (!me) return;
-            // A refusal keeps what is shown and says why.
-            if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
-                const std::string message = jdp::plain(reply["presp"]["perrmsg"]);
-                if (!message.empty()) UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定");
+            // A failure keeps what is shown and says why.
+            const ServerReply r(reply);
+            if (!r.succeeded()) {
+                UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("行程详情获取失败，请稍后再试"), {},
+                                                        "确定");
                 return;
             }
             me->detailView_->setHidden(false);
@@ -165,7 +166,9 @@ void MyJourneyDetailController::getDetail() {
 }
 
 void MyJourneyDetailController::getDetailSuccessWithDic(const ns::Value& reply) {
-    const ns::Value& pdata = reply["presp"]["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     layoutList_.clear();
     const ns::Value& serviceText = pdata["templateService"];
     if (serviceText.isString()) {

@@ -1,11 +1,12 @@
 #include "app/journey/TravelDataManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
 #include "ZelCore/Models/ActivityInfo.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/journey/Activity.h"
 #include "app/journey/JourneyLayout.h"
@@ -70,9 +71,15 @@ void TravelDataManager::syncFlight() {
 
 bool TravelDataManager::storeReply(const ns::Value& reply) {
     using travel_data_detail::defaults;
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return false;
-    const ns::Value& data = presp["pdata"];
+    // Only a reply that succeeds with its data, and names each trip it
+    // brings by its id, tells of the trips.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return false;
+    const ns::Value& data = r.data();
+    const ns::Value& given = data["ptraveldata"];
+    const auto named = [](const ns::Value& trip) { return trip.isDictionary() && trip["pid"].isNumber(); };
+    if (given.exists() && (!given.isArray() || !std::all_of(given.asArray().begin(), given.asArray().end(), named)))
+        return false;
     const bool forced = data["enforceflag"].isString() && data["enforceflag"].asString() == "1";
     const ns::Value& history = data["historyflag"];
     if (history.exists()) {
@@ -94,7 +101,8 @@ bool TravelDataManager::storeReply(const ns::Value& reply) {
 bool TravelDataManager::handleTravelData(const ns::Value& reply) {
     if (!storeReply(reply)) return false;
     if (needAuthentication_ || isFromHome_) return false;
-    const ns::Value& trips = reply["presp"]["pdata"]["ptraveldata"];
+    const ServerReply r(reply);
+    const ns::Value& trips = r.data()["ptraveldata"];
     return AddScheduleToCalendar(trips.isArray() ? trips : ns::Value::emptyArray());
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
@@ -107,13 +107,14 @@ void TravelListSelectController::doneLoadingTableViewData() {
 void TravelListSelectController::saveFlightSuccess(const ns::Value& reply) {
     // The pull view ends whatever the reply said.
     reloading_ = true;
-    if (BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
         endRefreshOnNextTurn();
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reply["presp"]["perrmsg"].stringValue(), {}, "确定");
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("行程同步失败，请稍后再试"), {}, "确定");
         return;
     }
     TravelDataManager::sharedInstance()->handleTravelData(reply);
-    needAuthentication_ = reply["presp"]["pdata"]["userAuthenConfig"].intValue() == 1;
+    needAuthentication_ = r.data()["userAuthenConfig"].intValue() == 1;
     if (!needAuthentication_) loadTableViewDataFromDb();
     endRefreshOnNextTurn();
 }

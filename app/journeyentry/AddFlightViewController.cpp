@@ -1,6 +1,6 @@
 #include "app/journeyentry/AddFlightViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/SearchControls.h"
 #include "app/journeyentry/AddFourthViewController.h"
 #include "app/journeyentry/AddPNRViewController.h"
@@ -111,9 +111,9 @@ void AddFlightViewController::openManualInput() {
 }
 
 void AddFlightViewController::searchByCodeSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return journey_entry::alert(r.message("未查询到该航班"));
+    const ns::Value& pdata = r.data();
     netReturnStatus_ = static_cast<std::int32_t>(pdata["status"].intValue());
     tktNum_ = journey_entry::text(pdata["tktNum"]);
     auto legs = legsOf(pdata["pflystatus"]);

@@ -1,6 +1,6 @@
 #include "app/journeyentry/AddJourneyViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/journeyentry/AddFlightViewController.h"
 #include "app/journeyentry/AddSecondViewController.h"
 #include "app/journeyentry/AddThirdViewController.h"
@@ -125,10 +125,10 @@ void AddJourneyViewController::goToActivityViewController() {
 }
 
 void AddJourneyViewController::ticketSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& pdata = presp["pdata"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        journey_entry::alert(journey_entry::text(pdata["desc"]));
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (!r.succeeded()) {
+        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
         return;
     }
     switch (pdata["status"].intValue()) {

@@ -1,6 +1,6 @@
 #include "app/journeyentry/AddPNRViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/journeyentry/AddFourthViewController.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 #include "app/journeyentry/JourneyInputViewController.h"
@@ -88,12 +88,12 @@ void AddPNRViewController::otherClicked() {
 }
 
 void AddPNRViewController::ticketSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        journey_entry::alert(journey_entry::text(presp["pdata"]["desc"]));
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
         return;
     }
-    const long status = presp["pdata"]["status"].intValue();
+    const long status = r.data()["status"].intValue();
     if (status == 3) {
         otherClicked();
     } else if (status == 1) {
@@ -101,7 +101,7 @@ void AddPNRViewController::ticketSuccess(const ns::Value& reply) {
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<AddPNRViewController>()),
                                                 std::string("查看"), {"继续添加"});
     } else if (status < 0) {
-        journey_entry::alert(journey_entry::text(presp["pdata"]["desc"]));
+        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
     }
 }
 

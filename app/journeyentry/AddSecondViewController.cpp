@@ -1,6 +1,6 @@
 #include "app/journeyentry/AddSecondViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/shell/FunctionProxy.h"
@@ -44,15 +44,15 @@ void AddSecondViewController::buttonClick() {
 }
 
 void AddSecondViewController::ticketSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const long status = presp["pdata"]["status"].intValue();
-    const bool ok = BaseResponse::perrcodeOf(presp["perrcode"]) == 0;
+    const ServerReply r(reply);
+    const long status = r.data()["status"].intValue();
+    const bool ok = r.succeeded();
     if (ok && status == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("行程提交成功，请等待审核"),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<AddSecondViewController>()),
                                                 std::string("查看"), {"继续添加"});
     } else if (!ok || status == -1) {
-        journey_entry::alert(journey_entry::text(presp["pdata"]["desc"]));
+        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
     }
 }
 

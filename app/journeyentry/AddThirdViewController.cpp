@@ -1,6 +1,6 @@
 #include "app/journeyentry/AddThirdViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/SearchControls.h"
 #include "app/journeyentry/AddFourthViewController.h"
 #include "app/journeyentry/JourneyEntryViews.h"
@@ -146,10 +146,11 @@ void AddThirdViewController::openManualInput() {
 }
 
 void AddThirdViewController::searchByCodeSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    const ns::Value& pdata = presp["pdata"];
-    if (!pdata.exists() || pdata.isNil()) {
+    // A success without data: the flight is typed in by hand.
+    const ServerReply r(reply, ServerReply::Needs::CodeOnly);
+    if (!r.succeeded()) return journey_entry::alert(r.message("未查询到该航班"));
+    const ns::Value& pdata = r.data();
+    if (!pdata.exists()) {
         openManualInput();
         return;
     }

@@ -1,6 +1,6 @@
 #include "app/journeyentry/JourneyAddingViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/journeyentry/AddThirdViewController.h"
 #include "app/journeyentry/JourneyAddingTableViewCell.h"
 #include "app/journeyentry/JourneyEntryViews.h"
@@ -27,10 +27,10 @@ void JourneyAddingViewController::requestList() {
 }
 
 void JourneyAddingViewController::listSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& list = presp["pdata"]["list"];
-    // An error or an empty list keeps what is shown.
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !list.isArray() || list.asArray().empty()) return;
+    const ServerReply r(reply);
+    const ns::Value& list = r.data()["list"];
+    // A failure or an empty list keeps what is shown.
+    if (!r.succeeded() || !list.isArray() || list.asArray().empty()) return;
     rows_.clear();
     for (const ns::Value& item : list.asArray())
         if (item.isDictionary()) rows_.push_back(item);

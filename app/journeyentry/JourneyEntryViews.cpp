@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/CityHelper.h"
 #include "app/storage/LocalDataManager.h"
@@ -163,6 +164,11 @@ std::string legTitle(const FlightStatusInfoModel& leg) { return text(leg.deptCit
 
 std::string text(const ns::Value& value) {
     return value.isNil() || !value.exists() ? std::string() : value.stringValue();
+}
+
+std::string refusalText(const ServerReply& reply, const std::string& fallback) {
+    const std::string desc = text(reply.data()["desc"]);
+    return desc.empty() ? reply.message(fallback) : desc;
 }
 
 }  // namespace journey_entry

@@ -22,6 +22,7 @@ class ITevraActionDelegate;
 class ZelFormViewController;
 class ZelInputView;
 class FlightStatusInfoModel;
+class ServerReply;
 
 namespace journey_entry {
 
@@ -79,5 +80,9 @@ ns::Value legData(const FlightStatusInfoModel& leg);
 std::string legTitle(const FlightStatusInfoModel& leg);
 // The text of a reply member ("" when absent or null).
 std::string text(const ns::Value& value);
+inline constexpr const char* kAddFailedText = "行程添加失败，请稍后再试";
+// Why a trip was not added: the reply's data "desc", else the server's
+// "perrmsg" of a refusal, else fallback.
+std::string refusalText(const ServerReply& reply, const std::string& fallback);
 
 }  // namespace journey_entry

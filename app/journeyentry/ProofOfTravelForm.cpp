@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 
 #include "ZelCore/Categories/NSString+private.h"
@@ -258,15 +258,15 @@ void ProofOfTravelForm::uploadData(const std::string& ticketKey) {
 }
 
 void ProofOfTravelForm::certificateSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& status = presp["pdata"]["status"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) == 0 && status.exists() && !status.isNil() && status.intValue() == 1) {
+    const ServerReply r(reply);
+    const ns::Value& status = r.data()["status"];
+    if (r.succeeded() && status.exists() && !status.isNil() && status.intValue() == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(kSubmittedText),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<ProofOfTravelForm>()),
                                                 std::string("查看"), {"继续添加"});
         return;
     }
-    journey_entry::alert(journey_entry::text(presp["pdata"]["desc"]));
+    journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
 }
 
 void ProofOfTravelForm::alertViewClickedButtonAtIndex(ui::AlertView&, long index) {

@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ActivityInfo.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/journey/JourneyExport.h"
 #include "app/journey/MyFlightDetailController.h"
 #include "app/journey/TravelDataManager.h"
+#include "app/journeyentry/JourneyEntryViews.h"
 #include "app/journeyentry/flightCell.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
@@ -270,18 +271,20 @@ void ScheduledBaseViewController::doneLoadingTableViewData() {
 
 void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
     using namespace scheduled_detail;
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"])) {
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
         endRefreshOnNextTurn();
-        const bool auth = BaseResponse::perrcodeOf(presp["perrcode"]) == 10000;
+        // 10000: the trips need the traveller's identity verified first.
+        const bool auth = r.code() == 10000;
         auto alert = UIAlertViewUtil::showAlertViewWithTitle(
-            std::nullopt, textOf(presp["perrmsg"]), std::weak_ptr<ui::AlertViewDelegate>(self<ScheduledBaseViewController>()),
+            std::nullopt, r.message("行程同步失败，请稍后再试"),
+            std::weak_ptr<ui::AlertViewDelegate>(self<ScheduledBaseViewController>()),
             auth ? std::optional<std::string>("取消") : std::optional<std::string>("确定"),
             auth ? std::vector<std::string>{"确定"} : std::vector<std::string>{});
         if (alert && auth) alert->setTag(kAuthTipAlertTag);
         return;
     }
-    const ns::Value& data = presp["pdata"];
+    const ns::Value& data = r.data();
     const bool prompted = TravelDataManager::sharedInstance()->handleTravelData(reply);
     needAuthentication_ = data["userAuthenConfig"].intValue() == 1;
     defaults()->setBool(needAuthentication_, kNeedAuthenticationKey);
@@ -403,7 +406,9 @@ void ScheduledBaseViewController::openAuthentication() {
 
 void ScheduledBaseViewController::showAuthTipIfNeed(const ns::Value& reply) {
     using scheduled_detail::defaults;
-    const long long status = reply["presp"]["pdata"]["authstatus"].intValue();
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const long long status = r.data()["authstatus"].intValue();
     if (status != 0 && status != -1) return;
     auto user = LocalDataManager::getActiveUser();
     const std::string name = user && user->userName ? *user->userName : std::string();
@@ -508,16 +513,13 @@ void ScheduledBaseViewController::deleteFlight(long long tripId) {
 }
 
 void ScheduledBaseViewController::deleteFlightSuccess(const ns::Value& reply, const std::shared_ptr<Activity>& trip) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1) {
+    const ServerReply r(reply);
+    if (r.succeeded() && r.data()["status"].intValue() == 1) {
         if (trip) ActivityHelper().deleteById(trip->ID);
         return;
     }
     restoreTrip(trip);
-    std::string message = scheduled_detail::textOf(presp["pdata"]["desc"]);
-    if (message.empty()) message = scheduled_detail::textOf(presp["perrmsg"]);
-    if (message.empty()) message = "删除失败";
-    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定");
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, journey_entry::refusalText(r, "删除失败"), {}, "确定");
 }
 
 void ScheduledBaseViewController::restoreTrip(const std::shared_ptr<Activity>& trip) {

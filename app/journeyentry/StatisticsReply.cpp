@@ -1,5 +1,5 @@
 #include "app/journeyentry/StatisticsReply.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 
 #include <cstdio>
 
@@ -13,11 +13,11 @@ long long integer(const ns::Value& v) { return v.isString() || v.isNumber() ? v.
 
 ns::Array list(const ns::Value& v) { return v.isArray() ? v.asArray() : ns::Array(); }
 
-const ns::Value* successData(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
+std::optional<ns::Value> successData(const ns::Value& reply) {
     // Only a plain success counts; a server error code is a failure the screens can tell.
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp["pdata"].isDictionary()) return nullptr;
-    return &presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return std::nullopt;
+    return r.data();
 }
 
 void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiKey, const ns::Value& params,
@@ -27,7 +27,7 @@ void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiK
         descriptor, params,
         [success, failure](const ns::Value& reply) {
             ns::logDebug("%s\n", reply.description().c_str());
-            const ns::Value* pdata = successData(reply);
+            const auto pdata = successData(reply);
             if (!pdata) {
                 if (failure) failure(kFailureText);
                 return;

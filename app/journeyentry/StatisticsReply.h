@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/services/ZelBaseModel.h"
@@ -22,8 +23,9 @@ long long integer(const ns::Value& v);
 // A list member; anything else is the empty list.
 ns::Array list(const ns::Value& v);
 
-// The "pdata" object of a successful reply; nullptr for any other reply.
-const ns::Value* successData(const ns::Value& reply);
+// The "pdata" object of a successful reply (ServerReply); nullopt for any
+// other reply.
+std::optional<ns::Value> successData(const ns::Value& reply);
 
 // Posts api with params through model; success gets the "pdata" object.
 void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiKey, const ns::Value& params,

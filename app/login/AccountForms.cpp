@@ -1,6 +1,6 @@
 #include "app/login/AccountForms.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ProductHosts.h"
 #include "app/storage/LocalDataManager.h"
@@ -67,7 +67,8 @@ void ChangePasswordController::chagePwd() {
 void ChangePasswordController::replyArrived(long serviceNumber, const ns::Value& reply) {
     namespace d = account_forms_detail;
     if (serviceNumber != 18) return;
-    const bool changed = BaseResponse::perrcodeSaysSuccess(loginSupport::presp(reply)["perrcode"]);
+    // Its success carries nothing to read; the server's words are not shown.
+    const bool changed = ServerReply(reply, ServerReply::Needs::CodeOnly).succeeded();
     auto alert = UIAlertViewUtil::showAlertViewWithTitle(
         std::string("修改密码"), std::string(changed ? "修改成功" : "修改失败"),
         std::weak_ptr<ui::AlertViewDelegate>(self<ChangePasswordController>()), std::string("确定"));
@@ -110,9 +111,9 @@ void UserNameInputController::save() {
 
 void UserNameInputController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 238) return;
-    const ns::Value& presp = loginSupport::presp(reply);
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    if (presp["pdata"]["status"].intValue() != 1) return loginSupport::alert("未能设置用户名和密码");
+    const ServerReply r(reply);
+    if (!r.succeeded() || r.data()["status"].intValue() != 1)
+        return loginSupport::alert(r.message("未能设置用户名和密码"));
     // The record keeps the name; the password is not kept on the device.
     if (auto user = LocalDataManager::getActiveUser()) {
         user->userName = sentName_;
@@ -199,16 +200,15 @@ void MobileInputController::updateUserMobile() {
 }
 
 void MobileInputController::replyArrived(long serviceNumber, const ns::Value& reply) {
-    const ns::Value& presp = loginSupport::presp(reply);
+    const ServerReply r(reply);
     if (serviceNumber == 43) {
-        if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-            return loginSupport::alert(presp["perrmsg"].stringValue());
-        if (!presp["pdata"]["result"].exists() || presp["pdata"]["result"].intValue() != 0) return;
+        if (!r.succeeded()) return loginSupport::alert(r.message(loginSupport::kCodeFailedText));
+        if (!r.data()["result"].exists() || r.data()["result"].intValue() != 0) return;
         loginSupport::alert("验证码已成功发送到你手机,请准确输入!");
         countdown_->start(std::string("60秒后重新获取"));
     } else if (serviceNumber == 240) {
-        if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-        if (presp["pdata"]["status"].intValue() != 1) return loginSupport::alert("未能设置手机号");
+        if (!r.succeeded() || r.data()["status"].intValue() != 1)
+            return loginSupport::alert(r.message("未能设置手机号"));
         std::string masked = mobile_->text();
         if (masked.size() >= 7) masked.replace(3, 4, "****");
         if (auto user = LocalDataManager::getActiveUser()) {
@@ -218,9 +218,9 @@ void MobileInputController::replyArrived(long serviceNumber, const ns::Value& re
         CustomAlertView::getInstance()->show("您的手机号已修改成功");
         completedWithCode(0);
     } else if (serviceNumber == 262) {
-        if (!loginSupport::hasPdata(reply)) return loginSupport::alert(presp["perrmsg"].stringValue());
+        if (!r.succeeded()) return loginSupport::alert(r.message("未能设置手机号"));
         UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);
-        LocalDataManager::saveUserInfo(presp["pdata"]);
+        LocalDataManager::saveUserInfo(r.data());
         ZelUIViewController::navDismissClicked();
     }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/LoginSupport.h"
 #include "app/login/NearbyDeviceSession.h"
@@ -281,12 +282,12 @@ void JourneyLoginInViewController::serviceDidFailLoadWithError(const std::shared
 }
 
 void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {
-    const ns::Value& presp = loginSupport::presp(reply);
-    if (!loginSupport::hasPdata(reply)) {
-        loginSupport::alert(presp["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message(WeiboLoginHelper::kLoginFailedText));
         return;
     }
-    const ns::Value& pdata = presp["pdata"];
+    const ns::Value& pdata = r.data();
     UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);
     if (pdata["loginStatus"].intValue() != 0) {
         auto step = VerifyPhoneForLoginViewController::create();
@@ -301,7 +302,7 @@ void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {
     }
     // Without a user record there is nobody logged in: not a login.
     if (!pdata["puserinfo"].isDictionary()) {
-        loginSupport::alert(presp["perrmsg"].stringValue().empty() ? "返回数据异常" : presp["perrmsg"].stringValue());
+        loginSupport::alert("返回数据异常");
         return;
     }
     if (!loginSupport::saveCompletedLogin(pdata, accountField()->text())) {
@@ -328,9 +329,9 @@ void JourneyLoginInViewController::closeLogin() {
 }
 
 void JourneyLoginInViewController::handleNearbyLoginReply(const ns::Value& reply) {
-    if (!loginSupport::hasPdata(reply)) return;
-    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
-    if (!pdata["puserinfo"].isDictionary()) return;
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (!r.succeeded() || !pdata["puserinfo"].isDictionary()) return;
     if (!LocalDataManager::saveAllInfo(loginSupport::withoutPassword(pdata, "puserinfo"))) return;
     loginSupport::saveCompanyAndChatFlag(pdata, pdata["puserinfo"]);
     LocalDataManager::saveLoginName(accountField()->text());
@@ -341,12 +342,12 @@ void JourneyLoginInViewController::handleNearbyLoginReply(const ns::Value& reply
 }
 
 void JourneyLoginInViewController::handleBindReply(const ns::Value& reply) {
-    const ns::Value& presp = loginSupport::presp(reply);
-    if (!loginSupport::hasPdata(reply)) {
-        loginSupport::alert(presp["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message("绑定失败，请稍后再试"));
         return;
     }
-    const ns::Value& pdata = presp["pdata"];
+    const ns::Value& pdata = r.data();
     if (!LocalDataManager::saveAllInfoNew(loginSupport::withoutPassword(pdata, "s2cUserinfo"))) return;
     const std::string name = pdata["s2cUserinfo"]["pnickname"].exists()
                                  ? pdata["s2cUserinfo"]["pnickname"].stringValue()
@@ -422,8 +423,9 @@ void JourneyLoginInViewController::buildThirdPartArea(double top) {
 }
 
 void JourneyLoginInViewController::handleAliTip(const ns::Value& reply) {
-    if (!loginSupport::hasPdata(reply)) return;
-    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     if (pdata["remindtxt"].isString()) {
         const std::string text = pdata["remindtxt"].stringValue();
         if (aliLabel_) aliLabel_->setText(text);
@@ -466,8 +468,13 @@ void JourneyLoginInViewController::getAppKeyAndSecret(int serviceType) {
 }
 
 void JourneyLoginInViewController::handleAppKey(const ns::Value& reply) {
-    if (!loginSupport::hasPdata(reply) || !currentService_) return;
-    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
+    const ServerReply r(reply);
+    if (!currentService_) return;
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message(WeiboLoginHelper::kLoginFailedText));
+        return;
+    }
+    const ns::Value& pdata = r.data();
     currentService_->updateAppKey(pdata["pappkey"].stringValue(), pdata["papppwd"].stringValue());
     loginCurrentWeiboService();
 }

@@ -1,6 +1,6 @@
 #include "app/login/JourneyReGetPwdViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/login/JourneyResetPwdViewController.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -85,16 +85,12 @@ void JourneyReGetPwdViewController::varMobValidCode() {
 
 void JourneyReGetPwdViewController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 46 && serviceNumber != 47) return;
-    const ns::Value& presp = loginSupport::presp(reply);
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        loginSupport::alert(presp["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message("返回数据异常"));
         return;
     }
-    if (!loginSupport::hasPdata(reply)) {
-        loginSupport::alert("返回数据异常");
-        return;
-    }
-    const ns::Value& pdata = presp["pdata"];
+    const ns::Value& pdata = r.data();
     const int status = pdata["status"].intValue();
     if (status == 0) {
         loginSupport::alert(pdata["description"].stringValue());

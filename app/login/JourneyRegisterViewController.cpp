@@ -1,5 +1,6 @@
 #include "app/login/JourneyRegisterViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ZelURLRequest.h"
 #include "app/services/CommonUtil.h"
 #include "app/shell/FunctionProxy.h"
@@ -297,9 +298,10 @@ void JourneyRegisterViewController::replyArrived(long serviceNumber, const ns::V
     } else if (serviceNumber == 43) {
         registrationCodeSent(reply);
     } else if (serviceNumber == 259) {
-        const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
-        if (!loginSupport::hasPdata(reply)) return;
-        if (pdata["status"].intValue() != 0)
+        // Without an answer the name's state stays unsaid.
+        const ServerReply r(reply);
+        if (!r.succeeded() || !r.data()["status"].exists()) return;
+        if (r.data()["status"].intValue() != 0)
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "登录名已被占用", false);
         else
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "", true);
@@ -307,11 +309,12 @@ void JourneyRegisterViewController::replyArrived(long serviceNumber, const ns::V
 }
 
 void JourneyRegisterViewController::registSuccess(const ns::Value& reply) {
-    if (!loginSupport::hasPdata(reply)) {
-        loginSupport::alert(loginSupport::presp(reply)["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message(loginSupport::kRegistrationFailedText));
         return;
     }
-    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
+    const ns::Value& pdata = r.data();
     registerRegflag_ = pdata["regflag"].intValue();
     if (registerRegflag_ == -1) functionTag_ = 1030;
     if (!loginSupport::saveRegistration(pdata, sentLoginName_)) return;

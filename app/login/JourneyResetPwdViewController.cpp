@@ -1,6 +1,6 @@
 #include "app/login/JourneyResetPwdViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "ui/NavigationController.h"
 
@@ -32,12 +32,12 @@ void JourneyResetPwdViewController::resetPassword() {
 
 void JourneyResetPwdViewController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 45) return;
-    const ns::Value& presp = loginSupport::presp(reply);
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        loginSupport::alert(presp["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message("返回数据异常"));
         return;
     }
-    const ns::Value& pdata = presp["pdata"];
+    const ns::Value& pdata = r.data();
     if (pdata["status"].intValue() != 1) {
         const std::string why = pdata["description"].stringValue();
         loginSupport::alert(why.empty() ? "返回数据异常" : why);

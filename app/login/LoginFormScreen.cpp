@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
@@ -127,12 +127,12 @@ void LoginFormScreen::askForRegistrationCode(const ui::TextFieldPtr& mobileField
 }
 
 bool LoginFormScreen::registrationCodeSent(const ns::Value& reply) {
-    const ns::Value& presp = loginSupport::presp(reply);
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        loginSupport::alert(presp["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message(loginSupport::kCodeFailedText));
         return false;
     }
-    if (!presp["pdata"]["result"].exists() || presp["pdata"]["result"].intValue() != 0) return false;
+    if (!r.data()["result"].exists() || r.data()["result"].intValue() != 0) return false;
     loginSupport::alert(loginSupport::kCodeSentNotice);
     return true;
 }

@@ -29,12 +29,6 @@ std::string trimmed(const ui::TextFieldPtr& field);
 // {"API": number, "APIKey": the table's name for it}.
 ns::Value api(int number);
 
-// The reply's "presp" block.
-inline const ns::Value& presp(const ns::Value& reply) { return reply["presp"]; }
-inline bool hasPdata(const ns::Value& reply) {
-    return reply["presp"]["pdata"].exists() && !reply["presp"]["pdata"].isNull();
-}
-
 // The user record of a login answer without the password some replies carry:
 // the record goes to the database and the cache, which keep no password.
 ns::Value withoutPassword(const ns::Value& pdata, const char* userKey);
@@ -93,5 +87,9 @@ inline std::string secondsThenRetryCode(long s) { return std::to_string(s) + "�
 // The notice after a code was sent.
 inline constexpr const char* kCodeSentNotice = "验证码已成功发送到你手机,请准确输入相应位置!";
 inline constexpr const char* kMobileFormatMessage = "格式不正确，请输入正确的手机号";
+// A registration that failed without the server's words.
+inline constexpr const char* kRegistrationFailedText = "注册失败，请稍后再试";
+// A code request that failed without the server's words.
+inline constexpr const char* kCodeFailedText = "验证码发送失败，请稍后再试";
 
 }  // namespace loginSupport

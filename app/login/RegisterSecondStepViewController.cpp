@@ -1,5 +1,6 @@
 #include "app/login/RegisterSecondStepViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 
 ZEL_DEFINE_CLASS(RegisterSecondStepViewController)
@@ -37,11 +38,12 @@ void RegisterSecondStepViewController::registerAccount() {
 
 void RegisterSecondStepViewController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 39) return;
-    if (!loginSupport::hasPdata(reply)) {
-        loginSupport::alert(loginSupport::presp(reply)["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        loginSupport::alert(r.message(loginSupport::kRegistrationFailedText));
         return;
     }
-    if (!loginSupport::saveRegistration(loginSupport::presp(reply)["pdata"], phoneNumber_)) return;
+    if (!loginSupport::saveRegistration(r.data(), phoneNumber_)) return;
     if (auto d = loginDelegate()) d->loginDidSuccess(functionTag_);
     closeLoginFlow();
 }

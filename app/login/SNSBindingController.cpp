@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/login/LoginSupport.h"
 #include "app/login/WeiboLoginHelper.h"
 #include "app/login/WXAuthLoginDelegate.h"
@@ -167,23 +167,24 @@ void SNSBindingController::alertViewClickedButtonAtIndex(ui::AlertView&, long in
 void SNSBindingController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     ZelUIViewController::serviceDidFinishLoad(service);
     if (!service) return;
-    const ns::Value& presp = loginSupport::presp(service->data());
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(service->data());
+    const ns::Value& pdata = r.data();
     if (service->serviceType() == kBoundListApi) {
-        // A refusal is no list: the rows keep what they last knew.
-        if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-            const std::string message = presp["perrmsg"].stringValue();
-            plainAlert(message.empty() ? kListRefusedText : message);
+        // A failure is no list, nor is a list of anything but numbers: the
+        // rows keep what they last knew.
+        const ns::Value& bound = pdata["boundedStatus"];
+        const bool numbers = bound.isArray() && std::all_of(bound.asArray().begin(), bound.asArray().end(),
+                                                            [](const ns::Value& v) { return v.isNumber(); });
+        if (!r.succeeded() || !numbers) {
+            plainAlert(r.message(kListRefusedText));
             return;
         }
         aryBidingList_.clear();
         listKnown_ = true;
-        const ns::Value& bound = pdata["boundedStatus"];
-        if (bound.isArray())
-            for (std::size_t i = 0; i < bound.count(); ++i) aryBidingList_.push_back(bound[i].longLongValue());
+        for (const auto& type : bound.asArray()) aryBidingList_.push_back(type.longLongValue());
         if (tableView_) tableView_->reloadData();
     } else if (service->serviceType() == kReleaseApi) {
-        if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || pdata["status"].intValue() != 1) {
+        if (!r.succeeded() || pdata["status"].intValue() != 1) {
             plainAlert("第三方账号解除绑定失败!");
             return;
         }

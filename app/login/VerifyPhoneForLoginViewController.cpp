@@ -1,5 +1,6 @@
 #include "app/login/VerifyPhoneForLoginViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/widgets/RoundRectTitleButton.h"
@@ -49,10 +50,10 @@ void VerifyPhoneForLoginViewController::replyArrived(long serviceNumber, const n
         return;
     }
     if (serviceNumber != 16) return;
-    const ns::Value& pdata = loginSupport::presp(reply)["pdata"];
-    if (!pdata["puserinfo"].isDictionary() || pdata["loginStatus"].intValue() != 0) {
-        const std::string message = loginSupport::presp(reply)["perrmsg"].stringValue();
-        loginSupport::alert(message.empty() ? "返回数据异常" : message);
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (!r.succeeded() || !pdata["puserinfo"].isDictionary() || pdata["loginStatus"].intValue() != 0) {
+        loginSupport::alert(r.message("返回数据异常"));
         return;
     }
     UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/login/LoginSupport.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ZelRequestHandler.h"
@@ -234,20 +234,19 @@ void WeiboLoginHelper::serviceDidFinishLoad(const std::shared_ptr<ZelService>& c
 
 bool WeiboLoginHelper::bindingAccepted(const ns::Value& reply) {
     // A refusal is no binding, whatever its data says.
-    const ns::Value& presp = loginSupport::presp(reply);
-    return BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1;
+    const ServerReply r(reply);
+    return r.succeeded() && r.data()["status"].intValue() == 1;
 }
 
 void WeiboLoginHelper::handleLoginReply(const ns::Value& reply) {
-    const ns::Value& presp = loginSupport::presp(reply);
+    const ServerReply r(reply);
     // A refusal is no login, whatever data comes with it.
-    if (!loginSupport::hasPdata(reply) || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
+    if (!r.succeeded()) {
         finish(false);
-        const std::string message = presp["perrmsg"].stringValue();
-        loginSupport::alert(message.empty() ? kLoginFailedText : message);
+        loginSupport::alert(r.message(kLoginFailedText));
         return;
     }
-    const ns::Value& pdata = presp["pdata"];
+    const ns::Value& pdata = r.data();
     const bool newer = pdata["s2cUserinfo"].isDictionary();
     const ns::Value& user = newer ? pdata["s2cUserinfo"] : pdata["puserinfo"];
     if (!user.isDictionary() || user["puuid"].stringValue().empty()) {

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     namespace m = zelvane_main;
     // Blocked before any thread starts, so that only the loop hears them.
     endOnSignals();
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return m::refuse(why);
     CommandLine cl = CommandLine::parse(std::vector<std::string>(argv, argv + argc));
     if (cl.help) {
         std::fputs(CommandLine::usage(), stdout);
@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
             },
             phoneDriveSteps(cl.shotsDir.value_or("")));
         host.setScreenName(m::untitledScreenName);
+        if (cl.driveFile) host.setDriveFile(*cl.driveFile);
         const int status = ui::ApplicationMain(argcOut, argvOut.data(), makeDelegate, host);
         // The shared objects go in order while the host lives, not at exit.
         ns::resetSingletons();

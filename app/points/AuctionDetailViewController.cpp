@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/ExchangeCenterViewController.h"
 #include "app/points/ExchangeRecordViewController.h"
@@ -12,6 +12,7 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
@@ -263,8 +264,11 @@ void AuctionDetailViewController::initUI() {
 }
 
 void AuctionDetailViewController::presentDetailSuccess(const ns::Value& reply) {
-    setData(reply_values::withListsCut(reply, kMostListedItems));
-    const ns::Value& d = pdata();
+    // A detail that did not come keeps the auction shown.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return CustomAlertView::getInstance()->show(r.message("竞拍详情获取失败"));
+    setData(reply_values::withListsCut(r.data(), kMostListedItems));
+    const ns::Value& d = data();
     auctionFlag_ = static_cast<long>(pointsViews::integer(d["auctionFlag"]));
     userBidder_ = d["userBidder"].isDictionary() ? d["userBidder"] : ns::Value();
     bestBidder_ = d["bestBidder"].isDictionary() ? d["bestBidder"] : ns::Value();
@@ -323,7 +327,7 @@ void AuctionDetailViewController::fillPanel(int side, const ns::Value& bidder, c
 
 void AuctionDetailViewController::layoutUI() {
     using namespace auction_detail;
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const double W = bgView_->frame().size.width;
     if (pointsViews::integer(d["isFirst"]) == 1) loadPopView();
     if (d.contains("image")) {
@@ -424,7 +428,7 @@ void AuctionDetailViewController::updatButton(const ui::ButtonPtr& button, int s
 
 void AuctionDetailViewController::updateToolView() {
     using namespace auction_detail;
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const double W = toolView_->frame().size.width;
     toolView_->setHidden(false);
     bidSends_ = false;
@@ -533,9 +537,12 @@ void AuctionDetailViewController::auctionbuttonTapped() {
 }
 
 void AuctionDetailViewController::autionGoodsSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    bidAlert_ = UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, pointsViews::text(presp["pdata"]["desc"]),
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("竞拍失败"), {}, "确定");
+        return;
+    }
+    bidAlert_ = UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, pointsViews::text(r.data()["desc"]),
                                                         std::weak_ptr<ui::AlertViewDelegate>(self<AuctionDetailViewController>()),
                                                         "确定");
 }

@@ -96,7 +96,6 @@ public:
     bool bidSends() const { return bidSends_; }
 
 private:
-    const ns::Value& pdata() const { return data()["presp"]["pdata"]; }
     void initUI();
     void layoutUI();
     void updateToolView();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ZelCore/Network/ZelService.h"
 #include "app/uifoundation/LoadingView.h"
@@ -58,9 +58,9 @@ void endLoading(const std::shared_ptr<ZelService>& service) {
 
 bool acceptedReply(const std::shared_ptr<ZelService>& service, int number, ns::Value& data) {
     if (!service || service->serviceType() != number) return false;
-    const ns::Value& presp = service->data()["presp"];
-    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return false;
-    data = presp["pdata"];
+    const ServerReply r(service->data());
+    if (!r.succeeded()) return false;
+    data = r.data();
     return true;
 }
 

@@ -33,8 +33,8 @@ namespace beansViews {
 void endLoading(const std::shared_ptr<ZelService>& service);
 // The request descriptor {"API", "APIKey"} of a service number.
 ns::Value api(int number);
-// A finished call of the service number whose "presp" reads code 0 (a
-// missing code reads 0): true, with its "pdata" in data. Anything else leaves
+// A finished call of the service number whose reply succeeded with its data
+// (ServerReply): true, with that data part in data. Anything else leaves
 // data alone.
 bool acceptedReply(const std::shared_ptr<ZelService>& service, int number, ns::Value& data);
 // A failed call of the service number: the console line "API_NAME Failure".

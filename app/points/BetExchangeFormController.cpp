@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/BetExchangeResultController.h"
 #include "app/points/ExchangeRecordViewController.h"
@@ -107,11 +107,14 @@ void BetExchangeFormController::alertViewClickedButtonAtIndex(ui::AlertView& ale
 }
 
 void BetExchangeFormController::exchangeDetailSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    // Accepted only with code 0 and "addFlag" 0 or absent: a refusal must not
-    // show as a finished order.
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp.isDictionary()) return;
-    const ns::Value& flag = presp["pdata"]["addFlag"];
+    // Accepted only with code 0, its data and "addFlag" 0 or absent: a
+    // refusal must not show as a finished order.
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("提交失败，请稍后再试"), {}, "确定");
+        return;
+    }
+    const ns::Value& flag = r.data()["addFlag"];
     if (flag.isNumber() || flag.isString())
         if (flag.longLongValue() != 0) return;
     if (auto* nav = navigationController())

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/PointsViews.h"
 #include "app/services/ZelRequestHandler.h"
@@ -53,7 +53,13 @@ void BetExchangeResultController::viewDidLoad() {
 }
 
 void BetExchangeResultController::exchangeDetailQuerySuccess(const ns::Value& reply) {
-    ZelUIViewController::setData(reply);
+    // A refused order is no order to show.
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("订单查询失败，请稍后再试"), {}, "确定");
+        return;
+    }
+    ZelUIViewController::setData(r.data());
     setData();
 }
 
@@ -78,7 +84,7 @@ void BetExchangeResultController::setData() {
     using pointsViews::R;
     using pointsViews::X;
     using pointsViews::Y;
-    const ns::Value& pdata = data()["presp"]["pdata"];
+    const ns::Value& pdata = data();
     const cg::Rect client = ZelExtend::clientRect(*this);
     scrollView_ = ui::ScrollView::createWithFrame(client);
     scrollView_->setContentSize({client.size.width, client.size.height + 1});
@@ -139,7 +145,7 @@ void BetExchangeResultController::addRules(const ui::ViewPtr& parent, double top
     using pointsViews::X;
     using pointsViews::Y;
     parent->addSubview(pointsViews::label(R(17.5, top - 30, 200, 30), 15, "#454545", "使用说明"));
-    const std::string rules = pointsViews::text(data()["presp"]["pdata"]["rules"]);
+    const std::string rules = pointsViews::text(data()["rules"]);
     auto label = pointsViews::label({}, 12.4, "#454545", rules);
     label->setNumberOfLines(0);
     const cg::Size size = pointsViews::wrappedSize(rules, label->font(), X(width));
@@ -153,7 +159,7 @@ void BetExchangeResultController::addRules(const ui::ViewPtr& parent, double top
 void BetExchangeResultController::status0(const ui::ScrollViewPtr& parent) {
     using pointsViews::X;
     using pointsViews::Y;
-    const ns::Value& pdata = data()["presp"]["pdata"];
+    const ns::Value& pdata = data();
     lineAtTop(Y(192), parent);
     addRow(parent, "收 件 人", pointsViews::text(pdata["name"]), 203, 30, 105, 14);
     lineAtTop(Y(244), parent);
@@ -173,7 +179,7 @@ void BetExchangeResultController::status0(const ui::ScrollViewPtr& parent) {
 
 void BetExchangeResultController::status1(const ui::ScrollViewPtr& parent) {
     using pointsViews::Y;
-    const ns::Value& pdata = data()["presp"]["pdata"];
+    const ns::Value& pdata = data();
     lineAtTop(Y(192), parent);
     addRow(parent, "收 件 人", pointsViews::text(pdata["name"]), 203, 30, 105, 14);
     lineAtTop(Y(244), parent);
@@ -184,7 +190,7 @@ void BetExchangeResultController::status1(const ui::ScrollViewPtr& parent) {
 
 void BetExchangeResultController::status2(const ui::ScrollViewPtr& parent) {
     using pointsViews::Y;
-    const ns::Value& pdata = data()["presp"]["pdata"];
+    const ns::Value& pdata = data();
     lineAtTop(Y(192), parent);
     parent->addSubview(pointsViews::label(pointsViews::R(18, 205, 80, 30), 14, "#7a7f83", "兑 换 码"));
     parent->addSubview(pointsViews::label(pointsViews::R(108, 197.5, 207.5, 45), pointsViews::F(21.1), "#454545",
@@ -208,7 +214,7 @@ void BetExchangeResultController::shareTypeSelect() {
 }
 
 void BetExchangeResultController::shareTo() {
-    const ns::Value& pdata = data()["presp"]["pdata"];
+    const ns::Value& pdata = data();
     const std::string text = "刚用航班延误赚来的旅豆换了“" + pointsViews::text(pdata["subTitle"]) +
                              "”，航班延误，@云翼行记 买单的感觉真好！飞行常客猛戳右面";
     std::weak_ptr<BetExchangeResultController> weak = self<BetExchangeResultController>();
@@ -241,11 +247,10 @@ void BetExchangeResultController::shareTo() {
 }
 
 void BetExchangeResultController::shareCallbackSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
+    const ServerReply r(reply);
     auto say = [](const std::string& message) { UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定"); };
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return say(pointsViews::text(presp["perrmsg"]));
-    if (!presp["pdata"].isDictionary()) return say("分享回调失败");
-    if (pointsViews::integer(presp["pdata"]["status"]) == 1) {
+    if (!r.succeeded()) return say(r.message("分享回调失败"));
+    if (pointsViews::integer(r.data()["status"]) == 1) {
         if (betShareDescLabel_) layoutBanner("已获得分享奖励", "share_status_red");
         return say("分享成功");
     }

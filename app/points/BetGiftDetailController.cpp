@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/BetExchangeFormController.h"
 #include "app/points/BetExchangeResultController.h"
@@ -76,10 +76,16 @@ void BetGiftDetailController::requestDetail() {
 void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
     using pointsViews::X;
     using pointsViews::Y;
-    setData(reply_values::withListsCut(reply, kMostListedItems));
+    // A detail that did not come keeps the gift shown.
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("礼品详情获取失败"), {}, "确定");
+        return;
+    }
+    setData(reply_values::withListsCut(r.data(), kMostListedItems));
     if (bgView_) bgView_->removeFromSuperview();
     if (winnersList_) winnersList_->cancelScrollAnimation();
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const cg::Rect client = ZelExtend::clientRect(*this);
     bgView_ = ui::ScrollView::createWithFrame(client);
     bgView_->setContentSize({client.size.width, client.size.height + 1});
@@ -253,7 +259,7 @@ void BetGiftDetailController::closeGrabDialog() {
 }
 
 void BetGiftDetailController::exchange() {
-    const ns::Value& d = pdata();
+    const ns::Value& d = data();
     const long long limited = pointsViews::integer(d["limitedFlag"]);
     hotFlag_ = static_cast<long>(pointsViews::integer(d["hotFlag"]));
     if (limited == 0 || limited == 1 || limited == 3) return;
@@ -272,51 +278,52 @@ void BetGiftDetailController::exchange() {
 }
 
 void BetGiftDetailController::exchangeGiftSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& flag = presp["pdata"]["exchangeFlag"];
+    const ServerReply r(reply);
+    const ns::Value& flag = r.data()["exchangeFlag"];
     // Only an accepted exchange with its flag opens anything; a refusal shows
     // the server's message, never an order 0.
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !(flag.isNumber() || flag.isString())) {
+    if (!r.succeeded() || !(flag.isNumber() || flag.isString())) {
         closeGrabDialog();
         exchangeData_ = ns::Value();
-        std::string message = pointsViews::text(presp["perrmsg"]);
-        if (message.empty()) message = pointsViews::text(presp["pdata"]["hint"]);
+        std::string message = r.message();
+        if (message.empty()) message = pointsViews::text(r.data()["hint"]);
+        if (message.empty()) message = "兑换失败，请稍后再试";
         answerAlert_ = UIAlertViewUtil::showAlertViewWithTitle(std::string(), message, {}, "确定");
         answerAlert_ = nullptr;
         return;
     }
     if (hotFlag_ != 1) {
-        showExchangeAnswer(reply);
+        showExchangeAnswer(r.data());
         return;
     }
     std::weak_ptr<BetGiftDetailController> weak = self<BetGiftDetailController>();
-    ns::dispatchAfter(kHotHoldSeconds, ns::mainQueue(), [weak, reply] {
+    ns::dispatchAfter(kHotHoldSeconds, ns::mainQueue(), [weak, answer = r.data()] {
         auto s = weak.lock();
         if (!s) return;
         s->closeGrabDialog();
         // Held back while the traveller may have left: shown only on its stack.
-        if (s->onStack()) s->showExchangeAnswer(reply);
+        if (s->onStack()) s->showExchangeAnswer(answer);
     });
 }
 
-void BetGiftDetailController::showExchangeAnswer(const ns::Value& reply) {
-    exchangeData_ = reply;
+void BetGiftDetailController::showExchangeAnswer(const ns::Value& answer) {
+    exchangeData_ = answer;
     answerAlert_ = UIAlertViewUtil::showAlertViewWithTitle(
-        std::string(), pointsViews::text(reply["presp"]["pdata"]["hint"]),
+        std::string(), pointsViews::text(answer["hint"]),
         std::weak_ptr<ui::AlertViewDelegate>(self<BetGiftDetailController>()), "确定");
 }
 
 void BetGiftDetailController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, long) {
     if (&alertView != answerAlert_.get()) return;
     answerAlert_ = nullptr;
-    const ns::Value& ex = exchangeData_["presp"]["pdata"];
+    const ns::Value& ex = exchangeData_;
     const std::int64_t orderId = pointsViews::integer(ex["orderId"]);
     ui::ViewControllerPtr next;
     switch (pointsViews::integer(ex["exchangeFlag"])) {
         case 1: {
             auto form = BetExchangeFormController::createWithOrderId(
-                orderId, static_cast<std::int32_t>(pointsViews::integer(pdata()["type"])));
-            form->setPresentTitle(pointsViews::text(pdata()["presentTitle"]));
+                orderId, static_cast<std::int32_t>(pointsViews::integer(data()["type"])));
+            form->setPresentTitle(pointsViews::text(data()["presentTitle"]));
             form->setOrderDate(pointsViews::text(ex["time"]));
             next = form;
             break;

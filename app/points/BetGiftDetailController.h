@@ -59,9 +59,9 @@ public:
     bool exchangeEnabled() const { return exchangeEnabled_; }
 
 private:
-    const ns::Value& pdata() const { return data()["presp"]["pdata"]; }
     bool onStack() const;
-    void showExchangeAnswer(const ns::Value& reply);
+    // The data part of an accepted exchange: its hint, and what it opens.
+    void showExchangeAnswer(const ns::Value& answer);
     void closeGrabDialog();
 
     std::int64_t presentId_ = 0;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/PointsViews.h"
 #include "app/services/ZelRequestHandler.h"
@@ -33,11 +33,10 @@ void BetInviteViewController::viewDidLoad() {
 }
 
 void BetInviteViewController::getUserInviteCodeSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
+    const ServerReply r(reply);
     auto say = [](const std::string& m) { UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, m, {}, "确定"); };
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return say(pointsViews::text(presp["perrmsg"]));
-    const ns::Value& pdata = presp["pdata"];
-    if (!pdata.isDictionary()) return say("获取邀请码失败");
+    if (!r.succeeded()) return say(r.message("获取邀请码失败"));
+    const ns::Value& pdata = r.data();
     if (built_) return;
     shareRules_ = pointsViews::text(pdata["shareRules"]);
     shareUrl_ = pointsViews::attributionLink(pointsViews::text(pdata["shareInfo"]["shareUrl"]), std::nullopt);
@@ -201,12 +200,12 @@ void BetInviteViewController::shareTo() {
 }
 
 void BetInviteViewController::shareCallbackSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, pointsViews::text(presp["perrmsg"]), {}, "确定");
+    const ServerReply r(reply);
+    if (r.refused()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("分享回调失败"), {}, "确定");
         return;
     }
-    if (!presp["pdata"].isDictionary() || pointsViews::integer(presp["pdata"]["status"]) != 1)
+    if (!r.succeeded() || pointsViews::integer(r.data()["status"]) != 1)
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("分享回调失败"), {}, "好");
 }
 

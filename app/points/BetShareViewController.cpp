@@ -1,10 +1,12 @@
 #include "app/points/BetShareViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/ExchangeRecordViewController.h"
 #include "app/points/PointsViews.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
 
@@ -20,7 +22,12 @@ void BetShareViewController::viewDidLoad() {
 
 void BetShareViewController::zelShareRewardSuccess(const ns::Value& reply) {
     if (scrollView_) return;
-    rule_ = pointsViews::text(reply["presp"]["pdata"]["rule"]);
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("分享奖励获取失败"), {}, "确定");
+        return;
+    }
+    rule_ = pointsViews::text(r.data()["rule"]);
     initUI();
 }
 

@@ -1,6 +1,6 @@
 #include "app/points/ExchangeCenterViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/login/JourneyLoginInViewController.h"
 #include "app/points/AuctionDetailViewController.h"
@@ -223,9 +223,9 @@ void ExchangeCenterViewController::getGiftList() {
 }
 
 void ExchangeCenterViewController::getADDataSucceed(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || !presp["pdata"].isDictionary()) return;
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     auto defaults = ns::UserDefaults::standardUserDefaults();
     defaults->setObject(pdata, kAdDataKey);
     defaults->synchronize();
@@ -248,9 +248,13 @@ void ExchangeCenterViewController::setAds(const ns::Value& list) {
 }
 
 void ExchangeCenterViewController::getGiftListSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
-    const ns::Value& pdata = presp["pdata"];
+    // A list that did not come keeps the gifts shown, and says so.
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("礼品列表获取失败"), {}, "确定");
+        return;
+    }
+    const ns::Value& pdata = r.data();
     presentFlag_ = static_cast<long>(pointsViews::integer(pdata["presentFlag"]));
     giftsArray_ = pdata["exchangePresents"].isArray() ? pdata["exchangePresents"] : ns::Value::emptyArray();
     earnsArray_ = pdata["obtainPeas"].isArray() ? pdata["obtainPeas"] : ns::Value::emptyArray();

@@ -1,6 +1,6 @@
 #include "app/points/ExchangeRecordViewController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/BetExchangeFormController.h"
 #include "app/points/BetExchangeResultController.h"
@@ -9,6 +9,7 @@
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/NotificationCenter.h"
 #include "ui/ImageView.h"
 #include "ui/NavigationController.h"
@@ -74,9 +75,13 @@ void ExchangeRecordViewController::getExchangeRecord() { send(2); }
 void ExchangeRecordViewController::refresh() { send(0); }
 
 void ExchangeRecordViewController::getRecordSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"].isDictionary()) return;
-    const ns::Value& record = presp["pdata"]["record"];
+    // Records that did not come are not "no records": the list stays, and says so.
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("兑换记录获取失败"), {}, "确定");
+        return;
+    }
+    const ns::Value& record = r.data()["record"];
     if (record.isArray() && record.count() > 0) {
         contentView_->setHidden(true);
         dataArray_ = record;

@@ -1,5 +1,6 @@
 #include "app/points/PeasDetailModels.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/points/BeansViews.h"
 
 ZEL_DEFINE_CLASS(PeasDetailNewModel)
@@ -10,13 +11,6 @@ namespace peas_detail_models_detail {
 
 std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
 
-// The reply's "presp"."pdata", or nil.
-const ns::Value* pdataOf(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!presp.isDictionary() || !presp.contains("pdata") || presp["pdata"].isNull()) return nullptr;
-    return &presp["pdata"];
-}
-
 template <class Model>
 void post(const ns::Value& api, const ns::Value& params, std::function<void(const std::shared_ptr<Model>&)> block,
           std::function<void()> noData) {
@@ -24,12 +18,12 @@ void post(const ns::Value& api, const ns::Value& params, std::function<void(cons
     ZelBaseModel::create()->postWithAPI(
         api, params,
         [give, noData](const ns::Value& reply) {
-            const ns::Value* pdata = pdataOf(reply);
-            if (!pdata) {
+            const ServerReply r(reply);
+            if (!r.succeeded()) {
                 if (noData) noData();
                 return;
             }
-            if (auto model = Model::createWithDic(*pdata); model && *give) (*give)(model);
+            if (auto model = Model::createWithDic(r.data()); model && *give) (*give)(model);
         },
         [give](const ns::Value&) {
             if (*give) (*give)(nullptr);

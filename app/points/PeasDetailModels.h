@@ -31,8 +31,9 @@ public:
 
     // initWithDic: from a "pdata" dictionary.
     static std::shared_ptr<PeasDetailListNewModel> createWithDic(const ns::Value& pdata);
-    // The block gets the model of a reply with "presp"."pdata", or nil after a
-    // failure or a cancel; a reply without data reaches only noData, when given.
+    // The block gets the model of a reply that succeeded with its data, or
+    // nil after a failure or a cancel; any other reply reaches only noData,
+    // when given.
     static void apiRequestwithReturnModelBlock(ReturnModelBlock block, std::function<void()> noData = nullptr);
 
     std::int32_t beannum = 0;

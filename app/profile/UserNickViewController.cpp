@@ -1,5 +1,6 @@
 #include "app/profile/UserNickViewController.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
@@ -61,8 +62,9 @@ void UserNickViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 }
 
 void UserNickViewController::updateNicknameSuccess(const ns::Value& reply) {
-    if (reply["presp"]["pdata"]["status"].intValue() != 1) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("未能设置用户昵称"), {}, std::string("确定"));
+    const ServerReply r(reply);
+    if (!r.succeeded() || r.data()["status"].intValue() != 1) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("未能设置用户昵称"), {}, std::string("确定"));
         return;
     }
     if (auto user = LocalDataManager::getActiveUser()) {

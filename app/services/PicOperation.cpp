@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ServiceUI.h"
 #include "app/services/ZelRequestHandler.h"
@@ -190,8 +191,9 @@ void PicOperation::uploadHeadSuccess(const ns::Value& reply) {
 }
 
 void PicOperation::getHeaderImageUrlSuccess(const ns::Value& reply) {
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    if (pdata["state"].isNil() || pdata["state"].intValue() != 0) {
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (!r.succeeded() || pdata["state"].isNil() || pdata["state"].intValue() != 0) {
         if (auto d = delegate()) d->uploadFailed();
         return;
     }

@@ -3,7 +3,6 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,7 +15,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ZelService.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
@@ -264,21 +263,13 @@ ns::Value currentDevice() {
 // would hold the start for ever and a link would send the records elsewhere:
 // anything but a regular file is set aside for a new one.
 int openRecordFile(const std::string& path) {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = ::open(path.c_str(), kFlags, 0600);
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-    if (fd >= 0) ::close(fd);
-    if (::lstat(path.c_str(), &st) != 0) return -1;  // nothing there, and none can be made
     ns::Error error;
-    const auto aside = ns::FileManager::defaultManager()->setAsideItemAtPath(path, &error);
-    if (!aside) {
-        ns::logWarning("crash records: %s is no regular file and could not be moved: %s\n", path.c_str(),
-                       error.localizedDescription().c_str());
-        return -1;
-    }
-    ns::logWarning("crash records: %s is no regular file; moved it to %s\n", path.c_str(), aside->c_str());
-    return ::open(path.c_str(), kFlags | O_EXCL, 0600);
+    std::optional<std::string> aside;
+    const int fd = ns::FileManager::defaultManager()->openOwnFileAtPath(path, O_WRONLY | O_APPEND, &aside, &error);
+    if (aside) ns::logWarning("crash records: %s is no regular file; moved it to %s\n", path.c_str(), aside->c_str());
+    if (fd < 0)
+        ns::logWarning("crash records: %s cannot be opened: %s\n", path.c_str(), error.localizedDescription().c_str());
+    return fd;
 }
 
 void appendRecord(const ns::Value& record) {
@@ -378,10 +369,9 @@ bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const std::shared_p
 }
 
 bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (!presp.isDictionary()) return false;
-    const ns::Value& result = presp["pdata"]["resultCode"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || result.isNil() || result.intValue() != 0) return false;
+    const ServerReply r(reply);
+    const ns::Value& result = r.data()["resultCode"];
+    if (!r.succeeded() || result.isNil() || result.intValue() != 0) return false;
     removeCrashLogFile();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/RequestEntrySupport.h"
 #include "ZelCore/Network/ServiceQueue.h"
 #include "app/services/CommonUtil.h"
@@ -13,13 +14,14 @@
 #include "ns/Log.h"
 #include "ns/Settings.h"
 #include "ns/Singleton.h"
+#include "ns/URLConnection.h"
 #include "ns/UserDefaults.h"
 
 ZEL_DEFINE_CLASS(ZelRequestAdapter)
 
 namespace zel_request_adapter_detail {
 
-constexpr const char* kTimeoutNotice = "网络好像不是很给力^-^";
+constexpr const char* kNoReplyNotice = "网络好像不是很给力^-^";
 constexpr const char* kNoDataNotice = "网络忙请稍候！";
 constexpr const char* kUpgradeMessage = "请先升级";
 constexpr const char* kBindingParameterError = "IPHONE注册消息绑定参数错误";
@@ -49,9 +51,15 @@ bool isReInstall(const std::shared_ptr<ZelService>& service) {
     return service->serviceType() == request_entry::kReInstallApi;
 }
 
+bool isCancellation(const ns::ErrorPtr& error) {
+    return error && error->domain() == ns::kURLErrorDomain && error->code() == ns::kURLErrorCancelled;
+}
+
 void showAlert(const std::string& message, long tag) {
     ServiceUI::shared()->showAlert("", message, {kOkButton}, tag, ZelRequestAdapter::alertViewClickedButtonAtIndex);
 }
+
+std::string currentSession() { return LocalDataManager::getSID().value_or(""); }
 
 void removeLocalUUID() {
     auto defaults = ns::UserDefaults::standardUserDefaults();
@@ -65,6 +73,7 @@ void removeLocalUUID() {
 std::shared_ptr<ZelRequestAdapter> ZelRequestAdapter::createWithDelegate(std::shared_ptr<ZelServiceDelegate> delegate) {
     auto adapter = create();
     adapter->delegate_ = std::move(delegate);
+    adapter->session_ = zel_request_adapter_detail::currentSession();
     return adapter;
 }
 
@@ -97,6 +106,12 @@ void ZelRequestAdapter::endCall(const std::shared_ptr<ZelService>& service, bool
     requestFinished();
 }
 
+bool ZelRequestAdapter::askedUnderAnotherSession(const std::shared_ptr<ZelService>& service) const {
+    // The install calls carry no session, and the queue waits for them.
+    return !zel_request_adapter_detail::isInstallCall(service) &&
+           session_ != zel_request_adapter_detail::currentSession();
+}
+
 void ZelRequestAdapter::serviceDidStartLoad(const std::shared_ptr<ZelService>& service) {
     if (zel_request_adapter_detail::isReInstall(service)) {
         // The re-install call has no caller to show it.
@@ -110,10 +125,14 @@ void ZelRequestAdapter::serviceDidFailLoadWithError(const std::shared_ptr<ZelSer
                                                     const ns::ErrorPtr& error) {
     namespace d = zel_request_adapter_detail;
     if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
+    if (askedUnderAnotherSession(service)) return serviceDidCancelLoad(service);
     const ns::ErrorPtr reported = error ? error : request_entry::makeError(request_entry::kReplyWithoutDataErrorCode);
-    request_entry::warnIfServerUnreachable(error);
+    request_entry::warnOfFailedConnection(error);
     if (delegate_) delegate_->serviceDidFailLoadWithError(service, reported);
-    if (error && error->code() == 1) ServiceUI::shared()->showNotice(d::kTimeoutNotice);
+    // Whatever kept the reply away (a time-out, a refused or cut connection,
+    // a refused certificate), the traveller hears of it; the notice is one
+    // panel, so the calls of a page that fail together show it once.
+    if (!d::isCancellation(error)) ServiceUI::shared()->showNotice(d::kNoReplyNotice);
     endCall(service, false);
 }
 
@@ -128,6 +147,7 @@ void ZelRequestAdapter::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
     auto keep = self<ZelRequestAdapter>();
     const ns::Value reply = service->data();
     if (d::isReInstall(service)) ServiceUI::shared()->hideLoading(service);
+    if (askedUnderAnotherSession(service)) return serviceDidCancelLoad(service);
 
     if (!reply.exists()) {
         ServiceUI::shared()->showNotice(d::kNoDataNotice);
@@ -212,7 +232,10 @@ void ZelRequestAdapter::alertViewClickedButtonAtIndex(long tag, long) {
 
 bool ZelRequestAdapter::processReInstall(const ns::Value& reply) {
     namespace d = zel_request_adapter_detail;
-    const ns::Value& data = reply["presp"]["pdata"];
+    // Identifiers of a refused reply are none.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return false;
+    const ns::Value& data = r.data();
     const ns::Value& clientValue = data["pclientid"];
     const ns::Value& cuuidValue = data["pcuuid"];
     std::optional<std::string> clientID;

@@ -9,7 +9,12 @@
 //     the expired session (logout, and one alert at a time whose tap returns
 //     home and opens the login; from the splash screen straight home), or
 //     the one-at-a-time alert of any other error;
-//   - a reply without data becomes a failure with a notice;
+//   - a reply without data becomes a failure with a notice, and a call that
+//     got no reply at all (timed out, refused, cut off, a certificate
+//     refused) shows the notice of a weak network;
+//   - a call asked under another session than the one in use at its end
+//     (the traveller logged out, or another account logged in) ends as
+//     cancelled: the old account's reply is neither shown nor stored;
 //   - the re-install reply stores the client and device identifiers, sends
 //     the push device token and lets the calls that waited in the install
 //     queue go again (or fail once each when no client identifier came).
@@ -66,5 +71,9 @@ private:
     // The reactions to a reply's error block.
     void handleErrorBlock(const std::shared_ptr<ZelService>& service, const ns::Value& errorBlock);
 
+    // The call was asked under another session than the one in use now.
+    bool askedUnderAnotherSession(const std::shared_ptr<ZelService>& service) const;
+
     std::shared_ptr<ZelServiceDelegate> delegate_;
+    std::string session_;  // the session in use when the call was made
 };

@@ -13,11 +13,13 @@
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/NavControllerDelegate.h"
 #include "app/shell/UsageStatistics.h"
+#include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelTabController.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/tools/CommonWebview.h"
 #include "app/uifoundation/CustomUINavigationController.h"
 #include "app/uifoundation/UIUtils.h"
+#include "app/uifoundation/ZelUIViewController.h"
 #include "ns/Dispatch.h"
 #include "ns/Log.h"
 #include "ns/Settings.h"
@@ -73,9 +75,15 @@ const char* eventFor(long code) {
     }
 }
 
+// Through the page router's login gate: a screen that needs a login waits
+// for it here as the router's pages do, whichever code or caller opens it.
 void push(const ui::ViewControllerPtr& screen) {
-    if (!screen) return;
-    if (auto* nav = FunctionProxy::rootStack()) nav->pushViewController(screen, true);
+    auto* nav = FunctionProxy::rootStack();
+    if (!screen || !nav) return;
+    if (auto page = std::dynamic_pointer_cast<ZelUIViewController>(screen))
+        ViewControllerManager::shareManager()->pushViewController(page, *nav);
+    else
+        nav->pushViewController(screen, true);
 }
 
 void selectFlightStatusTab() { HomepageTabController::sharedHomepage()->setSelectedIndex(1); }

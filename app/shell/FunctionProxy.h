@@ -2,7 +2,8 @@
 // The function router: opens the program's functions by number (1002 to
 // 1041) and puts the home back in front. Every screen it opens goes onto the
 // root stack, the navigation controller around the root tab bar controller,
-// animated. Screens of other subsystems are made by class name through the
+// animated, through the page router's login gate (a screen that needs a
+// login waits for it). Screens of other subsystems are made by class name through the
 // class registry; a code whose screen is not registered logs one line and
 // opens nothing. Class operations only; main thread.
 
@@ -29,7 +30,8 @@ public:
     // nobody is logged in. Tags in notLinked open nothing on that screen.
     static void openFunctionLink(long tag, const std::function<void()>& logIn,
                                  std::initializer_list<long> notLinked = {});
-    // Pushes the screen onto the root stack; nothing without one.
+    // Pushes the screen onto the root stack, after a login when it needs
+    // one; nothing without a root stack.
     static void showWithController(const ui::ViewControllerPtr& controller);
 
     // Brings the home tab to the front of the root stack; with login, the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
@@ -34,10 +34,12 @@ constexpr long kNameTag = 101;
 
 ns::Value api(long number, const char* key) { return ns::Value::dictionary({{"API", number}, {"APIKey", key}}); }
 
-
-void alert(const char* title, const char* message) {
-    UIAlertViewUtil::showAlertViewWithTitle(std::string(title), std::string(message), {}, std::string("确定"));
+void alert(const char* title, const std::string& message) {
+    UIAlertViewUtil::showAlertViewWithTitle(std::string(title), message, {}, std::string("确定"));
 }
+
+// A success that brings no data changes nothing and says nothing.
+bool successWithoutData(const ServerReply& r) { return r.hasCode() && r.code() == 0 && !r.succeeded(); }
 
 ns::Value modifyParams(long long level, long long sendAtNight, long long smsOnPushFail) {
     return ns::Value::dictionary(
@@ -112,13 +114,14 @@ void NotificationController::revertSwitches() {
 
 void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
     using namespace notification_detail;
-    const ns::Value& presp = reply["presp"];
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || (!presp["status"].isNil() && presp["status"].intValue() != 0)) {
-        alert("消息设置", "获取信息失败");
+    const ServerReply r(reply);
+    const ns::Value& status = r.envelope()["status"];
+    if ((!r.succeeded() && !successWithoutData(r)) || (!status.isNil() && status.intValue() != 0)) {
+        alert("消息设置", r.message("获取信息失败"));
         return;
     }
-    const ns::Value& data = presp["pdata"];
-    if (!data.isDictionary()) return;
+    if (!r.succeeded()) return;
+    const ns::Value& data = r.data();
     ifSendAtNight_ = data["isSendAtNight"].longLongValue();
     isReceiveMessage_ = data["isSendSmsPushFail"].longLongValue();
     notificationType_ = data["noticeLevel"].longLongValue();
@@ -134,9 +137,8 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
 
 void NotificationController::saveSuccessCallback(const ns::Value& reply) {
     using namespace notification_detail;
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& data = presp["pdata"];
-    if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && data["status"].intValue() == 1) {
+    const ServerReply r(reply);
+    if (r.succeeded() && r.data()["status"].intValue() == 1) {
         ifSendAtNight_ = sendAtNightSwitch_ && sendAtNightSwitch_->isOn() ? 0 : 1;
         // The text-message choice is kept too, so the next showing reads what the server has.
         isReceiveMessage_ = messageSwitch_ && messageSwitch_->isOn() ? 1 : 0;
@@ -150,7 +152,7 @@ void NotificationController::saveSuccessCallback(const ns::Value& reply) {
         alert("消息设置", "保存成功");
         return;
     }
-    if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || data.isDictionary()) alert("消息设置", "保存失败");
+    if (!successWithoutData(r)) alert("消息设置", r.message("保存失败"));
     revertSwitches();
 }
 
@@ -289,8 +291,8 @@ void ZelNotificationTypeViewController::saveData() {
 void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     using namespace notification_detail;
     if (service && service->serviceType() == NotificationController::kModifyApi) {
-        const ns::Value& presp = service->data()["presp"];
-        if (BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) && presp["pdata"]["status"].intValue() == 1) {
+        const ServerReply r(service->data());
+        if (r.succeeded() && r.data()["status"].intValue() == 1) {
             if (auto user = LocalDataManager::getActiveUser()) {
                 user->isMsgOpen = 1;
                 user->noticeLevel = selectRow_ + 1;
@@ -302,7 +304,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
                 UIAlertViewUtil::showAlertViewWithTitle(std::string("定制提醒"), std::string("保存成功"),
                                                         self<ZelNotificationTypeViewController>(), std::string("确定"));
         } else {
-            if (!BaseResponse::perrcodeSaysSuccess(presp["perrcode"]) || presp["pdata"].isDictionary()) alert("定制提醒", "保存失败");
+            if (!successWithoutData(r)) alert("定制提醒", r.message("保存失败"));
             // Back to the saved level, so the same row can be chosen again.
             selectRow_ = markedRow_;
         }

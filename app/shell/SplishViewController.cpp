@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
@@ -98,8 +99,9 @@ void SplishViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService
     if (service && service->serviceType() == splish_detail::kInstallApi) {
         installDidFinish(service->data());
     } else if (service && service->serviceType() == splish_detail::kDeviceTokenApi) {
-        const ns::Value& code = service->data()["presp"]["pdata"]["resCode"];
-        const bool ok = !code.isNil() && code.intValue() == 0;
+        const ServerReply r(service->data());
+        const ns::Value& code = r.data()["resCode"];
+        const bool ok = r.succeeded() && !code.isNil() && code.intValue() == 0;
         ns::logDebug("%s\n", ok ? "上传devicetoken成功" : "上传devicetoken失败");
     }
     ZelUIViewController::serviceDidFinishLoad(service);
@@ -117,8 +119,14 @@ void SplishViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService
 }
 
 void SplishViewController::installDidFinish(const ns::Value& reply) {
+    // A refused install stores nothing, as a failed one.
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        openHome();
+        return;
+    }
     auto defaults = ns::UserDefaults::standardUserDefaults();
-    const ns::Value& data = reply["presp"]["pdata"];
+    const ns::Value& data = r.data();
     const ns::Value& clientId = data["pclientid"];
     const ns::Value& cuuid = data["pcuuid"];
     auto dropLocalId = [&defaults] {

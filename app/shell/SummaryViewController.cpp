@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ProductHosts.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/shell/FunctionProxy.h"
@@ -48,9 +48,7 @@ ns::Value idList(const std::vector<std::shared_ptr<NewMessage>>& records) {
     return list;
 }
 
-bool replyOk(const ns::Value& reply) {
-    return reply.isDictionary() && BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]);
-}
+constexpr const char* kDeleteFailed = "删除失败，请稍后再试";
 
 // Neither the record nor the list carries an address for the web-page id,
 // so such a message opens the product's message page for its id.
@@ -202,7 +200,9 @@ void SummaryViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServic
         Call call = std::move(found->second);
         calls_.erase(found);
         const ns::Value& reply = service->data();
-        const bool ok = summary_detail::replyOk(reply);
+        // The read-state replies carry nothing the screen reads.
+        const ServerReply state(reply, ServerReply::Needs::CodeOnly);
+        const bool ok = state.succeeded();
         switch (call.kind) {
             case CallKind::List:
                 getNewMessageSuccess(reply);
@@ -220,7 +220,7 @@ void SummaryViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServic
                 if (ok)
                     deleteSuccess(call.records);
                 else
-                    deleteFailed();
+                    deleteFailed(state.message(summary_detail::kDeleteFailed));
                 break;
         }
     }
@@ -234,7 +234,7 @@ void SummaryViewController::serviceDidFailLoadWithError(const std::shared_ptr<Ze
         const CallKind kind = found->second.kind;
         calls_.erase(found);
         doneLoadingTableViewData();
-        if (kind == CallKind::Delete) deleteFailed();
+        if (kind == CallKind::Delete) deleteFailed(summary_detail::kDeleteFailed);
     }
     ZelUIViewController::serviceDidFailLoadWithError(service, error);
 }
@@ -257,8 +257,9 @@ void SummaryViewController::doneLoadingTableViewData() {
 
 void SummaryViewController::getNewMessageSuccess(const ns::Value& reply) {
     doneLoadingTableViewData();
-    if (!summary_detail::replyOk(reply)) return;
-    const ns::Value& list = reply["presp"]["pdata"]["msgList"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& list = r.data()["msgList"];
     std::vector<std::shared_ptr<NewMessage>> rows;
     if (list.isArray())
         for (std::size_t i = 0; i < list.count(); ++i)
@@ -279,8 +280,8 @@ void SummaryViewController::deleteSuccess(const std::vector<std::shared_ptr<NewM
     deleteDic_.clear();
 }
 
-void SummaryViewController::deleteFailed() {
-    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("删除失败，请稍后再试"), {}, std::string("确定"));
+void SummaryViewController::deleteFailed(const std::string& message) {
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("确定"));
 }
 
 // ---- opening ----
@@ -329,7 +330,7 @@ void SummaryViewController::editAction() {
         isEdit_ = true;
         showBottomView();
         editButton_->setTitle(std::string(kCancel), ui::ControlStateNormal);
-        tableView_->setEditing(true, true);
+        setTableEditing(true);
     } else {
         leaveEditMode();
     }
@@ -340,7 +341,15 @@ void SummaryViewController::leaveEditMode() {
     isEdit_ = false;
     deleteDic_.clear();
     hiddenBottomView();
-    if (tableView_) tableView_->setEditing(false, true);
+    setTableEditing(false);
+}
+
+void SummaryViewController::setTableEditing(bool editing) {
+    if (!tableView_) return;
+    tableView_->setEditing(editing, true);
+    // The rows take the heights of the texts in the content's new width.
+    tableView_->beginUpdates();
+    tableView_->endUpdates();
 }
 
 void SummaryViewController::showBottomView() {
@@ -508,10 +517,12 @@ void SummaryViewController::tableViewCommitEditingStyle(ui::TableView&, ui::Tabl
                   summary_detail::kLoadingHud);
 }
 
-std::optional<double> SummaryViewController::tableViewHeightForRowAtIndexPath(ui::TableView&,
+std::optional<double> SummaryViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView,
                                                                               const ui::IndexPath& indexPath) {
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(dataArray_.size())) return 0.0;
-    return ZelMessageTableViewCell::heightForMessage(*dataArray_[static_cast<std::size_t>(indexPath.row)]);
+    // Edit mode narrows the content by the choice circle's indent.
+    const double width = tableView.bounds().size.width - (isEdit_ ? ui::TableViewCell::kEditingIndent : 0);
+    return ZelMessageTableViewCell::heightForMessage(*dataArray_[static_cast<std::size_t>(indexPath.row)], width);
 }
 
 void SummaryViewController::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {

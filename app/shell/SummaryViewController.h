@@ -114,13 +114,15 @@ private:
     void sendStateCall(CallKind kind, const std::vector<std::shared_ptr<NewMessage>>& records, int action,
                        long loadingType);
     void leaveEditMode();
+    // The table into or out of editing, its rows sized for the content's width.
+    void setTableEditing(bool editing);
     void showBottomView();
     void hiddenBottomView();
     void updateDeleteButton();
     void doneLoadingTableViewData();
     void getNewMessageSuccess(const ns::Value& reply);
     void deleteSuccess(const std::vector<std::shared_ptr<NewMessage>>& records);
-    void deleteFailed();
+    void deleteFailed(const std::string& message);
 
     std::vector<std::shared_ptr<NewMessage>> dataArray_;
     std::vector<std::string> readMsgArray_;

@@ -1,5 +1,6 @@
 #include "app/shell/ZelMessageTableViewCell.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/shell/NewMessage.h"
@@ -24,14 +25,14 @@ ui::LabelPtr makeLabel(const char* color, double fontSize) {
     return label;
 }
 
-// The height the text needs in the content font and width.
-double contentHeight(const std::string& text) {
+// The height the text needs in the content font, in a content view of that width.
+double contentHeight(const std::string& text, double width) {
     if (text.empty()) return 0;
     auto label = makeLabel("#858585", 15);
     label->setNumberOfLines(0);
     label->setLineBreakMode(ui::LineBreakMode::ByCharWrapping);
     label->setText(text);
-    return label->sizeThatFits({w() - s(110), 1e6}).height;
+    return label->sizeThatFits({width - s(110), 1e6}).height;
 }
 
 }  // namespace message_cell_detail
@@ -89,10 +90,12 @@ void ZelMessageTableViewCell::relayoutSubviewsFrame() {
     const double dotRight = icon.origin.x + icon.size.width - s(8);
     iconImageView_->setFrame({dotRight - s(8), 0, s(8), s(8)});
 
-    cg::Size t = titleLabel_->sizeThatFits({1e6, 1e6});
-    titleLabel_->setFrame({s(60), iconMidY - t.height / 2, t.width, t.height});
     cg::Size d = dateLabel_->sizeThatFits({1e6, 1e6});
     dateLabel_->setFrame({width - s(20) - d.width, iconMidY - d.height / 2, d.width, d.height});
+    // A long title ends with "…" short of the date.
+    cg::Size t = titleLabel_->sizeThatFits({1e6, 1e6});
+    const double titleRoom = dateLabel_->frame().origin.x - s(10) - s(60);
+    titleLabel_->setFrame({s(60), iconMidY - t.height / 2, std::max(0.0, std::min(t.width, titleRoom)), t.height});
 
     const double contentWidth = width - s(110);
     cg::Size c = contentLabel_->text().empty() ? cg::Size{0, 0} : contentLabel_->sizeThatFits({contentWidth, 1e6});
@@ -117,7 +120,7 @@ void ZelMessageTableViewCell::fillWithMessage(const NewMessage& message) {
     relayoutSubviewsFrame();
 }
 
-double ZelMessageTableViewCell::heightForMessage(const NewMessage& message) {
+double ZelMessageTableViewCell::heightForMessage(const NewMessage& message, std::optional<double> contentWidth) {
     using namespace message_cell_detail;
-    return contentHeight(message.msgContent.value_or("")) + s(108);
+    return contentHeight(message.msgContent.value_or(""), contentWidth.value_or(w())) + s(108);
 }

@@ -4,6 +4,7 @@
 // arrow. Drawn for a 375-point design and scaled by the screen's width.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/ImageView.h"
@@ -25,8 +26,9 @@ public:
     // Text, dot, time and title of the record, then the layout.
     void fillWithMessage(const NewMessage& message);
     // The row a record needs: its text in the scaled 15-point font within
-    // the scaled width w - 110, plus 108 (scaled).
-    static double heightForMessage(const NewMessage& message);
+    // the scaled width w - 110, plus 108 (scaled); w is the content view's
+    // width (the screen's, less the editing indent in edit mode).
+    static double heightForMessage(const NewMessage& message, std::optional<double> contentWidth = std::nullopt);
     // "yyyy-MM-dd HH:mm:ss" shown as "yyyy-MM-dd HH:mm"; "" for a time that does not read.
     static std::string shownTime(const std::string& msgTime);
 

@@ -1,4 +1,5 @@
 #include "app/car/HSDLProxyManager.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 
 #include <cstdio>
@@ -390,9 +391,10 @@ void ZelvaneAppDelegate::serviceDidStartLoad(const std::shared_ptr<ZelService>& 
 void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     using namespace zelvane_app_delegate_detail;
     if (service && service->serviceType() == kDeviceTokenApi) {
-        const ns::Value& code = service->data()["presp"]["pdata"]["resCode"];
+        const ServerReply r(service->data());
+        const ns::Value& code = r.data()["resCode"];
         ns::logDebug("device token upload %s\n",
-                     !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
+                     r.succeeded() && !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
     } else if (service && service->serviceType() == kCrashLogApi) {
         UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(service);
     } else {

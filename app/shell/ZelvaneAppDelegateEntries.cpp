@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Utils/ExtensionDataManager.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/car/HSDLProxyManager.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
@@ -239,16 +239,15 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
     if (!service) return;
     const ns::Value& reply = service->data();
     switch (service->serviceType()) {
-        case kHomeInfoApi:
-            if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) {
-                const ns::Value& message = reply["presp"]["perrmsg"];
-                return tellWatchHomeInfoFailed(message.isString() ? message.asString() : std::string());
-            }
-            ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]));
+        case kHomeInfoApi: {
+            const ServerReply r(reply);
+            if (!r.succeeded()) return tellWatchHomeInfoFailed(r.message());
+            ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(r.data()));
             ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
             return;
+        }
         case kTripSyncApi:
-            if (BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) ExtensionDataManager::saveTripData(reply["presp"]["pdata"]);
+            if (const ServerReply r(reply); r.succeeded()) ExtensionDataManager::saveTripData(r.data());
             return;
         case kBoardCardApi:
         case kBoardCardPastApi:
@@ -262,10 +261,11 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
     }
 }
 
-void ZelvaneAppDelegate::watchCallFailed(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) {
+void ZelvaneAppDelegate::watchCallFailed(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
     using namespace zelvane_app_delegate_entries;
-    if (service && service->serviceType() == kHomeInfoApi)
-        tellWatchHomeInfoFailed(error ? error->localizedDescription() : std::string());
+    // No server message: the watch says its own failure text, not the
+    // system's words for the error.
+    if (service && service->serviceType() == kHomeInfoApi) tellWatchHomeInfoFailed(std::string());
 }
 
 bool ZelvaneAppDelegate::isFordSurported() const {

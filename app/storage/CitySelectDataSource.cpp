@@ -1,6 +1,6 @@
 #include "app/storage/CitySelectDataSource.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/storage/CityHelper.h"
 #include "ns/Date.h"
 #include "ns/Dispatch.h"
@@ -44,9 +44,9 @@ std::shared_ptr<CitySelectDataSource> CitySelectDataSource::getSharedInstance() 
 }
 
 void CitySelectDataSource::saveCityToDB(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     ns::Value cities = pdata["pairportarray"];
     std::optional<std::string> stamp;
     if (pdata["patimestamp"].isNumber() || pdata["patimestamp"].isString()) stamp = pdata["patimestamp"].stringValue();

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <set>
 #include <vector>
 
@@ -90,21 +89,14 @@ std::string damageOf(const std::string& path) {
 
 // Moves a damaged database out of the way, keeping it for a look.
 bool setAside(const std::string& path, const std::string& why) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    ::gmtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-    const std::string base = path + ".corrupt-" + stamp;
-    std::string target = base;
-    auto fm = ns::FileManager::defaultManager();
-    for (int n = 2; fm->fileExistsAtPath(target) && n < 100; ++n) target = base + "-" + std::to_string(n);
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
+    ns::Error error;
+    const auto target = ns::FileManager::defaultManager()->setAsideItemAtPath(path, &error);
+    if (!target) {
         ns::logWarning("DbHelper: %s is damaged (%s) and could not be moved: %s\n", path.c_str(), why.c_str(),
-                     std::strerror(errno));
+                       error.localizedDescription().c_str());
         return false;
     }
-    ns::logWarning("DbHelper: %s is damaged (%s); moved it to %s\n", path.c_str(), why.c_str(), target.c_str());
+    ns::logWarning("DbHelper: %s is damaged (%s); moved it to %s\n", path.c_str(), why.c_str(), target->c_str());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Utils/QRImageManager.h"
+#include "app/sharing/ShareManager.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/AirLineHelper.h"
@@ -38,8 +39,8 @@ constexpr const char* kTripStatKeys[] = {"tripamount", "triptotaltime", "triptot
 // Removed at logout, each when present.
 constexpr const char* kLogoutKeys[] = {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount", "ruserkey",
                                        "ruserpwd", "friends", "historyflag", "FfpListData",
-                                       // The template home's cached configuration holds the user's trip.
-                                       "HomepageInfoData",
+                                       // The homes' stored data hold the user's next trip.
+                                       "HomepageInfoData", UserOperationRecorder::kHomepageDataKey,
                                        // The scheduled trips' identity lock: the next account starts unlocked.
                                        "needAuthentication",
                                        // The followed flights the car screen offers.
@@ -376,6 +377,14 @@ void LocalDataManager::logout() {
 
     MyJourneyDBHelper().clear();
     ExtensionDataManager::clearWatchShareUserInfo();
+    // The home data there hold the account's next trip; so does the summary
+    // the messages extension was handed.
+    ExtensionDataManager::removeHomePageInfo();
+    for (const char* group : ShareManager::kIMessageGroups) {
+        auto suite = ns::UserDefaults::createWithSuiteName(group);
+        suite->removeObjectForKey("travelInfo");
+        suite->synchronize();
+    }
     WeiboServiceManager::logoutMemeryWeibo();
     // Other people's names and numbers typed for subscriptions leave with the
     // user, the followed flights (and their copy for the widget and the watch) too.

@@ -1,6 +1,7 @@
 #include "app/storage/StorageDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <utility>
@@ -68,6 +69,13 @@ bool StorageDatabase::openReadOnly() { return openWithFlags(SQLITE_OPEN_READONLY
 
 bool StorageDatabase::openWithFlags(int flags) {
     if (db_) return true;
+    // SQLite would write through a link (or create its missing target) or
+    // wait on a pipe: only a regular file, or none, is opened for writing.
+    struct stat st {};
+    if ((flags & SQLITE_OPEN_READWRITE) && ::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        ns::logWarning("StorageDatabase: cannot open %s: not a regular file\n", path_.c_str());
+        return false;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/AirLine.h"
@@ -335,9 +335,10 @@ void AttentionHisView::cancelSubscribeAndAttentionSuccess(const ns::Value& reply
 }
 
 void AttentionHisView::getFlightStatusSuccess(const ns::Value& reply) {
-    if (!reply.isDictionary() || BaseResponse::perrcodeOf(reply["presp"]["perrcode"]) != 0) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
     SubFlightStatusHelper helper;
-    const ns::Value list = reply["presp"]["pdata"]["pcont"];
+    const ns::Value list = r.data()["pcont"];
     if (list.isArray())
         for (const auto& e : list.asArray())
             helper.updateFlightStatus(flightsearch::str(e["pstatus"]), flightsearch::str(e["pflycode"]),

@@ -5,8 +5,8 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightListViewController.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
@@ -231,11 +231,10 @@ void AttentionHisViewController::itemSelected(const std::shared_ptr<SubFlightSta
 }
 
 void AttentionHisViewController::searchByCodeSuccess(const ns::Value& reply) {
-    const ns::Value presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
-    const ns::Value pdata = presp["pdata"];
-    if (!pdata.isDictionary()) return flightsearch::alert("", attention_screen::kNoFlight, "好");
+    const ServerReply r(reply);
+    if (r.refused()) return flightsearch::alert("航班动态", r.message(attention_screen::kNoFlight), "确定");
+    if (!r.succeeded()) return flightsearch::alert("", attention_screen::kNoFlight, "好");
+    const ns::Value pdata = r.data();
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
     attentionHisView->hideTeachView();
     collapseDrawer();
@@ -266,13 +265,13 @@ void AttentionHisViewController::searchByCodeSuccess(const ns::Value& reply) {
 }
 
 void AttentionHisViewController::searchByAreaSuccess(const ns::Value& reply) {
-    const ns::Value presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
-    const ns::Value pdata = presp["pdata"];
+    constexpr const char* kNoRouteFlight = "很抱歉，没有为您找到符合条件的航班动态！";
+    const ServerReply r(reply);
+    if (!r.succeeded()) return flightsearch::alert("航班动态", r.message(kNoRouteFlight), "确定");
+    const ns::Value pdata = r.data();
     const ns::Value pcont = pdata["pcont"];
     if (!pcont.isArray() || pcont.asArray().empty())
-        return flightsearch::alert("航班动态", "很抱歉，没有为您找到符合条件的航班动态！", "确定");
+        return flightsearch::alert("航班动态", kNoRouteFlight, "确定");
     collapseDrawer();
     flightsearch::rememberSearchedRoute(addFlightDrawerView->startCode, addFlightDrawerView->endCode);
     auto list = FlightListViewController::createWithResult(pcont.asArray());

@@ -5,8 +5,8 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/FlightMessageHelper.h"
 #include "app/storage/SubFlightStatusHelper.h"
@@ -208,9 +208,9 @@ void FlightStatusMessageViewController::requestFlightMessage() {
 }
 
 void FlightStatusMessageViewController::querryFlightMessageSuccess(const ns::Value& reply) {
-    const ns::Value presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    const ns::Value list = presp["pdata"]["flightmsgs"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value list = r.data()["flightmsgs"];
     if (!list.isArray() || list.asArray().empty()) return;
     FlightMessageHelper helper;
     for (const auto& e : list.asArray()) helper.saveMessage(*flightmessages::messageFrom(e));

@@ -7,6 +7,7 @@
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/SearchFlightByNoResponse.h"
 #include "ZelCore/Models/SearchFlightResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/SearchFlightDataSource.h"
@@ -293,19 +294,14 @@ void SubscribeFlightListViewController::requestFlightStatusByArea() {
 }
 
 void SubscribeFlightListViewController::searchByAreaSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
+    const ServerReply r(reply);
+    const auto& pdata = r.data();
     CustomPullRefreshView* pulled = refreshType == 2 ? refreshHeaderView.get() : refreshFooterView.get();
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !presp["pdata"]["pcont"].isArray() ||
-        presp["pdata"]["pcont"].asArray().empty()) {
-        flightsearch::alert("航班动态",
-                            BaseResponse::perrcodeOf(presp["perrcode"]) != 0
-                                ? str(presp["perrmsg"])
-                                : "很抱歉，没有为您找到符合条件的航班动态！",
-                            "确定");
+    if (!r.succeeded() || !pdata["pcont"].isArray() || pdata["pcont"].asArray().empty()) {
+        flightsearch::alert("航班动态", r.message("很抱歉，没有为您找到符合条件的航班动态！"), "确定");
         if (pulled) noMoreRefresh(*pulled);
         return doneLoading();
     }
-    const auto& pdata = presp["pdata"];
     const long p = pdata["page"].integerValue(), n = pdata["pageSize"].integerValue();
     if (p == 1 && refreshHeaderView) noMoreRefresh(*refreshHeaderView);
     if (p == n && refreshFooterView) noMoreRefresh(*refreshFooterView);
@@ -472,14 +468,10 @@ void storeSubId(SubscribeFlightListViewController& s, const ns::Value& record, l
 
 void SubscribeFlightListViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     auto record = std::exchange(pendingFollow_, nullptr);
-    const auto& presp = reply["presp"];
-    const std::string msg = str(presp["pdata"]["msg"]).empty() ? str(presp["perrmsg"]) : str(presp["pdata"]["msg"]);
+    const ServerReply r(reply);
+    const std::string msg = str(r.data()["msg"]).empty() ? r.message() : str(r.data()["msg"]);
     const auto result = FlightFollowHelper::recordFollowReply(record, reply);
-    if (!result) {
-        if (presp.isDictionary() && BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-            flightsearch::alert("", msg, "确定");
-        return;
-    }
+    if (!result) return flightsearch::alert("", msg.empty() ? FlightFollowHelper::failureText(reply) : msg, "确定");
     if (*result == FlightFollowHelper::Result::Duplicate || *result == FlightFollowHelper::Result::DailyLimit)
         return flightsearch::alert("", msg.empty() ? FlightFollowHelper::messageFor(*result) : msg, "确定");
     if (*result != FlightFollowHelper::Result::Followed) return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/SubFlightStatus.h"
@@ -189,16 +189,17 @@ void SubscribeInputViewController::subscibe(const std::string& name, const std::
 }
 
 void SubscribeInputViewController::subscribeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !subFlightStatus) return;
+    if (!subFlightStatus) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) return flightsearch::alert("航班动态", r.message(subscription::kSaveFailed), "确定");
     using Result = FlightFollowHelper::Result;
-    const auto result = FlightFollowHelper::resultOfCode(presp["pdata"]["result"].integerValue());
-    const long long subId = subscription::subIdValue(presp["pdata"]["subId"]);
+    const auto result = FlightFollowHelper::resultOfCode(r.data()["result"].integerValue());
+    const long long subId = subscription::subIdValue(r.data()["subId"]);
     if (result == Result::Duplicate) return CustomAlertView::getInstance()->show("航班动态重复订阅");
     if (result != Result::Followed || subId == 0)
         return flightsearch::alert("航班动态", FlightFollowHelper::messageFor(result == Result::Followed ? Result::Failed : result), "确定");
     if (!subscription::storeForOther(*subFlightStatus, subId))
-        return flightsearch::alert("航班动态", "对不起，航班动态订阅保存失败!", "确定");
+        return flightsearch::alert("航班动态", subscription::kSaveFailed, "确定");
     CustomAlertView::getInstance()->show("为他人订阅成功");
     subscription::popToSubscribeList(navigationController());
 }

@@ -1,8 +1,8 @@
 #include "app/subscription/SubscribeListViewController.h"
 
 #include <cstdio>
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/storage/LocalDataManager.h"
@@ -134,13 +134,13 @@ void SubscribeListViewController::showList(bool empty, const ui::TableViewPtr& t
 }
 
 void SubscribeListViewController::getSubscribeDataSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;
-    const auto& pdata = presp["pdata"];
+    // A list that did not come keeps the lists shown, and says so.
+    const ServerReply r(reply);
+    const auto& pdata = r.data();
     const long result = pdata["result"].integerValue();
-    if (result == -1) return doLogin();
-    if (result != 1) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "列表获取失败", {}, "知道了");
+    if (r.succeeded() && result == -1) return doLogin();
+    if (!r.succeeded() || result != 1) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("列表获取失败"), {}, "知道了");
         return;
     }
     auto listOf = [&pdata](const char* key) { return pdata[key].isArray() ? pdata[key].asArray() : ns::Array(); };
@@ -359,12 +359,11 @@ void SubscribeListViewController::didSelectFlight(const std::string& text) {
 }
 
 void SubscribeListViewController::searchByCodeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return flightsearch::alert("航班动态", str(presp["perrmsg"]), "确定");
-    const auto& pdata = presp["pdata"];
     constexpr const char* kNone = "对不起，没有符合您所查询的航班!";
-    if (!pdata.isDictionary()) return flightsearch::alert("", kNone, "好");
+    const ServerReply r(reply);
+    if (r.refused()) return flightsearch::alert("航班动态", r.message(kNone), "确定");
+    if (!r.succeeded()) return flightsearch::alert("", kNone, "好");
+    const auto& pdata = r.data();
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
     const ns::Array list = pdata["flightStatusList"].isArray() ? pdata["flightStatusList"].asArray() : ns::Array();
     const ns::Array numbers = pdata["flightNoList"].isArray() ? pdata["flightNoList"].asArray() : ns::Array();

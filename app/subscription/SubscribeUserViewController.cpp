@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/SearchHistory.h"
@@ -175,16 +175,17 @@ void SubscribeUserViewController::subscibe(const std::string& name, const std::s
 }
 
 void SubscribeUserViewController::subscribeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !subFlightStatus) return;
+    if (!subFlightStatus) return;
+    const ServerReply r(reply);
+    if (!r.succeeded()) return flightsearch::alert("航班动态", r.message(subscription::kSaveFailed), "确定");
     using Result = FlightFollowHelper::Result;
-    auto result = FlightFollowHelper::resultOfCode(presp["pdata"]["result"].integerValue());
-    const long long id = subscription::subIdValue(presp["pdata"]["psubid"]);
+    auto result = FlightFollowHelper::resultOfCode(r.data()["result"].integerValue());
+    const long long id = subscription::subIdValue(r.data()["psubid"]);
     if (result == Result::Followed && id == 0) result = Result::Failed;
     if (result != Result::Followed)
         return flightsearch::alert("航班动态", FlightFollowHelper::messageFor(result), "确定");
     if (!subscription::storeForOther(*subFlightStatus, id))
-        return flightsearch::alert("航班动态", "对不起，航班动态订阅保存失败!", "确定");
+        return flightsearch::alert("航班动态", subscription::kSaveFailed, "确定");
     subItems.push_back(subscription::itemOf(*subFlightStatus));
     tableView->insertRowsAtIndexPaths({ui::IndexPath{0, static_cast<long>(subItems.size()) - 1}},
                                       ui::TableViewRowAnimation::Fade);
@@ -217,8 +218,8 @@ void SubscribeUserViewController::cancelSubscribe() {
 }
 
 void SubscribeUserViewController::cancelSubscribeSuccess(const ns::Value& reply) {
-    const auto& presp = reply["presp"];
-    if (!presp.isDictionary() || BaseResponse::perrcodeOf(presp["perrcode"]) != 0 || !curIndexPath) return;
+    // The server's "result" says whether the subscription went.
+    if (!curIndexPath || !FlightFollowHelper::cancelSucceeded(reply)) return;
     if (!SubFlightStatusHelper().deleteBySubId(subId)) return;
     const auto row = static_cast<std::size_t>(curIndexPath->row);
     if (row < subItems.size() && subItems[row]->subId == subId) {

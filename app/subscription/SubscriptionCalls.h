@@ -36,6 +36,10 @@ long long subIdValue(const ns::Value& id);
 bool isAmongTrips(const std::string& flightNo, const std::string& date, const std::string& dep,
                   const std::string& arr);
 
+// What a subscription for another person that did not come about says,
+// when the server gave no reason.
+inline constexpr const char* kSaveFailed = "对不起，航班动态订阅保存失败!";
+
 // A subscription for another person the server accepted with subId: the
 // record takes the id and the creation time and goes into the followed
 // flights; the flight's rows then take its status. False when the row could

@@ -1,5 +1,8 @@
 #include "app/ticket/SearchTicketResultListDataSource.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/TicketInfoForInternationalModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
@@ -48,60 +51,57 @@ std::string priceOf(const std::shared_ptr<BaseModel>& fare) {
     auto leg = SearchTicketResultListDataSource::leadingLeg(fare);
     return leg ? ticket::shownPrice(str(leg->price())) : std::string();
 }
-bool unpriced(const std::string& p) { return p.empty(); }
-// Shorter than hours, colon and minutes.
-bool untimed(const std::string& t) { return t.size() < 5; }
+// A fare's key: a number, or none (the fare then keeps the end).
+using Key = std::optional<long>;
 
-// n - 1 passes of neighbour swaps; equal keys never move.
-template <class Swap>
-void bubble(FareList& list, Swap shouldSwap) {
-    const std::size_t n = list.size();
-    for (std::size_t p = 0; p + 1 < n; ++p)
-        for (std::size_t i = 0; i + 1 < n - p; ++i)
-            if (shouldSwap(list[i], list[i + 1])) std::swap(list[i], list[i + 1]);
+Key departureKey(const std::shared_ptr<BaseModel>& fare) {
+    const std::string t = departure(fare);
+    // Shorter than hours, colon and minutes: no time.
+    return t.size() < 5 ? std::nullopt : Key(SearchTicketResultListDataSource::subTime(t));
+}
+Key priceKey(const std::shared_ptr<BaseModel>& fare) {
+    const std::string p = priceOf(fare);
+    return p.empty() ? std::nullopt : Key(ns::Value(p).intValue());
+}
+
+// The fares by their keys, ascending or descending; those without a key end
+// the list in both orders. A stable sort: equal keys keep the list's order.
+// Each key is read once, not at every comparison.
+FareList sortedBy(const FareList& fares, long two, Key (*keyOf)(const std::shared_ptr<BaseModel>&)) {
+    std::vector<std::pair<Key, std::size_t>> keyed;
+    keyed.reserve(fares.size());
+    for (std::size_t i = 0; i < fares.size(); ++i) keyed.emplace_back(keyOf(fares[i]), i);
+    const bool descending = two == 2;
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& l, const auto& r) {
+        if (!l.first || !r.first) return l.first.has_value() && !r.first;
+        return descending ? *r.first < *l.first : *l.first < *r.first;
+    });
+    FareList out;
+    out.reserve(fares.size());
+    for (const auto& [key, i] : keyed) out.push_back(fares[i]);
+    return out;
 }
 }  // namespace result_list_source
 
 std::optional<SearchTicketResultListDataSource::FareList> SearchTicketResultListDataSource::sortWithConditionOne(
     const std::string& one, long two, const FareList& fares) {
     using namespace result_list_source;
-    FareList list = fares;
-    if (one == "时间" && (two == 1 || two == 2)) {
-        bubble(list, [two](const auto& l, const auto& r) {
-            const std::string x = departure(l), y = departure(r);
-            // Fares without a departure time sink to the end, as unpriced ones do.
-            if (untimed(x)) return !untimed(y);
-            if (untimed(y)) return false;
-            const long a = subTime(x), b = subTime(y);
-            return two == 1 ? b < a : a < b;
-        });
-        return list;
-    }
-    if (one == "价格" && (two == 1 || two == 2)) {
-        bubble(list, [two](const auto& l, const auto& r) {
-            const std::string a = priceOf(l), b = priceOf(r);
-            // Unpriced fares sink to the end in both orders, keeping their order.
-            if (unpriced(a)) return !unpriced(b);
-            if (unpriced(b)) return false;
-            const int x = ns::Value(a).intValue(), y = ns::Value(b).intValue();
-            return two == 1 ? y < x : x < y;
-        });
-        return list;
-    }
+    if ((one == "时间" || one == "价格") && (two == 1 || two == 2))
+        return sortedBy(fares, two, one == "时间" ? departureKey : priceKey);
     if (one == "航空公司") {
         FareList out;
-        std::vector<bool> taken(list.size(), false);
+        std::vector<bool> taken(fares.size(), false);
         if (auto airlines = AirLineHelper().queryAll())
             for (const auto& airline : *airlines) {
                 const std::string code = airline ? airline->code.value_or("") : std::string();
-                for (std::size_t i = 0; i < list.size(); ++i)
-                    if (!taken[i] && airlineOf(list[i]) == code) {
-                        out.push_back(list[i]);
+                for (std::size_t i = 0; i < fares.size(); ++i)
+                    if (!taken[i] && airlineOf(fares[i]) == code) {
+                        out.push_back(fares[i]);
                         taken[i] = true;
                     }
             }
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (!taken[i]) out.push_back(list[i]);
+        for (std::size_t i = 0; i < fares.size(); ++i)
+            if (!taken[i]) out.push_back(fares[i]);
         return out;
     }
     return std::nullopt;

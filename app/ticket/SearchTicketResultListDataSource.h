@@ -24,7 +24,8 @@ public:
                       const std::optional<ns::Date>& flightDate, const std::optional<std::string>& airline,
                       TimeRange time, long pageIndex, long sortIndex, CallBackBlock block);
     // "时间" or "价格" with 1 (ascending) or 2 (descending), or "航空公司": a
-    // sorted copy; nullopt for any other pair.
+    // sorted copy, fares of equal keys in the list's order (those without a
+    // time or a price last); nullopt for any other pair.
     static std::optional<FareList> sortWithConditionOne(const std::string& conditionOne, long conditionTwo,
                                                         const FareList& fares);
     // A copy without the fares (or routes with a leg) that stop at all.

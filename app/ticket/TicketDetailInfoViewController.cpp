@@ -6,6 +6,7 @@
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/GetAirlineDetailResponse.h"
 #include "ZelCore/Models/GetPlaneTypeImageResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TicketInfoForInternationalModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
 #include "app/flightstatus/ShowAirModelViewController.h"
@@ -150,8 +151,12 @@ void hide(const std::shared_ptr<ZelService>& service) {
 void TicketDetailInfoViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     if (service && service->serviceType() == 85) {
         const ns::Value& reply = service->data();
-        if (isInternational_) {
-            const ns::Value& number = reply["presp"]["pdata"]["flyno"];
+        const ServerReply r(reply);
+        if (!r.succeeded()) {
+            // The fare stays as it is shown, without a stop it was not told of.
+            CustomAlertView::getInstance()->show(r.message("经停信息获取失败，请稍后再试"));
+        } else if (isInternational_) {
+            const ns::Value& number = r.data()["flyno"];
             if (!number.isNil()) internationalStopData_.set(str(number), reply);
         } else {
             updateNationalUI(reply);
@@ -171,7 +176,9 @@ void TicketDetailInfoViewController::serviceDidCancelLoad(const std::shared_ptr<
 }
 
 void TicketDetailInfoViewController::updateNationalUI(const ns::Value& reply) {
-    stopsArray_ = reply["presp"]["pdata"]["stops"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    stopsArray_ = r.data()["stops"];
     if (stopsArray_.isArray() && stopsArray_.count() > 0 && stopsArray_[0].isDictionary()) {
         const ns::Value& stop = stopsArray_[0];
         auto text = [&stop](const char* key) { return ticket_detail::orDashes(stop[key]); };

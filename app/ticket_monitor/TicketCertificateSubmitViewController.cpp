@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/ticket_monitor/MonitorCalls.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -303,10 +303,9 @@ void TicketCertificateSubmitViewController::serviceDidCancelLoad(const std::shar
 }
 
 void TicketCertificateSubmitViewController::getCertificateSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return ticket_monitor::alert("系统消息", str(presp["perrmsg"]), "确定");
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return ticket_monitor::alert("系统消息", r.message("乘机证明信息获取失败，请稍后再试"), "确定");
+    const ns::Value& pdata = r.data();
     isSupport_ = pdata["isSupport"].intValue();
     setFormEnabled(isSupport_ == 1);
     if (isSupport_ == 1)
@@ -322,10 +321,9 @@ void TicketCertificateSubmitViewController::getCertificateSuccess(const ns::Valu
 }
 
 void TicketCertificateSubmitViewController::journalTicketInfoReceived(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return ticket_monitor::alert("系统消息", str(presp["perrmsg"]), "确定");
-    ticketData_ = presp["pdata"].isDictionary() ? presp["pdata"] : ns::Value::emptyDictionary();
+    const ServerReply r(reply);
+    if (!r.succeeded()) return ticket_monitor::alert("系统消息", r.message("行程单信息获取失败，请稍后再试"), "确定");
+    ticketData_ = r.data();
     updata();
 }
 
@@ -363,11 +361,14 @@ void TicketCertificateSubmitViewController::sendEmail() {
 
 void TicketCertificateSubmitViewController::sendEmailSuccess(const ns::Value& reply) {
     mailPending_ = false;
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return ticket_monitor::alert("系统消息", str(presp["perrmsg"]), "确定");
-    if (presp["pdata"]["errorCode"].intValue() != 0)
-        return ticket_monitor::alert("发送失败", str(presp["pdata"]["errorMsg"]), "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) return ticket_monitor::alert("系统消息", r.message("发送失败，请稍后再试"), "确定");
+    // Sent only when the mail service says so.
+    const ns::Value& code = r.data()["errorCode"];
+    if (!code.isNumber() || code.intValue() != 0) {
+        const std::string why = str(r.data()["errorMsg"]);
+        return ticket_monitor::alert("发送失败", why.empty() ? "请稍后再试" : why, "确定");
+    }
     emailTextField_->setText("");
     ticket_monitor::alert("发送成功", "", "确定");
 }

@@ -2,8 +2,8 @@
 
 #include "ZelCore/Categories/NSDate+private.h"
 #include "ZelCore/Categories/NSString+private.h"
-#include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/MultistageFlightListViewController.h"
 #include "app/services/ZelUtil.h"
@@ -226,12 +226,10 @@ void VerifierJourneyController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
 }
 
 void VerifierJourneyController::searchByCodeSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return ticket_monitor::alert("航班动态", str(presp["perrmsg"]), "确定");
-    const ns::Value& pdata = presp["pdata"];
-    if (!pdata.isDictionary() || !pdata["isSuccess"].boolValue())
-        return ticket_monitor::alert("", "未查询到该航班", "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) return ticket_monitor::alert("航班动态", r.message("未查询到该航班"), "确定");
+    const ns::Value& pdata = r.data();
+    if (!pdata["isSuccess"].boolValue()) return ticket_monitor::alert("", "未查询到该航班", "确定");
     if (pdata["type"].intValue() == 1) {
         const ns::Value& list = pdata["flightStatusList"];
         const std::size_t n = list.isArray() ? list.asArray().size() : 0;
@@ -278,8 +276,8 @@ void VerifierJourneyController::verfierJourney(const std::shared_ptr<FlightStatu
 }
 
 void VerifierJourneyController::validTripSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return ticket_monitor::alert("提示", str(presp["perrmsg"]), "确定");
+    const ServerReply r(reply);
+    if (!r.succeeded()) return ticket_monitor::alert("提示", r.message("行程验真失败，请稍后再试"), "确定");
     auto result = VerifierJourneyResultController::create();
     result->setFlightInfoModel(myFlightInfoModel_);
     result->setDataValidTrip(reply);

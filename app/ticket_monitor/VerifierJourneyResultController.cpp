@@ -1,6 +1,7 @@
 #include "app/ticket_monitor/VerifierJourneyResultController.h"
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/ticket/TicketCalls.h"
 #include "app/ticket_monitor/FlightInfoForVerifier.h"
 #include "app/ticket_monitor/MonitorCalls.h"
@@ -52,7 +53,9 @@ void VerifierJourneyResultController::viewDidLoad() {
     view()->addSubview(scrollView_);
     auto& sv = *scrollView_;
 
-    const ns::Value pdata = dataValidTrip_["presp"]["pdata"];
+    // Only a verification that succeeded has its result shown.
+    const ServerReply r(dataValidTrip_);
+    const ns::Value pdata = r.succeeded() ? r.data() : ns::Value();
     const bool auth = pdata["auth"].boolValue();
     const bool mytrip = pdata["mytrip"].boolValue();
     aryTels_ = pdata["hotTels"];
@@ -153,7 +156,9 @@ void VerifierJourneyResultController::askToDial(const std::string& number) {
 }
 
 void VerifierJourneyResultController::phoneBtClick() {
-    const ns::Value tels = dataValidTrip_["presp"]["pdata"]["hotTels"];
+    const ServerReply r(dataValidTrip_);
+    if (!r.succeeded()) return;
+    const ns::Value& tels = r.data()["hotTels"];
     if (!tels.isArray() || tels.asArray().empty()) return;
     if (tels.asArray().size() == 1) return askToDial(str(tels.asArray().front()["C_TEL"]));
     showActionSheetView();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/flightsearch/SearchHistory.h"
 #include "app/journey/MyFlightJourneyTicketViewController.h"
@@ -205,10 +205,9 @@ void VerifierTicketViewController::serviceDidFailLoadWithError(const std::shared
 }
 
 void VerifierTicketViewController::verifyResult(const ns::Value& reply, long type) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0)
-        return ticket_monitor::alert("客票验真", str(presp["perrmsg"]), "确定");
-    auto screen = MyFlightJourneyTicketViewController::createWithTicketData(presp["pdata"], type);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return ticket_monitor::alert("客票验真", r.message("客票验真失败，请稍后再试"), "确定");
+    auto screen = MyFlightJourneyTicketViewController::createWithTicketData(r.data(), type);
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TravelInfo.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/journey/MyFlightJourneyTicketViewController.h"
@@ -218,9 +218,9 @@ void ScanOneDViewController::serviceDidCancelLoad(const std::shared_ptr<ZelServi
 }
 
 void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return alert("乘机凭证", presp["perrmsg"].stringValue());
-    const ns::Value& pdata = presp["pdata"];
+    const ServerReply r(reply);
+    if (!r.succeeded()) return alert("乘机凭证", r.message(kNoCertificate));
+    const ns::Value& pdata = r.data();
     if (pdata["errorCode"].intValue() != 0) return alert("乘机凭证", pdata["errorMsg"].stringValue());
     const ns::Value& info = pdata["airTravelCertificateQRCodeInfo"];
     // A reply without the certificate is no certificate: an empty page would look like one.
@@ -249,14 +249,14 @@ void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply)
 }
 
 void ScanOneDViewController::noteVerifyResult(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return alert("客票验真", presp["perrmsg"].stringValue());
     // A reply without the receipt is no verdict: an empty page would look like one.
-    if (!presp["pdata"].isDictionary() || presp["pdata"].count() == 0) {
-        const std::string message = presp["perrmsg"].stringValue();
-        return alert("客票验真", message.empty() ? kNoItinerary : message);
+    // The server may say why with code 0 too.
+    const ServerReply r(reply);
+    if (!r.succeeded() || r.data().count() == 0) {
+        const std::string said = r.envelope()["perrmsg"].stringValue();
+        return alert("客票验真", said.empty() ? r.message(kNoItinerary) : said);
     }
-    auto page = MyFlightJourneyTicketViewController::createWithTicketData(presp["pdata"], 1);
+    auto page = MyFlightJourneyTicketViewController::createWithTicketData(r.data(), 1);
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
 }
 

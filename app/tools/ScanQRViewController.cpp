@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelBaseModel.h"
 #include "app/services/ZelRequestHandler.h"
@@ -130,13 +130,13 @@ void ScanQRViewController::retryLater() {
 }
 
 void ScanQRViewController::apiResponseSuccessWithData(const ns::Value& reply) {
-    const ns::Value& presp = reply["presp"];
-    const ns::Value& pdata = presp["pdata"];
-    if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) {
+    const ServerReply r(reply);
+    const ns::Value& pdata = r.data();
+    if (!r.succeeded()) {
         // Refusals carry their text in perrmsg; a data part's msg comes first.
         std::string text = pdata["msg"].stringValue();
-        if (text.empty()) text = presp["perrmsg"].stringValue();
-        popAlertMsgWithScanResult(text.empty() ? std::string(kServerBusy) : text, 0);
+        if (text.empty()) text = r.message(kServerBusy);
+        popAlertMsgWithScanResult(text, 0);
         return;
     }
     if (pdata["type"].intValue() == 2) {

@@ -7,33 +7,47 @@ namespace scanned_text {
 
 namespace {
 
-// The length of the UTF-8 bidirectional control at text[at], else 0, and its
-// code point.
-std::size_t bidiControlAt(std::string_view text, std::size_t at, unsigned* code) {
+// The length of the UTF-8 character at text[at] when it is one that hides
+// or changes how the text reads, else 0, and its code point: a control
+// character (C0, DEL, C1), a bidirectional control or a zero-width character.
+std::size_t hiddenAt(std::string_view text, std::size_t at, unsigned* code) {
     const auto byte = [&](std::size_t i) {
         return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
     };
-    if (byte(0) == 0xD8 && byte(1) == 0x9C) {
+    const unsigned b0 = byte(0), b1 = byte(1), b2 = byte(2);
+    if (b0 < 0x20 || b0 == 0x7F) {
+        *code = b0;
+        return 1;
+    }
+    if (b0 == 0xC2 && b1 >= 0x80 && b1 <= 0x9F) {
+        *code = b1;
+        return 2;
+    }
+    if (b0 == 0xD8 && b1 == 0x9C) {
         *code = 0x061C;
         return 2;
     }
-    if (byte(0) != 0xE2) return 0;
-    const unsigned b1 = byte(1), b2 = byte(2);
+    if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) {
+        *code = 0xFEFF;
+        return 3;
+    }
+    if (b0 != 0xE2) return 0;
+    const bool zeroWidth = (b1 == 0x80 && b2 >= 0x8B && b2 <= 0x8D) || (b1 == 0x81 && b2 == 0xA0);
     const bool marks = b1 == 0x80 && (b2 == 0x8E || b2 == 0x8F || (b2 >= 0xAA && b2 <= 0xAE));
     const bool isolates = b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9;
-    if (!marks && !isolates) return 0;
+    if (!zeroWidth && !marks && !isolates) return 0;
     *code = 0x2000u | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
     return 3;
 }
 
-// Each bidirectional control replaced by what put gives for it.
+// Each hidden character replaced by what put gives for it.
 template <class Put>
 std::string replaced(std::string_view text, Put put) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         unsigned code = 0;
-        if (const std::size_t n = bidiControlAt(text, i, &code)) {
+        if (const std::size_t n = hiddenAt(text, i, &code)) {
             put(out, text.substr(i, n), code);
             i += n;
         } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/BankCityHelper.h"
 #include "app/tools/TaxRebateFinishController.h"
@@ -224,11 +225,12 @@ void TaxRebateBankInfoController::serviceDidFinishLoad(const std::shared_ptr<Zel
                                                 message.empty() ? std::string("提交失败，请稍后再试") : message, {},
                                                 std::string("确定"));
     };
-    if (tax_rebate::errorCode(reply) != 0) {
-        refuse(reply["presp"]["perrmsg"].stringValue());
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        refuse(r.message());
         return;
     }
-    const ns::Value& pdata = reply["presp"]["pdata"];
+    const ns::Value& pdata = r.data();
     if (pdata["result"].stringValue() == "0000") {
         if (auto* nav = navigationController()) nav->pushViewController(TaxRebateFinishController::create(), true);
         return;

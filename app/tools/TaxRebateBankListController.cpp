@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/tools/TaxRebateViews.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
@@ -39,15 +40,13 @@ void TaxRebateBankListController::serviceDidFailLoadWithError(const std::shared_
 }
 
 void TaxRebateBankListController::bankListSuccess(const ns::Value& reply) {
-    if (tax_rebate::errorCode(reply) != 0) {
-        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reply["presp"]["perrmsg"].stringValue(), {},
+    const ServerReply r(reply);
+    const ns::Value& banks = r.data()["bankList"];
+    if (!r.succeeded() || !banks.isDictionary()) {
+        UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("银行列表获取失败，请稍后再试"), {},
                                                 std::string("确定"));
         return;
     }
-    const ns::Value& pdata = reply["presp"]["pdata"];
-    if (!pdata.isDictionary()) return;
-    const ns::Value& banks = pdata["bankList"];
-    if (!banks.isDictionary()) return;
     dictBank_ = banks;
     aryBanks_.clear();
     for (const auto& name : banks.asDictionary().keys()) aryBanks_.push_back(name);

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/tools/TaxRebateViews.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
@@ -162,9 +164,13 @@ void TaxRebateHistoryController::serviceDidFailLoadWithError(const std::shared_p
 }
 
 void TaxRebateHistoryController::getTaxHistorySuccess(const ns::Value& reply) {
-    if (tax_rebate::errorCode(reply) != 0) return;
-    const ns::Value& list = reply["presp"]["pdata"]["taxRefundRecordList"];
-    if (!list.isArray()) return;
+    const ServerReply r(reply);
+    const ns::Value& list = r.data()["taxRefundRecordList"];
+    if (!r.succeeded() || !list.isArray()) {
+        // An empty table would read as no records.
+        CustomAlertView::getInstance()->show(r.message("退税记录获取失败，请稍后再试"));
+        return;
+    }
     aryData_ = reply_values::firstItems(list, kMostRecords).asArray();
     // One text per record, an empty one for a record without description, so heights stay in step.
     std::vector<std::string> texts;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/tools/ActivitiesWebViewController.h"
 #include "app/tools/TaxRebateAddPhotoController.h"
@@ -100,8 +101,10 @@ void TaxRebateHomeController::serviceDidFinishLoad(const std::shared_ptr<ZelServ
     ZelUIViewController::serviceDidFinishLoad(service);
     if (service->serviceType() != tax_rebate::kUrlApi) return;
     const ns::Value& reply = service->data();
-    if (tax_rebate::errorCode(reply) != 0) return;
-    const ns::Value& pdata = reply["presp"]["pdata"];
+    // Without the addresses the two links stay inactive.
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value& pdata = r.data();
     urlTutorial_ = pdata["taxRefundDescUrl"].stringValue();
     urlNoticePro_ = pdata["taxRefundServiceUrl"].stringValue();
 }

@@ -1,6 +1,5 @@
 #include "app/tools/TaxRebateViews.h"
 
-#include "ZelCore/Models/BaseResponse.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "ui/Button.h"
@@ -43,7 +42,5 @@ void reachBelow(ui::ScrollView& scrollView, double bottom) {
 
 double sx(double v) { return v * ZelScreenMetrics::scaleX(); }
 double sy(double v) { return v * ZelScreenMetrics::scaleY(); }
-
-long errorCode(const ns::Value& reply) { return BaseResponse::perrcodeOf(reply["presp"]["perrcode"]); }
 
 }  // namespace tax_rebate

@@ -35,7 +35,5 @@ void reachBelow(ui::ScrollView& scrollView, double bottom);
 // A design length scaled like an x value / a y value of the 320-point design.
 double sx(double v);
 double sy(double v);
-// "presp" -> "perrcode" read as an integer.
-long errorCode(const ns::Value& reply);
 
 }  // namespace tax_rebate

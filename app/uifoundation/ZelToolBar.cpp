@@ -4,6 +4,7 @@
 
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "ns/Log.h"
+#include "ui/Accessibility.h"
 #include "ui/Font.h"
 #include "ui/GraphicsContext.h"
 #include "ui/StringDrawing.h"
@@ -24,6 +25,12 @@ void ZelToolBar::initWithFrame(const cg::Rect& frame) {
     auto line = ui::View::createWithFrame({0, 0, frame.size.width, 1});
     line->setBackgroundColor(qorinColor::hexColor("#eeeeef"));
     addSubview(line);
+    // The items are drawn, not views: screen readers and walks find them by their titles.
+    ui::setAccessibilityElements(*this, [this] {
+        std::vector<ui::AccessibilityElement> items;
+        for (int i = 0; i < itemCount(); ++i) items.push_back({aryTitle_[size_t(i)], cellRect(i)});
+        return items;
+    });
 }
 
 void ZelToolBar::setTarget(const std::shared_ptr<ns::Object>& target, ItemAction action) {

@@ -1,7 +1,8 @@
 #pragma once
 // The bottom bar of the detail screens: a white strip with a light top line
 // and equally wide items, each an icon over a short title, drawn by the bar
-// itself (no item subviews). Touching an item highlights it in green; lifting
+// itself (no item subviews; its accessibility elements give their titles and
+// places). Touching an item highlights it in green; lifting
 // the finger inside the item (or within 15 points of it) calls the target
 // with the item's index. Disabled items draw faded and ignore touches.
 // Main thread.

@@ -127,5 +127,8 @@ void StartEndCitySelectView::layoutSubviews() {
     endCityLabel_->setFrame({W - rightWidth, top + t2.height + 6, l2.width, l2.height});
     rightLine_->setFrame({S(200), H - 1, S(135), 0.5});
     startArea_->setFrame({b.origin.x, b.origin.y, sw.origin.x - 20 - b.origin.x, H});
-    endArea_->setFrame({W - rightWidth, b.origin.y, rightWidth, H});
+    // The arrival half answers as the departure half does, whatever its text's
+    // width (an empty city leaves only the caption's width at the right end).
+    const double endX = std::min(W - rightWidth, sw.origin.x + sw.size.width + 20);
+    endArea_->setFrame({endX, b.origin.y, W - endX, H});
 }

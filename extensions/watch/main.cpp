@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     endOnSignals();
     // Its own identity and container before anything reads the bundle or a path.
     extension_process::becomeExtension("Info-watch.json");
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return m::refuse(why);
     const auto cl = ExtensionCommandLine::parse(m::Program::Watch, std::vector<std::string>(argv, argv + argc));
     const drive::ProgramSteps programSteps = watchDriveSteps();
     std::optional<std::vector<drive::Step>> steps;
@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-watch");
         host.setScreenName(m::screenName);
+        if (cl.driveFile) host.setDriveFile(*cl.driveFile);
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
         endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ExtensionRequestManager.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "extensions/common/ExtensionProcess.h"
@@ -26,9 +26,6 @@ constexpr const char* kOpenForUse = "OPEN FOR USE";
 constexpr const char* kCheckedIn = "CHECKED IN";
 
 ns::Value api(long number, const char* name) { return ns::Value::dictionary({{"API", number}, {"APIKey", name}}); }
-
-// A reply whose "presp"."perrcode" is there and 0.
-bool succeeded(const ns::Value& reply) { return BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]); }
 
 using te_design::text;
 
@@ -126,9 +123,7 @@ bool TodayViewController::showsFollowed() { return !te_design::isSystemTenOrLate
 void TodayViewController::viewDidLoad() {
     Super::viewDidLoad();
     ExtensionDataManager::setGroups(extension_process::kAppGroup);
-    homePageInfoDic_ = ExtensionDataManager::getHomePageInfo();
-    subFlightArray_ = ExtensionDataManager::getSubFlightArray();
-    dataChangedForCompatiable();
+    readSharedData();
 
     contentTable_ = ui::TableView::createWithFrame(view()->bounds(), ui::TableViewStyle::Plain);
     contentTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self<TodayViewController>()));
@@ -145,6 +140,12 @@ void TodayViewController::viewDidLoad() {
 
 void TodayViewController::handleZelCore() { extension_process::setCoreValues(); }
 
+void TodayViewController::readSharedData() {
+    homePageInfoDic_ = ExtensionDataManager::getHomePageInfo();
+    subFlightArray_ = ExtensionDataManager::getSubFlightArray();
+    dataChangedForCompatiable();
+}
+
 void TodayViewController::dataChangedForCompatiable() {
     if (!subFlightArray_.isArray() || subFlightArray_.asArray().empty()) return;
     ns::Array current;
@@ -157,8 +158,18 @@ void TodayViewController::dataChangedForCompatiable() {
     subFlightArray_ = ns::Value(std::move(current));
 }
 
+void TodayViewController::viewWillAppear(bool animated) {
+    Super::viewWillAppear(animated);
+    // The app group is the page's memory: what the phone program changed
+    // while the page was away (a logout empties it) shows, not what it held.
+    readSharedData();
+    setUIFrame();
+    contentTable_->reloadData();
+}
+
 void TodayViewController::viewDidAppear(bool animated) {
     Super::viewDidAppear(animated);
+    askedAs_ = ExtensionDataManager::getIphoneSID();
     getHomePageInfo();
     if (showsFollowed()) {
         updateSubFlight();
@@ -212,8 +223,9 @@ void TodayViewController::updateSubFlight() {
 }
 
 void TodayViewController::getHomeInfoSuccess(const ns::Value& reply) {
-    if (!today_view_controller_detail::succeeded(reply)) return;
-    const ns::Value data = ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    const ns::Value data = ExtensionDataManager::homeInfoOfReply(r.data());
     homePageInfoDic_ = data;
     ExtensionDataManager::saveHomePageInfo(data);
     setUIFrame();
@@ -221,9 +233,9 @@ void TodayViewController::getHomeInfoSuccess(const ns::Value& reply) {
 }
 
 void TodayViewController::getSubscribeDataSuccess(const ns::Value& reply) {
-    if (!today_view_controller_detail::succeeded(reply) || reply["presp"]["pdata"]["result"].stringValue() != "1")
-        return;
-    ExtensionDataManager::saveSubFlightArray(reply["presp"]["pdata"]["subForSelfList"]);
+    const ServerReply r(reply);
+    if (!r.succeeded() || r.data()["result"].stringValue() != "1") return;
+    ExtensionDataManager::saveSubFlightArray(r.data()["subForSelfList"]);
     setSubFlightArray(ExtensionDataManager::getSubFlightArray());
     updateSubFlight();
     setUIFrame();
@@ -239,10 +251,11 @@ void TodayViewController::updateSubFlightSuccess(const ns::Value& reply) {
     namespace d = today_view_controller_detail;
     // Asked for a list that has been replaced since.
     if (replyGeneration_ != listGeneration_) return;
-    if (!d::succeeded(reply)) return;
+    const ServerReply r(reply);
+    if (!r.succeeded() || !r.data()["pcont"].isArray()) return;
     ns::Array merged = subFlightArray_.isArray() ? subFlightArray_.asArray() : ns::Array();
     std::vector<bool> refreshed(merged.size(), false);
-    for (const ns::Value& status : reply["presp"]["pdata"]["pcont"].asArray()) {
+    for (const ns::Value& status : r.data()["pcont"].asArray()) {
         const std::string number = d::text(status["pflycode"]);
         const std::string date = d::withoutDashes(d::text(status["pdate1"]));
         if (number.empty()) continue;
@@ -272,12 +285,16 @@ void TodayViewController::serviceDidStartLoad(const std::shared_ptr<ZelService>&
 void TodayViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     const ns::Value reply = service->data();
     const long type = service->serviceType();
-    if (type == kHomeInfoApi)
-        getHomeInfoSuccess(reply);
-    else if (type == kSubscribeListApi)
-        getSubscribeDataSuccess(reply);
-    else
-        updateSubFlightSuccess(reply);
+    // A call asked under another phone session than the app group holds now
+    // (the phone logged out meanwhile, or in as someone else) changes nothing.
+    if (ExtensionDataManager::getIphoneSID() == askedAs_) {
+        if (type == kHomeInfoApi)
+            getHomeInfoSuccess(reply);
+        else if (type == kSubscribeListApi)
+            getSubscribeDataSuccess(reply);
+        else
+            updateSubFlightSuccess(reply);
+    }
     if (serviceFor(type) == service) serviceFor(type).reset();
 }
 

@@ -10,9 +10,13 @@
 // flights not asked for stay and a reply in another order lands on the right
 // flights; a status reply asked for an older list than the one now held is
 // dropped; both followed-flight calls are cancelled when the page goes; the
-// detail command's values are percent-encoded.
+// detail command's values are percent-encoded; the app group is read anew at
+// each appearance, and a reply to a call sent under another phone session
+// than the app group holds when it arrives is dropped.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ZelCore/Network/ZelService.h"
@@ -36,6 +40,7 @@ public:
     static constexpr long kStatusApi = 71;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
@@ -44,6 +49,8 @@ public:
     std::optional<ui::EdgeInsets> widgetMarginInsetsForProposedMarginInsets(const ui::EdgeInsets& proposed) override;
 
     void handleZelCore();
+    // The home data and the followed flights as the app group holds them.
+    void readSharedData();
     void dataChangedForCompatiable();
     void getHomePageInfo();
     void getSubscribeData();
@@ -108,4 +115,6 @@ private:
     // The generation a status reply being handled was asked for.
     long replyGeneration_ = 0;
     std::vector<std::shared_ptr<FollowedCall>> followedCalls_;
+    // The phone session the calls of this appearance were sent with.
+    std::optional<std::string> askedAs_;
 };

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     endOnSignals();
     // Its own identity and container before anything reads the bundle or a path.
     extension_process::becomeExtension("Info-widget.json");
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return m::refuse("--settings needs a readable JSON file");
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return m::refuse(why);
     const auto cl = ExtensionCommandLine::parse(m::Program::Widget, std::vector<std::string>(argv, argv + argc));
     const drive::ProgramSteps programSteps = widgetDriveSteps();
     std::optional<std::vector<drive::Step>> steps;
@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
         HeadlessProgram host(cl.shotsDir, std::move(steps), nullptr, programSteps, "zelvane-widget");
         // Its one screen, the Today view's host, shows the widget.
         host.setScreenName([](const ui::ViewController&) { return std::string("widget"); });
+        if (cl.driveFile) host.setDriveFile(*cl.driveFile);
         const int status = ui::ApplicationMain(argc, argv, makeDelegate, host);
         endBySignalIfOne();
         return status != 0 ? status : host.exitStatus();

@@ -435,6 +435,9 @@ void SWMapView::SetCompassVisible(bool visible) {
 
 void SWMapView::SetCompassMargin(cg::Point margin) { indoor::appSetCompassMargin(float(margin.x), float(margin.y)); }
 void SWMapView::SetCompassLocation(int corner) { indoor::appSetCompassLocation(corner); }
+void SWMapView::SetCoveredEdges(const ui::EdgeInsets& pixels) {
+    indoor::appSetCoveredEdges(float(pixels.top), float(pixels.left), float(pixels.bottom), float(pixels.right));
+}
 
 long SWMapView::sMapGetBuildingCount() { return indoor::appGetBuildingCount(); }
 long SWMapView::sMapGetCurBuildingNum() { return indoor::appGetCurBuildingNum(); }

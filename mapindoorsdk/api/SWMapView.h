@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/EdgeInsets.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/View.h"
 
@@ -120,6 +121,10 @@ public:
     void SetCompassVisible(bool visible);
     bool GetCompassVisible() const { return bCompassVisible; }
     void SetCompassMargin(cg::Point margin);
+    // The pixels along the view's edges that other views cover (a tab bar
+    // over its foot): names keep to the rest, and the compass and the logo
+    // stand in its corners.
+    void SetCoveredEdges(const ui::EdgeInsets& pixels);
     void SetCompassLocation(int corner);
 
     long sMapGetBuildingCount();

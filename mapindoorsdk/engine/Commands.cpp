@@ -399,8 +399,10 @@ void appSetPitchAngle(double radians) {
     markRenderDirty();
 }
 
+// The compass and the logo take room from names: moved, the names settle again.
 void appSetCompassVisible(bool visible) {
     if (Map* m = g().map.get()) {
+        if (m->compassVisible != visible) m->labelsStale = true;
         m->compassVisible = visible;
         markRenderDirty();
     }
@@ -409,14 +411,28 @@ void appSetCompassVisible(bool visible) {
 void appSetCompassMargin(float x, float y) {
     Map* m = g().map.get();
     if (!m || !m->compass) return;
-    m->compass->setMargins(x > 0 ? unsigned(x) : 0, y > 0 ? unsigned(y) : 0);
+    const unsigned mx = x > 0 ? unsigned(x) : 0, my = y > 0 ? unsigned(y) : 0;
+    if (mx != m->compass->marginX || my != m->compass->marginY) m->labelsStale = true;
+    m->compass->setMargins(mx, my);
     markRenderDirty();
 }
 
 void appSetCompassLocation(int corner) {
     Map* m = g().map.get();
     if (!m || !m->compass) return;
+    if (corner != m->compass->corner) m->labelsStale = true;
     m->compass->placeCompass(corner);
+    markRenderDirty();
+}
+
+void appSetCoveredEdges(float top, float left, float bottom, float right) {
+    Map* m = g().map.get();
+    if (!m) return;
+    EngineLockGuard lock(engineLock());
+    const Map::Edges edges{std::max(top, 0.f), std::max(left, 0.f), std::max(bottom, 0.f), std::max(right, 0.f)};
+    if (edges == m->covered) return;
+    m->covered = edges;
+    m->labelsStale = true;
     markRenderDirty();
 }
 

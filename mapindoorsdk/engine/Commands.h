@@ -47,6 +47,8 @@ void appSetPitchAngle(double radians);
 void appSetCompassVisible(bool visible);
 void appSetCompassMargin(float x, float y);
 void appSetCompassLocation(int corner);
+// Pixels of the viewport's edges that other views cover.
+void appSetCoveredEdges(float top, float left, float bottom, float right);
 
 int appGetBuildingCount();
 int appGetCurBuildingNum();

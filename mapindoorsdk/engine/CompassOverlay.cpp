@@ -99,29 +99,39 @@ bool CompassOverlay::setUp() {
     return true;
 }
 
+bool CompassOverlay::cornerBox(int k, float width, float height, Envelope& box) const {
+    const Camera* cam = map ? map->camera.get() : nullptr;
+    if (!cam || cam->width <= 0 || cam->height <= 0) return false;
+    const Envelope open = map->openArea();
+    const bool left = k == 0 || k == 1, top = k == 0 || k == 2;
+    box.minX = left ? open.minX + marginX : open.maxX - marginX - width;
+    box.minY = top ? open.minY + marginY : open.maxY - marginY - height;
+    box.maxX = box.minX + width;
+    box.maxY = box.minY + height;
+    return true;
+}
+
+bool CompassOverlay::compassBox(Envelope& box) const {
+    // Until the images are read the compass is taken to be there.
+    if (triedImages_ && !compassTexture) return false;
+    return cornerBox(corner, float(compassSize), float(compassSize), box);
+}
+
+bool CompassOverlay::logoBox(Envelope& box) const {
+    if (triedImages_ && !logoTexture) return false;
+    return cornerBox(logoCorner(corner), float(logoWidth), float(logoHeight), box);
+}
+
 void CompassOverlay::placeCompass(int k) {
     corner = k;
     const Camera* cam = map ? map->camera.get() : nullptr;
-    if (!cam || !cam->up || !cam->eye || !cam->center || positions->size() < 8 || cam->width <= 0 || cam->height <= 0)
+    Envelope box;
+    if (!cam || !cam->up || !cam->eye || !cam->center || positions->size() < 8 ||
+        !cornerBox(k, float(compassSize), float(compassSize), box))
         return;
+    // Pixels from the top left to the centre-origin, y-up space of the quads.
     const float w = float(cam->width), h = float(cam->height), s = float(compassSize);
-    const float mx = float(marginX), my = float(marginY);
-    Vec2f origin;
-    switch (k) {
-        case 0:
-            origin = {-w / 2 + mx, h / 2 - s - my};
-            break;
-        case 1:
-            origin = {-w / 2 + mx, -h / 2 + my};
-            break;
-        case 2:
-            origin = {w / 2 - s - mx, h / 2 - s - my};
-            break;
-        default:
-            origin = {w / 2 - s - mx, -h / 2 + my};
-            break;
-    }
-    const Vec2f centre{origin.x + s / 2, origin.y + s / 2};
+    const Vec2f centre{float((box.minX + box.maxX) / 2) - w / 2, h / 2 - float((box.minY + box.maxY) / 2)};
     Mat4 heading, tilt;
     SetRotation(heading, 0, 0, -1, cam->getRotation());
     const Vec3f d{cam->eye->x - cam->center->x, cam->eye->y - cam->center->y, cam->eye->z - cam->center->z};
@@ -137,24 +147,10 @@ void CompassOverlay::placeCompass(int k) {
 
 void CompassOverlay::placeLogo(int k) {
     const Camera* cam = map ? map->camera.get() : nullptr;
-    if (!cam || positions->size() < 8 || cam->width <= 0 || cam->height <= 0) return;
-    const float w = float(cam->width), h = float(cam->height);
-    const float W = float(logoWidth), H = float(logoHeight), mx = float(marginX), my = float(marginY);
-    Vec2f o;
-    switch (logoCorner(k)) {
-        case 0:
-            o = {-w / 2 + mx, h / 2 - H - my};
-            break;
-        case 1:
-            o = {-w / 2 + mx, -h / 2 + my};
-            break;
-        case 2:
-            o = {w / 2 - W - mx, h / 2 - H - my};
-            break;
-        default:
-            o = {w / 2 - W - mx, -h / 2 + my};
-            break;
-    }
+    Envelope box;
+    if (!cam || positions->size() < 8 || !cornerBox(logoCorner(k), float(logoWidth), float(logoHeight), box)) return;
+    const float w = float(cam->width), h = float(cam->height), W = float(logoWidth), H = float(logoHeight);
+    const Vec2f o{float(box.minX) - w / 2, h / 2 - float(box.maxY)};
     const Vec2f corners[4] = {{o.x, o.y + H}, {o.x + W, o.y + H}, {o.x, o.y}, {o.x + W, o.y}};
     for (int i = 0; i < 4; ++i) (*positions)[std::size_t(4 + i)] = {corners[i].x / (w / 2), corners[i].y / (h / 2)};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The compass rose (turning with the camera's heading, tilting with its
 // pitch, so that its north points to the map's) and the upright logo, in
-// screen corners with a pixel margin. Images come from the data root's
+// corners of the map's open area (the viewport less what other views cover)
+// with a pixel margin. Images come from the data root's
 // cache/compass.png.cache and cache/logo.png.cache; a missing image draws
 // nothing in its place.
 
@@ -9,6 +10,7 @@
 
 #include "mapindoorsdk/engine/GLProgram.h"
 #include "mapindoorsdk/engine/TemplateArray.h"
+#include "mapindoorsdk/engine/Vectors.h"
 
 namespace indoor {
 
@@ -26,6 +28,10 @@ public:
     // Corner codes: 0 top left, 1 bottom left, 2 top right, 3 (or any other) bottom right.
     void placeCompass(int corner);
     void placeLogo(int compassCorner);
+    // Where the upright compass square and the logo stand, in pixels from
+    // the viewport's top left; false for an image that turned out missing.
+    bool compassBox(Envelope& box) const;
+    bool logoBox(Envelope& box) const;
 
     std::unique_ptr<GLProgram> program;
     Map* map;
@@ -42,6 +48,8 @@ public:
 
 private:
     bool setUp();
+    // A width x height box in the corner, inside the open area by the margins.
+    bool cornerBox(int corner, float width, float height, Envelope& box) const;
     bool triedImages_ = false;
 };
 

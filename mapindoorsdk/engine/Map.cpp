@@ -83,6 +83,12 @@ void Map::Update(int flag) {
     if (route) route->UpdateView(envelope);
 }
 
+Envelope Map::openArea() const {
+    const double w = camera ? camera->width : 0, h = camera ? camera->height : 0;
+    return {covered.left, std::max<double>(covered.left, w - covered.right), covered.top,
+            std::max<double>(covered.top, h - covered.bottom), 0, 0};
+}
+
 void Map::settleLabels() {
     if (!labelsStale || !camera) return;
     labelsStale = false;

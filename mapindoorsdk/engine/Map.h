@@ -56,6 +56,14 @@ public:
     bool limitToExtent = true;
     std::unique_ptr<CompassOverlay> compass;
     bool compassVisible = true;
+    // Pixels along each edge of the viewport that other views cover (a tab
+    // bar): names keep to the rest, where the compass and the logo stand.
+    struct Edges {
+        float top = 0, left = 0, bottom = 0, right = 0;
+        bool operator==(const Edges&) const = default;
+    } covered;
+    // The viewport less the covered edges, in pixels from its top left.
+    Envelope openArea() const;
     int zoomLevel = 1;
     // Marks came or went: the labels settle again around them before the next frame.
     bool labelsStale = false;

@@ -7,6 +7,7 @@
 
 #include "mapindoorsdk/engine/Camera.h"
 #include "mapindoorsdk/engine/Commands.h"
+#include "mapindoorsdk/engine/CompassOverlay.h"
 #include "mapindoorsdk/engine/Map.h"
 
 namespace indoor {
@@ -433,8 +434,15 @@ bool PointCollection::screenBox(const Vec3f* points, std::size_t count, Envelope
 }
 
 bool PointCollection::inView(const Envelope& box) const {
-    const Camera* cam = camera();
-    return !cam || (box.minX >= 0 && box.minY >= 0 && box.maxX <= cam->width && box.maxY <= cam->height);
+    if (!camera()) return true;
+    const Envelope open = map->openArea();
+    if (box.minX < open.minX || box.minY < open.minY || box.maxX > open.maxX || box.maxY > open.maxY) return false;
+    if (!map->compassVisible || !map->compass) return true;
+    // The compass and the logo take their room as marks do, gap and all.
+    const Envelope grown{box.minX - kLabelGap, box.maxX + kLabelGap, box.minY - kLabelGap, box.maxY + kLabelGap, 0, 0};
+    Envelope image;
+    if (map->compass->compassBox(image) && intersects(image, grown)) return false;
+    return !(map->compass->logoBox(image) && intersects(image, grown));
 }
 
 bool PointCollection::boxOf(std::size_t from, std::size_t to, Envelope& box) const {

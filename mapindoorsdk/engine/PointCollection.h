@@ -97,7 +97,8 @@ private:
     // points, and of a vertex range; false when empty.
     bool screenBox(const Vec3f* points, std::size_t count, Envelope& box) const;
     bool boxOf(std::size_t from, std::size_t to, Envelope& box) const;
-    // A name the view's edge would cut is not drawn: it shows once it fits.
+    // A name the view's edge or a covering view would cut, or the compass or
+    // the logo would hide, is not drawn: it shows once it fits.
     bool inView(const Envelope& box) const;
     // True when no shown entry of another item, of the kind asked, meets the box.
     enum class Others { All, Marks, Centred, NotCentred };

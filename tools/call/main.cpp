@@ -206,10 +206,7 @@ int main(int argc, char** argv) {
             return c::usage("too many arguments: \"" + arg + "\"");
         }
     }
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) {
-        std::fprintf(stderr, "zelvane-call: the settings file cannot be read as a JSON object\n");
-        return 2;
-    }
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return c::usage(why);
     zelCoreRegisterClasses();
     if (listing) return positional == 0 ? c::list() : c::usage("--list takes no API name");
     if (apiName.empty()) return c::usage("no API name (zelvane-call --list shows them)");

@@ -74,7 +74,7 @@ std::string trim(const std::string& s) {
 int main(int argc, char** argv) {
     namespace z = zel_headunit;
     using tool_cli::Match;
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return tool_cli::refuse(z::kProgram, "cannot read --settings");
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return tool_cli::refuse(z::kProgram, why);
     sdl::testing::HeadUnitOptions options;
     std::string shots = ".", drive, recordFile;
     for (int i = 1; i < argc; ++i) {

@@ -11,6 +11,7 @@
 
 #include "HttpServer.h"
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/TicketNumber.h"
 #include "ns/Crypto.h"
 #include "ns/Json.h"
 #include "ns/SharedLibrary.h"
@@ -102,13 +103,6 @@ ns::Value& member(ns::Value& v, const char* key) {
 }
 
 bool succeeded(const ns::Value& pdata) { return pdata.isDictionary() && pdata["errCode"].integerValue() == 0; }
-
-std::string digits(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
 
 // A list short enough to fill in.
 bool fillable(const ns::Value& list) { return list.isArray() && list.count() <= SampleCheckins::kMaxFilled; }
@@ -203,10 +197,8 @@ SampleCheckins::Coupon* SampleCheckins::find(Session& s, const std::string& tick
     auto it = s.coupons.find(ticket);
     if (it != s.coupons.end()) return &it->second;
     // The trip records write some tickets without their dash.
-    const std::string number = sample_checkins_detail::digits(ticket);
-    if (number.empty()) return nullptr;
     for (auto& [t, c] : s.coupons)
-        if (sample_checkins_detail::digits(t) == number) return &c;
+        if (ticket_number::same(ticket, t)) return &c;
     return nullptr;
 }
 

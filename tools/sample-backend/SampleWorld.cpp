@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ReplyTemplate.h"
+#include "ZelCore/Models/TicketNumber.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
 #include "ns/Value.h"
@@ -14,13 +15,6 @@ namespace sample_world_detail {
 
 std::string text(const ns::Value& v, const char* key, const char* fallback = "") {
     return v[key].isString() ? v[key].stringValue() : std::string(fallback);
-}
-
-std::string digitsOf(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
 }
 
 // "2小时15分", as the trip pages write a duration.
@@ -146,7 +140,7 @@ std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::s
                 return std::nullopt;
             }
             if (w.tripOfTicket(trip.ticket) || std::any_of(x.trips.begin(), x.trips.end(), [&](const Trip& o) {
-                    return d::digitsOf(o.ticket) == d::digitsOf(trip.ticket) || o.flight == trip.flight;
+                    return ticket_number::digitsOf(o.ticket) == ticket_number::digitsOf(trip.ticket) || o.flight == trip.flight;
                 })) {
                 d::fail(error, "two trips have the ticket " + trip.ticket + " or the flight " + trip.flight);
                 return std::nullopt;
@@ -189,11 +183,11 @@ const SampleWorld::Trip* SampleWorld::trip(std::string_view who, std::string_vie
 }
 
 const SampleWorld::Trip* SampleWorld::tripOfTicket(std::string_view ticket) const {
-    const std::string number = sample_world_detail::digitsOf(ticket);
+    const std::string number = ticket_number::digitsOf(ticket);
     if (number.empty()) return nullptr;
     for (const auto& t : travellers_)
         for (const auto& trip : t.trips)
-            if (sample_world_detail::digitsOf(trip.ticket) == number) return &trip;
+            if (ticket_number::digitsOf(trip.ticket) == number) return &trip;
     return nullptr;
 }
 
@@ -422,7 +416,7 @@ std::optional<std::string> SampleWorld::View::tripFact(const Trip& t, std::strin
     const std::string status = ticketStatus(t);
     if (field == "changed") return d::timed(changed(t), pattern, patterned, error);
     if (field == "ticket") return t.ticket;
-    if (field == "ticketDigits") return d::digitsOf(t.ticket);
+    if (field == "ticketDigits") return ticket_number::digitsOf(t.ticket);
     if (field == "coupon") return t.coupon;
     if (field == "cabin") return t.cabin;
     if (field == "cabinName") return t.cabin == "F" ? "头等舱" : t.cabin == "J" || t.cabin == "C" ? "公务舱" : "经济舱";

@@ -34,13 +34,17 @@ const tool_cli::Program kProgram = {
     "                   settings; 0 takes a free port. A port in use is refused.\n"
     "  --replies DIR    the sample replies (default: sample-replies in the resources folder,\n"
     "                   $ZELVANE_RESOURCES or the build's)\n"
+    "  --replies-over DIR\n"
+    "                   files answering in place of the same files of the replies\n"
+    "                   (API_NAME.json, images/, web/); the others answer as before\n"
     "  --fault FAULT    apply to every call: delay:MS, drop, malformed or status:CODE\n"
     "                   (status:CODE answers an error page under that status; a call\n"
     "                   can ask for a fault itself with the parameter \"_sample\")\n"
     "  --log            one line per request on standard error\n"
     "  --settings FILE  the settings file (default $ZELVANE_SETTINGS, else the shipped one);\n"
     "                   its API addresses give the paths served\n"
-    "  --help, --version\n"
+    "  --help           this text\n"
+    "  --version        the name and version\n"
     "\n"
     "Prints \"listening on http://127.0.0.1:PORT\" once it listens; serves until interrupted.\n"};
 
@@ -67,7 +71,6 @@ int main(int argc, char** argv) {
     if (int done = tool_cli::helpOrVersion(program, argc, argv); done >= 0) return done;
 
     SampleBackend::Options options;
-    std::string settingsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string value;
@@ -98,18 +101,14 @@ int main(int argc, char** argv) {
                                                      value + "\"");
             options.fault = value;
         } else if (takes("--settings")) {
-            settingsFile = value;  // read below, by the settings themselves
+            // Read below, by the settings themselves.
         } else if (match == Match::MissingValue) {
             return tool_cli::refuse(program, arg + " needs a value");
         } else {
             return tool_cli::refuse(program, "unknown option \"" + arg + "\"");
         }
     }
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) {
-        std::fprintf(stderr, "zelvane-sample-backend: cannot read the settings file %s (a JSON object)\n",
-                     settingsFile.c_str());
-        return 2;
-    }
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return tool_cli::refuse(program, why);
     zelCoreRegisterClasses();
     m::raiseDescriptorLimit();
 

@@ -80,6 +80,51 @@ TEST(ToolCommandLine, HelpVersionAndRefusedArguments) {
     }
 }
 
+// A settings file that cannot be used is refused as a bad option is, by
+// every program that takes one: status 2, the file, the key and the value.
+TEST(ToolCommandLine, EveryProgramRefusesASettingsFileItCannotUse) {
+    const auto folder = std::filesystem::temp_directory_path() / ("bad-settings-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string wide = (folder / "wide.json").string(), missing = (folder / "missing.json").string();
+    std::ofstream(wide) << R"({"screen": {"width": "wide", "height": -5, "scale": 7}})";
+    for (const std::string& tool : {kPhone, kWidget, kWatch, kBackend, kCall, kGallery, kPush, kHeadUnit}) {
+        const std::string name = tool.substr(tool.rfind('/') + 1);
+        for (const auto& [file, why] : {std::pair{wide, std::string(R"(: screen.width is "wide", not )")},
+                                        std::pair{missing, std::string(": cannot be read: No such file")}}) {
+            SCOPED_TRACE(name + " --settings " + file);
+            // In the folder: a program that took the file would write its pictures there.
+            const auto r = run(program(tool), {"--settings", file}, {.directory = folder.string()});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err.rfind(name + ": --settings " + file + why, 0), 0u) << r.err;
+            EXPECT_EQ(r.err.find("warning:"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// The back end's help says what each option of its usage line does.
+TEST(ToolCommandLine, TheBackendsHelpDescribesEveryOptionItLists) {
+    const std::string help = run(program(kBackend), {"--help"}).out;
+    const std::string usage = help.substr(0, help.find('\n'));
+    std::vector<std::string> options{"--help", "--version"};
+    for (std::size_t at = usage.find("[--"); at != std::string::npos; at = usage.find("[--", at + 1))
+        options.push_back(usage.substr(at + 1, usage.find_first_of(" ]", at) - at - 1));
+    ASSERT_EQ(options.size(), 8u) << usage;
+    for (const auto& option : options) {
+        SCOPED_TRACE(option);
+        const std::size_t at = help.find("\n  " + option + " ");
+        ASSERT_NE(at, std::string::npos) << help;
+        // Words after its value's name, on its line or, for a long option, the next.
+        std::size_t end = help.find('\n', at + 1);
+        std::string said = help.substr(at + 3 + option.size(), end - at - 3 - option.size());
+        if (said.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+            said = help.substr(end + 1, help.find('\n', end + 1) - end - 1);
+        EXPECT_EQ(said.rfind("  --", 0), std::string::npos) << said;
+        EXPECT_NE(said.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << said;
+    }
+}
+
 // Every program and tool words its version and an unknown option alike.
 TEST(ToolCommandLine, OneWordingForTheVersionAndAnUnknownOption) {
     for (const std::string& tool : {kPhone, kWidget, kWatch, kBackend, kCall, kGallery, kPush, kHeadUnit, kMapgen}) {
@@ -115,6 +160,12 @@ TEST(ToolCommandLine, TheProgramsReadADriveScriptFromStandardInput) {
         const auto bad = piped("wait 1\\nbogus-step\\n");
         EXPECT_EQ(bad.status, 2);
         EXPECT_EQ(bad.err, name + ": drive (standard input) line 2: unknown step \"bogus-step\"\n");
+        // A step that cannot be done: the script, the line and the step as written.
+        const auto failed = piped("wait 1\\n  tap 没有的字 \\n");
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_NE(failed.err.find(name + ": drive (standard input) line 2: tap 没有的字: no visible view shows \"没有的字\"\n"),
+                  std::string::npos)
+            << failed.err;
     }
 }
 

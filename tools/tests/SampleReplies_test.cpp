@@ -13,6 +13,7 @@
 #include "ReplyTemplate.h"
 #include "SampleWorld.h"
 #include "ToolTesting.h"
+#include "ZelCore/Models/TicketNumber.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
@@ -382,13 +383,6 @@ void eachObject(const ns::Value& v, const std::function<void(const ns::Value&)>&
     for (const auto& [k, item] : inner.asDictionary()) eachObject(item, f);
 }
 
-std::string digitsOf(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
-
 // The first of the keys the object gives as non-empty text, "" when none.
 std::string firstText(const ns::Value& o, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
@@ -405,10 +399,10 @@ TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
         eachObject(reply, [&](const ns::Value& o) {
             const std::string passenger = firstText(o, {"passengerName", "cnName", "pname"});
             if (passenger.empty()) return;
-            std::string airline = firstText(o, {"ffpType"}), number = digitsOf(firstText(o, {"ffpNum"}));
+            std::string airline = firstText(o, {"ffpType"}), number = ticket_number::digitsOf(firstText(o, {"ffpNum"}));
             if (const std::string ffp = firstText(o, {"ffp"}); !ffp.empty()) {
                 airline = ffp.substr(0, ffp.find_first_of("0123456789 "));
-                number = digitsOf(ffp);
+                number = ticket_number::digitsOf(ffp);
             }
             if (number.empty()) return;
             numbers[passenger + " " + airline].insert(number);
@@ -463,7 +457,7 @@ TEST(SampleReplies, TheHomesMileageIsTheTravellersAndNoOnesWithoutASession) {
         }
         for (long id : {20L, 16L}) {
             if (found.contains(id)) {
-                EXPECT_EQ(digitsOf(found.at(id)), mileage) << "template " << id;
+                EXPECT_EQ(ticket_number::digitsOf(found.at(id)), mileage) << "template " << id;
             }
         }
     }

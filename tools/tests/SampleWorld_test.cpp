@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ReplyTemplate.h"
+#include "ZelCore/Models/TicketNumber.h"
 #include "SampleBackend.h"
 #include "SampleWorld.h"
 #include "WorldCheck.h"
@@ -268,7 +269,7 @@ protected:
     SampleWorld::View viewWith(std::optional<bool> checkedIn, const std::string& seat) {
         return SampleWorld::View(world(), kNow, kNow, [=](const std::string& ticket) {
             SampleWorld::Checkin c;
-            if (world_check::digitsOf(ticket) == "8802153400021") c = {checkedIn, seat, kNow};
+            if (ticket_number::digitsOf(ticket) == "8802153400021") c = {checkedIn, seat, kNow};
             return c;
         });
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ReplyTemplate.h"
+#include "ZelCore/Models/TicketNumber.h"
 #include "ns/Json.h"
 
 namespace world_check {
@@ -154,13 +155,6 @@ ns::Value jsonMember(const ns::Value& v) {
 
 }  // namespace world_check_detail
 
-std::string digitsOf(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
-
 Named named(const ns::Value& o, const SampleWorld::View& view, const std::vector<const SampleWorld::Flight*>& context) {
     namespace d = world_check_detail;
     Named n;
@@ -262,7 +256,7 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
                 continue;
             }
             const std::string world = *view_.fact(std::string("traveller:") + who->login + "." + key.fact, nullptr);
-            fact(at, k, key.kind == Kind::Distance ? digitsOf(d::said(v)) : d::said(v), world);
+            fact(at, k, key.kind == Kind::Distance ? ticket_number::digitsOf(d::said(v)) : d::said(v), world);
         }
 
     const Named n = named(o, view_, context_);
@@ -285,7 +279,7 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
             if (t.flight == n.flight->id) own = &t;
         const std::string ticket = d::firstText(o, d::kTicketKeys, std::size(d::kTicketKeys));
         const std::string passenger = d::firstText(o, d::kPassengerKeys, std::size(d::kPassengerKeys));
-        if (own && !digitsOf(ticket).empty() && (passenger.empty() || passenger == who->name))
+        if (own && !ticket_number::digitsOf(ticket).empty() && (passenger.empty() || passenger == who->name))
             findings_.push_back(at + " gives " + n.flight->id + " the ticket " + ticket + ", the world " + own->ticket);
     }
     const std::string flightRef = "flight:" + n.flight->id + ".";
@@ -330,7 +324,7 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
                     fact(at, k, std::to_string(v.integerValue()), *view_.fact(ref, nullptr));
                     break;
                 case Kind::Distance:
-                    fact(at, k, digitsOf(text), *view_.fact(ref, nullptr));
+                    fact(at, k, ticket_number::digitsOf(text), *view_.fact(ref, nullptr));
                     break;
                 case Kind::Seat:
                     fact(at, k, text == "--" ? "" : text, *view_.fact(ref, nullptr));

@@ -57,6 +57,4 @@ struct Named {
 Named named(const ns::Value& object, const SampleWorld::View& view,
             const std::vector<const SampleWorld::Flight*>& context = {});
 
-std::string digitsOf(const std::string& s);
-
 }  // namespace world_check

@@ -180,10 +180,7 @@ int main(int argc, char** argv) {
     const auto parsed = g::parse(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const auto& options = std::get<g::Options>(parsed);
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) {
-        std::fprintf(stderr, "uikit-gallery: the settings file cannot be read as a JSON object\n");
-        return 2;
-    }
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return tool_cli::refuse(g::kProgram, why);
     ui::registerClasses();
     const auto all = gallery::pages();
     // A page that does not exist is a usage error, told before anything is drawn.

@@ -91,7 +91,7 @@ int launch(const std::string& program, const ns::Value& payload, const std::vect
 int main(int argc, char** argv) {
     namespace z = zel_push;
     using tool_cli::Match;
-    if (!ns::Settings::loadFromCommandLine(argc, argv)) return tool_cli::refuse(z::kProgram, "cannot read --settings");
+    if (std::string why; !ns::Settings::loadFromCommandLine(argc, argv, &why)) return tool_cli::refuse(z::kProgram, why);
     ns::Value payload = ns::Value::dictionary({});
     std::optional<ns::Value> whole;
     bool opened = false, launchIfNeeded = false;

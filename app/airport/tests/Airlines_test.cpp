@@ -109,7 +109,7 @@ TEST_F(AirlinesTest, ATypeOpensItsSeatMapOrSaysThereIsNone) {
     };
     const Case cases[] = {
         {"no html", 1, envelope(ns::Value::dictionary({{"html", ""}})), false},
-        {"server error", 0, envelope(ns::Value(), 9, "无"), false},
+        {"server error", 0, envelope(ns::Value(), 9), false},
         {"no type", 2, ns::Value(), false},
         {"a seat map", 0, envelope(ns::Value::dictionary({{"html", "<html><body>A330</body></html>"}})), true},
     };

@@ -110,10 +110,12 @@ TEST_F(BaggageTest, NoDataAndFormErrorsAnswerWithAnAlertAndStay) {
     struct Case {
         const char* name;
         ns::Value reply;
+        std::string message = Baggage::kNoDataMessage;
     };
     const Case cases[] = {{"code 1", envelope(allowance(1))},
-                          {"server error", envelope(ns::Value(), 5, "busy")},
-                          {"no data", envelope(ns::Value())}};
+                          {"server error", envelope(ns::Value(), 5, "busy"), "busy"},
+                          {"no data", envelope(ns::Value())},
+                          {"no code", ns::Value::dictionary({{"code", 0}})}};
     auto form = openForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +123,7 @@ TEST_F(BaggageTest, NoDataAndFormErrorsAnswerWithAnAlertAndStay) {
         answer(c.reply);
         const auto alerts = ui::AlertView::visibleAlerts();
         ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0]->message(), Baggage::kNoDataMessage);
+        EXPECT_EQ(alerts[0]->message(), c.message);
         EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "好的");
         takeAlerts();
         EXPECT_EQ(nav->topViewController(), form);

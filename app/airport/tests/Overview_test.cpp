@@ -321,7 +321,7 @@ TEST_F(PhonesTest, OnlyNumbersAreDialled) {
 }
 
 // A telephone call that fails, answers an error or can't be read keeps the
-// rows and says the numbers could not be fetched.
+// rows and says the numbers could not be fetched, or why.
 TEST_F(PhonesTest, AFailedCallSaysTheDataCouldNotBeFetched) {
     store("PEK");
     auto page = AirPortNewInfoViewController::create();
@@ -335,7 +335,9 @@ TEST_F(PhonesTest, AFailedCallSaysTheDataCouldNotBeFetched) {
         if (outcome == 0) fail();
         if (outcome == 1) answer(envelope(ns::Value(), 3, "暂无数据"));
         if (outcome == 2) answer(ns::Value::emptyDictionary());
-        EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), airport::kFetchFailedNotice);
+        // A refusal gives the server's reason.
+        EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(),
+                  outcome == 1 ? "暂无数据" : airport::kFetchFailedNotice);
         EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
         ui::testing::advance(3.5);
     }
@@ -383,8 +385,12 @@ TEST_F(LinesTest, TheListIsAskedOnceAndATapSendsTheShownName) {
     page->tableViewDidSelectRowAtIndexPath(*page->airporttrafficTableview(), {0, 0});
     ASSERT_EQ(calls.back().api, 103);
     EXPECT_EQ(calls.back().params["rlinename"].stringValue(), "地铁机场线");
-    answer(envelope(ns::Value(), 2002, "服务器说的"));
+    answer(envelope(ns::Value(), 2002));
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"|目前没有该线路信息"}));
+    // The server's reason goes first.
+    page->tableViewDidSelectRowAtIndexPath(*page->airporttrafficTableview(), {0, 0});
+    answer(envelope(ns::Value(), 2002, "服务器说的"));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"|服务器说的"}));
     page->tableViewDidSelectRowAtIndexPath(*page->airporttrafficTableview(), {0, 0});
     answer(envelope(ns::Value::dictionary({{"plinename", "地铁机场线"}, {"pbeg1", "T3"}})));
     auto detail = std::dynamic_pointer_cast<AirPortTranficInfoDetailViewController>(nav->topViewController());

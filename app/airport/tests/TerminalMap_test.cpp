@@ -19,6 +19,7 @@
 #include "mapindoorsdk/engine/Map.h"
 #include "mapindoorsdk/engine/Objects.h"
 #include "mapindoorsdk/engine/PointCollection.h"
+#include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -43,6 +44,16 @@ protected:
         return out;
     }
     std::string pekName() const { return LocalDataManager::getAirportNameByCode("PEK").value_or("?"); }
+    // The airport tabs on the kept airport, showing their 机场地图 tab.
+    std::shared_ptr<ZELTerminalMapViewController> openTab(const char* airport) {
+        ns::UserDefaults::standardUserDefaults()->setObject(ns::Value(airport), "historyAirport");
+        tabs = AirPortTabController::create();
+        tabs->setSelectedIndex(1);
+        tabs->presentModalViewByController(*nav);
+        ui::testing::advance(0.6);
+        return std::dynamic_pointer_cast<ZELTerminalMapViewController>(nav->topViewController());
+    }
+    std::shared_ptr<AirPortTabController> tabs;
 };
 
 // As the flight status page opens it for CA1501.
@@ -206,19 +217,14 @@ TEST_F(TerminalMapTest, TheGateShowsWhole) {
 // closes; in the tab the compass and logo stand above the tab bar,
 // elsewhere in the corner.
 TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
-    ns::UserDefaults::standardUserDefaults()->setObject(ns::Value("SHA"), "historyAirport");
-    auto tabs = AirPortTabController::create();
-    tabs->setSelectedIndex(1);
-    tabs->presentModalViewByController(*nav);
-    ui::testing::advance(0.6);
-    auto tab = std::dynamic_pointer_cast<ZELTerminalMapViewController>(nav->topViewController());
+    auto tab = openTab("SHA");
     ASSERT_TRUE(tab);
     ASSERT_EQ(tab->theTerminal(), "T2");
     const std::string shaFolder = tab->mapView()->sMapGetDataFullPath();
     const auto shaFloors = tab->floors();
-    auto compassFoot = [] { return indoor::appCurrentMap()->compass->marginY; };
+    auto coveredFoot = [] { return double(indoor::appCurrentMap()->covered.bottom); };
     const double scale = tab->mapView()->m_currScale;
-    EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
+    EXPECT_EQ(coveredFoot(), ZelUIViewController::kTabBarHeight * scale);
     auto markedAt = [] {
         std::vector<std::pair<double, double>> out;
         for (const auto* item : indoor::appCurrentMap()->overlay->collection->items)
@@ -242,7 +248,7 @@ TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
         auto second = open(ns::Value::dictionary({{"mapCode", c.mapCode}}));
         ASSERT_EQ(second->mapView(), tab->mapView());
         EXPECT_EQ(second->mapView()->superview(), second->view().get());
-        EXPECT_EQ(compassFoot(), 5u);
+        EXPECT_EQ(coveredFoot(), 0);
         if (c.changeFloor) second->mapView()->sMapChangeFloor(0, 0);
         second->back();
         ui::testing::advance(0.6);
@@ -257,7 +263,7 @@ TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
         EXPECT_EQ(tab->floors(), shaFloors);
         EXPECT_EQ(view->sMapGetFloorName(0, view->sMapGetCurFloorNum(0)), tab->theFloor());
         EXPECT_EQ(tab->floorButton()->title(), tab->theFloor());
-        EXPECT_EQ(compassFoot(), unsigned(5 + ZelUIViewController::kTabBarHeight * scale));
+        EXPECT_EQ(coveredFoot(), ZelUIViewController::kTabBarHeight * scale);
         const auto back = markedAt();
         ASSERT_EQ(back.size(), toilets.size());
         for (std::size_t i = 0; i < back.size(); ++i) {
@@ -266,6 +272,67 @@ TEST_F(TerminalMapTest, TheTabGetsTheSharedViewBack) {
         }
     }
 }
+
+// The 机场地图 tab on PEK T3 zoomed in: the map's open area ends where the
+// tab bar starts, and every name shown keeps to it, clear of the compass and
+// the logo.
+class ZoomedTabTest : public TerminalMapTest, public ::testing::WithParamInterface<cg::Size> {
+protected:
+    void SetUp() override {
+        ns::Settings::shared()->setOverride("screen.width", ns::Value(GetParam().width));
+        ns::Settings::shared()->setOverride("screen.height", ns::Value(GetParam().height));
+        TerminalMapTest::SetUp();
+    }
+};
+
+TEST_P(ZoomedTabTest, NamesKeepClearOfTheTabBarTheCompassAndTheLogo) {
+    auto tab = openTab("PEK");
+    ASSERT_TRUE(tab);
+    auto sheets = ui::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0]->buttonTitleAtIndex(2), "T3");
+    tab->actionSheetClickedButtonAtIndex(*sheets[0], 2);
+    sheets[0]->dismissWithClickedButtonIndex(3, false);
+    ui::testing::advance(1);
+    ui::testing::pinch(*window, 100, 250);
+    ui::testing::advance(1);
+
+    const auto* map = indoor::appCurrentMap();
+    const double scale = tab->mapView()->m_currScale;
+    const indoor::Envelope open = map->openArea();
+    auto bars = ui::testing::findViewsOfClass("ZelTabBar", tab->view().get());
+    ASSERT_EQ(bars.size(), 1u);
+    const cg::Rect bar = bars[0]->convertRectToView(bars[0]->bounds(), tab->mapView().get());
+    EXPECT_NEAR(open.maxY / scale, bar.origin.y, 0.5);
+    indoor::Envelope compass, logo;
+    ASSERT_TRUE(map->compass->compassBox(compass));
+    ASSERT_TRUE(map->compass->logoBox(logo));
+    EXPECT_LE(compass.maxY, open.maxY);
+    EXPECT_LE(logo.maxY, open.maxY);
+    auto meets = [](const indoor::Envelope& a, const indoor::Envelope& b) {
+        return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+    };
+    int names = 0;
+    for (const auto& [key, entry] : indoor::PointCollection::currentRegistry()) {
+        // A mark's pin always stands; its name, like every label, shows only where it has room.
+        const bool shown = entry.priority ? entry.textShown : entry.shown;
+        if (!shown) continue;
+        const indoor::Envelope& name = entry.priority ? entry.textBox : entry.box;
+        ++names;
+        EXPECT_TRUE(name.minX >= open.minX && name.maxX <= open.maxX && name.minY >= open.minY &&
+                    name.maxY <= open.maxY)
+            << name.minX << "," << name.minY << " - " << name.maxX << "," << name.maxY;
+        EXPECT_FALSE(meets(name, compass)) << name.minX << "," << name.minY;
+        EXPECT_FALSE(meets(name, logo)) << name.minX << "," << name.minY;
+    }
+    EXPECT_GT(names, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ZoomedTabTest, ::testing::Values(cg::Size{375, 667}, cg::Size{414, 736}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
 
 TEST_F(TerminalMapTest, ChongqingAlwaysShowsT2) {
     auto map = open(ns::Value::dictionary({{"theAirportCode", "CKG"}, {"theTerminal", "T3"}}));

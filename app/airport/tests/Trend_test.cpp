@@ -300,8 +300,13 @@ TEST_F(TrendTest, EachRecordIsFetchedOnceAndRepliesAreChecked) {
     ASSERT_EQ(count(116), 1);
     EXPECT_EQ(calls.back().params["airPort"], ns::Value("PEK"));
     EXPECT_EQ(calls.back().params["date"].stringValue().size(), 10u);
-    // A trend reply without a result code is taken, in the real-time view's rectangle.
+    // A trend reply without a result code is not taken either; the next showing asks again.
     answer(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"pdata", trend(3, list({1, 2}))}})}}));
+    EXPECT_FALSE(screen->trendInfoView());
+    screen->segmentAction(*screen->segment());
+    ASSERT_EQ(count(116), 2);
+    // A good one is taken, in the real-time view's rectangle.
+    answer(envelope(trend(3, list({1, 2}))));
     ASSERT_TRUE(screen->trendInfoView());
     EXPECT_EQ(screen->trendInfoView()->frame(),
               (cg::Rect{0, screen->originY(), 320, ZelExtend::clientRect(*screen).size.height - screen->originY()}));
@@ -311,10 +316,10 @@ TEST_F(TrendTest, EachRecordIsFetchedOnceAndRepliesAreChecked) {
         screen->segment()->setSelectedSegmentIndex(i);
         screen->segmentAction(*screen->segment());
     }
-    EXPECT_EQ(count(116), 1);
+    EXPECT_EQ(count(116), 2);
     EXPECT_EQ(count(110), 3);  // the failed status is asked again each time its segment shows
     // A status reply puts its view on the screen (the overlay keeps the segment from changing meanwhile).
-    answer(envelope(ns::Value::dictionary({{"traffic", "大面积延误"}})), 2);
+    answer(envelope(ns::Value::dictionary({{"traffic", "大面积延误"}})), 3);
     EXPECT_TRUE(screen->realTimeInfoView()->superview());
     screen->segment()->setSelectedSegmentIndex(0);
     screen->segmentAction(*screen->segment());

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 #include "sdl/AccessoryLink.h"
 #include "app/shell/UsageStatistics.h"
@@ -158,6 +159,117 @@ TEST_F(SdlTest, TripsTheSyncStoresReplaceTheNoTripText) {
     EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
 }
 
+// A journey reply (177) listing one trip.
+ns::Value journeys(const ns::Value& info, const ns::Value& code = ns::Value(0), const std::string& message = "") {
+    return ns::Value::dictionary(
+        {{"presp", ns::Value::dictionary({{"perrcode", code},
+                                          {"perrmsg", message},
+                                          {"pdata", ns::Value::dictionary({{"activityList", ns::Value::array({ns::Value::dictionary(
+                                                                               {{"activityInfo", info}})})}})}})}});
+}
+ns::Value emptyJourneys() { return reply(ns::Value::dictionary({{"activityList", ns::Value::emptyArray()}})); }
+ns::Value journey(const std::string& flightNo) {
+    return ns::Value::dictionary({{"activityId", 9},
+                                  {"flightNo", flightNo},
+                                  {"deptFlightDate", "2016-05-12"},
+                                  {"std", "09:00"},
+                                  {"deptCityCode", "PEK"},
+                                  {"destCityCode", "SHA"},
+                                  {"tktStatus", "OPEN FOR USE"},
+                                  {"isVisible", 1}});
+}
+
+// A sync the car cannot use stores nothing and says why: on the screen where
+// it said there is no trip, over the trip it shows otherwise.
+TEST_F(SdlTest, ASyncThatFailsStoresNothingAndSaysWhy) {
+    ns::Value nulls = journey("MU9999");
+    for (const auto& key : nulls.asDictionary().keys()) nulls.set(key, ns::Value::null());
+    const struct {
+        const char* what;
+        ns::Value reply;
+        std::string message;
+    } cases[] = {
+        {"refused", journeys(journey("MU9999"), ns::Value(9999), "拒绝"), "拒绝"},
+        {"no code", ns::Value::dictionary({{"code", 1}}), myspincar::kServerBusyText},
+        {"no data", reply(ns::Value()), myspincar::kServerBusyText},
+        {"null leaves", journeys(nulls), myspincar::kServerBusyText},
+        {"a malformed code", journeys(journey("MU9999"), ns::Value("abc")), myspincar::kServerBusyText},
+    };
+    logIn();
+    plugIn();
+    unit->sendHMIStatus("FULL");
+    flush();
+    ASSERT_EQ(unit->screen().mainField1, "您暂无未来行程");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager->saveFlightSuccess(c.reply);
+        flush();
+        EXPECT_EQ(unit->screen().mainField1, "获取行程失败");
+        EXPECT_EQ(unit->screen().mainField2, c.message);
+        EXPECT_TRUE(MyJourneyDBHelper().queryAll<ActivityInfo>()->empty());
+    }
+    // With a trip on screen the trip stays, under the alert.
+    storeJourney(2, "CA1501", "2016-05-10", "08:00");
+    manager->saveFlightSuccess(emptyJourneys());
+    answerLast(58, flightReply(flight()));
+    flush();
+    ASSERT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
+    manager->saveFlightSuccess(journeys(journey("MU9999"), ns::Value(9999), "拒绝"));
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
+    EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "获取行程失败");
+    EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), "拒绝");
+    EXPECT_EQ(MyJourneyDBHelper().queryAll<ActivityInfo>()->size(), 1u);
+}
+
+// The replies to what the first FULL asked, arriving once the session has
+// changed, bring nothing of the old account back: not its flight on the
+// screen, its followed flights in the defaults nor its trips in the table.
+TEST_F(SdlTest, RepliesAskedUnderAnEarlierSessionAreDropped) {
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a logout", [] { LocalDataManager::logout(); }},
+        {"another account's login",
+         [] { LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-20000"}, {"userName", "小王"}})); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        logIn();
+        storeJourney(2, "CA1501", "2016-05-10", "08:00");
+        if (unit) reconnect();
+        else plugIn();
+        unit->sendHMIStatus("FULL");
+        flush();
+        ASSERT_TRUE(lastCall(58) && lastCall(177) && lastCall(70));
+        c.change();
+        ui::testing::advance(0.1);
+        flush();
+        const std::string shown = unit->screen().mainField1;
+        answerLast(58, flightReply(flight()));
+        answerLast(177, journeys(journey("MU9999")));
+        answerLast(70, reply(ns::Value::dictionary(
+                           {{"result", 1},
+                            {"subForSelfList", ns::Value::array({followed("CA1501"), followed("MU5101"), followed("HU7601")})}})));
+        flush();
+        ns::Clock::advanceBy(1.0);
+        flush();
+        EXPECT_EQ(unit->screen().mainField1, shown);
+        EXPECT_EQ(unit->screen().graphic, "");
+        EXPECT_TRUE(sent("Speak").empty());
+        EXPECT_FALSE(
+            ns::UserDefaults::standardUserDefaults()->objectForKey(HSDLProxyManager::kSubscribeDataKey).exists());
+        EXPECT_EQ(manager->subscribeDataArray().count(), 0u);
+        const auto stored = MyJourneyDBHelper().queryAll<ActivityInfo>();
+        ASSERT_TRUE(stored);
+        for (const auto& a : *stored) EXPECT_NE(a->flightNo().stringValue(), "MU9999");
+        unplug();
+        unit->clearRecord();
+        calls.clear();
+    }
+}
+
 TEST_F(SdlTest, FlightScreenTexts) {
     struct Case {
         ns::Value changes;
@@ -169,6 +281,11 @@ TEST_F(SdlTest, FlightScreenTexts) {
         {ns::Value::dictionary({{"ckiCounter", "null"}}), "ford_起飞", "日期：05-10 计划 08:00--10:10 登机口 --", "您05月10日"},
         {ns::Value::dictionary({{"ckiCounter", "T1 C区"}, {"pdate1", "2016-06-24"}}), "ford_起飞",
          "日期：06-24 计划 08:00--10:10 登机口 T1 C区", "您06月24日"},
+        // The boarding gate where the reply has one, before the counter.
+        {ns::Value::dictionary({{"pgate1", "B12"}, {"ckiCounter", "T1 C区"}}), "ford_起飞",
+         "日期：05-10 计划 08:00--10:10 登机口 B12", "您05月10日"},
+        {ns::Value::dictionary({{"pgate1", "null"}, {"ckiCounter", "T1 C区"}}), "ford_起飞",
+         "日期：05-10 计划 08:00--10:10 登机口 T1 C区", "您05月10日"},
         // A date too short for the day is left out, not cut past its end.
         {ns::Value::dictionary({{"pdate1", "2016"}}), "ford_起飞", "日期： 计划 08:00--10:10 登机口 --", "您月日"},
     };
@@ -250,6 +367,14 @@ TEST_F(SdlTest, ATripWithoutItsStatusShowsItsOwnLines) {
     EXPECT_EQ(unit->screen().graphic, "");
     EXPECT_EQ(texts(unit->screen().softButtons), (std::vector<std::string>{"刷新", "我的行程", "我的订阅"}));
 
+    // A gateway's error has no code and no message of the server's.
+    ASSERT_TRUE(unit->pressSoftButton("刷新"));
+    flush();
+    answerLast(58, ns::Value::dictionary({{"code", 1}}));
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
+    EXPECT_EQ(unit->screen().mainField3, myspincar::kServerBusyText);
+
     // Lost: the same lines under the network alert.
     ASSERT_TRUE(unit->pressSoftButton("刷新"));
     flush();
@@ -301,10 +426,12 @@ TEST_F(SdlTest, TripsAreSortedByDateThenTimeAndOnlyUsableOnes) {
     storeJourney(3, "CA1519", "2016-05-11", "09:05");
     storeJourney(4, "OPEN123", "2016-05-10", "09:05");
     storeJourney(5, "CA1858", "2016-05-10", "09:05", "REFUNDED");
+    // Checked in is still to fly.
+    storeJourney(6, "HU7601", "2016-05-11", "14:20", "CHECKED IN");
     manager->showTrip();
     std::vector<std::string> order;
     for (const auto& a : manager->myTripsDataArray()) order.push_back(a->flightNo().stringValue());
-    EXPECT_EQ(order, (std::vector<std::string>{"CA1519", "CA1521", "CA1502"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"CA1519", "CA1521", "HU7601", "CA1502"}));
     EXPECT_EQ(lastCall(58)->params["rflycode"].stringValue(), "CA1519");
 }
 
@@ -422,9 +549,17 @@ TEST_F(SdlTest, FollowedFlightReplyIsStoredAndOffered) {
     flush();
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey(HSDLProxyManager::kSubscribeDataKey).count(), 2u);
     EXPECT_EQ(lastSent("CreateInteractionChoiceSet")["choiceSet"].count(), 2u);
-    // A refused list changes nothing.
-    answerLast(70, reply(ns::Value::dictionary({{"result", 0}})));
-    EXPECT_EQ(manager->subscribeDataArray().count(), 2u);
+    // A refused list, or one without the server's code, changes nothing.
+    const ns::Value three = ns::Value::array({followed("CA1501"), followed("MU5101"), followed("HU7601")});
+    for (const ns::Value& refused :
+         {reply(ns::Value::dictionary({{"result", 0}})),
+          ns::Value::dictionary({{"presp", ns::Value::dictionary({{"pdata", ns::Value::dictionary(
+                                                                     {{"result", 1}, {"subForSelfList", three}})}})}}),
+          ns::Value::dictionary({{"code", 1}})}) {
+        answerLast(70, refused);
+        EXPECT_EQ(manager->subscribeDataArray().count(), 2u) << refused.description();
+    }
+    EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey(HSDLProxyManager::kSubscribeDataKey).count(), 2u);
     // A failed call alerts on the car.
     fail();
     flush();

@@ -258,6 +258,28 @@ TEST_F(FordTest, ButtonsStillWorkOnANewWrapper) {
     EXPECT_EQ(unit->speech(), "您05月10日乘坐的从北京T3到上海T2的CA1501次航班，当前状态是起飞");
 }
 
+// A checked-in trip is still the traveller's next flight; a sync answered
+// after the logout brings none of the old account's trips back.
+TEST_F(FordTest, ACheckedInTripIsOfferedAndALateSyncStoresNothing) {
+    logIn();
+    store(1, car_testing::trip("HU7601"), "CHECKED IN");
+    store(2, car_testing::trip("CA1501"), "USED/FLOWN");
+    auto m = FordSDLManager::sharedManager();
+    connect(m);
+    unit->sendHMIStatus("FULL");
+    settle(m->proxyManager());
+    ASSERT_TRUE(lastCall(58));
+    EXPECT_EQ(lastCall(58)->params["rflycode"].stringValue(), "HU7601");
+
+    LocalDataManager::logout();
+    answerLast(176, envelope(ns::Value::dictionary(
+                        {{"enforceflag", "1"},
+                         {"ptraveldata", ns::Value::array({car_testing::trip(
+                                             "MU5101", ns::Value::dictionary({{"ptkstatus", "OPEN FOR USE"}}))})}})));
+    settle(m->proxyManager());
+    EXPECT_TRUE(ActivityHelper().queryAll()->empty());
+}
+
 TEST_F(FordTest, TheThirdManagerSpeaksAtOnceAlertsThreeSecondsAndComesBackAfterUnlock) {
     logIn();
     store(1, car_testing::trip("CA1501"));

@@ -191,15 +191,21 @@ TEST_F(TripDetail, TimesAreActualElseEstimatedElsePlanned) {
     EXPECT_EQ(d->baggageLabel()->text(), "--");
 }
 
-TEST_F(TripDetail, OtherReplyTypesAndEmptyListsLeaveTheScreen) {
+TEST_F(TripDetail, OtherReplyTypesLeaveTheScreenAndRepliesWithoutCodeOrDataFail) {
     auto d = open();
     answer(status(entry(), "0"));
     answer(envelope(ns::Value::dictionary({{"ptype", "1"}, {"pflystatus", ns::Value::emptyArray()}})));
-    answer(envelope(ns::Value()));
-    answer(ns::Value("not a reply"));
+    EXPECT_TRUE(kitAlerts().empty());
+    // No reply of the server's: the screen's own text, and the screen as it was.
+    for (const ns::Value& bad : {envelope(ns::Value()), ns::Value("not a reply"), ns::Value::dictionary({{"code", 1}})}) {
+        SCOPED_TRACE(bad.description());
+        answer(bad);
+        ASSERT_EQ(kitAlerts().size(), 1u);
+        EXPECT_EQ(kitAlerts()[0]->message(), myspincar::kServerBusyText);
+        ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
+    }
     EXPECT_EQ(d->flightStatusLabel()->text(), "");
     EXPECT_EQ(d->arrDateLabel()->text(), "03-09");
-    EXPECT_TRUE(kitAlerts().empty());
 }
 
 TEST_F(TripDetail, FailuresAskOnTheCarAndRetryAsksAgain) {

@@ -67,7 +67,7 @@ TEST_F(TripsList, LoggedOutOnlyTheHintShowsAndNothingIsAsked) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(TripsList, StoredRowsFirstThenOnlyUsableOnesAndTheDownButtonPastTwo) {
+TEST_F(TripsList, StoredRowsFirstThenOnlyTripsStillToFlyAndTheDownButtonPastTwo) {
     logIn();
     const struct {
         int usable;
@@ -76,7 +76,9 @@ TEST_F(TripsList, StoredRowsFirstThenOnlyUsableOnesAndTheDownButtonPastTwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.usable);
         ASSERT_TRUE(ActivityHelper().clear());
-        for (int i = 0; i < c.usable; ++i) store(10 + i, trip("CA150" + std::to_string(i)));
+        // One of them checked in: still to fly.
+        store(9, trip("HU7601"), "CHECKED IN");
+        for (int i = 1; i < c.usable; ++i) store(10 + i, trip("CA150" + std::to_string(i)));
         store(30, trip("MU583"), "REFUNDED");
         store(31, trip("CZ3101"), "USED/FLOWN");
         calls.clear();
@@ -85,7 +87,7 @@ TEST_F(TripsList, StoredRowsFirstThenOnlyUsableOnesAndTheDownButtonPastTwo) {
         EXPECT_EQ(list->myTripsTableView()->numberOfRowsInSection(0), c.usable + 2);
         answer(emptySync());
         EXPECT_EQ(list->myTripsDataArray().size(), static_cast<std::size_t>(c.usable));
-        for (const auto& a : list->myTripsDataArray()) EXPECT_EQ(a->status, "OPEN FOR USE");
+        EXPECT_EQ(list->myTripsDataArray().back()->flightNo, "HU7601");
         EXPECT_EQ(list->myTripsTableView()->numberOfRowsInSection(0), c.usable);
         EXPECT_EQ(list->downButton()->isEnabled(), c.downEnabled);
         EXPECT_FALSE(list->noDataView());
@@ -193,7 +195,7 @@ TEST_F(TripsList, AFailedSyncAsksOnTheCarAndRetryStartsAgain) {
     ui::testing::advance(200);
     answer(envelope(ns::Value(), 3001));
     ASSERT_EQ(kitAlerts().size(), 1u);
-    EXPECT_EQ(kitAlerts()[0]->message(), "");
+    EXPECT_EQ(kitAlerts()[0]->message(), myspincar::kServerBusyText);  // no reason given
     ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(1));
     EXPECT_TRUE(kitAlerts().empty());
     EXPECT_EQ(count(176), 2);
@@ -202,8 +204,71 @@ TEST_F(TripsList, AFailedSyncAsksOnTheCarAndRetryStartsAgain) {
     ui::testing::advance(151);
     EXPECT_EQ(count(176), 3);
 
-    // A transport failure changes nothing and asks nothing.
+    // A lost sync says so too, and asks nothing.
     fail();
+    ASSERT_EQ(kitAlerts().size(), 1u);
+    EXPECT_EQ(kitAlerts()[0]->message(), myspincar::kNoNetworkText);
+    EXPECT_EQ(count(176), 3);
+}
+
+// A reply that is no list of trips is a failed sync: the car says why, keeps
+// the rows it showed and stores nothing of it.
+TEST_F(TripsList, ASyncThatIsNoListKeepsTheRowsAndSaysWhy) {
+    ns::Value nulls = trip("MU9999");
+    for (const auto& key : nulls.asDictionary().keys()) nulls.set(key, ns::Value::null());
+    const auto sync = [](const ns::Value& trips, const ns::Value& code = ns::Value(0), const std::string& message = "") {
+        return ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary({{"perrcode", code},
+                                              {"perrmsg", message},
+                                              {"pdata", ns::Value::dictionary({{"enforceflag", "1"}, {"ptraveldata", trips}})}})}});
+    };
+    const ns::Value newTrip = ns::Value::array({trip("MU9999", ns::Value::dictionary({{"ptkstatus", "OPEN FOR USE"}}))});
+    const struct {
+        const char* what;
+        ns::Value reply;
+        std::string message;
+    } cases[] = {
+        {"refused", sync(newTrip, ns::Value(9999), "拒绝"), "拒绝"},
+        {"no code", ns::Value::dictionary({{"code", 1}}), myspincar::kServerBusyText},
+        {"no data", envelope(ns::Value()), myspincar::kServerBusyText},
+        {"null leaves", sync(ns::Value::array({nulls})), myspincar::kServerBusyText},
+        {"a number for the flight", sync(ns::Value::array({trip("MU9999", ns::Value::dictionary({{"pflynum", 9999}}))})),
+         myspincar::kServerBusyText},
+        {"no list", sync(ns::Value::null()), myspincar::kServerBusyText},
+        {"a malformed code", sync(newTrip, ns::Value("abc")), myspincar::kServerBusyText},
+    };
+    logIn();
+    store(12, trip("CA1501"));
+    auto list = showList();
+    answer(emptySync());
+    ASSERT_EQ(list->myTripsDataArray().size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->startRefreshData();
+        answer(c.reply);
+        ASSERT_EQ(kitAlerts().size(), 1u);
+        EXPECT_EQ(kitAlerts()[0]->title(), "获取行程失败");
+        EXPECT_EQ(kitAlerts()[0]->message(), c.message);
+        ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
+        ASSERT_EQ(list->myTripsDataArray().size(), 1u);
+        EXPECT_EQ(list->myTripsDataArray()[0]->flightNo, "CA1501");
+        EXPECT_EQ(list->myTripsTableView()->numberOfRowsInSection(0), 1);
+        EXPECT_FALSE(list->noDataView());
+        EXPECT_EQ(ActivityHelper().queryAll()->size(), 1u);
+    }
+}
+
+// A sync answered once its account has logged out brings none of its trips back.
+TEST_F(TripsList, ASyncAnsweredAfterTheLogoutStoresNothing) {
+    logIn();
+    auto list = showList();
+    ASSERT_EQ(count(176), 1);
+    LocalDataManager::logout();
+    answer(envelope(ns::Value::dictionary(
+        {{"enforceflag", "1"},
+         {"ptraveldata", ns::Value::array({trip("CA1501", ns::Value::dictionary({{"ptkstatus", "OPEN FOR USE"}}))})}})));
+    EXPECT_TRUE(ActivityHelper().queryAll()->empty());
+    EXPECT_TRUE(list->myTripsDataArray().empty());
     EXPECT_TRUE(kitAlerts().empty());
 }
 

@@ -7,6 +7,7 @@
 #include "ZelCore/Utils/QRImageManager.h"
 #include "app/checkin/BoardCardViewController.h"
 #include "app/checkin/CheckinCalls.h"
+#include "app/checkin/WalletPassOffer.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/widgets/ScrollImageView.h"
 #include "av/CodeReader.h"
@@ -229,14 +230,15 @@ TEST_F(BoardingPassTest, TheWalletPassNeedsAGrantingReplyAndTheTicketAndFlightSh
         {"another flight", reply(0, 0, bytes), "784-2153400777", "CA1501", false},
         {"no pass", reply(0, 0, ns::Value::array({80, 75, 3})), "784-2153400777", "CZ3101", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(checkinCalls::walletPass(c.reply, c.ticket, c.flight) != nullptr, c.offered) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(walletPassOffer::passOf(c.reply, c.ticket, c.flight) != nullptr, c.offered) << c.what;
 
     // The refusal says the server's words when it has some.
     ns::Value refused = reply(9999, 0, bytes);
     refused.mutableDictionary()["presp"].set("perrmsg", "拒绝");
-    checkinCalls::refuseWalletPass(refused);
+    EXPECT_FALSE(walletPassOffer::offer(refused, "784-2153400777", "CZ3101", nullptr, {}));
     EXPECT_EQ(takeAlert(), "拒绝");
-    checkinCalls::refuseWalletPass(reply(0, 0, bytes));
+    EXPECT_FALSE(walletPassOffer::offer(reply(0, 0, bytes), "880-2153400021", "", nullptr, {}));
     EXPECT_EQ(takeAlert(), "无法添加登机牌");
 }
 

@@ -15,12 +15,14 @@
 #include "app/checkin/CheckinHistoryListViewController.h"
 #include "app/checkin/CheckinResultInfoViewController.h"
 #include "app/checkin/CheckinResultSeatInfoViewController.h"
+#include "app/storage/LocalDataManager.h"
 #include "av/CodeReader.h"
 #include "ns/URLConnection.h"
 #include "ns/UserDefaults.h"
 #include "ns/URLRequest.h"
 #include "ns/URLResponse.h"
 #include "pk/AddPassesViewController.h"
+#include "ui/Label.h"
 
 namespace checkin_road_test {
 
@@ -107,6 +109,38 @@ protected:
             *page.webView(), ns::URLRequest::requestWithURL("zelvane://cancelcheckin"), wk::NavigationType::Other);
     }
 };
+
+// Each journey row reads left to right from under the flight number: the
+// departure, then the arrival, then the button.
+TEST_F(CheckinRoadTest, AJourneyRowsRouteStartsUnderItsFlightNumber) {
+    auto list = openJourneys();
+    ASSERT_FALSE(list->airListrray().empty());
+    // Where a label's text is drawn, across.
+    auto span = [](const ui::View& v) {
+        const auto& l = dynamic_cast<const ui::Label&>(v);
+        const cg::Rect f = l.frame();
+        const double w = std::min(l.sizeThatFits({f.size.width, 1e6}).width, f.size.width);
+        const double from = l.textAlignment() == ui::TextAlignment::Center ? f.origin.x + (f.size.width - w) / 2
+                            : l.textAlignment() == ui::TextAlignment::Right ? f.origin.x + f.size.width - w
+                                                                            : f.origin.x;
+        return std::pair{from, from + w};
+    };
+    for (std::size_t row = 0; row < list->airListrray().size(); ++row) {
+        SCOPED_TRACE(row);
+        const auto& j = *list->airListrray()[row];
+        auto cell = list->tableView()->cellForRowAtIndexPath({0, long(row)});
+        ASSERT_TRUE(cell);
+        auto find = [&](const std::string& t) { return ui::testing::findViewWithText(t, cell.get()); };
+        auto flight = find(j.fltno().stringValue());
+        auto dept = find(LocalDataManager::getAirportNameByCode(j.deptCode().stringValue()).value_or("?"));
+        auto dest = find(LocalDataManager::getAirportNameByCode(j.destCode().stringValue()).value_or("?"));
+        auto button = find("选座") ? find("选座") : find("座位信息");
+        ASSERT_TRUE(flight && dept && dest && button);
+        EXPECT_NEAR(span(*dept).first, span(*flight).first, 0.5);
+        EXPECT_LE(span(*dept).second, span(*dest).first);
+        EXPECT_LE(span(*dest).second, button->frame().origin.x);
+    }
+}
 
 TEST_F(CheckinRoadTest, ACheckInASeatChangeAndACancellationShowOnEveryLaterScreen) {
     logIn();

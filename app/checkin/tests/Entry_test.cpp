@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CheckinTestSupport.h"
+#include "ZelCore/Models/TravelInfo.h"
 #include "app/checkin/CheckAirListViewController.h"
-#include "app/checkin/CheckinCalls.h"
+#include "app/checkin/CheckINHomeViewController.h"
 #include "app/checkin/CheckInSelectSeatController.h"
 #include "app/checkin/CheckInUserInfoInputController.h"
+#include "app/checkin/CheckinCalls.h"
 #include "app/checkin/CheckinNoticeController.h"
+#include "app/checkin/CheckinResultSeatInfoViewController.h"
 #include "app/checkin/TravellerInfoViewController.h"
 #include "app/checkin/TravellerListViewController.h"
 #include "app/shell/FunctionProxy.h"
@@ -193,6 +198,92 @@ TEST_F(EntryTest, ASeatMapOfAnotherTripIsRefused) {
     ASSERT_TRUE(seat);
     EXPECT_EQ(seat->seatData()["checkinTravelInfo"]["fltno"].stringValue(), "HU7605");
     EXPECT_EQ(seat->seatData()["checkinTravelInfo"]["flightDate"], list->airListrray()[2]->flightDate());
+}
+
+// Each screen that opens the seat map opens it only on a reply that brings
+// the map of the coupon it asked for.
+TEST_F(EntryTest, EveryScreenThatOpensASeatMapOpensOnlyItsOwn) {
+    logIn();
+    const ns::Value own =
+        samplePdata("API_CHECKIN_SHOWSEATMAP", ns::Value::dictionary({{"rparams.tktNo", "880-2153400066"}}));
+    const ns::Value ticket = own["passengerInfo"]["tktNum"], flight = own["checkinTravelInfo"]["fltno"],
+                    date = own["checkinTravelInfo"]["flightDate"];
+    ASSERT_EQ(flight.stringValue(), "HU7605");
+    ns::Value other = own;
+    other.mutableDictionary()["checkinTravelInfo"].set("fltno", "HU7601");
+    struct Screen {
+        const char* what;
+        std::function<std::shared_ptr<CheckinScreen>()> open;
+        const char* title;
+    } screens[] = {
+        {"check-in home",
+         [&] {
+             auto home = CheckINHomeViewController::create();
+             home->setInputData(
+                 ns::Value::dictionary({{"tktNo", ticket}, {"hostAirline", flight}, {"flightDate", date}}));
+             return home;
+         },
+         "获取座位图失败"},
+        {"notes",
+         [&] {
+             auto notice = CheckinNoticeController::create();
+             notice->setData(ns::Value::dictionary({{"tktNo", ticket}, {"flightNo", flight}, {"flightDate", date}}));
+             return notice;
+         },
+         "获取座位图失败"},
+        {"journey list",
+         [&] {
+             auto list = CheckAirListViewController::create();
+             auto journey = TravelInfo::create();
+             journey->setValueForKey("tktNo", ticket);
+             journey->setValueForKey("fltno", flight);
+             journey->setValueForKey("flightDate", date);
+             list->getCheckSeatMap(journey);  // what it asked for
+             return list;
+         },
+         "获取座位图失败"},
+        {"seat information",
+         [&] {
+             auto info = CheckinResultSeatInfoViewController::create();
+             auto p = PassengerInfo::create();
+             p->tktNum = ticket.stringValue();
+             p->flightNum = flight.stringValue();
+             p->flightDate = date.stringValue();
+             info->setPassengerInfo(p);
+             return info;
+         },
+         "修改选座失败"},
+    };
+    const app_testing::CallCatcher catcher;
+    struct Reply {
+        const char* what;
+        ns::Value reply;
+        bool opens;
+        std::string message;  // of the alert, when it does not open
+    } replies[] = {
+        {"another flight's", catcher.envelope(other), false, checkinCalls::kOtherMapText},
+        {"code only", ns::Value::dictionary({{"code", 1}}), false, ""},
+        {"refused", catcher.envelope(ns::Value::emptyDictionary(), 9999, "拒绝"), false, "拒绝"},
+        {"its own", catcher.envelope(own), true, ""},
+    };
+    for (const auto& screen : screens) {
+        auto shown = screen.open();
+        push(shown);
+        settle();  // what the screen asked for itself
+        dismissAlerts();
+        nav->popToViewController(shown, false);
+        for (const auto& r : replies) {
+            app_testing::answer(*shown, checkinCalls::kSeatMap, r.reply);
+            EXPECT_EQ(topClass(), r.opens ? "CheckInSelectSeatController" : shown->className())
+                << screen.what << ": " << r.what;
+            if (!r.opens) {
+                EXPECT_EQ(alertTitle(), screen.title) << screen.what << ": " << r.what;
+                EXPECT_EQ(takeAlert(), r.message) << screen.what << ": " << r.what;
+            }
+            nav->popToViewController(shown, false);
+        }
+        nav->popToRootViewControllerAnimated(false);
+    }
 }
 
 TEST_F(EntryTest, AFrequentPassengerPickedStaysWhenTheListCloses) {

@@ -45,12 +45,17 @@ TEST_F(SeatMapTest, TheWideBodyIsDrawnDeckByDeckWithAislesGapsAndExits) {
     EXPECT_FALSE(lower.floor->isHidden());
     EXPECT_TRUE(map->aryFloor()[1]->floor->isHidden());
     EXPECT_EQ(lower.floor->frame(), (cg::Rect{0, 41, 320, 359}));
-    // Ten seats of 41 and two aisles of 10; twelve rows of 30 under the header
-    // (the exit row and the spacer row take their height too).
-    EXPECT_EQ(lower.grid->frame().size, (cg::Size{430, 360}));
+    // Ten seats of 41 and two aisles of 10, narrowed so that the view's edge
+    // falls where G ends (at 297); twelve rows of 30 under the header (the
+    // exit row and the spacer row take their height too).
+    const double fit = 290.0 / 297;
+    EXPECT_DOUBLE_EQ(lower.grid->frame().size.width, 430 * fit);
+    EXPECT_EQ(lower.grid->frame().size.height, 360);
     auto seat33D = map->seatWithTag(0, 3 * 100 + 5);
     ASSERT_TRUE(seat33D);
-    EXPECT_EQ(seat33D->frame(), (cg::Rect{133, 60, 41, 30}));
+    EXPECT_DOUBLE_EQ(seat33D->frame().origin.x, 133 * fit);
+    EXPECT_DOUBLE_EQ(seat33D->frame().size.width, 41 * fit);
+    EXPECT_EQ(seat33D->frame().origin.y, 60);
     // The exit row holds no seats; its bar shows only the exit picture.
     for (long col = 1; col <= 12; ++col) EXPECT_FALSE(map->seatWithTag(0, 5 * 100 + col)) << col;
     // "Z" and gaps draw nothing; an unknown type is a seat that cannot be taken.
@@ -66,6 +71,35 @@ TEST_F(SeatMapTest, TheWideBodyIsDrawnDeckByDeckWithAislesGapsAndExits) {
     EXPECT_EQ(upper.gridX, (290 - 174) / 2.0);
     EXPECT_EQ(upper.topBar->frame().origin.x, upper.gridX);
     shot("checkin-seatmap-lower");
+}
+
+// At rest no seat and no column label is cut by the view's edge, on the
+// sample's maps at the phones' widths: each is wholly in view or wholly
+// beyond it.
+TEST_F(SeatMapTest, TheViewsEdgeCutsNoSeat) {
+    for (double width : {320.0, 375.0, 414.0}) {
+        for (const auto& [what, decks] : {std::pair{"wide body", wideBody()}, {"narrow body", narrowBody()}}) {
+            auto map = SelectSeatView::createWithFrame({0, 0, width, 400});
+            map->updateSeat(decks);
+            for (std::size_t d = 0; d < map->aryFloor().size(); ++d) {
+                const auto& deck = *map->aryFloor()[d];
+                const double shown = deck.scrollView->bounds().size.width;
+                // x within the shown width of the grid's (or the label bar's) own x.
+                auto whole = [&](double from, double to) { return to <= shown + 1e-6 || from >= shown - 1e-6; };
+                for (const auto& [tag, seat] : deck.seats) {
+                    const double from = deck.gridX + seat->frame().origin.x;
+                    EXPECT_TRUE(whole(from, from + seat->frame().size.width))
+                        << what << " deck " << d << " at " << width << ": seat " << tag << " from " << from;
+                    EXPECT_GE(seat->frame().size.width, SelectSeatView::kSeatWidth * SelectSeatView::kLeastFit);
+                }
+                for (const auto& label : deck.topBar->subviews()) {
+                    const double from = deck.topBar->frame().origin.x + label->frame().origin.x;
+                    EXPECT_TRUE(whole(from, from + label->frame().size.width))
+                        << what << " deck " << d << " at " << width << ": label from " << from;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SeatMapTest, OneDeckFillsTheViewWithoutASwitch) {

@@ -187,6 +187,49 @@ TEST_F(SeatTest, ACheckInTellsTheWatchAndShowsEachPassengersOutcome) {
     dismissAlerts();  // the frequent-contact offer
 }
 
+// A check-in or seat change counts only on a reply that succeeds and names
+// its passengers: anything else says why, opens no result and tells the watch
+// nothing.
+TEST_F(SeatTest, OnlyAResultThatNamesItsPassengersCountsAsDone) {
+    logIn();
+    int told = 0, marks = 0;
+    auto* center = ns::DarwinNotificationCenter::defaultCenter().get();
+    auto token = center->addObserver("CheckinWatchNotification", [&told](const std::string&) { ++told; });
+    auto mark = center->addObserver("SeatTestMark", [&marks](const std::string&) { ++marks; });
+    auto seat = openSeat();
+    dismissAlerts();
+    struct Road {
+        const char* api;
+        void (CheckInSelectSeatController::*handle)(const ns::Value&);
+        const char* refusalTitle;
+    } roads[] = {{"API_CHECKIN_PACHECKIN", &CheckInSelectSeatController::checkinSuccess, "选座"},
+                 {"API_CHECKIN_CHANGESEAT", &CheckInSelectSeatController::getChangeSeatSuccess, "修改座位"}};
+    for (const auto& road : roads) {
+        const ns::Value success = app_testing::CallCatcher::envelope(samplePdata(road.api));
+        ns::Value noPassengers = success;
+        noPassengers.mutableDictionary()["presp"].mutableDictionary()["pdata"].set("passengerInfos",
+                                                                                   ns::Value::emptyArray());
+        std::vector<std::pair<std::string, ns::Value>> cases = app_testing::oddReplies(success);
+        cases.push_back({"no passengers", noPassengers});
+        for (const auto& [what, reply] : cases) {
+            (seat.get()->*road.handle)(reply);
+            EXPECT_EQ(alertTitle(), "选座失败") << road.api << ": " << what;
+            EXPECT_EQ(takeAlert(), "未收到选座结果，请稍后再试") << road.api << ": " << what;
+            EXPECT_EQ(top(), seat) << road.api << ": " << what;
+        }
+        (seat.get()->*road.handle)(app_testing::CallCatcher::envelope(ns::Value::emptyDictionary(), 9999, "拒绝"));
+        EXPECT_EQ(alertTitle(), road.refusalTitle);
+        EXPECT_EQ(takeAlert(), "拒绝");
+        EXPECT_EQ(top(), seat);
+    }
+    // What was posted before the mark has arrived with it.
+    center->postNotification("SeatTestMark");
+    EXPECT_TRUE(ns::Clock::runUntil([&marks] { return marks > 0; }, 5));
+    EXPECT_EQ(told, 0);
+    center->removeObserver(token);
+    center->removeObserver(mark);
+}
+
 TEST_F(SeatTest, AnAddedFellowPassengerIsNotToldOfTheFirstOnesSeat) {
     logIn();
     auto seat = openSeat();

@@ -9,6 +9,7 @@
 #include "app/checkin/NewCheckinViewController.h"
 #include "mf/MessageComposeViewController.h"
 #include "ns/Settings.h"
+#include "ns/String.h"
 #include "ns/URLRequest.h"
 
 namespace checkin_web_test {
@@ -61,7 +62,6 @@ TEST_F(WebCheckinTest, TheEntryAddressCarriesTheTripAndTheUserWithoutNulls) {
     EXPECT_EQ(address.rfind(api() + "/api/vantra/p3/checkinforself?cid=10086001&uid=", 0), 0u) << address;
     EXPECT_NE(address.find("&certNo=&certType=NI&tktNo=784-2153400777&coupon=1&airline=CZ&"), std::string::npos);
     EXPECT_NE(address.find("&flightNo=CZ3101&flightDate=2026-12-18&destCity=PEK"), std::string::npos);
-    EXPECT_NE(address.find("&sid=SIDFFPTEST"), std::string::npos);
     nav->popViewControllerAnimated(false);
     // A two-letter flight number names no airline; what the trip lacks is empty.
     auto bare = openCheckin(NewCheckinViewController::kForSelf, ns::Value::dictionary({{"pflynum", "CZ"}}));
@@ -69,11 +69,44 @@ TEST_F(WebCheckinTest, TheEntryAddressCarriesTheTripAndTheUserWithoutNulls) {
     EXPECT_EQ(bare->loadedAddress().find("(null)"), std::string::npos);
     nav->popViewControllerAnimated(false);
     auto other = openCheckin(NewCheckinViewController::kForOther);
-    EXPECT_EQ(other->loadedAddress().rfind(api() + "/api/vantra/p3/checkinforother?cid=10086001&uid=10086&sid=", 0), 0u)
-        << other->loadedAddress();
+    EXPECT_EQ(other->loadedAddress(), api() + "/api/vantra/p3/checkinforother?cid=10086001");
     nav->popViewControllerAnimated(false);
     auto none = openCheckin(2);
     EXPECT_EQ(none->loadedAddress(), "");
+}
+
+// The session id, the user id, the mobile number and the name go only to a
+// secure product page; any other page gets the trip without them.
+TEST_F(WebCheckinTest, TheUserAndTheSessionGoOnlyToASecureProductPage) {
+    ASSERT_TRUE(LocalDataManager::saveUserInfo(ns::Value::dictionary({{"puuid", "SIDCHECKIN"},
+                                                                       {"pid", "10086"},
+                                                                       {"pnickname", "xiaozhou"},
+                                                                       {"pmob", "13800000001"},
+                                                                       {"prealname", "周小舟"}})));
+    const std::string name = ns::percentEncode("周小舟", {}, ns::kURLReservedCharacters);
+    struct Case {
+        const char* base;
+        bool carries;
+    };
+    const Case cases[] = {{"https://www.zelvane.com/zelvane", true},
+                          {"http://www.zelvane.com/zelvane", false},
+                          {"https://checkin.example/zelvane", false},
+                          {"http://127.0.0.1:8600/zelvane", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        ns::Settings::shared()->setOverride("api.baseURL", ns::Value(c.base));
+        auto page = NewCheckinViewController::create();
+        page->setTripData(czTrip());
+        const std::string own = page->selfPageAddress().value_or(""), other = page->otherPageAddress().value_or("");
+        EXPECT_EQ(own.rfind(std::string(c.base) + "/api/vantra/p3/checkinforself?cid=10086001&uid=", 0), 0u) << own;
+        EXPECT_NE(own.find("&tktNo=784-2153400777&coupon=1&airline=CZ&"), std::string::npos) << own;
+        EXPECT_EQ(own.find("&sid=SIDCHECKIN&") != std::string::npos, c.carries) << own;
+        EXPECT_EQ(own.find("&uid=10086&") != std::string::npos, c.carries) << own;
+        EXPECT_EQ(own.find("&mobile=13800000001&name=" + name + "&") != std::string::npos, c.carries) << own;
+        EXPECT_EQ(own.find("&mobile=&name=&") != std::string::npos, !c.carries) << own;
+        EXPECT_EQ(other, std::string(c.base) + "/api/vantra/p3/checkinforother?cid=10086001" +
+                             (c.carries ? "&uid=10086&sid=SIDCHECKIN" : ""));
+    }
 }
 
 TEST_F(WebCheckinTest, OnlyTheServersOwnStepsAreFetched) {

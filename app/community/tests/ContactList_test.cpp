@@ -154,7 +154,7 @@ TEST_F(ContactListTest, ARefusedFriendListKeepsTheListsAndSaysSo) {
     ReplyServer server(refusal());
     service_testing::useServer(server.origin());
     auto v = open();
-    EXPECT_EQ(alertText(), "上传失败！");
+    EXPECT_EQ(alertText(), "上传失败");  // the server's reason
     EXPECT_EQ(alerts().back()->title(), "上传通讯录");
     EXPECT_TRUE(v->dataArray().empty());
     EXPECT_EQ(v->noneFriendArray().size(), 5u);

@@ -112,7 +112,7 @@ TEST_F(ContactsTest, ARefusedBatchShowsTheAlertChangesNothingAndIsSentAgain) {
     writeBook(book);
     logIn("SIDCONTACTREFUSE");
     upload();
-    EXPECT_EQ(alertText(), "上传通讯录");
+    EXPECT_EQ(alertText(), "上传失败");  // the server's reason
     ASSERT_FALSE(alerts().empty());
     EXPECT_EQ(alerts().back()->title(), "上传通讯录");
     dismissAlerts();

@@ -120,10 +120,15 @@ TEST_F(FriendProfileTest, APictureComesOnlyWithACodeThatReadsZero) {
         card->downloadSuccess(refused);
         EXPECT_TRUE(isDefaultPhoto(*card));
     }
-    ns::Value withPerrcode = reply(0);
-    withPerrcode.set("presp", ns::Value::dictionary({{"perrcode", 9999}}));
-    card->downloadSuccess(withPerrcode);
-    EXPECT_TRUE(isDefaultPhoto(*card));
+    // A "presp" beside the code, where one comes, must say success too: a
+    // refusal, or one without its code.
+    for (const ns::Value& presp : {ns::Value::dictionary({{"perrcode", 9999}}), ns::Value::dictionary({{"pdata", 1}}),
+                                   ns::Value::dictionary({{"perrcode", ns::Value::null()}})}) {
+        ns::Value withPresp = reply(0);
+        withPresp.set("presp", presp);
+        card->downloadSuccess(withPresp);
+        EXPECT_TRUE(isDefaultPhoto(*card));
+    }
     EXPECT_TRUE(tmpFiles().empty());
     card->downloadSuccess(reply(0));
     EXPECT_FALSE(isDefaultPhoto(*card));

@@ -137,7 +137,7 @@ TEST_F(StatisticsTest, ABatchThatDoesNotGoThroughAsksForNoFigures) {
         std::string alert;
     };
     const std::vector<Case> cases = {
-        {"refused", [] { logIn("SIDCONTACTREFUSE"); }, "上传通讯录"},
+        {"refused", [] { logIn("SIDCONTACTREFUSE"); }, "上传失败"},
         {"no answer", [] { useClosedPort(); }, ""},
     };
     for (const auto& c : cases) {

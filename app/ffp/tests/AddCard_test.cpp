@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FfpTestSupport.h"
 #include "app/ffp/AddFfpCardViewController.h"
+#include "app/ffp/EditFfpCardViewController.h"
 #include "app/ffp/FfpCalls.h"
+#include "app/ffp/FfpDetailViewController.h"
 #include "app/ffp/FfpMileViewController.h"
 #include "app/ffp/FfpTypeListViewController.h"
+#include "app/ffp/MileInputViewController.h"
 #include "app/ffp/MyFfpListViewController.h"
 #include "app/ffp/UserFfp.h"
 #include "ns/Json.h"
@@ -142,6 +147,51 @@ TEST_F(AddCardTest, ThePasswordFormChecksInItsOrderAndSendsTheTrimmedPassword) {
     EXPECT_NE(top(), f);
     // The password is nowhere in the sandbox.
     EXPECT_TRUE(filesHolding("654321").empty());
+}
+
+// A card added, deleted or changed, its password given or its miles claimed
+// is done only on a reply that succeeds with its data: otherwise the screen
+// stays and says why.
+TEST_F(AddCardTest, ASubmissionIsDoneOnlyOnASuccessfulReply) {
+    logIn();
+    const auto card = [] { return UserFfp::createWithDict(*ns::json::parse(R"({"ffpId": 9003, "ffpNo": "8800"})")); };
+    const app_testing::CallCatcher catcher;
+    struct Submission {
+        const char* what;
+        std::function<ui::ViewControllerPtr()> open;
+        long api;
+        ns::Value success;
+        const char* failureText;
+    } submissions[] = {
+        {"add", [&] { return form("HU", false); }, ffpCalls::kAddFfp, catcher.envelope(ns::Value::emptyDictionary()),
+         "添加常客卡失败，请稍后再试"},
+        {"password", [&] { return passwordForm(R"({"ffpId": 9003, "ffpNo": "8800", "status": 3})"); },
+         ffpCalls::kSetPassword, catcher.envelope(ns::Value::emptyDictionary()), "密码提交失败，请稍后再试"},
+        {"delete", [&] { return open<FfpDetailViewController>(card()); }, ffpCalls::kDeleteFfp,
+         catcher.envelope(ns::Value::dictionary({{"status", 1}})), "删除失败，请稍后再试"},
+        {"change", [&] { return open<EditFfpCardViewController>(card()); }, ffpCalls::kUpdateFfp,
+         catcher.envelope(ns::Value::dictionary({{"status", 1}})), "修改失败，请稍后再试"},
+        {"claim", [&] { return open<MileInputViewController>(card()); }, ffpCalls::kMakeUp,
+         catcher.envelope(ns::Value::dictionary({{"resultCode", 0}, {"resultMsg", ""}})), "补登失败，请稍后再试"},
+    };
+    for (const auto& s : submissions) {
+        auto screen = s.open();
+        settle();
+        dismissAlerts();
+        auto delegate = std::dynamic_pointer_cast<ZelServiceDelegate>(screen);
+        ASSERT_TRUE(delegate) << s.what;
+        for (const auto& [what, reply] : app_testing::oddReplies(s.success)) {
+            // Numbers written as text still say what they say.
+            if (what == "swapped leaves" || reply == s.success) continue;
+            app_testing::answer(*delegate, s.api, reply);
+            EXPECT_EQ(top(), screen) << s.what << ": " << what;
+            EXPECT_EQ(takeAlert(), s.failureText) << s.what << ": " << what;
+        }
+        app_testing::answer(*delegate, s.api, catcher.envelope(ns::Value::emptyDictionary(), 9999, "拒绝"));
+        EXPECT_EQ(top(), screen) << s.what;
+        EXPECT_EQ(takeAlert(), "拒绝") << s.what;
+        nav->popToRootViewControllerAnimated(false);
+    }
 }
 
 TEST_F(AddCardTest, ThePasswordFormWithoutCodeAndWithAFixedNumber) {

@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FfpTestSupport.h"
 #include "app/ffp/FFPCardTableViewCell.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/FfpCardViewController.h"
 #include "app/ffp/FfpDataManager.h"
+#include "app/ffp/FfpListViewController.h"
 #include "app/ffp/FfpMileViewController.h"
+#include "app/ffp/MyFfpListViewController.h"
+#include "app/ffp/SelectFfplistViewController.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/ZelModalPopup.h"
 #include "ns/Json.h"
 #include "ns/UserDefaults.h"
@@ -74,9 +80,59 @@ TEST_F(CardListTest, WithoutALoginNoCardsShow) {
     ASSERT_EQ(count(ffpCalls::kFfpList), 1u);
     EXPECT_TRUE(screen->cards().empty());
     EXPECT_TRUE(screen->tableView()->isHidden());
-    EXPECT_FALSE(screen->emptyView()->isHidden());
+    // The refusal says so: it is no empty list.
+    EXPECT_TRUE(screen->emptyView()->isHidden());
+    EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), "请先登录");
     logIn();
     EXPECT_FALSE(FfpCardViewController::create()->needLogin());
+}
+
+// Every card list keeps the cards it shows when a list reply fails, and says
+// why: a failure is no empty list.
+TEST_F(CardListTest, EveryCardListKeepsItsCardsWhenTheListFails) {
+    logIn();
+    struct List {
+        const char* what;
+        std::function<std::shared_ptr<FfpScreen>()> make;
+        std::function<std::size_t(FfpScreen&)> cards;
+        std::function<bool(FfpScreen&)> emptyStateShows;
+    };
+    const List lists[] = {
+        {"card list", [] { return FfpCardViewController::create(); },
+         [](FfpScreen& s) { return dynamic_cast<FfpCardViewController&>(s).cards().size(); },
+         [](FfpScreen& s) { return !dynamic_cast<FfpCardViewController&>(s).emptyView()->isHidden(); }},
+        {"account list", [] { return MyFfpListViewController::create(); },
+         [](FfpScreen& s) { return dynamic_cast<MyFfpListViewController&>(s).myFfpListArray().size(); },
+         [](FfpScreen& s) { return !dynamic_cast<MyFfpListViewController&>(s).noDataView()->isHidden(); }},
+        {"pager", [] { return FfpListViewController::create(); },
+         [](FfpScreen& s) { return dynamic_cast<FfpListViewController&>(s).cardArray().size(); },
+         [](FfpScreen&) { return false; }},
+        {"picker", [] { return SelectFfplistViewController::create(); },
+         [](FfpScreen& s) { return dynamic_cast<SelectFfplistViewController&>(s).cards().size(); },
+         [](FfpScreen&) { return false; }},
+    };
+    const app_testing::CallCatcher catcher;
+    auto cases = app_testing::oddReplies(catcher.envelope(ns::Value::dictionary(
+        {{"filtered", 0}, {"list", ns::Value::array({ns::Value::dictionary({{"ffpId", 1}, {"ffpNo", "A1"}})})}})));
+    cases.push_back({"refused", catcher.envelope(ns::Value(), 1201, "常客卡服务暂不可用，请稍后再试")});
+    for (const auto& list : lists) {
+        auto screen = list.make();
+        push(screen);
+        settle();  // the sample traveller's three cards
+        ASSERT_EQ(list.cards(*screen), 3u) << list.what;
+        for (const auto& [what, reply] : cases) {
+            if (what == "swapped leaves") continue;  // ids written as text are ids still
+            CustomAlertView::getInstance()->messageLabel()->setText("");
+            app_testing::answer(*screen, ffpCalls::kFfpList, reply);
+            EXPECT_EQ(list.cards(*screen), 3u) << list.what << ": " << what;
+            EXPECT_FALSE(list.emptyStateShows(*screen)) << list.what << ": " << what;
+            EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(),
+                      what == "refused" ? "常客卡服务暂不可用，请稍后再试" : ffpCalls::kListFailedText)
+                << list.what << ": " << what;
+        }
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(CardListTest, ACardUnderUpdateIsPolledNineTimesAtMostAndARefreshStartsANewCount) {

@@ -11,6 +11,7 @@
 
 #include "app/ffp/UserFfp.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/testing/OddReplies.h"
 #include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/ZelModalPopup.h"
 

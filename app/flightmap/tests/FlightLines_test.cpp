@@ -63,6 +63,47 @@ TEST_F(FlightLinesTest, BothEndsShowTheirCallouts) {
     }
 }
 
+// The overview, as the screen opens and back from the full-screen map: both
+// pins' titles lie inside the map, and the track shows each city (its name
+// and point) whole or not at all, wherever the plane is.
+TEST_F(FlightLinesTest, TheOverviewCutsNoCityName) {
+    struct Case {
+        const char* status;
+        double progress;
+    };
+    for (const Case& c : {Case{"计划", 0.05}, Case{"计划", 0.45}, Case{"计划", 0.55}, Case{"到达", 0.6}, Case{"起飞", 0.5}}) {
+        SCOPED_TRACE(std::string(c.status) + " " + std::to_string(c.progress));
+        auto screen = open(c.status, c.progress, route());
+        if (screen->isFullScreen()) {
+            ui::testing::advance(3);
+            screen->changeFloatInfoViewState();
+        }
+        ui::testing::advance(3);
+        const auto& map = screen->mapView();
+        for (const auto& [pin, name] : {std::pair{screen->beginAnnotation(), "南京"}, {screen->endAnnotation(), "济南"}}) {
+            auto v = map->viewForAnnotation(pin);
+            auto title = v ? ui::testing::findViewWithText(name, v.get()) : nullptr;
+            ASSERT_TRUE(title) << name;
+            const cg::Rect r = title->convertRectToView(title->bounds(), map.get());
+            EXPECT_TRUE(cg::RectContainsRect(map->bounds(), r)) << name << " at " << r.origin.y;
+        }
+        const auto& track = screen->flyLineStateView();
+        const double left = track->contentOffset().x, right = left + track->bounds().size.width;
+        int names = 0;
+        for (const auto& v : track->subviews()) {
+            auto label = std::dynamic_pointer_cast<ui::Label>(v);
+            if (!label || label->text().empty()) continue;
+            ++names;
+            const double width = label->sizeThatFits({1e6, 1e6}).width;
+            const double mid = label->frame().origin.x + label->frame().size.width / 2;
+            const double from = mid - width / 2, to = mid + width / 2;
+            EXPECT_TRUE(to <= left || from >= right || (from >= left && to <= right))
+                << label->text() << " " << from << "-" << to << " in " << left << "-" << right;
+        }
+        EXPECT_EQ(names, 2);
+    }
+}
+
 TEST_F(FlightLinesTest, InTheAirItFliesInRealTime) {
     auto screen = open("起飞", 0.5, route());
     EXPECT_TRUE(screen->isFullScreen());

@@ -127,7 +127,7 @@ TEST_F(AircraftDayTest, RefusedRepliesKeepTheHeaderAndTheList) {
     answer(envelope(ns::Value::dictionary({{"error", "暂无数据"}, {"flightInfo", ns::Value::array({row("A", "B", "C", "")})}})));
     // A "perrcode" text that is not a number is no success either.
     answer(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", "x"}, {"pdata", ns::Value::dictionary({{"flightInfo", ns::Value::array({row("A", "B", "C", "")})}})}})}}));
-    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"服务繁忙", "暂无数据", ""}));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"服务繁忙", "暂无数据", "前序航班获取失败"}));
     EXPECT_EQ(day->tableViewNumberOfRowsInSection(*day->preFlightInfoTableView, 0), 0);
     EXPECT_EQ(day->flyTimeLabel->text(), "10小时");
     // Without "flightInfo" the header still fills.
@@ -173,8 +173,10 @@ TEST_F(AircraftDayTest, TappedFlightIsLookedUp) {
         std::vector<std::string> alerts;
     };
     const std::vector<Case> refused{
-        {envelope(ns::Value::dictionary({{"isSuccess", true}}), 3, "忙"), {}},
-        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"perrmsg", "无数据"}})}}), {"无数据"}},
+        {envelope(ns::Value::dictionary({{"isSuccess", true}}), 3, "忙"), {"忙"}},
+        // A success without data is not found; its message is no refusal's.
+        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}, {"perrmsg", "无数据"}})}}),
+         {"未查询到该航班"}},
         {envelope(ns::Value::dictionary({{"isSuccess", false}})), {"未查询到该航班"}},
         // Found, but no flight in the list: the same notice, no empty status page.
         {envelope(ns::Value::dictionary({{"isSuccess", true}, {"flightStatusList", ns::Value::emptyArray()}})),

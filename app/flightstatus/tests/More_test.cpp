@@ -33,7 +33,7 @@ TEST_F(MoreTest, PanelAndRequests) {
     EXPECT_EQ(more->planeTypeLabel->text(), "A320");
     EXPECT_EQ(more->airlineLabel->text(), "中国国航");
     EXPECT_EQ(more->footLabel->text(), "");
-    EXPECT_DOUBLE_EQ(more->timeLabel->frame().origin.x, 222);
+    EXPECT_DOUBLE_EQ(more->timeLabel->frame().origin.x, 240);
     tap(*more, 0);
     tap(*more, 1);
     tap(*more, 2);
@@ -52,6 +52,23 @@ TEST_F(MoreTest, PanelAndRequests) {
     tap(*bare, 0);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"很抱歉，该机型数据暂未提供！"}));
+}
+
+// The sample world's longest facts show whole at 320 points, in columns
+// that end at the screen's edge.
+TEST_F(MoreTest, TheLongestFactsShowWhole) {
+    auto more = openMore(ns::Value::dictionary({{"planeType", "空客A330-300"},
+                                                {"hostAirline", "中国东方航空"},
+                                                {"planeAge", "12年"},
+                                                {"distanceDesc", "1178公里"},
+                                                {"meal", "早餐"},
+                                                {"flyTimeDesc", "2小时10分"}}));
+    for (const auto* label : {&more->planeTypeLabel, &more->airlineLabel, &more->planeAgeLabel, &more->distanceLabel,
+                              &more->footLabel, &more->timeLabel}) {
+        const auto& l = **label;
+        EXPECT_LE(l.sizeThatFits({1e6, 1e6}).width, l.frame().size.width) << l.text();
+        EXPECT_LE(l.frame().origin.x + l.frame().size.width, 320) << l.text();
+    }
 }
 
 TEST_F(MoreTest, RepliesOpenPagesOnlyWhenGood) {

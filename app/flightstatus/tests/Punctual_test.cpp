@@ -171,11 +171,12 @@ TEST_F(PunctualTest, AsksWithoutDataAndUsesOnlyGoodReplies) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].api, 72);
     EXPECT_EQ(calls[0].params, ns::Value::emptyDictionary());
+    // Refused, or a code that is no number: the page stays unbuilt and says so.
     answer(envelope(data(), 3));
     answer(ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", "x"}, {"pdata", data()}})}}));
     EXPECT_FALSE(page->built);
     answer(envelope(ns::Value::dictionary({{"error", "暂无准点数据"}})));
-    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"暂无准点数据"}));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"准点率获取失败", "准点率获取失败", "暂无准点数据"}));
     EXPECT_FALSE(page->built);
     answer(envelope(data()));
     EXPECT_TRUE(page->built);

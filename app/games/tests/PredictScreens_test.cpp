@@ -452,6 +452,14 @@ TEST_F(PredictScreens, StandAloneFormWheelKeypadAndStakeChecks) {
     other->apiResponseSuccessWithData(json(R"({"presp": {"perrcode": 0, "pdata": {"betStatus": 1, "betDesc": "满了"}}})"));
     EXPECT_EQ(takeAlert(), "满了");
     EXPECT_EQ(top(), other);
+    // A bet the reply does not confirm with its code is no bet either.
+    other->apiResponseSuccessWithData(json(R"({"presp": {"pdata": {"betStatus": 0, "betDesc": "成功"}}})"));
+    ASSERT_FALSE(alerts().empty());
+    EXPECT_EQ(alerts().back()->title(), "投注失败");
+    takeAlert();
+    other->apiResponseSuccessWithData(json(R"({"presp": {"perrcode": 3, "perrmsg": "已截止"}})"));
+    EXPECT_EQ(takeAlert(), "已截止");
+    EXPECT_EQ(top(), other);
 }
 
 }  // namespace

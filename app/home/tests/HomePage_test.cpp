@@ -321,6 +321,25 @@ TEST_F(HomePage, HomeDataErrorRepliesKeepWhatIsShownAndShared) {
     EXPECT_EQ(ExtensionDataManager::getHomePageInfo(), shared);
 }
 
+// A logout forgets the account's home: with no reply after it, the page
+// shows no trip when it appears again, and the extensions find none.
+TEST_F(HomePage, ALogoutForgetsTheAccountsHome) {
+    ExtensionDataManager::setGroups("group.ZelvanePro");
+    logIn();
+    auto page = open();
+    page->homeViewGetDataSucceed(sample("API_HOMEVIEW_UPDATE", 1));
+    ASSERT_TRUE(page->showflight());
+    ASSERT_TRUE(ExtensionDataManager::getHomePageInfo()["ptraveldata"].isDictionary());
+    LocalDataManager::logout();
+    FunctionProxy::rootStack()->popToRootViewControllerAnimated(false);
+    ui::testing::advance(0.5);
+    // The calls are only recorded here: no reply comes.
+    EXPECT_EQ(open(), page);
+    EXPECT_FALSE(page->showflight());
+    EXPECT_FALSE(page->homeData()["ptraveldata"].isDictionary());
+    EXPECT_FALSE(ExtensionDataManager::getHomePageInfo().exists());
+}
+
 void collectTexts(const ui::View& view, std::vector<std::string>& out) {
     if (auto* label = dynamic_cast<const ui::Label*>(&view)) out.push_back(label->text());
     for (const auto& sub : view.subviews()) collectTexts(*sub, out);
@@ -514,9 +533,12 @@ TEST_F(HomePage, TripServices) {
     EXPECT_EQ(calls[0].params["raircorp"].stringValue(), "H/880/1");
     EXPECT_EQ(calls[1].params["raircorp"].stringValue(), "HU/8802136547012/1");
     EXPECT_EQ(calls[1].loadingType, 2);
+    // Only a success opens the notice; every other reply says why not.
     page->checkinSuccess(envelope(ns::Value(), 1));
-    page->checkinSuccess(envelope(ns::Value(), 2));
-    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"您的机票没有开通值机功能。"}));
+    page->checkinSuccess(envelope(ns::Value(), 2, "稍后再试"));
+    page->checkinSuccess(ns::Value::dictionary({{"code", 0}}));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"您的机票没有开通值机功能。", "稍后再试", "值机失败，请稍后再试"}));
+    EXPECT_EQ(topClass(), "HomePageViewController");
     // Boarding pass: nothing without a trip; a reply without a code says so.
     calls.clear();
     page->requestQRImage(ns::Value());

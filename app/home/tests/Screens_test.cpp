@@ -15,6 +15,8 @@
 #include "app/storage/LocalDataManager.h"
 #include "ns/Clock.h"
 #include "ns/NotificationCenter.h"
+#include "ns/Reachability.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationBar.h"
@@ -129,6 +131,29 @@ TEST_F(HomeScreens, TheHomeShowsTheServersTripAndTemplates) {
     EXPECT_FALSE(tools->toolsBoxCollectionView()->isHidden());
     // 6 small tools fill two rows of three.
     EXPECT_EQ(tools->toolsBoxCollectionView()->numberOfItemsInSection(2), 6);
+}
+
+// After a logout the home shows nothing of the account, also when no reply
+// comes (no network): neither the screen nor a cancelled call keeps the trip.
+TEST_F(HomeScreens, ALogoutTakesTheTripOffTheHomeWithoutAReply) {
+    // The sample traveller's session, as the back end's login hands it out.
+    LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "10086$$SID10086"}, {"userName", "旅客小周"}}));
+    openTabs();
+    ASSERT_TRUE(ns::Clock::runUntil([&] { return home->homepageConfigureInfoModel() != nullptr; }, 20));
+    ui::testing::advance(0.1);
+    ASSERT_TRUE(ui::testing::findViewWithText("离行程还有1天", home->view().get()));
+    sc::Reachability::simulateNetwork(true);
+    LocalDataManager::logout();
+    tabs->setSelectedIndex(2);
+    ui::testing::advance(0.5);
+    tabs->setSelectedIndex(0);
+    ui::testing::advance(0.5);
+    for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndex(0, false);
+    sc::Reachability::simulateNetwork(std::nullopt);
+    EXPECT_FALSE(ui::testing::findViewWithText("离行程还有1天", home->view().get()));
+    EXPECT_FALSE(home->homepageConfigureInfoModel());
+    EXPECT_FALSE(home->dataSource()->responseModel);
+    EXPECT_FALSE(home->dataSource()->getHomepageConfigureCacheData());
 }
 
 TEST_F(HomeScreens, TheBarAboveTheTabsShowsTheBarButtonsOfTheChosenTab) {

@@ -308,7 +308,7 @@ TEST_F(DetailPages, MonitorLabelTable) {
         page->setInputData(ns::Value::dictionary({{"flightDate", ns::Value(c.date)}}));
         page->view();
         page->getDetailSuccessWithDic(ns::Value::dictionary(
-            {{"presp", ns::Value::dictionary({{"pdata", ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary(
                                                             {{"tktMonitorStatus", ns::Value(c.monitor)},
                                                              {"activityInfo", ns::Value::dictionary(
                                                                                   {{"DI", ns::Value(c.DI)},
@@ -343,7 +343,7 @@ TEST_F(DetailPages, MonitorRefusalsInOrder) {
         page->setInputData(ns::Value::dictionary({{"deptFlightDate", ns::Value(c.date)}}));
         page->view();
         page->getDetailSuccessWithDic(ns::Value::dictionary(
-            {{"presp", ns::Value::dictionary({{"pdata", ns::Value::dictionary({{"activityInfo",
+            {{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"activityInfo",
                                                                                ns::Value::dictionary(
                                                                                    {{"DI", ns::Value(c.DI)},
                                                                                     {"makeupFlag",

@@ -4,6 +4,7 @@
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/journey/TravelDataManager.h"
 #include "app/storage/ActivityHelper.h"
+#include "app/testing/OddReplies.h"
 #include "ns/Clock.h"
 #include "ns/FileManager.h"
 #include "ns/Sandbox.h"
@@ -81,6 +82,21 @@ TEST_F(TravelData, ForcedReplyLeavesTheExtensionsTheNewTrips) {
     EXPECT_EQ(shared[0]["pflytknum"], ns::Value("999-22"));
     EXPECT_EQ(shared[1]["pflytknum"], ns::Value("999-23"));
     EXPECT_EQ(rows(), 2u);
+}
+
+// A reply without its code or its data, or with trips it does not name,
+// tells nothing of the trips: the store and the extensions keep theirs.
+TEST_F(TravelData, AReplyThatIsNoSuccessKeepsTheTrips) {
+    auto m = TravelDataManager::sharedInstance();
+    m->handleTravelData(syncReply(list({trip(31, "999-31", "CA1501", "2026-07-01", "08:00", "10:10")})));
+    const ns::Value shared = ExtensionDataManager::getTripData();
+    ASSERT_EQ(shared["ptraveldata"].count(), 1u);
+    const ns::Value forced = syncReply(list({trip(32, "999-32", "HU7601", "2026-07-02", "14:20", "16:35")}), "1");
+    for (const auto& [what, reply] : app_testing::oddReplies(forced)) {
+        m->handleTravelData(reply);
+        EXPECT_EQ(rows(), 1u) << what;
+        EXPECT_EQ(ExtensionDataManager::getTripData(), shared) << what;
+    }
 }
 
 TEST_F(TravelData, SyncAgainstTheSampleBackend) {

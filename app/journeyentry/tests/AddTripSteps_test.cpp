@@ -237,9 +237,11 @@ TEST_F(FlightStep, EachStatusLeadsToItsStep) {
     next(*refused, ++count);
     EXPECT_EQ(alertText(), "未查询到您在该航班上的行程");
     closeAlerts();
+    // A server refusal says the server's words, and the step stays.
     refused->flightNo()->setText("ERR62");
     next(*refused, ++count);
-    EXPECT_FALSE(frontAlert());
+    EXPECT_EQ(alertText(), "暂无该航班的动态信息");
+    closeAlerts();
     EXPECT_EQ(nav->topViewController(), refused);
 }
 

@@ -33,7 +33,7 @@ TEST(StatisticsReply, OnlyAPlainSuccessWithAnObjectCounts) {
         {"no pdata", reply(ns::Value(0), ns::Value()), false},
         {"no presp", ns::Value::emptyDictionary(), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(statistics_reply::successData(c.reply) != nullptr, c.success) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(statistics_reply::successData(c.reply).has_value(), c.success) << c.name;
 }
 
 TEST(StatisticsModels, MembersAreCoercedAsTheyCome) {

@@ -348,7 +348,11 @@ TEST_F(ProgramWalk, AForgedSinaCallbackWithNothingPendingStoresNothing) {
 TEST_F(ProgramWalk, AStepThatCannotBeDoneEndsTheProgramWithItsLine) {
     std::string out;
     EXPECT_EQ(walk("wait 0.5\ntap 没有这个按钮\n", &out), 1);
-    EXPECT_NE(out.find("line 2: no visible view shows \"没有这个按钮\""), std::string::npos) << out;
+    // The message names the file, the line and the step as written.
+    EXPECT_NE(out.find("zelvane: drive " + ns::testing::testHome() +
+                       "/walk.txt line 2: tap 没有这个按钮: no visible view shows \"没有这个按钮\"\n"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(zelvane("--bogus", &out), 2);
     EXPECT_NE(out.find("usage: zelvane"), std::string::npos);
 }
@@ -410,13 +414,13 @@ TEST_F(ProgramWalk, AutomaticPicturesAreNamedByWhatTheScreenIs) {
                                                "zelvane-03-航班动态.png", "zelvane-04-航班动态.png"}));
 }
 
-// Without its back end the screens say nothing; the log names the server
-// once, however many calls and pictures fail.
+// Without its back end a search tells the traveller of the network; the log
+// names the server once, however many calls and pictures fail.
 TEST_F(ProgramWalk, AServerThatCannotBeReachedIsNamedInOneWarning) {
     unsetenv("ZELVANE_LOG");
     const std::string home = ns::testing::testHome();
     std::ofstream(home + "/walk.txt") << "wait 10\ntap 航班动态\nwait 2\ntap 可直接输入3-4位数字\ntype CA1501\n"
-                                         "tap 航班查询\nwait 3\n";
+                                         "tap 航班查询\nwait-text 网络好像不是很给力^-^ 5\nwait 3\n";
     const std::string server = "http://127.0.0.1:" + std::to_string(service_testing::closedPort());
     std::string out;
     EXPECT_EQ(zelvane("--server " + server + " --drive '" + home + "/walk.txt'", &out), 0) << out;

@@ -61,7 +61,7 @@ TEST_F(AuctionTest, PhaseTable) {
 TEST_F(AuctionTest, TwentyThousandBiddersAreCutToWhatThePageTakes) {
     auto a = openAuction(3);
     a->removeFullScreenView();
-    const ns::Value hostile = service_testing::withListsGrown(a->data(), 20000);
+    const ns::Value hostile = service_testing::withListsGrown(app_testing::CallCatcher::envelope(a->data()), 20000);
     ASSERT_EQ(service_testing::longestList(hostile), 20000u);
     a->presentDetailSuccess(hostile);
     EXPECT_EQ(service_testing::longestList(a->data()), AuctionDetailViewController::kMostListedItems);
@@ -205,7 +205,8 @@ TEST_F(AuctionTest, ALoggedOutBidIsRefused) {
     LocalDataManager::logout();
     tap(a->auctionButton());
     ASSERT_EQ(count(314), 1u);
-    EXPECT_TRUE(alerts().empty()) << alertText();
+    // The server's reason is told.
+    EXPECT_EQ(takeAlert(), "请先登录");
 }
 
 }  // namespace

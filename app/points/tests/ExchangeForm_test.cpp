@@ -96,6 +96,17 @@ TEST_F(ExchangeFormTest, AcceptedRefreshesTheRecordsRefusedOpensNothing) {
     EXPECT_EQ(count(321), 1u);
     EXPECT_EQ(topClass(), "BetExchangeFormController");
     EXPECT_EQ(count(315), 1u);
+    // A reply without its data or its code is no finished order either; it says so.
+    const std::pair<ns::Value, const char*> notDone[] = {
+        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}})}}), "提交失败，请稍后再试"},
+        {ns::Value::dictionary({{"code", 0}}), "提交失败，请稍后再试"},
+        {ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 9}, {"perrmsg", "已兑完"}})}}), "已兑完"}};
+    for (const auto& [reply, message] : notDone) {
+        refused->exchangeDetailSuccess(reply);
+        EXPECT_EQ(takeAlert(), message);
+        EXPECT_EQ(topClass(), "BetExchangeFormController");
+    }
+    EXPECT_EQ(count(315), 1u);
 
     fill(refused, "13800138000", "旅客小周", "北京市朝阳区");
     tap(refused->saveButton());

@@ -72,13 +72,9 @@ TEST_F(GiftDetailTest, APictureSizeNoPictureHasLeavesThePageInOrder) {
     const double buttonY = detail->exchangeButton()->frame().origin.y;
     for (const char* key : {"luggagetag_1_100000.png", "luggagetag_-300_400.png", "luggagetag_100000_50000.png"}) {
         SCOPED_TRACE(key);
-        ns::Value reply = detail->data();
-        ns::Value pdata = reply["presp"]["pdata"];
+        ns::Value pdata = detail->data();
         pdata.set("image", urlFileKey::imageUrl(key));
-        ns::Value presp = reply["presp"];
-        presp.set("pdata", pdata);
-        reply.set("presp", presp);
-        detail->presentDetailSuccess(reply);
+        detail->presentDetailSuccess(app_testing::CallCatcher::envelope(pdata));
         EXPECT_EQ(detail->pictureView()->frame().size.height, 0);
         // The picture's place is left out: the rest moves up, nothing overlaps.
         EXPECT_NEAR(detail->exchangeButton()->frame().origin.y, buttonY - shown, 1);
@@ -87,7 +83,7 @@ TEST_F(GiftDetailTest, APictureSizeNoPictureHasLeavesThePageInOrder) {
 
 TEST_F(GiftDetailTest, TwentyThousandItemsOfEachListAreCutToWhatThePageTakes) {
     auto detail = openGift(1);
-    const ns::Value hostile = service_testing::withListsGrown(detail->data(), 20000);
+    const ns::Value hostile = service_testing::withListsGrown(app_testing::CallCatcher::envelope(detail->data()), 20000);
     ASSERT_EQ(service_testing::longestList(hostile), 20000u);
     detail->presentDetailSuccess(hostile);
     EXPECT_EQ(service_testing::longestList(detail->data()), BetGiftDetailController::kMostListedItems);

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/testing/ServicesTest.h"
+#include <functional>
+
 #include "ZelCore/Models/BaseResponse.h"
 #include "app/services/ZelRequestAdapter.h"
+#include "app/storage/LocalDataManager.h"
+#include "app/testing/ServicesTest.h"
 #include "ns/Json.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
@@ -153,6 +156,48 @@ TEST_F(ReplyAdapterTest, TransportEndingsReachTheCallerUnchanged) {
     weakAdapter.lock()->serviceDidCancelLoad(service);
     EXPECT_EQ(kept->joined(), "cancel");
     EXPECT_TRUE(weakAdapter.expired());
+}
+
+// A reply to a call asked before a logout, or before another account's
+// login, belongs to nobody on screen: the caller hears its call cancelled,
+// whatever the reply, and no notice shows. A call asked after it is heard.
+TEST_F(ReplyAdapterTest, ACallAskedUnderAnEndedSessionEndsAsCancelled) {
+    const auto logIn = [](const char* sid) {
+        LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", sid}, {"userName", "旅客小周"}}));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;  // between the call and its end
+    };
+    const Case cases[] = {
+        {"logout", [] { LocalDataManager::logout(); }},
+        {"another account", [&] { logIn("SID-10087"); }},
+    };
+    auto timeout = std::make_shared<const ns::Error>("error", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn("SID-10086");
+        ui->events.clear();
+        auto finished = RecordingDelegate::create(), failed = RecordingDelegate::create();
+        auto a = ZelRequestAdapter::createWithDelegate(finished), b = ZelRequestAdapter::createWithDelegate(failed);
+        a->requestWillStart();
+        b->requestWillStart();
+        c.change();
+        auto service = ZelService::create();
+        service->setServiceType(59);
+        service->setData(
+            ns::json::parse(R"({"presp": {"perrcode": 0, "pdata": {"trip": "HU7601"}}})").value_or(ns::Value()));
+        a->serviceDidFinishLoad(service);
+        b->serviceDidFailLoadWithError(service, timeout);
+        EXPECT_EQ(finished->joined(), "cancel");
+        EXPECT_EQ(failed->joined(), "cancel");
+        EXPECT_EQ(ui->joined(), "");
+        EXPECT_EQ(ZelRequestAdapter::liveCount(), 0u);
+        // Asked under the session now in use, the same reply is heard.
+        finished = RecordingDelegate::create();
+        finish(59, R"({"presp": {"perrcode": 0, "pdata": {}}})", finished);
+        EXPECT_EQ(finished->joined(), "finish");
+    }
 }
 
 }  // namespace zel_request_adapter_test

@@ -1,7 +1,14 @@
 // The request entry against the sample back end: the install queue's one
-// re-install, its failures, uploads, and the no-network notice.
+// re-install, its failures, uploads, the no-network notice, and calls that
+// get no reply at all.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <chrono>
+#include <thread>
 
 #include "app/testing/ServicesTest.h"
 #include "ZelCore/Network/RequestEntrySupport.h"
@@ -11,7 +18,9 @@
 #include "app/services/ZelRequestHandler.h"
 #include "app/storage/LocalDataManager.h"
 #include "ns/Clock.h"
+#include "ns/Log.h"
 #include "ns/Reachability.h"
+#include "ns/URLConnection.h"
 #include "ns/UserDefaults.h"
 
 namespace zel_request_handler_test {
@@ -135,6 +144,90 @@ TEST_P(ReInstallFailure, FailsEachWaitingCallOnceAndTheNextCallInstallsAgain) {
 INSTANTIATE_TEST_SUITE_P(Ends, ReInstallFailure,
                          ::testing::Values(ReInstallEnd::TransportFailure, ReInstallEnd::Cancelled,
                                            ReInstallEnd::NoIdentifiers, ReInstallEnd::ErrorBlock));
+
+// A TLS server on loopback with a certificate that signs itself and names
+// another host.
+class ForeignCertificateServer {
+public:
+    ForeignCertificateServer() : key_(EVP_EC_gen("P-256")), certificate_(X509_new()) {
+        X509_set_version(certificate_, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate_), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate_), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate_), 86400);
+        X509_NAME* name = X509_get_subject_name(certificate_);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("other.example"),
+                                   -1, -1, 0);
+        X509_set_issuer_name(certificate_, name);
+        X509_set_pubkey(certificate_, key_);
+        X509_sign(certificate_, key_, EVP_sha256());
+        server_ = std::make_unique<httplib::SSLServer>(certificate_, key_);
+        server_->Post(".*", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"presp": {"perrcode": 0, "pdata": {}}})", "application/json");
+        });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ForeignCertificateServer() {
+        server_->stop();
+        thread_.join();
+        server_.reset();
+        X509_free(certificate_);
+        EVP_PKEY_free(key_);
+    }
+    std::string origin() const { return "https://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    EVP_PKEY* key_;
+    X509* certificate_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+TEST_F(ServicesTest, ACallWithoutAnyReplyFailsAndTheTravellerIsToldAsOfATimeOut) {
+    ASSERT_TRUE(LocalDataManager::saveClientID(std::string(kStoredClientID)));
+    ForeignCertificateServer tls;
+    const std::string closed = "http://127.0.0.1:" + std::to_string(service_testing::closedPort());
+    struct Case {
+        const char* name;
+        std::string origin;
+        const char* sample;  // the fault the sample back end plays
+        long code;
+        std::string warning;  // after the program's name; "" for none
+    };
+    const Case cases[] = {
+        {"nothing listens", closed, "", ns::kURLErrorCannotConnectToHost,
+         ": warning: cannot reach " + closed + "; is zelvane-sample-backend running?\n"},
+        {"cut after the headers", backendOrigin(), "drop", ns::kURLErrorNetworkConnectionLost, ""},
+        {"a certificate for another host", tls.origin(), "", ns::kURLErrorServerCertificateUntrusted,
+         ": warning: " + tls.origin() + " sent a certificate that is not trusted"},
+    };
+    ns::setLogLevel(ns::LogLevel::Warning);  // the default, whatever $ZELVANE_LOG says
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_testing::useServer(c.origin);
+        ui->events.clear();
+        auto d = RecordingDelegate::create();
+        ns::Value params = areaSearch("PEK");
+        if (*c.sample) params.set("_sample", c.sample);
+        ::testing::internal::CaptureStderr();
+        ZelRequestHandler::invoke(api(64), params, d, 0);
+        const bool settled = runUntilSettled({d});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(d->joined(), "start fail");
+        ASSERT_TRUE(d->error);
+        EXPECT_EQ(d->error->domain(), ns::kURLErrorDomain);
+        EXPECT_EQ(d->error->code(), c.code);
+        EXPECT_EQ(ui->joined(), "notice:网络好像不是很给力^-^");
+        if (c.warning.empty())
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+    }
+    ns::resetLogLevel();
+}
 
 TEST_F(ServicesTest, WithoutNetworkEverySendingOperationOnlyShowsTheNotice) {
     sc::Reachability::simulateNetwork(true);

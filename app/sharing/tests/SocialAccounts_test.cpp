@@ -95,10 +95,10 @@ TEST_F(Binding, TheListComesFromTheServer) {
     // Tencent Weibo has no row.
     answer(*screen, SNSBindingController::kBoundListApi, ns::Value::dictionary({{"boundedStatus", ns::Value::array({1})}}));
     EXPECT_EQ(states(*screen), (std::vector<std::string>{"新浪微博:未绑定", "QQ:未绑定", "微信:未绑定"}));
-    // A reply without the list empties it.
+    // A reply without the list is no list: the rows keep their state, and the page says why.
     answer(*screen, SNSBindingController::kBoundListApi, ns::Value::dictionary({}));
-    EXPECT_TRUE(screen->aryBidingList().empty());
-    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(screen->aryBidingList(), (std::vector<long long>{1}));
+    EXPECT_EQ(takeAlert(), SNSBindingController::kListRefusedText);
 }
 
 TEST_F(Binding, ReleasingAsksFirstAndDropsTheLocalRecord) {
@@ -155,8 +155,8 @@ TEST_F(Binding, AReleaseMissingLocallyOnlyRefreshesAndARefusalSaysSo) {
     EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"第三方账号解除绑定失败!"}));
 }
 
-// A refused list is no list and a refused release no release, whatever data
-// comes with them.
+// A refused list is no list, nor is one without its code, its data or a list
+// of numbers; a refused release is no release, whatever data comes with it.
 TEST_F(Binding, ARefusalChangesNoStateAndSaysWhy) {
     logIn(ns::Value::array({ns::Value::dictionary({{"ptype", 0}, {"pkey", "K0"}, {"ppwd", "U0"}})}));
     auto screen = open();
@@ -171,6 +171,10 @@ TEST_F(Binding, ARefusalChangesNoStateAndSaysWhy) {
         {R"({"perrcode": 1001, "perrmsg": "", "pdata": {"boundedStatus": []}})",
          SNSBindingController::kListRefusedText},
         {R"({"perrcode": "abc", "pdata": {"boundedStatus": [2]}})", SNSBindingController::kListRefusedText},
+        {R"({"perrmsg": "", "pdata": {"boundedStatus": [2]}})", SNSBindingController::kListRefusedText},
+        {R"({"perrcode": 0, "perrmsg": ""})", SNSBindingController::kListRefusedText},
+        {R"({"perrcode": 0, "pdata": {"boundedStatus": [null]}})", SNSBindingController::kListRefusedText},
+        {R"({"perrcode": 0, "pdata": {"boundedStatus": ["2"]}})", SNSBindingController::kListRefusedText},
     };
     for (const auto& r : refusals) {
         reply(*screen, SNSBindingController::kBoundListApi, r.presp);

@@ -343,6 +343,10 @@ TEST_F(EntriesTest, AUrlOrAPushWhileTheSideMenuIsOpenClosesItFirst) {
 }
 
 TEST_F(EntriesTest, CheckinLinksPassOnlyTheirParamAndBadJsonOpensNothing) {
+    // Logged in: the check-in entry opens at once.
+    auto user = UserInfo::create();
+    user->sid = "SID-SHELL-1";
+    ASSERT_TRUE(LocalDataManager::saveUserInfoWithModel(user));
     delegate->homePageIsValid();
     EXPECT_TRUE(open("zelvane://zel_checkin?%7B%22param%22%3A%7B%22pflightno%22%3A%22CA1501%22%7D%2C%22x%22%3A1%7D"));
     EXPECT_EQ(topClass(), "CheckinNoticeController");
@@ -629,16 +633,26 @@ TEST_F(EntriesTest, HomeAndTripRepliesAreStoredOnlyWithoutAnError) {
     EXPECT_EQ(ExtensionDataManager::getHomeInfoFailure(), std::optional<std::string>("服务繁忙"));
     ns::RunLoop::main().runUntil([&] { return posted == 1; }, 5);
     EXPECT_EQ(posted, 1);
+    // A lost call has no server message: the watch says its own text, not the system's words.
     delegate->serviceDidFailLoadWithError(reply(222, 0, ns::Value()),
-                                          std::make_shared<ns::Error>(ns::kURLErrorDomain, -1004, "无法连接服务器。"));
-    EXPECT_EQ(ExtensionDataManager::getHomeInfoFailure(), std::optional<std::string>("无法连接服务器。"));
+                                          std::make_shared<ns::Error>(ns::kURLErrorDomain, -1004, "Could not connect"));
+    EXPECT_EQ(ExtensionDataManager::getHomeInfoFailure(), std::optional<std::string>(""));
     ns::RunLoop::main().runUntil([&] { return posted == 2; }, 5);
     EXPECT_EQ(posted, 2);
+    // A gateway's reply with no code at all is a failure too.
+    auto codeOnly = ZelService::create();
+    codeOnly->setServiceType(222);
+    codeOnly->setData(ns::Value::dictionary({{"code", 1}}));
+    delegate->serviceDidFinishLoad(codeOnly);
+    EXPECT_TRUE(ExtensionDataManager::getHomePageInfo().isNil());
+    EXPECT_EQ(ExtensionDataManager::getHomeInfoFailure(), std::optional<std::string>(""));
+    ns::RunLoop::main().runUntil([&] { return posted == 3; }, 5);
+    EXPECT_EQ(posted, 3);
     delegate->serviceDidFinishLoad(reply(222, 0, ns::Value::dictionary({{"updateTime", "08:00"}})));
     EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["updateTime"].stringValue(), "08:00");
     EXPECT_FALSE(ExtensionDataManager::getHomeInfoFailure());
-    ns::RunLoop::main().runUntil([&] { return posted == 3; }, 5);
-    EXPECT_EQ(posted, 3);
+    ns::RunLoop::main().runUntil([&] { return posted == 4; }, 5);
+    EXPECT_EQ(posted, 4);
     ns::DarwinNotificationCenter::defaultCenter()->removeObserver(token);
 
     // Trips: only with an error code that is there and is 0.

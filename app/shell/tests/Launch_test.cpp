@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,46 +356,59 @@ TEST_F(LaunchTest, FunctionCodesOpenTheirScreensOrNothing) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(home->selectedIndex(), 0u);
 
-    // Every code that pushes a screen pushes the screen its table names.
-    const std::pair<long, const char*> pushes[] = {
-        {1002, "MyJourneyViewController"},    {1003, "SettingsViewController"},
-        {1004, "CheckinNoticeController"},    {1005, "AnnualSummaryViewController"},
-        {1008, "SearchTicketViewController"}, {1009, "ScanOneDViewController"},
-        {1012, "AirlinesViewController"},     {1014, "ActivitiesWebViewController"},
-        {1018, "AttendWeiXinViewController"}, {1019, "ScanDownloadController"},
-        {1020, "AboutViewController"},        {1022, "ZelAccountCenterViewController"},
-        {1023, "MyFlightDetailController"},   {1024, "BaggageViewController"},
-        {1025, "AttentionHisViewController"}, {1027, "PickUpScreenController"},
-        {1028, "SummaryViewController"},      {1032, "FfpCardViewController"},
-        {1033, "VerifierJourneyController"},  {1035, "AirPortBriefInfoViewController"},
-        {1036, "BetDetailViewController"},    {1037, "ZelBeanDetailController"},
-        {1040, "TaxRebateHomeController"},    {1041, "TaxRebateHistoryController"},
+    // Every code that pushes a screen pushes the screen its table names;
+    // logged out, one that needs a login waits for it, as the page router's
+    // pages do, and goes on after it.
+    std::vector<std::shared_ptr<ViewControllerManager>> gated;
+    ViewControllerManager::setLoginGate([&gated](const std::shared_ptr<ViewControllerManager>& router) {
+        gated.push_back(router);
+        return ui::ViewControllerPtr();
+    });
+    const auto opens = [&](long code, const char* name, bool login, const std::function<void()>& open) {
+        SCOPED_TRACE(code);
+        ensureScreenClass(name);
+        gated.clear();
+        open();
+        advance(0.5);
+        ASSERT_EQ(gated.size(), login ? 1u : 0u);
+        if (login) {
+            EXPECT_EQ(nav->viewControllers().size(), 1u);
+            gated.front()->loginDidSuccess(0);
+            advance(0.5);
+        }
+        ASSERT_EQ(nav->viewControllers().size(), 2u);
+        EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named(name)));
+        nav->popToRootViewControllerAnimated(false);
+        advance(0.1);
     };
-    for (const auto& [code, name] : pushes) {
-        SCOPED_TRACE(code);
-        ensureScreenClass(name);
-        FunctionProxy::show(code);
-        advance(0.5);
-        ASSERT_EQ(nav->viewControllers().size(), 2u);
-        EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named(name)));
-        nav->popToRootViewControllerAnimated(false);
-        advance(0.1);
-    }
-    const std::pair<long, const char*> withOption[] = {{1005, "AnnualSummaryViewController"},
-                                                       {1029, "CertTypeListViewController"},
-                                                       {1030, "MyIdentificationController"},
-                                                       {1038, "ExchangeCenterViewController"},
-                                                       {1039, "ExchangeCenterViewController"}};
-    for (const auto& [code, name] : withOption) {
-        SCOPED_TRACE(code);
-        ensureScreenClass(name);
-        FunctionProxy::showWithOption(code, ns::Value::dictionary({}));
-        advance(0.5);
-        ASSERT_EQ(nav->viewControllers().size(), 2u);
-        EXPECT_TRUE(nav->topViewController()->isKindOfClass(*ns::Class::named(name)));
-        nav->popToRootViewControllerAnimated(false);
-        advance(0.1);
-    }
+    struct Push {
+        long code;
+        const char* name;
+        bool login;
+    };
+    const Push pushes[] = {
+        {1002, "MyJourneyViewController", true},         {1003, "SettingsViewController", false},
+        {1004, "CheckinNoticeController", true},         {1005, "AnnualSummaryViewController", false},
+        {1008, "SearchTicketViewController", false},     {1009, "ScanOneDViewController", false},
+        {1012, "AirlinesViewController", false},         {1014, "ActivitiesWebViewController", false},
+        {1018, "AttendWeiXinViewController", false},     {1019, "ScanDownloadController", false},
+        {1020, "AboutViewController", false},            {1022, "ZelAccountCenterViewController", false},
+        {1023, "MyFlightDetailController", false},       {1024, "BaggageViewController", false},
+        {1025, "AttentionHisViewController", false},     {1027, "PickUpScreenController", false},
+        {1028, "SummaryViewController", false},          {1032, "FfpCardViewController", true},
+        {1033, "VerifierJourneyController", false},      {1035, "AirPortBriefInfoViewController", false},
+        {1036, "BetDetailViewController", false},        {1037, "ZelBeanDetailController", false},
+        {1040, "TaxRebateHomeController", false},        {1041, "TaxRebateHistoryController", false},
+    };
+    for (const auto& p : pushes) opens(p.code, p.name, p.login, [&] { FunctionProxy::show(p.code); });
+    const Push withOption[] = {{1005, "AnnualSummaryViewController", false},
+                               {1029, "CertTypeListViewController", false},
+                               {1030, "MyIdentificationController", false},
+                               {1038, "ExchangeCenterViewController", true},
+                               {1039, "ExchangeCenterViewController", true}};
+    for (const auto& p : withOption)
+        opens(p.code, p.name, p.login, [&] { FunctionProxy::showWithOption(p.code, ns::Value::dictionary({})); });
+    ViewControllerManager::setLoginGate(nullptr);
     // The feedback page and the followed flights opened twice.
     FunctionProxy::show(1014);
     advance(0.5);

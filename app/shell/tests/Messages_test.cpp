@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelMessageTableViewCell.h"
 #include "ns/Settings.h"
+#include "ns/testing/Fixture.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -216,12 +219,12 @@ TEST_F(MessageCentreTest, EditSelectAllAndARefusedDeleteKeepsTheRowsAndTheChoice
     EXPECT_TRUE(centre->deleteDic().empty());
     EXPECT_FALSE(centre->deleteButton()->isEnabled());
 
-    // Only the system message, which the server refuses to delete.
+    // Only the system message, which the server refuses to delete, saying why.
     centre->tableViewDidSelectRowAtIndexPath(*centre->tableView(), {0, 3});
     centre->deleteAction();
     EXPECT_EQ(ui::testing::visibleAlertTitle(), "您确定删除已选中的消息吗？");
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
-    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "删除失败，请稍后再试"; }));
+    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "系统消息不能删除"; }));
     EXPECT_EQ(centre->dataArray().size(), 5u);
     EXPECT_TRUE(centre->isEdit());
     EXPECT_EQ(centre->deleteDic().size(), 1u);
@@ -269,6 +272,35 @@ TEST_F(MessageCentreTest, AsATabItsEditBarTakesTheTabBarsPlaceAndDeletingAllShow
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
     EXPECT_TRUE(until([&] { return centre->dataArray().empty(); }));
     EXPECT_FALSE(centre->noMessageView()->isHidden());
+}
+
+// The long-message walk's replies: a title ends short of its date, and each
+// text keeps the list's room to its row's foot in edit mode too, whose choice
+// circle narrows the content, and after it.
+TEST_F(MessageCentreTest, LongTitlesAndTextsStayInsideTheirRowsInEditModeToo) {
+    std::ifstream in(ns::testing::sourceDir() + "/app/shell/tests/replies-long-messages/API_SYSTEM_GETMSG_NEW.json");
+    shell_backend::setReply("API_SYSTEM_GETMSG_NEW", {std::istreambuf_iterator<char>(in), {}});
+    openCentre(3);
+    auto footRoom = [&](long row) {
+        centre->tableView()->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Bottom, false);
+        auto cell =
+            std::dynamic_pointer_cast<ZelMessageTableViewCell>(centre->tableView()->cellForRowAtIndexPath({0, row}));
+        if (!cell) return -1.0;
+        const cg::Rect title = cell->titleLabel()->frame(), date = cell->dateLabel()->frame();
+        EXPECT_GT(title.size.width, 0) << row;
+        EXPECT_LE(title.origin.x + title.size.width, date.origin.x) << row;
+        EXPECT_LE(date.origin.x + date.size.width, cell->contentView()->bounds().size.width) << row;
+        const cg::Rect text = cell->contentLabel()->frame();
+        return cell->contentView()->bounds().size.height - (text.origin.y + text.size.height);
+    };
+    std::vector<double> list;
+    for (long row = 0; row < 3; ++row) list.push_back(footRoom(row));
+    ASSERT_GT(list[0], 0);
+    for (const char* mode : {"editing", "after editing"}) {
+        centre->editAction();
+        advance(0.5);
+        for (long row = 0; row < 3; ++row) EXPECT_NEAR(footRoom(row), list[std::size_t(row)], 0.5) << mode << row;
+    }
 }
 
 TEST_F(MessageCentreTest, ADeleteRemovesItsRowsEvenWhenAMessageWasOpenedMeanwhile) {

@@ -227,11 +227,11 @@ TEST_F(PagesTest, TheReminderLevelMovesItsMarkOnlyWhenSaved) {
     advance(0.5);
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
 
-    // The sample back end refuses level 1: the mark and the choice stay on level 2.
+    // The sample back end refuses level 1, saying why: the mark and the choice stay on level 2.
     nav->pushViewController(level, false);
     advance(0.5);
     level->tableViewDidSelectRowAtIndexPath(*level->contentTableView(), {0, 0});
-    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "保存失败"; }));
+    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "提醒设置保存失败"; }));
     EXPECT_EQ(level->markedRow(), 1);
     EXPECT_EQ(level->selectRow(), 1);
 }

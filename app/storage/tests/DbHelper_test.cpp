@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -178,6 +179,28 @@ TEST_F(DbHelperTest, ADamagedCopyAtALaterLaunchIsSetAsideAndInstalledAgain) {
     exec(DbHelper::kActivityDB, "INSERT INTO ZEL_ACTIVITY (ID, TktNum) VALUES (7, '999')");
     DbHelper::installDatabasesAtLaunch();
     EXPECT_EQ(scalar(DbHelper::kActivityDB, "SELECT count(*) FROM ZEL_ACTIVITY"), 1);
+}
+
+// A link in a database's place is never written through, not even by a read
+// before the launch's check; that check sets it aside for the shipped copy.
+TEST_F(DbHelperTest, ALinkInADatabasesPlaceIsNeverWrittenThrough) {
+    DbHelper::installDatabasesAtLaunch();
+    const std::string path = DbHelper().pathToDatabase();
+    const std::string elsewhere = ns::testing::testHome() + "/elsewhere";
+    auto fm = ns::FileManager::defaultManager();
+    ASSERT_TRUE(fm->createDirectoryAtPath(elsewhere, true));
+    ASSERT_TRUE(fm->removeItemAtPath(path));
+    ASSERT_EQ(::symlink((elsewhere + "/CacheDB.sqlite").c_str(), path.c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(DbHelper().openDataBase(DbHelper::kCacheDB));
+    DbHelper::installDatabasesAtLaunch();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("is damaged (not a regular file)"), std::string::npos) << log;
+    EXPECT_FALSE(fm->fileExistsAtPath(elsewhere + "/CacheDB.sqlite"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(scalar(DbHelper::kCacheDB, "SELECT count(*) FROM ZEL_CONFIG"), 0);
 }
 
 TEST_F(DbHelperTest, FailedCopyKeepsOldCopyAndIsRetriedAtNextLaunch) {

@@ -8,6 +8,7 @@
 #include "FacadeTestSupport.h"
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
+#include "app/sharing/ShareManager.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/ActivityHelper.h"
 #include "app/storage/LocalDataManager.h"
@@ -253,8 +254,18 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     followed->subType = "0";
     ASSERT_TRUE(SubFlightStatusHelper().insert(*followed));
     ASSERT_EQ(ExtensionDataManager::getSubFlightArray().count(), 1u);
+    // The account's next trip as the homes, the extensions and the messages extension keep it.
+    const ns::Value trip = ns::Value::dictionary({{"ptraveldata", ns::Value::dictionary({{"pflynum", "HU7601"}})}});
+    for (const char* key : {"HomepageInfoData", "newHomepageData"}) defaults()->setObject(trip, key);
+    ExtensionDataManager::saveHomePageInfo(trip);
+    auto messages = ns::UserDefaults::createWithSuiteName(ShareManager::kIMessageGroups[0]);
+    messages->setObject(ns::Value("{\"pflycode\":\"HU7601\"}"), "travelInfo");
+    messages->synchronize();
 
     LocalDataManager::logout();
+
+    EXPECT_FALSE(ExtensionDataManager::getHomePageInfo().exists());
+    EXPECT_FALSE(ns::UserDefaults::createWithSuiteName(ShareManager::kIMessageGroups[0])->objectForKey("travelInfo").exists());
 
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM ZEL_SUBFLIGHTSTATUS", DbHelper::kNewMessageDB), 0);
     EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), 0u);
@@ -266,7 +277,8 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     EXPECT_FALSE(exists(UserInfo::filePath()));
     EXPECT_EQ(ExtensionDataManager::getIphoneSID(), std::nullopt);
     for (const char* key : {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount", "ruserkey", "ruserpwd",
-                            "friends", "historyflag", "FfpListData", "HaveShownPresentHintFlag"})
+                            "friends", "historyflag", "FfpListData", "HaveShownPresentHintFlag", "HomepageInfoData",
+                            "newHomepageData"})
         EXPECT_FALSE(defaults()->objectForKey(key).exists()) << key;
     EXPECT_EQ(defaults()->objectForKey("NewChatSystermFlag"), ns::Value(0));
     EXPECT_TRUE(UserOperationRecorder::sharedInstance()->homepageForceUpdate());

@@ -100,13 +100,15 @@ TEST_F(FriendScreenTest, OnlyResultOneIsStored) {
         {envelope(ns::Value::dictionary({{"result", -3}})), "您今天订阅的数量已经超过上限，请明天再试"},
         {envelope(ns::Value::dictionary({{"result", 0}, {"psubid", 5}})), "对不起，航班动态关注保存失败!"},
         {envelope(ns::Value::dictionary({{"result", 1}, {"psubid", 0}})), "对不起，航班动态关注保存失败!"},
-        {envelope(ns::Value(), 9, "系统繁忙"), nullptr},
+        {envelope(ns::Value(), 9, "系统繁忙"), "系统繁忙"},
+        {envelope(ns::Value(), 9), "对不起，航班动态订阅保存失败!"},
+        {ns::Value::dictionary({{"code", 1}}), "对不起，航班动态订阅保存失败!"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.alert ? c.alert : "error code");
+        SCOPED_TRACE(c.alert);
         type(*s, "小王", "13800000002");
         answer(c.reply);
-        EXPECT_EQ(takeAlerts(), c.alert ? std::vector<std::string>{c.alert} : std::vector<std::string>{});
+        EXPECT_EQ(takeAlerts(), std::vector<std::string>{c.alert});
     }
     EXPECT_TRUE(s->subItems.empty());
     EXPECT_EQ(SubFlightStatusHelper().getNumberBySubType("0", "CA1501", day(0), "PEK", "SHA"), 0);
@@ -134,9 +136,12 @@ TEST_F(FriendScreenTest, SwipeCancelsOnePersonOnlyWhenTheServerAndTheDeviceAgree
     s->tableViewCommitEditingStyle(*s->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
     ASSERT_EQ(calls.back().api, 68);
     EXPECT_EQ(calls.back().params["rsubId"].stringValue(), "81");
-    answer(envelope(ns::Value(), 4, "失败"));
-    EXPECT_EQ(s->subItems.size(), 1u);
-    s->tableViewCommitEditingStyle(*s->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    // A refusal, or a success that does not say the subscription went, keeps the person.
+    for (const ns::Value& kept : {envelope(ns::Value(), 4, "失败"), envelope(ns::Value())}) {
+        answer(kept);
+        EXPECT_EQ(s->subItems.size(), 1u);
+        s->tableViewCommitEditingStyle(*s->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    }
     answer(envelope(ns::Value::dictionary({{"result", 0}})));
     EXPECT_TRUE(s->subItems.empty());
     EXPECT_EQ(SubFlightStatusHelper().getNumberBySubType("0", "CA1501", day(0), "PEK", "SHA"), 0);

@@ -113,9 +113,10 @@ TEST_F(SubscriptionTest, ListReplyResultsDecideWhatShows) {
     EXPECT_EQ(takeAlerts(), std::vector<std::string>{"列表获取失败"});
     EXPECT_EQ(s->subscribeDataArray.size(), 2U);
 
-    // An error code changes nothing and shows nothing.
+    // An error code, or no code at all, keeps the rows and says why.
     answer(envelope(ns::Value(), 3, "x"));
-    EXPECT_TRUE(takeAlerts().empty());
+    answer(ns::Value::dictionary({{"code", 1}}));
+    EXPECT_EQ(takeAlerts(), (std::vector<std::string>{"x", "列表获取失败"}));
     EXPECT_EQ(s->subscribeDataArray.size(), 2U);
 
     // 1 with an empty list: the no-data view, no table, no edit button.

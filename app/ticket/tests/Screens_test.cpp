@@ -9,6 +9,7 @@
 #include "app/sharing/ShareManager.h"
 #include "app/storage/AirLine.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/testing/OddReplies.h"
 #include "app/ticket/SearchTicketDataSource.h"
 #include "app/ticket/SearchTicketListCell.h"
 #include "app/ticket/SearchTicketResultListViewController.h"
@@ -411,6 +412,39 @@ TEST_F(TicketScreensTest, ADomesticFareWithStopsShowsItsFirstStopOverAndItsCabin
     ASSERT_TRUE(twoStops && twoStops->stopOverView());
     EXPECT_TRUE(ui::testing::findViewWithText("17:05在合肥新桥--降落", twoStops->stopOverView().get()));
     EXPECT_FALSE(ui::testing::findViewWithText("18:10在南京禄口T2降落", twoStops->stopOverView().get()));
+}
+
+// A stop-over reply that is no success shows no stop: the server's refusal,
+// or the screen's text, says why.
+TEST_F(TicketScreensTest, AStopOverReplyThatFailsShowsNoStop) {
+    auto list = domesticList();
+    ASSERT_TRUE(list);
+    auto detail = openFare(*list, 4);  // MU5138, non-stop: nothing asked yet
+    ASSERT_TRUE(detail);
+    ASSERT_FALSE(detail->stopOverView());
+    const ns::Value stop = ns::Value::dictionary(
+        {{"flyno", "MU5138"},
+         {"stops",
+          ns::Value::array({ns::Value::dictionary({{"stoparvport", "济南遥墙"}, {"stoparvtime", "11:20"}})})}});
+    const app_testing::CallCatcher catcher;
+    ns::Value withoutCode = catcher.envelope(stop);
+    withoutCode.mutableDictionary()["presp"].remove("perrcode");
+    const struct {
+        const char* what;
+        ns::Value reply;
+        const char* notice;
+    } cases[] = {
+        {"refused", catcher.envelope(stop, 9999, "拒绝"), "拒绝"},
+        {"without its code", withoutCode, "经停信息获取失败，请稍后再试"},
+    };
+    for (const auto& c : cases) {
+        CustomAlertView::getInstance()->messageLabel()->setText("");
+        app_testing::answer(*detail, 85, c.reply);
+        EXPECT_FALSE(detail->stopOverView()) << c.what;
+        EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), c.notice) << c.what;
+    }
+    app_testing::answer(*detail, 85, catcher.envelope(stop));
+    EXPECT_TRUE(detail->stopOverView());
 }
 
 TEST_F(TicketScreensTest, AFareWithoutCabinsOrPhoneSaysSoAndANonStopFareAsksNoStopOver) {

@@ -3,6 +3,8 @@
 // cities, and the device sort and stop filter.
 #include "TicketTestSupport.h"
 
+#include <algorithm>
+
 #include "ZelCore/Categories/NSString+private.h"
 #include "ZelCore/Models/SearchTicketForInternationalResponse.h"
 #include "ZelCore/Models/SearchTicketResponse.h"
@@ -275,6 +277,27 @@ TEST_F(SearchRequestsTest, TheDeviceSortsByTimePriceAndAirlineKeepingEqualKeys) 
     EXPECT_EQ(numbers(fares), (std::vector<std::string>{"MU1", "CA2", "ZZ3", "HU4", "CA5", "MU6", "FM7"}));
     EXPECT_EQ(S::subTime("08:35"), 835);
     EXPECT_EQ(S::subTime("8:35"), 0);
+}
+
+// Enough fares for the sort to merge runs, not only insert: equal prices and
+// the unpriced fares keep the list's order.
+TEST_F(SearchRequestsTest, ALongListKeepsTheOrderOfEqualFares) {
+    const std::vector<std::string> prices = {"880", "680", "", "1240", "680", "0"};
+    FareList fares;
+    for (int i = 0; i < 120; ++i) fares.push_back(fare("F" + std::to_string(i), "08:00", prices[i % 6]));
+    // The fares of each price given, in the list's order, one price after the other.
+    auto byPrice = [&](std::vector<std::vector<std::string>> groups) {
+        std::vector<std::string> out;
+        for (const auto& group : groups)
+            for (int i = 0; i < 120; ++i)
+                if (std::count(group.begin(), group.end(), prices[i % 6])) out.push_back("F" + std::to_string(i));
+        return out;
+    };
+    using S = SearchTicketResultListDataSource;
+    EXPECT_EQ(numbers(*S::sortWithConditionOne("价格", 1, fares)), byPrice({{"680"}, {"880"}, {"1240"}, {"", "0"}}));
+    EXPECT_EQ(numbers(*S::sortWithConditionOne("价格", 2, fares)), byPrice({{"1240"}, {"880"}, {"680"}, {"", "0"}}));
+    // One departure time for all: the list as it was.
+    EXPECT_EQ(numbers(*S::sortWithConditionOne("时间", 2, fares)), numbers(fares));
 }
 
 TEST_F(SearchRequestsTest, TheStopFilterDropsEveryFareThatStopsAtAll) {

@@ -13,6 +13,7 @@
 #include "app/flightsearch/SearchHistory.h"
 #include "app/profile/UserInfo.h"
 #include "app/storage/ZelCache.h"
+#include "app/testing/OddReplies.h"
 #include "app/ticket_monitor/FlightInfoForVerifier.h"
 #include "app/ticket_monitor/MonitorCalls.h"
 #include "app/ticket_monitor/TicketCertificateSubmitViewController.h"
@@ -351,6 +352,23 @@ TEST_F(CertificateTest, SupportDecidesTheForm) {
     settle();
     auto plain = open("781-2153398765");
     EXPECT_EQ(plain->contentLabel()->text(), TicketCertificateSubmitViewController::kRefusalText);
+}
+
+// A mail counts as sent only on a reply that succeeds and whose mail service
+// says 0: anything else keeps the address and says why.
+TEST_F(CertificateTest, AMailIsSentOnlyWhenTheReplySaysSo) {
+    auto screen = open("784-2153401234");
+    const app_testing::CallCatcher catcher;
+    auto cases = app_testing::oddReplies(catcher.envelope(ns::Value::dictionary({{"errorCode", 0}, {"errorMsg", ""}})));
+    cases.push_back({"refused", catcher.envelope(ns::Value(), 9999, "拒绝")});
+    for (const auto& [what, reply] : cases) {
+        screen->emailTextField()->setText("x@example.info");
+        screen->sendEmailSuccess(reply);
+        ASSERT_TRUE(frontAlert()) << what;
+        EXPECT_NE(frontAlert()->title(), "发送成功") << what;
+        EXPECT_EQ(screen->emailTextField()->text(), "x@example.info") << what;
+        dismissAlerts();
+    }
 }
 
 TEST_F(CertificateTest, AddressRule) {

@@ -67,6 +67,8 @@ TEST(CodePictures, EachReadsAsItsText) {
         {"qr-file", "file:///etc/passwd"},
         {"qr-script", "javascript:alert(document.cookie)"},
         {"qr-bidi", "http://www.zelvane.com/\u202etxt.exe"},
+        {"qr-controls", "http://www.zelvane.com/\x1b[31mred\x07\r\n"},
+        {"qr-zero-width", "http://www.zelvane.com\u200b.evil.example/"},
         {"certificate", "ATC 20261217 CA1501 9992153456789"},
         {"itinerary-receipt", "8840012345 0001"},
     };
@@ -260,7 +262,12 @@ TEST(ScanResultLinks, OnlyWebAddressesOpen) {
         // Bidirectional controls are encoded, so the address reads as it is.
         {"http://www.zelvane.com/\u202etxt.exe", "http://www.zelvane.com/%E2%80%AEtxt.exe"},
         {"https://a.example/\u2066x\u2069?\u200f=\u061c", "https://a.example/%E2%81%A6x%E2%81%A9?%E2%80%8F=%D8%9C"},
-        {"http://a.example/中文\u200b", "http://a.example/中文\u200b"},
+        // So are zero-width characters and C1 controls; C0 controls inside open nothing.
+        {"http://www.zelvane.com\u200b.evil.example/", "http://www.zelvane.com%E2%80%8B.evil.example/"},
+        {"http://a.example/中文\u200c\u200d\u2060\ufeff\u0085",
+         "http://a.example/中文%E2%80%8C%E2%80%8D%E2%81%A0%EF%BB%BF%C2%85"},
+        {"http://www.zelvane.com/\x1b[31mred\x07\r\n", nullptr},
+        {"http://a.example/\x7f", nullptr},
     };
     for (const auto& [text, url] : cases) {
         SCOPED_TRACE(text);
@@ -272,14 +279,21 @@ TEST(ScanResultLinks, OnlyWebAddressesOpen) {
     }
 }
 
-TEST(ScanResultLinks, BidiControlsShowAsEscapes) {
-    const std::pair<const char*, const char*> cases[] = {
+TEST(ScanResultLinks, HiddenCharactersShowAsEscapes) {
+    const std::pair<std::string, const char*> cases[] = {
         {"http://www.zelvane.com/\u202etxt.exe", "http://www.zelvane.com/\\u202Etxt.exe"},
         {"\u202a\u202b\u202c\u202d\u200e\u2067\u2068", "\\u202A\\u202B\\u202C\\u202D\\u200E\\u2067\\u2068"},
         {"欢迎\u061c乘坐", "欢迎\\u061C乘坐"},
+        // Control characters: C0 (with the line ends), DEL and C1.
+        {"http://www.zelvane.com/\x1b[31mred\x07\r\n", "http://www.zelvane.com/\\u001B[31mred\\u0007\\u000D\\u000A"},
+        {std::string("a\0b\tc\x7f\u0085\u009f", 10), "a\\u0000b\\u0009c\\u007F\\u0085\\u009F"},
+        // Zero-width characters.
+        {"http://www.zelvane.com\u200b.evil.example/", "http://www.zelvane.com\\u200B.evil.example/"},
+        {"\u200c\u200d\u2060\ufeff", "\\u200C\\u200D\\u2060\\uFEFF"},
         // Other characters of those blocks, and broken sequences, stay as they are.
-        {"a\u2010b\u202fc\u2065", "a\u2010b\u202fc\u2065"},
+        {"a\u2010b\u202fc\u2065\u00a0\u2061\ufefe", "a\u2010b\u202fc\u2065\u00a0\u2061\ufefe"},
         {"\xe2\x80", "\xe2\x80"},
+        {"\xc2", "\xc2"},
     };
     for (const auto& [text, shown] : cases) {
         SCOPED_TRACE(text);
@@ -287,21 +301,46 @@ TEST(ScanResultLinks, BidiControlsShowAsEscapes) {
     }
 }
 
-TEST_F(ScanTest, ResultPageShowsAndOpensABidiAddressAsItIs) {
-    push(ScanQRViewController::create());
-    camera("qr-bidi");
-    auto page = waitForTop<ScanResultViewController>();
-    ASSERT_TRUE(page);
-    av::CameraFeed::showNothing();
-    EXPECT_EQ(page->webLabel()->text(), "http://www.zelvane.com/\\u202Etxt.exe");
-    tap(page->browserButton());
-    const auto& opened = ui::Application::sharedApplication()->openedSystemURLs();
-    ASSERT_FALSE(opened.empty());
-    EXPECT_EQ(opened.back(), "http://www.zelvane.com/%E2%80%AEtxt.exe");
-    ASSERT_TRUE(ui::testing::pressAndHold(*page->textBox(), 0.8));
-    settle();
-    tap(page->webCopyBtn());
-    EXPECT_EQ(ui::Pasteboard::generalPasteboard()->string(), "http://www.zelvane.com/\\u202Etxt.exe");
+// What hides the true reading of an address shows as escapes, is copied so
+// and, in an address that opens, is percent-encoded; with controls inside
+// nothing opens.
+TEST_F(ScanTest, ResultPageShowsAndOpensAHidingAddressAsItIs) {
+    struct Case {
+        const char* picture;
+        const char* shown;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"qr-bidi", "http://www.zelvane.com/\\u202Etxt.exe", "http://www.zelvane.com/%E2%80%AEtxt.exe"},
+        {"qr-zero-width", "http://www.zelvane.com\\u200B.evil.example/",
+         "http://www.zelvane.com%E2%80%8B.evil.example/"},
+        {"qr-controls", "http://www.zelvane.com/\\u001B[31mred\\u0007\\u000D\\u000A", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        push(ScanQRViewController::create());
+        camera(c.picture);
+        auto page = waitForTop<ScanResultViewController>();
+        ASSERT_TRUE(page);
+        av::CameraFeed::showNothing();
+        EXPECT_EQ(page->webLabel()->text(), c.shown);
+        const auto& opened = ui::Application::sharedApplication()->openedSystemURLs();
+        const std::size_t before = opened.size();
+        tap(page->browserButton());
+        if (c.opened) {
+            ASSERT_EQ(opened.size(), before + 1);
+            EXPECT_EQ(opened.back(), c.opened);
+        } else {
+            EXPECT_EQ(opened.size(), before);
+        }
+        ASSERT_TRUE(ui::testing::pressAndHold(*page->textBox(), 0.8));
+        settle();
+        tap(page->webCopyBtn());
+        EXPECT_EQ(ui::Pasteboard::generalPasteboard()->string(), c.shown);
+        shot(std::string("scan-result-") + c.picture);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(ScanTest, ResultPageBoxCopyLayerAndBrowser) {

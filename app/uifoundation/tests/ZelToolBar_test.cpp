@@ -8,6 +8,7 @@
 #include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/ZelToolBar.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Testing.h"
 #include "ui/Window.h"
@@ -46,6 +47,17 @@ TEST_F(ToolBar, TapsReportTheItemOfEqualWidthCells) {
     EXPECT_EQ(screen->taps, (std::vector<long>{0, 0, 1, 2, 2}));
     EXPECT_EQ(bar->nIndexTouched(), -1);
     EXPECT_TRUE(bar->aryUIImage().has_value());
+}
+
+// The drawn items are told of by their titles and places, so a walk taps them by their words.
+TEST_F(ToolBar, ItemsAreFoundByTheirTitles) {
+    const auto items = ui::accessibilityElements(*bar);
+    ASSERT_EQ(items.size(), 3u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].label, bar->aryTitle()[i]);
+        ui::testing::tapAt(at(items[i].frame.midX(), items[i].frame.midY()));
+    }
+    EXPECT_EQ(screen->taps, (std::vector<long>{0, 1, 2}));
 }
 
 TEST_F(ToolBar, SlidingOutsideTheSlopCancelsThePress) {

@@ -248,12 +248,17 @@ TEST_F(SmallPickersTest, CityPairViews) {
     ui::testing::tap(*view->startArea());
     ui::testing::tap(*view->endArea());
     ui::testing::tap(*view->switchButton());
+    // With no arrival city, the arrival half still answers away from its right end.
+    view->setEndCity("");
+    advance(0.1);
+    const cg::Rect inHalf = view->convertRectToView({view->bounds().size.width * 0.65, 40, 0, 0}, nullptr);
+    ui::testing::tapAt(view->window()->convertRectToWindow(inHalf, nullptr).origin);
     advance(0.5);
-    EXPECT_EQ(taps, (std::vector<long>{0, 1, 2}));
+    EXPECT_EQ(taps, (std::vector<long>{0, 1, 2, 1}));
     view->setTarget(owner, nullptr);
     ui::testing::tap(*view->switchButton());
     owner.reset();
-    EXPECT_EQ(taps.size(), 3u);
+    EXPECT_EQ(taps.size(), 4u);
     const cg::Size fit = view->sizeThatFits({0, 0});
     EXPECT_GT(fit.width, 78);
     EXPECT_GT(fit.height, 16);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
@@ -189,8 +189,9 @@ void MainInterfaceController::serviceDidFailLoadWithError(const std::shared_ptr<
 void MainInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelService>&) { isLoading = false; }
 
 void MainInterfaceController::getHomeInfoSuccess(const ns::Value& reply) {
-    if (!BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"])) return;
-    homePageInfoDic = ExtensionDataManager::homeInfoOfReply(reply["presp"]["pdata"]);
-    if (homePageInfoDic.exists()) ExtensionDataManager::saveHomePageInfo(homePageInfoDic);
+    const ServerReply r(reply);
+    if (!r.succeeded()) return;
+    homePageInfoDic = ExtensionDataManager::homeInfoOfReply(r.data());
+    ExtensionDataManager::saveHomePageInfo(homePageInfoDic);
     setInterfaceController();
 }

@@ -1,6 +1,7 @@
 #include "extensions/watch/Controllers/PassbookInterfaceController.h"
 
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Utils/QRImageManager.h"
 #include "extensions/watch/Network/ZelRequestManeger.h"
@@ -98,13 +99,15 @@ std::optional<ns::Data> PassbookInterfaceController::bytesOf(const ns::Value& li
 }
 
 void PassbookInterfaceController::boardcardDataSucceed(const ns::Value& reply) {
-    const auto bytes = bytesOf(reply["presp"]["pdata"]["bdPassCode"]["buf"]);
-    // Bytes that are no picture are neither kept nor shown.
+    // A refused reply's code is no boarding pass: neither kept nor shown, and
+    // neither are bytes that are no picture.
+    const ServerReply r(reply);
+    const auto bytes = r.succeeded() ? bytesOf(r.data()["bdPassCode"]["buf"]) : std::nullopt;
     const auto image = bytes ? ui::Image::imageWithData(*bytes, 2) : nullptr;
     if (!image) {
         if (codeImage) codeImage->setHidden(true);
         if (warningLabel) {
-            warningLabel->setText(kNoPassText);
+            warningLabel->setText(r.message(kNoPassText));
             warningLabel->setHidden(false);
         }
         return;
@@ -128,8 +131,9 @@ void PassbookInterfaceController::getBoardingCard() {
 }
 
 void PassbookInterfaceController::getPassSuccess(const ns::Value& reply) {
-    if (!reply_values::passGranted(reply)) return;
-    const auto bytes = bytesOf(reply["presp"]["pdata"]["pkPassData"]);
+    const ServerReply r(reply);
+    if (!r.succeeded() || !reply_values::passGranted(reply)) return;
+    const auto bytes = bytesOf(r.data()["pkPassData"]);
     if (!bytes || !ui::Image::imageWithData(*bytes, 2)) return;
     const std::string mine = qrImageName(tripDataDic_);
     auto device = watchkit::InterfaceDevice::currentDevice();

@@ -1,6 +1,6 @@
 #include "extensions/watch/Controllers/TripsInterfaceController.h"
 
-#include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "extensions/watch/Network/ZelRequestManeger.h"
 #include "ns/DateFormatter.h"
@@ -87,15 +87,16 @@ void TripsInterfaceController::serviceDidFinishLoad(const std::shared_ptr<ZelSer
 }
 
 void TripsInterfaceController::getMyJourneySuccess(const ns::Value& reply) {
-    if (!reply["presp"]["perrcode"].exists()) return;
-    const long code = BaseResponse::perrcodeOf(reply["presp"]["perrcode"]);
-    if (code == 2) {
-        setHomePageNeedUpdate("1");
-        dismissController();
+    const ServerReply r(reply);
+    if (!r.succeeded()) {
+        // Code 2: the pages close and the home fetches its data again.
+        if (r.code() == 2) {
+            setHomePageNeedUpdate("1");
+            dismissController();
+        }
         return;
     }
-    if (code != 0) return;
-    const ns::Value data = reply["presp"]["pdata"];
+    const ns::Value data = r.data();
     ExtensionDataManager::saveTripData(data);
     tripDataArray = ExtensionDataManager::getTripData()["ptraveldata"];
     setTableWithData(tripDataArray);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ZelCore/Network/ExtensionRequestManager.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Utils/QRImageManager.h"
@@ -519,17 +521,28 @@ TEST_F(WatchScreensTest, BufBytesAreTheLowEightBitsAndOnlyPicturesAreKept) {
     ExtensionDataManager::saveHomePageInfo(homeData(true));
     auto pass = std::dynamic_pointer_cast<PassbookInterfaceController>(
         watchkit::Storyboard::instantiate("PassbookInterfaceController"));
-    const auto reply = [](const ns::Value& buf) {
-        return ns::Value::dictionary({{"presp", ns::Value::dictionary(
-                                                    {{"pdata", ns::Value::dictionary({{"bdPassCode",
-                                                                                       ns::Value::dictionary(
-                                                                                           {{"buf", buf}})}})}})}});
+    const auto reply = [](const ns::Value& buf, ns::Value perrcode = 0, const char* perrmsg = "") {
+        return ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary(
+                           {{"perrcode", perrcode},
+                            {"perrmsg", perrmsg},
+                            {"pdata", ns::Value::dictionary({{"bdPassCode", ns::Value::dictionary({{"buf", buf}})}})}})}});
     };
-    pass->boardcardDataSucceed(reply(ns::Value::array({1, 2, 3})));
-    EXPECT_TRUE(pass->codeImage->isHidden());
-    EXPECT_EQ(pass->warningLabel->text(), "暂无登机牌\n数据");
-    EXPECT_FALSE(ExtensionDataManager::getQRImageName());
-    EXPECT_FALSE(pass->codeImageButton->backgroundImage());
+    // A picture that is no picture, or a good one in a reply that is not a
+    // success, is neither shown nor kept.
+    const std::tuple<const char*, ns::Value, const char*> noPass[] = {
+        {"no picture", reply(ns::Value::array({1, 2, 3})), "暂无登机牌\n数据"},
+        {"refused", reply(pngList(), 9999, "拒绝"), "拒绝"},
+        {"perrcode abc", reply(pngList(), "abc"), "暂无登机牌\n数据"},
+        {"perrcode null", reply(pngList(), ns::Value::null()), "暂无登机牌\n数据"},
+        {"no presp", ns::Value::dictionary({{"code", 1}}), "暂无登机牌\n数据"}};
+    for (const auto& [what, r, text] : noPass) {
+        pass->boardcardDataSucceed(r);
+        EXPECT_TRUE(pass->codeImage->isHidden()) << what;
+        EXPECT_EQ(pass->warningLabel->text(), text) << what;
+        EXPECT_FALSE(ExtensionDataManager::getQRImageName()) << what;
+        EXPECT_FALSE(pass->codeImageButton->backgroundImage()) << what;
+    }
     pass->boardcardDataSucceed(reply(pngList()));
     EXPECT_FALSE(pass->codeImage->isHidden());
     EXPECT_EQ(ExtensionDataManager::getQRImageName(), PassbookInterfaceController::qrImageName(pass->tripData()));

@@ -174,12 +174,15 @@ TEST_F(TodayWidgetTest, RepliesReplaceWhatShowsAndTheAppGroupOnlyWhenTheySucceed
     auto trip = std::dynamic_pointer_cast<TEMyJourneyCell>(page->contentTable()->cellForRowAtIndexPath({0, 0}));
     EXPECT_EQ(trip->myJourneyFlightStatusLabel()->text(), "起飞");
 
-    // A reply without data: no next trip, and nothing stored.
-    host->hide();
-    host->show();
-    answer(held(222)[2], envelope(ns::Value()));
-    EXPECT_FALSE(page->hasNextTrip());
-    EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["pflystatus"]["pstatus"], ns::Value("起飞"));
+    // A reply without data, or without a code, is no success: the trip shown
+    // and the one stored stay.
+    for (const ns::Value& failed : {envelope(ns::Value()), ns::Value::dictionary({{"code", 1}})}) {
+        host->hide();
+        host->show();
+        answer(held(222).back(), failed);
+        EXPECT_TRUE(page->hasNextTrip());
+        EXPECT_EQ(ExtensionDataManager::getHomePageInfo()["pflystatus"]["pstatus"], ns::Value("起飞"));
+    }
 
     // The widget never takes the phone's side of the watch session, nor hands it data.
     EXPECT_EQ(wc::Session::defaultSession()->activationState(), wc::ActivationState::NotActivated);
@@ -248,6 +251,38 @@ TEST_F(TodayWidgetTest, StatusesMergeIntoTheWholeListByFlightAndDateAndAStaleRep
         EXPECT_EQ(cell->flightInfoLabel()->text().substr(0, 6), row == 0 ? "CA1501" : "MU5101");
     }
     EXPECT_EQ(rparams(*held(71).back())["searchFlyByCode"].count(), 2u);
+}
+
+// A logout on the phone leaves nothing of the account on the page: a reply
+// asked for the old session and arriving after it is dropped, and the next
+// appearance shows the app group as the phone left it, not what the page held.
+TEST_F(TodayWidgetTest, ALogoutOnThePhoneLeavesNothingOfTheAccount) {
+    ExtensionDataManager::saveHomePageInfo(homeData());
+    ExtensionDataManager::saveSubFlightArray(ns::Value(ns::Array{followed("CA1501", "2016-05-10", "起飞")}));
+    open();
+    ASSERT_TRUE(page->hasNextTrip());
+    ASSERT_TRUE(page->hasSubFlights());
+    // What the phone's logout does to the app group.
+    ExtensionDataManager::removeUserInfo();
+    ExtensionDataManager::removeHomePageInfo();
+    ExtensionDataManager::saveSubFlightArray(ns::Value::emptyArray());
+    answer(held(222)[0], envelope(homeData()));
+    answer(held(70)[0], envelope(ns::Value::dictionary(
+                            {{"result", 1}, {"subForSelfList", ns::Value(ns::Array{followed("MU5101", "2016-05-11", "计划")})}})));
+    answer(held(71)[0], envelope(ns::Value::dictionary(
+                            {{"pcont", ns::Value(ns::Array{ns::Value::dictionary(
+                                           {{"pflycode", "CA1501"}, {"pdate1", "2016-05-10"}, {"pstatus", "到达"}})})}})));
+    EXPECT_FALSE(ExtensionDataManager::getHomePageInfo().exists());
+    EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), 0u);
+
+    host->hide();
+    host->show();
+    EXPECT_FALSE(page->hasNextTrip());
+    EXPECT_FALSE(page->hasSubFlights());
+    auto flight = std::dynamic_pointer_cast<TESubFlightCell>(page->contentTable()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(flight);
+    EXPECT_TRUE(flight->noDataLabel() && !flight->noDataLabel()->isHidden());
+    EXPECT_EQ(rparams(*held(71).back())["searchFlyByCode"].count(), 0u);
 }
 
 TEST_F(TodayWidgetTest, TwentyThousandFollowedFlightsAreKeptAsTheFirstFew) {

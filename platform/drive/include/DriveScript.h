@@ -7,7 +7,8 @@
 //   tap TEXT                 tap the frontmost visible view showing TEXT
 //                            (a label, a button title, a placeholder, a tab's
 //                            or a segment's title, a control's accessibility
-//                            label); full-width signs match their ASCII forms
+//                            label, an item a bar draws itself); full-width
+//                            signs match their ASCII forms
 //   tap-at X Y               tap the screen point (points from the top left)
 //   type TEXT                type TEXT into the focused text input
 //   return                   the return key of the focused text input
@@ -47,7 +48,7 @@
 // except that wait-text lets 10 ms of real time pass per 0.1 s it waits, so
 // a push from zelvane-push can arrive meanwhile.
 // A step that cannot be done ends the program with a message naming the
-// line and exit status 1.
+// script, the line and the step as written, and exit status 1.
 
 #include <functional>
 #include <optional>
@@ -84,6 +85,7 @@ enum class StepKind {
 struct Step {
     StepKind kind = StepKind::Quit;
     int line = 0;
+    std::string source;     // the step as written, for its failure's message
     std::string word;       // the step's first word
     std::string text;       // tap, type, wait-text, shot, open, open-url, signal; swipe's and pull's optional view
     std::string direction;  // swipe, pull
@@ -109,7 +111,7 @@ struct TappableText {
     ui::ViewPtr view;
 };
 // Every visible one, frontmost first: views showing a text, then tabs,
-// segments and accessibility labels.
+// segments, accessibility labels and the labelled parts of views.
 std::vector<TappableText> tappableTexts();
 
 Script parse(std::string_view text, const ProgramSteps& programSteps = {});
@@ -119,9 +121,11 @@ Script parseFile(const std::string& path, const ProgramSteps& programSteps = {})
 // A script that cannot be read or has a bad step: one line naming the file
 // and the fault (the line and its step), without the usage; status 2.
 int refuseScript(const std::string& program, const std::string& path, const std::string& error);
+// How the messages name a script: its path, or "(standard input)" for "-".
+std::string scriptName(const std::string& path);
 
 // Runs the steps in the running program; the message of the step that could
-// not be done, or nullopt. shot writes the screen to a path.
+// not be done ("line N: STEP: why"), or nullopt. shot writes the screen to a path.
 std::optional<std::string> run(const std::vector<Step>& steps, const std::string& shotsDir,
                                const std::function<bool(const std::string& path)>& shot,
                                const ProgramSteps& programSteps = {});

@@ -47,6 +47,8 @@ public:
     int shotsWritten() const { return shots_; }
     // Names the automatic pictures of screens without a title.
     void setScreenName(ScreenName name) { screenName_ = std::move(name); }
+    // The drive script's file ("-" for standard input), which a failed step's message names.
+    void setDriveFile(std::string path) { driveFile_ = std::move(path); }
 
 private:
     // What identifies the screen shown: the frontmost controllers, the
@@ -62,6 +64,7 @@ private:
     ScreenName screenName_;
     drive::ProgramSteps programSteps_;
     std::string programName_;
+    std::string driveFile_;
     ns::RunLoop::ObserverId observer_ = 0;
     std::shared_ptr<ns::Timer> settleTimer_;
     std::string lastKey_;

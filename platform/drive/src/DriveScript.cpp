@@ -134,6 +134,8 @@ std::vector<TappableText> tappableTexts() {
         }
         if (auto label = ui::accessibilityLabel(*v); label && !label->empty())
             labelled.push_back({*label, inWindow(*v, v->bounds()), v});
+        for (const auto& part : ui::accessibilityElements(*v))
+            if (!part.label.empty()) labelled.push_back({part.label, inWindow(*v, part.frame), v});
     }
     // Views showing the text come first, as before segments and labels were looked at.
     for (auto* more : {&tabs, &segments, &labelled}) shown.insert(shown.end(), more->begin(), more->end());
@@ -284,6 +286,7 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
         const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space));
         Step step;
         step.line = lineNo;
+        step.source = std::string(line);
         step.word = std::string(word);
         auto fail = [&](const std::string& message) {
             script.error = lineError(lineNo, message);
@@ -402,9 +405,10 @@ Script parseFile(const std::string& path, const ProgramSteps& programSteps) {
     return parse(text.str(), programSteps);
 }
 
+std::string scriptName(const std::string& path) { return path == "-" ? "(standard input)" : path; }
+
 int refuseScript(const std::string& program, const std::string& path, const std::string& error) {
-    std::fprintf(stderr, "%s: drive %s %s\n", program.c_str(), path == "-" ? "(standard input)" : path.c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "%s: drive %s %s\n", program.c_str(), scriptName(path).c_str(), error.c_str());
     return 2;
 }
 
@@ -431,23 +435,21 @@ std::optional<std::string> runStep(const Step& step, const std::string& shotsDir
         switch (step.kind) {
             case StepKind::Tap: {
                 auto p = pointForText(step.text);
-                if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
-                if (!ui::testing::tapAt(*p))
-                    return lineError(step.line, "nothing took the tap on " + quoted(step.text));
+                if (!p) return "no visible view shows " + quoted(step.text);
+                if (!ui::testing::tapAt(*p)) return "nothing took the tap on " + quoted(step.text);
                 settle();
                 break;
             }
             case StepKind::TapAt:
-                if (!ui::testing::tapAt({step.x, step.y}))
-                    return lineError(step.line, "nothing took the tap at that point");
+                if (!ui::testing::tapAt({step.x, step.y})) return "nothing took the tap at that point";
                 settle();
                 break;
             case StepKind::Type:
-                if (!ui::testing::typeText(step.text)) return lineError(step.line, "no text input has the focus");
+                if (!ui::testing::typeText(step.text)) return "no text input has the focus";
                 settle();
                 break;
             case StepKind::Return:
-                if (!ui::testing::pressReturn()) return lineError(step.line, "no text input has the focus");
+                if (!ui::testing::pressReturn()) return "no text input has the focus";
                 settle();
                 break;
             case StepKind::Swipe:
@@ -456,7 +458,7 @@ std::optional<std::string> runStep(const Step& step, const std::string& shotsDir
                 cg::Point from{screen.midX(), screen.midY()};
                 if (!step.text.empty()) {
                     auto p = pointForText(step.text);
-                    if (!p) return lineError(step.line, "no visible view shows " + quoted(step.text));
+                    if (!p) return "no visible view shows " + quoted(step.text);
                     from = *p;
                 }
                 const bool pull = step.kind == StepKind::Pull;
@@ -490,7 +492,7 @@ std::optional<std::string> runStep(const Step& step, const std::string& shotsDir
                             tapped = static_cast<bool>(ui::testing::tapAt({t.frame.midX(), t.frame.midY()}));
                             break;
                         }
-                if (!tapped) return lineError(step.line, "no back button shows");
+                if (!tapped) return "no back button shows";
                 settle();
                 break;
             }
@@ -499,8 +501,8 @@ std::optional<std::string> runStep(const Step& step, const std::string& shotsDir
                 while (!pointForText(step.text)) {
                     if (interruption()) return std::nullopt;
                     if (ns::Clock::mediaTime() >= limit)
-                        return lineError(step.line, quoted(step.text) + " did not appear within " +
-                                                        ns::Value(step.seconds).stringValue() + " s");
+                        return quoted(step.text) + " did not appear within " + ns::Value(step.seconds).stringValue() +
+                               " s";
                     runFor(0.1);
                     // Also a little real time, for what comes from other programs (a push).
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -521,8 +523,7 @@ std::optional<std::string> runStep(const Step& step, const std::string& shotsDir
             case StepKind::Shot: {
                 const auto path = shotPath(shotsDir, step.text);
                 if (!path || !shot(*path))
-                    return lineError(step.line, "the screen could not be written to " +
-                                                    (shotsDir.empty() ? std::string(".") : shotsDir));
+                    return "the screen could not be written to " + (shotsDir.empty() ? std::string(".") : shotsDir);
                 break;
             }
             case StepKind::Signal:
@@ -530,30 +531,29 @@ std::optional<std::string> runStep(const Step& step, const std::string& shotsDir
                 break;
             case StepKind::WaitSignal:
                 if (!waitSignal(step.text, step.seconds))
-                    return lineError(step.line, "no program signalled " + quoted(step.text) + " within " +
-                                                    ns::Value(step.seconds).stringValue() + " s");
+                    return "no program signalled " + quoted(step.text) + " within " +
+                           ns::Value(step.seconds).stringValue() + " s";
                 settle();
                 break;
             case StepKind::Program: {
                 const ProgramStep* own = programStep(programSteps, step.word);
-                if (!own) return lineError(step.line, "unknown step " + quoted(step.word));
-                if (auto fault = own->run(step)) return lineError(step.line, *fault);
+                if (!own) return "unknown step " + quoted(step.word);
+                if (auto fault = own->run(step)) return *fault;
                 break;
             }
             case StepKind::Open: {
                 const ns::Class* cls = ns::Class::named(step.text);
                 auto screen = cls ? std::dynamic_pointer_cast<ui::ViewController>(cls->createInstance()) : nullptr;
                 ui::NavigationController* nav = frontmostStack();
-                if (!screen) return lineError(step.line, "no screen class " + quoted(step.text));
-                if (!nav) return lineError(step.line, "no navigation stack shows");
+                if (!screen) return "no screen class " + quoted(step.text);
+                if (!nav) return "no navigation stack shows";
                 nav->pushViewController(screen, true);
                 settle();
                 break;
             }
             case StepKind::OpenUrl:
                 // The way "zelvane --open-url URL" reaches a running program.
-                if (!ns::URLOpener::handToRunningProgram(step.text))
-                    return lineError(step.line, "the running program did not take the URL");
+                if (!ns::URLOpener::handToRunningProgram(step.text)) return "the running program did not take the URL";
                 settle();
                 break;
             case StepKind::Quit:
@@ -578,7 +578,7 @@ std::optional<std::string> run(const std::vector<Step>& steps, const std::string
         if (interruption()) return std::nullopt;
         auto failure = runStep(step, shotsDir, shot, programSteps);
         if (interruption()) return std::nullopt;
-        if (failure) return failure;
+        if (failure) return lineError(step.line, step.source + ": " + *failure);
         if (step.kind == StepKind::Quit) break;
     }
     return std::nullopt;

@@ -89,7 +89,8 @@ bool HeadlessProgram::start(ui::Application& application, ns::Error* error) {
             const std::string dir = shotsDir_.value_or(std::string());
             if (auto failure = drive::run(
                     *steps_, dir, [this](const std::string& path) { return writeScreen(path); }, programSteps_)) {
-                std::fprintf(stderr, "%s: drive %s\n", programName_.c_str(), failure->c_str());
+                const std::string script = driveFile_.empty() ? "" : drive::scriptName(driveFile_) + " ";
+                std::fprintf(stderr, "%s: drive %s%s\n", programName_.c_str(), script.c_str(), failure->c_str());
                 exitStatus_ = 1;
             }
             application.terminate();

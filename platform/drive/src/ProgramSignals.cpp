@@ -78,6 +78,10 @@ void endOnSignals() {
             drive::interrupt(heard);
         } else if (auto* app = ui::Application::live()) {
             app->terminate();
+        } else {
+            // Still starting (a URL handed over before the launch, say):
+            // nothing to close yet, and no loop would hear it later.
+            d::endNow(heard);
         }
     });
 }

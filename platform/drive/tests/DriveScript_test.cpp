@@ -62,7 +62,7 @@ TEST(DriveScript, AWaitSeesAnEarlierSignalAndGivesUpOnAMissingOne) {
     EXPECT_TRUE(ns::Clock::runUntil([&] { return heard == 1; }, 10));
 
     script = drive::parse("# nobody\nwait-signal never 0\n");
-    EXPECT_EQ(drive::run(script.steps, "", noShot), "line 2: no program signalled \"never\" within 0 s");
+    EXPECT_EQ(drive::run(script.steps, "", noShot), "line 2: wait-signal never 0: no program signalled \"never\" within 0 s");
 }
 
 TEST(DriveScript, AProgramsOwnStepsAreReadAndRunByItsTable) {
@@ -85,7 +85,7 @@ TEST(DriveScript, AProgramsOwnStepsAreReadAndRunByItsTable) {
     ASSERT_TRUE(script.error.empty()) << script.error;
     EXPECT_EQ(drive::run(
                   script.steps, "", [](const std::string&) { return false; }, own),
-              "line 2: nothing to press");
+              "line 2: press 0: nothing to press");
     EXPECT_EQ(ran, (std::vector<long>{3, 0}));
 }
 
@@ -111,7 +111,13 @@ TEST(DriveScript, TapsFindSegmentsPlaceholdersLabelsAndOwnBackArrows) {
     arrow->setFrame({0, 20, 44, 44});
     arrow->addTarget([&](ui::Control&) { ++backs; }, ui::ControlEventTouchUpInside);
     ui::setAccessibilityLabel(*arrow, std::string(drive::kBackLabel));
-    for (const ui::ViewPtr& v : std::vector<ui::ViewPtr>{segments, field, start, arrow}) screen->view()->addSubview(v);
+    // A bar that draws its items itself tells of them as its parts.
+    auto bar = ui::View::createWithFrame({20, 300, 200, 40});
+    ui::setAccessibilityElements(*bar, [] {
+        return std::vector<ui::AccessibilityElement>{{"左边", {0, 0, 100, 40}}, {"右边", {100, 0, 100, 40}}};
+    });
+    for (const ui::ViewPtr& v : std::vector<ui::ViewPtr>{segments, field, start, arrow, bar})
+        screen->view()->addSubview(v);
 
     drive::settle();
     const auto texts = drive::tappableTexts();
@@ -124,6 +130,9 @@ TEST(DriveScript, TapsFindSegmentsPlaceholdersLabelsAndOwnBackArrows) {
     EXPECT_EQ(frameOf("按城市名")->origin.x, 120);
     EXPECT_TRUE(frameOf("可直接输入3－4位数字"));
     EXPECT_FALSE(frameOf("按航班号 按城市名")) << "segments are listed one by one";
+    ASSERT_TRUE(frameOf("右边"));
+    EXPECT_EQ(frameOf("右边")->origin.x, 120);
+    EXPECT_EQ(frameOf("右边")->size.width, 100);
 
     auto script = drive::parse("tap 按城市名\ntap 可直接输入3-4位数字\ntap 立即体验\nback\ntexts\n");
     ASSERT_TRUE(script.error.empty()) << script.error;
@@ -135,7 +144,7 @@ TEST(DriveScript, TapsFindSegmentsPlaceholdersLabelsAndOwnBackArrows) {
 
     ui::setAccessibilityLabel(*arrow, std::nullopt);
     script = drive::parse("back\n");
-    EXPECT_EQ(drive::run(script.steps, "", [](const std::string&) { return false; }), "line 1: no back button shows");
+    EXPECT_EQ(drive::run(script.steps, "", [](const std::string&) { return false; }), "line 1: back: no back button shows");
     EXPECT_FALSE(drive::parse("texts all\n").error.empty());
 }
 

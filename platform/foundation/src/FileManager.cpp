@@ -226,14 +226,43 @@ std::optional<std::string> FileManager::setAsideItemAtPath(std::string_view path
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
     const std::string src(path), base = src + ".corrupt-" + stamp;
+    // The stamp alone, then -2 up to -99; a failure names the last name tried.
+    constexpr int kLastSuffix = 99;
     std::string target = base;
-    for (int n = 2; n < 100; ++n) {
+    for (int n = 2;; ++n) {
         if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
-        if (errno != EEXIST) break;
+        if (errno != EEXIST || n > kLastSuffix) break;
         target = base + "-" + std::to_string(n);
     }
-    fd::report(error, fd::writeCode(errno), target, errno, "Could not move to");
+    const int err = errno;
+    fd::report(error, fd::writeCode(err), target, err, "Could not move to");
     return std::nullopt;
+}
+
+int FileManager::openOwnFileAtPath(std::string_view path, int flags, std::optional<std::string>* setAside,
+                                   Error* error) const {
+    namespace fd = filemanager_detail;
+    const std::string p(path);
+    const int all = flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int f = ::open(p.c_str(), all, 0600);
+    struct stat st {};
+    if (f >= 0 && ::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) return f;
+    int err = f >= 0 ? EINVAL : errno;
+    if (f >= 0) ::close(f);
+    // A regular file that does not open is the caller's to look at, not to move.
+    if (::lstat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) {
+        fd::report(error, fd::writeCode(err), p, err, "Could not open");
+        return -1;
+    }
+    auto aside = setAsideItemAtPath(p, error);
+    if (!aside) return -1;
+    if (setAside) *setAside = std::move(aside);
+    f = ::open(p.c_str(), all | O_EXCL, 0600);
+    if (f < 0) {
+        err = errno;
+        fd::report(error, fd::writeCode(err), p, err, "Could not open");
+    }
+    return f;
 }
 
 bool FileManager::moveItemAtPath(std::string_view from, std::string_view to, Error* error) const {

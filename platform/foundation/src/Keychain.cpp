@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "ns/FileManager.h"
 #include "ns/Log.h"
 #include "ns/Sandbox.h"
 
@@ -110,7 +111,10 @@ bool decode(std::string_view file, Items& items) {
 // Holds the store's sidecar lock file for the length of one operation.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    explicit FileLock(const std::string& path) {
+        std::optional<std::string> aside;
+        fd_ = FileManager::defaultManager()->openOwnFileAtPath(path, O_RDWR, &aside);
+        if (aside) ns::logWarning("Keychain: %s was no regular file; moved it to %s\n", path.c_str(), aside->c_str());
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -122,7 +126,7 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 enum class LoadResult { Ok, Missing, Failed };

@@ -1,6 +1,8 @@
 #include "ns/Settings.h"
 
 #include <atomic>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,20 +29,6 @@ std::string& commandLineFile() {
     return f;
 }
 
-std::optional<Value> readObject(const std::string& path) {
-    Error error;
-    auto text = FileManager::defaultManager()->readString(path, &error);
-    std::optional<Value> v;
-    if (text) v = json::parse(*text, &error);
-    if (v && v->isDictionary()) return v;
-    // A JSON fault names where it is.
-    const std::string why = v      ? "not a JSON object"
-                            : text ? "not JSON: " + error.userInfo()["NSDebugDescription"].stringValue()
-                                   : error.localizedDescription();
-    ns::logWarning("Settings: cannot read %s: %s\n", path.c_str(), why.c_str());
-    return std::nullopt;
-}
-
 const Value* lookUp(const Value& root, std::string_view keyPath) {
     const Value* v = &root;
     while (true) {
@@ -51,6 +39,69 @@ const Value* lookUp(const Value& root, std::string_view keyPath) {
         if (dot == std::string_view::npos) return v;
         keyPath.remove_prefix(dot + 1);
     }
+}
+
+// The settings that the programs' options also set, with the values those
+// options take: a file may not give what the option would refuse.
+struct Rule {
+    const char* keyPath;
+    bool (*takes)(const Value&);
+    const char* expected;
+};
+
+bool whole(const Value& v, long low, long high) {
+    if (!v.isInteger() && !(v.isReal() && v.doubleValue() == std::floor(v.doubleValue()))) return false;
+    const double d = v.doubleValue();
+    return d >= double(low) && d <= double(high);
+}
+
+constexpr Rule kRules[] = {
+    {"screen.width", [](const Value& v) { return whole(v, 1, 99999); }, "a whole number of points from 1 to 99999"},
+    {"screen.height", [](const Value& v) { return whole(v, 1, 99999); }, "a whole number of points from 1 to 99999"},
+    {"screen.scale", [](const Value& v) { return whole(v, 1, 3); }, "1, 2 or 3"},
+    {"systemVersion",
+     [](const Value& v) {
+         return v.isString() && !v.asString().empty() && std::isdigit(static_cast<unsigned char>(v.asString()[0]));
+     },
+     "a version such as \"9.0\""},
+    {"watch.size", [](const Value& v) { return v.isInteger() && (v.integerValue() == 38 || v.integerValue() == 42); },
+     "38 or 42"},
+};
+
+// A file's settings, or nullopt with why it cannot be used.
+std::optional<Value> readObject(const std::string& path, std::string& why) {
+    Error error;
+    auto text = FileManager::defaultManager()->readString(path, &error);
+    if (!text) {
+        const long err = error.userInfo()["NSUnderlyingError"].integerValue();
+        why = "cannot be read: " + (err ? std::string(std::strerror(int(err))) : error.localizedDescription());
+        return std::nullopt;
+    }
+    auto v = json::parse(*text, &error);
+    // A JSON fault names where it is.
+    if (!v) {
+        why = "not JSON: " + error.userInfo()["NSDebugDescription"].stringValue();
+        return std::nullopt;
+    }
+    if (!v->isDictionary()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    for (const Rule& rule : kRules)
+        if (const Value* given = lookUp(*v, rule.keyPath); given && !rule.takes(*given)) {
+            const std::string shown = json::write(*given, nullptr).value_or(given->stringValue());
+            why = std::string(rule.keyPath) + " is " + shown + ", not " + rule.expected;
+            return std::nullopt;
+        }
+    return v;
+}
+
+// A file beside the command line's: one that cannot be used is left out.
+std::optional<Value> readOrWarn(const std::string& path) {
+    std::string why;
+    auto v = readObject(path, why);
+    if (!v) ns::logWarning("Settings: %s: %s; left out\n", path.c_str(), why.c_str());
+    return v;
 }
 
 void setAt(Value& root, std::string_view keyPath, const Value& value) {
@@ -84,7 +135,7 @@ std::shared_ptr<Settings> Settings::shared() {
 
 std::uint64_t Settings::revision() { return settings_detail::revisionCounter().load(std::memory_order_acquire); }
 
-bool Settings::loadFromCommandLine(int& argc, char** argv) {
+bool Settings::loadFromCommandLine(int& argc, char** argv, std::string* error) {
     std::optional<std::string> file;
     bool ok = true;
     int out = 1;
@@ -105,11 +156,17 @@ bool Settings::loadFromCommandLine(int& argc, char** argv) {
     }
     if (out < argc) argv[out] = nullptr;
     argc = out;
-    if (!ok) std::fprintf(stderr, "Settings: --settings needs a file name\n");
-    if (!file) return ok;
-    if (file->empty() || !settings_detail::readObject(*file)) return false;
-    setCommandLineFile(*file);
-    return ok;
+    std::string why;
+    if (!ok || (file && file->empty())) {
+        why = "--settings needs a file name";
+    } else if (file && !settings_detail::readObject(*file, why)) {
+        why = "--settings " + *file + ": " + why;
+    } else {
+        if (file) setCommandLineFile(*file);
+        return true;
+    }
+    if (error) *error = why;
+    return false;
 }
 
 void Settings::setCommandLineFile(std::string path) {
@@ -128,10 +185,10 @@ std::string Settings::commandLineFile() {
 
 Settings::Settings() : loaded_(Value::emptyDictionary()), overrides_(Value::emptyDictionary()) {
     if (auto shipped = Bundle::mainBundle()->pathForResource("settings", "json")) {
-        if (auto v = settings_detail::readObject(*shipped)) loaded_ = std::move(*v);
+        if (auto v = settings_detail::readOrWarn(*shipped)) loaded_ = std::move(*v);
     }
     if (const char* env = std::getenv("ZELVANE_SETTINGS"); env && *env) {
-        if (auto v = settings_detail::readObject(env)) deepMerge(loaded_, *v);
+        if (auto v = settings_detail::readOrWarn(env)) deepMerge(loaded_, *v);
     }
     std::string cli;
     {
@@ -139,7 +196,7 @@ Settings::Settings() : loaded_(Value::emptyDictionary()), overrides_(Value::empt
         cli = settings_detail::commandLineFile();
     }
     if (!cli.empty()) {
-        if (auto v = settings_detail::readObject(cli)) deepMerge(loaded_, *v);
+        if (auto v = settings_detail::readOrWarn(cli)) deepMerge(loaded_, *v);
     }
     rebuild();
 }

@@ -1,5 +1,6 @@
 #include "ns/Spawn.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -20,9 +21,18 @@ bool spawnDetached(const std::vector<std::string>& argv, bool searchPath, std::s
     std::vector<char*> raw;
     for (auto& a : args) raw.push_back(a.data());
     raw.push_back(nullptr);
+    // The signals this program blocks (to hear them on its loop) are not the
+    // started one's: it starts with none blocked, so that SIGTERM ends it.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    const int rc = searchPath ? posix_spawnp(&pid, raw[0], nullptr, nullptr, raw.data(), environ)
-                              : posix_spawn(&pid, raw[0], nullptr, nullptr, raw.data(), environ);
+    const int rc = searchPath ? posix_spawnp(&pid, raw[0], nullptr, &attr, raw.data(), environ)
+                              : posix_spawn(&pid, raw[0], nullptr, &attr, raw.data(), environ);
+    posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         if (failure) *failure = std::strerror(rc);
         return false;

@@ -165,11 +165,18 @@ struct UserDefaults::State {
     class FileLock {
     public:
         explicit FileLock(State& s) : s_(s) {
-            if (s_.lockFd < 0) s_.lockFd = ::open(s_.lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (s_.lockFd < 0) {
-                ns::logWarning("UserDefaults: cannot open the lock file %s: %s\n", s_.lockPath.c_str(),
-                             std::strerror(errno));
-                return;
+                Error error;
+                std::optional<std::string> aside;
+                s_.lockFd = FileManager::defaultManager()->openOwnFileAtPath(s_.lockPath, O_RDWR, &aside, &error);
+                if (aside)
+                    ns::logWarning("UserDefaults: %s was no regular file; moved it to %s\n", s_.lockPath.c_str(),
+                                   aside->c_str());
+                if (s_.lockFd < 0) {
+                    ns::logWarning("UserDefaults: cannot open the lock file: %s\n",
+                                   error.localizedDescription().c_str());
+                    return;
+                }
             }
             int r;
             do r = ::flock(s_.lockFd, LOCK_EX);

@@ -33,7 +33,9 @@
 #include "ns/RunLoop.h"
 #include "ns/Sandbox.h"
 #include "ns/Settings.h"
+#include "ns/Spawn.h"
 #include "ns/URLOpener.h"
+#include "ns/testing/Fixture.h"
 
 extern char** environ;
 
@@ -447,6 +449,32 @@ TEST(CrossProcess, OpeningThePhoneProgramByURL) {
         std::vector<std::string> rest(argv.begin(), argv.begin() + argc);
         EXPECT_EQ(rest, c.rest);
     }
+}
+
+// The programs block SIGINT and SIGTERM to hear them on their loop; a program
+// they start (the phone a widget's tap opens) must not inherit that, or a
+// SIGTERM would never end it.
+TEST(CrossProcess, AStartedProgramHasNoSignalBlocked) {
+    const std::string out = ns::testing::testHome() + "/started-mask";
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, &before);
+    // cp copies its own status (a shell would clear its mask itself).
+    const bool started = ns::spawnDetached({"cp", "/proc/self/status", out}, true);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(started);
+    std::string status;
+    ASSERT_TRUE(ns::Clock::runUntil(
+        [&] {
+            status = ns::FileManager::defaultManager()->readString(out).value_or("");
+            return status.find("nonvoluntary_ctxt_switches:") != std::string::npos;  // the last line
+        },
+        20));
+    const std::size_t at = status.find("\nSigBlk:");
+    ASSERT_NE(at, std::string::npos) << status;
+    EXPECT_EQ(std::strtoull(status.c_str() + at + 8, nullptr, 16), 0u) << status.substr(at, 26);
 }
 
 // Peers that connect and send nothing, or half a frame: the listener holds at

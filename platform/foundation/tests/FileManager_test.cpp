@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +121,95 @@ TEST(FileManager, ReadsOnlyRegularFilesOfBoundedSize) {
     }
     ASSERT_TRUE(fm->writeString("fine", inHome("small")));
     EXPECT_EQ(fm->readString(inHome("small")), std::optional<std::string>("fine"));
+}
+
+// What cannot be used goes aside under a name not yet taken; when every name
+// is taken the failure names the last one tried, and the item stays.
+TEST(FileManager, SetsAsideUnderAFreeNameAndNamesTheLastTriedWhenNoneIsFree) {
+    auto fm = ns::FileManager::defaultManager();
+    const std::string path = inHome("records");
+    ASSERT_TRUE(fm->writeString("first", path));
+    const auto first = fm->setAsideItemAtPath(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fm->readString(*first), "first");
+    ASSERT_TRUE(fm->writeString("second", path));
+    const auto second = fm->setAsideItemAtPath(path);
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *first);
+    EXPECT_EQ(fm->readString(*first), "first");
+
+    // Every name of this second and the next two taken but the last: that one is tried.
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> lastNames;
+    for (std::time_t t : {now, now + 1, now + 2}) {
+        std::tm tm{};
+        ::gmtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+        const std::string base = path + ".corrupt-" + stamp;
+        std::ofstream(base) << "";
+        for (int n = 2; n < 99; ++n) std::ofstream(base + "-" + std::to_string(n)) << "";
+        lastNames.push_back(base + "-99");
+    }
+    ASSERT_TRUE(fm->writeString("third", path));
+    const auto third = fm->setAsideItemAtPath(path);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->substr(third->size() - 3), "-99") << *third;
+    // Now none is free: the failure names the last name tried.
+    for (const auto& name : lastNames) std::ofstream(name, std::ios::app) << "";
+    ASSERT_TRUE(fm->writeString("fourth", path));
+    ns::Error error;
+    EXPECT_FALSE(fm->setAsideItemAtPath(path, &error));
+    EXPECT_EQ(error.code(), ns::kFileWriteFileExistsError);
+    const std::string named = error.userInfo()["NSFilePath"].stringValue();
+    EXPECT_TRUE(fm->fileExistsAtPath(named)) << named;
+    EXPECT_EQ(named.substr(named.size() - 3), "-99") << named;
+    EXPECT_EQ(fm->readString(path), "fourth");
+}
+
+// A file the program keeps for itself opens only as a regular file of its
+// own: a link (dangling or not) or a pipe in its place is set aside for a new
+// file, without waiting and without touching what the link names.
+TEST(FileManager, OwnFilesOpenOnlyAsRegularFilesOfTheirOwn) {
+    auto fm = ns::FileManager::defaultManager();
+    const std::string elsewhere = inHome("elsewhere");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::string&) {}, false},
+        {"a regular file", [&](const std::string& p) { ASSERT_TRUE(fm->writeString("kept", p)); }, false},
+        {"a dangling link", [&](const std::string& p) { ASSERT_EQ(::symlink(elsewhere.c_str(), p.c_str()), 0); }, true},
+        {"a link to a file",
+         [&](const std::string& p) {
+             ASSERT_TRUE(fm->writeString("", elsewhere));
+             ASSERT_EQ(::symlink(elsewhere.c_str(), p.c_str()), 0);
+         },
+         true},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = inHome(std::string("own-") + std::to_string(&c - cases));
+        c.make(path);
+        std::optional<std::string> aside;
+        const int fd = fm->openOwnFileAtPath(path, O_RDWR, &aside);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+        EXPECT_EQ(aside.has_value(), c.setAside);
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        if (std::string_view(c.what) != "a regular file") {
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+        // What a link named was neither made nor written.
+        EXPECT_EQ(::stat(elsewhere.c_str(), &st) == 0 ? st.st_size : 0, 0);
+        std::filesystem::remove(elsewhere);
+    }
 }
 
 // The home is the owner's alone, also one an older start left open.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +106,22 @@ TEST(Keychain, APipeInPlaceOfTheFileIsNoStore) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_EQ(ns::Keychain::get("s", "a"), std::nullopt);
     EXPECT_FALSE(ns::Keychain::set("s", "a", "other"));
+}
+
+// A link in the lock file's place is not followed: nothing appears where it points.
+TEST(Keychain, ALinkInTheLockFilesPlaceIsNotFollowed) {
+    const std::string elsewhere = ns::testing::testHome() + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::string lock = ns::Keychain::filePath() + ".lock";
+    std::filesystem::create_directories(std::filesystem::path(lock).parent_path());
+    std::filesystem::remove(lock);
+    ASSERT_EQ(::symlink((elsewhere + "/lock").c_str(), lock.c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(ns::Keychain::set("s", "a", "value"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ns::Keychain::get("s", "a"), "value");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere + "/lock"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
 }
 
 TEST(Keychain, ConcurrentWritersLoseNothing) {

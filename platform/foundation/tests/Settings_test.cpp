@@ -52,20 +52,66 @@ TEST(Settings, FilesOverrideOnlyTheKeysTheyGive) {
     EXPECT_EQ(s.string("timeZone"), "Asia/Shanghai");
     EXPECT_TRUE(s.boolean("extra.on"));
 
-    int argc2 = 2;
-    std::string b0 = "zelvane", b1 = "--settings";
-    char* argv2[] = {b0.data(), b1.data(), nullptr};
-    EXPECT_FALSE(ns::Settings::loadFromCommandLine(argc2, argv2));
-    std::string broken = "--settings=" + writeFile("broken.json", R"({"a":)");
-    char* argv3[] = {b0.data(), broken.data(), nullptr};
-    int argc3 = 2;
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(ns::Settings::loadFromCommandLine(argc3, argv3));
-    // The warning says where the JSON breaks off.
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(": warning: Settings: cannot read "), std::string::npos) << said;
-    EXPECT_NE(said.find("broken.json: not JSON: parse error at line 1, column 6"), std::string::npos) << said;
     EXPECT_EQ(ns::Settings().integer("screen.width"), 320);
+}
+
+// A file on the command line that cannot be used is refused with the reason:
+// the file, and the key and value the programs' options would refuse too.
+TEST(Settings, TheCommandLineRefusesAFileItCannotUse) {
+    const std::string missing = ns::pathByAppending(ns::testing::testHome(), "missing.json");
+    struct Case {
+        std::string argument;  // after "zelvane"
+        std::string error;     // "" when the file is taken
+    } cases[] = {
+        {"--settings", "--settings needs a file name"},
+        {"--settings=", "--settings needs a file name"},
+        {"--settings=" + missing, "--settings " + missing + ": cannot be read: No such file or directory"},
+        {"--settings=" + writeFile("a.json", R"({"a":)"), "a.json: not JSON: parse error at line 1, column 6"},
+        {"--settings=" + writeFile("b.json", "[1]"), "b.json: not a JSON object"},
+        {"--settings=" + writeFile("c.json", R"({"screen": {"width": "wide"}})"),
+         R"(c.json: screen.width is "wide", not a whole number of points from 1 to 99999)"},
+        {"--settings=" + writeFile("d.json", R"({"screen": {"height": -5}})"), "screen.height is -5, not"},
+        {"--settings=" + writeFile("e.json", R"({"screen": {"width": 100000}})"), "screen.width is 100000, not"},
+        {"--settings=" + writeFile("f.json", R"({"screen": {"width": "375"}})"), R"(screen.width is "375", not)"},
+        {"--settings=" + writeFile("g.json", R"({"screen": {"scale": 7}})"), "screen.scale is 7, not 1, 2 or 3"},
+        {"--settings=" + writeFile("h.json", R"({"screen": {"scale": 1.5}})"), "screen.scale is 1.5, not"},
+        {"--settings=" + writeFile("i.json", R"({"systemVersion": "ten"})"),
+         R"(systemVersion is "ten", not a version such as "9.0")"},
+        {"--settings=" + writeFile("j.json", R"({"watch": {"size": 40}})"), "watch.size is 40, not 38 or 42"},
+        {"--settings=" + writeFile("k.json", R"({"screen": {"width": 1, "height": 99999, "scale": 3},
+                                                  "systemVersion": "10.0", "watch": {"size": 38}})"),
+         ""},
+        {"--settings=" + writeFile("l.json", R"({"screen": {"width": 375.0}, "other": {"width": 0}})"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        std::string a0 = "zelvane", a1 = c.argument;
+        char* argv[] = {a0.data(), a1.data(), nullptr};
+        int argc = 2;
+        std::string error;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ns::Settings::loadFromCommandLine(argc, argv, &error), c.error.empty());
+        // The caller refuses with the reason; nothing is said as a warning.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        if (c.error.empty())
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    ns::Settings::setCommandLineFile("");
+}
+
+// Under $ZELVANE_SETTINGS such a file is told of and left out.
+TEST(Settings, TheEnvironmentsFileWithAValueOutOfRangeIsLeftOut) {
+    const std::string env = writeFile("env.json", R"({"screen": {"width": 0}, "locale": "en_US"})");
+    setenv("ZELVANE_SETTINGS", env.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    ns::Settings s;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    unsetenv("ZELVANE_SETTINGS");
+    EXPECT_NE(said.find(": warning: Settings: " + env + ": screen.width is 0, not"), std::string::npos) << said;
+    EXPECT_EQ(s.integer("screen.width"), 320);
+    EXPECT_EQ(s.string("locale"), "zh_CN");
 }
 
 TEST(Settings, OverridesLastUntilTheReset) {

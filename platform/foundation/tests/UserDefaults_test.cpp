@@ -289,6 +289,28 @@ TEST(UserDefaults, APipeADeviceOrAHugeFileIsSetAsideWithoutWaiting) {
     }
 }
 
+// A link in a lock file's place is not followed, in the standard domain, a
+// suite and the app group alike: nothing appears where it points, and the
+// domain is written as before.
+TEST(UserDefaults, ALinkInTheLockFilesPlaceIsNotFollowed) {
+    const std::string elsewhere = ns::testing::testHome() + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    for (const char* suite : {"", "com.zelvane.requests", kGroup}) {
+        SCOPED_TRACE(suite);
+        const std::string lock = ns::UserDefaults::createWithSuiteName(suite)->path() + ".lock";
+        std::filesystem::remove(lock);
+        ASSERT_EQ(::symlink((elsewhere + "/lock").c_str(), lock.c_str()), 0);
+        auto d = ns::UserDefaults::createWithSuiteName(suite);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(d->setObject(ns::Value("v"), "k"));
+        d->synchronize();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/lock"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
+        EXPECT_EQ(ns::UserDefaults::createWithSuiteName(suite)->stringForKey("k"), "v");
+    }
+}
+
 TEST(UserDefaults, AKilledWritersTemporaryFileIsRemovedAtTheNextOpen) {
     auto first = ns::UserDefaults::createWithSuiteName(kGroup);
     ASSERT_TRUE(first->setObject(ns::Value("kept"), "k"));

@@ -14,7 +14,6 @@ namespace table_view_cell_detail {
 
 constexpr double kMargin = 15;
 constexpr double kAccessoryGap = 10;
-constexpr double kEditingIndent = 38;
 constexpr double kEditingCircle = 22;
 constexpr double kValue2Column = 67;
 constexpr double kValue2Gap = 6;

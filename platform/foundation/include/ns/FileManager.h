@@ -56,9 +56,18 @@ public:
     std::optional<FileAttributes> attributesOfItemAtPath(std::string_view path, Error* error = nullptr) const;
     // Moves what stands at path and cannot be used out of the way, so that a
     // new file can take its place and the old one can still be looked at:
-    // to PATH.corrupt-STAMP (the UTC time; -2, -3, ... when that is taken),
-    // never over another file. The new path, or nullopt.
+    // to PATH.corrupt-STAMP (the UTC time; -2, -3, ... up to -99 when that is
+    // taken), never over another file. The new path, or nullopt (the error
+    // names the last name tried).
     std::optional<std::string> setAsideItemAtPath(std::string_view path, Error* error = nullptr) const;
+    // Opens a file the program keeps for itself (a lock, a record) with
+    // open(2)'s flags, creating it owner-only when absent; never through a
+    // link and never waiting on a pipe (O_CREAT, O_NOFOLLOW, O_NONBLOCK and
+    // O_CLOEXEC are added). Anything but a regular file standing there is
+    // set aside as above, named in *setAside, and a new file made in its
+    // place. The descriptor, or -1.
+    int openOwnFileAtPath(std::string_view path, int flags, std::optional<std::string>* setAside = nullptr,
+                          Error* error = nullptr) const;
 
     std::optional<Data> readData(std::string_view path, Error* error = nullptr) const;
     std::optional<std::string> readString(std::string_view path, Error* error = nullptr) const;

@@ -2,8 +2,10 @@
 // The program's settings: settings.json of the main bundle (the shipped
 // defaults), then the file named by $ZELVANE_SETTINGS, then the one given as
 // "--settings FILE", each merged over the one before (dictionaries merge key
-// by key, so a file may give only the keys it changes). An unreadable file is
-// reported on stderr and skipped.
+// by key, so a file may give only the keys it changes). A file that cannot be
+// used (unreadable, not a JSON object, or a value that the programs' options
+// would refuse: screen.width 0, say) is refused on the command line and
+// reported on stderr and skipped otherwise.
 //
 // Keys are dotted paths into the merged dictionary ("screen.width").
 
@@ -23,9 +25,10 @@ public:
     static std::shared_ptr<Settings> shared();
 
     // Takes "--settings FILE" or "--settings=FILE" out of argv (argc shrinks)
-    // and remembers the file for every later load. False when the flag has
-    // no file name or the file cannot be read as a JSON object.
-    static bool loadFromCommandLine(int& argc, char** argv);
+    // and remembers the file for every later load. False, with *error saying
+    // why (the file, and the key and value it cannot take), when the flag has
+    // no file name or the file cannot be used.
+    static bool loadFromCommandLine(int& argc, char** argv, std::string* error = nullptr);
     // The file the command line named ("" for none); the next load uses it.
     static void setCommandLineFile(std::string path);
     static std::string commandLineFile();

@@ -1,7 +1,8 @@
 #pragma once
 // Starting another program and leaving it to run: its arguments go to it as
-// they are (no shell reads them), and it is reaped when it ends, so it never
-// lingers as a zombie.
+// they are (no shell reads them), it starts with no signal blocked (whatever
+// this program blocks), and it is reaped when it ends, so it never lingers
+// as a zombie.
 
 #include <string>
 #include <vector>

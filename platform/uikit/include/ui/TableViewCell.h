@@ -119,7 +119,8 @@ public:
     virtual void setEditing(bool editing, bool animated);
     // The style the table gave for editing this row.
     TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
-    // Moves the content right while editing (true).
+    // Moves the content right while editing (true), by kEditingIndent.
+    static constexpr double kEditingIndent = 38;
     bool shouldIndentWhileEditing() const { return shouldIndentWhileEditing_; }
     void setShouldIndentWhileEditing(bool on);
     // Whether the delete button shows (after a swipe or the editing control).
