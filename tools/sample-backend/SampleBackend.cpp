@@ -297,10 +297,14 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
     envelope = sample_fares::withSearchDay(api.name, std::move(envelope), now);
     users_->annotate(api.name, envelope);
-    cards_->annotate(api.name, envelope, base_);
-    points_->annotate(api.name, envelope);
-    reviews_->annotate(api.name, envelope);
-    exchange_->annotate(api.name, envelope);
+    // A reply of the --replies-over folder is what the server answered instead:
+    // the session's cards, beans, reviews and exchanges stay as they were.
+    if (!isReplaced(api.name + ".json")) {
+        cards_->annotate(api.name, envelope, base_);
+        points_->annotate(api.name, envelope);
+        reviews_->annotate(api.name, envelope);
+        exchange_->annotate(api.name, envelope);
+    }
     const std::string server = api.entry["name"].stringValue();
     const auto text = readReplyFile(api.name + ".json");
     if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
@@ -453,6 +457,12 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
     res.body = std::move(body);
     // Headers go out, then the connection closes before the body.
     res.dropBody = fault == "drop";
+}
+
+bool SampleBackend::isReplaced(const std::string& relative) const {
+    std::error_code ec;
+    return !options_.repliesOver.empty() &&
+           std::filesystem::is_regular_file(options_.repliesOver + "/" + relative, ec);
 }
 
 std::optional<std::string> SampleBackend::readReplyFile(const std::string& relative) const {

@@ -85,6 +85,8 @@ public:
 private:
     // A reply file (a path under the replies folder), from the overlay when it has it.
     std::optional<std::string> readReplyFile(const std::string& relative) const;
+    // The file of the --replies-over folder answers in place of the replies'.
+    bool isReplaced(const std::string& relative) const;
 
     struct Api {
         std::string name;  // API name

@@ -1,9 +1,15 @@
 // The sample back end's memory of what a session did to its account: the
-// social accounts released or bound, and the recipient of an exchange order.
+// social accounts released or bound, the recipient of an exchange order, and
+// its cards, which a reply answered in place of the sample one leaves alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "SampleBackend.h"
 #include "SampleBindings.h"
 #include "SampleExchange.h"
+#include "ns/testing/Fixture.h"
 
 namespace tools_sample_accounts {
 
@@ -56,10 +62,10 @@ TEST(SampleExchangeOrders, TheOrdersQueryNamesTheRecipientTypedInItsSession) {
         exchange.annotate("API_USERPOINT_EXCHANGEDETAIQUERY", e);
         return e["rparams"];
     };
-    ns::Value details = envelope("SIDA", ns::Value::dictionary({{"orderId", 9001},
-                                                                {"mobile", "13800138000"},
-                                                                {"name", "欧阳一"},
-                                                                {"address", "上海市长宁区虹桥路1号"}}));
+    ns::Value details = envelope(
+        "SIDA",
+        ns::Value::dictionary(
+            {{"orderId", 9001}, {"mobile", "13800138000"}, {"name", "欧阳一"}, {"address", "上海市长宁区虹桥路1号"}}));
     exchange.annotate("API_USERPOINT_EXCHANGEDETAILOBJECTRULER", details);
     const ns::Value mine = query("SIDA");
     EXPECT_EQ(mine["_order9001"].stringValue(), "1");
@@ -69,6 +75,33 @@ TEST(SampleExchangeOrders, TheOrdersQueryNamesTheRecipientTypedInItsSession) {
     const ns::Value other = query("SIDB");
     EXPECT_FALSE(other["_order9001"].exists());
     EXPECT_FALSE(other["_name"].exists());
+}
+
+// A card deleted on a reply the server gave in place of the sample one (a
+// gateway's error) is still the session's: the next list shows it.
+TEST(SampleCardsBehindAReplacedReply, ADeleteAnsweredByTheReplacedReplyLeavesTheCard) {
+    const std::filesystem::path over = std::filesystem::path(ns::testing::testHome()) / "replies-over";
+    std::filesystem::create_directories(over);
+    std::ofstream(over / "API_DELETEFFP.json") << R"({"cases": [{"reply": {"code": 1}}]})";
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "sample");
+        SampleBackend::Options options;
+        if (replaced) options.repliesOver = over.string();
+        SampleBackend backend(options);
+        std::string error;
+        ASSERT_TRUE(backend.load(&error)) << error;
+        auto cards = [&backend] {
+            return backend
+                .answer("API_GETFFPLIST", envelope("SID10086", ns::Value::emptyDictionary()))["presp"]["pdata"]["list"]
+                .count();
+        };
+        const std::size_t before = cards();
+        ASSERT_GT(before, 0u);
+        const ns::Value first = backend.answer(
+            "API_GETFFPLIST", envelope("SID10086", ns::Value::emptyDictionary()))["presp"]["pdata"]["list"][0];
+        backend.answer("API_DELETEFFP", envelope("SID10086", ns::Value::dictionary({{"ffpId", first["ffpId"]}})));
+        EXPECT_EQ(cards(), replaced ? before : before - 1);
+    }
 }
 
 }  // namespace tools_sample_accounts
