@@ -8,6 +8,7 @@
 #include "app/games/GuessListViewController.h"
 #include "app/games/PredictedStatusShow.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
+#include "ns/DateFormatter.h"
 #include "ns/Json.h"
 
 #include <climits>
@@ -232,7 +233,13 @@ TEST_F(GamesHome, OtherTripFromTheList) {
     auto today = std::dynamic_pointer_cast<JourneyInfoCell>(list->tableView()->cellForRowAtIndexPath({0, 1}));
     auto later = std::dynamic_pointer_cast<JourneyInfoCell>(list->tableView()->cellForRowAtIndexPath({0, 2}));
     ASSERT_TRUE(today && later);
-    EXPECT_EQ(today->submmitButton()->titleForState(ui::ControlStateNormal).value_or(""), "今日起飞");
+    // CA1501 is in the air: it left today, or yesterday in the hours after midnight.
+    if (list->airArray()[1]->deptFlightDate == ns::formatDate(ns::Date::now(), "yyyy-MM-dd")) {
+        EXPECT_EQ(today->submmitButton()->titleForState(ui::ControlStateNormal).value_or(""), "今日起飞");
+    } else {
+        EXPECT_EQ(today->infoLabel()->text(), "距离起飞");
+        EXPECT_EQ(today->beanLabel()->text(), "-1天");
+    }
     EXPECT_EQ(later->infoLabel()->text(), "距离起飞");
     EXPECT_EQ(later->beanLabel()->text(), "5天");
     EXPECT_GT(later->endPlaceLabel()->frame().size.width, today->endPlaceLabel()->frame().size.width)
