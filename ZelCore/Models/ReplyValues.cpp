@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ServerReply.h"
 
 namespace reply_values {
 
@@ -52,7 +53,7 @@ const ns::Value& dataPart(const ns::Value& reply) {
 }
 
 bool passGranted(const ns::Value& reply) {
-    return BaseResponse::perrcodeSaysSuccess(reply["presp"]["perrcode"]) && BaseResponse::perrcodeOf(reply["code"]) == 0;
+    return ServerReply(reply).succeeded() && BaseResponse::perrcodeOf(reply["code"]) == 0;
 }
 
 bool imageServiceGranted(const ns::Value& reply) {

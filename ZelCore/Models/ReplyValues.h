@@ -34,9 +34,9 @@ ns::Value withListsCut(const ns::Value& value, std::size_t max);
 // reply["presp"]["pdata"] when it is a dictionary; absent otherwise (a data
 // part of another kind cannot be read and counts as missing).
 const ns::Value& dataPart(const ns::Value& reply);
-// A Wallet pass reply (API 83) that grants its pass: "presp"."perrcode"
-// says success (BaseResponse::perrcodeSaysSuccess) and the top-level "code"
-// reads 0 by the same reader (none counts as 0; "abc" or null refuse).
+// A Wallet pass reply (API 83) that grants its pass: it succeeds with its
+// data (ServerReply) and the top-level "code" reads 0 (BaseResponse::perrcodeOf:
+// none counts as 0; "abc" or null refuse).
 bool passGranted(const ns::Value& reply);
 
 // A reply of the image service, which keeps its envelope at the top level

@@ -42,6 +42,8 @@ public:
     long code() const { return code_; }
     // The server said no: a code that is there and is not success.
     bool refused() const { return hasCode() && code_ != 0; }
+    // The code says success, but the data part that was needed is missing.
+    bool succeededWithoutData() const { return code_ == 0 && !succeeded_; }
 
     // The server's "perrmsg" when it refused and the message has characters
     // (a text, or a number written out), otherwise the fallback.

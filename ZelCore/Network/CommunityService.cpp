@@ -117,7 +117,7 @@ void CommunityService::handleResponse() {
     // its code reads as malformed or as missing data.
     const ServerReply r(data());
     long code = r.code();
-    if (code == 0 && !r.succeeded()) code = reply_values::missingDataError().code();
+    if (r.succeededWithoutData()) code = reply_values::missingDataError().code();
     serviceResponse_->setPerrcode(code);
     const ns::Value& pdata = r.data();
     const d::Api* api = d::apiFor(serviceType());

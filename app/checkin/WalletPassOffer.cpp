@@ -26,7 +26,7 @@ bool isPassOf(const pk::Pass& pass, const std::string& ticket, const std::string
 
 pk::PassPtr passOf(const ns::Value& reply, const std::string& ticket, const std::string& flight) {
     const ServerReply r(reply);
-    if (!r.succeeded() || !reply_values::passGranted(reply)) return nullptr;
+    if (!reply_values::passGranted(reply)) return nullptr;
     const ns::Data data = checkinCalls::bytes(r.data()["pkPassData"]);
     if (data.empty()) return nullptr;
     auto pass = pk::Pass::createWithData(data);

@@ -101,7 +101,7 @@ private:
     void buildToolView();
     void openPrediction(const FlightInfoModelPtr& flight);
     void push(const ui::ViewControllerPtr& screen);
-    // The server's refusal; false when the code is 0.
+    // A reply that did not succeed, told in an alert (its perrmsg, else 加载失败).
     static bool refused(const ServerReply& reply);
 
     std::optional<std::string> pid_;

@@ -1353,7 +1353,7 @@ void HomePageViewController::getSummarySuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) {
         // A success without a summary: there are no trips to sum up.
-        if (!r.refused() && r.hasCode()) showAlertView("暂无行程，无法查看");
+        if (r.succeededWithoutData()) showAlertView("暂无行程，无法查看");
         return;
     }
     const ns::Value pdata = r.data();

@@ -8,6 +8,7 @@
 #include "ZelCore/Models/HomepageConfigureInfoModel.h"
 #include "ZelCore/Models/TravelInfo.h"
 #include "app/services/StartUpManager.h"
+#include "app/sharing/ShareManager.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/LocalDataManager.h"
@@ -30,8 +31,6 @@ using home_layout::textOf;
 ZEL_DEFINE_CLASS(NewHomepageViewController)
 
 namespace new_homepage_detail {
-
-const char* const kIMessageGroups[] = {"group.com.marovesk.zelvane.imessage", "group.com.marovesk.zelvanepro.imessage"};
 
 // The navigation controller the tab bar stands in, or the screen's own.
 ui::NavigationController* homeStackOf(ui::ViewController& screen) {
@@ -187,9 +186,9 @@ void NewHomepageViewController::saveTravelInfoIntoIMessage() {
     if (flight.isDictionary())
         for (const auto& [key, value] : flight.asDictionary()) summary.set(key, value);
     const std::string text = ns::json::write(summary);
-    for (const char* group : kIMessageGroups) {
+    for (const char* group : ShareManager::kIMessageGroups) {
         auto suite = ns::UserDefaults::createWithSuiteName(group);
-        suite->setObject(ns::Value(text), "travelInfo");
+        suite->setObject(ns::Value(text), ShareManager::kIMessageTripKey);
         suite->setObject(ns::Value("homePage"), "from");
         suite->synchronize();
     }

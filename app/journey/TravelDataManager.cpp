@@ -76,9 +76,9 @@ bool TravelDataManager::storeReply(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return false;
     const ns::Value& data = r.data();
-    const ns::Value& given = data["ptraveldata"];
+    const ns::Value& trips = data["ptraveldata"];
     const auto named = [](const ns::Value& trip) { return trip.isDictionary() && trip["pid"].isNumber(); };
-    if (given.exists() && (!given.isArray() || !std::all_of(given.asArray().begin(), given.asArray().end(), named)))
+    if (trips.exists() && (!trips.isArray() || !std::all_of(trips.asArray().begin(), trips.asArray().end(), named)))
         return false;
     const bool forced = data["enforceflag"].isString() && data["enforceflag"].asString() == "1";
     const ns::Value& history = data["historyflag"];
@@ -86,7 +86,6 @@ bool TravelDataManager::storeReply(const ns::Value& reply) {
         defaults()->setObject(history, kHistoryFlagKey);
         defaults()->synchronize();
     }
-    const ns::Value& trips = data["ptraveldata"];
     const bool hasTrips = trips.isArray() && trips.count() > 0;
     // A complete list empties the store first, then the extensions get the new
     // trips: emptying afterwards would leave the widget and the watch with none.

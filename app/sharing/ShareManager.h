@@ -41,6 +41,8 @@ public:
     static constexpr const char* kIMessage = "iMessage分享";
     static constexpr const char* kIMessageGroups[2] = {"group.com.marovesk.zelvane.imessage",
                                                        "group.com.marovesk.zelvanepro.imessage"};
+    // The key under which the home leaves the next trip's summary for the message groups.
+    static constexpr const char* kIMessageTripKey = "travelInfo";
 
     // Sets is_at.
     static std::shared_ptr<ShareManager> sharedInstance();

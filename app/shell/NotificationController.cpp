@@ -38,9 +38,6 @@ void alert(const char* title, const std::string& message) {
     UIAlertViewUtil::showAlertViewWithTitle(std::string(title), message, {}, std::string("确定"));
 }
 
-// A success that brings no data changes nothing and says nothing.
-bool successWithoutData(const ServerReply& r) { return r.hasCode() && r.code() == 0 && !r.succeeded(); }
-
 ns::Value modifyParams(long long level, long long sendAtNight, long long smsOnPushFail) {
     return ns::Value::dictionary(
         {{"isOpen", 1}, {"noticeLevel", level}, {"isSendAtNight", sendAtNight}, {"isSendSmsPushFail", smsOnPushFail}});
@@ -116,7 +113,7 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
     using namespace notification_detail;
     const ServerReply r(reply);
     const ns::Value& status = r.envelope()["status"];
-    if ((!r.succeeded() && !successWithoutData(r)) || (!status.isNil() && status.intValue() != 0)) {
+    if ((!r.succeeded() && !r.succeededWithoutData()) || (!status.isNil() && status.intValue() != 0)) {
         alert("消息设置", r.message("获取信息失败"));
         return;
     }
@@ -152,7 +149,7 @@ void NotificationController::saveSuccessCallback(const ns::Value& reply) {
         alert("消息设置", "保存成功");
         return;
     }
-    if (!successWithoutData(r)) alert("消息设置", r.message("保存失败"));
+    if (!r.succeededWithoutData()) alert("消息设置", r.message("保存失败"));
     revertSwitches();
 }
 
@@ -304,7 +301,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
                 UIAlertViewUtil::showAlertViewWithTitle(std::string("定制提醒"), std::string("保存成功"),
                                                         self<ZelNotificationTypeViewController>(), std::string("确定"));
         } else {
-            if (!successWithoutData(r)) alert("定制提醒", r.message("保存失败"));
+            if (!r.succeededWithoutData()) alert("定制提醒", r.message("保存失败"));
             // Back to the saved level, so the same row can be chosen again.
             selectRow_ = markedRow_;
         }

@@ -382,7 +382,7 @@ void LocalDataManager::logout() {
     ExtensionDataManager::removeHomePageInfo();
     for (const char* group : ShareManager::kIMessageGroups) {
         auto suite = ns::UserDefaults::createWithSuiteName(group);
-        suite->removeObjectForKey("travelInfo");
+        suite->removeObjectForKey(ShareManager::kIMessageTripKey);
         suite->synchronize();
     }
     WeiboServiceManager::logoutMemeryWeibo();

@@ -159,7 +159,7 @@ void TicketDetailInfoViewController::serviceDidFinishLoad(const std::shared_ptr<
             const ns::Value& number = r.data()["flyno"];
             if (!number.isNil()) internationalStopData_.set(str(number), reply);
         } else {
-            updateNationalUI(reply);
+            updateNationalUI(r.data());
         }
     }
     ticket_detail::hide(service);
@@ -175,10 +175,8 @@ void TicketDetailInfoViewController::serviceDidCancelLoad(const std::shared_ptr<
     ticket_detail::hide(service);
 }
 
-void TicketDetailInfoViewController::updateNationalUI(const ns::Value& reply) {
-    const ServerReply r(reply);
-    if (!r.succeeded()) return;
-    stopsArray_ = r.data()["stops"];
+void TicketDetailInfoViewController::updateNationalUI(const ns::Value& stopData) {
+    stopsArray_ = stopData["stops"];
     if (stopsArray_.isArray() && stopsArray_.count() > 0 && stopsArray_[0].isDictionary()) {
         const ns::Value& stop = stopsArray_[0];
         auto text = [&stop](const char* key) { return ticket_detail::orDashes(stop[key]); };

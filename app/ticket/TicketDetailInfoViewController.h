@@ -58,7 +58,7 @@ public:
     void airlineButtonClicke();
     void onSendButtonClicked();
     void getAirlineList(const std::optional<std::string>& airlineCode);
-    void updateNationalUI(const ns::Value& reply);
+    void updateNationalUI(const ns::Value& stopData);
     void updateInterNationalUI(const ns::Value&) {}
 
     void ticketInfoDetailCellClickAtInex(TicketInfoDetailCell& cell, long index) override;

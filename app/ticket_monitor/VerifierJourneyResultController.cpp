@@ -156,11 +156,9 @@ void VerifierJourneyResultController::askToDial(const std::string& number) {
 }
 
 void VerifierJourneyResultController::phoneBtClick() {
-    const ServerReply r(dataValidTrip_);
-    if (!r.succeeded()) return;
-    const ns::Value& tels = r.data()["hotTels"];
-    if (!tels.isArray() || tels.asArray().empty()) return;
-    if (tels.asArray().size() == 1) return askToDial(str(tels.asArray().front()["C_TEL"]));
+    // The numbers of a verification that succeeded, as the screen was built with them.
+    if (!aryTels_.isArray() || aryTels_.asArray().empty()) return;
+    if (aryTels_.asArray().size() == 1) return askToDial(str(aryTels_.asArray().front()["C_TEL"]));
     showActionSheetView();
 }
 

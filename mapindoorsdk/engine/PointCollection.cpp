@@ -86,6 +86,16 @@ int newlineIndexOf(const std::vector<Dictionary::Entry>& glyphs, std::uint8_t ne
     return -1;
 }
 
+// A label's box with the gap it keeps from others around it.
+Envelope grownByGap(Envelope b) {
+    const double gap = PointCollection::kLabelGap;
+    b.minX -= gap;
+    b.maxX += gap;
+    b.minY -= gap;
+    b.maxY += gap;
+    return b;
+}
+
 }  // namespace point_detail
 
 using namespace point_detail;
@@ -414,12 +424,8 @@ void PointCollection::placeItem(int index, ImageLabel& item) {
         Envelope drawn;
         if (show && !item.text.empty() && s > 0.04f && screenBox(corners, 2, drawn)) show = testLabel(item.id, drawn);
         Envelope text;
-        if (show && !item.text.empty() && boxOf(firstText, end, text)) {
-            const double gap = kLabelGap;
-            show = inView(text) &&
-                   isFree(item.id, {text.minX - gap, text.maxX + gap, text.minY - gap, text.maxY + gap, 0, 0},
-                          Others::NotCentred);
-        }
+        if (show && !item.text.empty() && boxOf(firstText, end, text))
+            show = inView(text) && isFree(item.id, point_detail::grownByGap(text), Others::NotCentred);
         setAlpha(index, show ? 1.0f : 0.0f);
         registerExtent(item.id, firstText, (count + 3) / 4 * 4);
         setRegistryShown(item.id, show && !item.text.empty());
@@ -439,7 +445,7 @@ bool PointCollection::inView(const Envelope& box) const {
     if (box.minX < open.minX || box.minY < open.minY || box.maxX > open.maxX || box.maxY > open.maxY) return false;
     if (!map->compassVisible || !map->compass) return true;
     // The compass and the logo take their room as marks do, gap and all.
-    const Envelope grown{box.minX - kLabelGap, box.maxX + kLabelGap, box.minY - kLabelGap, box.maxY + kLabelGap, 0, 0};
+    const Envelope grown = point_detail::grownByGap(box);
     Envelope image;
     if (map->compass->compassBox(image) && intersects(image, grown)) return false;
     return !(map->compass->logoBox(image) && intersects(image, grown));
@@ -477,14 +483,7 @@ void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::
     Envelope text, icon;
     const bool hasText = !item.text.empty() && boxOf(firstText, end, text);
     const bool hasIcon = boxOf(start, firstText, icon);
-    const double gap = kLabelGap;
-    auto grown = [gap](Envelope b) {
-        b.minX -= gap;
-        b.maxX += gap;
-        b.minY -= gap;
-        b.maxY += gap;
-        return b;
-    };
+    using point_detail::grownByGap;
     const Vec4f colour{item.color.x, item.color.y, item.color.z, 1};
     if (priority) {
         // The pin stays; its name shows unless another pin or an earlier
@@ -492,7 +491,7 @@ void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::
         entry.box = hasIcon ? icon : Envelope{};
         entry.shown = hasIcon;
         if (!hasText) return;
-        const bool textFree = inView(text) && isFree(item.id, grown(text), Others::Marks);
+        const bool textFree = inView(text) && isFree(item.id, grownByGap(text), Others::Marks);
         setAlpha(start, end, colour, 1);
         if (!textFree) setAlpha(firstText, end, colour, 0);
         entry.textBox = text;
@@ -514,7 +513,7 @@ void PointCollection::settleCollision(ImageLabel& item, std::size_t start, std::
         whole.minY = std::min(whole.minY, icon.minY);
         whole.maxY = std::max(whole.maxY, icon.maxY);
     }
-    const bool show = item.visible && inView(whole) && isFree(item.id, grown(whole), Others::All);
+    const bool show = item.visible && inView(whole) && isFree(item.id, grownByGap(whole), Others::All);
     setAlpha(start, end, colour, show ? 1.0f : 0.0f);
     entry.box = whole;
     entry.shown = show;

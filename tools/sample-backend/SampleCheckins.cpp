@@ -138,6 +138,13 @@ std::optional<ns::Data> SampleCheckins::qrPicture(const std::string& text) {
     return d::png(pixels, side);
 }
 
+void SampleCheckins::redrawCode(ns::Value& code, const std::string& text) {
+    if (auto picture = qrPicture(text)) {
+        code.set("text", text);
+        code.set("buf", sample_checkins_detail::bytesValue(*picture, code["signed"].boolValue()));
+    }
+}
+
 std::string SampleCheckins::codeTextWithSeat(const std::string& text, const std::string& seat) {
     static const std::regex field("[0-9]{3}[A-Z][0-9]{4} ");
     std::smatch m;
@@ -349,10 +356,7 @@ void SampleCheckins::amendSeatInfo(const std::string& sid, Session& s, const ns:
                     ? "M1ZHOU/XIAO E" + c->flight + " " + c->dept + c->dest + c->flight.substr(0, 2) + " " +
                           (c->flight.size() > 2 ? c->flight.substr(2) : "") + " " + d::seatField(c->seat) + "0001 100"
                     : codeTextWithSeat(text(code["text"]), c->seat);
-            if (auto picture = qrPicture(codeText)) {
-                code.set("text", codeText);
-                code.set("buf", d::bytesValue(*picture, code["signed"].boolValue()));
-            }
+            redrawCode(code, codeText);
         }
     }
     // The cancel page tells the back end through a token of this coupon.
@@ -419,11 +423,7 @@ void SampleCheckins::amendBoardingPass(Session& s, const ns::Value& params, ns::
         if (pdata.contains(key)) pdata.set(key, c->seat);
     if (pdata["bdPassCode"].isDictionary() && !text(pdata["bdPassCode"]["text"]).empty()) {
         ns::Value& code = pdata.mutableDictionary()["bdPassCode"];
-        const std::string codeText = codeTextWithSeat(text(code["text"]), c->seat);
-        if (auto picture = qrPicture(codeText)) {
-            code.set("text", codeText);
-            code.set("buf", d::bytesValue(*picture, code["signed"].boolValue()));
-        }
+        redrawCode(code, codeTextWithSeat(text(code["text"]), c->seat));
     }
 }
 
@@ -465,8 +465,8 @@ void SampleCheckins::amendWalletPass(Session& s, ns::Value& reply, const std::st
     presp.mutableDictionary()["pdata"].set("pkPassData", sample_checkins_detail::bytesValue(passArchive(pass), false));
 }
 
-void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply,
-                           const std::string& base, const ns::Date& now) {
+void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply, const std::string& base,
+                           const ns::Date& now) {
     using sample_checkins_detail::text;
     static const char* const kApis[] = {"API_CHECKIN_PACHECKIN",      "API_CHECKIN_CHANGESEAT",
                                         "API_CHECKIN_SHOWSEATMAP",    "API_CHECKIN_GETJOURNEY",
@@ -519,11 +519,7 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
         // The watch's pass: its code carries the card's seat.
         const std::string codeText = text(pdata["bdPassCode"]["text"]), seat = text(pdata["boardCards"][0]["pseat"]);
         if (pdata["bdPassCode"].isDictionary() && !codeText.empty() && !seat.empty())
-            if (auto picture = qrPicture(codeTextWithSeat(codeText, seat))) {
-                ns::Value& code = pdata.mutableDictionary()["bdPassCode"];
-                code.set("text", codeTextWithSeat(codeText, seat));
-                code.set("buf", sample_checkins_detail::bytesValue(*picture, false));
-            }
+            redrawCode(pdata.mutableDictionary()["bdPassCode"], codeTextWithSeat(codeText, seat));
     } else if (api == "API_CHECKIN_QUESTIONHOME") {
         // A first-use guide: the session sees it once.
         if (pdata["showOverLay"].boolValue()) {

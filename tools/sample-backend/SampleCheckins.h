@@ -62,6 +62,9 @@ public:
     // The PNG of the text's QR code (6 pixels a module, a margin of 2);
     // none without libqrencode.
     static std::optional<ns::Data> qrPicture(const std::string& text);
+    // A reply's code ({"text", "buf", "signed"}) drawn anew for text; left as
+    // it is when no picture can be made.
+    static void redrawCode(ns::Value& code, const std::string& text);
     // The boarding-pass code text with its seat field ("033C0001") set to seat.
     static std::string codeTextWithSeat(const std::string& text, const std::string& seat);
     // A .pkpass archive (stored, not signed) of pass.json with its manifest.

@@ -140,7 +140,8 @@ std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::s
                 return std::nullopt;
             }
             if (w.tripOfTicket(trip.ticket) || std::any_of(x.trips.begin(), x.trips.end(), [&](const Trip& o) {
-                    return ticket_number::digitsOf(o.ticket) == ticket_number::digitsOf(trip.ticket) || o.flight == trip.flight;
+                    return ticket_number::digitsOf(o.ticket) == ticket_number::digitsOf(trip.ticket) ||
+                           o.flight == trip.flight;
                 })) {
                 d::fail(error, "two trips have the ticket " + trip.ticket + " or the flight " + trip.flight);
                 return std::nullopt;
@@ -200,13 +201,15 @@ const SampleWorld::Traveller* SampleWorld::sampleTraveller() const {
 // ---- the view ----
 
 SampleWorld::View::View(const SampleWorld& world, ns::Date start, ns::Date now, CheckinOf checkins)
-    : world_(&world), start_(start), now_(now), checkins_(std::move(checkins)) {}
+    : world_(&world),
+      start_(start),
+      now_(now),
+      dayZero_(reply_template::startOfDay(start)),
+      checkins_(std::move(checkins)) {}
 
 void SampleWorld::View::setMe(std::string_view uid) { me_ = world_->traveller(uid); }
 
-ns::Date SampleWorld::View::dayOf(const Flight& f) const {
-    return reply_template::startOfDay(start_).dateByAddingTimeInterval(86400.0 * f.day);
-}
+ns::Date SampleWorld::View::dayOf(const Flight& f) const { return dayZero_.dateByAddingTimeInterval(86400.0 * f.day); }
 
 std::optional<ns::Date> SampleWorld::View::moment(const Flight& f, const std::string& written) const {
     if (written.empty()) return std::nullopt;
@@ -297,8 +300,6 @@ std::string SampleWorld::View::ticketStatusText(const std::string& status) {
     if (status == "EXCHANGED") return "已换开";
     return "未使用";
 }
-
-bool SampleWorld::View::checkedIn(const Trip& t) const { return ticketStatus(t) == "CHECKED IN"; }
 
 std::string SampleWorld::View::seat(const Trip& t) const {
     const Checkin c = checkinOf(t);
@@ -413,7 +414,12 @@ std::optional<std::string> SampleWorld::View::flightFact(const Flight& f, std::s
 std::optional<std::string> SampleWorld::View::tripFact(const Trip& t, std::string_view field, std::string_view pattern,
                                                        bool patterned, std::string* error) const {
     namespace d = sample_world_detail;
-    const std::string status = ticketStatus(t);
+    // Only the check-in's facts need the status, which asks the session's check-ins.
+    std::optional<std::string> known;
+    const auto status = [&]() -> const std::string& {
+        if (!known) known = ticketStatus(t);
+        return *known;
+    };
     if (field == "changed") return d::timed(changed(t), pattern, patterned, error);
     if (field == "ticket") return t.ticket;
     if (field == "ticketDigits") return ticket_number::digitsOf(t.ticket);
@@ -421,16 +427,16 @@ std::optional<std::string> SampleWorld::View::tripFact(const Trip& t, std::strin
     if (field == "cabin") return t.cabin;
     if (field == "cabinName") return t.cabin == "F" ? "头等舱" : t.cabin == "J" || t.cabin == "C" ? "公务舱" : "经济舱";
     if (field == "seat") return d::shown(seat(t), pattern);
-    if (field == "ticketStatus") return status;
-    if (field == "ticketStatusText") return ticketStatusText(status);
-    if (field == "checkedIn") return status == "CHECKED IN" ? "1" : "0";
-    if (field == "open" || field == "checkinOpen") return status == "OPEN FOR USE" ? "1" : "0";
+    if (field == "ticketStatus") return status();
+    if (field == "ticketStatusText") return ticketStatusText(status());
+    if (field == "checkedIn") return status() == "CHECKED IN" ? "1" : "0";
+    if (field == "open" || field == "checkinOpen") return status() == "OPEN FOR USE" ? "1" : "0";
     // What the watch and the home say of the trip's check-in.
     if (field == "checkinText")
-        return status == "CHECKED IN"     ? "已值机"
-               : status == "OPEN FOR USE" ? "在线值机已开放"
-                                          : ticketStatusText(status);
-    if (field == "boardingPass") return status == "CHECKED IN" && t.eboardingPass ? "1" : "0";
+        return status() == "CHECKED IN"     ? "已值机"
+               : status() == "OPEN FOR USE" ? "在线值机已开放"
+                                            : ticketStatusText(status());
+    if (field == "boardingPass") return status() == "CHECKED IN" && t.eboardingPass ? "1" : "0";
     if (field == "eboardingPass") return t.eboardingPass ? "1" : "0";
     if (field == "visible") return t.hidden ? "0" : "1";
     if (field == "baggage") return d::shown(t.baggage, pattern);

@@ -99,7 +99,6 @@ public:
         std::string ticketStatus(const Trip& t) const;                   // "OPEN FOR USE", "CHECKED IN", ...
         static std::string ticketStatusText(const std::string& status);  // 未使用, 已值机, ...
         std::string seat(const Trip& t) const;
-        bool checkedIn(const Trip& t) const;
         ns::Date changed(const Trip& t) const;
         long openTrips(const Traveller& who) const;
         // The midnight that begins the flight's day.
@@ -117,6 +116,7 @@ public:
 
         const SampleWorld* world_;
         ns::Date start_, now_;
+        ns::Date dayZero_;  // the midnight that begins the day of start_
         CheckinOf checkins_;
         const Traveller* me_ = nullptr;
     };

@@ -132,7 +132,7 @@ void PassbookInterfaceController::getBoardingCard() {
 
 void PassbookInterfaceController::getPassSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!r.succeeded() || !reply_values::passGranted(reply)) return;
+    if (!reply_values::passGranted(reply)) return;
     const auto bytes = bytesOf(r.data()["pkPassData"]);
     if (!bytes || !ui::Image::imageWithData(*bytes, 2)) return;
     const std::string mine = qrImageName(tripDataDic_);
