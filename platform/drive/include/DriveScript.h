@@ -12,6 +12,9 @@
 //   tap-at X Y               tap the screen point (points from the top left)
 //   type TEXT                type TEXT into the focused text input
 //   return                   the return key of the focused text input
+//   clear                    empty the focused text input (the delete key
+//                            held from its end); with type after it, its
+//                            text replaced
 //   swipe left|right|up|down [TEXT]
 //                            a quick swipe from the screen's centre (or from
 //                            the view showing TEXT)
@@ -42,7 +45,7 @@
 //   quit                     end the program (the end of the script does too)
 //
 // Blank lines and lines starting with "#" are skipped. TEXT is the rest of
-// the line. After each tap, type, return, swipe, pull and back the program runs until
+// the line. After each tap, type, return, clear, swipe, pull and back the program runs until
 // its animations have ended. Times are
 // the program's own clock, which runs virtually while driven: waiting costs no real time beyond the server's,
 // except that wait-text lets 10 ms of real time pass per 0.1 s it waits, so
@@ -66,6 +69,7 @@ enum class StepKind {
     TapAt,
     Type,
     Return,
+    Clear,
     Swipe,
     Pull,
     Drag,

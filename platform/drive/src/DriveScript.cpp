@@ -28,6 +28,7 @@
 #include "ui/SegmentedControl.h"
 #include "ui/TabBar.h"
 #include "ui/Testing.h"
+#include "ui/TextInput.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -351,10 +352,11 @@ Script parse(std::string_view text, const ProgramSteps& programSteps) {
             step.kind = StepKind::Pull;
             step.distance = *distance;
             if (gap2 != std::string_view::npos) step.text = trim(after.substr(gap2));
-        } else if (word == "back" || word == "quit" || word == "return" || word == "texts") {
+        } else if (word == "back" || word == "quit" || word == "return" || word == "clear" || word == "texts") {
             if (!rest.empty()) return fail(std::string(word) + " takes nothing after it");
             step.kind = word == "back"     ? StepKind::Back
                         : word == "return" ? StepKind::Return
+                        : word == "clear"  ? StepKind::Clear
                         : word == "texts"  ? StepKind::Texts
                                            : StepKind::Quit;
         } else if (word == "wait") {
@@ -426,6 +428,10 @@ void settle(double maxSeconds) {
 
 namespace drive_detail {
 
+// Enough for any field's text; an input whose delegate refuses the
+// deletions ends the step there.
+constexpr int kMostDeletions = 10000;
+
 // One step; the message of a step that could not be done.
 std::optional<std::string> runStep(const Step& step, const std::string& shotsDir,
                                    const std::function<bool(const std::string& path)>& shot,
@@ -452,6 +458,17 @@ std::optional<std::string> runStep(const Step& step, const std::string& shotsDir
                 if (!ui::testing::pressReturn()) return "no text input has the focus";
                 settle();
                 break;
+            case StepKind::Clear: {
+                auto input = ui::Application::sharedApplication()->textInput();
+                if (!input) return "no text input has the focus";
+                // The delete key held from the end: the input's delegate is
+                // asked at each character, as it is for a person's keys.
+                input->moveInsertionPoint(ui::TextDirection::Down);
+                for (int i = 0; i < kMostDeletions && input->hasText(); ++i) input->deleteBackward();
+                settle();
+                if (input->hasText()) return "the text input kept its text";
+                break;
+            }
             case StepKind::Swipe:
             case StepKind::Pull: {
                 const cg::Rect screen = ui::Screen::mainScreen()->bounds();

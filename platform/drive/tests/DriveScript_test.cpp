@@ -148,4 +148,47 @@ TEST(DriveScript, TapsFindSegmentsPlaceholdersLabelsAndOwnBackArrows) {
     EXPECT_FALSE(drive::parse("texts all\n").error.empty());
 }
 
+// A field that keeps the last account's name is emptied from its end
+// whatever the caret's place, each deletion asked of its delegate, so a
+// walk can type another name; a field that refuses keeps the step from
+// passing for done.
+TEST(DriveScript, ClearEmptiesTheFocusedFieldAsTheDeleteKeyDoes) {
+    struct Guard : ui::TextFieldDelegate {
+        bool refuse = false;
+        int asked = 0;
+        std::optional<bool> textFieldShouldChangeCharactersInRange(ui::TextField&, ns::Range,
+                                                                   const std::string&) override {
+            ++asked;
+            return !refuse;
+        }
+    };
+    auto window = ui::Window::create();
+    window->makeKeyAndVisible();
+    auto screen = ui::ViewController::create();
+    ui::setRootViewController(*window, screen);
+    auto field = ui::TextField::createWithFrame({20, 130, 200, 30});
+    field->setText("xiaozhou");
+    auto guard = std::make_shared<Guard>();
+    field->setDelegate(guard);
+    int changes = 0;
+    field->addTarget([&](ui::Control&) { ++changes; }, ui::ControlEventEditingChanged);
+    screen->view()->addSubview(field);
+    const auto noShot = [](const std::string&) { return false; };
+
+    EXPECT_EQ(drive::run(drive::parse("clear\n").steps, "", noShot), "line 1: clear: no text input has the focus");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setSelectedRange({3, 0});
+    auto script = drive::parse("clear\ntype xiaoli\n");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    EXPECT_EQ(drive::run(script.steps, "", noShot), std::nullopt);
+    EXPECT_EQ(field->text(), "xiaoli");
+    EXPECT_EQ(guard->asked, 8 + 6);
+    EXPECT_EQ(changes, 8 + 6);
+
+    guard->refuse = true;
+    EXPECT_EQ(drive::run(drive::parse("\nclear\n").steps, "", noShot), "line 2: clear: the text input kept its text");
+    EXPECT_EQ(field->text(), "xiaoli");
+    EXPECT_FALSE(drive::parse("clear all\n").error.empty());
+}
+
 }  // namespace drive_script_test
