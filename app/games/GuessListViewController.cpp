@@ -93,8 +93,9 @@ void JourneyInfoCell::updateCellWithModel(const FlightInfoModelPtr& model) {
         return;
     }
     const ns::Date now = ns::Date::now();
-    if (private_::compareOneDay(*day, now) == 0) {
-        submmitButton_->setTitle(std::string("今日起飞"), ui::ControlStateNormal);
+    // A flight of an earlier day has left: no count of days below zero.
+    if (const int order = private_::compareOneDay(*day, now); order <= 0) {
+        submmitButton_->setTitle(std::string(order == 0 ? "今日起飞" : "已起飞"), ui::ControlStateNormal);
         infoLabel_->setText("");
         beanLabel_->setText("");
     } else {

@@ -234,12 +234,10 @@ TEST_F(GamesHome, OtherTripFromTheList) {
     auto later = std::dynamic_pointer_cast<JourneyInfoCell>(list->tableView()->cellForRowAtIndexPath({0, 2}));
     ASSERT_TRUE(today && later);
     // CA1501 is in the air: it left today, or yesterday in the hours after midnight.
-    if (list->airArray()[1]->deptFlightDate == ns::formatDate(ns::Date::now(), "yyyy-MM-dd")) {
-        EXPECT_EQ(today->submmitButton()->titleForState(ui::ControlStateNormal).value_or(""), "今日起飞");
-    } else {
-        EXPECT_EQ(today->infoLabel()->text(), "距离起飞");
-        EXPECT_EQ(today->beanLabel()->text(), "-1天");
-    }
+    const bool leftToday = list->airArray()[1]->deptFlightDate == ns::formatDate(ns::Date::now(), "yyyy-MM-dd");
+    EXPECT_EQ(today->submmitButton()->titleForState(ui::ControlStateNormal).value_or(""),
+              leftToday ? "今日起飞" : "已起飞");
+    EXPECT_EQ(today->beanLabel()->text(), "");
     EXPECT_EQ(later->infoLabel()->text(), "距离起飞");
     EXPECT_EQ(later->beanLabel()->text(), "5天");
     EXPECT_GT(later->endPlaceLabel()->frame().size.width, today->endPlaceLabel()->frame().size.width)
@@ -253,6 +251,31 @@ TEST_F(GamesHome, OtherTripFromTheList) {
     EXPECT_EQ(sent(DelayGuessHomeController::kEntranceApi).back()["activityId"].stringValue(), "5203001");
     EXPECT_EQ(home->flightModel()->flightNo, "CA1501");
     home->createTimer(false);
+}
+
+// The day box by the flight's calendar day: a flight of yesterday has left,
+// whatever the hour, and never counts down below zero days.
+TEST_F(GamesHome, TripsListDayBoxNeverCountsBelowZero) {
+    struct Case {
+        double daysFromNow;
+        const char* box;
+        const char* caption;
+        const char* days;
+    };
+    auto cell = JourneyInfoCell::createWithStyle<JourneyInfoCell>(ui::TableViewCellStyle::Default,
+                                                                  JourneyInfoCell::kIdentifier);
+    for (const Case c : {Case{-1, "已起飞", "", ""}, Case{-30, "已起飞", "", ""}, Case{0, "今日起飞", "", ""},
+                         Case{1, "", "距离起飞", "1天"}}) {
+        SCOPED_TRACE(c.daysFromNow);
+        auto model = FlightInfoModel::create();
+        model->flightNo = "CA1501";
+        model->deptFlightDate =
+            ns::formatDate(ns::Date::now().dateByAddingTimeInterval(c.daysFromNow * 86400), "yyyy-MM-dd");
+        cell->updateCellWithModel(model);
+        EXPECT_EQ(cell->submmitButton()->titleForState(ui::ControlStateNormal).value_or(""), c.box);
+        EXPECT_EQ(cell->infoLabel()->text(), c.caption);
+        EXPECT_EQ(cell->beanLabel()->text(), c.days);
+    }
 }
 
 TEST_F(GamesHome, TripsListKeepsItsRowsOnARefusalAndClosesWithoutAnOpener) {
