@@ -29,14 +29,20 @@ bool ZelvaneRater::shouldShowRateView() const {
 }
 
 void ZelvaneRater::prepareToRate() {
-    if (!shouldShowRateView()) return;
+    if (shouldShowRateView()) showRateViewAfter(kDelay);
+}
+
+void ZelvaneRater::showRateViewAfter(double seconds) {
     std::weak_ptr<ZelvaneRater> weak = self<ZelvaneRater>();
-    ns::RunLoop::main().performAfterDelay(self<ZelvaneRater>(), "showRateView", kDelay, [weak] {
+    ns::RunLoop::main().performAfterDelay(self<ZelvaneRater>(), "showRateView", seconds, [weak] {
         if (auto rater = weak.lock()) rater->showRateView();
     });
 }
 
 void ZelvaneRater::showRateView() {
+    // One alert at a time: the question waits until the traveller has
+    // answered the one that shows (a session that ended, a server's error).
+    if (!ui::AlertView::visibleAlerts().empty()) return showRateViewAfter(kRetryDelay);
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(kMessage), self<ZelvaneRater>(),
                                             std::string(kDecline), {kRate});
     updateRateStatus(1);

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "ZelCore/Utils/FileUtil.h"
-#include "app/car/HSDLProxyManager.h"
 #include "app/AppClasses.h"
+#include "app/car/HSDLProxyManager.h"
 #include "app/profile/ZelAccountCenterViewController.h"
 #include "app/shell/FunctionProxy.h"
-#include "app/uifoundation/ZelUIStyles.h"
 #include "app/shell/GuideView.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/NavControllerDelegate.h"
@@ -24,10 +23,13 @@
 #include "app/shell/ZelvaneRater.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/ZelUIStyles.h"
+#include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ns/FileManager.h"
 #include "ns/NotificationCenter.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/Testing.h"
@@ -295,6 +297,27 @@ TEST_F(LaunchTest, TheRatingPromptComesOnceAVersion) {
     advance(0.5);
     EXPECT_EQ(rater->rateStatus(), 2);
     EXPECT_FALSE(rater->shouldShowRateView());
+}
+
+// One alert at a time: due while the session-expired alert shows, the
+// question waits until that one is answered, and is asked once.
+TEST_F(LaunchTest, TheRatingPromptWaitsForTheAlertThatShows) {
+    auto rater = ZelvaneRater::sharedInstance();
+    rater->prepareToRate();
+    advance(290);
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("会话过期，请重新登录"), {}, std::string("确定"));
+    advance(60);
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(ui::testing::visibleAlertMessage(), "会话过期，请重新登录");
+    EXPECT_EQ(rater->rateStatus(), 0);
+    ASSERT_TRUE(ui::testing::answerAlert("确定"));
+    advance(ZelvaneRater::kRetryDelay + 0.5);
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(ui::testing::visibleAlertMessage(), ZelvaneRater::kMessage);
+    EXPECT_EQ(rater->rateStatus(), 1);
+    ASSERT_TRUE(ui::testing::answerAlert("不，谢谢！"));
+    advance(30);
+    EXPECT_FALSE(ui::testing::isAlertShowing());
 }
 
 // ---- the routers ----
