@@ -11,6 +11,7 @@
 #include "app/shell/NewMessage.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelMessageTableViewCell.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/CustomAlertView.h"
 #include "app/uifoundation/UIBarButtonItem+qorinBarButton.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -71,9 +72,18 @@ ui::ButtonPtr barButton(const cg::Rect& frame, const std::string& title, const c
 void SummaryViewController::init() {
     ZelUIViewController::init();
     tabBarItem()->setTitle("消息");
+    showPlainTabImages();
+    // The news the home marked on the tab were the account's.
+    ns::NotificationCenter::defaultCenter()->addObserver(
+        self<SummaryViewController>(), &SummaryViewController::loggedOut, LocalDataManager::kLoggedOutNotification);
+}
+
+void SummaryViewController::showPlainTabImages() {
     tabBarItem()->setImage(ui::Image::imageNamed("tab_message_unselected"));
     tabBarItem()->setSelectedImage(ui::Image::imageNamed("tab_message_selected"));
 }
+
+void SummaryViewController::loggedOut(const ns::Notification&) { showPlainTabImages(); }
 
 cg::Rect SummaryViewController::visibleClientRect() {
     // Below the status and navigation bars, above the tab bar, in this view's
@@ -146,8 +156,7 @@ void SummaryViewController::viewDidAppear(bool animated) {
         kEdit, zelAction(self<SummaryViewController>(), &SummaryViewController::editAction));
     editButton_ = std::dynamic_pointer_cast<ui::Button>(editItem_->customView());
     barItem()->setRightBarButtonItem(editItem_);
-    tabBarItem()->setImage(ui::Image::imageNamed("tab_message_unselected"));
-    tabBarItem()->setSelectedImage(ui::Image::imageNamed("tab_message_selected"));
+    showPlainTabImages();
     if (auto* tab = tabBarController()) tab->navigationItem()->setTitle("消息");
 }
 

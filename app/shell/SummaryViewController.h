@@ -15,6 +15,7 @@
 
 #include "app/uifoundation/CustomPullRefreshView.h"
 #include "app/uifoundation/ZelUIViewController.h"
+#include "ns/NotificationCenter.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -36,7 +37,8 @@ public:
     static constexpr int kActionDelete = 0;
     static constexpr int kActionOpened = 3;
 
-    // Sets the tab item.
+    // Sets the tab item; its plain images come back at each appearance and
+    // at a logout (the home marks news on it).
     void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -101,6 +103,9 @@ public:
 
 private:
     enum class CallKind { List, Read, Opened, Delete };
+
+    void showPlainTabImages();
+    void loggedOut(const ns::Notification&);
     struct Call {
         CallKind kind = CallKind::List;
         std::vector<std::shared_ptr<NewMessage>> records;

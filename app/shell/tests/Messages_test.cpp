@@ -14,13 +14,16 @@
 #include "app/shell/UIMotionWindow.h"
 #include "app/shell/ViewControllerManager.h"
 #include "app/shell/ZelMessageTableViewCell.h"
+#include "app/storage/LocalDataManager.h"
 #include "ns/Settings.h"
 #include "ns/testing/Fixture.h"
 #include "ui/AlertView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
 #include "ui/Testing.h"
 #include "ui/TestingControllers.h"
 #include "ui/Window.h"
@@ -101,6 +104,17 @@ TEST(MessageCell, ShowsTheTimeToTheMinuteAndTheDotOnlyForUnopened) {
     const cg::Rect text = cell->contentLabel()->frame();
     const cg::Rect arrow = cell->arrowImageView()->frame();
     EXPECT_NEAR(arrow.origin.y + arrow.size.height / 2, text.origin.y + text.size.height / 2, 0.01);
+}
+
+// The home marks news on the message tab; they were the account's, so the
+// mark goes with a logout, even while the centre has not shown again.
+TEST(MessageTab, ALogoutTakesTheNewsMarkOffTheTab) {
+    auto centre = SummaryViewController::create();
+    const auto plain = ui::Image::imageNamed("tab_message_unselected");
+    ASSERT_EQ(centre->tabBarItem()->image(), plain);
+    centre->tabBarItem()->setImage(ui::Image::imageNamed("tab_message_unselected_have_newmsg"));
+    LocalDataManager::logout();
+    EXPECT_EQ(centre->tabBarItem()->image(), plain);
 }
 
 // ---- the message centre against the sample back end ----
