@@ -21,6 +21,7 @@
 #include "app/services/CommonUtil.h"
 #include "app/services/ConfigMap.h"
 #include "app/services/ProductHosts.h"
+#include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
@@ -36,7 +37,6 @@
 #include "app/uifoundation/UIColor+qorinColor.h"
 #include "app/uifoundation/UIUtils.h"
 #include "app/uifoundation/UIViewController+ZelExtend.h"
-#include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "app/uifoundation/ZelScreenMetrics.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/RoundRectTitleButton.h"
@@ -615,12 +615,13 @@ void HomePageViewController::homeViewGetDataSucceed(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
     homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(ExtensionDataManager::homeInfoOfReply(r.data()));
+    // A session the server has ended goes wholly before the watch reads the
+    // app group again.
+    if (ZelRequestAdapter::homeDataEndSession(homeData_)) ZelRequestAdapter::sessionEnded(std::string());
     ExtensionDataManager::saveHomePageInfo(homeData_);
     ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
     UserOperationRecorder::sharedInstance()->updateNewHomepage(homeData_);
     if (newImageView_) newImageView_->setHidden(homeData_["unreadmsg"].intValue() != 1);
-    if (hasSession() && homeData_.contains("loginstatus") && homeData_["loginstatus"].intValue() == 0)
-        qorinUIViewController::logOutSystem();
     updateHomeStatus();
     updateAccountButton();
     // The beans gift is offered once, to a traveller who is logged in.

@@ -189,13 +189,9 @@ void ZelRequestAdapter::handleErrorBlock(const std::shared_ptr<ZelService>& serv
     }
     if (code == d::kSessionExpiredCode) {
         if (delegate_) delegate_->serviceDidCancelLoad(service);
-        LocalDataManager::logout();
-        if (ui->isSplashScreen(delegate_)) {
-            ui->backToHome(false);
-        } else if (!s->sessionAlertShowing && service->data()["pname"].stringValue() != "getunreadmsg") {
-            s->sessionAlertShowing = true;
-            d::showAlert(message, kSessionAlertTag);
-        }
+        const bool splash = ui->isSplashScreen(delegate_);
+        sessionEnded(message, !splash && service->data()["pname"].stringValue() != "getunreadmsg");
+        if (splash) ui->backToHome(false);
         return;
     }
     if (message.empty() || message == d::kBindingParameterError) {
@@ -208,6 +204,20 @@ void ZelRequestAdapter::handleErrorBlock(const std::shared_ptr<ZelService>& serv
         s->errorAlertShowing = true;
         d::showAlert(message, kErrorAlertTag);
     }
+}
+
+void ZelRequestAdapter::sessionEnded(const std::string& message, bool tell) {
+    LocalDataManager::logout();
+    auto s = zel_request_adapter_detail::state();
+    if (!tell || s->sessionAlertShowing) return;
+    s->sessionAlertShowing = true;
+    zel_request_adapter_detail::showAlert(message.empty() ? kSessionEndedMessage : message, kSessionAlertTag);
+}
+
+bool ZelRequestAdapter::homeDataEndSession(const ns::Value& homeData) {
+    const ns::Value& status = homeData["loginstatus"];
+    return LocalDataManager::isIdentifierPresent(LocalDataManager::getSID()) && status.exists() &&
+           status.intValue() == 0;
 }
 
 void ZelRequestAdapter::alertViewClickedButtonAtIndex(long tag, long) {

@@ -6,9 +6,9 @@
 // call has ended. Every outcome passes through it first:
 //   - a server error block becomes the program-wide reaction: the upgrade
 //     demand (an alert whose tap opens the store page and ends the program),
-//     the expired session (logout, and one alert at a time whose tap returns
-//     home and opens the login; from the splash screen straight home), or
-//     the one-at-a-time alert of any other error;
+//     the expired session (the whole logout, and one alert at a time whose
+//     tap returns home and opens the login; from the splash screen straight
+//     home), or the one-at-a-time alert of any other error;
 //   - a reply without data becomes a failure with a notice, and a call that
 //     got no reply at all (timed out, refused, cut off, a certificate
 //     refused) shows the notice of a weak network;
@@ -55,6 +55,16 @@ public:
 
     // A button of one of the adapters' alerts, by the alert's tag.
     static void alertViewClickedButtonAtIndex(long tag, long buttonIndex);
+
+    // The server has ended the session, whoever heard it (an error block, the
+    // home data of a home page or of the watch): the one whole logout, then,
+    // when told to and no session alert shows yet, the session alert with the
+    // server's message (without one, kSessionEndedMessage).
+    static constexpr const char* kSessionEndedMessage = "会话过期，请重新登录";
+    static void sessionEnded(const std::string& message, bool tell = true);
+    // Home data ("pdata" of the home call) saying so: "loginstatus" 0 while
+    // this phone holds a session.
+    static bool homeDataEndSession(const ns::Value& homeData);
 
     // Stores the identifiers of a parsed re-install reply and, when both
     // stores succeed and the client identifier is a usable one, sends the

@@ -10,7 +10,6 @@
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "app/widgets/RoundRectTitleButton.h"
 #include "app/widgets/URLImageCache.h"
-#include "ns/DarwinNotificationCenter.h"
 #include "ui/NavigationController.h"
 
 ZEL_DEFINE_CLASS(SettingsViewController)
@@ -111,8 +110,6 @@ void SettingsViewController::logout() {
 
 void SettingsViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) {
     if (index != 1 || logoutAlert_.lock().get() != &alert) return;
-    // The watch hears of it first, then the local data go.
-    ns::DarwinNotificationCenter::defaultCenter()->postNotification(kLogoutWatchNotification);
     LocalDataManager::logout();
     FunctionProxy::backToHome(false);
 }

@@ -20,8 +20,6 @@ class SettingsViewController : public ZelUIViewController,
                                public ui::AlertViewDelegate {
     ZEL_OBJECT(SettingsViewController, ZelUIViewController)
 public:
-    static constexpr const char* kLogoutWatchNotification = "LogoutWatchNotification";
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

@@ -3,9 +3,10 @@
 // act on the root stack of the tab bar, the one that is on screen.
 #include <cstdio>
 
-#include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/car/HSDLProxyManager.h"
+#include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/FunctionProxy.h"
@@ -242,7 +243,11 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
         case kHomeInfoApi: {
             const ServerReply r(reply);
             if (!r.succeeded()) return tellWatchHomeInfoFailed(r.message());
-            ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(r.data()));
+            const ns::Value home = ExtensionDataManager::homeInfoOfReply(r.data());
+            // Ended on the server: the whole logout first, so that the watch
+            // reads an app group without the account.
+            if (ZelRequestAdapter::homeDataEndSession(home)) ZelRequestAdapter::sessionEnded(std::string());
+            ExtensionDataManager::saveHomePageInfo(home);
             ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
             return;
         }

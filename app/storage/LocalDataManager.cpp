@@ -361,6 +361,8 @@ void LocalDataManager::removeCacheData() {
 }
 
 void LocalDataManager::logout() {
+    // The watch hears of it first, then the local data go.
+    ns::DarwinNotificationCenter::defaultCenter()->postNotification(kLogoutWatchNotification);
     // The user's social-service tokens leave with the user.
     if (auto user = getActiveUser()) UserTwitterInfo::removeTokens(user->uid);
     removeCacheData();

@@ -30,6 +30,8 @@ public:
     static constexpr const char* kUserPhotoChangedNotification = "UserPhotoChangedNotification";
     // Posted at the end of logout, when the account's data are gone.
     static constexpr const char* kLoggedOutNotification = "UserLoggedOutNotification";
+    // The cross-process notice to the watch, at the start of logout.
+    static constexpr const char* kLogoutWatchNotification = "LogoutWatchNotification";
     static constexpr const char* kHeadImageUrlKey = "User_HeaderImageUrl";
     static constexpr const char* kCredentialService = "ZelvanePro.login";
 
@@ -70,7 +72,10 @@ public:
     // The user row, the cached record and its file, trips, journeys,
     // messages and private message summaries.
     static void removeCacheData();
-    // The local logout (no server call); keeps the identifiers.
+    // The one whole local logout (no server call), whoever learnt that the
+    // session ended: the account, its session, trips, messages, followed
+    // flights, boarding passes and their code pictures, and what the widget
+    // and the watch were handed of it; keeps the identifiers.
     static void logout();
 
     static std::string stringFromDict(const ns::Value& dict, std::string_view key);

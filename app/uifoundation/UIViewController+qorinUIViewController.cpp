@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "ZelCore/Network/qorinReq.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIUtils.h"
@@ -16,7 +15,6 @@
 #include "ns/RegularExpression.h"
 #include "ns/Sandbox.h"
 #include "ns/String.h"
-#include "ns/UserDefaults.h"
 #include "ui/AlertView.h"
 #include "ui/TabBarController.h"
 
@@ -57,10 +55,6 @@ void growContent(ui::View& content, double delta) {
     cg::Rect b = content.bounds();
     content.setFrame({b.origin.x, b.origin.y, b.size.width, b.size.height + delta});
 }
-
-constexpr const char* kLogoutKeys[] = {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount",
-                                       "ruserkey",   "ruserpwd",      "friends",          "FfpListData",
-                                       "needAuthentication"};
 
 }  // namespace screen_helpers_detail
 
@@ -202,15 +196,7 @@ void againLogin(ui::ViewController& screen) {
     screen.presentViewController(login, true);
 }
 
-void logOutSystem() {
-    LocalDataManager::removeCacheData();
-    auto defaults = ns::UserDefaults::standardUserDefaults();
-    for (const char* key : screen_helpers_detail::kLogoutKeys)
-        if (defaults->objectForKey(key).exists()) defaults->removeObjectForKey(key);
-    defaults->synchronize();
-    qorinReq::getQorinReq()->setRsid(std::nullopt);
-    logoutWeibo();
-}
+void logOutSystem() { LocalDataManager::logout(); }
 
 void logoutWeibo() { WeiboServiceManager::logoutMemeryWeibo(); }
 

@@ -69,8 +69,8 @@ long alertViewTag(long tag);
 // screen is found by class name; nothing happens while it is not registered.
 void againLogin(ui::ViewController& screen);
 
-// The local logout: the user's cached data, the user's default keys and the
-// session id of later requests go, and every social-service account signs out.
+// The local logout: the one whole logout of LocalDataManager, as every road
+// to a logout runs it.
 void logOutSystem();
 void logoutWeibo();
 

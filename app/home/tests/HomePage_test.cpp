@@ -7,25 +7,28 @@
 #include "HomeTestSupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/home/HomePageViewController.h"
-#include "app/login/WeiboLoginHelper.h"
-#include "app/sharing/SinaWeiboService.h"
-#include "app/sharing/WeiboServiceManager.h"
-#include "ns/Settings.h"
 #include "app/journey/MyFlightDetailController.h"
 #include "app/journeyentry/AnnualSummaryViewController.h"
 #include "app/login/JourneyLoginInViewController.h"
+#include "app/login/WeiboLoginHelper.h"
+#include "app/services/BaseDataMap.h"
+#include "app/services/ConfigMap.h"
+#include "app/services/ServiceUI.h"
+#include "app/services/ZelUtil.h"
+#include "app/sharing/SinaWeiboService.h"
+#include "app/sharing/WeiboServiceManager.h"
 #include "app/shell/FunctionProxy.h"
 #include "app/shell/HomeTableMenusView.h"
 #include "app/shell/HomepageTabController.h"
 #include "app/shell/UsageStatistics.h"
 #include "app/shell/ZelvaneAppDelegate.h"
-#include "app/services/BaseDataMap.h"
-#include "app/services/ConfigMap.h"
 #include "app/storage/CityHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/LoadingView.h"
+#include "app/uifoundation/ZelServiceUI.h"
 #include "ns/Json.h"
 #include "ns/Reachability.h"
+#include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "pk/AddPassesViewController.h"
 #include "ui/ActionSheet.h"
@@ -338,6 +341,28 @@ TEST_F(HomePage, ALogoutForgetsTheAccountsHome) {
     EXPECT_FALSE(page->showflight());
     EXPECT_FALSE(page->homeData()["ptraveldata"].isDictionary());
     EXPECT_FALSE(ExtensionDataManager::getHomePageInfo().exists());
+}
+
+// Home data saying the session has ended on the server: the whole logout,
+// followed flights and what the extensions were handed included, and the
+// traveller told once; the page shows the logged-out cards.
+TEST_F(HomePage, HomeDataEndingTheSessionLogOutWhollyAndSaySoOnce) {
+    ServiceUI::setShared(std::make_shared<ZelServiceUI>());
+    ExtensionDataManager::setGroups("group.ZelvanePro");
+    logIn();
+    auto page = open();
+    page->homeViewGetDataSucceed(sample("API_HOMEVIEW_UPDATE", 1));
+    ASSERT_TRUE(page->showflight());
+    ExtensionDataManager::saveSubFlightArray(ns::Value::array({ns::Value::dictionary({{"flightNo", "CA1501"}})}));
+    const ns::Value ended = envelope(ns::Value::dictionary({{"loginstatus", 0}}));
+    page->homeViewGetDataSucceed(ended);
+    page->homeViewGetDataSucceed(ended);
+    EXPECT_FALSE(ZelUtil::checkUserLogin());
+    EXPECT_EQ(ExtensionDataManager::getIphoneSID(), std::nullopt);
+    EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), 0u);
+    EXPECT_FALSE(ExtensionDataManager::getHomePageInfo()["ptraveldata"].exists());
+    EXPECT_FALSE(page->showflight());
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"会话过期，请重新登录"});
 }
 
 void collectTexts(const ui::View& view, std::vector<std::string>& out) {

@@ -109,6 +109,41 @@ TEST_F(ReplyAdapterTest, SessionAlertShowsOnceUntilTappedAndTheTapGoesHomeToTheL
     EXPECT_EQ(ui->alerts.size(), 4u);
 }
 
+// The home data's word that the session ended and an error block's are one
+// session end: each logs out, and the traveller hears of it once, in the
+// program's words when the server gave none.
+TEST_F(ReplyAdapterTest, ASessionEndedByTheHomeDataSharesTheSessionAlert) {
+    markLoggedIn();
+    ZelRequestAdapter::sessionEnded("");
+    EXPECT_TRUE(loggedOut());
+    markLoggedIn();
+    finish(59, R"({"perror": {"pcode": 2, "pmessage": "会话过期"}})", RecordingDelegate::create());
+    EXPECT_TRUE(loggedOut());
+    EXPECT_EQ(ui->joined(), "alert:20000:会话过期，请重新登录");
+    ui->tap(0);
+    ZelRequestAdapter::sessionEnded("", false);
+    EXPECT_EQ(ui->joined(), "alert:20000:会话过期，请重新登录 | home:1");
+}
+
+TEST_F(ReplyAdapterTest, OnlyLoginStatusZeroUnderASessionEndsIt) {
+    const struct {
+        const char* home;
+        bool session;
+        bool ends;
+    } cases[] = {
+        {R"({"loginstatus": 0})", true, true},   {R"({"loginstatus": "0"})", true, true},
+        {R"({"loginstatus": 0})", false, false}, {R"({"loginstatus": 1})", true, false},
+        {R"({"unreadmsg": 0})", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home) + (c.session ? " with a session" : ""));
+        LocalDataManager::logout();
+        if (c.session)
+            LocalDataManager::saveUserInfoNew(ns::Value::dictionary({{"uuid", "SID-10086"}, {"userName", "旅客小周"}}));
+        EXPECT_EQ(ZelRequestAdapter::homeDataEndSession(ns::json::parse(c.home).value_or(ns::Value())), c.ends);
+    }
+}
+
 TEST_F(ReplyAdapterTest, SessionExpiredFromTheSplashScreenGoesStraightHome) {
     auto splash = RecordingDelegate::create();
     ui->splash = splash;

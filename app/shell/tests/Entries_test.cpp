@@ -12,6 +12,7 @@
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/AppClasses.h"
 #include "app/profile/UserInfo.h"
+#include "app/services/ServiceUI.h"
 #include "app/services/ZelUtil.h"
 #include "app/shell/AuthResultReceiver.h"
 #include "app/shell/FunctionProxy.h"
@@ -21,6 +22,7 @@
 #include "app/shell/ZelvaneAppDelegate.h"
 #include "app/storage/DbHelper.h"
 #include "app/storage/LocalDataManager.h"
+#include "app/uifoundation/ZelServiceUI.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
@@ -673,6 +675,55 @@ TEST_F(EntriesTest, HomeAndTripRepliesAreStoredOnlyWithoutAnError) {
     const ns::Value stored = ExtensionDataManager::getTripData();
     ASSERT_EQ(stored["ptraveldata"].count(), 1u);
     EXPECT_EQ(stored["ptraveldata"][0]["flightNo"].stringValue(), "HU7601");
+}
+
+// The home data fetched for the watch say the server has ended the session:
+// the phone logs out wholly before the watch hears of the new data, so the
+// watch finds no session and nothing of the account in the app group; the
+// traveller is told once.
+TEST_F(EntriesTest, TheWatchsHomeDataEndingTheSessionLogOutWholly) {
+    auto zelUI = std::make_shared<ZelServiceUI>();
+    ServiceUI::setShared(zelUI);
+    auto user = UserInfo::create();
+    user->sid = "SID-SHELL-1";
+    user->uid = "10086";
+    ASSERT_TRUE(LocalDataManager::saveUserInfoWithModel(user));
+    ExtensionDataManager::saveSubFlightArray(ns::Value::array({ns::Value::dictionary({{"flightNo", "CA1501"}})}));
+    ExtensionDataManager::saveHomePageInfo(
+        ns::Value::dictionary({{"ptraveldata", ns::Value::dictionary({{"pflynum", "HU7601"}})}}));
+    std::vector<std::string> heard;
+    auto center = ns::DarwinNotificationCenter::defaultCenter();
+    std::optional<std::string> sidAtHomeInfo = std::string("unread");
+    auto home = center->addObserver("HomeInfoNotification", [&](const std::string& name) {
+        heard.push_back(name);
+        sidAtHomeInfo = ExtensionDataManager::getIphoneSID();
+    });
+    auto logout = center->addObserver(LocalDataManager::kLogoutWatchNotification,
+                                      [&](const std::string& name) { heard.push_back(name); });
+    const auto homeReply = [](int loginStatus) {
+        auto service = ZelService::create();
+        service->setServiceType(222);
+        service->setData(ns::Value::dictionary(
+            {{"presp", ns::Value::dictionary(
+                           {{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"loginstatus", loginStatus}})}})}}));
+        return service;
+    };
+    delegate->serviceDidFinishLoad(homeReply(0));
+    ns::RunLoop::main().runUntil([&] { return heard.size() == 2; }, 5);
+    EXPECT_EQ(heard, (std::vector<std::string>{LocalDataManager::kLogoutWatchNotification, "HomeInfoNotification"}));
+    EXPECT_EQ(sidAtHomeInfo, std::nullopt);
+    EXPECT_FALSE(ZelUtil::checkUserLogin());
+    EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), 0u);
+    EXPECT_FALSE(ExtensionDataManager::getHomePageInfo()["ptraveldata"].exists());
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(ui::AlertView::visibleAlerts()[0]->message(), "会话过期，请重新登录");
+    // Without a session the same answer ends nothing more.
+    delegate->serviceDidFinishLoad(homeReply(0));
+    advance(0.5);
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    center->removeObserver(home);
+    center->removeObserver(logout);
+    ServiceUI::setShared(nullptr);
 }
 
 TEST_F(EntriesTest, BoardingPassRepliesReachTheWatchAsTheyCameUnderOneAction) {

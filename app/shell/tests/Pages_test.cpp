@@ -109,8 +109,8 @@ TEST_F(PagesTest, LogoutAsksThenTellsTheWatchAndLogsOut) {
     logIn();
     auto settings = show(SettingsViewController::create());
     int heard = 0;
-    auto token = ns::DarwinNotificationCenter::defaultCenter()->addObserver(
-        SettingsViewController::kLogoutWatchNotification, [&](std::string_view) { ++heard; });
+    auto token = ns::DarwinNotificationCenter::defaultCenter()->addObserver(LocalDataManager::kLogoutWatchNotification,
+                                                                            [&](std::string_view) { ++heard; });
     settings->selectRowTitled("退出登录");
     EXPECT_EQ(ui::testing::visibleAlertTitle(), "退出登录");
     EXPECT_EQ(ui::testing::visibleAlertMessage(), "亲，您确定要退出么？");

@@ -22,6 +22,7 @@
 #include "ns/Keychain.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/NotificationCenter.h"
+#include "ns/RunLoop.h"
 #include "ns/Sandbox.h"
 
 namespace local_data_test {
@@ -262,8 +263,15 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     messages->setObject(ns::Value("{\"pflycode\":\"HU7601\"}"), "travelInfo");
     messages->synchronize();
 
+    int watchHeard = 0;
+    auto watch = ns::DarwinNotificationCenter::defaultCenter()->addObserver(LocalDataManager::kLogoutWatchNotification,
+                                                                            [&](const std::string&) { ++watchHeard; });
+
     LocalDataManager::logout();
 
+    ns::RunLoop::main().runUntil([&] { return watchHeard == 1; }, 5);
+    EXPECT_EQ(watchHeard, 1);
+    ns::DarwinNotificationCenter::defaultCenter()->removeObserver(watch);
     EXPECT_FALSE(ExtensionDataManager::getHomePageInfo().exists());
     EXPECT_FALSE(ns::UserDefaults::createWithSuiteName(ShareManager::kIMessageGroups[0])->objectForKey("travelInfo").exists());
 

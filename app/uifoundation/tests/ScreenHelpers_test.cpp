@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "ZelCore/Network/qorinReq.h"
+#include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/AppClasses.h"
+#include "app/profile/UserInfo.h"
 #include "app/sharing/WeiboServiceManager.h"
 #include "app/storage/DbHelper.h"
+#include "app/storage/LocalDataManager.h"
 #include "app/storage/ZelCache.h"
 #include "app/testing/ScreenTesting.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
@@ -249,7 +252,9 @@ public:
     void logout() override { ++*count; }
 };
 
-TEST_F(ScreenHelpers, LogOutDropsTheUsersKeysAndSession) {
+// The screens' logout is the whole one: besides the user's keys and session,
+// what the widget and the watch were handed of the account goes too.
+TEST_F(ScreenHelpers, LogOutIsTheWholeLogout) {
     for (int type : {DbHelper::kCacheDB, DbHelper::kActivityDB, DbHelper::kMyJourneyDB, DbHelper::kNewMessageDB,
                      DbHelper::kPrimaryDB})
         ASSERT_TRUE(DbHelper().copyDatabase(type)) << "database " << type;
@@ -258,7 +263,13 @@ TEST_F(ScreenHelpers, LogOutDropsTheUsersKeysAndSession) {
     auto defaults = ns::UserDefaults::standardUserDefaults();
     for (const char* key : keys) defaults->setObject(ns::Value("x"), key);
     defaults->setObject(ns::Value("kept"), "saveAirport");
-    ZelCache::sharedCache()->setValue(ns::Value("someone"), ZelCache::kUserInfo, false);
+    ExtensionDataManager::setGroups("group.ZelvanePro");
+    auto user = UserInfo::create();
+    user->sid = "SID-10086";
+    ASSERT_TRUE(LocalDataManager::saveUserInfoWithModel(user));
+    ExtensionDataManager::saveSubFlightArray(ns::Value::array({ns::Value::dictionary({{"flightNo", "CA1501"}})}));
+    ASSERT_EQ(ExtensionDataManager::getIphoneSID(), "SID-10086");
+    ASSERT_EQ(ExtensionDataManager::getSubFlightArray().count(), 1u);
     qorinReq::getQorinReq()->setRsid("session-1");
     auto client = CountingClient::create();
     WeiboServiceManager::setServiceForTesting(0, client);
@@ -267,14 +278,16 @@ TEST_F(ScreenHelpers, LogOutDropsTheUsersKeysAndSession) {
     for (const char* key : keys) EXPECT_FALSE(defaults->objectForKey(key).exists()) << key;
     EXPECT_EQ(defaults->objectForKey("saveAirport").stringValue(), "kept");
     EXPECT_FALSE(ZelCache::sharedCache()->objectForKey(ZelCache::kUserInfo).exists());
-    EXPECT_EQ(qorinReq::getQorinReq()->rsid(), std::nullopt);
+    EXPECT_FALSE(LocalDataManager::isIdentifierPresent(qorinReq::getQorinReq()->rsid()));
+    EXPECT_EQ(ExtensionDataManager::getIphoneSID(), std::nullopt);
+    EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), 0u);
     EXPECT_EQ(*client->count, 1);
 
     // With nothing to remove the session still goes.
     qorinReq::getQorinReq()->setRsid("session-2");
     q::logOutSystem();
     EXPECT_EQ(defaults->objectForKey("saveAirport").stringValue(), "kept");
-    EXPECT_EQ(qorinReq::getQorinReq()->rsid(), std::nullopt);
+    EXPECT_FALSE(LocalDataManager::isIdentifierPresent(qorinReq::getQorinReq()->rsid()));
     EXPECT_EQ(*client->count, 2);
 }
 
