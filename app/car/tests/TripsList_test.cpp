@@ -204,10 +204,14 @@ TEST_F(TripsList, AFailedSyncAsksOnTheCarAndRetryStartsAgain) {
     ui::testing::advance(151);
     EXPECT_EQ(count(176), 3);
 
-    // A lost sync says so too, and asks nothing.
-    fail();
-    ASSERT_EQ(kitAlerts().size(), 1u);
-    EXPECT_EQ(kitAlerts()[0]->message(), myspincar::kNoNetworkText);
+    // A sync without a reply the car can read says why too, and asks nothing.
+    for (const auto& e : car_testing::failedEndings()) {
+        SCOPED_TRACE(e.what);
+        endLast(176, e);
+        ASSERT_EQ(kitAlerts().size(), 1u);
+        EXPECT_EQ(kitAlerts()[0]->message(), e.said);
+        ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
+    }
     EXPECT_EQ(count(176), 3);
 }
 
