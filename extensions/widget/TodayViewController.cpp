@@ -413,9 +413,9 @@ ui::ViewPtr TodayViewController::tableViewViewForHeaderInSection(ui::TableView&,
     const bool full = section == 0 ? hasNextTrip() : hasSubFlights();
     // The arrow ends the widget's margin short of the edge, the link before it.
     const double arrowX = width - te_design::edgeMargin() - horizontal(8);
-    auto link = d::headerLabel({arrowX - horizontal(5) - horizontal(90), 0, horizontal(90), height},
-                               full ? (section == 0 ? "查看全部行程" : "查看全部关注") : "", 13,
-                               ui::Color::grayColor());
+    auto link =
+        d::headerLabel({arrowX - horizontal(5) - horizontal(90), 0, horizontal(90), height},
+                       full ? (section == 0 ? "查看全部行程" : "查看全部关注") : "", 13, ui::Color::grayColor());
     link->setTextAlignment(ui::TextAlignment::Right);
     header->addSubview(link);
     auto arrow = ui::ImageView::createWithFrame({arrowX, 0, horizontal(8), height});

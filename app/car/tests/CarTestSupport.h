@@ -153,6 +153,19 @@ protected:
         FAIL() << "no call of " << api;
     }
 
+    // The last call of the API ends each failed way in turn: each time the
+    // kit's alert 获取行程失败 says why, and is closed.
+    void expectEachFailureTold(long api) {
+        for (const auto& e : failedEndings()) {
+            SCOPED_TRACE(e.what);
+            endLast(api, e);
+            ASSERT_EQ(kitAlerts().size(), 1u);
+            EXPECT_EQ(kitAlerts()[0]->title(), "获取行程失败");
+            EXPECT_EQ(kitAlerts()[0]->message(), e.said);
+            ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
+        }
+    }
+
     std::shared_ptr<KitDelegate> kit = std::make_shared<KitDelegate>();
     ui::WindowPtr carWindow;
 };

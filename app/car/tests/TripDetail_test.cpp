@@ -216,13 +216,7 @@ TEST_F(TripDetail, FailuresAskOnTheCarAndRetryAsksAgain) {
     EXPECT_EQ(kitAlerts()[0]->message(), "暂无该航班的动态信息");
     ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(1));
     EXPECT_EQ(count(58), 2);
-    for (const auto& e : car_testing::failedEndings()) {
-        SCOPED_TRACE(e.what);
-        endLast(58, e);
-        ASSERT_EQ(kitAlerts().size(), 1u);
-        EXPECT_EQ(kitAlerts()[0]->message(), e.said);
-        ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
-    }
+    expectEachFailureTold(58);
     EXPECT_EQ(count(58), 2);
     // Cancelled for no reason of the server's: no word.
     cancel();

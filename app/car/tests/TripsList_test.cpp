@@ -205,13 +205,7 @@ TEST_F(TripsList, AFailedSyncAsksOnTheCarAndRetryStartsAgain) {
     EXPECT_EQ(count(176), 3);
 
     // A sync without a reply the car can read says why too, and asks nothing.
-    for (const auto& e : car_testing::failedEndings()) {
-        SCOPED_TRACE(e.what);
-        endLast(176, e);
-        ASSERT_EQ(kitAlerts().size(), 1u);
-        EXPECT_EQ(kitAlerts()[0]->message(), e.said);
-        ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
-    }
+    expectEachFailureTold(176);
     EXPECT_EQ(count(176), 3);
 }
 

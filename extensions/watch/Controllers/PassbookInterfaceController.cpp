@@ -87,6 +87,8 @@ void PassbookInterfaceController::requestQRImage(const ns::Value& trip) {
     const ns::Value api = upcoming ? ns::Value::dictionary({{"API", kBoardCardApi}, {"APIKey", "API_TICKET_BOARDCARD"}})
                                    : ns::Value::dictionary({{"API", kBoardCardPastApi},
                                                             {"APIKey", "API_TICKET_BOARDCARD_PAST"}});
+    // Without a network the entry sends nothing, and no answer will come.
+    if (!ZelRequestManeger::connectedToNetwork()) return showNoPass(kPassFailedText);
     ZelRequestManeger::invoke(api, params, self<PassbookInterfaceController>(), 0);
 }
 

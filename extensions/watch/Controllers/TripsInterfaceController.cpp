@@ -37,18 +37,15 @@ void TripsInterfaceController::willActivate() {
     const ns::Value trips = ExtensionDataManager::getTripData()["ptraveldata"];
     notifyParentApp();
     // The figures come fresh with the home data; stored trips that are not
-    // the ones they count are older, and give way to the call's.
+    // the ones they count are older, and give way to the call's (there is
+    // none without a network).
     const ns::Value& counted = statistics["tripopenamount"];
-    updating_ = counted.exists() && counted.integerValue() != static_cast<long>(trips.count());
-    if (updating_) {
-        if (tripsTableView) tripsTableView->setHidden(true);
-        if (warningLabel) {
-            warningLabel->setText(kUpdatingText);
-            warningLabel->setHidden(false);
-        }
-    } else {
+    updating_ = counted.exists() && counted.integerValue() != static_cast<long>(trips.count()) &&
+                ZelRequestManeger::connectedToNetwork();
+    if (updating_)
+        showWarning(kUpdatingText);
+    else
         setTableWithData(trips);
-    }
     if (needUpdateData_ || updating_) syncFlight();
     needUpdateData_ = true;
 }
@@ -59,14 +56,7 @@ void TripsInterfaceController::didDeactivate() {
 }
 
 void TripsInterfaceController::setTableWithData(const ns::Value& trips) {
-    if (!trips.isArray() || trips.asArray().empty()) {
-        if (warningLabel) {
-            warningLabel->setText(kEmptyText);
-            warningLabel->setHidden(false);
-        }
-        if (tripsTableView) tripsTableView->setHidden(true);
-        return;
-    }
+    if (!trips.isArray() || trips.asArray().empty()) return showWarning(kEmptyText);
     if (tripsTableView) {
         tripsTableView->setNumberOfRows(static_cast<long>(trips.asArray().size()), "TripsTableRowType");
         for (long i = 0; i < tripsTableView->numberOfRows(); ++i) {
@@ -106,6 +96,14 @@ void TripsInterfaceController::serviceDidFailLoadWithError(const std::shared_ptr
 
 void TripsInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
     if (service && service->serviceType() == kTripsApi) syncEndedWithoutTrips();
+}
+
+void TripsInterfaceController::showWarning(const char* text) {
+    if (warningLabel) {
+        warningLabel->setText(text);
+        warningLabel->setHidden(false);
+    }
+    if (tripsTableView) tripsTableView->setHidden(true);
 }
 
 void TripsInterfaceController::syncEndedWithoutTrips() {

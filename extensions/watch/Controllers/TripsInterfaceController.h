@@ -61,6 +61,8 @@ public:
     std::shared_ptr<watchkit::InterfaceLabel> warningLabel;
 
 private:
+    // The text in place of the table.
+    void showWarning(const char* text);
     // The stored trips once the call that was to replace them has not.
     void syncEndedWithoutTrips();
 

@@ -23,6 +23,7 @@
 #include "ns/Clock.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/HandoffExchange.h"
+#include "ns/Reachability.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "ui/ScrollView.h"
@@ -360,8 +361,8 @@ TEST_F(WatchScreensTest, TripRowsShowShortDatesAndRoutesAndCode2ClosesTheSet) {
 TEST_F(WatchScreensTest, StoredTripsTheFiguresDoNotCountWaitForTheCall) {
     logIn();
     auto home = launch();
-    ExtensionDataManager::saveTripData(ns::Value::dictionary(
-        {{"ptraveldata", ns::Value::array({trip("OPEN FOR USE", 0)})}}));
+    ExtensionDataManager::saveTripData(
+        ns::Value::dictionary({{"ptraveldata", ns::Value::array({trip("OPEN FOR USE", 0)})}}));
     ns::Value figures = homeData(true);
     figures.set("ptripstat", ns::Value::dictionary({{"tripopenamount", 2}}));
     deliverHome(*home, figures);
@@ -689,6 +690,13 @@ TEST_F(WatchScreensTest, APassCallWithoutAReplyToReadSaysWhyAndKeepsNothing) {
         EXPECT_FALSE(ExtensionDataManager::getQRImageName());
         EXPECT_FALSE(pass->codeImageButton->backgroundImage());
     }
+    // Without a network nothing is sent, and nothing will come back.
+    sc::Reachability::simulateNetwork(true);
+    auto pass = std::dynamic_pointer_cast<PassbookInterfaceController>(
+        watchkit::Storyboard::instantiate("PassbookInterfaceController"));
+    pass->requestQRImage(pass->tripData());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(pass->warningLabel->text(), PassbookInterfaceController::kPassFailedText);
 }
 
 TEST_F(WatchScreensTest, TheGlanceShowsTheStatusOrTheStatisticsOrTheHint) {

@@ -321,10 +321,12 @@ TEST_F(TodayWidgetTest, TheCheckInAreaFollowsTheTicketAndKeepsOneAction) {
         {"seat", ns::Value::dictionary({{"ptkstatus", "CHECKED IN"}, {"pseatnum", "32K"}}), "32K", "座位号", ""},
         // A check-in cancelled: the seat shown before is no longer held.
         {"the seat given back",
-         ns::Value::dictionary({{"pmobcheckin2", 1}, {"pcheckinavail", 1}, {"ptkstatus", "OPEN FOR USE"}, {"pseatnum", "32K"}}),
+         ns::Value::dictionary(
+             {{"pmobcheckin2", 1}, {"pcheckinavail", 1}, {"ptkstatus", "OPEN FOR USE"}, {"pseatnum", "32K"}}),
          "值机", "点击立即值机", "CheckIn"},
-        {"boarding pass again", ns::Value::dictionary({{"boardingPassFlag", 1}, {"ptkstatus", "CHECKED IN"}, {"pseatnum", "32K"}}),
-         "32K", "查看登机牌", "PassCard"},
+        {"boarding pass again",
+         ns::Value::dictionary({{"boardingPassFlag", 1}, {"ptkstatus", "CHECKED IN"}, {"pseatnum", "32K"}}), "32K",
+         "查看登机牌", "PassCard"},
         // A filling that sets no label leaves the cell's own texts, not the last trip's.
         {"used", ns::Value::dictionary({{"ptkstatus", "USED"}}), "值机", "", ""},
     };
