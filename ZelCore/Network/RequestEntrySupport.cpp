@@ -152,6 +152,12 @@ ns::Value errorBlockOf(const ns::Value& reply) {
     return block.isDictionary() && block.count() > 0 ? block : ns::Value();
 }
 
+std::optional<std::string> errorBlockMessage(const ns::Value& reply) {
+    const ns::Value& message = errorBlockOf(reply)["pmessage"];
+    if (!message.isString() || message.asString().empty()) return std::nullopt;
+    return message.asString();
+}
+
 void warnOfFailedConnection(const ns::ErrorPtr& error) {
     if (!error || error->domain() != ns::kURLErrorDomain) return;
     const long code = error->code();

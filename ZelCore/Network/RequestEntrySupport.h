@@ -70,6 +70,9 @@ ns::ErrorPtr makeError(long code);
 ns::ErrorPtr serverError(const ns::Value& errorBlock);
 // The reply's "perror" when it is a non-empty dictionary, else absent.
 ns::Value errorBlockOf(const ns::Value& reply);
+// What the reply's error block says: its "pmessage" when that is a text with
+// characters; none without a block or a message.
+std::optional<std::string> errorBlockMessage(const ns::Value& reply);
 
 // A call that found no server (nothing listening, no such host) names that
 // server in one warning, the first time in the run; one whose server's

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ZelCore/Models/ReplyValues.h"
+#include "ZelCore/Models/TicketStatus.h"
 #include "ns/Device.h"
 #include "ns/Singleton.h"
 #include "ns/UserDefaults.h"
@@ -22,7 +23,6 @@ constexpr const char* kImageName = "ImageName";
 constexpr const char* kCUUID = "CUUID";
 constexpr const char* kClientID = "CLIENTID";
 constexpr const char* kWatchSID = "WatchSID";
-constexpr const char* kUnusedCoupon = "未使用";
 
 bool gate7() { return ns::Device::current()->isSystemVersionAtLeast("7.0"); }
 bool gate9() { return ns::Device::current()->isSystemVersionAtLeast("9.0"); }
@@ -112,11 +112,11 @@ bool sameTrip(const ns::Value& a, const ns::Value& b) {
     return a["pcoupon"].intValue() == b["pcoupon"].intValue() && ta.stringValue() == tb.stringValue();
 }
 
-// The unused coupons, earliest departure first.
-ns::Array unusedByStartTime(const ns::Array& trips) {
+// The trips still to fly, earliest departure first.
+ns::Array stillToFlyByStartTime(const ns::Array& trips) {
     ns::Array out;
     for (const auto& t : trips)
-        if (t["statInfo"].isString() && t["statInfo"].asString() == kUnusedCoupon) out.push_back(t);
+        if (t["ptkstatus"].isString() && ticket_status::isStillToFly(t["ptkstatus"].asString())) out.push_back(t);
     std::stable_sort(out.begin(), out.end(), [](const ns::Value& a, const ns::Value& b) {
         return a["pstarttime"].longLongValue() < b["pstarttime"].longLongValue();
     });
@@ -210,15 +210,15 @@ void ExtensionDataManager::saveTripData(const ns::Value& data) {
                 }
             if (!matched) list.insert(list.begin(), n);
         }
-        merged.set("ptraveldata", xdm::unusedByStartTime(list));
+        merged.set("ptraveldata", xdm::stillToFlyByStartTime(list));
         xdm::store(merged, xdm::kTripsInfo);
         sendTripData(merged);
         return;
     }
-    // Nothing stored yet: the whole reply data with its unused coupons; the
-    // watch is not sent this first list.
+    // Nothing stored yet: the whole reply data with its trips still to fly;
+    // the watch is not sent this first list.
     ns::Value first = data;
-    first.set("ptraveldata", xdm::unusedByStartTime(fresh.asArray()));
+    first.set("ptraveldata", xdm::stillToFlyByStartTime(fresh.asArray()));
     xdm::store(first, xdm::kTripsInfo);
 }
 

@@ -55,8 +55,9 @@ public:
     static void saveSubFlightArray(const ns::Value& array);
 
     // Trips: merges the "ptraveldata" of a trip-synchronisation reply's data
-    // part into the stored "TripsInfo" (keeping only unused coupons, sorted
-    // by departure); "enforceflag" "1" replaces what was stored.
+    // part into the stored "TripsInfo" (keeping only the trips still to fly,
+    // ticket_status::isStillToFly, sorted by departure); "enforceflag" "1"
+    // replaces what was stored.
     static void saveTripData(const ns::Value& data);
     static void sendTripData(const ns::Value& trips);
     static void setHistoryFlag(const ns::Value& flag);

@@ -13,11 +13,11 @@
 namespace extension_data_test {
 
 constexpr const char* kGroup = "group.ZelvanePro";
-constexpr const char* kUnused = "未使用";
+constexpr const char* kUnused = "OPEN FOR USE";
 
 ns::Value trip(const char* ticket, const char* coupon, const char* status, long long start, long long modify = 0) {
     ns::Value t = ns::Value::dictionary({{"pcoupon", coupon},
-                                         {"statInfo", status},
+                                         {"ptkstatus", status},
                                          {"pstarttime", start},
                                          {"pmodifytime", modify},
                                          {"pflydate", "2016-05-12"},
@@ -55,10 +55,10 @@ protected:
     static ns::Value sentContext() { return wc::Session::defaultSession()->applicationContext(); }
 };
 
-TEST_F(ExtensionDataTest, FirstTripSaveStoresTheUnusedCouponsSortedAndSendsNoTrips) {
+TEST_F(ExtensionDataTest, FirstTripSaveStoresTheTripsStillToFlySortedAndSendsNoTrips) {
     EXPECT_EQ(ExtensionDataManager::getTripHistoryFlag(), ns::Value("0"));
     ExtensionDataManager::saveTripData(reply(
-        {trip("999-1", "1", kUnused, 300), trip("999-2", "1", "已使用", 200), trip("999-3", "2", kUnused, 100)},
+        {trip("999-1", "1", kUnused, 300), trip("999-2", "1", "USED/FLOWN", 200), trip("999-3", "2", kUnused, 100)},
         ns::Value::dictionary({{"historyflag", "1"}, {"ptripstat", ns::Value::dictionary({{"tripamount", 3}})}})));
     const ns::Value file = suiteFile();
     EXPECT_EQ(file["TripsInfo"]["ptripstat"]["tripamount"].intValue(), 3);
@@ -86,7 +86,10 @@ TEST_F(ExtensionDataTest, LaterSavesMergeByTicketAndCouponAndSendTheStoredTrips)
         {"a coupon written with a leading zero is the same coupon",
          reply({trip("999-3", "2", kUnused, 150)}),
          {"999-3/2", "999-4/1", "999-1/1"}},
-        {"a used coupon leaves the list", reply({trip("999-4", "1", "已使用", 200)}), {"999-3/2", "999-1/1"}},
+        {"a checked-in coupon stays",
+         reply({trip("999-1", "1", "CHECKED IN", 300, 25)}),
+         {"999-3/2", "999-4/1", "999-1/1"}},
+        {"a flown coupon leaves the list", reply({trip("999-4", "1", "USED/FLOWN", 200)}), {"999-3/2", "999-1/1"}},
         {"an entry without ticket never matches",
          reply({trip(nullptr, "1", kUnused, 50)}),
          {"/1", "999-3/2", "999-1/1"}},
@@ -112,7 +115,7 @@ TEST_F(ExtensionDataTest, EnforceFlagReplacesAndAnEmptyListChangesNothing) {
     EXPECT_EQ(suiteFile(), before);
     EXPECT_EQ(ExtensionDataManager::getTripHistoryFlag(), ns::Value(0));
 
-    ExtensionDataManager::saveTripData(reply({trip("999-7", "1", kUnused, 500), trip("999-8", "1", "已退票", 400)},
+    ExtensionDataManager::saveTripData(reply({trip("999-7", "1", kUnused, 500), trip("999-8", "1", "REFUNDED", 400)},
                                              ns::Value::dictionary({{"enforceflag", "1"}, {"ptripstat", "new"}})));
     EXPECT_EQ(storedTickets(), (std::vector<std::string>{"999-7/1"}));
     EXPECT_EQ(suiteFile()["TripsInfo"]["ptripstat"], ns::Value("new"));

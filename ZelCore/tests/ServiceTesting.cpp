@@ -22,6 +22,7 @@
 #include "ZelCore/ZelCore.h"
 #include "ns/Clock.h"
 #include "ns/Json.h"
+#include "ns/URLConnection.h"
 #include "ns/Settings.h"
 #include "ns/String.h"
 #include "ns/testing/Fixture.h"
@@ -305,6 +306,33 @@ bool useBackendForExtensions(std::vector<std::shared_ptr<CapturingURLRequest>>& 
         return r;
     });
     return true;
+}
+
+std::vector<UnreadableEnding> unreadableEndings() {
+    const auto answered = [](ns::Value reply) {
+        return [reply](ZelServiceDelegate& adapter, const std::shared_ptr<ZelService>& service) {
+            adapter.serviceDidStartLoad(service);
+            service->setData(reply);
+            adapter.serviceDidFinishLoad(service);
+        };
+    };
+    const auto errorBlock = [](const char* message) {
+        return ns::Value::dictionary(
+            {{"perror", ns::Value::dictionary({{"pcode", 9}, {"pmessage", message}, {"pname", "query"}})}});
+    };
+    return {
+        {"lost: the connection cut",
+         [](ZelServiceDelegate& adapter, const std::shared_ptr<ZelService>& service) {
+             adapter.serviceDidStartLoad(service);
+             adapter.serviceDidFailLoadWithError(
+                 service, std::make_shared<ns::Error>(ns::kURLErrorDomain, ns::kURLErrorNetworkConnectionLost));
+         },
+         true, ""},
+        // The request hands on no parsed reply for these.
+        {"no reply read: an error page, a 503, an empty or a cut body", answered(ns::Value()), false, ""},
+        {"the back end's error block", answered(errorBlock("系统维护中")), false, "系统维护中"},
+        {"an error block without a message", answered(errorBlock("")), false, ""},
+    };
 }
 
 }  // namespace service_testing

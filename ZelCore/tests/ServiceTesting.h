@@ -4,6 +4,7 @@
 // a delegate that records what it hears, and the fixed settings the golden
 // envelopes are made with.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,5 +135,17 @@ std::size_t registrySize();
 ns::Value withListsGrown(const ns::Value& reply, std::size_t n);
 // The length of the longest list anywhere in the value.
 std::size_t longestList(const ns::Value& value);
+
+// A way a call ends without a reply its screen can read, as a request
+// entry's adapter hears it from the service: lost on its way, answered with
+// what is no reply, or with the back end's error block (which says why, or
+// nothing). end() plays it to the adapter, for a service of the call's API.
+struct UnreadableEnding {
+    const char* what;
+    std::function<void(ZelServiceDelegate& adapter, const std::shared_ptr<ZelService>& service)> end;
+    bool lost;                  // no reply came at all
+    std::string serverMessage;  // what the error block says; "" for none
+};
+std::vector<UnreadableEnding> unreadableEndings();
 
 }  // namespace service_testing

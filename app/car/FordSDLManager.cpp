@@ -12,6 +12,7 @@
 #include "app/storage/CityHelper.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Models/TicketStatus.h"
 #include "ns/Clock.h"
 #include "ns/KeyedArchiver.h"
 #include "ns/RunLoop.h"
@@ -152,7 +153,7 @@ void FordSDLManager::readTrips() {
     myTripsDataArray_.clear();
     if (auto all = ActivityHelper().queryAll())
         for (const auto& a : *all)
-            if (a && myspincar::isStillToFly(a->status)) myTripsDataArray_.push_back(a);
+            if (a && ticket_status::isStillToFly(a->status)) myTripsDataArray_.push_back(a);
 }
 
 void FordSDLManager::chooseTrip(long index) {
@@ -412,7 +413,9 @@ void FordSDLManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& ser
     else if (service->serviceType() == 58) searchByCodeSuccess(service->data());
 }
 
-void FordSDLManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
-    if (service && service->serviceType() == 176) log("API_MYJOURNEY_SYNC failure");
-    showAlertWithString(std::string(myspincar::kNoNetworkText), std::nullopt, std::nullopt);
+void FordSDLManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
+                                                 const ns::ErrorPtr& error) {
+    if (!service) return;
+    if (service->serviceType() == 176) log("API_MYJOURNEY_SYNC failure");
+    showAlertWithString(myspincar::failureText(*service, error), std::nullopt, std::nullopt);
 }

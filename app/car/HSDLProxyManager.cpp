@@ -12,6 +12,8 @@
 #include "app/storage/MyJourneyDBHelper.h"
 #include "ZelCore/Models/MyJourneyConfigModel.h"
 #include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Models/TicketStatus.h"
+#include "ZelCore/Network/RequestEntrySupport.h"
 #include "ns/NotificationCenter.h"
 #include "ns/RunLoop.h"
 #include "ns/Settings.h"
@@ -332,8 +334,9 @@ void HSDLProxyManager::deleteChoiceSet(long setID) {
 
 void HSDLProxyManager::deleteAndCreateChoiceSet(long setID, const ns::Value& choices) {
     // A head unit refuses a second set under an id it holds and keeps the
-    // old lines, so the old set goes first.
-    if (createdChoiceSets_.count(setID)) deleteChoiceSet(setID);
+    // old lines, so the old set goes first; it refuses an empty set too.
+    if (createdChoiceSets_.erase(setID)) deleteChoiceSet(setID);
+    if (choices.count() == 0) return;
     createdChoiceSets_.insert(setID);
     addChoiceSetsWithID(setID, choices, hsdl_getNextCorrelationId());
 }
@@ -377,6 +380,9 @@ void HSDLProxyManager::initZel() {
     preShow_ = false;
     isConnect_ = false;
     statusArray_ = statusNames();
+    // The trips are asked for below: until then a phone without stored trips
+    // says they are being fetched, not that there are none.
+    fetchingTrips_ = true;
     showTrip();
     attentionData();
     _addStatusChoiceSet();
@@ -394,7 +400,7 @@ std::vector<std::shared_ptr<ActivityInfo>> HSDLProxyManager::readTrips() const {
     auto rows = MyJourneyDBHelper().queryAll<ActivityInfo>();
     if (!rows) return trips;
     for (const auto& a : *rows) {
-        if (!myspincar::isStillToFly(str(a->tktStatus()))) continue;
+        if (!ticket_status::isStillToFly(str(a->tktStatus()))) continue;
         if (ns::containsString(str(a->flightNo()), "OPEN")) continue;
         trips.push_back(a);
     }
@@ -415,7 +421,7 @@ void HSDLProxyManager::showTripWithIndex(long index) {
     }
     myTripsDataArray_ = readTrips();
     if (myTripsDataArray_.empty()) {
-        showNoTripWaining();
+        fetchingTrips_ ? showFetchingTrips() : showNoTripWaining();
         return;
     }
     chooseTrip(index);
@@ -458,12 +464,17 @@ void HSDLProxyManager::refreshData() { syncFlight(); }
 
 void HSDLProxyManager::syncFlight() {
     // Without a session the server knows no traveller: nothing to store.
-    if (!ZelUtil::checkUserLogin()) return;
+    if (!ZelUtil::checkUserLogin()) {
+        fetchingTrips_ = false;
+        return;
+    }
     auto defaults = ns::UserDefaults::standardUserDefaults();
     ns::Value params = ns::Value::dictionary({{"isPaging", "1"}, {"direction", "1"}});
     for (const char* key : {MyJourneyDBHelper::kMaxModifyTimeStampKey, MyJourneyDBHelper::kMinFlightTimeStampKey})
         if (auto v = defaults->objectForKey(key); v.exists()) params.set(key, v);
-    myspincar::invoke(hsdl_detail::api(177, "API_MYJOURNEYNEW_SYNC"), params, self<HSDLProxyManager>(), 0);
+    fetchingTrips_ = true;
+    if (!myspincar::invoke(hsdl_detail::api(177, "API_MYJOURNEYNEW_SYNC"), params, self<HSDLProxyManager>(), 0))
+        syncFailed(myspincar::kNoNetworkText);
 }
 
 void HSDLProxyManager::getSubscribeData() {
@@ -479,7 +490,10 @@ void HSDLProxyManager::attentionData() {
 void HSDLProxyManager::_addTripChoiceSet() {
     myTripsDataArray_ = readTrips();
     if (myTripsDataArray_.empty()) {
-        showNoTripAlert();
+        if (fetchingTrips_)
+            showAlertWithString(std::string("温馨提醒"), std::string(kFetchingTripsText), std::nullopt);
+        else
+            showNoTripAlert();
         return;
     }
     ns::Value choices = ns::Value::emptyArray();
@@ -622,9 +636,10 @@ void HSDLProxyManager::saveFlightSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     // Nothing of a reply the car cannot use is stored: the trips stay as they are.
     if (!r.succeeded() || !myspincar::readableTrips(r.data()["activityList"], "flightNo", "activityInfo")) {
-        showSyncFailure(r.message(myspincar::kServerBusyText));
+        syncFailed(r.message(myspincar::kServerBusyText));
         return;
     }
+    fetchingTrips_ = false;
     auto model = MyJourneyConfigModel::createWithData(r.data());
     if (!model->activityInfoArray().empty() && MyJourneyDBHelper().insertActivityArray(model->activityInfoArray()))
         log("我的行程数组插入成功");
@@ -637,6 +652,11 @@ void HSDLProxyManager::showSyncFailure(const std::string& message) {
     // instead. A trip on screen stays, under the alert.
     if (showsNoTrip_) showText("获取行程失败", message, "");
     else showAlertWithString(std::string("获取行程失败"), message, std::nullopt);
+}
+
+void HSDLProxyManager::syncFailed(const std::string& why) {
+    fetchingTrips_ = false;
+    showSyncFailure(why);
 }
 
 void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
@@ -686,6 +706,11 @@ void HSDLProxyManager::showNoTripWaining() {
     showText("您暂无未来行程", "", "");
 }
 
+void HSDLProxyManager::showFetchingTrips() {
+    showsNoTrip_ = true;
+    showText(kFetchingTripsText, "", "");
+}
+
 void HSDLProxyManager::userLoggedOut(const ns::Notification&) {
     subscribeDataArray_ = ns::Value::emptyArray();
     myTripsDataArray_.clear();
@@ -693,6 +718,7 @@ void HSDLProxyManager::userLoggedOut(const ns::Notification&) {
     askedTrip_.reset();
     // Its flight's reply will not come: a refresh may ask again.
     detailInFlight_ = false;
+    fetchingTrips_ = false;
     userDic_ = ns::Value();
     type_ = 0;
     tripIndex_ = 0;
@@ -731,13 +757,42 @@ void HSDLProxyManager::serviceDidFinishLoad(const std::shared_ptr<ZelService>& s
 }
 
 void HSDLProxyManager::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
-    if (service && service->serviceType() == 58) detailInFlight_ = false;
+    if (!service) return;
+    // The server's error block ended it: the phone shows why, and so does the car.
+    if (auto refusal = request_entry::errorBlockMessage(service->data())) return callFailed(*service, *refusal);
+    // Cancelled with its session: nothing of it is awaited any more.
+    if (service->serviceType() == 58) detailInFlight_ = false;
+    if (service->serviceType() == 177 && fetchingTrips_) {
+        fetchingTrips_ = false;
+        if (showsNoTrip_) showTrip();
+    }
 }
 
-void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr&) {
-    if (service && service->serviceType() == 58) {
-        detailInFlight_ = false;
-        if (askedTrip_) showTripLines(*askedTrip_, std::string());
+void HSDLProxyManager::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
+                                                   const ns::ErrorPtr& error) {
+    if (service) callFailed(*service, myspincar::failureText(*service, error));
+}
+
+void HSDLProxyManager::callFailed(const ZelService& service, const std::string& why) {
+    switch (service.serviceType()) {
+        case 177:
+            syncFailed(why);
+            break;
+        case 58:
+            detailInFlight_ = false;
+            // A trip shows its own lines with the reason, as for a refused status.
+            if (askedTrip_)
+                showTripLines(*askedTrip_, why);
+            else
+                showAlertWithString(why, std::nullopt, std::nullopt);
+            break;
+        case 70:
+            // The followed flights stay as stored. The trip sync, asked at the
+            // same moment, tells why; a second alert would take its place.
+            log("API_FLIGHTSTATUS_SUBSCRIBELIST failure: " + why);
+            break;
+        default:
+            showAlertWithString(why, std::nullopt, std::nullopt);
+            break;
     }
-    showAlertWithString(std::string(myspincar::kNoNetworkText), std::nullopt, std::nullopt);
 }

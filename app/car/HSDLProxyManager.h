@@ -34,6 +34,8 @@ public:
     static constexpr long kTripChoiceSetID = 201;
     static constexpr long kStatusChoiceSetID = 202;
     static constexpr long kNetworkFailureAlertDuration = 5000;
+    // Where the car has no trip to show while its first sync runs.
+    static constexpr const char* kFetchingTripsText = "正在获取行程…";
 
     static std::shared_ptr<HSDLProxyManager> manager();
 
@@ -88,6 +90,7 @@ public:
     void getSubscribeDataSuccess(const ns::Value& reply);
     void showLoginWaining();
     void showNoTripWaining();
+    void showFetchingTrips();
     // The logout leaves no account's flights on the manager, and puts the
     // login text on a car that shows one.
     void userLoggedOut(const ns::Notification&);
@@ -148,6 +151,9 @@ private:
     void showTripLines(const ActivityInfo& trip, const std::string& failure);
     // 获取行程失败 with the reason, on the screen or over the trip it shows.
     void showSyncFailure(const std::string& message);
+    void syncFailed(const std::string& why);
+    // A call that ended without a reply the car can use, and why.
+    void callFailed(const ZelService& service, const std::string& why);
     void deleteChoiceSet(long setID);
     void deleteAndCreateChoiceSet(long setID, const ns::Value& choices);
 
@@ -161,8 +167,11 @@ private:
     std::optional<long long> imageID_;
     std::optional<sdl::RPCMessage> imageShow_;
     std::optional<sdl::RPCMessage> speaker_;
-    // The car screen shows no trip: 您暂无未来行程, or why the trips could not be had.
+    // The car screen shows no trip: 您暂无未来行程, that they are being
+    // fetched, or why they could not be had.
     bool showsNoTrip_ = false;
+    // The trip sync of the first FULL has not ended yet.
+    bool fetchingTrips_ = false;
     PhoneLock lock_;
     bool isConnect_ = false;
     // The flight's status is being asked for (API 58).

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ZelCore/Network/RequestEntrySupport.h"
 #include "app/services/ZelRequestAdapter.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -56,8 +57,9 @@ void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertVie
         ->show();
 }
 
-bool isStillToFly(const std::string& ticketStatus) {
-    return ticketStatus == "OPEN FOR USE" || ticketStatus == "CHECKED IN";
+std::string failureText(const ZelService& service, const ns::ErrorPtr& error) {
+    if (auto message = request_entry::errorBlockMessage(service.data())) return *message;
+    return error && error->domain() == ns::kURLErrorDomain ? kNoNetworkText : kServerBusyText;
 }
 
 bool readableTrips(const ns::Value& list, const char* flightKey, const char* entryKey) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the car screens share: their one road to the request entry (tests
 // replace it with a hook), which holds each reply to the session it was asked
-// under, the kit's failure alert and its texts, which trips are still to fly,
-// the colours and the small text helpers of their replies.
+// under, the kit's failure alert and its texts, the colours and the small
+// text helpers of their replies.
 
 #include <functional>
 #include <memory>
@@ -47,8 +47,13 @@ void showFailureAlert(const std::string& message, std::weak_ptr<myspin::AlertVie
 inline constexpr const char* kServerBusyText = "服务繁忙，请稍后再试";
 inline constexpr const char* kNoNetworkText = "无法连接到网络，请检查手机是否已接入互联网";
 
-// A trip the car offers: its ticket is still to fly, unused or checked in.
-bool isStillToFly(const std::string& ticketStatus);
+// Why a call ended without a reply the car can use, as the car says it: the
+// server's own message where its error block gives one; kNoNetworkText when
+// no reply came (no connection, or one lost); kServerBusyText when the server
+// answered wrongly (a page that is no reply, an empty or cut one, a block
+// without a message) or not in time.
+std::string failureText(const ZelService& service, const ns::ErrorPtr& error);
+
 // A trip sync's list can be read: a list (empty when nothing changed) whose
 // every entry (or its member of that name) is a dictionary naming its flight
 // by a text. Anything else is a reply the car cannot use.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Network/RequestEntrySupport.h"
 #include "app/car/MySpinCalls.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/uifoundation/UIButton+qorinButton.h"
@@ -169,14 +170,16 @@ void MySpinMyTripDetailViewController::serviceDidFinishLoad(const std::shared_pt
 }
 
 void MySpinMyTripDetailViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
-                                                                   const ns::ErrorPtr&) {
+                                                                   const ns::ErrorPtr& error) {
     if (!service || service->serviceType() != kFlightStatusApi) return;
     ns::logDebug("searchflightbycode failure\n");
-    myspincar::showFailureAlert("", self<MySpinMyTripDetailViewController>());
+    myspincar::showFailureAlert(myspincar::failureText(*service, error), self<MySpinMyTripDetailViewController>());
 }
 
-void MySpinMyTripDetailViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>&) {
-    myspincar::showFailureAlert("", self<MySpinMyTripDetailViewController>());
+void MySpinMyTripDetailViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    myspincar::showFailureAlert(
+        service ? request_entry::errorBlockMessage(service->data()).value_or("") : std::string(),
+        self<MySpinMyTripDetailViewController>());
 }
 
 void MySpinMyTripDetailViewController::searchByCodeSuccess(const ns::Value& reply) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Network/RequestEntrySupport.h"
+#include "ZelCore/Models/TicketStatus.h"
 #include "app/car/MySpinCalls.h"
 #include "app/car/MySpinMyTripDetailViewController.h"
 #include "app/car/MySpinTripsListTableViewCell.h"
@@ -118,11 +120,18 @@ void MySpinMyTripsListViewController::serviceDidFinishLoad(const std::shared_ptr
 }
 
 void MySpinMyTripsListViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
-                                                                  const ns::ErrorPtr&) {
+                                                                  const ns::ErrorPtr& error) {
     if (!service || service->serviceType() != myspin_trips_list_detail::kSyncApi) return;
     ns::logDebug("API_MYJOURNEY_SYNC failure\n");
-    // The rows stay; the driver learns they may be old.
-    myspincar::showFailureAlert(myspincar::kNoNetworkText, self<MySpinMyTripsListViewController>());
+    // The rows stay; the driver learns they may be old, and why.
+    myspincar::showFailureAlert(myspincar::failureText(*service, error), self<MySpinMyTripsListViewController>());
+}
+
+void MySpinMyTripsListViewController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    if (!service || service->serviceType() != myspin_trips_list_detail::kSyncApi) return;
+    // The server's error block ended it: the phone shows why, and so does the car.
+    if (auto refusal = request_entry::errorBlockMessage(service->data()))
+        myspincar::showFailureAlert(*refusal, self<MySpinMyTripsListViewController>());
 }
 
 void MySpinMyTripsListViewController::saveFlightSuccess(const ns::Value& reply) {
@@ -135,7 +144,7 @@ void MySpinMyTripsListViewController::saveFlightSuccess(const ns::Value& reply) 
     TravelDataManager::sharedInstance()->handleTravelData(reply);
     myTripsDataArray_.clear();
     for (const auto& a : ActivityHelper().queryAll().value_or(ActivityHelper::ActivityList{}))
-        if (myspincar::isStillToFly(a->status)) myTripsDataArray_.push_back(a);
+        if (ticket_status::isStillToFly(a->status)) myTripsDataArray_.push_back(a);
     if (!myTripsTableView_) return;
     myTripsTableView_->reloadData();
     if (myTripsDataArray_.size() > 2) downButton_->setEnabled(true);

@@ -45,6 +45,7 @@ public:
 
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
     void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) override;
+    void serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) override;
 
     // The input keys of the application delegate.
     double remoteScreenWidth() const { return remoteScreeSize().width; }

@@ -27,6 +27,8 @@ double font(double v) {
 
 bool isSystemTenOrLater() { return ns::Device::current()->systemVersionFloat() >= 10; }
 
+double edgeMargin() { return horizontal(10); }
+
 ui::LabelPtr label(const cg::Rect& frame, double size, const ui::Color& colour) {
     auto l = ui::Label::createWithFrame(frame);
     l->setFont(ui::Font::systemFontOfSize(font(size)));

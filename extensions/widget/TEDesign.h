@@ -27,6 +27,9 @@ double horizontal(double v);
 double font(double v);
 // The system version read as a number is 10 or more.
 bool isSystemTenOrLater();
+// The room the widget keeps between its texts and a side of its view: the
+// left inset from system 10 on, the right edge's on every system.
+double edgeMargin();
 
 // A label of the widget: the system font of font(size), that colour, clear ground.
 ui::LabelPtr label(const cg::Rect& frame, double size, const ui::Color& colour);

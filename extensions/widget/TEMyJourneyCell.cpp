@@ -34,7 +34,7 @@ void TEMyJourneyCell::initWithStyle(ui::TableViewCellStyle style, std::string re
     Super::initWithStyle(style, std::move(reuseIdentifier));
     // The Today view's dark ground shows through, under the white texts.
     setBackgroundColor(ui::Color::clearColor());
-    inset_ = te_design::isSystemTenOrLater() ? horizontal(10) : 0;
+    inset_ = te_design::isSystemTenOrLater() ? te_design::edgeMargin() : 0;
     const double L = inset_;
     const ui::Color white = ui::Color::whiteColor();
     const ui::Color grey = UIColorUtil::colorFromHexNumber(d::kGrey);
@@ -80,7 +80,7 @@ void TEMyJourneyCell::initWithStyle(ui::TableViewCellStyle style, std::string re
 
     myJourneyButtonTitleLabel_ = d::label({ruleX + 2, vertical(24), horizontal(77), vertical(26)}, 26,
                                           ui::Color::colorWithRed(253 / 255.0, 138 / 255.0, 37 / 255.0));
-    myJourneyButtonTitleLabel_->setText("值机");
+    myJourneyButtonTitleLabel_->setText(kCheckinTitle);
     myJourneyButtonTitleLabel_->setTextAlignment(ui::TextAlignment::Center);
     infoView_->addSubview(myJourneyButtonTitleLabel_);
     myJourneyButtonSubTitleLabel_ =
@@ -125,7 +125,7 @@ void TEMyJourneyCell::layoutSubviews() {
 }
 
 void TEMyJourneyCell::fitCheckinColumn() {
-    const double right = infoView_->bounds().size.width;
+    const double right = infoView_->bounds().size.width - te_design::edgeMargin();
     const double column = te_design::horizontal(77);
     for (const auto& view : std::initializer_list<ui::ViewPtr>{checkinButton_, myJourneyButtonTitleLabel_,
                                                                myJourneyButtonSubTitleLabel_}) {
@@ -140,7 +140,7 @@ void TEMyJourneyCell::fitCheckinColumn() {
     probe->setText(sub.text());
     const double oneLine = probe->sizeThatFits({1e6, 1e6}).width;
     const double width = sub.frame().size.width;
-    const bool shrink = oneLine > width && oneLine * 0.85 <= width;
+    const bool shrink = oneLine > width && oneLine * 0.8 <= width;
     sub.setFont(ui::Font::systemFontOfSize(shrink ? std::floor(base * width / oneLine * 2) / 2 : base));
     sub.setNumberOfLines(shrink ? 1 : 2);
 }

@@ -5,7 +5,8 @@
 // seat, and a two-line subtitle). Two invisible buttons take the taps on
 // the two parts; the widget's table fills the labels and gives the buttons
 // their actions. Without a trip, one line instead. From system 10 the
-// content moves right by an inset of 10 (scaled).
+// content moves right by the widget's margin; the check-in area ends that
+// margin short of the right edge.
 
 #include <memory>
 
@@ -17,6 +18,8 @@ class TEMyJourneyCell : public ui::TableViewCell {
     ZEL_VIEW(TEMyJourneyCell, ui::TableViewCell)
 public:
     static constexpr const char* kNoJourneyText = "您未来无行程,点击查看历史行程";
+    // The check-in area's title where it shows no seat.
+    static constexpr const char* kCheckinTitle = "值机";
 
     void initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier) override;
 
@@ -45,8 +48,9 @@ public:
     const ui::ViewPtr& bottomLine() const { return bottomLine_; }
 
 private:
-    // The check-in column ends at the view's edge; a subtitle a little too
-    // wide for one line shrinks rather than breaking inside its word.
+    // The check-in column ends the widget's margin short of the view's edge;
+    // a subtitle a little too wide for one line shrinks rather than breaking
+    // inside its word.
     void fitCheckinColumn();
 
     double inset_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Models/TicketStatus.h"
 #include "ZelCore/Network/ExtensionRequestManager.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "extensions/common/ExtensionProcess.h"
@@ -22,8 +23,8 @@ namespace today_view_controller_detail {
 using te_design::horizontal;
 using te_design::vertical;
 
-constexpr const char* kOpenForUse = "OPEN FOR USE";
-constexpr const char* kCheckedIn = "CHECKED IN";
+using ticket_status::kCheckedIn;
+using ticket_status::kOpenForUse;
 
 ns::Value api(long number, const char* name) { return ns::Value::dictionary({{"API", number}, {"APIKey", name}}); }
 
@@ -410,12 +411,14 @@ ui::ViewPtr TodayViewController::tableViewViewForHeaderInSection(ui::TableView&,
     header->addSubview(d::headerLabel({30, 0, horizontal(100), height}, section == 0 ? "我的行程" : "我的关注", 15,
                                       ui::Color::whiteColor()));
     const bool full = section == 0 ? hasNextTrip() : hasSubFlights();
+    // The arrow ends the widget's margin short of the edge, the link before it.
+    const double arrowX = width - te_design::edgeMargin() - horizontal(8);
     auto link =
-        d::headerLabel({horizontal(166), 0, horizontal(90), height},
+        d::headerLabel({arrowX - horizontal(5) - horizontal(90), 0, horizontal(90), height},
                        full ? (section == 0 ? "查看全部行程" : "查看全部关注") : "", 13, ui::Color::grayColor());
     link->setTextAlignment(ui::TextAlignment::Right);
     header->addSubview(link);
-    auto arrow = ui::ImageView::createWithFrame({link->frame().maxX() + horizontal(5), 0, horizontal(8), height});
+    auto arrow = ui::ImageView::createWithFrame({arrowX, 0, horizontal(8), height});
     arrow->setImage(ui::Image::imageNamed("TE_right_arrow"));
     arrow->setContentMode(ui::ViewContentMode::Center);
     arrow->setHidden(link->text().empty());
@@ -494,6 +497,10 @@ void TodayViewController::setMyJourneyStatusView(TEMyJourneyCell& cell) {
     button->removeTarget(self, &TodayViewController::goToCheckinView, ui::ControlEventTouchUpInside);
     button->removeTarget(self, &TodayViewController::goToPassbroad, ui::ControlEventTouchUpInside);
     button->removeTarget(self, &TodayViewController::goToMyJourneyDetailView, ui::ControlEventTouchUpInside);
+    // Each filling starts from the cell's own texts: a seat given back, or a
+    // boarding pass no longer held, does not stay from the last one.
+    cell.myJourneyButtonTitleLabel()->setText(TEMyJourneyCell::kCheckinTitle);
+    cell.myJourneyButtonSubTitleLabel()->setText("");
     const ns::Value& ticket = homePageInfoDic_["ptraveldata"];
     const long m = ticket["pmobcheckin2"].integerValue();
     const long a = ticket["pcheckinavail"].integerValue();

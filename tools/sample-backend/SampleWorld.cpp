@@ -7,6 +7,7 @@
 
 #include "ReplyTemplate.h"
 #include "ZelCore/Models/TicketNumber.h"
+#include "ZelCore/Models/TicketStatus.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
 #include "ns/Value.h"
@@ -314,8 +315,9 @@ ns::Date SampleWorld::View::changed(const Trip& t) const {
 }
 
 long SampleWorld::View::openTrips(const Traveller& who) const {
-    return static_cast<long>(std::count_if(who.trips.begin(), who.trips.end(),
-                                           [&](const Trip& t) { return ticketStatus(t) == "OPEN FOR USE"; }));
+    return static_cast<long>(std::count_if(who.trips.begin(), who.trips.end(), [&](const Trip& t) {
+        return ticket_status::isStillToFly(ticketStatus(t));
+    }));
 }
 
 std::optional<std::string> SampleWorld::View::fact(std::string_view placeholder, std::string* error) const {

@@ -11,6 +11,7 @@
 
 #include "ReplyTemplate.h"
 #include "ZelCore/Models/TicketNumber.h"
+#include "ZelCore/Models/TicketStatus.h"
 #include "SampleBackend.h"
 #include "SampleWorld.h"
 #include "WorldCheck.h"
@@ -153,7 +154,8 @@ TEST(SampleWorld, FlightsFollowTheClockFromTheStart) {
     EXPECT_EQ(*view.fact("flight:HU7601.departureTitle", nullptr), "计划起飞");
     EXPECT_EQ(*view.fact("trip:xiaozhou.HU7601.seat|--", nullptr), "--");
     EXPECT_EQ(*view.fact("trip:xiaozhou.CA1501.seat", nullptr), "12A");
-    EXPECT_EQ(*view.fact("traveller:xiaozhou.openTrips", nullptr), "2");
+    // CA1501 (checked in, in the air), HU7601 and HU7605.
+    EXPECT_EQ(*view.fact("traveller:xiaozhou.openTrips", nullptr), "3");
     for (const char* bad : {"flight:XX1.gate", "flight:HU7601.nothing", "trip:xiaozhou.CA1831.seat",
                             "flight:HU7601.std", "traveller:nobody.mileage", "trip:HU7601.seat"}) {
         std::string error;
@@ -252,8 +254,9 @@ protected:
     }
 
     // The watch's trips page: its count of trips still to fly (the home data's) is its list's (the
-    // trip sync's unused coupons).
-    void watchCountsTheTripsItLists(const char* stage) {
+    // trip sync's trips still to fly). The count, which it returns, is the same at every stage of one
+    // trip's check-in: a seat taken or given back leaves the trip to fly.
+    long watchCountsTheTripsItLists(const char* stage) {
         const long count =
             ask("API_HOMEVIEW_UPDATE",
                 ns::Value::dictionary({{"userAuthenFlag", 1}}))["presp"]["pdata"]["ptripstat"]["tripopenamount"]
@@ -261,9 +264,10 @@ protected:
         long listed = 0;
         const ns::Value trips = ask("API_MYJOURNEY_SYNC", ns::Value::dictionary({{"rtimestamp", "0"}}));
         for (const auto& t : trips["presp"]["pdata"]["ptraveldata"].asArray())
-            listed += t["statInfo"].stringValue() == "未使用";
+            listed += ticket_status::isStillToFly(t["ptkstatus"].stringValue());
         EXPECT_EQ(count, listed) << stage;
         EXPECT_GT(listed, 0) << stage;
+        return count;
     }
 
     SampleWorld::View viewWith(std::optional<bool> checkedIn, const std::string& seat) {
@@ -362,7 +366,7 @@ TEST_F(SampleWorldSession, ARouteSearchFindsEveryTripOnItsDay) {
 
 TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled) {
     everyReplyAgrees(viewWith(std::nullopt, ""), "before the check-in");
-    watchCountsTheTripsItLists("before the check-in");
+    const long toFly = watchCountsTheTripsItLists("before the check-in");
 
     const ns::Value checkin = ask(
         "API_CHECKIN_PACHECKIN",
@@ -372,7 +376,7 @@ TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled)
               ns::Value::array({ns::Value::dictionary({{"tktNo", "880-2153400021"}, {"selectedSeatNum", "34A"}})})}}));
     ASSERT_EQ(checkin["presp"]["pdata"]["passengerInfos"][0]["paSeatNum"].stringValue(), "34A");
     everyReplyAgrees(viewWith(true, "34A"), "after the check-in");
-    watchCountsTheTripsItLists("after the check-in");
+    EXPECT_EQ(watchCountsTheTripsItLists("after the check-in"), toFly);
 
     // The cancel page's confirmation, with the token the seat information hands it.
     const std::string url =
@@ -383,7 +387,7 @@ TEST_F(SampleWorldSession, TheRepliesReadTheTripTheSessionCheckedInAndCancelled)
         backend->get("/web/checkin/cancel-confirm", {{"token", url.substr(url.find("token=") + 6)}});
     ASSERT_EQ(status, 200) << body;
     everyReplyAgrees(viewWith(false, ""), "after the cancel");
-    watchCountsTheTripsItLists("after the cancel");
+    EXPECT_EQ(watchCountsTheTripsItLists("after the cancel"), toFly);
 }
 
 }  // namespace tools_sample_world

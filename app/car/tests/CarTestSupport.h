@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZelCore/Network/ZelService.h"
+#include "ZelCore/tests/ServiceTesting.h"
 #include "app/car/MySpinCalls.h"
 #include "app/car/MySpinMyTripsListViewController.h"
 #include "app/car/MySpinRemoteScreen.h"
@@ -38,6 +39,23 @@ inline ns::Value trip(const std::string& flightNo, const ns::Value& changes = ns
     if (changes.isDictionary())
         for (const auto& [k, v] : changes.asDictionary()) t.set(k, v);
     return t;
+}
+
+// The ways a call ends without a reply the car can read, and what the car
+// says of each: the server's own words, else that no reply came, else that
+// the server answered wrongly.
+struct FailedEnding : service_testing::UnreadableEnding {
+    std::string said;
+};
+inline std::vector<FailedEnding> failedEndings() {
+    std::vector<FailedEnding> out;
+    for (auto& e : service_testing::unreadableEndings()) {
+        const std::string said = !e.serverMessage.empty() ? e.serverMessage
+                                 : e.lost                 ? myspincar::kNoNetworkText
+                                                          : myspincar::kServerBusyText;
+        out.push_back({std::move(e), said});
+    }
+    return out;
 }
 
 // The kit's delegate: hands over the stack the test made.
@@ -118,6 +136,34 @@ protected:
         EXPECT_NEAR(r.origin.y, y, 0.01);
         EXPECT_NEAR(r.size.width, w, 0.01);
         EXPECT_NEAR(r.size.height, h, 0.01);
+    }
+
+    // The last call of the API ends so, through the request entry's adapter.
+    void endLast(long api, const FailedEnding& ending) {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+            if (it->api != api) continue;
+            auto entry = it->delegate.lock();
+            ASSERT_TRUE(entry);
+            auto service = ZelService::create();
+            service->setServiceType(api);
+            ending.end(*entry, service);
+            ui::testing::advance(0.05);
+            return;
+        }
+        FAIL() << "no call of " << api;
+    }
+
+    // The last call of the API ends each failed way in turn: each time the
+    // kit's alert 获取行程失败 says why, and is closed.
+    void expectEachFailureTold(long api) {
+        for (const auto& e : failedEndings()) {
+            SCOPED_TRACE(e.what);
+            endLast(api, e);
+            ASSERT_EQ(kitAlerts().size(), 1u);
+            EXPECT_EQ(kitAlerts()[0]->title(), "获取行程失败");
+            EXPECT_EQ(kitAlerts()[0]->message(), e.said);
+            ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
+        }
     }
 
     std::shared_ptr<KitDelegate> kit = std::make_shared<KitDelegate>();

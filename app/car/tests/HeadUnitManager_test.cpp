@@ -131,12 +131,18 @@ TEST_F(SdlTest, ALoggedOutTravellerSeesTheLoginTextAndNoLock) {
 }
 
 // The trips the sync brings while the car says there are none show at once.
-TEST_F(SdlTest, TripsTheSyncStoresReplaceTheNoTripText) {
+// Until the first sync has answered, a phone without stored trips may yet
+// have some: the car says they are being fetched, and sends no empty list.
+TEST_F(SdlTest, TripsTheSyncStoresReplaceTheFetchingText) {
     logIn();
     plugIn();
     unit->sendHMIStatus("FULL");
     flush();
-    EXPECT_EQ(unit->screen().mainField1, "您暂无未来行程");
+    EXPECT_EQ(unit->screen().mainField1, HSDLProxyManager::kFetchingTripsText);
+    EXPECT_TRUE(sent("CreateInteractionChoiceSet").empty());
+    ASSERT_TRUE(unit->pressSoftButton("我的行程"));
+    flush();
+    EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), HSDLProxyManager::kFetchingTripsText);
     EXPECT_FALSE(lastCall(58));
     const ns::Value trip = ns::Value::dictionary({{"activityId", 7},
                                                   {"flightNo", "CA1501"},
@@ -179,8 +185,9 @@ ns::Value journey(const std::string& flightNo) {
                                   {"isVisible", 1}});
 }
 
-// A sync the car cannot use stores nothing and says why: on the screen where
-// it said there is no trip, over the trip it shows otherwise.
+// A sync the car cannot use, or one without a reply it can read, stores
+// nothing and says why: on the screen where it has no trip to show, over the
+// trip it shows otherwise.
 TEST_F(SdlTest, ASyncThatFailsStoresNothingAndSaysWhy) {
     ns::Value nulls = journey("MU9999");
     for (const auto& key : nulls.asDictionary().keys()) nulls.set(key, ns::Value::null());
@@ -199,7 +206,7 @@ TEST_F(SdlTest, ASyncThatFailsStoresNothingAndSaysWhy) {
     plugIn();
     unit->sendHMIStatus("FULL");
     flush();
-    ASSERT_EQ(unit->screen().mainField1, "您暂无未来行程");
+    ASSERT_EQ(unit->screen().mainField1, HSDLProxyManager::kFetchingTripsText);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         manager->saveFlightSuccess(c.reply);
@@ -207,6 +214,14 @@ TEST_F(SdlTest, ASyncThatFailsStoresNothingAndSaysWhy) {
         EXPECT_EQ(unit->screen().mainField1, "获取行程失败");
         EXPECT_EQ(unit->screen().mainField2, c.message);
         EXPECT_TRUE(MyJourneyDBHelper().queryAll<ActivityInfo>()->empty());
+    }
+    for (const auto& e : car_testing::failedEndings()) {
+        SCOPED_TRACE(e.what);
+        manager->syncFlight();
+        endLast(177, e);
+        flush();
+        EXPECT_EQ(unit->screen().mainField1, "获取行程失败");
+        EXPECT_EQ(unit->screen().mainField2, e.said);
     }
     // With a trip on screen the trip stays, under the alert.
     storeJourney(2, "CA1501", "2016-05-10", "08:00");
@@ -219,6 +234,11 @@ TEST_F(SdlTest, ASyncThatFailsStoresNothingAndSaysWhy) {
     EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
     EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "获取行程失败");
     EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), "拒绝");
+    manager->syncFlight();
+    endLast(177, car_testing::failedEndings().front());
+    flush();
+    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
+    EXPECT_EQ(lastSent("Alert")["alertText2"].stringValue(), myspincar::kNoNetworkText);
     EXPECT_EQ(MyJourneyDBHelper().queryAll<ActivityInfo>()->size(), 1u);
 }
 
@@ -375,15 +395,16 @@ TEST_F(SdlTest, ATripWithoutItsStatusShowsItsOwnLines) {
     EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
     EXPECT_EQ(unit->screen().mainField3, myspincar::kServerBusyText);
 
-    // Lost: the same lines under the network alert.
-    ASSERT_TRUE(unit->pressSoftButton("刷新"));
-    flush();
-    ASSERT_TRUE(lastCall(58));
-    fail(static_cast<long>(lastCall(58) - calls.data()));
-    flush();
-    EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
-    EXPECT_EQ(unit->screen().mainField3, "");
-    EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "无法连接到网络，请检查手机是否已接入互联网");
+    // No reply it can read: the same lines, with why.
+    for (const auto& e : car_testing::failedEndings()) {
+        SCOPED_TRACE(e.what);
+        ASSERT_TRUE(unit->pressSoftButton("刷新"));
+        flush();
+        endLast(58, e);
+        flush();
+        EXPECT_EQ(unit->screen().mainField1, "CA1501 北京T3-上海T2");
+        EXPECT_EQ(unit->screen().mainField3, e.said);
+    }
 }
 
 // After the logout nothing of the account stays on the car: not the flight
@@ -442,6 +463,8 @@ TEST_F(SdlTest, PickListsAreMadeAfreshChosenCancelledAndRefreshed) {
     ns::UserDefaults::standardUserDefaults()->setObject(list, HSDLProxyManager::kSubscribeDataKey);
     plugIn();
     unit->sendHMIStatus("FULL");
+    flush();
+    answerLast(177, emptyJourneys());
     flush();
     EXPECT_EQ(unit->screen().mainField1, "您暂无未来行程");
     const ns::Value set = lastSent("CreateInteractionChoiceSet");
@@ -560,10 +583,16 @@ TEST_F(SdlTest, FollowedFlightReplyIsStoredAndOffered) {
         EXPECT_EQ(manager->subscribeDataArray().count(), 2u) << refused.description();
     }
     EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->objectForKey(HSDLProxyManager::kSubscribeDataKey).count(), 2u);
-    // A failed call alerts on the car.
-    fail();
-    flush();
-    EXPECT_EQ(lastSent("Alert")["alertText1"].stringValue(), "无法连接到网络，请检查手机是否已接入互联网");
+    // A list that could not be had leaves the stored one; the trip sync,
+    // asked with it, tells the car why, so its alert is the only one.
+    const auto alerts = sent("Alert").size();
+    for (const auto& e : car_testing::failedEndings()) {
+        SCOPED_TRACE(e.what);
+        endLast(70, e);
+        flush();
+        EXPECT_EQ(manager->subscribeDataArray().count(), 2u);
+    }
+    EXPECT_EQ(sent("Alert").size(), alerts);
 }
 
 TEST_F(SdlTest, LevelsRunTheStepsOncePerConnectionAndDriveTheLock) {

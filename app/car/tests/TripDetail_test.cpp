@@ -216,12 +216,12 @@ TEST_F(TripDetail, FailuresAskOnTheCarAndRetryAsksAgain) {
     EXPECT_EQ(kitAlerts()[0]->message(), "暂无该航班的动态信息");
     ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(1));
     EXPECT_EQ(count(58), 2);
-    fail();
+    expectEachFailureTold(58);
+    EXPECT_EQ(count(58), 2);
+    // Cancelled for no reason of the server's: no word.
+    cancel();
     ASSERT_EQ(kitAlerts().size(), 1u);
     EXPECT_EQ(kitAlerts()[0]->message(), "");
-    ASSERT_TRUE(myspin::ServerSDK::sharedInstance()->pressAlertButtonForTesting(0));
-    EXPECT_EQ(count(58), 2);
-    cancel();
     ASSERT_EQ(kitAlerts().size(), 1u);
     EXPECT_EQ(kitAlerts()[0]->buttonTitles(), (std::vector<std::string>{"取消", "重试"}));
 }

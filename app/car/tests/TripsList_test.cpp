@@ -204,10 +204,8 @@ TEST_F(TripsList, AFailedSyncAsksOnTheCarAndRetryStartsAgain) {
     ui::testing::advance(151);
     EXPECT_EQ(count(176), 3);
 
-    // A lost sync says so too, and asks nothing.
-    fail();
-    ASSERT_EQ(kitAlerts().size(), 1u);
-    EXPECT_EQ(kitAlerts()[0]->message(), myspincar::kNoNetworkText);
+    // A sync without a reply the car can read says why too, and asks nothing.
+    expectEachFailureTold(176);
     EXPECT_EQ(count(176), 3);
 }
 

@@ -662,7 +662,7 @@ TEST_F(EntriesTest, HomeAndTripRepliesAreStoredOnlyWithoutAnError) {
     auto trips = [](const char* flight) {
         return ns::Value::dictionary(
             {{"ptraveldata", ns::Value::array({ns::Value::dictionary(
-                                 {{"flightNo", flight}, {"ptripid", flight}, {"statInfo", "未使用"}})})},
+                                 {{"flightNo", flight}, {"ptripid", flight}, {"ptkstatus", "OPEN FOR USE"}})})},
              {"historyflag", "0"}});
     };
     delegate->serviceDidFinishLoad(reply(176, 7, trips("CZ3101")));

@@ -2,6 +2,7 @@
 
 #include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
+#include "ZelCore/Network/RequestEntrySupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "ZelCore/Utils/QRImageManager.h"
 #include "extensions/watch/Network/ZelRequestManeger.h"
@@ -86,6 +87,8 @@ void PassbookInterfaceController::requestQRImage(const ns::Value& trip) {
     const ns::Value api = upcoming ? ns::Value::dictionary({{"API", kBoardCardApi}, {"APIKey", "API_TICKET_BOARDCARD"}})
                                    : ns::Value::dictionary({{"API", kBoardCardPastApi},
                                                             {"APIKey", "API_TICKET_BOARDCARD_PAST"}});
+    // Without a network the entry sends nothing, and no answer will come.
+    if (!ZelRequestManeger::connectedToNetwork()) return showNoPass(kPassFailedText);
     ZelRequestManeger::invoke(api, params, self<PassbookInterfaceController>(), 0);
 }
 
@@ -104,14 +107,7 @@ void PassbookInterfaceController::boardcardDataSucceed(const ns::Value& reply) {
     const ServerReply r(reply);
     const auto bytes = r.succeeded() ? bytesOf(r.data()["bdPassCode"]["buf"]) : std::nullopt;
     const auto image = bytes ? ui::Image::imageWithData(*bytes, 2) : nullptr;
-    if (!image) {
-        if (codeImage) codeImage->setHidden(true);
-        if (warningLabel) {
-            warningLabel->setText(r.message(kNoPassText));
-            warningLabel->setHidden(false);
-        }
-        return;
-    }
+    if (!image) return showNoPass(r.message(kNoPassText));
     QRImageManager::create()->saveQRImage(image, qrImageName(tripDataDic_));
     // The small code shows from this first visit on, not only from the next.
     if (codeImageButton) codeImageButton->setBackgroundImageData(*bytes);
@@ -144,10 +140,33 @@ void PassbookInterfaceController::getPassSuccess(const ns::Value& reply) {
     ExtensionDataManager::saveQRImage(*bytes, mine);
 }
 
+void PassbookInterfaceController::showNoPass(const std::string& text) {
+    if (codeImage) codeImage->setHidden(true);
+    if (warningLabel) {
+        warningLabel->setText(text);
+        warningLabel->setHidden(false);
+    }
+}
+
+bool PassbookInterfaceController::isBoardCardCall(const std::shared_ptr<ZelService>& service) {
+    return service && (service->serviceType() == kBoardCardApi || service->serviceType() == kBoardCardPastApi);
+}
+
 void PassbookInterfaceController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
-    if (!service) return;
-    if (service->serviceType() == kBoardCardApi || service->serviceType() == kBoardCardPastApi)
+    if (isBoardCardCall(service))
         boardcardDataSucceed(service->data());
-    else if (service->serviceType() == kPassApi)
+    else if (service && service->serviceType() == kPassApi)
         getPassSuccess(service->data());
+}
+
+void PassbookInterfaceController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
+                                                              const ns::ErrorPtr&) {
+    // Lost, or answered with what is no reply: no code, and a word why.
+    if (isBoardCardCall(service)) showNoPass(kPassFailedText);
+}
+
+void PassbookInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    // An error block ended it: its message where it has one.
+    if (!isBoardCardCall(service)) return;
+    showNoPass(request_entry::errorBlockMessage(service->data()).value_or(kNoPassText));
 }

@@ -21,6 +21,8 @@ public:
     static constexpr long kBoardCardPastApi = 82;
     static constexpr long kPassApi = 83;
     static constexpr const char* kNoPassText = "暂无登机牌\n数据";
+    // A call of 80 or 82 that brought no reply to read.
+    static constexpr const char* kPassFailedText = "获取登机牌失败";
 
     void init() override;
     void willActivate() override;
@@ -39,6 +41,8 @@ public:
     static long long todayMidnightMilliseconds();
 
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
+    void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) override;
+    void serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) override;
 
     const ns::Value& tripData() const { return tripDataDic_; }
 
@@ -54,5 +58,9 @@ public:
     std::shared_ptr<watchkit::InterfaceGroup> infoGroup;
 
 private:
+    static bool isBoardCardCall(const std::shared_ptr<ZelService>& service);
+    // No code: the text in its place.
+    void showNoPass(const std::string& text);
+
     ns::Value tripDataDic_;
 };

@@ -32,11 +32,21 @@ void TripsInterfaceController::awakeWithContext(const ns::Value& context) {
 
 void TripsInterfaceController::willActivate() {
     ZelBaseInterfaceController::willActivate();
-    fill(ExtensionDataManager::getHomePageInfo()["ptripstat"]);
+    const ns::Value statistics = ExtensionDataManager::getHomePageInfo()["ptripstat"];
+    fill(statistics);
     const ns::Value trips = ExtensionDataManager::getTripData()["ptraveldata"];
     notifyParentApp();
-    setTableWithData(trips);
-    if (needUpdateData_) syncFlight();
+    // The figures come fresh with the home data; stored trips that are not
+    // the ones they count are older, and give way to the call's (there is
+    // none without a network).
+    const ns::Value& counted = statistics["tripopenamount"];
+    updating_ = counted.exists() && counted.integerValue() != static_cast<long>(trips.count()) &&
+                ZelRequestManeger::connectedToNetwork();
+    if (updating_)
+        showWarning(kUpdatingText);
+    else
+        setTableWithData(trips);
+    if (needUpdateData_ || updating_) syncFlight();
     needUpdateData_ = true;
 }
 
@@ -46,14 +56,7 @@ void TripsInterfaceController::didDeactivate() {
 }
 
 void TripsInterfaceController::setTableWithData(const ns::Value& trips) {
-    if (!trips.isArray() || trips.asArray().empty()) {
-        if (warningLabel) {
-            warningLabel->setText(kEmptyText);
-            warningLabel->setHidden(false);
-        }
-        if (tripsTableView) tripsTableView->setHidden(true);
-        return;
-    }
+    if (!trips.isArray() || trips.asArray().empty()) return showWarning(kEmptyText);
     if (tripsTableView) {
         tripsTableView->setNumberOfRows(static_cast<long>(trips.asArray().size()), "TripsTableRowType");
         for (long i = 0; i < tripsTableView->numberOfRows(); ++i) {
@@ -86,6 +89,30 @@ void TripsInterfaceController::serviceDidFinishLoad(const std::shared_ptr<ZelSer
     if (service && service->serviceType() == kTripsApi) getMyJourneySuccess(service->data());
 }
 
+void TripsInterfaceController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,
+                                                           const ns::ErrorPtr&) {
+    if (service && service->serviceType() == kTripsApi) syncEndedWithoutTrips();
+}
+
+void TripsInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) {
+    if (service && service->serviceType() == kTripsApi) syncEndedWithoutTrips();
+}
+
+void TripsInterfaceController::showWarning(const char* text) {
+    if (warningLabel) {
+        warningLabel->setText(text);
+        warningLabel->setHidden(false);
+    }
+    if (tripsTableView) tripsTableView->setHidden(true);
+}
+
+void TripsInterfaceController::syncEndedWithoutTrips() {
+    // Older than the figures, the stored trips are still all there is.
+    if (!updating_) return;
+    updating_ = false;
+    setTableWithData(ExtensionDataManager::getTripData()["ptraveldata"]);
+}
+
 void TripsInterfaceController::getMyJourneySuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) {
@@ -94,8 +121,9 @@ void TripsInterfaceController::getMyJourneySuccess(const ns::Value& reply) {
             setHomePageNeedUpdate("1");
             dismissController();
         }
-        return;
+        return syncEndedWithoutTrips();
     }
+    updating_ = false;
     const ns::Value data = r.data();
     ExtensionDataManager::saveTripData(data);
     tripDataArray = ExtensionDataManager::getTripData()["ptraveldata"];

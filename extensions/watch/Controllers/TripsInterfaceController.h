@@ -1,9 +1,10 @@
 #pragma once
 // The trips page, the first page of the home's set: the travel statistics
-// and the traveller's unused trips from the app group, brought up to date
-// with the trips call (176) on every activation but the first (unless the
-// set opened on it); its hand-off opens the phone's journey list. The
-// statistics page shows the same four figures from its context.
+// and the traveller's trips still to fly from the app group, brought up to
+// date with the trips call (176) on every activation but the first (unless
+// the set opened on it, or the stored trips are not the ones the figures
+// count); its hand-off opens the phone's journey list. The statistics page
+// shows the same four figures from its context.
 
 #include <memory>
 
@@ -33,6 +34,7 @@ class TripsInterfaceController : public ZelBaseInterfaceController, public TripS
 public:
     static constexpr long kTripsApi = 176;
     static constexpr const char* kEmptyText = "您暂时没有未来行程";
+    static constexpr const char* kUpdatingText = "正在更新行程…";
 
     void awakeWithContext(const ns::Value& context) override;
     void willActivate() override;
@@ -46,6 +48,8 @@ public:
     void tableDidSelectRowAtIndex(watchkit::InterfaceTable&, long) override {}
 
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override;
+    void serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service, const ns::ErrorPtr& error) override;
+    void serviceDidCancelLoad(const std::shared_ptr<ZelService>& service) override;
 
     // "yyyy-MM-dd" as "yy/MM/dd"; empty when it does not parse.
     static std::string shortDate(const std::string& date);
@@ -57,7 +61,14 @@ public:
     std::shared_ptr<watchkit::InterfaceLabel> warningLabel;
 
 private:
+    // The text in place of the table.
+    void showWarning(const char* text);
+    // The stored trips once the call that was to replace them has not.
+    void syncEndedWithoutTrips();
+
     bool needUpdateData_ = false;
+    // The stored trips did not match the figures: the list waits for the call.
+    bool updating_ = false;
 };
 
 class StatisticsInterfaceController : public ZelBaseInterfaceController, public TripStatisticsLabels {

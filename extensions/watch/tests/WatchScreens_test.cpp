@@ -17,11 +17,13 @@
 #include "extensions/watch/Controllers/NotificationControllers.h"
 #include "extensions/watch/Controllers/PassbookInterfaceController.h"
 #include "extensions/watch/Controllers/TripsInterfaceController.h"
+#include "extensions/watch/Network/ZelRequestManeger.h"
 #include "extensions/watch/WatchClasses.h"
 #include "extensions/watch/WatchInterface.h"
 #include "ns/Clock.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/HandoffExchange.h"
+#include "ns/Reachability.h"
 #include "ns/Settings.h"
 #include "ns/UserDefaults.h"
 #include "ui/ScrollView.h"
@@ -353,6 +355,41 @@ TEST_F(WatchScreensTest, TripRowsShowShortDatesAndRoutesAndCode2ClosesTheSet) {
     EXPECT_TRUE(home->isActive());
 }
 
+// Stored trips that are not the ones the fresh figures count (the phone's
+// check-in or cancel came after them) are not shown beside them: the page
+// asks at once and shows the answer; without one, the stored trips.
+TEST_F(WatchScreensTest, StoredTripsTheFiguresDoNotCountWaitForTheCall) {
+    logIn();
+    auto home = launch();
+    ExtensionDataManager::saveTripData(
+        ns::Value::dictionary({{"ptraveldata", ns::Value::array({trip("OPEN FOR USE", 0)})}}));
+    ns::Value figures = homeData(true);
+    figures.set("ptripstat", ns::Value::dictionary({{"tripopenamount", 2}}));
+    deliverHome(*home, figures);
+    Watch::shared()->showPage(0);
+    auto trips = page<TripsInterfaceController>(0);
+    ASSERT_TRUE(trips);
+    EXPECT_EQ(trips->tripOpenAmountLabel->text(), "2次");
+    EXPECT_TRUE(trips->tripsTableView->isHidden());
+    EXPECT_EQ(trips->warningLabel->text(), TripsInterfaceController::kUpdatingText);
+    ASSERT_TRUE(ns::Clock::runUntil([] { return zelvane_watch::ZelRequestAdapter::liveCount() == 0; }, 10));
+    EXPECT_EQ(sentNames(), (std::vector<std::string>{serverName(176)}));
+    EXPECT_FALSE(trips->tripsTableView->isHidden());
+
+    // The figures and the stored trips agree: those show, and the first showing asks nothing.
+    figures.set("ptripstat", ns::Value::dictionary({{"tripopenamount", trips->tripsTableView->numberOfRows()}}));
+    requests.clear();
+    Watch::reset();
+    logIn();
+    home = launch();
+    deliverHome(*home, figures);
+    Watch::shared()->showPage(0);
+    trips = page<TripsInterfaceController>(0);
+    ASSERT_TRUE(trips);
+    EXPECT_FALSE(trips->tripsTableView->isHidden());
+    EXPECT_TRUE(sentNames().empty());
+}
+
 TEST_F(WatchScreensTest, TheTripsPageOpenedElsewhereAsksOnlyFromItsSecondActivation) {
     logIn();
     auto home = launch();
@@ -631,6 +668,35 @@ TEST_F(WatchScreensTest, AStoredPictureOfThisTripIsShownWithoutACallAndAnotherTr
     ASSERT_TRUE(callsEnded());
     EXPECT_EQ(sentNames().back(), serverName(80));
     EXPECT_EQ(lastParams()["etno"].stringValue(), "9992153456789");
+}
+
+// A pass call that brings no reply to read shows a word in place of the code,
+// as a refused one does: the server's where its error block has one.
+TEST_F(WatchScreensTest, APassCallWithoutAReplyToReadSaysWhyAndKeepsNothing) {
+    logIn();
+    ExtensionDataManager::setWatchSID(std::string("SID10086"));
+    ExtensionDataManager::saveHomePageInfo(homeData(true));
+    for (const auto& e : service_testing::unreadableEndings()) {
+        SCOPED_TRACE(e.what);
+        auto pass = std::dynamic_pointer_cast<PassbookInterfaceController>(
+            watchkit::Storyboard::instantiate("PassbookInterfaceController"));
+        auto service = ZelService::create();
+        service->setServiceType(PassbookInterfaceController::kBoardCardApi);
+        e.end(*zelvane_watch::ZelRequestAdapter::createWithDelegate(pass), service);
+        EXPECT_TRUE(pass->codeImage->isHidden());
+        EXPECT_FALSE(pass->warningLabel->isHidden());
+        EXPECT_EQ(pass->warningLabel->text(),
+                  e.serverMessage.empty() ? PassbookInterfaceController::kPassFailedText : e.serverMessage);
+        EXPECT_FALSE(ExtensionDataManager::getQRImageName());
+        EXPECT_FALSE(pass->codeImageButton->backgroundImage());
+    }
+    // Without a network nothing is sent, and nothing will come back.
+    sc::Reachability::simulateNetwork(true);
+    auto pass = std::dynamic_pointer_cast<PassbookInterfaceController>(
+        watchkit::Storyboard::instantiate("PassbookInterfaceController"));
+    pass->requestQRImage(pass->tripData());
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(pass->warningLabel->text(), PassbookInterfaceController::kPassFailedText);
 }
 
 TEST_F(WatchScreensTest, TheGlanceShowsTheStatusOrTheStatisticsOrTheHint) {

@@ -144,7 +144,8 @@ TEST(TEMyJourneyCell, PartsLieInTheirColumnsAndMoveByTheInsetFromSystemTen) {
 }
 
 // In the Today view, 48 points narrower than the screen, the check-in column
-// ends at the view's edge and 点击立即值机 reads on one line.
+// ends the widget's margin short of the view's edge and 点击立即值机 reads on
+// one line.
 TEST(TEMyJourneyCell, TheCheckInColumnStaysInTheViewOnOneLine) {
     for (const auto& [width, height] : {std::pair{320, 568}, std::pair{375, 667}, std::pair{414, 736}}) {
         SCOPED_TRACE(width);
@@ -156,12 +157,12 @@ TEST(TEMyJourneyCell, TheCheckInColumnStaysInTheViewOnOneLine) {
         cell->layoutIfNeeded();
         const auto& sub = cell->myJourneyButtonSubTitleLabel();
         for (const auto& v : std::initializer_list<ui::ViewPtr>{cell->checkinButton(), cell->myJourneyButtonTitleLabel(), sub})
-            EXPECT_LE(v->frame().maxX(), view + 1e-9);
+            EXPECT_LE(v->frame().maxX(), view - te_design::edgeMargin() + 1e-9);
         auto probe = ui::Label::create();
         probe->setFont(sub->font());
         probe->setText(sub->text());
         EXPECT_LE(probe->sizeThatFits({1e6, 1e6}).width, sub->frame().size.width + 0.5);
-        EXPECT_GE(sub->font()->pointSize(), te_design::font(13) * 0.85);
+        EXPECT_GE(sub->font()->pointSize(), te_design::font(13) * 0.8);
         // A short text keeps the full size.
         cell->myJourneyButtonSubTitleLabel()->setText("柜台办理");
         cell->setNeedsLayout();

@@ -125,7 +125,11 @@ TEST_F(TodayWidgetTest, HeightsAndHeadersFollowTheDataScreenAndSystem) {
             EXPECT_EQ(title->font()->pointSize(), c.titleFont);
             const bool full = section == 0 ? c.trip : c.flights > 0;
             EXPECT_EQ(link->text(), full ? (section == 0 ? "查看全部行程" : "查看全部关注") : "");
-            EXPECT_EQ(header->subviews()[2]->isHidden(), !full);  // the arrow
+            // The arrow, after the link, ends the widget's margin short of the edge.
+            const cg::Rect arrow = header->subviews()[2]->frame();
+            EXPECT_EQ(header->subviews()[2]->isHidden(), !full);
+            EXPECT_DOUBLE_EQ(arrow.maxX(), header->frame().size.width - te_design::edgeMargin());
+            EXPECT_LE(link->frame().maxX(), arrow.origin.x);
         }
     }
 }
@@ -315,8 +319,16 @@ TEST_F(TodayWidgetTest, TheCheckInAreaFollowsTheTicketAndKeepsOneAction) {
         {"boarding pass", ns::Value::dictionary({{"boardingPassFlag", 1}, {"ptkstatus", "CHECKED IN"}}), "",
          "查看登机牌", "PassCard"},
         {"seat", ns::Value::dictionary({{"ptkstatus", "CHECKED IN"}, {"pseatnum", "32K"}}), "32K", "座位号", ""},
-        // A filling that leaves the labels keeps the seat shown before.
-        {"used", ns::Value::dictionary({{"ptkstatus", "USED"}}), "32K", "座位号", ""},
+        // A check-in cancelled: the seat shown before is no longer held.
+        {"the seat given back",
+         ns::Value::dictionary(
+             {{"pmobcheckin2", 1}, {"pcheckinavail", 1}, {"ptkstatus", "OPEN FOR USE"}, {"pseatnum", "32K"}}),
+         "值机", "点击立即值机", "CheckIn"},
+        {"boarding pass again",
+         ns::Value::dictionary({{"boardingPassFlag", 1}, {"ptkstatus", "CHECKED IN"}, {"pseatnum", "32K"}}), "32K",
+         "查看登机牌", "PassCard"},
+        // A filling that sets no label leaves the cell's own texts, not the last trip's.
+        {"used", ns::Value::dictionary({{"ptkstatus", "USED"}}), "值机", "", ""},
     };
     ExtensionDataManager::saveHomePageInfo(homeData(cases[0].ticket));
     open();
