@@ -303,7 +303,8 @@ void DbHelper::installDatabasesAtLaunch() {
     for (const DatabaseInfo& info : db_helper_detail::kDatabases) {
         if (!defaults->stringForKey(info.versionMarker)) continue;
         const std::string path = helper.pathToDatabase(info.fileName);
-        // What is no regular file makes room as in every own file's place, for the shipped copy.
+        // Anything but a regular file goes aside as in the place of every file of
+        // the program's own, and the shipped copy takes its place.
         std::optional<std::string> aside;
         if (!fm->makeRoomForOwnFileAtPath(path, &aside)) continue;
         const std::string why = aside ? std::string() : db_helper_detail::damageOf(path);

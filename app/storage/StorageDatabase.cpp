@@ -70,8 +70,8 @@ bool StorageDatabase::openReadOnly() { return openWithFlags(SQLITE_OPEN_READONLY
 bool StorageDatabase::openWithFlags(int flags) {
     if (db_) return true;
     // SQLite would write through a link (or create its missing target) or
-    // wait on a pipe, at the file and at its journals alike: a file opened for
-    // writing is the program's own, with room made for new ones.
+    // wait on a pipe, at the file and at its journals alike: what it opens
+    // for writing are files of the program's own.
     if (flags & SQLITE_OPEN_READWRITE)
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
             if (!ns::FileManager::defaultManager()->makeRoomForOwnFileAtPath(path_ + suffix)) {

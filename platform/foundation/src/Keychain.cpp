@@ -132,7 +132,7 @@ enum class LoadResult { Ok, Missing, Failed };
 // Reads the store; fixes a too-open mode; sets a corrupt file aside.
 LoadResult load(const std::string& path, Items& items) {
     if (!FileManager::defaultManager()->makeRoomForOwnFileAtPath(path)) return LoadResult::Failed;
-    // Without blocking: a pipe put in the store's place since must not hang the start.
+    // Without blocking: a pipe put in the store's place meanwhile must not hang the start.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
     struct stat st;
