@@ -260,3 +260,9 @@ void FlightStatusInfoModel::initWithFlyStatusData(const ns::Value& p) {
         if (f.older) (this->*f.set)(reply_values::textOrEmpty(p[f.older]));
     detail::readScalars(*this, p);
 }
+
+std::string FlightStatusInfoModel::zoneText(const std::string& zone) { return zone.empty() ? zone : "(" + zone + ")"; }
+
+std::string FlightStatusInfoModel::dateWithZone(const std::string& date, const std::string& zone) {
+    return zone.empty() ? date : date + " " + zoneText(zone);
+}

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     static std::shared_ptr<FlightStatusInfoModel> createWithFlyStatusData(const ns::Value& data);
     virtual void initWithData(const ns::Value& data);
     virtual void initWithFlyStatusData(const ns::Value& data);
+
+    // A time-zone text as the flight screens show it, in brackets so that it
+    // reads as the zone of the date or time beside it: "(+0800)", "" for none.
+    static std::string zoneText(const std::string& zone);
+    // A date with its zone: "2026-12-29 (+0800)", the date alone without one.
+    static std::string dateWithZone(const std::string& date, const std::string& zone);
 
     const ns::Value& flightNo() const { return flightNo_; }
     void setFlightNo(ns::Value v) { flightNo_ = std::move(v); }

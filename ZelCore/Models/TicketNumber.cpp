@@ -1,13 +1,10 @@
 #include "ZelCore/Models/TicketNumber.h"
 
+#include "ns/String.h"
+
 namespace ticket_number {
 
-std::string digitsOf(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
-}
+std::string digitsOf(std::string_view ticket) { return ns::digitsOf(ticket); }
 
 bool same(std::string_view a, std::string_view b) {
     const std::string digits = digitsOf(a);

@@ -7,8 +7,8 @@
 
 namespace ticket_number {
 
-// The digits of the text, in order.
-std::string digitsOf(std::string_view text);
+// The ticket's digits: the key under which its writings are one ticket.
+std::string digitsOf(std::string_view ticket);
 // Whether a and b name one ticket: the same digits, and at least one.
 bool same(std::string_view a, std::string_view b);
 

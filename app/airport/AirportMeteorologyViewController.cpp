@@ -11,8 +11,13 @@
 #include "ca/Layer.h"
 #include "ns/UserDefaults.h"
 #include "ui/Application.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Control.h"
+#include "ui/Event.h"
 #include "ui/Image.h"
+#include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/Touch.h"
 #include "ui/Window.h"
 
 ZEL_DEFINE_CLASS(AirportMeteorologyViewController, [](auto& c) {
@@ -66,7 +71,7 @@ void AirportMeteorologyViewController::viewDidLoad() {
             auto close = ui::Button::buttonWithType(ui::ButtonType::Custom);
             close->setFrame(fullScreenImageView_->bounds());
             close->addTarget(self<AirportMeteorologyViewController>(),
-                             &AirportMeteorologyViewController::removeFullScreenView, ui::ControlEventTouchDown);
+                             &AirportMeteorologyViewController::fullScreenViewTouched, ui::ControlEventTouchDown);
             fullScreenImageView_->addSubview(close);
             window->addSubview(fullScreenImageView_);
             window->bringSubviewToFront(fullScreenImageView_.get());
@@ -237,6 +242,18 @@ std::optional<bool> AirportMeteorologyViewController::selectedTypeAtIndex(long i
     }
     requsestAirportMeteorology();
     return true;
+}
+
+void AirportMeteorologyViewController::fullScreenViewTouched(ui::Control&, const ui::EventPtr& event) {
+    // The mask covers the bar too: a touch on the back arrow under it goes back as well.
+    auto item = navigationItem()->leftBarButtonItem();
+    auto back = item ? std::dynamic_pointer_cast<ui::Control>(item->customView()) : nullptr;
+    bool onBack = false;
+    if (back && back->window() && event)
+        for (const auto& touch : event->allTouches())
+            onBack = onBack || back->pointInside(touch->locationInView(back.get()), event);
+    removeFullScreenView();
+    if (onBack) back->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
 }
 
 void AirportMeteorologyViewController::removeFullScreenView() {

@@ -13,6 +13,7 @@
 #include "app/airport/MeteorologyTypeSelectView.h"
 #include "app/uifoundation/ZelUIViewController.h"
 #include "ns/Value.h"
+#include "ui/Event.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
@@ -42,6 +43,9 @@ public:
     void getAirportMessageSuccess(const ns::Value& reply);
     void setIndexArrow(long index);
     void selectType();
+    // The mask's touch-down: the mask goes for good (removeFullScreenView),
+    // and a touch on the back arrow it covers goes back too.
+    void fullScreenViewTouched(ui::Control& sender, const ui::EventPtr& event);
     void removeFullScreenView();
 
     const std::string& airportCode() const { return airportCode_; }

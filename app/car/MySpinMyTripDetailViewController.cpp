@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/RequestEntrySupport.h"
 #include "app/car/MySpinCalls.h"
@@ -36,10 +37,10 @@ std::pair<std::string, std::string> timeKind(const ns::Value& entry, const char*
     return {std::string("计划") + word, str(entry[planned])};
 }
 
-// The date, then a blank and the time zone unless the flag is -1.
+// The date with its time zone unless the flag is -1.
 std::string withZone(const std::string& date, const ns::Value& entry, const char* zone) {
     if (entry["timeZoneFlag"].exists() && entry["timeZoneFlag"].intValue() == -1) return date;
-    return date + " " + str(entry[zone]);
+    return FlightStatusInfoModel::dateWithZone(date, str(entry[zone]));
 }
 
 std::string monthDay(const ns::Value& v) {

@@ -4,6 +4,7 @@
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TicketNumber.h"
 #include "app/checkin/CheckinCalls.h"
+#include "ns/String.h"
 #include "ui/Application.h"
 
 namespace walletPassOffer {
@@ -15,7 +16,7 @@ bool isPassOf(const pk::Pass& pass, const std::string& ticket, const std::string
     std::string serial = pass.serialNumber();
     const auto dash = serial.rfind('-');
     const std::string coupon = dash == std::string::npos ? std::string() : serial.substr(dash + 1);
-    if (!coupon.empty() && coupon.size() <= 2 && ticket_number::digitsOf(coupon) == coupon) serial.resize(dash);
+    if (!coupon.empty() && coupon.size() <= 2 && ns::digitsOf(coupon) == coupon) serial.resize(dash);
     if (!ticket_number::same(ticket, serial)) return false;
     if (flight.empty()) return true;
     const std::string& description = pass.localizedDescription();

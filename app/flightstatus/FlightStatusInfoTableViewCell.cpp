@@ -115,7 +115,7 @@ void FlightStatusInfoTableViewCell::fillDeparture(const FlightStatusInfoModel& f
     planTimeTitleLabel->setText("计划起飞");
     planTimeLabel->setText(text(f.std()));
     weatherImageView->setImage(getWeatherImage(text(f.deptWeather())));
-    flightDateLabel->setText(text(f.deptFlightDate()) + " " + text(f.deptTimeZone()));
+    flightDateLabel->setText(FlightStatusInfoModel::dateWithZone(text(f.deptFlightDate()), text(f.deptTimeZone())));
     const std::string atd = text(f.atd());
     if (!atd.empty()) {
         estimateOrRealTimeTitleLabel->setText("实际起飞");
@@ -141,7 +141,7 @@ void FlightStatusInfoTableViewCell::fillArrival(const FlightStatusInfoModel& f) 
     planTimeTitleLabel->setText("计划到达");
     planTimeLabel->setText(text(f.sta()));
     weatherImageView->setImage(getWeatherImage(text(f.destWeather())));
-    flightDateLabel->setText(text(f.destFlightDate()) + " " + text(f.destTimeZone()));
+    flightDateLabel->setText(FlightStatusInfoModel::dateWithZone(text(f.destFlightDate()), text(f.destTimeZone())));
     const std::string ata = text(f.ata());
     estimateOrRealTimeTitleLabel->setText(ata.empty() ? "预计到达" : "实际到达");
     estimateOrRealTimeLabel->setText(ata.empty() ? text(f.eta()) : ata);

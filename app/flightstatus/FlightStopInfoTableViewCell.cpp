@@ -44,7 +44,7 @@ void FlightStopInfoTableViewCell::setFlightStatusForType(const std::shared_ptr<F
         planTimeTitleLabel->setText("计划到达");
         planTimeLabel->setText(text(s.sta()));
         // Both legs show the stop's departure time zone.
-        planDateLabel->setText(text(s.destFlightDate()) + " " + text(s.deptTimeZone()));
+        planDateLabel->setText(FlightStatusInfoModel::dateWithZone(text(s.destFlightDate()), text(s.deptTimeZone())));
         const std::string ata = text(s.ata());
         estimateOrRealTimeTitleLabel->setText(ata.empty() ? "预计到达" : "实际到达");
         estimateOrRealTimeLabel->setText(ata.empty() ? text(s.eta()) : ata);
@@ -57,7 +57,7 @@ void FlightStopInfoTableViewCell::setFlightStatusForType(const std::shared_ptr<F
     }
     planTimeTitleLabel->setText("计划起飞");
     planTimeLabel->setText(text(s.std()));
-    planDateLabel->setText(text(s.deptFlightDate()) + " " + text(s.deptTimeZone()));
+    planDateLabel->setText(FlightStatusInfoModel::dateWithZone(text(s.deptFlightDate()), text(s.deptTimeZone())));
     const std::string atd = text(s.atd());
     estimateOrRealTimeTitleLabel->setText(atd.empty() ? "预计起飞" : "实际起飞");
     estimateOrRealTimeLabel->setText(atd.empty() ? text(s.etd()) : atd);

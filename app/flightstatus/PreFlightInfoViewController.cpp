@@ -249,8 +249,8 @@ ui::TableViewCellPtr PreFlightInfoViewController::tableViewCellForRowAtIndexPath
     cell->realEndTimeTitleLabel->setText(arrived ? "实际到达" : "预计到达");
     cell->planStartTimeLabel->setText(text(f["std"]));
     cell->planEndTimeLabel->setText(text(f["sta"]));
-    cell->deptTimeZoneLabel->setText(text(f["deptTimeZone"]));
-    cell->destTimeZoneLabel->setText(text(f["destTimeZone"]));
+    cell->deptTimeZoneLabel->setText(FlightStatusInfoModel::zoneText(text(f["deptTimeZone"])));
+    cell->destTimeZoneLabel->setText(FlightStatusInfoModel::zoneText(text(f["destTimeZone"])));
     cell->planeImageView->setImage(ui::Image::imageNamed("new_preflightstatus_grayplane"));
     cell->infoView->setBackgroundColor(hex("#e1e3e6"));
     cell->arrowImageView->setHidden(true);

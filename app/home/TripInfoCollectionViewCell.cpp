@@ -118,8 +118,8 @@ void TripInfoCollectionViewCell::setTravelInfoModel(std::shared_ptr<TravelInfo> 
     // A reused card shows no zone of the trip before.
     const std::string deptZone = textOf(f->deptTimeZone()), destZone = textOf(f->destTimeZone());
     const bool zones = !deptZone.empty() && !destZone.empty();
-    timeZoneDept_->setText(zones ? "(" + deptZone + ")" : std::string());
-    timeZoneDest_->setText(zones ? "(" + destZone + ")" : std::string());
+    timeZoneDept_->setText(zones ? FlightStatusInfoModel::zoneText(deptZone) : std::string());
+    timeZoneDest_->setText(zones ? FlightStatusInfoModel::zoneText(destZone) : std::string());
     fit(*timeZoneDept_);
     fit(*timeZoneDest_);
     timeZoneDept_->setCenter(

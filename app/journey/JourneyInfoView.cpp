@@ -204,11 +204,11 @@ void JourneyInfoView::updateViewWithData() {
     const std::string deptZone = status ? textOf(status->deptTimeZone()) : std::string();
     const std::string destZone = status ? textOf(status->destTimeZone()) : std::string();
     if (!deptZone.empty() && !destZone.empty()) {
-        timeZoneDept_->setText("(" + deptZone + ")");
+        timeZoneDept_->setText(FlightStatusInfoModel::zoneText(deptZone));
         cg::Rect f = timeZoneDept_->frame();
         f.origin.x = startLabel_->frame().origin.x;
         timeZoneDept_->setFrame(f);
-        timeZoneDest_->setText("(" + destZone + ")");
+        timeZoneDest_->setText(FlightStatusInfoModel::zoneText(destZone));
         f = timeZoneDest_->frame();
         f.origin.x = endLabel_->frame().origin.x;
         timeZoneDest_->setFrame(f);

@@ -264,9 +264,7 @@ ns::Value currentDevice() {
 // anything but a regular file is set aside for a new one.
 int openRecordFile(const std::string& path) {
     ns::Error error;
-    std::optional<std::string> aside;
-    const int fd = ns::FileManager::defaultManager()->openOwnFileAtPath(path, O_WRONLY | O_APPEND, &aside, &error);
-    if (aside) ns::logWarning("crash records: %s is no regular file; moved it to %s\n", path.c_str(), aside->c_str());
+    const int fd = ns::FileManager::defaultManager()->openOwnFileAtPath(path, O_WRONLY | O_APPEND, &error);
     if (fd < 0)
         ns::logWarning("crash records: %s cannot be opened: %s\n", path.c_str(), error.localizedDescription().c_str());
     return fd;

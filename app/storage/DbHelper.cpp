@@ -66,11 +66,10 @@ bool installShippedFile(const DbHelper::DatabaseInfo& info, const std::string& t
     return true;
 }
 
-// Why the file at path cannot serve as a database, or "" when it can (or is absent).
+// Why the regular file at path cannot serve as a database, or "" when it can (or is absent).
 std::string damageOf(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return "";
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
     if (st.st_size == 0) return "empty";
     // Read-write, so that a journal left by a killed program is rolled back rather than taken for damage.
     StorageDatabase db(path);
@@ -304,8 +303,12 @@ void DbHelper::installDatabasesAtLaunch() {
     for (const DatabaseInfo& info : db_helper_detail::kDatabases) {
         if (!defaults->stringForKey(info.versionMarker)) continue;
         const std::string path = helper.pathToDatabase(info.fileName);
-        const std::string why = db_helper_detail::damageOf(path);
-        if (!why.empty() && db_helper_detail::setAside(path, why))
+        // Anything but a regular file goes aside as in the place of every file of
+        // the program's own, and the shipped copy takes its place.
+        std::optional<std::string> aside;
+        if (!fm->makeRoomForOwnFileAtPath(path, &aside)) continue;
+        const std::string why = aside ? std::string() : db_helper_detail::damageOf(path);
+        if (aside || (!why.empty() && db_helper_detail::setAside(path, why)))
             db_helper_detail::installShippedFile(info, path);
     }
     if (!defaults->stringForKey(kCacheMarker)) {

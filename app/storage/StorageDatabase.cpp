@@ -1,12 +1,12 @@
 #include "app/storage/StorageDatabase.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <utility>
 
 #include "app/storage/Utf16Base64.h"
+#include "ns/FileManager.h"
 #include "ns/Log.h"
 
 namespace storage_database_detail {
@@ -70,12 +70,14 @@ bool StorageDatabase::openReadOnly() { return openWithFlags(SQLITE_OPEN_READONLY
 bool StorageDatabase::openWithFlags(int flags) {
     if (db_) return true;
     // SQLite would write through a link (or create its missing target) or
-    // wait on a pipe: only a regular file, or none, is opened for writing.
-    struct stat st {};
-    if ((flags & SQLITE_OPEN_READWRITE) && ::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ns::logWarning("StorageDatabase: cannot open %s: not a regular file\n", path_.c_str());
-        return false;
-    }
+    // wait on a pipe, at the file and at its journals alike: what it opens
+    // for writing are files of the program's own.
+    if (flags & SQLITE_OPEN_READWRITE)
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            if (!ns::FileManager::defaultManager()->makeRoomForOwnFileAtPath(path_ + suffix)) {
+                ns::logWarning("StorageDatabase: cannot open %s\n", path_.c_str());
+                return false;
+            }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -33,8 +33,10 @@ public:
     const std::string& databasePath() const { return path_; }
 
     // Opens read-write, creating an empty file where none exists; a file that
-    // is not a database, and anything but a regular file (a link, a pipe), does
-    // not open. Opening an open handle succeeds at once.
+    // is not a database does not open. Anything but a regular file (a link, a
+    // pipe) in the file's place or its journals' is set aside for a new one
+    // (ns::FileManager::makeRoomForOwnFileAtPath). Opening an open handle
+    // succeeds at once.
     bool open();
     // Opens an existing file without writing to it.
     bool openReadOnly();

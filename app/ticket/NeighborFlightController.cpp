@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "app/flightstatus/FlightDetailViewController.h"
-#include "app/storage/AirLine.h"
-#include "app/storage/AirLineHelper.h"
 #include "app/storage/LocalDataManager.h"
 #include "app/ticket/SearchTicketResultListViewController.h"
 #include "app/ticket/TicketCalls.h"
@@ -64,18 +62,6 @@ ui::FontPtr font(double size) { return ui::Font::systemFontOfSize(ZelScreenMetri
 ui::FontPtr bold(double size) { return ui::Font::boldSystemFontOfSize(ZelScreenMetrics::fontSize320(size)); }
 
 bool stops(const ns::Value& record) { return ticket::intOf(record["stop"]) > 0; }
-
-// A price that does not count: one the row shows no amount for.
-bool unpriced(const ns::Value& record) { return ticket::shownPrice(str(record["pprice"])).empty(); }
-
-// n passes; pass i compares the neighbours j, j + 1 for j < n - i - 1.
-template <class Swap>
-void bubble(ns::Array& list, Swap shouldSwap) {
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j + i + 1 < n; ++j)
-            if (shouldSwap(list[j], list[j + 1])) std::swap(list[j], list[j + 1]);
-}
 
 ui::LabelPtr label(const cg::Rect& frame, ui::FontPtr f, const ui::Color& colour, long tag) {
     auto l = ui::Label::createWithFrame(frame);
@@ -199,41 +185,26 @@ long NeighborFlightController::subTime(const std::string& time) {
 
 std::optional<ns::Value> NeighborFlightController::sortWithConditionOne(const std::string& one, long two,
                                                                         const ns::Value& sortArray) {
-    ns::Array list = sortArray.asArray();
-    if (one == "时间") {
-        nf::bubble(list, [two](const ns::Value& a, const ns::Value& b) {
-            const long x = subTime(str(a["pbegtime"])), y = subTime(str(b["pbegtime"]));
-            return two == 1 ? x > y : two == 2 && x < y;
-        });
-        return ns::Value(std::move(list));
+    const ns::Array& list = sortArray.asArray();
+    std::vector<std::size_t> order;
+    if ((one == "时间" || one == "价格") && (two == 1 || two == 2)) {
+        // The fare list's order: every time is a key, a price only when the row shows one.
+        std::vector<std::optional<long>> keys;
+        keys.reserve(list.size());
+        for (const auto& record : list)
+            keys.push_back(one == "时间" ? subTime(str(record["pbegtime"])) : ticket::amountOf(str(record["pprice"])));
+        order = ticket::orderOfKeys(keys, two == 2);
+    } else if (one == "航空公司") {
+        std::vector<std::optional<std::string>> codes;
+        codes.reserve(list.size());
+        for (const auto& record : list)
+            codes.push_back(record["paircorpperfix"].isString() ? std::optional(str(record["paircorpperfix"]))
+                                                                : std::nullopt);
+        order = ticket::orderOfAirlines(codes);
+    } else {
+        return std::nullopt;
     }
-    if (one == "价格") {
-        nf::bubble(list, [two](const ns::Value& a, const ns::Value& b) {
-            // An unpriced record always moves on, so those end last, reversed.
-            if (nf::unpriced(a)) return true;
-            if (nf::unpriced(b)) return false;
-            const int x = a["pprice"].intValue(), y = b["pprice"].intValue();
-            return two == 1 ? y < x : two == 2 && y > x;
-        });
-        return ns::Value(std::move(list));
-    }
-    if (one == "航空公司") {
-        ns::Array out;
-        std::vector<bool> taken(list.size(), false);
-        if (auto airlines = AirLineHelper().queryAll())
-            for (const auto& airline : *airlines) {
-                const std::string code = airline ? airline->code.value_or("") : std::string();
-                for (std::size_t i = 0; i < list.size(); ++i)
-                    if (!taken[i] && list[i]["paircorpperfix"].isString() && str(list[i]["paircorpperfix"]) == code) {
-                        out.push_back(list[i]);
-                        taken[i] = true;
-                    }
-            }
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (!taken[i]) out.push_back(list[i]);
-        return ns::Value(std::move(out));
-    }
-    return std::nullopt;
+    return ns::Value(ticket::inOrder(list, order));
 }
 
 ns::Value NeighborFlightController::filterNoStopArray(const ns::Value& list) const {

@@ -1,13 +1,10 @@
 #include "app/ticket/SearchTicketResultListDataSource.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/TicketInfoForInternationalModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
-#include "app/storage/AirLine.h"
-#include "app/storage/AirLineHelper.h"
 #include "app/ticket/TicketCalls.h"
 
 ZEL_DEFINE_CLASS(SearchTicketResultListDataSource)
@@ -46,11 +43,6 @@ std::string airlineOf(const std::shared_ptr<BaseModel>& fare) {
     auto leg = SearchTicketResultListDataSource::leadingLeg(fare);
     return leg && leg->flightStatusModel() ? str(leg->flightStatusModel()->airlineCode()) : std::string();
 }
-// The price as the fare's row shows it, "" for none.
-std::string priceOf(const std::shared_ptr<BaseModel>& fare) {
-    auto leg = SearchTicketResultListDataSource::leadingLeg(fare);
-    return leg ? ticket::shownPrice(str(leg->price())) : std::string();
-}
 // A fare's key: a number, or none (the fare then keeps the end).
 using Key = std::optional<long>;
 
@@ -60,26 +52,16 @@ Key departureKey(const std::shared_ptr<BaseModel>& fare) {
     return t.size() < 5 ? std::nullopt : Key(SearchTicketResultListDataSource::subTime(t));
 }
 Key priceKey(const std::shared_ptr<BaseModel>& fare) {
-    const std::string p = priceOf(fare);
-    return p.empty() ? std::nullopt : Key(ns::Value(p).intValue());
+    auto leg = SearchTicketResultListDataSource::leadingLeg(fare);
+    return leg ? ticket::amountOf(str(leg->price())) : std::nullopt;
 }
 
-// The fares by their keys, ascending or descending; those without a key end
-// the list in both orders. A stable sort: equal keys keep the list's order.
-// Each key is read once, not at every comparison.
+// The fares by their keys (ticket::orderOfKeys): ascending, or descending for 2.
 FareList sortedBy(const FareList& fares, long two, Key (*keyOf)(const std::shared_ptr<BaseModel>&)) {
-    std::vector<std::pair<Key, std::size_t>> keyed;
-    keyed.reserve(fares.size());
-    for (std::size_t i = 0; i < fares.size(); ++i) keyed.emplace_back(keyOf(fares[i]), i);
-    const bool descending = two == 2;
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& l, const auto& r) {
-        if (!l.first || !r.first) return l.first.has_value() && !r.first;
-        return descending ? *r.first < *l.first : *l.first < *r.first;
-    });
-    FareList out;
-    out.reserve(fares.size());
-    for (const auto& [key, i] : keyed) out.push_back(fares[i]);
-    return out;
+    std::vector<Key> keys;
+    keys.reserve(fares.size());
+    for (const auto& fare : fares) keys.push_back(keyOf(fare));
+    return ticket::inOrder(fares, ticket::orderOfKeys(keys, two == 2));
 }
 }  // namespace result_list_source
 
@@ -89,20 +71,10 @@ std::optional<SearchTicketResultListDataSource::FareList> SearchTicketResultList
     if ((one == "时间" || one == "价格") && (two == 1 || two == 2))
         return sortedBy(fares, two, one == "时间" ? departureKey : priceKey);
     if (one == "航空公司") {
-        FareList out;
-        std::vector<bool> taken(fares.size(), false);
-        if (auto airlines = AirLineHelper().queryAll())
-            for (const auto& airline : *airlines) {
-                const std::string code = airline ? airline->code.value_or("") : std::string();
-                for (std::size_t i = 0; i < fares.size(); ++i)
-                    if (!taken[i] && airlineOf(fares[i]) == code) {
-                        out.push_back(fares[i]);
-                        taken[i] = true;
-                    }
-            }
-        for (std::size_t i = 0; i < fares.size(); ++i)
-            if (!taken[i]) out.push_back(fares[i]);
-        return out;
+        std::vector<std::optional<std::string>> codes;
+        codes.reserve(fares.size());
+        for (const auto& fare : fares) codes.push_back(airlineOf(fare));
+        return ticket::inOrder(fares, ticket::orderOfAirlines(codes));
     }
     return std::nullopt;
 }

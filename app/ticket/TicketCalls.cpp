@@ -1,9 +1,14 @@
 #include "app/ticket/TicketCalls.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "ZelCore/Models/FlightStatusInfoModel.h"
 #include "ZelCore/Models/TicketInfoModel.h"
 #include "app/flightsearch/FlightSearchCalls.h"
 #include "app/services/ZelRequestHandler.h"
+#include "app/storage/AirLine.h"
+#include "app/storage/AirLineHelper.h"
 #include "app/uifoundation/uiutil/UIAlertViewUtil.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
@@ -37,6 +42,40 @@ std::string shownPrice(std::string text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return "";
     text.erase(0, std::min(text.find_first_not_of('0'), text.size()));
     return text;
+}
+
+std::optional<long> amountOf(const std::string& price) {
+    const std::string shown = shownPrice(price);
+    return shown.empty() ? std::nullopt : std::optional<long>(ns::Value(shown).intValue());
+}
+
+std::vector<std::size_t> orderOfKeys(const std::vector<std::optional<long>>& keys, bool descending) {
+    std::vector<std::size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys, descending](std::size_t l, std::size_t r) {
+        const auto &a = keys[l], &b = keys[r];
+        if (!a || !b) return a.has_value() && !b;
+        return descending ? *b < *a : *a < *b;
+    });
+    return order;
+}
+
+std::vector<std::size_t> orderOfAirlines(const std::vector<std::optional<std::string>>& codes) {
+    std::vector<std::size_t> order;
+    order.reserve(codes.size());
+    std::vector<bool> taken(codes.size(), false);
+    if (auto airlines = AirLineHelper().queryAll())
+        for (const auto& airline : *airlines) {
+            const std::string code = airline ? airline->code.value_or("") : std::string();
+            for (std::size_t i = 0; i < codes.size(); ++i)
+                if (!taken[i] && codes[i] == code) {
+                    order.push_back(i);
+                    taken[i] = true;
+                }
+        }
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (!taken[i]) order.push_back(i);
+    return order;
 }
 
 std::shared_ptr<ui::ViewController> makeScreen(const std::string& className, const ns::Value& inputs,

@@ -3,8 +3,11 @@
 // loosely typed reply values, the screens of other subsystems opened by
 // class name, and the dialler.
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ZelCore/Network/ZelService.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -36,6 +39,25 @@ long intOf(const ns::Value& v);
 // The amount a fare row shows for a price text: the digits before any ".",
 // "" when they are not a positive amount (the row then shows no price).
 std::string shownPrice(std::string text);
+// That amount as a number, none when the row shows no price.
+std::optional<long> amountOf(const std::string& price);
+
+// The order the fare lists sort by: the indexes of the keys, ascending or
+// descending, those without a key last in both orders. Stable (equal keys
+// keep the list's order), and each key is read once, not at every comparison.
+std::vector<std::size_t> orderOfKeys(const std::vector<std::optional<long>>& keys, bool descending);
+// The order by airline: the indexes grouped by the airline table's codes, in
+// the table's order, then those of no code or an unknown one; each group in
+// the list's order.
+std::vector<std::size_t> orderOfAirlines(const std::vector<std::optional<std::string>>& codes);
+// The list's items in that order.
+template <class List>
+List inOrder(const List& list, const std::vector<std::size_t>& order) {
+    List out;
+    out.reserve(order.size());
+    for (std::size_t i : order) out.push_back(list[i]);
+    return out;
+}
 
 // The leg's flight (an empty one when the leg carries none).
 std::shared_ptr<FlightStatusInfoModel> statusOf(const std::shared_ptr<TicketInfoModel>& leg);

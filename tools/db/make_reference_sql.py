@@ -112,11 +112,12 @@ INTERNATIONAL = [
     ("SYD", "悉尼", "金斯福德·史密斯机场", "澳大利亚", "xini", "Sydney", "151.1772", "-33.9461"),
 ]
 
-# code, name, English name
+# code, name, English name; the names the server gives the airlines in its
+# trips, flights and fares, so that an airline reads the same on every page
 AIRLINES = [
-    ("CA", "中国国际航空", "Air China"),
-    ("MU", "中国东方航空", "China Eastern Airlines"),
-    ("CZ", "中国南方航空", "China Southern Airlines"),
+    ("CA", "中国国航", "Air China"),
+    ("MU", "东方航空", "China Eastern Airlines"),
+    ("CZ", "南方航空", "China Southern Airlines"),
     ("HU", "海南航空", "Hainan Airlines"),
     ("3U", "四川航空", "Sichuan Airlines"),
     ("MF", "厦门航空", "Xiamen Airlines"),

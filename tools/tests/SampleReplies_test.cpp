@@ -13,10 +13,10 @@
 #include "ReplyTemplate.h"
 #include "SampleWorld.h"
 #include "ToolTesting.h"
-#include "ZelCore/Models/TicketNumber.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "ns/Bundle.h"
 #include "ns/Json.h"
+#include "ns/String.h"
 #include "ns/testing/Fixture.h"
 
 namespace tools_sample_replies {
@@ -399,10 +399,10 @@ TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
         eachObject(reply, [&](const ns::Value& o) {
             const std::string passenger = firstText(o, {"passengerName", "cnName", "pname"});
             if (passenger.empty()) return;
-            std::string airline = firstText(o, {"ffpType"}), number = ticket_number::digitsOf(firstText(o, {"ffpNum"}));
+            std::string airline = firstText(o, {"ffpType"}), number = ns::digitsOf(firstText(o, {"ffpNum"}));
             if (const std::string ffp = firstText(o, {"ffp"}); !ffp.empty()) {
                 airline = ffp.substr(0, ffp.find_first_of("0123456789 "));
-                number = ticket_number::digitsOf(ffp);
+                number = ns::digitsOf(ffp);
             }
             if (number.empty()) return;
             numbers[passenger + " " + airline].insert(number);
@@ -457,7 +457,7 @@ TEST(SampleReplies, TheHomesMileageIsTheTravellersAndNoOnesWithoutASession) {
         }
         for (long id : {20L, 16L}) {
             if (found.contains(id)) {
-                EXPECT_EQ(ticket_number::digitsOf(found.at(id)), mileage) << "template " << id;
+                EXPECT_EQ(ns::digitsOf(found.at(id)), mileage) << "template " << id;
             }
         }
     }

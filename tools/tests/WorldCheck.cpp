@@ -10,6 +10,7 @@
 #include "ReplyTemplate.h"
 #include "ZelCore/Models/TicketNumber.h"
 #include "ns/Json.h"
+#include "ns/String.h"
 
 namespace world_check {
 
@@ -256,7 +257,7 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
                 continue;
             }
             const std::string world = *view_.fact(std::string("traveller:") + who->login + "." + key.fact, nullptr);
-            fact(at, k, key.kind == Kind::Distance ? ticket_number::digitsOf(d::said(v)) : d::said(v), world);
+            fact(at, k, key.kind == Kind::Distance ? ns::digitsOf(d::said(v)) : d::said(v), world);
         }
 
     const Named n = named(o, view_, context_);
@@ -324,7 +325,7 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
                     fact(at, k, std::to_string(v.integerValue()), *view_.fact(ref, nullptr));
                     break;
                 case Kind::Distance:
-                    fact(at, k, ticket_number::digitsOf(text), *view_.fact(ref, nullptr));
+                    fact(at, k, ns::digitsOf(text), *view_.fact(ref, nullptr));
                     break;
                 case Kind::Seat:
                     fact(at, k, text == "--" ? "" : text, *view_.fact(ref, nullptr));

@@ -101,7 +101,7 @@ TEST_F(BaggageTest, TheLinkSearchesItsOwnCodesOnceAndNamesThem) {
     auto page = result();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->baggageData()["startAndEnd"].stringValue(), "首都国际机场-虹桥国际机场");
-    EXPECT_EQ(page->baggageData()["ariline"].stringValue(), "中国东方航空-公务舱");
+    EXPECT_EQ(page->baggageData()["ariline"].stringValue(), "东方航空-公务舱");
     popTo(form);
     EXPECT_EQ(count(221), 1);
 }

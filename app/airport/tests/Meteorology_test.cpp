@@ -12,7 +12,9 @@
 #include "ns/Clock.h"
 #include "ns/Settings.h"
 #include "ui/Application.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Image.h"
+#include "ui/NavigationItem.h"
 
 namespace airport_meteorology_test {
 
@@ -157,6 +159,27 @@ TEST_F(MeteorologyTest, FirstUseMaskClosesOnTouchDownForGood) {
     nav->popViewControllerAnimated(false);
     auto again = open();
     EXPECT_FALSE(again->fullScreenImageView());
+}
+
+// The mask covers the bar: a tap on the back arrow under it goes back and
+// ends the guide; a tap beside the arrow only ends the guide.
+TEST_F(MeteorologyTest, ATapOnTheBackArrowUnderTheMaskGoesBack) {
+    for (bool onArrow : {true, false}) {
+        SCOPED_TRACE(onArrow ? "on the arrow" : "beside it");
+        ns::UserDefaults::standardUserDefaults()->removeObjectForKey(Screen::kFlagKey);
+        auto screen = open();
+        ASSERT_TRUE(screen->fullScreenImageView());
+        auto item = screen->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(item && item->customView());
+        const cg::Rect arrow = item->customView()->convertRectToView(item->customView()->bounds(), nullptr);
+        ui::testing::tapAt(onArrow ? cg::Point{arrow.midX(), arrow.midY()}
+                                   : cg::Point{arrow.maxX() + 60, arrow.midY()});
+        ui::testing::advance(0.6);
+        EXPECT_FALSE(screen->fullScreenImageView());
+        EXPECT_EQ(ns::UserDefaults::standardUserDefaults()->stringForKey(Screen::kFlagKey), std::string("1"));
+        EXPECT_EQ(nav->topViewController() == screen, !onArrow);
+        nav->popToRootViewControllerAnimated(false);
+    }
 }
 
 struct Recorder : InfiniteImageScrollViewDelegate {

@@ -127,8 +127,8 @@ TEST_F(TripDetail, DatesTakeTheZoneUnlessTheFlagIsMinusOne) {
     } cases[] = {
         {ns::Value("-1"), ns::Value("+0900"), "06-24", "06-24"},
         {ns::Value(-1), ns::Value("+0900"), "06-24", "06-24"},
-        {ns::Value("0"), ns::Value("+0900"), "06-24 +0800", "06-24 +0900"},
-        {ns::Value::null(), ns::Value::null(), "06-24 +0800", "06-24 "},
+        {ns::Value("0"), ns::Value("+0900"), "06-24 (+0800)", "06-24 (+0900)"},
+        {ns::Value::null(), ns::Value::null(), "06-24 (+0800)", "06-24"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dep);

@@ -31,7 +31,7 @@ TEST_F(BoardingPassTest, EachAppearanceFetchesThePassAndShowsItsCode) {
     ASSERT_EQ(count(81), 1u);
     EXPECT_EQ(sent(81)[0], ns::Value::dictionary({{"tktNo", "999-2153456789"}, {"coupon", "1"}, {"source", 2}}));
     EXPECT_EQ(pass->title(), "登机牌");
-    EXPECT_EQ(pass->airlineLabel()->text(), "中国国际航空");
+    EXPECT_EQ(pass->airlineLabel()->text(), "中国国航");
     EXPECT_EQ(pass->flightNoLabel()->text(), "(CA1501)");
     EXPECT_EQ(pass->valueLabel(0)->text(), "旅客小周");
     EXPECT_EQ(pass->valueLabel(2)->text(), "12A");

@@ -55,7 +55,7 @@ TEST_F(SeatInfoTest, AnElectronicPassShowsItsCodeBrightlyAndOpensThePass) {
     EXPECT_EQ(*info->tableViewHeightForRowAtIndexPath(table, {0, 0}), 150.0 * 320 / 375);
     auto cell = std::dynamic_pointer_cast<CheckResultSeatInfoTableViewCell>(table.cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->airlineNameLabel->text(), "中国国际航空  CA1501");
+    EXPECT_EQ(cell->airlineNameLabel->text(), "中国国航  CA1501");
     EXPECT_EQ(cell->ffpLabel->text(), "CA 1234567890");
     EXPECT_FALSE(cell->ffpTitleLabel->isHidden());
     EXPECT_EQ(*info->tableViewHeightForHeaderInSection(table, 1), 0);
@@ -227,7 +227,7 @@ TEST_F(HistoryTest, CardsShowEachRecordAndOpenItsSeatInformation) {
     EXPECT_EQ(card->nameLabel->text(), "旅客小周");
     EXPECT_EQ(card->classLabel->text(), "舱位J");
     EXPECT_EQ(card->statusLabel->text(), "已值机");
-    EXPECT_EQ(card->airlinesLabel->text(), "中国国际航空");
+    EXPECT_EQ(card->airlinesLabel->text(), "中国国航");
     EXPECT_EQ(card->startTerminalLabel->text(), "首都国际机场");
     auto bare = std::dynamic_pointer_cast<CheckinHistoryTableSubCell>(table.cellForRowAtIndexPath({1, 0}));
     ASSERT_TRUE(bare);

@@ -114,7 +114,9 @@ TEST_F(AircraftDayTest, NoArrivalMarksTheFirstRowAndNoMatchKeepsTheFirst) {
     EXPECT_EQ(first->middleLineView->backgroundColor(), qorinColor::hexColor("#76bc55"));
     EXPECT_EQ(first->downLineView->backgroundColor(), qorinColor::hexColor("#b4b7bb"));
     EXPECT_EQ(second->upLineView->backgroundColor(), qorinColor::hexColor("#b4b7bb"));
-    // One time zone grows the full row by 12.
+    // One time zone grows the full row by 12; it reads in brackets, the missing one empty.
+    EXPECT_EQ(first->destTimeZoneLabel->text(), "(+0900)");
+    EXPECT_EQ(first->deptTimeZoneLabel->text(), "");
     EXPECT_DOUBLE_EQ(height(*day, 0), 198);
     EXPECT_DOUBLE_EQ(first->infoView->frame().size.height, 137);
     EXPECT_DOUBLE_EQ(height(*day, 1), 135);

@@ -132,6 +132,43 @@ TEST_F(RowsTest, DepartureAndArrivalRows) {
     EXPECT_EQ(cell->airPortLabel->text(), "北京首都");
 }
 
+// The planned date reads with its zone, which a bare "+0800" after it does not.
+TEST_F(RowsTest, PlannedDatesCarryTheirZoneInBrackets) {
+    auto cell = FlightStatusInfoTableViewCell::create();
+    cell->initWithStyle(ui::TableViewCellStyle::Default, FlightStatusInfoTableViewCell::kReuseIdentifier);
+    auto leg = FlightStopInfoTableViewCell::create();
+    leg->initWithStyle(ui::TableViewCellStyle::Default, FlightStopInfoTableViewCell::kReuseIdentifier);
+    const struct {
+        const char* dept;
+        const char* dest;
+        const char* departure;
+        const char* arrival;
+    } cases[] = {
+        {"+0800", "-0700", "2026-12-17 (+0800)", "2026-12-18 (-0700)"},
+        {"", "", "2026-12-17", "2026-12-18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.departure);
+        ns::Value stopOver = stop("经停", "CSX");
+        for (auto [k, v] : {std::pair{"deptFlightDate", "2026-12-17"}, std::pair{"destFlightDate", "2026-12-18"},
+                            std::pair{"deptTimeZone", c.dept}, std::pair{"destTimeZone", c.dest}})
+            stopOver.set(k, v);
+        auto f = record(ns::Value::dictionary({{"destFlightDate", "2026-12-18"},
+                                               {"deptTimeZone", c.dept},
+                                               {"destTimeZone", c.dest},
+                                               {"flightStopInfoList", ns::Value::array({stopOver})}}));
+        cell->setFlightStatusForType(f, 0);
+        EXPECT_EQ(cell->flightDateLabel->text(), c.departure);
+        cell->setFlightStatusForType(f, 1);
+        EXPECT_EQ(cell->flightDateLabel->text(), c.arrival);
+        // Both legs of a stop take the stop's departure zone.
+        leg->setFlightStatusForType(f->flightStopInfoList()->front(), 0);
+        EXPECT_EQ(leg->planDateLabel->text(), c.departure);
+        leg->setFlightStatusForType(f->flightStopInfoList()->front(), 1);
+        EXPECT_EQ(leg->planDateLabel->text(), std::string("2026-12-18") + (*c.dept ? " (+0800)" : ""));
+    }
+}
+
 // The gate shows whole, shrunk where it must, left of the map icon; without
 // the icon it takes the column again.
 TEST_F(RowsTest, TheGateStaysClearOfTheMapIcon) {

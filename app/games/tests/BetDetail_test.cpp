@@ -208,7 +208,7 @@ TEST_F(BetDetail, DrawerListsTheOpenBetsOnEveryOpening) {
     EXPECT_EQ(later->daysLabel()->text(), "3 天");
     EXPECT_EQ(later->flightStatusLabel()->text(), "距离起飞");
     EXPECT_EQ(today->betStatusLabel()->text(), "已投注");
-    EXPECT_EQ(today->airlineAndFlightNoLabel()->text(), "中国国际航空  CA1501");
+    EXPECT_EQ(today->airlineAndFlightNoLabel()->text(), "中国国航  CA1501");
     EXPECT_EQ(today->startAirportLabel()->text(), "首都国际机场");
     shot("bet-drawer-open");
     // The list covers the upper part of the open strip: its lower edge is what a finger reaches.

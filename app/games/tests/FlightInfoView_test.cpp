@@ -111,7 +111,7 @@ TEST_F(FlightHeader, StaticValuesStopTheRunningCount) {
 TEST_F(FlightHeader, AirlineFromTheTableOrABlank) {
     at(k20h);
     view->updateView(flight(30 * kHour));
-    EXPECT_EQ(view->airlineLabel()->text(), "中国国际航空 CA1501");
+    EXPECT_EQ(view->airlineLabel()->text(), "中国国航 CA1501");
     auto unknown = flight(30 * kHour);
     unknown->flightNo = "XY123";
     view->updateView(unknown);

@@ -57,9 +57,10 @@ TEST_F(JourneyActions, TheFilterSheetOffersAirlinesInPrecedenceAndFiltersByYearA
     ui::testing::runLoopTurn();
     ASSERT_TRUE(picker_());
     EXPECT_TRUE(picker_()->window());
-    // The reply's codes CA, CZ, HU, MU: the big four in their fixed order.
-    EXPECT_EQ(screen->aircopsArray(), (std::vector<std::string>{"全部", airlineName("CA"), airlineName("MU"),
-                                                                airlineName("CZ"), airlineName("HU")}));
+    // The reply's codes CA, CZ, HU, MU: those of the fixed order in it (东方航空, 南方航空, 海南航空), then
+    // the others (中国国航), as the scheduled trips offer them.
+    EXPECT_EQ(screen->aircopsArray(), (std::vector<std::string>{"全部", airlineName("MU"), airlineName("CZ"),
+                                                                airlineName("HU"), airlineName("CA")}));
     auto& picker = *picker_();
     EXPECT_EQ(screen->pickerViewNumberOfRowsInComponent(picker, 0), 2);
     EXPECT_EQ(screen->pickerViewTitleForRow(picker, 1, 0), "年份筛选");
@@ -80,7 +81,7 @@ TEST_F(JourneyActions, TheFilterSheetOffersAirlinesInPrecedenceAndFiltersByYearA
 
     // Year and airline: only that airline's journeys stay.
     screen->pickerViewDidSelectRow(picker, 0, 0);
-    screen->pickerViewDidSelectRow(picker, 2, 1);
+    screen->pickerViewDidSelectRow(picker, 1, 1);
     waitSync([&] { screen->buttonDidSelected(); });
     EXPECT_EQ(screen->title(), thisYear() + "-" + airlineName("MU"));
     for (const auto* list : {&screen->futureActivityArray(), &screen->finishedActivityArray()})

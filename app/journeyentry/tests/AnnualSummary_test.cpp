@@ -106,9 +106,9 @@ TEST_F(AnnualSummary, NamesAndCountsStayOnTheirCards) {
                     << l->text() << " at " << screenSize.width;
             }
         }
-        // 北京, 杭州 and the unknown code's empty name; 中国国际航空 7次, 中国东方航空 3次.
+        // 北京, 杭州 and the unknown code's empty name; 中国国航 7次, 东方航空 3次.
         EXPECT_EQ(written, 6);
-        EXPECT_TRUE(ui::testing::findViewWithText("中国国际航空"));
+        EXPECT_TRUE(ui::testing::findViewWithText("中国国航"));
         window->setHidden(true);
     }
 }

@@ -200,12 +200,11 @@ TEST_F(Manager, ASinaPostLandsThenTheBlockRunsOnce) {
 }
 
 // Nobody logged in: 授权 on the authorisation page logs in with the token. When
-// the login cannot be written down (a full disk: here the cache database's
-// journal cannot be made), the share says so instead of ending silently.
+// the login cannot be written down (here the cache database no longer opens),
+// the share says so instead of ending silently.
 TEST_F(Manager, ASinaLoginThatCannotBeKeptSaysSoAndPostsNothing) {
     LocalDataManager::logout();
-    const std::string journal = DbHelper().pathToDatabase() + "-journal";
-    ASSERT_TRUE(ns::FileManager::defaultManager()->createDirectoryAtPath(journal, true));
+    ASSERT_TRUE(ns::FileManager::defaultManager()->writeString(std::string(4096, 'x'), DbHelper().pathToDatabase()));
     ShareManager::shareImage(picture, "标题", "内容", "一起飞", root, false, std::vector<std::string>{"新浪微博分享"});
     choose("新浪微博分享");
     auto sina = std::static_pointer_cast<SinaWeiboService>(WeiboServiceManager::weiboServiceByType(0));
@@ -235,7 +234,7 @@ TEST_F(Manager, ASinaLoginThatCannotBeKeptSaysSoAndPostsNothing) {
     EXPECT_EQ(sina->authController(), nullptr);
 
     // A cancelled authorisation stays quiet.
-    std::filesystem::remove(journal);
+    std::filesystem::remove(DbHelper().pathToDatabase());
     ShareManager::shareImage(picture, "标题", "内容", "一起飞", root, false, std::vector<std::string>{"新浪微博分享"});
     choose("新浪微博分享");
     ASSERT_TRUE(sina->authorizationPending());

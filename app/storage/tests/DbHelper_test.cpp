@@ -144,16 +144,19 @@ TEST_F(DbHelperTest, ADamagedCopyAtALaterLaunchIsSetAsideAndInstalledAgain) {
     struct Damage {
         const char* name;
         std::function<void(const std::string& path)> apply;
+        const char* said;
     };
     const Damage damages[] = {
-        {"empty", [&](const std::string& p) { ASSERT_TRUE(fm->writeString("", p)); }},
-        {"garbage", [&](const std::string& p) { ASSERT_TRUE(fm->writeString(std::string(5000, 'x'), p)); }},
-        {"cut short", [&](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 4096 + 100), 0); }},
+        {"empty", [&](const std::string& p) { ASSERT_TRUE(fm->writeString("", p)); }, "is damaged (empty)"},
+        {"garbage", [&](const std::string& p) { ASSERT_TRUE(fm->writeString(std::string(5000, 'x'), p)); },
+         "is damaged"},
+        {"cut short", [&](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 4096 + 100), 0); }, "is damaged"},
         {"a folder",
          [&](const std::string& p) {
              ASSERT_TRUE(fm->removeItemAtPath(p));
              ASSERT_TRUE(fm->createDirectoryAtPath(p, true));
-         }},
+         },
+         "was not a regular file"},
     };
     for (const Damage& d : damages) {
         for (int type : {DbHelper::kCacheDB, DbHelper::kMyJourneyDB}) {
@@ -164,7 +167,7 @@ TEST_F(DbHelperTest, ADamagedCopyAtALaterLaunchIsSetAsideAndInstalledAgain) {
             ::testing::internal::CaptureStderr();
             DbHelper::installDatabasesAtLaunch();
             const std::string log = ::testing::internal::GetCapturedStderr();
-            EXPECT_NE(log.find("is damaged"), std::string::npos) << log;
+            EXPECT_NE(log.find(d.said), std::string::npos) << log;
             EXPECT_EQ(scalar(DbHelper::kCacheDB, "SELECT count(*) FROM ZEL_CONFIG"), 0);
             EXPECT_EQ(scalar(DbHelper::kMyJourneyDB, "SELECT count(*) FROM ZEL_MYJOURNEY"), 0);
             // The damaged file is kept beside it.
@@ -181,26 +184,35 @@ TEST_F(DbHelperTest, ADamagedCopyAtALaterLaunchIsSetAsideAndInstalledAgain) {
     EXPECT_EQ(scalar(DbHelper::kActivityDB, "SELECT count(*) FROM ZEL_ACTIVITY"), 1);
 }
 
-// A link in a database's place is never written through, not even by a read
-// before the launch's check; that check sets it aside for the shipped copy.
+// A link in a database's place is never written through: the launch's check,
+// or a read before it, sets it aside with a warning, and the launch's check
+// puts the shipped copy in its place.
 TEST_F(DbHelperTest, ALinkInADatabasesPlaceIsNeverWrittenThrough) {
-    DbHelper::installDatabasesAtLaunch();
     const std::string path = DbHelper().pathToDatabase();
     const std::string elsewhere = ns::testing::testHome() + "/elsewhere";
     auto fm = ns::FileManager::defaultManager();
     ASSERT_TRUE(fm->createDirectoryAtPath(elsewhere, true));
-    ASSERT_TRUE(fm->removeItemAtPath(path));
-    ASSERT_EQ(::symlink((elsewhere + "/CacheDB.sqlite").c_str(), path.c_str()), 0);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(DbHelper().openDataBase(DbHelper::kCacheDB));
-    DbHelper::installDatabasesAtLaunch();
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("is damaged (not a regular file)"), std::string::npos) << log;
-    EXPECT_FALSE(fm->fileExistsAtPath(elsewhere + "/CacheDB.sqlite"));
-    struct stat st {};
-    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(scalar(DbHelper::kCacheDB, "SELECT count(*) FROM ZEL_CONFIG"), 0);
+    for (bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst ? "read before the check" : "the check");
+        DbHelper::installDatabasesAtLaunch();
+        ASSERT_TRUE(fm->removeItemAtPath(path));
+        ASSERT_EQ(::symlink((elsewhere + "/CacheDB.sqlite").c_str(), path.c_str()), 0);
+        ::testing::internal::CaptureStderr();
+        if (readFirst) {
+            DbHelper db;
+            EXPECT_TRUE(db.openDataBase(DbHelper::kCacheDB));
+            db.closeDatabase();
+        }
+        DbHelper::installDatabasesAtLaunch();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(path + " was not a regular file; moved it to " + path + ".corrupt-"), std::string::npos)
+            << log;
+        EXPECT_FALSE(fm->fileExistsAtPath(elsewhere + "/CacheDB.sqlite"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(scalar(DbHelper::kCacheDB, "SELECT count(*) FROM ZEL_CONFIG"), 0);
+    }
 }
 
 TEST_F(DbHelperTest, FailedCopyKeepsOldCopyAndIsRetriedAtNextLaunch) {

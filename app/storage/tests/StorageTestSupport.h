@@ -40,12 +40,10 @@ protected:
         return ns::Value(rs.stringForColumnIndex(0).value_or("")).longLongValue();
     }
 
-    // A folder where the type's file should be: the database cannot be opened.
+    // A file that is no database in the type's place: the database cannot be opened.
     static void blockDatabase(int type) {
         DbHelper helper;
         std::string path = helper.pathToDatabase(DbHelper::databaseInfo(type)->fileName);
-        auto fm = ns::FileManager::defaultManager();
-        if (fm->fileExistsAtPath(path)) fm->removeItemAtPath(path);
-        ASSERT_TRUE(fm->createDirectoryAtPath(path, false));
+        ASSERT_TRUE(ns::FileManager::defaultManager()->writeString(std::string(4096, 'x'), path));
     }
 };

@@ -2,6 +2,10 @@
 // the domestic row and the international route row, and the way to the
 // flight detail.
 
+#include <cstdio>
+#include <optional>
+#include <set>
+
 #include "app/flightstatus/FlightDetailViewController.h"
 #include "app/ticket/NeighborFlightController.h"
 #include "app/ticket/TicketCellInnerView.h"
@@ -105,7 +109,7 @@ TEST_F(NeighborTest, TheStoredOrderStartsTheListAndAChoiceIsStoredForBothLists) 
     EXPECT_EQ(s->ticketInfo, *Neighbor::sortWithConditionOne("航空公司", 0, kThree));
 }
 
-TEST_F(NeighborTest, SortsAreStableAndPutUnpricedFlightsLastReversed) {
+TEST_F(NeighborTest, SortsAreStableAndPutUnpricedFlightsLast) {
     auto priced = [](const std::string& no, const ns::Value& price) {
         ns::Value r = record(no, "08:00");
         if (!price.isNil()) r.set("pprice", price);
@@ -114,11 +118,11 @@ TEST_F(NeighborTest, SortsAreStableAndPutUnpricedFlightsLastReversed) {
     const ns::Value list = ns::Value::array({priced("A1", ""), priced("B1", "900"), priced("C1", ns::Value()),
                                              priced("D1", "500"), priced("E1", "0"), priced("F1", "900.00"),
                                              priced("G1", "0.50")});
-    // "0.50" shows no price, so it counts as unpriced.
+    // "0.50" shows no price, so it counts as unpriced; those keep their order, as in the fare list.
     EXPECT_EQ(numbers(*Neighbor::sortWithConditionOne("价格", 1, list)),
-              (std::vector<std::string>{"D1", "B1", "F1", "G1", "E1", "C1", "A1"}));
+              (std::vector<std::string>{"D1", "B1", "F1", "A1", "C1", "E1", "G1"}));
     EXPECT_EQ(numbers(*Neighbor::sortWithConditionOne("价格", 2, list)),
-              (std::vector<std::string>{"B1", "F1", "D1", "G1", "E1", "C1", "A1"}));
+              (std::vector<std::string>{"B1", "F1", "D1", "A1", "C1", "E1", "G1"}));
     const ns::Value times = ns::Value::array({record("A1", "09:10"), record("B1", "07:45"), record("C1", "09:10"),
                                               record("D1", ""), record("E1", "7:4")});
     EXPECT_EQ(numbers(*Neighbor::sortWithConditionOne("时间", 1, times)),
@@ -139,6 +143,50 @@ TEST_F(NeighborTest, SortsAreStableAndPutUnpricedFlightsLastReversed) {
     EXPECT_EQ(Neighbor::subTime("07:45"), 745);
     EXPECT_EQ(Neighbor::subTime("23"), 2300);
     EXPECT_EQ(Neighbor::subTime(""), 0);
+}
+
+// A server's list of thousands, in about the worst order for a sort and with
+// many equal keys, sorts in both directions as the short ones do.
+TEST_F(NeighborTest, ALongListSortsStablyWithTheUnpricedLast) {
+    constexpr int kCount = 6000;
+    ns::Array records;
+    for (int i = 0; i < kCount; ++i) {
+        char time[8];
+        std::snprintf(time, sizeof time, "%02d:%02d", 23 - i * 24 / kCount, 59 - i % 60);
+        // Prices fall along the list, five flights a price; one in seven has none.
+        const std::string price = i % 7 == 3 ? "" : std::to_string(2000 - i / 5 * 10 % 1500);
+        records.push_back(record("CA" + std::to_string(i), time, ns::Value::dictionary({{"pprice", price}})));
+    }
+    const ns::Value list(std::move(records));
+    auto index = [](const ns::Value& r) { return std::stol(r["pflynum"].stringValue().substr(2)); };
+    for (const std::string key : {"价格", "时间"}) {
+        auto keyOf = [&key](const ns::Value& r) -> std::optional<long> {
+            if (key == "时间") return Neighbor::subTime(r["pbegtime"].stringValue());
+            const std::string price = r["pprice"].stringValue();
+            return price.empty() ? std::nullopt : std::optional<long>(std::stol(price));
+        };
+        for (long two : {1L, 2L}) {
+            SCOPED_TRACE(key + " " + std::to_string(two));
+            const auto sorted = Neighbor::sortWithConditionOne(key, two, list);
+            ASSERT_TRUE(sorted);
+            const ns::Array& out = sorted->asArray();
+            ASSERT_EQ(out.size(), std::size_t(kCount));
+            std::set<long> seen;
+            for (const auto& r : out) seen.insert(index(r));
+            EXPECT_EQ(seen.size(), std::size_t(kCount));
+            for (std::size_t k = 1; k < out.size(); ++k) {
+                const auto a = keyOf(out[k - 1]), b = keyOf(out[k]);
+                if (a && b) {
+                    EXPECT_TRUE(two == 1 ? *a <= *b : *a >= *b) << k;
+                }
+                EXPECT_FALSE(!a && b) << "a price after the unpriced, at " << k;
+                // Equal keys, the unpriced among them, keep the list's order.
+                if (a == b) {
+                    EXPECT_LT(index(out[k - 1]), index(out[k])) << k;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(NeighborTest, TheSwitchHidesEveryFlightThatStopsAndRestoresTheOrder) {

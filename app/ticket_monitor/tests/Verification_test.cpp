@@ -179,9 +179,9 @@ TEST_F(VerificationTest, TripFormChoicesAndRefusals) {
     auto form = tripForm("CA15");
     auto chooser = std::dynamic_pointer_cast<ChooseFlightViewController>(top());
     ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->dataArray, (std::vector<std::string>{"中国国际航空 CA1501", "中国国际航空 CA1515", "中国国际航空 CA1519"}));
+    EXPECT_EQ(chooser->dataArray, (std::vector<std::string>{"中国国航 CA1501", "中国国航 CA1515", "中国国航 CA1519"}));
     nav->popViewControllerAnimated(false);
-    form->didSelectFlight("中国国际航空 CA1501");
+    form->didSelectFlight("中国国航 CA1501");
     settle();
     EXPECT_EQ(sent(59).back()["flightNo"], ns::Value("CA1501"));
     EXPECT_EQ(topClass(), "VerifierJourneyResultController");

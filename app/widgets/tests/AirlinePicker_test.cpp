@@ -44,11 +44,11 @@ protected:
 };
 
 TEST_F(AirlinePickerTest, ListsMarksSearchAndPick) {
-    auto s = open("", "中国东方航空");
+    auto s = open("", "东方航空");
     EXPECT_EQ(s->title(), "选择航空公司");
     ASSERT_GT(s->airlineList().size(), 2u);
     EXPECT_EQ(names(*s)[0], "不限制");
-    EXPECT_EQ(names(*s)[1], "中国国际航空");
+    EXPECT_EQ(names(*s)[1], "中国国航");
     EXPECT_EQ(ChooseAirLineViewController::logoNameForAirline(*s->airlineList()[0]), "morenairline.png");
     EXPECT_EQ(ChooseAirLineViewController::logoNameForAirline(*s->airlineList()[1]), "CA.png");
     auto unknown = AirLine::create();
@@ -59,14 +59,14 @@ TEST_F(AirlinePickerTest, ListsMarksSearchAndPick) {
     // Exactly the rows of the current choice carry the check mark.
     for (long i = 0; i < static_cast<long>(s->airlineList().size()); ++i) {
         auto cell = s->tableViewCellForRowAtIndexPath(*s->chooseairlineTableView(), {0, i});
-        const bool current = s->airlineList()[static_cast<std::size_t>(i)]->name == "中国东方航空";
+        const bool current = s->airlineList()[static_cast<std::size_t>(i)]->name == "东方航空";
         EXPECT_EQ(cell->accessoryType() == ui::TableViewCellAccessoryType::Checkmark, current) << i;
     }
 
     type(*s, "mu");
-    EXPECT_EQ(names(*s), std::vector<std::string>{"中国东方航空"});
+    EXPECT_EQ(names(*s), std::vector<std::string>{"东方航空"});
     type(*s, "南方");
-    EXPECT_EQ(names(*s), std::vector<std::string>{"中国南方航空"});
+    EXPECT_EQ(names(*s), std::vector<std::string>{"南方航空"});
     type(*s, "x' OR '1'='1");
     EXPECT_TRUE(s->airlineList().empty());
     type(*s, "");
@@ -82,7 +82,7 @@ TEST_F(AirlinePickerTest, ListsMarksSearchAndPick) {
 
 TEST_F(AirlinePickerTest, TheUnrestrictedTypeLeavesItsRowOut) {
     auto s = open("不限制", "不限制");
-    EXPECT_EQ(names(*s)[0], "中国国际航空");
+    EXPECT_EQ(names(*s)[0], "中国国航");
     s->searchBarCancelButtonClicked(*s->searchBar());
     EXPECT_EQ(names(*s)[0], "不限制");
     auto cell = s->tableViewCellForRowAtIndexPath(*s->chooseairlineTableView(), {0, 0});
@@ -90,7 +90,7 @@ TEST_F(AirlinePickerTest, TheUnrestrictedTypeLeavesItsRowOut) {
 }
 
 TEST_F(AirlinePickerTest, Screenshot) {
-    open("", "中国国际航空");
+    open("", "中国国航");
     advance(0.5);
     EXPECT_TRUE(ui::testing::renderToPNG(*window, app_testing::ScreenHelpers::shotPath("airlinepicker")));
 }

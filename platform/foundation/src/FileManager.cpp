@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ns/Log.h"
 #include "ns/Singleton.h"
 
 namespace ns {
@@ -239,8 +240,25 @@ std::optional<std::string> FileManager::setAsideItemAtPath(std::string_view path
     return std::nullopt;
 }
 
-int FileManager::openOwnFileAtPath(std::string_view path, int flags, std::optional<std::string>* setAside,
-                                   Error* error) const {
+bool FileManager::makeRoomForOwnFileAtPath(std::string_view path, std::optional<std::string>* setAside,
+                                           Error* error) const {
+    const std::string p(path);
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+    Error why;
+    auto aside = setAsideItemAtPath(p, &why);
+    if (!aside) {
+        ns::logWarning("%s is not a regular file and could not be moved: %s\n", p.c_str(),
+                       why.localizedDescription().c_str());
+        if (error) *error = why;
+        return false;
+    }
+    ns::logWarning("%s was not a regular file; moved it to %s for a new file\n", p.c_str(), aside->c_str());
+    if (setAside) *setAside = std::move(aside);
+    return true;
+}
+
+int FileManager::openOwnFileAtPath(std::string_view path, int flags, Error* error) const {
     namespace fd = filemanager_detail;
     const std::string p(path);
     const int all = flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -254,9 +272,7 @@ int FileManager::openOwnFileAtPath(std::string_view path, int flags, std::option
         fd::report(error, fd::writeCode(err), p, err, "Could not open");
         return -1;
     }
-    auto aside = setAsideItemAtPath(p, error);
-    if (!aside) return -1;
-    if (setAside) *setAside = std::move(aside);
+    if (!makeRoomForOwnFileAtPath(p, nullptr, error)) return -1;
     f = ::open(p.c_str(), all | O_EXCL, 0600);
     if (f < 0) {
         err = errno;

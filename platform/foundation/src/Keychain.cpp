@@ -112,9 +112,7 @@ bool decode(std::string_view file, Items& items) {
 class FileLock {
 public:
     explicit FileLock(const std::string& path) {
-        std::optional<std::string> aside;
-        fd_ = FileManager::defaultManager()->openOwnFileAtPath(path, O_RDWR, &aside);
-        if (aside) ns::logWarning("Keychain: %s was no regular file; moved it to %s\n", path.c_str(), aside->c_str());
+        fd_ = FileManager::defaultManager()->openOwnFileAtPath(path, O_RDWR);
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -133,7 +131,8 @@ enum class LoadResult { Ok, Missing, Failed };
 
 // Reads the store; fixes a too-open mode; sets a corrupt file aside.
 LoadResult load(const std::string& path, Items& items) {
-    // Without blocking: a pipe in the store's place must not hang the start.
+    if (!FileManager::defaultManager()->makeRoomForOwnFileAtPath(path)) return LoadResult::Failed;
+    // Without blocking: a pipe put in the store's place meanwhile must not hang the start.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
     struct stat st;

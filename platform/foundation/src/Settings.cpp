@@ -87,12 +87,21 @@ std::optional<Value> readObject(const std::string& path, std::string& why) {
         why = "not a JSON object";
         return std::nullopt;
     }
-    for (const Rule& rule : kRules)
-        if (const Value* given = lookUp(*v, rule.keyPath); given && !rule.takes(*given)) {
-            const std::string shown = json::write(*given, nullptr).value_or(given->stringValue());
-            why = std::string(rule.keyPath) + " is " + shown + ", not " + rule.expected;
-            return std::nullopt;
-        }
+    auto refused = [&why](std::string_view keyPath, const Value& given, std::string_view expected) {
+        const std::string shown = json::write(given, nullptr).value_or(given.stringValue());
+        why = std::string(keyPath) + " is " + shown + ", not " + std::string(expected);
+        return std::nullopt;
+    };
+    for (const Rule& rule : kRules) {
+        const std::string_view keyPath = rule.keyPath;
+        // A group on the way ("screen" of screen.width) that is no object would
+        // take the shipped group's place in the merge, its values and all.
+        for (auto dot = keyPath.find('.'); dot != std::string_view::npos; dot = keyPath.find('.', dot + 1))
+            if (const Value* group = lookUp(*v, keyPath.substr(0, dot)); group && !group->isDictionary())
+                return refused(keyPath.substr(0, dot), *group, "an object");
+        if (const Value* given = lookUp(*v, keyPath); given && !rule.takes(*given))
+            return refused(keyPath, *given, rule.expected);
+    }
     return v;
 }
 

@@ -275,6 +275,13 @@ std::string trimWhitespace(std::string_view s) { return string_detail::trim(s, i
 
 std::string trimWhitespaceAndNewlines(std::string_view s) { return string_detail::trim(s, isWhitespaceOrNewline); }
 
+std::string digitsOf(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
 std::vector<std::string> componentsSeparatedByString(std::string_view s, std::string_view separator) {
     std::vector<std::string> out;
     if (separator.empty()) {

@@ -167,11 +167,7 @@ struct UserDefaults::State {
         explicit FileLock(State& s) : s_(s) {
             if (s_.lockFd < 0) {
                 Error error;
-                std::optional<std::string> aside;
-                s_.lockFd = FileManager::defaultManager()->openOwnFileAtPath(s_.lockPath, O_RDWR, &aside, &error);
-                if (aside)
-                    ns::logWarning("UserDefaults: %s was no regular file; moved it to %s\n", s_.lockPath.c_str(),
-                                   aside->c_str());
+                s_.lockFd = FileManager::defaultManager()->openOwnFileAtPath(s_.lockPath, O_RDWR, &error);
                 if (s_.lockFd < 0) {
                     ns::logWarning("UserDefaults: cannot open the lock file: %s\n",
                                    error.localizedDescription().c_str());

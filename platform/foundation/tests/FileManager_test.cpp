@@ -168,8 +168,9 @@ TEST(FileManager, SetsAsideUnderAFreeNameAndNamesTheLastTriedWhenNoneIsFree) {
 }
 
 // A file the program keeps for itself opens only as a regular file of its
-// own: a link (dangling or not) or a pipe in its place is set aside for a new
-// file, without waiting and without touching what the link names.
+// own: a link (dangling or not), a pipe or a folder in its place is set aside
+// with a warning for a new file, without waiting and without touching what
+// the link names.
 TEST(FileManager, OwnFilesOpenOnlyAsRegularFilesOfTheirOwn) {
     auto fm = ns::FileManager::defaultManager();
     const std::string elsewhere = inHome("elsewhere");
@@ -189,17 +190,25 @@ TEST(FileManager, OwnFilesOpenOnlyAsRegularFilesOfTheirOwn) {
          },
          true},
         {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true},
+        {"a folder", [&](const std::string& p) { ASSERT_TRUE(fm->createDirectoryAtPath(p, false)); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = inHome(std::string("own-") + std::to_string(&c - cases));
         c.make(path);
-        std::optional<std::string> aside;
-        const int fd = fm->openOwnFileAtPath(path, O_RDWR, &aside);
+        ::testing::internal::CaptureStderr();
+        const int fd = fm->openOwnFileAtPath(path, O_RDWR);
+        const std::string said = ::testing::internal::GetCapturedStderr();
         ASSERT_GE(fd, 0);
         EXPECT_EQ(::write(fd, "x", 1), 1);
         ::close(fd);
-        EXPECT_EQ(aside.has_value(), c.setAside);
+        // The warning names where what stood there went, and it is there.
+        const std::size_t to = said.find(path + " was not a regular file; moved it to " + path + ".corrupt-");
+        EXPECT_EQ(to != std::string::npos, c.setAside) << said;
+        int asides = 0;
+        for (const auto& e : std::filesystem::directory_iterator(ns::testing::testHome()))
+            asides += e.path().string().rfind(path + ".corrupt-", 0) == 0;
+        EXPECT_EQ(asides, c.setAside ? 1 : 0);
         struct stat st {};
         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));

@@ -98,14 +98,21 @@ TEST(Keychain, CorruptFileIsSetAside) {
     }
 }
 
-// A pipe in the store's place is refused at once instead of hanging the start.
-TEST(Keychain, APipeInPlaceOfTheFileIsNoStore) {
+// A pipe in the store's place does not hang the start: it is set aside, with
+// a warning, for a new store.
+TEST(Keychain, APipeInPlaceOfTheFileIsSetAsideForANewStore) {
     ASSERT_TRUE(ns::Keychain::set("s", "a", "value"));
     const std::string path = ns::Keychain::filePath();
     std::filesystem::remove(path);
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(ns::Keychain::get("s", "a"), std::nullopt);
-    EXPECT_FALSE(ns::Keychain::set("s", "a", "other"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path + " was not a regular file; moved it to " + path + ".corrupt-"), std::string::npos)
+        << said;
+    EXPECT_TRUE(ns::Keychain::set("s", "a", "other"));
+    EXPECT_EQ(ns::Keychain::get("s", "a"), "other");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
 }
 
 // A link in the lock file's place is not followed: nothing appears where it points.

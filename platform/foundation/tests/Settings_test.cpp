@@ -78,6 +78,11 @@ TEST(Settings, TheCommandLineRefusesAFileItCannotUse) {
         {"--settings=" + writeFile("i.json", R"({"systemVersion": "ten"})"),
          R"(systemVersion is "ten", not a version such as "9.0")"},
         {"--settings=" + writeFile("j.json", R"({"watch": {"size": 40}})"), "watch.size is 40, not 38 or 42"},
+        {"--settings=" + writeFile("m.json", R"({"screen": {"width": null}})"), "screen.width is null, not"},
+        // A group that is no object would replace the shipped group whole.
+        {"--settings=" + writeFile("n.json", R"({"screen": "big"})"), R"(n.json: screen is "big", not an object)"},
+        {"--settings=" + writeFile("o.json", R"({"screen": []})"), "screen is [], not an object"},
+        {"--settings=" + writeFile("p.json", R"({"watch": 5})"), "watch is 5, not an object"},
         {"--settings=" + writeFile("k.json", R"({"screen": {"width": 1, "height": 99999, "scale": 3},
                                                   "systemVersion": "10.0", "watch": {"size": 38}})"),
          ""},

@@ -60,14 +60,20 @@ public:
     // taken), never over another file. The new path, or nullopt (the error
     // names the last name tried).
     std::optional<std::string> setAsideItemAtPath(std::string_view path, Error* error = nullptr) const;
-    // Opens a file the program keeps for itself (a lock, a record) with
-    // open(2)'s flags, creating it owner-only when absent; never through a
-    // link and never waiting on a pipe (O_CREAT, O_NOFOLLOW, O_NONBLOCK and
-    // O_CLOEXEC are added). Anything but a regular file standing there is
-    // set aside as above, named in *setAside, and a new file made in its
-    // place. The descriptor, or -1.
-    int openOwnFileAtPath(std::string_view path, int flags, std::optional<std::string>* setAside = nullptr,
-                          Error* error = nullptr) const;
+    // Where the program keeps a file of its own (a lock, a record, a store, a
+    // database and its side files) only a regular file, or nothing, may stand:
+    // anything else (a folder, a link, a pipe, a socket, a device) is set aside
+    // as above, with a warning that names both paths, so that a new file can be
+    // made there. False when something else stays (it could not be moved: the
+    // warning and the error say why); *setAside names where a moved one went.
+    bool makeRoomForOwnFileAtPath(std::string_view path, std::optional<std::string>* setAside = nullptr,
+                                  Error* error = nullptr) const;
+    // Opens a file the program keeps for itself with open(2)'s flags, creating
+    // it owner-only when absent; never through a link and never waiting on a
+    // pipe (O_CREAT, O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added). Anything
+    // but a regular file standing there makes room as above for a new file.
+    // The descriptor, or -1.
+    int openOwnFileAtPath(std::string_view path, int flags, Error* error = nullptr) const;
 
     std::optional<Data> readData(std::string_view path, Error* error = nullptr) const;
     std::optional<std::string> readString(std::string_view path, Error* error = nullptr) const;

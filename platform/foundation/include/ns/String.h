@@ -94,6 +94,8 @@ bool isWhitespace(char32_t c);
 bool isWhitespaceOrNewline(char32_t c);
 std::string trimWhitespace(std::string_view s);
 std::string trimWhitespaceAndNewlines(std::string_view s);
+// The ASCII digits of s, in order: "1,178公里" gives "1178", "880-2153400021" "8802153400021".
+std::string digitsOf(std::string_view s);
 
 // ---- splitting and replacing ----
 
