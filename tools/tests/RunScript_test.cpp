@@ -67,4 +67,29 @@ TEST(RunScript, ThePhoneAWidgetStartsEndsWithTheRun) {
     EXPECT_TRUE(left.empty()) << left.size() << " program(s) of the run's home still ran after it:\n" << said;
 }
 
+// A phone walk that fails ends the widget that waits for its signal, and the
+// run says the phone's failure.
+TEST(RunScript, AFailedPhoneWalkEndsTheExtensionsWaitingForIt) {
+    const std::string folder = ns::testing::testHome();
+    const std::string home = folder + "/run-home", log = folder + "/run.log";
+    const std::string phone = folder + "/phone-walk.txt", widget = folder + "/widget-walk.txt";
+    fs::create_directories(home);
+    std::ofstream(phone) << "wait 1\ntap 没有这个按钮\nsignal phone-done\nquit\n";
+    std::ofstream(widget) << "show\nwait-signal phone-done 300\nquit\n";
+    const auto r = tool_testing::run(
+        "/bin/sh",
+        {"-c", "exec \"$0\" --widget \"$1\" --drive \"$2\" --shots \"$3\" >\"$4\" 2>&1",
+         ns::testing::sourceDir() + "/scripts/run", widget, phone, folder + "/shots", log},
+        {.timeoutSeconds = 120,
+         .unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "ZELVANE_SETTINGS"},
+         .setEnvironment = {"ZEL_RUN_PREBUILT=1", "ZEL_BUILD_DIR=" + ns::testing::buildDir(), "ZELVANE_HOME=" + home,
+                            "TMPDIR=" + folder}});
+    const std::string said = readAll(log);
+    EXPECT_EQ(r.status, 1) << said;  // -2: the widget kept the run waiting
+    EXPECT_NE(said.find("没有这个按钮"), std::string::npos) << said;
+    const auto left = processesOfHome(home);
+    for (pid_t pid : left) kill(pid, SIGKILL);
+    EXPECT_TRUE(left.empty()) << left.size() << " program(s) of the run's home still ran after it:\n" << said;
+}
+
 }  // namespace run_script_test
