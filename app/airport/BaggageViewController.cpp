@@ -272,7 +272,7 @@ void BaggageViewController::saveHistory() {
 
 void BaggageViewController::baggageDetailDataReceived(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& d = r.data();
+    const ns::Value& d = r.success();
     if (!r.succeeded() || d["code"].integerValue() != 0) {
         airport::alert("", r.message(kNoDataMessage), "好的");
         return;

@@ -180,7 +180,7 @@ void PickUpScreenController::getScreenDataSuccess(const ns::Value& reply) {
         if (paging) endPaging();
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& rows = data["flyStatus"];
     if (!rows.isArray() || rows.count() == 0) {
         airport::alert("", "很抱歉，没有更多数据了");
@@ -258,7 +258,7 @@ void PickUpScreenController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (r.refused()) return airport::alert("航班动态", r.message("未查询到该航班"));
     if (!r.succeeded()) return airport::fetchFailed();
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& list = data["flightStatusList"];
     // An empty list opens no page without a flight.
     if (!data["isSuccess"].boolValue() || !list.isArray() || list.count() == 0) {

@@ -92,7 +92,7 @@ void SelectAddressViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
     const ServerReply r(reply);
     if (r.refused()) return airport::alert("", r.message("查询失败"));
     if (!r.succeeded()) return airport::fetchFailed();
-    showAddresses(r.data()["locationInfos"]);
+    showAddresses(r.success()["locationInfos"]);
 }
 
 void SelectAddressViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,

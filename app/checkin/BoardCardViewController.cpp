@@ -228,7 +228,7 @@ void BoardCardViewController::getBoardingPassSuccess(const ns::Value& reply) {
         refresh();
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     guideUrl_ = PassengerInfo::text(data["guideUrl"]);
     const auto prompt = PassengerInfo::text(data["prompt"]);
     promptLabel_->setText(prompt.value_or(""));

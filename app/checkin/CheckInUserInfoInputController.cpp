@@ -219,7 +219,7 @@ void CheckInUserInfoInputController::getFrequentCustomerSuccess(const ns::Value&
         alert(std::nullopt, r.message("获取常用旅客失败，请稍后再试"), "确定");
         return;
     }
-    const ns::Value& d = r.data();
+    const ns::Value& d = r.success();
     if (integer(d["resultFlag"]) < 1) {
         if (integer(d["authenStatus"]) != 0) {
             alert(std::nullopt, text(d["result"]), "确定");

@@ -66,7 +66,7 @@ std::optional<ns::Value> seatMapOf(const ns::Value& reply, const ns::Value& para
         alert(title, message.empty() ? std::nullopt : std::optional<std::string>(message), "确定");
         return std::nullopt;
     }
-    const ns::Value& map = r.data();
+    const ns::Value& map = r.success();
     if (integer(map["errCode"]) != 0) {
         alert(title, text(map["errMsg"]), "确定");
         return std::nullopt;
@@ -101,8 +101,8 @@ void sayNoSeatResult(const ServerReply& reply, const std::string& refusalTitle,
 
 bool contactChangeDone(const ns::Value& reply, const std::string& failureText) {
     const ServerReply r(reply);
-    const std::string result = text(r.data()["result"]);
-    if (!r.succeeded() || integer(r.data()["resultFlag"]) != 1) {
+    const std::string result = text(r.success()["result"]);
+    if (!r.succeeded() || integer(r.success()["resultFlag"]) != 1) {
         alert(std::nullopt, r.succeeded() && !result.empty() ? result : r.message(failureText), "确定");
         return false;
     }

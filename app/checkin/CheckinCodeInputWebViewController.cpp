@@ -71,7 +71,7 @@ void CheckinCodeInputWebViewController::checkinReply(const ns::Value& reply) {
     auto me = std::weak_ptr<ui::AlertViewDelegate>(self<CheckinCodeInputWebViewController>());
     const ServerReply r(reply);
     if (!r.succeeded()) return sayNoSeatResult(r, "选座", me);
-    const ns::Value& d = r.data();
+    const ns::Value& d = r.success();
     if (integer(d["isAuthCodeCorrect"]) != 1) {
         alert(std::string("验证码错误"), std::nullopt, "确定", me);
         return;

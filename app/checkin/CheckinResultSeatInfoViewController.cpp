@@ -246,7 +246,7 @@ void CheckinResultSeatInfoViewController::getSeatInfoSuccess(const ns::Value& re
         alert(std::nullopt, r.message("获取座位信息失败，请稍后再试"), "确定");
         return;
     }
-    const ns::Value& D = r.data();
+    const ns::Value& D = r.success();
     if (integer(D["errCode"]) != 0) {
         auto a = alert(std::string("获取座位信息失败"), text(D["errMsg"]), "确定",
                        std::weak_ptr<ui::AlertViewDelegate>(self<CheckinResultSeatInfoViewController>()));

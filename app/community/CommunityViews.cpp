@@ -78,7 +78,7 @@ void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerContro
 
 bool reviewDeleteDone(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& status = r.data()["status"];
+    const ns::Value& status = r.success()["status"];
     if (r.succeeded() && !status.isNil() && status.intValue() == 0) return true;
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("删除失败"), {}, std::string("确定"), {});
     return false;

@@ -278,7 +278,7 @@ void ContactView::getFriendSuccess(const ns::Value& reply) {
         return;
     }
     dataArray_.clear();
-    for (const auto& entry : r.data()["s2cFriendsStub"].asArray())
+    for (const auto& entry : r.success()["s2cFriendsStub"].asArray())
         if (entry.isDictionary()) dataArray_.push_back(S2cFriendsStub::createWithDictionary(entry));
     ContactDataSource::writeFriendFile(dataArray_);
     getNoneFriendArray();
@@ -291,7 +291,7 @@ void ContactView::getContactDetailSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("好友信息获取失败"), {}, std::string("确定"));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     ns::Value details = ns::Value::emptyDictionary();
     for (const char* key : {"contactID", "clientID", "cname", "cmobile", "cisUser", "cnickName", "logonName", "mail",
                             "cert", "certclass", "city", "userId"}) {
@@ -383,7 +383,7 @@ void ContactView::getInviteSuccess(const ns::Value& reply) {
         return;
     }
     ns::Value status = contact_view_detail::readInviteStatus();
-    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(r.data()["pstatus"])));
+    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(r.success()["pstatus"])));
     ns::writePropertyListToFile(status, inviteStatusPath(), ns::PropertyListFormat::XML);
     invited_.reset();
     // The title follows what was stored.

@@ -328,11 +328,11 @@ void ReviewWritingViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 void ReviewWritingViewController::addReviewSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return showAlert(r.message("提交失败，请稍后再试"));
-    const ns::Value& status = r.data()["status"];
+    const ns::Value& status = r.success()["status"];
     if (!status.isNil() && status.intValue() == 0) {
         navBackButtonClicked();
         return;
     }
-    const ns::Value& description = r.data()["description"];
+    const ns::Value& description = r.success()["description"];
     showAlert(description.isNil() ? std::string() : description.stringValue());
 }

@@ -23,7 +23,7 @@ void alert(const std::string& message) {
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("确定"));
 }
 
-bool failed(const ServerReply& reply, const std::string& failureText) {
+bool failedWithAlert(const ServerReply& reply, const std::string& failureText) {
     if (reply.succeeded()) return false;
     alert(reply.message(failureText));
     return true;
@@ -54,28 +54,28 @@ std::optional<long> status(const ns::Value& data) { return integer(data["status"
 
 bool cardDeleted(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (failed(r, "删除失败，请稍后再试")) return false;
+    if (failedWithAlert(r, "删除失败，请稍后再试")) return false;
     // Other numbers change nothing; no number at all is no answer.
-    const auto s = status(r.data());
+    const auto s = status(r.success());
     if (!s || *s == 2) alert("删除失败，请稍后再试");
     return s == 1;
 }
 
 std::optional<ns::Value> cardListData(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (r.succeeded() && namesItsCards(r.data()["list"])) return r.data();
+    if (r.succeeded() && namesItsCards(r.success()["list"])) return r.success();
     CustomAlertView::getInstance()->show(r.message(kListFailedText));
     return std::nullopt;
 }
 
 std::optional<ns::Value> milesData(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (failed(r, "里程更新失败，请稍后再试")) return std::nullopt;
-    if (!status(r.data())) {
+    if (failedWithAlert(r, "里程更新失败，请稍后再试")) return std::nullopt;
+    if (!status(r.success())) {
         alert("里程更新失败，请稍后再试");
         return std::nullopt;
     }
-    return r.data();
+    return r.success();
 }
 
 Reaction cardListReaction(long status) {

@@ -31,7 +31,7 @@ bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceD
 void alert(const std::string& message);
 // Whether the reply failed (no code, a refusal, no data: ServerReply); the
 // alert has then said the server's "perrmsg", or failureText.
-bool failed(const ServerReply& reply, const std::string& failureText);
+bool failedWithAlert(const ServerReply& reply, const std::string& failureText);
 // A reply member as an integer: a number, or a text of digits (a sign may
 // lead); nullopt for anything else.
 std::optional<long> integer(const ns::Value& v);

@@ -159,8 +159,8 @@ void MileInputViewController::submit() {
 void MileInputViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != ffpCalls::kMakeUp) return;
     const ServerReply r(reply);
-    if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
-    const ns::Value& pdata = r.data();
+    if (ffpCalls::failedWithAlert(r, "补登失败，请稍后再试")) return;
+    const ns::Value& pdata = r.success();
     if (ffpCalls::integer(pdata["resultCode"]) == 0) {
         ffpCalls::alert(AddMileViewController::kClaimSent);
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);

@@ -71,8 +71,8 @@ void VeryFyCodeView::serviceDidFinishLoad(const std::shared_ptr<ZelService>& ser
 
 void VeryFyCodeView::pictureArrived(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (ffpCalls::failed(r, "验证码获取失败，请稍后再试")) return;
-    const ns::Value& pdata = r.data();
+    if (ffpCalls::failedWithAlert(r, "验证码获取失败，请稍后再试")) return;
+    const ns::Value& pdata = r.success();
     if (pdata["resultCode"].exists() && pdata["resultCode"].intValue() == -2) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("验证码获取失败，请稍后再试"),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<VeryFyCodeView>()),

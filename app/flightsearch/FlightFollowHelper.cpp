@@ -37,7 +37,7 @@ std::optional<FlightFollowHelper::Result> FlightFollowHelper::recordFollowReply(
     const std::shared_ptr<SubFlightStatus>& row, const ns::Value& reply) {
     const ServerReply r(reply);
     if (!row || !r.succeeded()) return std::nullopt;
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     auto result = resultOfCode(pdata["result"].integerValue());
     if (result != Result::Followed) return result;
     long long subId = pdata["subId"].longLongValue();
@@ -60,7 +60,7 @@ bool FlightFollowHelper::cancelSucceeded(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return false;
     // Only the number 0 says yes: null, text or true is no answer.
-    const auto& result = r.data()["result"];
+    const auto& result = r.success()["result"];
     return (result.isInteger() || result.isReal()) && result.doubleValue() == 0;
 }
 

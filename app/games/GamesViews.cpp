@@ -132,9 +132,10 @@ std::string nameThenNumber(const std::string& name, const std::string& number, c
 
 bool betPlaced(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     if (!r.succeeded() || integer(data["betStatus"]) != 0) {
-        const std::string reason = text(data["betDesc"]);
+        // A refused bet gives its reason as a declined one does.
+        const std::string reason = text((r.succeeded() ? data : r.refusalReasons())["betDesc"]);
         UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), reason.empty() ? r.message() : reason, {},
                                                 "确定", {});
         return false;
@@ -143,9 +144,9 @@ bool betPlaced(const ns::Value& reply) {
     return true;
 }
 
-bool refusedWithAlert(const ServerReply& reply, const std::string& failure) {
+bool failedWithAlert(const ServerReply& reply, const std::string& failure) {
     if (reply.succeeded()) return false;
-    const std::string reason = text(reply.data()["desc"]);
+    const std::string reason = text(reply.refusalReasons()["desc"]);
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reason.empty() ? reply.message(failure) : reason, {}, "确定",
                                             {});
     return true;

@@ -91,7 +91,7 @@ void JourneyEditViewController::editFlight() {
 
 void JourneyEditViewController::editFlightSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const bool saved = r.succeeded() && r.data()["status"].intValue() == 1;
+    const bool saved = r.succeeded() && r.success()["status"].intValue() == 1;
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, saved ? "保存成功" : r.message("保存失败，请稍后再试"), {},
                                             "确定");
 }

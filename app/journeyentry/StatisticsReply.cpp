@@ -17,7 +17,7 @@ std::optional<ns::Value> successData(const ns::Value& reply) {
     // Only a plain success counts; a server error code is a failure the screens can tell.
     const ServerReply r(reply);
     if (!r.succeeded()) return std::nullopt;
-    return r.data();
+    return r.success();
 }
 
 void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiKey, const ns::Value& params,

@@ -300,8 +300,8 @@ void JourneyRegisterViewController::replyArrived(long serviceNumber, const ns::V
     } else if (serviceNumber == 259) {
         // Without an answer the name's state stays unsaid.
         const ServerReply r(reply);
-        if (!r.succeeded() || !r.data()["status"].exists()) return;
-        if (r.data()["status"].intValue() != 0)
+        if (!r.succeeded() || !r.success()["status"].exists()) return;
+        if (r.success()["status"].intValue() != 0)
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "登录名已被占用", false);
         else
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "", true);
@@ -314,7 +314,7 @@ void JourneyRegisterViewController::registSuccess(const ns::Value& reply) {
         loginSupport::alert(r.message(loginSupport::kRegistrationFailedText));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     registerRegflag_ = pdata["regflag"].intValue();
     if (registerRegflag_ == -1) functionTag_ = 1030;
     if (!loginSupport::saveRegistration(pdata, sentLoginName_)) return;

@@ -37,7 +37,7 @@ void JourneyResetPwdViewController::replyArrived(long serviceNumber, const ns::V
         loginSupport::alert(r.message("返回数据异常"));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (pdata["status"].intValue() != 1) {
         const std::string why = pdata["description"].stringValue();
         loginSupport::alert(why.empty() ? "返回数据异常" : why);

@@ -132,7 +132,7 @@ bool LoginFormScreen::registrationCodeSent(const ns::Value& reply) {
         loginSupport::alert(r.message(loginSupport::kCodeFailedText));
         return false;
     }
-    if (!r.data()["result"].exists() || r.data()["result"].intValue() != 0) return false;
+    if (!r.success()["result"].exists() || r.success()["result"].intValue() != 0) return false;
     loginSupport::alert(loginSupport::kCodeSentNotice);
     return true;
 }

@@ -168,7 +168,7 @@ void SNSBindingController::serviceDidFinishLoad(const std::shared_ptr<ZelService
     ZelUIViewController::serviceDidFinishLoad(service);
     if (!service) return;
     const ServerReply r(service->data());
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (service->serviceType() == kBoundListApi) {
         // A failure is no list, nor is a list of anything but numbers: the
         // rows keep what they last knew.

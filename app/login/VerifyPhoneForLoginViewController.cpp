@@ -51,7 +51,7 @@ void VerifyPhoneForLoginViewController::replyArrived(long serviceNumber, const n
     }
     if (serviceNumber != 16) return;
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!r.succeeded() || !pdata["puserinfo"].isDictionary() || pdata["loginStatus"].intValue() != 0) {
         loginSupport::alert(r.message("返回数据异常"));
         return;

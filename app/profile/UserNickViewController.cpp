@@ -63,7 +63,7 @@ void UserNickViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 
 void UserNickViewController::updateNicknameSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!r.succeeded() || r.data()["status"].intValue() != 1) {
+    if (!r.succeeded() || r.success()["status"].intValue() != 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("未能设置用户昵称"), {}, std::string("确定"));
         return;
     }

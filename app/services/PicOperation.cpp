@@ -192,7 +192,7 @@ void PicOperation::uploadHeadSuccess(const ns::Value& reply) {
 
 void PicOperation::getHeaderImageUrlSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!r.succeeded() || pdata["state"].isNil() || pdata["state"].intValue() != 0) {
         if (auto d = delegate()) d->uploadFailed();
         return;

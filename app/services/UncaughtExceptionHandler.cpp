@@ -370,7 +370,7 @@ bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const std::shared_p
 
 bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& result = r.data()["resultCode"];
+    const ns::Value& result = r.success()["resultCode"];
     if (!r.succeeded() || result.isNil() || result.intValue() != 0) return false;
     removeCrashLogFile();
     return true;

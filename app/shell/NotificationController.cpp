@@ -118,7 +118,7 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
         return;
     }
     if (!r.succeeded()) return;
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     ifSendAtNight_ = data["isSendAtNight"].longLongValue();
     isReceiveMessage_ = data["isSendSmsPushFail"].longLongValue();
     notificationType_ = data["noticeLevel"].longLongValue();
@@ -135,7 +135,7 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
 void NotificationController::saveSuccessCallback(const ns::Value& reply) {
     using namespace notification_detail;
     const ServerReply r(reply);
-    if (r.succeeded() && r.data()["status"].intValue() == 1) {
+    if (r.succeeded() && r.success()["status"].intValue() == 1) {
         ifSendAtNight_ = sendAtNightSwitch_ && sendAtNightSwitch_->isOn() ? 0 : 1;
         // The text-message choice is kept too, so the next showing reads what the server has.
         isReceiveMessage_ = messageSwitch_ && messageSwitch_->isOn() ? 1 : 0;
@@ -289,7 +289,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
     using namespace notification_detail;
     if (service && service->serviceType() == NotificationController::kModifyApi) {
         const ServerReply r(service->data());
-        if (r.succeeded() && r.data()["status"].intValue() == 1) {
+        if (r.succeeded() && r.success()["status"].intValue() == 1) {
             if (auto user = LocalDataManager::getActiveUser()) {
                 user->isMsgOpen = 1;
                 user->noticeLevel = selectRow_ + 1;

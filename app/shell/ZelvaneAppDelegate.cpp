@@ -392,7 +392,7 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
     using namespace zelvane_app_delegate_detail;
     if (service && service->serviceType() == kDeviceTokenApi) {
         const ServerReply r(service->data());
-        const ns::Value& code = r.data()["resCode"];
+        const ns::Value& code = r.success()["resCode"];
         ns::logDebug("device token upload %s\n",
                      r.succeeded() && !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
     } else if (service && service->serviceType() == kCrashLogApi) {

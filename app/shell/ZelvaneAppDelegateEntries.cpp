@@ -242,12 +242,12 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
         case kHomeInfoApi: {
             const ServerReply r(reply);
             if (!r.succeeded()) return tellWatchHomeInfoFailed(r.message());
-            ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(r.data()));
+            ExtensionDataManager::saveHomePageInfo(ExtensionDataManager::homeInfoOfReply(r.success()));
             ns::DarwinNotificationCenter::defaultCenter()->postNotification("HomeInfoNotification");
             return;
         }
         case kTripSyncApi:
-            if (const ServerReply r(reply); r.succeeded()) ExtensionDataManager::saveTripData(r.data());
+            if (const ServerReply r(reply); r.succeeded()) ExtensionDataManager::saveTripData(r.success());
             return;
         case kBoardCardApi:
         case kBoardCardPastApi:

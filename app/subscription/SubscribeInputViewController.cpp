@@ -193,8 +193,8 @@ void SubscribeInputViewController::subscribeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return flightsearch::alert("航班动态", r.message(subscription::kSaveFailed), "确定");
     using Result = FlightFollowHelper::Result;
-    const auto result = FlightFollowHelper::resultOfCode(r.data()["result"].integerValue());
-    const long long subId = subscription::subIdValue(r.data()["subId"]);
+    const auto result = FlightFollowHelper::resultOfCode(r.success()["result"].integerValue());
+    const long long subId = subscription::subIdValue(r.success()["subId"]);
     if (result == Result::Duplicate) return CustomAlertView::getInstance()->show("航班动态重复订阅");
     if (result != Result::Followed || subId == 0)
         return flightsearch::alert("航班动态", FlightFollowHelper::messageFor(result == Result::Followed ? Result::Failed : result), "确定");

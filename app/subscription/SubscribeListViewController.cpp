@@ -136,7 +136,7 @@ void SubscribeListViewController::showList(bool empty, const ui::TableViewPtr& t
 void SubscribeListViewController::getSubscribeDataSuccess(const ns::Value& reply) {
     // A list that did not come keeps the lists shown, and says so.
     const ServerReply r(reply);
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     const long result = pdata["result"].integerValue();
     if (r.succeeded() && result == -1) return doLogin();
     if (!r.succeeded() || result != 1) {
@@ -363,7 +363,7 @@ void SubscribeListViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (r.refused()) return flightsearch::alert("航班动态", r.message(kNone), "确定");
     if (!r.succeeded()) return flightsearch::alert("", kNone, "好");
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
     const ns::Array list = pdata["flightStatusList"].isArray() ? pdata["flightStatusList"].asArray() : ns::Array();
     const ns::Array numbers = pdata["flightNoList"].isArray() ? pdata["flightNoList"].asArray() : ns::Array();

@@ -96,7 +96,7 @@ void TripsInterfaceController::getMyJourneySuccess(const ns::Value& reply) {
         }
         return;
     }
-    const ns::Value data = r.data();
+    const ns::Value data = r.success();
     ExtensionDataManager::saveTripData(data);
     tripDataArray = ExtensionDataManager::getTripData()["ptraveldata"];
     setTableWithData(tripDataArray);
