@@ -61,10 +61,12 @@ bool cardDeleted(const ns::Value& reply) {
     return s == 1;
 }
 
-std::optional<ns::Value> cardListData(const ns::Value& reply) {
+std::optional<ns::Value> cardListData(const ns::Value& reply, std::string* failure) {
     const ServerReply r(reply);
     if (r.succeeded() && namesItsCards(r.success()["list"])) return r.success();
-    CustomAlertView::getInstance()->show(r.message(kListFailedText));
+    const std::string why = r.message(kListFailedText);
+    CustomAlertView::getInstance()->show(why);
+    if (failure) *failure = why;
     return std::nullopt;
 }
 

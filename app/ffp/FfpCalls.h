@@ -42,9 +42,9 @@ std::optional<long> status(const ns::Value& data);
 bool cardDeleted(const ns::Value& reply);
 // The data of a card-list reply (API 269) that succeeded with its "list" a
 // list of cards, each with its "ffpId"; otherwise nullopt, after a notice
-// said the server's "perrmsg", or kListFailedText: the cards on show stay, a
-// failure is no empty list.
-std::optional<ns::Value> cardListData(const ns::Value& reply);
+// said the server's "perrmsg", or kListFailedText, which *failure then
+// holds: the cards on show stay, a failure is no empty list.
+std::optional<ns::Value> cardListData(const ns::Value& reply, std::string* failure = nullptr);
 inline constexpr const char* kListFailedText = "常客卡获取失败，请稍后再试";
 // The data of a miles reply (APIs 270, 271) that succeeded with a "status";
 // otherwise nullopt, after the alert said the server's "perrmsg", or

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ffp/FfpCodeDialog.h"
@@ -20,6 +21,8 @@
 #include "ui/AlertView.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+
+class FfpListFailureView;
 
 class MyFfpListViewController : public FfpScreen,
                                 public ui::TableViewDataSource,
@@ -51,6 +54,7 @@ public:
     bool needLoadingView() const { return needLoadingView_; }
     const ui::TableViewPtr& tableView() const { return tableView_; }
     const ui::ViewPtr& noDataView() const { return noDataView_; }
+    const std::shared_ptr<FfpListFailureView>& failureView() const { return failureView_; }
     const FfpCodeDialog& codeDialog() const { return codeDialog_; }
     // The strip of the card at index, when its row is on screen.
     ui::ButtonPtr stripOfCard(long index);
@@ -84,6 +88,7 @@ protected:
 
 private:
     void getFfplistSuccess(const ns::Value& reply);
+    void listFailed(const std::string& reason);
     void updateFfpMileSynSuccess(const ns::Value& reply);
     void deleteFfpSuccess(const ns::Value& reply);
     void scheduleList();
@@ -99,5 +104,6 @@ private:
     bool needLoadingView_ = true;
     ui::TableViewPtr tableView_;
     ui::ViewPtr noDataView_;
+    std::shared_ptr<FfpListFailureView> failureView_;
     FfpCodeDialog codeDialog_;
 };

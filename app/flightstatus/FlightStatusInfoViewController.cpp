@@ -831,7 +831,7 @@ void FlightStatusInfoViewController::subscribeSuccess(const ns::Value& reply) {
     // only when the follow succeeded: a failed reply's id would make the
     // button show a follow that does not exist.
     auto result = FlightFollowHelper::recordFollowReply(subFlightStatus, reply);
-    if (!result) return;
+    if (!result) return fsp::alert("航班动态", FlightFollowHelper::failureText(reply), "确定");
     if (*result == FlightFollowHelper::Result::Followed) {
         subId = subFlightStatus->subId;
         if (flightStatusData_) flightStatusData_->setSubId(subId);

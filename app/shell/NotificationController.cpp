@@ -149,7 +149,7 @@ void NotificationController::saveSuccessCallback(const ns::Value& reply) {
         alert("消息设置", "保存成功");
         return;
     }
-    if (!r.succeededWithoutData()) alert("消息设置", r.message("保存失败"));
+    alert("消息设置", r.message("保存失败"));
     revertSwitches();
 }
 
@@ -301,7 +301,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
                 UIAlertViewUtil::showAlertViewWithTitle(std::string("定制提醒"), std::string("保存成功"),
                                                         self<ZelNotificationTypeViewController>(), std::string("确定"));
         } else {
-            if (!r.succeededWithoutData()) alert("定制提醒", r.message("保存失败"));
+            alert("定制提醒", r.message("保存失败"));
             // Back to the saved level, so the same row can be chosen again.
             selectRow_ = markedRow_;
         }

@@ -474,9 +474,8 @@ void SubscribeFlightListViewController::apiResponseSuccessWithData(const ns::Val
     const std::string msg = said.empty() ? r.message() : said;
     const auto result = FlightFollowHelper::recordFollowReply(record, reply);
     if (!result) return flightsearch::alert("", msg.empty() ? FlightFollowHelper::failureText(reply) : msg, "确定");
-    if (*result == FlightFollowHelper::Result::Duplicate || *result == FlightFollowHelper::Result::DailyLimit)
+    if (*result != FlightFollowHelper::Result::Followed)
         return flightsearch::alert("", msg.empty() ? FlightFollowHelper::messageFor(*result) : msg, "确定");
-    if (*result != FlightFollowHelper::Result::Followed) return;
     subscribe_flight_list::storeSubId(*this, pendingRecord_, record->subId);
     pendingRecord_.set("subId", std::to_string(record->subId));
     if (auto cell = pendingCell_.lock()) {
