@@ -4,6 +4,7 @@
 #include "ZelCore/Models/BaseObject.h"
 #include "ZelCore/Models/BaseRequest.h"
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ns/Json.h"
 #include "ns/Settings.h"
@@ -192,6 +193,29 @@ TEST(ServerReply, HandsItsDataOutOnlyThroughItsOutcome) {
     // A refusal is told with the server's message.
     EXPECT_EQ(ServerReply(json(R"({"presp":{"perrcode":5,"perrmsg":"拒绝"}})")).failure()->localizedDescription(),
               "拒绝");
+}
+
+// A code of a reply's data: a whole number, or a text of digits; a text that
+// is no number is no answer, nor is a text 0 the number 0 of success.
+TEST(ReplyValues, ACodeIsAWholeNumberAndAnythingElseIsNoAnswer) {
+    using reply_values::code;
+    struct Case {
+        const char* value;
+        std::optional<long long> code;
+    };
+    const Case cases[] = {
+        {"0", 0},          {"-1", -1},
+        {"2.0", 2},        {R"("1")", 1},
+        {R"("-12")", -12}, {"0.5", {}},
+        {R"("E01")", {}},  {R"("0")", {}},
+        {R"("1abc")", {}}, {R"("")", {}},
+        {"true", {}},      {"[0]", {}},
+        {R"({})", {}},     {R"("1234567890123456789")", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(code(json("[" + std::string(c.value) + "]")[0]), c.code) << c.value;
+    // Missing or null: what the reader says a missing code is.
+    EXPECT_EQ(code(ns::Value()), std::nullopt);
+    EXPECT_EQ(code(ns::Value::null(), 0), 0);
 }
 
 TEST(BaseResponse, ShippedErrorDomainIsSet) { EXPECT_FALSE(BaseResponse::errorDomain().empty()); }

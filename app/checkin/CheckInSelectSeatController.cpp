@@ -557,14 +557,14 @@ void CheckInSelectSeatController::checkinSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return sayNoSeatResult(r, "选座");
     const ns::Value& d = r.success();
-    const long code = integer(d["errCode"]);
-    if (code == -1) {
+    const auto errCode = code(d["errCode"], 0);
+    if (errCode == -1) {
         auto a = alert(std::string(""), text(d["errMsg"]), "取消",
                        std::weak_ptr<ui::AlertViewDelegate>(self<CheckInSelectSeatController>()), {"获取"});
         if (a) a->setTag(kEarnPointsAlertTag);
         return;
     }
-    if (code != 0) {
+    if (errCode != 0) {
         alert(std::string("选座失败"), text(d["errMsg"]), "取消");
         return;
     }
@@ -580,7 +580,7 @@ void CheckInSelectSeatController::getChangeSeatSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return sayNoSeatResult(r, "修改座位");
     const ns::Value& d = r.success();
-    if (integer(d["errCode"]) != 0) {
+    if (code(d["errCode"], 0) != 0) {
         alert(std::string("修改座位"), text(d["errMsg"]), "取消");
         return;
     }

@@ -220,7 +220,7 @@ void CheckInUserInfoInputController::getFrequentCustomerSuccess(const ns::Value&
         return;
     }
     const ns::Value& d = r.success();
-    if (integer(d["resultFlag"]) < 1) {
+    if (code(d["resultFlag"]).value_or(0) < 1) {
         if (integer(d["authenStatus"]) != 0) {
             alert(std::nullopt, text(d["result"]), "确定");
         } else if (auto a = alert(std::nullopt, std::string("非认证用户不支持常用联系人\n是否现在认证?"), "取消",

@@ -72,11 +72,11 @@ void CheckinCodeInputWebViewController::checkinReply(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return sayNoSeatResult(r, "选座", me);
     const ns::Value& d = r.success();
-    if (integer(d["isAuthCodeCorrect"]) != 1) {
+    if (code(d["isAuthCodeCorrect"]) != 1) {
         alert(std::string("验证码错误"), std::nullopt, "确定", me);
         return;
     }
-    if (integer(d["errCode"]) != 0) {
+    if (code(d["errCode"], 0) != 0) {
         alert(std::string("选座失败"), text(d["errMsg"]), "取消", me);
         return;
     }

@@ -247,7 +247,7 @@ void CheckinResultSeatInfoViewController::getSeatInfoSuccess(const ns::Value& re
         return;
     }
     const ns::Value& D = r.success();
-    if (integer(D["errCode"]) != 0) {
+    if (code(D["errCode"], 0) != 0) {
         auto a = alert(std::string("获取座位信息失败"), text(D["errMsg"]), "确定",
                        std::weak_ptr<ui::AlertViewDelegate>(self<CheckinResultSeatInfoViewController>()));
         if (a) a->setTag(kSeatInfoFailedTag);

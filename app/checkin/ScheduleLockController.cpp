@@ -75,7 +75,7 @@ void ScheduleLockController::iSwitch(bool on) {
 void ScheduleLockController::updateCkiProtectSwitch(const ns::Value& reply) {
     const ServerReply r(reply);
     const ns::Value& status = r.success()["status"];
-    if (r.succeeded() && status.exists() && checkinCalls::integer(status) == 0)
+    if (r.succeeded() && checkinCalls::code(status) == 0)
         confirmed_ = isProtected_;
     else
         isProtected_ = confirmed_;

@@ -107,7 +107,7 @@ void TravellerListViewController::getFrequentCustomerSuccess(const ns::Value& re
     const ServerReply r(reply);
     if (!r.succeeded()) {
         alert(std::nullopt, r.message("获取常用旅客失败，请稍后再试"), "确定");
-    } else if (integer(r.success()["resultFlag"]) == 1) {
+    } else if (code(r.success()["resultFlag"]) == 1) {
         const ns::Value& list = r.success()["favorates"];
         if (list.isArray())
             for (const auto& record : list.asArray())

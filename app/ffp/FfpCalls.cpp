@@ -3,6 +3,7 @@
 #include "app/ffp/FfpCardInfoViewController.h"
 #include "app/ffp/FfpDetailViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/services/ZelRequestHandler.h"
@@ -29,28 +30,19 @@ bool failedWithAlert(const ServerReply& reply, const std::string& failureText) {
     return true;
 }
 
-std::optional<long> integer(const ns::Value& v) {
-    if (v.isNumber()) return static_cast<long>(v.integerValue());
-    if (!v.isString()) return std::nullopt;
-    const std::string& t = v.asString();
-    const std::size_t digits = !t.empty() && t[0] == '-' ? 1 : 0;
-    if (t.size() == digits || t.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
-    return static_cast<long>(v.integerValue());
-}
-
 namespace {
 
 // A list of cards, each a dictionary with its id.
 bool namesItsCards(const ns::Value& list) {
     if (!list.isArray()) return false;
     for (const auto& card : list.asArray())
-        if (!card.isDictionary() || !integer(card["ffpId"])) return false;
+        if (!card.isDictionary() || !reply_values::code(card["ffpId"])) return false;
     return true;
 }
 
 }  // namespace
 
-std::optional<long> status(const ns::Value& data) { return integer(data["status"]); }
+std::optional<long long> status(const ns::Value& data) { return reply_values::code(data["status"]); }
 
 bool cardDeleted(const ns::Value& reply) {
     const ServerReply r(reply);

@@ -32,11 +32,8 @@ void alert(const std::string& message);
 // Whether the reply failed (no code, a refusal, no data: ServerReply); the
 // alert has then said the server's "perrmsg", or failureText.
 bool failedWithAlert(const ServerReply& reply, const std::string& failureText);
-// A reply member as an integer: a number, or a text of digits (a sign may
-// lead); nullopt for anything else.
-std::optional<long> integer(const ns::Value& v);
-// The "status" of a reply's data as an integer.
-std::optional<long> status(const ns::Value& data);
+// The "status" of a reply's data as a code (reply_values::code).
+std::optional<long long> status(const ns::Value& data);
 // A delete reply (API 268): true when the card went ("status" 1); the
 // server's refusal or "删除失败，请稍后再试" shows otherwise.
 bool cardDeleted(const ns::Value& reply);

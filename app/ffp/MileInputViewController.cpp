@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/AddMileViewController.h"
 #include "app/ffp/FfpCalls.h"
@@ -161,7 +162,7 @@ void MileInputViewController::replyArrived(long api, const ns::Value& reply) {
     const ServerReply r(reply);
     if (ffpCalls::failedWithAlert(r, "补登失败，请稍后再试")) return;
     const ns::Value& pdata = r.success();
-    if (ffpCalls::integer(pdata["resultCode"]) == 0) {
+    if (reply_values::code(pdata["resultCode"]) == 0) {
         ffpCalls::alert(AddMileViewController::kClaimSent);
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
         return;

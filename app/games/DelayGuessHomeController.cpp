@@ -158,7 +158,7 @@ void DelayGuessHomeController::guessBetResponseSuccessWithData(const ns::Value& 
     const ServerReply r(reply);
     if (gamesViews::failedWithAlert(r, "加载失败")) return;
     const ns::Value& data = r.success();
-    if (gamesViews::integer(data["betStatus"]) == 0) {
+    if (reply_values::code(data["betStatus"]) == 0) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("投注成功"), {}, "确定", {});
         apiRequestWithNoLoading();
     } else {

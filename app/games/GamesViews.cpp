@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/games/GameModels.h"
 #include "app/shell/FunctionProxy.h"
@@ -133,7 +134,7 @@ std::string nameThenNumber(const std::string& name, const std::string& number, c
 bool betPlaced(const ns::Value& reply) {
     const ServerReply r(reply);
     const ns::Value& data = r.success();
-    if (!r.succeeded() || integer(data["betStatus"]) != 0) {
+    if (!r.succeeded() || reply_values::code(data["betStatus"]) != 0) {
         // A refused bet gives its reason as a declined one does.
         const std::string reason = text((r.succeeded() ? data : r.refusalReasons())["betDesc"]);
         UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), reason.empty() ? r.message() : reason, {},

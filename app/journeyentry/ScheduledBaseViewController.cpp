@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ActivityInfo.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/journey/JourneyExport.h"
 #include "app/journey/MyFlightDetailController.h"
@@ -514,7 +515,7 @@ void ScheduledBaseViewController::deleteFlight(long long tripId) {
 
 void ScheduledBaseViewController::deleteFlightSuccess(const ns::Value& reply, const std::shared_ptr<Activity>& trip) {
     const ServerReply r(reply);
-    if (r.succeeded() && r.success()["status"].intValue() == 1) {
+    if (r.succeeded() && reply_values::code(r.success()["status"]) == 1) {
         if (trip) ActivityHelper().deleteById(trip->ID);
         return;
     }

@@ -9,8 +9,6 @@ namespace statistics_reply {
 
 std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
 
-long long integer(const ns::Value& v) { return v.isString() || v.isNumber() ? v.longLongValue() : 0; }
-
 ns::Array list(const ns::Value& v) { return v.isArray() ? v.asArray() : ns::Array(); }
 
 std::optional<ns::Value> successData(const ns::Value& reply) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/LoginSupport.h"
@@ -289,7 +290,7 @@ void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {
     }
     const ns::Value& pdata = r.success();
     UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);
-    if (pdata["loginStatus"].intValue() != 0) {
+    if (reply_values::code(pdata["loginStatus"]) != 0) {
         auto step = VerifyPhoneForLoginViewController::create();
         step->setLoginStatus(pdata["loginStatus"].integerValue());
         step->setAccount(loginSupport::trimField(accountField()));

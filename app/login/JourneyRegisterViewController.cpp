@@ -1,5 +1,6 @@
 #include "app/login/JourneyRegisterViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ZelURLRequest.h"
 #include "app/services/CommonUtil.h"
@@ -300,8 +301,9 @@ void JourneyRegisterViewController::replyArrived(long serviceNumber, const ns::V
     } else if (serviceNumber == 259) {
         // Without an answer the name's state stays unsaid.
         const ServerReply r(reply);
-        if (!r.succeeded() || !r.success()["status"].exists()) return;
-        if (r.success()["status"].intValue() != 0)
+        const auto status = r.succeeded() ? reply_values::code(r.success()["status"]) : std::nullopt;
+        if (!status) return;
+        if (*status != 0)
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "登录名已被占用", false);
         else
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "", true);

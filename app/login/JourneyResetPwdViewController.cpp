@@ -1,5 +1,6 @@
 #include "app/login/JourneyResetPwdViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "ui/NavigationController.h"
@@ -38,7 +39,7 @@ void JourneyResetPwdViewController::replyArrived(long serviceNumber, const ns::V
         return;
     }
     const ns::Value& pdata = r.success();
-    if (pdata["status"].intValue() != 1) {
+    if (reply_values::code(pdata["status"]) != 1) {
         const std::string why = pdata["description"].stringValue();
         loginSupport::alert(why.empty() ? "返回数据异常" : why);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/login/LoginSupport.h"
 #include "app/profile/UserInfo.h"
@@ -235,7 +236,7 @@ void WeiboLoginHelper::serviceDidFinishLoad(const std::shared_ptr<ZelService>& c
 bool WeiboLoginHelper::bindingAccepted(const ns::Value& reply) {
     // A refusal is no binding, whatever its data says.
     const ServerReply r(reply);
-    return r.succeeded() && r.success()["status"].intValue() == 1;
+    return r.succeeded() && reply_values::code(r.success()["status"]) == 1;
 }
 
 void WeiboLoginHelper::handleLoginReply(const ns::Value& reply) {

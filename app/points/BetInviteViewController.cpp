@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/PointsViews.h"
@@ -205,7 +206,7 @@ void BetInviteViewController::shareCallbackSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("分享回调失败"), {}, "确定");
         return;
     }
-    if (!r.succeeded() || pointsViews::integer(r.success()["status"]) != 1)
+    if (!r.succeeded() || reply_values::code(r.success()["status"]) != 1)
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("分享回调失败"), {}, "好");
 }
 

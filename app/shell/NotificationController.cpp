@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
@@ -113,7 +114,7 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
     using namespace notification_detail;
     const ServerReply r(reply);
     const ns::Value& status = r.envelope()["status"];
-    if ((!r.succeeded() && !r.succeededWithoutData()) || (!status.isNil() && status.intValue() != 0)) {
+    if ((!r.succeeded() && !r.succeededWithoutData()) || (!status.isNil() && reply_values::code(status) != 0)) {
         alert("消息设置", r.message("获取信息失败"));
         return;
     }
@@ -135,7 +136,7 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
 void NotificationController::saveSuccessCallback(const ns::Value& reply) {
     using namespace notification_detail;
     const ServerReply r(reply);
-    if (r.succeeded() && r.success()["status"].intValue() == 1) {
+    if (r.succeeded() && reply_values::code(r.success()["status"]) == 1) {
         ifSendAtNight_ = sendAtNightSwitch_ && sendAtNightSwitch_->isOn() ? 0 : 1;
         // The text-message choice is kept too, so the next showing reads what the server has.
         isReceiveMessage_ = messageSwitch_ && messageSwitch_->isOn() ? 1 : 0;
@@ -289,7 +290,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
     using namespace notification_detail;
     if (service && service->serviceType() == NotificationController::kModifyApi) {
         const ServerReply r(service->data());
-        if (r.succeeded() && r.success()["status"].intValue() == 1) {
+        if (r.succeeded() && reply_values::code(r.success()["status"]) == 1) {
             if (auto user = LocalDataManager::getActiveUser()) {
                 user->isMsgOpen = 1;
                 user->noticeLevel = selectRow_ + 1;

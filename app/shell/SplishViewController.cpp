@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
@@ -101,7 +102,7 @@ void SplishViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService
     } else if (service && service->serviceType() == splish_detail::kDeviceTokenApi) {
         const ServerReply r(service->data());
         const ns::Value& code = r.success()["resCode"];
-        const bool ok = r.succeeded() && !code.isNil() && code.intValue() == 0;
+        const bool ok = r.succeeded() && reply_values::code(code) == 0;
         ns::logDebug("%s\n", ok ? "上传devicetoken成功" : "上传devicetoken失败");
     }
     ZelUIViewController::serviceDidFinishLoad(service);

@@ -1,4 +1,5 @@
 #include "app/car/HSDLProxyManager.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 
@@ -394,7 +395,7 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
         const ServerReply r(service->data());
         const ns::Value& code = r.success()["resCode"];
         ns::logDebug("device token upload %s\n",
-                     r.succeeded() && !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
+                     r.succeeded() && reply_values::code(code) == 0 ? "succeeded" : "failed");
     } else if (service && service->serviceType() == kCrashLogApi) {
         UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(service);
     } else {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -137,7 +138,7 @@ void SubscribeListViewController::getSubscribeDataSuccess(const ns::Value& reply
     // A list that did not come keeps the lists shown, and says so.
     const ServerReply r(reply);
     const auto& pdata = r.success();
-    const long result = pdata["result"].integerValue();
+    const auto result = reply_values::code(pdata["result"]);
     if (r.succeeded() && result == -1) return doLogin();
     if (!r.succeeded() || result != 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("列表获取失败"), {}, "知道了");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/ticket_monitor/MonitorCalls.h"
@@ -365,7 +366,7 @@ void TicketCertificateSubmitViewController::sendEmailSuccess(const ns::Value& re
     if (!r.succeeded()) return ticket_monitor::alert("系统消息", r.message("发送失败，请稍后再试"), "确定");
     // Sent only when the mail service says so.
     const ns::Value& code = r.success()["errorCode"];
-    if (!code.isNumber() || code.intValue() != 0) {
+    if (reply_values::code(code) != 0) {
         const std::string why = str(r.success()["errorMsg"]);
         return ticket_monitor::alert("发送失败", why.empty() ? "请稍后再试" : why, "确定");
     }

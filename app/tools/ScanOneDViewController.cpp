@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TravelInfo.h"
 #include "app/checkin/PassengerInfo.h"
@@ -221,7 +222,7 @@ void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply)
     const ServerReply r(reply);
     if (!r.succeeded()) return alert("乘机凭证", r.message(kNoCertificate));
     const ns::Value& pdata = r.success();
-    if (pdata["errorCode"].intValue() != 0) return alert("乘机凭证", pdata["errorMsg"].stringValue());
+    if (reply_values::code(pdata["errorCode"], 0) != 0) return alert("乘机凭证", pdata["errorMsg"].stringValue());
     const ns::Value& info = pdata["airTravelCertificateQRCodeInfo"];
     // A reply without the certificate is no certificate: an empty page would look like one.
     if (!info.isDictionary() || info.count() == 0) {
