@@ -272,13 +272,15 @@ void ContactView::pushToDetail(long row) {
 
 void ContactView::getFriendSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!r.succeeded()) {
+    // A reply without the list tells nothing of the friends: the stored ones stay.
+    const ns::Value& friends = r.success()["s2cFriendsStub"];
+    if (!r.succeeded() || !friends.isArray()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), r.message("上传失败！"), {},
                                                 std::string("确定"));
         return;
     }
     dataArray_.clear();
-    for (const auto& entry : r.success()["s2cFriendsStub"].asArray())
+    for (const auto& entry : friends.asArray())
         if (entry.isDictionary()) dataArray_.push_back(S2cFriendsStub::createWithDictionary(entry));
     ContactDataSource::writeFriendFile(dataArray_);
     getNoneFriendArray();
