@@ -141,7 +141,7 @@ void FfpCardViewController::replyArrived(long api, const ns::Value& reply) {
 void FfpCardViewController::listArrived(const ns::Value& reply) {
     std::string failure;
     const auto data = ffpCalls::cardListData(reply, &failure);
-    if (!data) return listFailed(failure);
+    if (!data) return failureView_->listFailed(failure, !cards_.empty(), *emptyView_);
     failureView_->setHidden(true);
     const ns::Value& pdata = *data;
     const ns::Value& list = pdata["list"];
@@ -248,13 +248,7 @@ void FfpCardViewController::deleteArrived(const ns::Value& reply) {
 void FfpCardViewController::callEnded(long api, bool cancelled) {
     if (api != ffpCalls::kFfpList) return;
     ns::logDebug("API_GETFFPLIST Failure\n");
-    if (!cancelled) listFailed(ffpCalls::kListFailedText);
-}
-
-void FfpCardViewController::listFailed(const std::string& reason) {
-    // The cards on show stay; without any the page says why, not "no cards".
-    emptyView_->setHidden(true);
-    if (cards_.empty()) failureView_->showReason(reason);
+    if (!cancelled) failureView_->listFailed(ffpCalls::kListFailedText, !cards_.empty(), *emptyView_);
 }
 
 void FfpCardViewController::subumitPopView() {

@@ -75,7 +75,6 @@ protected:
 
 private:
     void listArrived(const ns::Value& reply);
-    void listFailed(const std::string& reason);
     void milesArrived(long api, const ns::Value& reply);
     void deleteArrived(const ns::Value& reply);
     void askMiles(long row);

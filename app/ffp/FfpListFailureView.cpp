@@ -33,7 +33,9 @@ void FfpListFailureView::initWithFrame(const cg::Rect& frame) {
     addSubview(retryButton_);
 }
 
-void FfpListFailureView::showReason(const std::string& reason) {
+void FfpListFailureView::listFailed(const std::string& reason, bool cardsOnShow, ui::View& emptyView) {
+    emptyView.setHidden(true);
+    if (cardsOnShow) return;
     reasonLabel_->setText(reason);
     setHidden(false);
 }

@@ -20,7 +20,9 @@ public:
     static std::shared_ptr<FfpListFailureView> createWithFrame(const cg::Rect& frame, ZelAction retry);
     void initWithFrame(const cg::Rect& frame) override;
 
-    void showReason(const std::string& reason);
+    // A list that did not come: the empty list's view goes, and without a
+    // card on show this view says why; the cards on show stay.
+    void listFailed(const std::string& reason, bool cardsOnShow, ui::View& emptyView);
 
     const ui::LabelPtr& reasonLabel() const { return reasonLabel_; }
     const ui::ButtonPtr& retryButton() const { return retryButton_; }

@@ -224,13 +224,7 @@ void MyFfpListViewController::callEnded(long api, bool cancelled) {
     if (api == ffpCalls::kFfpMileSyn) setStripOfSelectedCard("获取常客信息失败，点击重新获取", "FF0000");
     if (api != ffpCalls::kFfpList) return;
     ns::logDebug(" API_GETFFPLIST failure\n");
-    if (!cancelled) listFailed(ffpCalls::kListFailedText);
-}
-
-void MyFfpListViewController::listFailed(const std::string& reason) {
-    // The cards on show stay; without any the page says why, not "no cards".
-    noDataView_->setHidden(true);
-    if (myFfpListArray_.empty()) failureView_->showReason(reason);
+    if (!cancelled) failureView_->listFailed(ffpCalls::kListFailedText, !myFfpListArray_.empty(), *noDataView_);
 }
 
 void MyFfpListViewController::replyArrived(long api, const ns::Value& reply) {
@@ -252,7 +246,7 @@ void MyFfpListViewController::replyArrived(long api, const ns::Value& reply) {
 void MyFfpListViewController::getFfplistSuccess(const ns::Value& reply) {
     std::string failure;
     const auto data = ffpCalls::cardListData(reply, &failure);
-    if (!data) return listFailed(failure);
+    if (!data) return failureView_->listFailed(failure, !myFfpListArray_.empty(), *noDataView_);
     failureView_->setHidden(true);
     const ns::Value& pdata = *data;
     if (pdata["filtered"].integerValue() != 0) return;

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/ffp/FfpCodeDialog.h"
@@ -88,7 +87,6 @@ protected:
 
 private:
     void getFfplistSuccess(const ns::Value& reply);
-    void listFailed(const std::string& reason);
     void updateFfpMileSynSuccess(const ns::Value& reply);
     void deleteFfpSuccess(const ns::Value& reply);
     void scheduleList();
