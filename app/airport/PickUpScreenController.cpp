@@ -169,15 +169,15 @@ void PickUpScreenController::getScreenDataSuccess(const ns::Value& reply) {
         endPaging();
     };
     const ServerReply r(reply);
-    if (r.refused()) {
-        airport::alert("航班动态", r.message(airport::kFetchFailedNotice));
-        closePulled();
-        return;
-    }
     if (!r.succeeded()) {
-        // Not a reply the board can read.
-        airport::fetchFailed();
-        if (paging) endPaging();
+        if (r.refused()) {
+            airport::alert("航班动态", r.message(airport::kFetchFailedNotice));
+            closePulled();
+        } else {
+            // Not a reply the board can read.
+            airport::fetchFailed();
+            if (paging) endPaging();
+        }
         return;
     }
     const ns::Value& data = r.success();
@@ -256,8 +256,8 @@ void PickUpScreenController::requestFlyStatus(const std::string& flightNo, const
 
 void PickUpScreenController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (r.refused()) return airport::alert("航班动态", r.message("未查询到该航班"));
-    if (!r.succeeded()) return airport::fetchFailed();
+    if (!r.succeeded())
+        return r.refused() ? airport::alert("航班动态", r.message("未查询到该航班")) : airport::fetchFailed();
     const ns::Value& data = r.success();
     const ns::Value& list = data["flightStatusList"];
     // An empty list opens no page without a flight.

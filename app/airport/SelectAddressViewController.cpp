@@ -90,8 +90,7 @@ void SelectAddressViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
     if (!service || service->serviceType() != kService) return;
     const ns::Value& reply = service->data();
     const ServerReply r(reply);
-    if (r.refused()) return airport::alert("", r.message("查询失败"));
-    if (!r.succeeded()) return airport::fetchFailed();
+    if (!r.succeeded()) return r.refused() ? airport::alert("", r.message("查询失败")) : airport::fetchFailed();
     showAddresses(r.success()["locationInfos"]);
 }
 

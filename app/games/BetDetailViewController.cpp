@@ -194,12 +194,11 @@ void BetDetailViewController::getUserPointStatusSuccess(const ns::Value& reply) 
 
 void BetDetailViewController::betSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (r.refused()) {
-        errorAlert(r.message("投注失败"), "确定");
-        return;
-    }
     if (!r.succeeded()) {
-        errorAlert("投注失败", "好");
+        if (r.refused())
+            errorAlert(r.message("投注失败"), "确定");
+        else
+            errorAlert("投注失败", "好");
         return;
     }
     betData_ = r.success();

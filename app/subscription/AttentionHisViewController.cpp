@@ -232,8 +232,9 @@ void AttentionHisViewController::itemSelected(const std::shared_ptr<SubFlightSta
 
 void AttentionHisViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (r.refused()) return flightsearch::alert("航班动态", r.message(attention_screen::kNoFlight), "确定");
-    if (!r.succeeded()) return flightsearch::alert("", attention_screen::kNoFlight, "好");
+    if (!r.succeeded())
+        return r.refused() ? flightsearch::alert("航班动态", r.message(attention_screen::kNoFlight), "确定")
+                           : flightsearch::alert("", attention_screen::kNoFlight, "好");
     const ns::Value pdata = r.success();
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
     attentionHisView->hideTeachView();

@@ -362,8 +362,9 @@ void SubscribeListViewController::didSelectFlight(const std::string& text) {
 void SubscribeListViewController::searchByCodeSuccess(const ns::Value& reply) {
     constexpr const char* kNone = "对不起，没有符合您所查询的航班!";
     const ServerReply r(reply);
-    if (r.refused()) return flightsearch::alert("航班动态", r.message(kNone), "确定");
-    if (!r.succeeded()) return flightsearch::alert("", kNone, "好");
+    if (!r.succeeded())
+        return r.refused() ? flightsearch::alert("航班动态", r.message(kNone), "确定")
+                           : flightsearch::alert("", kNone, "好");
     const auto& pdata = r.success();
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
     const ns::Array list = pdata["flightStatusList"].isArray() ? pdata["flightStatusList"].asArray() : ns::Array();
