@@ -125,6 +125,11 @@ std::vector<std::pair<std::size_t, std::size_t>> readers(const std::string& text
     return out;
 }
 
+// The line (from 1) of an offset of the text.
+int lineAt(const std::string& text, std::size_t at) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
 // The lines (from 1) where a reader takes a whole reply's "code" and never
 // looks at its perrcode. A whole reply: the receiver is named reply, is a
 // service's data(), or is also read for its "presp".
@@ -142,8 +147,7 @@ std::vector<int> codeOnlyReads(const std::string& text) {
             if (code.compare(at, receiver.size() + 2, receiver + "[\"") != 0) continue;
             if (receiver != "reply" && receiver != "data()" && body.find(receiver + "[\"presp\"]") == std::string::npos)
                 continue;
-            const int n = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-            if (lines.empty() || lines.back() != n) lines.push_back(n);
+            if (const int n = lineAt(text, at); lines.empty() || lines.back() != n) lines.push_back(n);
         }
     }
     return lines;
@@ -166,8 +170,7 @@ std::vector<int> dataWithoutCode(const std::string& text) {
     const std::string code = structure(text);
     std::vector<int> lines;
     auto add = [&](std::size_t at) {
-        const int n = 1 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'));
-        if (lines.empty() || lines.back() != n) lines.push_back(n);
+        if (const int n = lineAt(code, at); lines.empty() || lines.back() != n) lines.push_back(n);
     };
     auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     std::vector<std::size_t> hits;
@@ -185,11 +188,6 @@ std::vector<int> dataWithoutCode(const std::string& text) {
     std::sort(hits.begin(), hits.end());
     for (std::size_t at : hits) add(at);
     return lines;
-}
-
-// The line (from 1) of an offset of the text.
-int lineAt(const std::string& text, std::size_t at) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
 // A line of a finding and what is wrong there.
