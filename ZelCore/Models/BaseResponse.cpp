@@ -1,7 +1,5 @@
 #include "ZelCore/Models/BaseResponse.h"
 
-#include <cmath>
-
 #include "ZelCore/Models/ReplyValues.h"
 #include "ns/Settings.h"
 
@@ -10,12 +8,8 @@ ZEL_DEFINE_CLASS(BaseResponse)
 std::string BaseResponse::errorDomain() { return ns::Settings::shared()->string("errorDomain"); }
 
 long BaseResponse::perrcodeOf(const ns::Value& v) {
-    if (v.isAbsent() || v.isInteger()) return v.integerValue();
-    if (v.isReal()) {
-        const double d = v.doubleValue();
-        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) return kMalformedCode;
-        return static_cast<long>(d);
-    }
+    if (v.isAbsent()) return 0;
+    if (v.isInteger() || v.isReal()) return reply_values::code(v).value_or(kMalformedCode);
     // Text keeps the code it reads as; "0" or "abc" is no success.
     const long code = v.isString() ? v.integerValue() : 0;
     return code != 0 ? code : kMalformedCode;

@@ -1,6 +1,7 @@
 #include "ZelCore/Models/ReplyValues.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ZelCore/Models/BaseResponse.h"
 #include "ZelCore/Models/ServerReply.h"
@@ -18,6 +19,24 @@ ns::Value valueOr(const ns::Value& member, std::string_view fallback) {
 std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
 
 long long integer(const ns::Value& v) { return v.isNumber() || v.isString() ? v.longLongValue() : 0; }
+
+std::optional<long long> code(const ns::Value& v, std::optional<long long> absent) {
+    if (v.isNil()) return absent;
+    if (v.isInteger()) return v.longLongValue();
+    if (v.isReal()) {
+        const double d = v.doubleValue();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
+        return static_cast<long long>(d);
+    }
+    if (!v.isString()) return std::nullopt;
+    const std::string& t = v.asString();
+    const std::size_t first = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    // Eighteen digits fit a long long whatever they are.
+    if (t.size() == first || t.size() - first > 18 || t.find_first_not_of("0123456789", first) != std::string::npos)
+        return std::nullopt;
+    const long long n = v.longLongValue();
+    return n != 0 ? std::optional<long long>(n) : std::nullopt;
+}
 
 bool hasCharacters(const ns::Value& v) {
     if (v.isString()) return !v.asString().empty();

@@ -4,6 +4,7 @@
 // up holding NSNull where the screens expect text.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,17 @@ ns::Value textOrEmpty(const ns::Value& member);
 ns::Value valueOr(const ns::Value& member, std::string_view fallback);
 // A member as text: a string, or a number written out; "" for anything else.
 std::string text(const ns::Value& v);
-// A member as an integer: a number, or a string read as one; 0 for anything else.
+// A member as an integer, for counts, amounts and flags: a number, or a
+// string by its leading digits; 0 for anything else.
 long long integer(const ns::Value& v);
+// A code a reply's data answers with ("errCode", "resultCode", "status",
+// ...), read as BaseResponse::perrcodeOf reads a perrcode but strictly: a
+// whole number, or a text of digits (a sign may lead) other than 0, since
+// success is the number 0 only; nullopt for anything else, and absent when
+// it is missing (an error code that is missing is 0, no error). A code that
+// is no number ("E01") is no success nor any other answer. A null one is
+// missing, as every null member is.
+std::optional<long long> code(const ns::Value& v, std::optional<long long> absent = std::nullopt);
 // Text that has characters: a non-empty string, or a number.
 bool hasCharacters(const ns::Value& v);
 

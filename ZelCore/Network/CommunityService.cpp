@@ -116,10 +116,9 @@ void CommunityService::handleResponse() {
     // A reply with no code, or with no data, is no success for the screens:
     // its code reads as malformed or as missing data.
     const ServerReply r(data());
-    long code = r.code();
-    if (r.succeededWithoutData()) code = reply_values::missingDataError().code();
-    serviceResponse_->setPerrcode(code);
-    const ns::Value& pdata = r.data();
+    const auto failure = r.failure();
+    serviceResponse_->setPerrcode(failure ? failure->code() : 0);
+    const ns::Value& pdata = r.success();
     const d::Api* api = d::apiFor(serviceType());
     if (!r.succeeded() || !api) return;
     switch (api->kind) {

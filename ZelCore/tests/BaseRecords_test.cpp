@@ -4,6 +4,7 @@
 #include "ZelCore/Models/BaseObject.h"
 #include "ZelCore/Models/BaseRequest.h"
 #include "ZelCore/Models/BaseResponse.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ns/Json.h"
 #include "ns/Settings.h"
@@ -159,8 +160,62 @@ TEST(ServerReply, SucceedsOnlyWithItsCodeAndItsData) {
         EXPECT_EQ(r.code(), c.code);
         EXPECT_EQ(r.message("失败"), c.message);
     }
-    // The data part of a refusal stays readable, for the reasons it carries.
-    EXPECT_EQ(ServerReply(json(R"({"presp":{"perrcode":5,"pdata":{"why":"x"}}})")).data()["why"], ns::Value("x"));
+}
+
+// The data part comes only with its outcome: a success's data, a refusal's
+// reasons, and nothing of a reply that is neither; nor through the envelope.
+TEST(ServerReply, HandsItsDataOutOnlyThroughItsOutcome) {
+    struct Case {
+        const char* reply;
+        const char* success;  // success()["a"], "" for absent
+        const char* reasons;  // refusalReasons()["a"]
+        std::optional<long> failure;
+    };
+    const Case cases[] = {
+        {R"({"presp":{"perrcode":0,"pdata":{"a":"x"}}})", "x", "", std::nullopt},
+        {R"({"presp":{"perrcode":5,"perrmsg":"拒绝","pdata":{"a":"x"}}})", "", "x", 5},
+        {R"({"presp":{"pdata":{"a":"x"}}})", "", "", BaseResponse::kMalformedCode},
+        {R"({"presp":{"perrcode":"abc","pdata":{"a":"x"}}})", "", "x", BaseResponse::kMalformedCode},
+        {R"({"presp":{"perrcode":0}})", "", "", -999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const ServerReply r(json(c.reply));
+        EXPECT_EQ(r.success()["a"].stringValue(), c.success);
+        EXPECT_EQ(r.refusalReasons()["a"].stringValue(), c.reasons);
+        EXPECT_FALSE(r.envelope()["pdata"].exists());
+        const auto failure = r.failure();
+        ASSERT_EQ(failure.has_value(), c.failure.has_value());
+        if (!failure) continue;
+        EXPECT_EQ(failure->code(), *c.failure);
+        EXPECT_EQ(failure->domain(), BaseResponse::errorDomain());
+    }
+    // A refusal is told with the server's message.
+    EXPECT_EQ(ServerReply(json(R"({"presp":{"perrcode":5,"perrmsg":"拒绝"}})")).failure()->localizedDescription(),
+              "拒绝");
+}
+
+// A code of a reply's data: a whole number, or a text of digits; a text that
+// is no number is no answer, nor is a text 0 the number 0 of success.
+TEST(ReplyValues, ACodeIsAWholeNumberAndAnythingElseIsNoAnswer) {
+    using reply_values::code;
+    struct Case {
+        const char* value;
+        std::optional<long long> code;
+    };
+    const Case cases[] = {
+        {"0", 0},          {"-1", -1},
+        {"2.0", 2},        {R"("1")", 1},
+        {R"("-12")", -12}, {"0.5", {}},
+        {R"("E01")", {}},  {R"("0")", {}},
+        {R"("1abc")", {}}, {R"("")", {}},
+        {"true", {}},      {"[0]", {}},
+        {R"({})", {}},     {R"("1234567890123456789")", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(code(json("[" + std::string(c.value) + "]")[0]), c.code) << c.value;
+    // Missing or null: what the reader says a missing code is.
+    EXPECT_EQ(code(ns::Value()), std::nullopt);
+    EXPECT_EQ(code(ns::Value::null(), 0), 0);
 }
 
 TEST(BaseResponse, ShippedErrorDomainIsSet) { EXPECT_FALSE(BaseResponse::errorDomain().empty()); }

@@ -2,10 +2,12 @@
 // perrcodeSaysSuccess): a site that reads it by hand ("abc", "0" or null as
 // 0) is a failure read as success, and so is a reader that takes the reply's
 // top-level "code" for its answer without looking at perrcode at all. The
-// screens and managers go further: they read a reply's envelope only through
-// ServerReply, which takes no code or no data for a failure, and never take
-// its data without its code, while the records keep reading an absent code
-// as 0. This looks through the program's sources for such sites.
+// screens, managers and data sources go further: they read a reply's
+// envelope only through ServerReply, which takes no code or no data for a
+// failure, never through a record's error() (an absent code is 0 there), and
+// they ask a ServerReply whether it succeeded before they take its success
+// or act on it, not merely whether it was refused, nor whether its code is
+// 0. This looks through the program's sources for such sites.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -122,6 +125,11 @@ std::vector<std::pair<std::size_t, std::size_t>> readers(const std::string& text
     return out;
 }
 
+// The line (from 1) of an offset of the text.
+int lineAt(const std::string& text, std::size_t at) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
 // The lines (from 1) where a reader takes a whole reply's "code" and never
 // looks at its perrcode. A whole reply: the receiver is named reply, is a
 // service's data(), or is also read for its "presp".
@@ -139,31 +147,30 @@ std::vector<int> codeOnlyReads(const std::string& text) {
             if (code.compare(at, receiver.size() + 2, receiver + "[\"") != 0) continue;
             if (receiver != "reply" && receiver != "data()" && body.find(receiver + "[\"presp\"]") == std::string::npos)
                 continue;
-            const int n = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-            if (lines.empty() || lines.back() != n) lines.push_back(n);
+            if (const int n = lineAt(text, at); lines.empty() || lines.back() != n) lines.push_back(n);
         }
     }
     return lines;
 }
 
-// What a line outside the records does with the envelope by itself: reads
-// "presp" or asks perrcodeOf for a code, where ServerReply should be asked.
+// What a line outside the records does with the envelope by itself: names
+// "presp" (however it is read) or asks perrcodeOf for a code, where
+// ServerReply should be asked.
 std::string envelopeReadByHand(const std::string& line) {
-    for (const char* byHand : {"[\"presp\"]", "perrcodeOf(", "perrcodeSaysSuccess("})
+    for (const char* byHand : {"\"presp\"", "perrcodeOf(", "perrcodeSaysSuccess("})
         if (line.find(byHand) != std::string::npos) return byHand;
     return std::string();
 }
 
 // The lines (from 1) where a reader takes a reply's data part without its
 // code: through the records' reply_values::dataPart, which ignores the code,
-// or from a ServerReply made only for it (a temporary is never asked whether
-// it succeeded).
+// or the success of a ServerReply made only for it (a temporary is never
+// asked whether it succeeded).
 std::vector<int> dataWithoutCode(const std::string& text) {
     const std::string code = structure(text);
     std::vector<int> lines;
     auto add = [&](std::size_t at) {
-        const int n = 1 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'));
-        if (lines.empty() || lines.back() != n) lines.push_back(n);
+        if (const int n = lineAt(code, at); lines.empty() || lines.back() != n) lines.push_back(n);
     };
     auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     std::vector<std::size_t> hits;
@@ -176,10 +183,81 @@ std::vector<int> dataWithoutCode(const std::string& text) {
             if (code[close] == '(') ++depth;
             if (code[close] == ')' && --depth == 0) break;
         }
-        if (code.compare(close + 1, 7, ".data()") == 0) hits.push_back(at);
+        if (code.compare(close + 1, 10, ".success()") == 0) hits.push_back(at);
     }
     std::sort(hits.begin(), hits.end());
     for (std::size_t at : hits) add(at);
+    return lines;
+}
+
+// A line of a finding and what is wrong there.
+using Slip = std::pair<int, std::string>;
+
+// How each ServerReply a reader names is read, per reader: its success
+// taken, or (one it made itself) only asked whether it was refused, without
+// asking whether it succeeded, itself or through the folders' one failure
+// helper failedWithAlert; or its code compared with 0 for the answer, where
+// a code of 0 may come without its data. A ServerReply a function is handed
+// may be only a failure to tell, so asking it whether it was refused is fine.
+std::vector<Slip> replySlips(const std::string& text) {
+    static const std::regex named(R"re(ServerReply\s*(&\s*)?([A-Za-z_]\w*)\s*[({;,)=])re");
+    static const std::regex zero(R"re(^\s*[!=]=\s*0\b)re");
+    const std::string code = structure(text);
+    auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::vector<Slip> out;
+    for (const auto& [begin, end] : readers(text)) {
+        const std::string body = code.substr(begin, end - begin);
+        for (std::size_t k = body.find("ServerReply"); k != std::string::npos; k = body.find("ServerReply", k + 1)) {
+            std::smatch m;
+            const std::string here = body.substr(k, 80);
+            if ((k > 0 && isName(body[k - 1])) ||
+                !std::regex_search(here, m, named, std::regex_constants::match_continuous))
+                continue;
+            const std::string name = m[2];
+            const bool handed = m[1].matched;
+            // Where the name is used as what follows it, at the start of a word.
+            auto uses = [&](const std::string& what) {
+                std::vector<std::size_t> at;
+                for (std::size_t k = body.find(what); k != std::string::npos; k = body.find(what, k + 1))
+                    if (k == 0 || !isName(body[k - 1])) at.push_back(k);
+                return at;
+            };
+            const bool asked = !uses(name + ".succeeded()").empty() || !uses("failedWithAlert(" + name + ",").empty();
+            if (!asked) {
+                if (const auto at = uses(name + ".success()"); !at.empty())
+                    out.emplace_back(lineAt(code, begin + at[0]),
+                                     name + "'s success taken, never asked whether it succeeded");
+                if (const auto at = uses(name + ".refused()"); !at.empty() && !handed)
+                    out.emplace_back(lineAt(code, begin + at[0]), name + " asked only whether it was refused");
+            }
+            // r.code() != 0, r.code() == 0, !r.code()
+            const std::string read = name + ".code()";
+            for (std::size_t at : uses(read)) {
+                const std::size_t before = at == 0 ? std::string::npos : body.find_last_not_of(" \t", at - 1);
+                const bool negated = before != std::string::npos && body[before] == '!';
+                if (negated || std::regex_search(body.substr(at + read.size(), 8), zero)) {
+                    out.emplace_back(lineAt(code, begin + at), name + "'s code compared with 0");
+                    break;
+                }
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The lines (from 1) where a screen, a manager or a data source takes a
+// reply record's error() for the reply's outcome: the records read an absent
+// code as success.
+std::vector<int> recordErrorReads(const std::string& text) {
+    if (text.find("error()") == std::string::npos) return {};
+    const std::string code = structure(text);
+    std::vector<int> lines;
+    for (std::size_t at = code.find("error()"); at != std::string::npos; at = code.find("error()", at + 1)) {
+        const bool member = (at >= 1 && code[at - 1] == '.') || (at >= 2 && code.compare(at - 2, 2, "->") == 0);
+        if (const int n = lineAt(code, at); member && (lines.empty() || lines.back() != n)) lines.push_back(n);
+    }
     return lines;
 }
 
@@ -211,8 +289,9 @@ TEST(PerrcodeReaders, TheEnvelopeReadByHandIsFound) {
         {R"(if (BaseResponse::perrcodeOf(presp["perrcode"]) != 0) return;)", true},
         {R"(const ns::Value& presp = reply["presp"];)", true},
         {R"(if (!BaseResponse::perrcodeSaysSuccess(x)) return;)", true},
+        {R"(const ns::Value& presp = reply.asDictionary().get("presp");)", true},
         {R"(const ServerReply r(reply); if (!r.succeeded()) return fail(r.message("失败"));)", false},
-        {R"(use(r.data()["pdata"]);)", false},
+        {R"(use(r.success()["pdata"]);)", false},
     };
     for (const auto& [line, byHand] : cases) EXPECT_EQ(!envelopeReadByHand(line).empty(), byHand) << line;
 }
@@ -250,16 +329,65 @@ TEST(PerrcodeReaders, AReaderOfTheCodeAloneIsFoundAndOneThatChecksPerrcodeIsNot)
 TEST(PerrcodeReaders, DataTakenWithoutItsCodeIsFound) {
     const std::vector<LinesCase> cases = {
         {"void a(const ns::Value& reply) {\n  use(reply_values::dataPart(reply)[\"list\"]);\n}\n", {2}},
-        {"void a(const ns::Value& reply) {\n  use(ServerReply(reply).data()[\"list\"]);\n}\n", {2}},
+        {"void a(const ns::Value& reply) {\n  use(ServerReply(reply).success()[\"list\"]);\n}\n", {2}},
         // Asked whether it succeeded; a temporary asked for its message only;
         // another name; a comment.
-        {"void a(const ns::Value& reply) {\n  const ServerReply r(reply);\n  if (r.succeeded()) use(r.data());\n}\n",
+        {"void a(const ns::Value& reply) {\n  const ServerReply r(reply);\n  if (r.succeeded()) use(r.success());\n}\n",
          {}},
         {"void a(const ZelService& s) {\n  tell(ServerReply(s.data()).message(\"失败\"));\n}\n", {}},
         {"void a(const ns::Value& reply) {\n  if (auto* d = initWithDataPart(reply)) use(*d);\n}\n", {}},
         {"void a() {\n  // dataPart(reply)\n}\n", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(dataWithoutCode(c.text), c.lines) << c.text;
+}
+
+TEST(PerrcodeReaders, AServerReplyIsAskedWhetherItSucceededBeforeItIsActedOn) {
+    const std::vector<LinesCase> cases = {
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  if (!r.succeeded()) return;\n  "
+         "use(r.success());\n}\n",
+         {}},
+        // Never asked; asked only whether it was refused, with or without
+        // its success taken after.
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  use(r.success()[\"list\"]);\n}\n", {3}},
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  if (r.refused()) return say(r.message());\n"
+         "  done();\n}\n",
+         {3}},
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  if (r.refused()) return;\n  "
+         "use(r.success());\n}\n",
+         {3, 4}},
+        // Asked through the folders' one failure helper.
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  if (failedWithAlert(r, \"失败\")) return;\n"
+         "  use(r.success());\n}\n",
+         {}},
+        // A reply a function is handed: telling its refusal is fine, taking its success is not.
+        {"void tell(const ServerReply& reply) {\n  if (reply.refused()) say(reply.message());\n}\n", {}},
+        {"void b(const ServerReply& reply) {\n  use(reply.success());\n}\n", {2}},
+        // A code of 0 says nothing of the data; another code may be told apart.
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  if (r.code() != 0) return;\n  done();\n}\n", {3}},
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  if (!r.code()) done();\n}\n", {3}},
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  if (!r.succeeded() && r.code() == 10000) "
+         "auth();\n}\n",
+         {}},
+        // Each function on its own; a comment or a text is no reading.
+        {"void a(const ServerReply& r) {\n  check(r.succeeded());\n}\nvoid b(const ServerReply& r) {\n"
+         "  use(r.success());\n}\n",
+         {5}},
+        {"void a(const ns::Value& v) {\n  const ServerReply r(v);\n  // r.success()\n  log(\"r.refused()\");\n}\n", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> lines;
+        for (const auto& [line, why] : replySlips(c.text)) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+}
+
+TEST(PerrcodeReaders, ARecordsErrorTakenForTheOutcomeIsFound) {
+    const std::vector<LinesCase> cases = {
+        {"void a() {\n  if (responseModel && !responseModel->error()) save();\n}\n", {2}},
+        {"void a(const R& r) {\n  block(r, r.error());\n}\n", {2}},
+        {"void a() {\n  // model->error()\n  if (hasError() || errorText().empty()) return;\n}\n", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(recordErrorReads(c.text), c.lines) << c.text;
 }
 
 TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
@@ -289,6 +417,13 @@ TEST(PerrcodeReaders, NoSiteOfTheProgramReadsTheCodeByHand) {
             if (throughServerReply && takesData)
                 for (int n : dataWithoutCode(text))
                     found.push_back(rel + ":" + std::to_string(n) + " (data without its code)");
+            if (text.find("ServerReply") != std::string::npos)
+                for (const auto& [n, why] : replySlips(text))
+                    found.push_back(rel + ":" + std::to_string(n) + " (" + why + ")");
+            if (rel.rfind("ZelCore/", 0) != 0)
+                for (int n : recordErrorReads(text))
+                    found.push_back(rel + ":" + std::to_string(n) +
+                                    " (a record's error(), where ServerReply is asked)");
             if (text.find("[\"code\"]") == std::string::npos) continue;
             for (int n : codeOnlyReads(text))
                 found.push_back(rel + ":" + std::to_string(n) + " (code without perrcode)");

@@ -306,7 +306,7 @@ void AirPortBriefInfoViewController::showStatus(const ns::Value& reply) {
         showPlaceholders(true, true);
         return;
     }
-    const ns::Value& d = r.data();
+    const ns::Value& d = r.success();
     airportStatusData_ = d;
     showNotice(str(d["airportWeatherInformation"]));
     switch (d["isTrafficNormal"].integerValue()) {

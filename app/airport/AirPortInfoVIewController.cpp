@@ -97,7 +97,7 @@ void AirPortInfoVIewController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
     const ServerReply r(reply);
     if (type == kListService || type == kTelService) {
         if (!r.succeeded()) return airport::alert("", r.message(airport::kFetchFailedNotice));
-        const ns::Value& list = r.data()["parray"];
+        const ns::Value& list = r.success()["parray"];
         const ns::Value rows = list.isArray() ? list : ns::Value::emptyArray();
         if (clickBtn_ == 2) {
             airporttrafficList_ = rows;
@@ -109,8 +109,8 @@ void AirPortInfoVIewController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
     } else if (type == kDetailService) {
         if (!r.succeeded()) return airport::alert("", r.message("目前没有该线路信息"));
         airporttrafficVC_ = AirPortTranficInfoDetailViewController::create();
-        airporttrafficVC_->setAirportInfo(r.data());
-        airporttrafficVC_->setTitle(airport::text(r.data()["plinename"]));
+        airporttrafficVC_->setAirportInfo(r.success());
+        airporttrafficVC_->setTitle(airport::text(r.success()["plinename"]));
         airport::push(*this, airporttrafficVC_);
     }
 }

@@ -80,7 +80,7 @@ void AirPortNewInfoViewController::serviceDidFinishLoad(const std::shared_ptr<Ze
     const ServerReply r(service ? service->data() : ns::Value());
     const bool read = service && service->serviceType() == kService && r.succeeded();
     if (read) {
-        airportTelArray_ = r.data()["parray"];
+        airportTelArray_ = r.success()["parray"];
         if (tableView_) tableView_->reloadData();
     }
     airport::endLoading(service);

@@ -175,7 +175,7 @@ void AirlineDetailsViewController::requestSeatImage(const std::string& type) {
 void AirlineDetailsViewController::serviceSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return clickBtn_ == 5 ? airport::alert("", r.message(kNoSeatMap)) : airport::fetchFailed(r);
-    const ns::Value& list = r.data()["parray"];
+    const ns::Value& list = r.success()["parray"];
     if (clickBtn_ == 2) {
         bookphoneList_ = list.isArray() ? list : ns::Value();
         if (list.isArray())
@@ -185,7 +185,7 @@ void AirlineDetailsViewController::serviceSuccess(const ns::Value& reply) {
         modelList_ = list.isArray() ? list : ns::Value();
         if (modelTableview_) modelTableview_->reloadData();
     } else if (clickBtn_ == 5) {
-        const std::string html = airport::text(r.data()["html"]);
+        const std::string html = airport::text(r.success()["html"]);
         if (html.empty()) {
             airport::alert("", kNoSeatMap);
             return;

@@ -44,7 +44,7 @@ void AirlinesViewController::commitToServiceForNext(const std::string& code) {
 void AirlinesViewController::getAirlineListSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return airport::fetchFailed(r);
-    const ns::Value& list = r.data()["parray"];
+    const ns::Value& list = r.success()["parray"];
     airlinesList_ = list.isArray() ? list : ns::Value::emptyArray();
     tableView_->reloadData();
 }
@@ -52,7 +52,7 @@ void AirlinesViewController::getAirlineListSuccess(const ns::Value& reply) {
 void AirlinesViewController::getAirlineDtailSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return airport::fetchFailed(r);
-    const ns::Value& detail = r.data();
+    const ns::Value& detail = r.success();
     auto screen = AirlineDetailsViewController::create();
     screen->setAirlineList(detail);
     screen->setTitle(airport::text(airlinesList_[std::size_t(std::max<long>(selectedIndex_, 0))]["pname"]));

@@ -95,8 +95,8 @@ void AirportDetailInfoViewController::getAirportTrendInfoRequest() {
 void AirportDetailInfoViewController::getStatusSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return airport::fetchFailed(r);
-    if (!detail_info_detail::holds(r.data())) return;
-    realTimeInfoData_ = r.data();
+    if (!detail_info_detail::holds(r.success())) return;
+    realTimeInfoData_ = r.success();
     if (realTimeInfoView_) {
         realTimeInfoView_->reloadData(realTimeInfoData_);
     } else {
@@ -109,8 +109,8 @@ void AirportDetailInfoViewController::getStatusSuccess(const ns::Value& reply) {
 void AirportDetailInfoViewController::getAirportTrendInfoSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return airport::fetchFailed(r);
-    if (!detail_info_detail::holds(r.data())) return;
-    trendTimeInfoData_ = r.data();
+    if (!detail_info_detail::holds(r.success())) return;
+    trendTimeInfoData_ = r.success();
     if (trendInfoView_)
         trendInfoView_->reloadData(trendTimeInfoData_);
     else

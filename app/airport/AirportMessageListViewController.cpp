@@ -54,7 +54,7 @@ void AirportMessageListViewController::requsestAirportMessage() {
 void AirportMessageListViewController::getAirportMessageSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return airport::fetchFailed(r);
-    messageArray_ = r.data()["weatherInfo"];
+    messageArray_ = r.success()["weatherInfo"];
     if (!messageArray_.isArray()) messageArray_ = ns::Value::emptyArray();
     noDataView_->setHidden(messageArray_.count() > 0);
     messageTableView_->reloadData();

@@ -142,7 +142,7 @@ void AirportMeteorologyViewController::serviceDidCancelLoad(const std::shared_pt
 void AirportMeteorologyViewController::getAirportMessageSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return airport::fetchFailed(r);
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& images = data["imgContentList"];
     imagesKeyArray_ = images.isArray() ? images : ns::Value::emptyArray();
     contentScrollView_->setImageDataArray(imagesKeyArray_);

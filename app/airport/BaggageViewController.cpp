@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Utils/FileUtil.h"
 #include "app/airport/AirportCalls.h"
@@ -272,8 +273,8 @@ void BaggageViewController::saveHistory() {
 
 void BaggageViewController::baggageDetailDataReceived(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& d = r.data();
-    if (!r.succeeded() || d["code"].integerValue() != 0) {
+    const ns::Value& d = r.success();
+    if (!r.succeeded() || reply_values::code(d["code"], 0) != 0) {
         airport::alert("", r.message(kNoDataMessage), "好的");
         return;
     }

@@ -169,18 +169,18 @@ void PickUpScreenController::getScreenDataSuccess(const ns::Value& reply) {
         endPaging();
     };
     const ServerReply r(reply);
-    if (r.refused()) {
-        airport::alert("航班动态", r.message(airport::kFetchFailedNotice));
-        closePulled();
-        return;
-    }
     if (!r.succeeded()) {
-        // Not a reply the board can read.
-        airport::fetchFailed();
-        if (paging) endPaging();
+        if (r.refused()) {
+            airport::alert("航班动态", r.message(airport::kFetchFailedNotice));
+            closePulled();
+        } else {
+            // Not a reply the board can read.
+            airport::fetchFailed();
+            if (paging) endPaging();
+        }
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& rows = data["flyStatus"];
     if (!rows.isArray() || rows.count() == 0) {
         airport::alert("", "很抱歉，没有更多数据了");
@@ -256,9 +256,9 @@ void PickUpScreenController::requestFlyStatus(const std::string& flightNo, const
 
 void PickUpScreenController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (r.refused()) return airport::alert("航班动态", r.message("未查询到该航班"));
-    if (!r.succeeded()) return airport::fetchFailed();
-    const ns::Value& data = r.data();
+    if (!r.succeeded())
+        return r.refused() ? airport::alert("航班动态", r.message("未查询到该航班")) : airport::fetchFailed();
+    const ns::Value& data = r.success();
     const ns::Value& list = data["flightStatusList"];
     // An empty list opens no page without a flight.
     if (!data["isSuccess"].boolValue() || !list.isArray() || list.count() == 0) {

@@ -90,9 +90,8 @@ void SelectAddressViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
     if (!service || service->serviceType() != kService) return;
     const ns::Value& reply = service->data();
     const ServerReply r(reply);
-    if (r.refused()) return airport::alert("", r.message("查询失败"));
-    if (!r.succeeded()) return airport::fetchFailed();
-    showAddresses(r.data()["locationInfos"]);
+    if (!r.succeeded()) return r.refused() ? airport::alert("", r.message("查询失败")) : airport::fetchFailed();
+    showAddresses(r.success()["locationInfos"]);
 }
 
 void SelectAddressViewController::serviceDidFailLoadWithError(const std::shared_ptr<ZelService>& service,

@@ -221,7 +221,7 @@ void FordSDLManager::syncFlight() {
 
 void FordSDLManager::saveFlightSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!r.succeeded() || !myspincar::readableTrips(r.data()["ptraveldata"], "pflynum")) return;
+    if (!r.succeeded() || !myspincar::readableTrips(r.success()["ptraveldata"], "pflynum")) return;
     TravelDataManager::sharedInstance()->handleTravelData(reply);
     showTripWithIndex(index_);
     _addTripChoiceSet();

@@ -635,12 +635,12 @@ void HSDLProxyManager::onPerformInteraction(const sdl::RPCMessage& r) {
 void HSDLProxyManager::saveFlightSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     // Nothing of a reply the car cannot use is stored: the trips stay as they are.
-    if (!r.succeeded() || !myspincar::readableTrips(r.data()["activityList"], "flightNo", "activityInfo")) {
+    if (!r.succeeded() || !myspincar::readableTrips(r.success()["activityList"], "flightNo", "activityInfo")) {
         syncFailed(r.message(myspincar::kServerBusyText));
         return;
     }
     fetchingTrips_ = false;
-    auto model = MyJourneyConfigModel::createWithData(r.data());
+    auto model = MyJourneyConfigModel::createWithData(r.success());
     if (!model->activityInfoArray().empty() && MyJourneyDBHelper().insertActivityArray(model->activityInfoArray()))
         log("我的行程数组插入成功");
     // The car still says there is no trip: show the first one now.
@@ -662,8 +662,8 @@ void HSDLProxyManager::syncFailed(const std::string& why) {
 void HSDLProxyManager::getSubscribeDataSuccess(const ns::Value& reply) {
     log("data==" + reply.description());
     const ServerReply r(reply);
-    if (!r.succeeded() || r.data()["result"].integerValue() != 1) return;
-    const ns::Value& list = r.data()["subForSelfList"];
+    if (!r.succeeded() || r.success()["result"].integerValue() != 1) return;
+    const ns::Value& list = r.success()["subForSelfList"];
     if (list.isArray()) {
         auto defaults = ns::UserDefaults::standardUserDefaults();
         defaults->setObject(list, kSubscribeDataKey);

@@ -190,7 +190,7 @@ void MySpinMyTripDetailViewController::searchByCodeSuccess(const ns::Value& repl
         myspincar::showFailureAlert(r.message(myspincar::kServerBusyText), self<MySpinMyTripDetailViewController>());
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     if (str(data["ptype"]) != "1") return;
     const ns::Value& list = data["pflystatus"];
     // A list without an entry changes nothing.

@@ -137,7 +137,7 @@ void MySpinMyTripsListViewController::serviceDidCancelLoad(const std::shared_ptr
 void MySpinMyTripsListViewController::saveFlightSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     // A reply the car cannot use is no list of trips: the rows shown stay.
-    if (!r.succeeded() || !myspincar::readableTrips(r.data()["ptraveldata"], "pflynum")) {
+    if (!r.succeeded() || !myspincar::readableTrips(r.success()["ptraveldata"], "pflynum")) {
         myspincar::showFailureAlert(r.message(myspincar::kServerBusyText), self<MySpinMyTripsListViewController>());
         return;
     }

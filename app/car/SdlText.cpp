@@ -42,7 +42,7 @@ FlightLines flightLines(const ns::Value& f, const std::string& day) {
 
 std::optional<FlightStatus> flightStatusOf(const ServerReply& reply, const std::vector<std::string>& pictures) {
     if (!reply.succeeded()) return std::nullopt;
-    const ns::Value& pdata = reply.data();
+    const ns::Value& pdata = reply.success();
     const ns::Value& flight = pdata["pflystatus"][0];
     if (str(pdata["ptype"]) != "1" || !flight.isDictionary()) return std::nullopt;
     FlightStatus out{flight, str(flight["preflightstatus"]), "ford_" + str(flight["pstatus"])};

@@ -228,12 +228,12 @@ void BoardCardViewController::getBoardingPassSuccess(const ns::Value& reply) {
         refresh();
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     guideUrl_ = PassengerInfo::text(data["guideUrl"]);
     const auto prompt = PassengerInfo::text(data["prompt"]);
     promptLabel_->setText(prompt.value_or(""));
     promptLabel_->setHidden(!prompt);
-    if (integer(data["errCode"]) != 0) {
+    if (code(data["errCode"], 0) != 0) {
         alert(text(data["errMsg"]), std::nullopt, "好的", std::weak_ptr<ui::AlertViewDelegate>(self<BoardCardViewController>()));
         qrImage_.reset();
         qrImageView_->setImage(nullptr);

@@ -72,7 +72,7 @@ void CheckAirListViewController::getCheckJourneySuccess(const ns::Value& reply) 
         return;
     }
     std::vector<std::shared_ptr<TravelInfo>> list;
-    const ns::Value& journeys = r.data()["s2cCheckinTravelInfo"];
+    const ns::Value& journeys = r.success()["s2cCheckinTravelInfo"];
     if (journeys.isArray())
         for (const auto& j : journeys.asArray()) {
             if (!j.isDictionary()) continue;

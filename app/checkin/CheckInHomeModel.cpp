@@ -32,7 +32,7 @@ void CheckInHomeModel::checkInModelRequest() {
             auto s = weak.lock();
             const ServerReply r(reply);
             if (!s || !r.succeeded()) return;
-            if (auto d = s->delegate()) d->checkInHomeModelRequestSuccess(createWithDic(r.data()));
+            if (auto d = s->delegate()) d->checkInHomeModelRequestSuccess(createWithDic(r.success()));
         },
         nullptr, [] { ns::logDebug("行程统计--网络异常\n"); });
 }

@@ -320,7 +320,7 @@ void CheckInSelectSeatController::addPassengerReply(const ns::Value& reply) {
         alert(std::nullopt, r.message("添加旅客失败，请稍后再试"), "确定");
         return;
     }
-    const ns::Value& d = r.data();
+    const ns::Value& d = r.success();
     showOverLayAccompany_ = d["showOverLay"].boolValue();
     if (showOverLayAccompany_) showPassengerGuide();
     if (text(d["resultCode"]) != "00") {
@@ -556,15 +556,15 @@ void CheckInSelectSeatController::checkinSuccess(const ns::Value& reply) {
     checkInButton_->setEnabled(true);
     const ServerReply r(reply);
     if (!r.succeeded()) return sayNoSeatResult(r, "选座");
-    const ns::Value& d = r.data();
-    const long code = integer(d["errCode"]);
-    if (code == -1) {
+    const ns::Value& d = r.success();
+    const auto errCode = code(d["errCode"], 0);
+    if (errCode == -1) {
         auto a = alert(std::string(""), text(d["errMsg"]), "取消",
                        std::weak_ptr<ui::AlertViewDelegate>(self<CheckInSelectSeatController>()), {"获取"});
         if (a) a->setTag(kEarnPointsAlertTag);
         return;
     }
-    if (code != 0) {
+    if (errCode != 0) {
         alert(std::string("选座失败"), text(d["errMsg"]), "取消");
         return;
     }
@@ -579,8 +579,8 @@ void CheckInSelectSeatController::getChangeSeatSuccess(const ns::Value& reply) {
     checkInButton_->setEnabled(true);
     const ServerReply r(reply);
     if (!r.succeeded()) return sayNoSeatResult(r, "修改座位");
-    const ns::Value& d = r.data();
-    if (integer(d["errCode"]) != 0) {
+    const ns::Value& d = r.success();
+    if (code(d["errCode"], 0) != 0) {
         alert(std::string("修改座位"), text(d["errMsg"]), "取消");
         return;
     }

@@ -219,8 +219,8 @@ void CheckInUserInfoInputController::getFrequentCustomerSuccess(const ns::Value&
         alert(std::nullopt, r.message("获取常用旅客失败，请稍后再试"), "确定");
         return;
     }
-    const ns::Value& d = r.data();
-    if (integer(d["resultFlag"]) < 1) {
+    const ns::Value& d = r.success();
+    if (code(d["resultFlag"]).value_or(0) < 1) {
         if (integer(d["authenStatus"]) != 0) {
             alert(std::nullopt, text(d["result"]), "确定");
         } else if (auto a = alert(std::nullopt, std::string("非认证用户不支持常用联系人\n是否现在认证?"), "取消",

@@ -17,11 +17,6 @@ bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceD
     return ZelRequestHandler::invoke(api(number), params, delegate, 2);
 }
 
-long integer(const ns::Value& v) {
-    if (v.isNumber() || v.isString()) return static_cast<long>(v.integerValue());
-    return 0;
-}
-
 std::string text(const ns::Value& v) {
     if (v.isString() || v.isNumber()) return v.stringValue();
     return std::string();
@@ -66,8 +61,8 @@ std::optional<ns::Value> seatMapOf(const ns::Value& reply, const ns::Value& para
         alert(title, message.empty() ? std::nullopt : std::optional<std::string>(message), "确定");
         return std::nullopt;
     }
-    const ns::Value& map = r.data();
-    if (integer(map["errCode"]) != 0) {
+    const ns::Value& map = r.success();
+    if (code(map["errCode"], 0) != 0) {
         alert(title, text(map["errMsg"]), "确定");
         return std::nullopt;
     }
@@ -101,8 +96,8 @@ void sayNoSeatResult(const ServerReply& reply, const std::string& refusalTitle,
 
 bool contactChangeDone(const ns::Value& reply, const std::string& failureText) {
     const ServerReply r(reply);
-    const std::string result = text(r.data()["result"]);
-    if (!r.succeeded() || integer(r.data()["resultFlag"]) != 1) {
+    const std::string result = text(r.success()["result"]);
+    if (!r.succeeded() || code(r.success()["resultFlag"]) != 1) {
         alert(std::nullopt, r.succeeded() && !result.empty() ? result : r.message(failureText), "确定");
         return false;
     }

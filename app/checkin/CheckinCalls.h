@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Network/ZelService.h"
 #include "ns/Data.h"
 #include "ns/Value.h"
@@ -29,9 +30,10 @@ ns::Value api(int number);
 // for want of a network (nothing will be heard).
 bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceDelegate>& delegate);
 
-// A reply member read as an integer: a number, or a text of digits; 0 when
-// absent or of another kind.
-long integer(const ns::Value& v);
+// Counts and flags of a reply; and its codes ("errCode", "resultFlag"), of
+// which a text that is no number is no answer.
+using reply_values::code;
+using reply_values::integer;
 // A member as text, "" when absent or null.
 std::string text(const ns::Value& v);
 

@@ -71,12 +71,12 @@ void CheckinCodeInputWebViewController::checkinReply(const ns::Value& reply) {
     auto me = std::weak_ptr<ui::AlertViewDelegate>(self<CheckinCodeInputWebViewController>());
     const ServerReply r(reply);
     if (!r.succeeded()) return sayNoSeatResult(r, "选座", me);
-    const ns::Value& d = r.data();
-    if (integer(d["isAuthCodeCorrect"]) != 1) {
+    const ns::Value& d = r.success();
+    if (code(d["isAuthCodeCorrect"]) != 1) {
         alert(std::string("验证码错误"), std::nullopt, "确定", me);
         return;
     }
-    if (integer(d["errCode"]) != 0) {
+    if (code(d["errCode"], 0) != 0) {
         alert(std::string("选座失败"), text(d["errMsg"]), "取消", me);
         return;
     }

@@ -193,7 +193,7 @@ void CheckinHistoryListViewController::getCheckinHistorySuccess(const ns::Value&
         checkinHistoryTable_->reloadData();
         return;
     }
-    const ns::Value& records = r.data()["records"];
+    const ns::Value& records = r.success()["records"];
     if (!records.isArray() || records.count() == 0) {
         checkinHistoryTable_->reloadData();
         alert(std::nullopt, std::string("您还没有选座记录"), "确定",

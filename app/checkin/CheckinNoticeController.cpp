@@ -132,7 +132,7 @@ void CheckinNoticeController::getCheckinNoticeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
     using checkin_notice_detail::member;
-    const ns::Value& d = r.data();
+    const ns::Value& d = r.success();
     processMemo_ = member(d["processMemo"]);
     cancelMemo_ = member(d["cancelMemo"]);
     noticelink1_ = member(d["noticelink1"]);

@@ -246,8 +246,8 @@ void CheckinResultSeatInfoViewController::getSeatInfoSuccess(const ns::Value& re
         alert(std::nullopt, r.message("获取座位信息失败，请稍后再试"), "确定");
         return;
     }
-    const ns::Value& D = r.data();
-    if (integer(D["errCode"]) != 0) {
+    const ns::Value& D = r.success();
+    if (code(D["errCode"], 0) != 0) {
         auto a = alert(std::string("获取座位信息失败"), text(D["errMsg"]), "确定",
                        std::weak_ptr<ui::AlertViewDelegate>(self<CheckinResultSeatInfoViewController>()));
         if (a) a->setTag(kSeatInfoFailedTag);

@@ -55,7 +55,7 @@ void ScheduleLockController::initCkiProtectSwitchSuccess(const ns::Value& reply)
         callEnded(checkinCalls::kProtectSwitch, false);
         return;
     }
-    const ns::Value& d = r.data();
+    const ns::Value& d = r.success();
     isAuthen_ = checkinCalls::integer(d["isAuthen"]);
     isProtected_ = confirmed_ = checkinCalls::integer(d["isProtected"]) == 1 ? 1 : 0;
     innerTableView_->reloadData();
@@ -74,8 +74,8 @@ void ScheduleLockController::iSwitch(bool on) {
 // Accepted only with both codes 0: an error reply without "status" is no yes.
 void ScheduleLockController::updateCkiProtectSwitch(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& status = r.data()["status"];
-    if (r.succeeded() && status.exists() && checkinCalls::integer(status) == 0)
+    const ns::Value& status = r.success()["status"];
+    if (r.succeeded() && checkinCalls::code(status) == 0)
         confirmed_ = isProtected_;
     else
         isProtected_ = confirmed_;

@@ -107,14 +107,14 @@ void TravellerListViewController::getFrequentCustomerSuccess(const ns::Value& re
     const ServerReply r(reply);
     if (!r.succeeded()) {
         alert(std::nullopt, r.message("获取常用旅客失败，请稍后再试"), "确定");
-    } else if (integer(r.data()["resultFlag"]) == 1) {
-        const ns::Value& list = r.data()["favorates"];
+    } else if (code(r.success()["resultFlag"]) == 1) {
+        const ns::Value& list = r.success()["favorates"];
         if (list.isArray())
             for (const auto& record : list.asArray())
                 if (record.isDictionary()) travellerArray_.push_back(TravellerInfo::createWithDict(record));
         if (travellerArray_.empty()) alert(std::nullopt, std::string("您现在还未添加常用旅客"), "确定");
     } else {
-        alert(std::nullopt, text(r.data()["result"]), "确定");
+        alert(std::nullopt, text(r.success()["result"]), "确定");
     }
     showListOrEmpty();
     tableView_->reloadData();

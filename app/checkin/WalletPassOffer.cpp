@@ -27,8 +27,8 @@ bool isPassOf(const pk::Pass& pass, const std::string& ticket, const std::string
 
 pk::PassPtr passOf(const ns::Value& reply, const std::string& ticket, const std::string& flight) {
     const ServerReply r(reply);
-    if (!reply_values::passGranted(reply)) return nullptr;
-    const ns::Data data = checkinCalls::bytes(r.data()["pkPassData"]);
+    if (!r.succeeded() || !reply_values::passGranted(reply)) return nullptr;
+    const ns::Data data = checkinCalls::bytes(r.success()["pkPassData"]);
     if (data.empty()) return nullptr;
     auto pass = pk::Pass::createWithData(data);
     return pass && isPassOf(*pass, ticket, flight) ? pass : nullptr;

@@ -337,7 +337,7 @@ void AddressStatisticsViewController::getAddressSuccess(const ns::Value& reply) 
     namespace d = address_statistics_detail;
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     const std::int64_t pos = d::integerOf(pdata["userPos"]);
     index_ = static_cast<int>(((pos + 9) % 10 + 10) % 10);
     const std::int64_t total = d::integerOf(pdata["friendFlyKilos"]) + d::integerOf(pdata["userFlyKilos"]);

@@ -93,7 +93,7 @@ void CardInfoViewController::getSocialCardSuccess(const ns::Value& reply) {
     // A card that did not come keeps what the card shows.
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     loadHead(pdata["headUrl"]);
     genderView_->setImage(ui::Image::imageNamed(pdata["gender"].intValue() == 0 ? "review_male.png" : "review_female.png"));
     genderView_->setHidden(false);

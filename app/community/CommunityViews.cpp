@@ -1,6 +1,7 @@
 #include "app/community/CommunityViews.h"
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/services/NSString+urlFileKey.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -78,8 +79,8 @@ void presentCamera(ui::ViewController& from, std::weak_ptr<ui::ImagePickerContro
 
 bool reviewDeleteDone(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& status = r.data()["status"];
-    if (r.succeeded() && !status.isNil() && status.intValue() == 0) return true;
+    const ns::Value& status = r.success()["status"];
+    if (r.succeeded() && reply_values::code(status) == 0) return true;
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("删除失败"), {}, std::string("确定"), {});
     return false;
 }

@@ -114,7 +114,7 @@ void ContactDataSource::uploadSuccess(const ns::Value& reply) {
     ++uploadTimes_;
     const bool last = leftCount_ == uploadCount_;
     leftCount_ -= uploadCount_;
-    keepFriends(r.data()["s2cContactsStub"]);
+    keepFriends(r.success()["s2cContactsStub"]);
     if (last) {
         busy_ = false;
         isUploadFinished_ = true;

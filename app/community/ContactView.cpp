@@ -272,13 +272,15 @@ void ContactView::pushToDetail(long row) {
 
 void ContactView::getFriendSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!r.succeeded()) {
+    // A reply without the list tells nothing of the friends: the stored ones stay.
+    const ns::Value& friends = r.success()["s2cFriendsStub"];
+    if (!r.succeeded() || !friends.isArray()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("上传通讯录"), r.message("上传失败！"), {},
                                                 std::string("确定"));
         return;
     }
     dataArray_.clear();
-    for (const auto& entry : r.data()["s2cFriendsStub"].asArray())
+    for (const auto& entry : friends.asArray())
         if (entry.isDictionary()) dataArray_.push_back(S2cFriendsStub::createWithDictionary(entry));
     ContactDataSource::writeFriendFile(dataArray_);
     getNoneFriendArray();
@@ -291,7 +293,7 @@ void ContactView::getContactDetailSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("好友信息获取失败"), {}, std::string("确定"));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     ns::Value details = ns::Value::emptyDictionary();
     for (const char* key : {"contactID", "clientID", "cname", "cmobile", "cisUser", "cnickName", "logonName", "mail",
                             "cert", "certclass", "city", "userId"}) {
@@ -383,7 +385,7 @@ void ContactView::getInviteSuccess(const ns::Value& reply) {
         return;
     }
     ns::Value status = contact_view_detail::readInviteStatus();
-    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(r.data()["pstatus"])));
+    status.set(inviteKey(*invited_), ns::Value(contact_view_detail::text(r.success()["pstatus"])));
     ns::writePropertyListToFile(status, inviteStatusPath(), ns::PropertyListFormat::XML);
     invited_.reset();
     // The title follows what was stored.

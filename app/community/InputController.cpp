@@ -397,7 +397,7 @@ void InputController::getGPSAddressList(bool byTap) {
 void InputController::addressReply(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& list = r.data()["locationInfos"];
+    const ns::Value& list = r.success()["locationInfos"];
     addressList_ = list.isArray() ? list : ns::Value::emptyArray();
     if (addressList_.asArray().empty()) return;
     if (askedByTap_) {

@@ -151,7 +151,7 @@ void NewViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
             UIAlertViewUtil::showAlertViewWithTitle(std::string("提醒"), r.message("邀请发送失败"), {}, std::string("确定"));
             return;
         }
-        const long status = r.data()["status"].intValue();
+        const long status = r.success()["status"].intValue();
         if (status == 0 || status == 4)
             UIAlertViewUtil::showAlertViewWithTitle(std::string("提醒"),
                                                     std::string(status == 0 ? "邀请已发出，请等待对方回复。"

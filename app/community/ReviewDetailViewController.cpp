@@ -96,7 +96,7 @@ void ReviewDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
 void ReviewDetailViewController::getReviewDetailSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     ns::Value items = pdata["flightItems"];
     if (items.isArray())
         for (std::size_t i = 0; i < items.count(); ++i)

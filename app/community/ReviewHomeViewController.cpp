@@ -300,15 +300,15 @@ void ReviewHomeViewController::initReviewSuccess(const ns::Value& reply) {
         description_.clear();
         return;
     }
-    reveiwable_ = r.data()["flag"].intValue();
-    description_ = review_home_detail::text(r.data()["desc"]);
-    isFirst_ = r.data()["isFirst"].intValue();
+    reveiwable_ = r.success()["flag"].intValue();
+    description_ = review_home_detail::text(r.success()["desc"]);
+    isFirst_ = r.success()["isFirst"].intValue();
 }
 
 void ReviewHomeViewController::getReviewDetailSuccess(const ns::Value& reply) {
     namespace d = review_home_detail;
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (r.succeeded()) {
         tableView()->setHidden(false);
         ns::Value items = pdata["flightItems"].isArray() ? pdata["flightItems"] : ns::Value::emptyArray();

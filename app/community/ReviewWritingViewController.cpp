@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/community/CommunityViews.h"
 #include "app/services/CommonUtil.h"
@@ -236,7 +237,7 @@ void ReviewWritingViewController::uploadImages(const std::vector<ui::ImagePtr>& 
 
 void ReviewWritingViewController::uploadImageSuccess(const ns::Value& reply) {
     namespace d = review_writing_detail;
-    if (reply["pstatus"].intValue() != 1) return;
+    if (reply_values::code(reply["pstatus"]) != 1) return;
     const long slotTag = selectImageView_ ? selectImageView_->tag() : selectIndex_;
     if (uploadType_ == kAlbum) {
         const long index = reply["index"].intValue();
@@ -328,11 +329,11 @@ void ReviewWritingViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 void ReviewWritingViewController::addReviewSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return showAlert(r.message("提交失败，请稍后再试"));
-    const ns::Value& status = r.data()["status"];
-    if (!status.isNil() && status.intValue() == 0) {
+    const ns::Value& status = r.success()["status"];
+    if (reply_values::code(status) == 0) {
         navBackButtonClicked();
         return;
     }
-    const ns::Value& description = r.data()["description"];
+    const ns::Value& description = r.success()["description"];
     showAlert(description.isNil() ? std::string() : description.stringValue());
 }

@@ -109,7 +109,7 @@ void AddFfpCardViewController::serviceDidFinishLoad(const std::shared_ptr<ZelSer
     ZelFormViewController::serviceDidFinishLoad(service);
     const long api = service->serviceType();
     if (api != ffpCalls::kAddFfp && api != ffpCalls::kAddFfpSyn) return;
-    if (ffpCalls::failed(ServerReply(service->data()), "添加常客卡失败，请稍后再试")) return;
+    if (ffpCalls::failedWithAlert(ServerReply(service->data()), "添加常客卡失败，请稍后再试")) return;
     auto* nav = navigationController();
     if (!nav) return;
     // Back to the screen below the programme list that opened this form.

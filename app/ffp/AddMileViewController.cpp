@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/ManMileListViewController.h"
@@ -95,13 +96,13 @@ void AddMileViewController::replyArrived(long api, const ns::Value& reply) {
         }
     } else if (api == ffpCalls::kMakeUp) {
         const ServerReply r(reply);
-        if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
-        const ns::Value& pdata = r.data();
+        if (ffpCalls::failedWithAlert(r, "补登失败，请稍后再试")) return;
+        const ns::Value& pdata = r.success();
         // Accepted (1): the traveller is told where the claim now is.
         const std::string why = pdata["resultMsg"].stringValue();
-        ffpCalls::alert(ffpCalls::integer(pdata["resultCode"]) == 1 ? std::string(kClaimSent)
-                        : why.empty()                               ? std::string("补登失败，请稍后再试")
-                                                                    : why);
+        ffpCalls::alert(reply_values::code(pdata["resultCode"]) == 1 ? std::string(kClaimSent)
+                        : why.empty()                                ? std::string("补登失败，请稍后再试")
+                                                                     : why);
     }
 }
 

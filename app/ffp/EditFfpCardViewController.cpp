@@ -133,8 +133,9 @@ void EditFfpCardViewController::alertViewClickedButtonAtIndex(ui::AlertView& ale
 void EditFfpCardViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != ffpCalls::kUpdateFfp && api != ffpCalls::kDeleteFfp) return;
     const ServerReply r(reply);
-    if (ffpCalls::failed(r, api == ffpCalls::kUpdateFfp ? "修改失败，请稍后再试" : "删除失败，请稍后再试")) return;
-    const long status = ffpCalls::status(r.data()).value_or(0);
+    if (ffpCalls::failedWithAlert(r, api == ffpCalls::kUpdateFfp ? "修改失败，请稍后再试" : "删除失败，请稍后再试"))
+        return;
+    const long status = ffpCalls::status(r.success()).value_or(0);
     if (api == ffpCalls::kUpdateFfp) {
         ffpCalls::alert(status == 1 ? "修改成功" : status == 2 ? "常客卡重复" : "修改失败，请稍后再试");
         return;

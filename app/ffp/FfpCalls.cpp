@@ -3,6 +3,7 @@
 #include "app/ffp/FfpCardInfoViewController.h"
 #include "app/ffp/FfpDetailViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/services/ZelRequestHandler.h"
@@ -23,19 +24,10 @@ void alert(const std::string& message) {
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, std::string("确定"));
 }
 
-bool failed(const ServerReply& reply, const std::string& failureText) {
+bool failedWithAlert(const ServerReply& reply, const std::string& failureText) {
     if (reply.succeeded()) return false;
     alert(reply.message(failureText));
     return true;
-}
-
-std::optional<long> integer(const ns::Value& v) {
-    if (v.isNumber()) return static_cast<long>(v.integerValue());
-    if (!v.isString()) return std::nullopt;
-    const std::string& t = v.asString();
-    const std::size_t digits = !t.empty() && t[0] == '-' ? 1 : 0;
-    if (t.size() == digits || t.find_first_not_of("0123456789", digits) != std::string::npos) return std::nullopt;
-    return static_cast<long>(v.integerValue());
 }
 
 namespace {
@@ -44,38 +36,40 @@ namespace {
 bool namesItsCards(const ns::Value& list) {
     if (!list.isArray()) return false;
     for (const auto& card : list.asArray())
-        if (!card.isDictionary() || !integer(card["ffpId"])) return false;
+        if (!card.isDictionary() || !reply_values::code(card["ffpId"])) return false;
     return true;
 }
 
 }  // namespace
 
-std::optional<long> status(const ns::Value& data) { return integer(data["status"]); }
+std::optional<long long> status(const ns::Value& data) { return reply_values::code(data["status"]); }
 
 bool cardDeleted(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (failed(r, "删除失败，请稍后再试")) return false;
+    if (failedWithAlert(r, "删除失败，请稍后再试")) return false;
     // Other numbers change nothing; no number at all is no answer.
-    const auto s = status(r.data());
+    const auto s = status(r.success());
     if (!s || *s == 2) alert("删除失败，请稍后再试");
     return s == 1;
 }
 
-std::optional<ns::Value> cardListData(const ns::Value& reply) {
+std::optional<ns::Value> cardListData(const ns::Value& reply, std::string* failure) {
     const ServerReply r(reply);
-    if (r.succeeded() && namesItsCards(r.data()["list"])) return r.data();
-    CustomAlertView::getInstance()->show(r.message(kListFailedText));
+    if (r.succeeded() && namesItsCards(r.success()["list"])) return r.success();
+    const std::string why = r.message(kListFailedText);
+    CustomAlertView::getInstance()->show(why);
+    if (failure) *failure = why;
     return std::nullopt;
 }
 
 std::optional<ns::Value> milesData(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (failed(r, "里程更新失败，请稍后再试")) return std::nullopt;
-    if (!status(r.data())) {
+    if (failedWithAlert(r, "里程更新失败，请稍后再试")) return std::nullopt;
+    if (!status(r.success())) {
         alert("里程更新失败，请稍后再试");
         return std::nullopt;
     }
-    return r.data();
+    return r.success();
 }
 
 Reaction cardListReaction(long status) {

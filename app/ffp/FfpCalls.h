@@ -31,20 +31,17 @@ bool send(int number, const ns::Value& params, const std::shared_ptr<ZelServiceD
 void alert(const std::string& message);
 // Whether the reply failed (no code, a refusal, no data: ServerReply); the
 // alert has then said the server's "perrmsg", or failureText.
-bool failed(const ServerReply& reply, const std::string& failureText);
-// A reply member as an integer: a number, or a text of digits (a sign may
-// lead); nullopt for anything else.
-std::optional<long> integer(const ns::Value& v);
-// The "status" of a reply's data as an integer.
-std::optional<long> status(const ns::Value& data);
+bool failedWithAlert(const ServerReply& reply, const std::string& failureText);
+// The "status" of a reply's data as a code (reply_values::code).
+std::optional<long long> status(const ns::Value& data);
 // A delete reply (API 268): true when the card went ("status" 1); the
 // server's refusal or "删除失败，请稍后再试" shows otherwise.
 bool cardDeleted(const ns::Value& reply);
 // The data of a card-list reply (API 269) that succeeded with its "list" a
 // list of cards, each with its "ffpId"; otherwise nullopt, after a notice
-// said the server's "perrmsg", or kListFailedText: the cards on show stay, a
-// failure is no empty list.
-std::optional<ns::Value> cardListData(const ns::Value& reply);
+// said the server's "perrmsg", or kListFailedText, which *failure then
+// holds: the cards on show stay, a failure is no empty list.
+std::optional<ns::Value> cardListData(const ns::Value& reply, std::string* failure = nullptr);
 inline constexpr const char* kListFailedText = "常客卡获取失败，请稍后再试";
 // The data of a miles reply (APIs 270, 271) that succeeded with a "status";
 // otherwise nullopt, after the alert said the server's "perrmsg", or

@@ -5,6 +5,7 @@
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/FfpCardInfoViewController.h"
 #include "app/ffp/FfpDataManager.h"
+#include "app/ffp/FfpListFailureView.h"
 #include "app/ffp/FfpMileViewController.h"
 #include "app/ffp/FfpTypeListViewController.h"
 #include "app/services/ZelUtil.h"
@@ -70,6 +71,9 @@ void FfpCardViewController::viewDidLoad() {
     line("点击  “添加”  可手动添加", 206, "#388c0f", 18);
     line("查看自己的常客卡里程", 236, "#53ab3a", 17);
     view()->addSubview(emptyView_);
+    failureView_ = FfpListFailureView::createWithFrame(
+        ZelExtend::clientRect(*this), zelAction(self<FfpCardViewController>(), &FfpCardViewController::getFfpList));
+    view()->addSubview(failureView_);
 
     cards_ = FfpDataManager::cardsFrom(FfpDataManager::storedList());
     tableView_->reloadData();
@@ -135,12 +139,10 @@ void FfpCardViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void FfpCardViewController::listArrived(const ns::Value& reply) {
-    const auto data = ffpCalls::cardListData(reply);
-    if (!data) {
-        // The cards on show stay; a failure is not "no cards".
-        emptyView_->setHidden(true);
-        return;
-    }
+    std::string failure;
+    const auto data = ffpCalls::cardListData(reply, &failure);
+    if (!data) return failureView_->listFailed(failure, !cards_.empty(), *emptyView_);
+    failureView_->setHidden(true);
     const ns::Value& pdata = *data;
     const ns::Value& list = pdata["list"];
     const long filtered = pdata["filtered"].exists() ? pdata["filtered"].integerValue() : 0;
@@ -243,8 +245,10 @@ void FfpCardViewController::deleteArrived(const ns::Value& reply) {
     if (ffpCalls::cardDeleted(reply)) getFfpList();
 }
 
-void FfpCardViewController::callEnded(long api, bool) {
-    if (api == ffpCalls::kFfpList) ns::logDebug("API_GETFFPLIST Failure\n");
+void FfpCardViewController::callEnded(long api, bool cancelled) {
+    if (api != ffpCalls::kFfpList) return;
+    ns::logDebug("API_GETFFPLIST Failure\n");
+    if (!cancelled) failureView_->listFailed(ffpCalls::kListFailedText, !cards_.empty(), *emptyView_);
 }
 
 void FfpCardViewController::subumitPopView() {

@@ -21,6 +21,8 @@
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 
+class FfpListFailureView;
+
 class FfpCardViewController : public FfpScreen,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
@@ -52,6 +54,7 @@ public:
     bool isRefreshable() const { return isRefreshable_; }
     const ui::TableViewPtr& tableView() const { return tableView_; }
     const ui::ViewPtr& emptyView() const { return emptyView_; }
+    const std::shared_ptr<FfpListFailureView>& failureView() const { return failureView_; }
     const FfpCodeDialog& codeDialog() const { return codeDialog_; }
 
     // ui::TableViewDataSource / ui::TableViewDelegate.
@@ -90,5 +93,6 @@ private:
     bool isRefreshable_ = false;
     ui::TableViewPtr tableView_;
     ui::ViewPtr emptyView_;
+    std::shared_ptr<FfpListFailureView> failureView_;
     FfpCodeDialog codeDialog_;
 };

@@ -153,6 +153,6 @@ std::optional<bool> FfpMileViewController::textFieldShouldReturn(ui::TextField& 
 void FfpMileViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     ZelFormViewController::serviceDidFinishLoad(service);
     if (service->serviceType() != ffpCalls::kSetPassword) return;
-    if (ffpCalls::failed(ServerReply(service->data()), "密码提交失败，请稍后再试")) return;
+    if (ffpCalls::failedWithAlert(ServerReply(service->data()), "密码提交失败，请稍后再试")) return;
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }

@@ -47,7 +47,8 @@ void FfpPrivilegesView::build(double tableTop, double tableHeight) {
 
 void FfpPrivilegesView::showPrivilegesOf(const ns::Value& reply, long cardTier) {
     const ServerReply r(reply);
-    if (!ffpCalls::failed(r, "权益信息获取失败，请稍后再试")) showPrivileges(r.data()["privilegeMap"], cardTier);
+    if (!ffpCalls::failedWithAlert(r, "权益信息获取失败，请稍后再试"))
+        showPrivileges(r.success()["privilegeMap"], cardTier);
 }
 
 void FfpPrivilegesView::showPrivileges(const ns::Value& map, long cardTier) {

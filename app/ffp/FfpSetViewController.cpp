@@ -101,7 +101,7 @@ void FfpSetViewController::callEnded(long api, bool) {
 
 void FfpSetViewController::getUpdateSetSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& success = r.data()["success"];
+    const ns::Value& success = r.success()["success"];
     if (!r.succeeded() || !success.isString() || success.asString() != "1" || !ffp_) {
         updateFfpSetFailed();
         return;

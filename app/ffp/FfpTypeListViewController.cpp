@@ -64,7 +64,7 @@ void FfpTypeListViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != ffpCalls::kTypeList) return;
     // A failure keeps the programmes on show.
     const ServerReply r(reply);
-    const ns::Value& list = r.data()["supportFFPAirlines"];
+    const ns::Value& list = r.success()["supportFFPAirlines"];
     if (!r.succeeded() || !list.isArray()) {
         CustomAlertView::getInstance()->show(r.message("航空公司列表获取失败，请稍后再试"));
         return;

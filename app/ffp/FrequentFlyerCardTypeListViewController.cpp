@@ -43,9 +43,9 @@ void FrequentFlyerCardTypeListViewController::replyArrived(long api, const ns::V
     if (api != ffpCalls::kCheckinFfps && api != ffpCalls::kAirportList) return;
     types_.clear();
     const ServerReply r(reply);
-    if (ffpCalls::failed(r, "常客卡类型获取失败，请稍后再试")) return;
+    if (ffpCalls::failedWithAlert(r, "常客卡类型获取失败，请稍后再试")) return;
     const bool airlineList = ffpListType_ == 1;
-    const ns::Value& list = r.data()[airlineList ? "ffps" : "supportFFPAirlines"];
+    const ns::Value& list = r.success()[airlineList ? "ffps" : "supportFFPAirlines"];
     if (list.isArray())
         for (const auto& element : list.asArray()) {
             auto type = FrequentFlyerCardType::create();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/AddMileViewController.h"
 #include "app/ffp/FfpCalls.h"
@@ -159,9 +160,9 @@ void MileInputViewController::submit() {
 void MileInputViewController::replyArrived(long api, const ns::Value& reply) {
     if (api != ffpCalls::kMakeUp) return;
     const ServerReply r(reply);
-    if (ffpCalls::failed(r, "补登失败，请稍后再试")) return;
-    const ns::Value& pdata = r.data();
-    if (ffpCalls::integer(pdata["resultCode"]) == 0) {
+    if (ffpCalls::failedWithAlert(r, "补登失败，请稍后再试")) return;
+    const ns::Value& pdata = r.success();
+    if (reply_values::code(pdata["resultCode"]) == 0) {
         ffpCalls::alert(AddMileViewController::kClaimSent);
         if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
         return;

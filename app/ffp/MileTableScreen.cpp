@@ -27,7 +27,7 @@ void MileTableScreen::buildStrip(const std::string& text, double bottomGap) {
 std::optional<ns::Value> MileTableScreen::fillRows(const ns::Value& reply, bool destNamesToo,
                                                    const std::string& failureText) {
     const ServerReply r(reply);
-    const ns::Value& list = r.data()["list"];
+    const ns::Value& list = r.success()["list"];
     if (!r.succeeded() || !list.isArray()) {
         CustomAlertView::getInstance()->show(r.message(failureText));
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/FfpDataManager.h"
+#include "app/ffp/FfpListFailureView.h"
 #include "app/ffp/FfpMileViewController.h"
 #include "app/ffp/FfpTypeListViewController.h"
 #include "app/uifoundation/LoadingView.h"
@@ -72,6 +73,9 @@ void MyFfpListViewController::viewDidLoad() {
     line("查看自己的常客卡里程", 148 + 16 + 9, 13, 13, "858585");
     view()->addSubview(noDataView_);
     noDataView_->setHidden(!myFfpListArray_.empty());
+    failureView_ = FfpListFailureView::createWithFrame(
+        client, zelAction(self<MyFfpListViewController>(), &MyFfpListViewController::getFfplist));
+    view()->addSubview(failureView_);
 }
 
 void MyFfpListViewController::initData() { myFfpListArray_ = FfpDataManager::cardsFrom(FfpDataManager::storedList()); }
@@ -216,9 +220,11 @@ void MyFfpListViewController::serviceDidStartLoad(const std::shared_ptr<ZelServi
     if (api == ffpCalls::kFfpMileSyn) setStripOfSelectedCard("常客信息获取中...", "484848");
 }
 
-void MyFfpListViewController::callEnded(long api, bool) {
+void MyFfpListViewController::callEnded(long api, bool cancelled) {
     if (api == ffpCalls::kFfpMileSyn) setStripOfSelectedCard("获取常客信息失败，点击重新获取", "FF0000");
-    if (api == ffpCalls::kFfpList) ns::logDebug(" API_GETFFPLIST failure\n");
+    if (api != ffpCalls::kFfpList) return;
+    ns::logDebug(" API_GETFFPLIST failure\n");
+    if (!cancelled) failureView_->listFailed(ffpCalls::kListFailedText, !myFfpListArray_.empty(), *noDataView_);
 }
 
 void MyFfpListViewController::replyArrived(long api, const ns::Value& reply) {
@@ -238,12 +244,10 @@ void MyFfpListViewController::replyArrived(long api, const ns::Value& reply) {
 }
 
 void MyFfpListViewController::getFfplistSuccess(const ns::Value& reply) {
-    const auto data = ffpCalls::cardListData(reply);
-    if (!data) {
-        // The cards on show stay; a failure is not "no cards".
-        noDataView_->setHidden(true);
-        return;
-    }
+    std::string failure;
+    const auto data = ffpCalls::cardListData(reply, &failure);
+    if (!data) return failureView_->listFailed(failure, !myFfpListArray_.empty(), *noDataView_);
+    failureView_->setHidden(true);
     const ns::Value& pdata = *data;
     if (pdata["filtered"].integerValue() != 0) return;
     const ns::Value& list = pdata["list"];

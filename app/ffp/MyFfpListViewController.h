@@ -21,6 +21,8 @@
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 
+class FfpListFailureView;
+
 class MyFfpListViewController : public FfpScreen,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
@@ -51,6 +53,7 @@ public:
     bool needLoadingView() const { return needLoadingView_; }
     const ui::TableViewPtr& tableView() const { return tableView_; }
     const ui::ViewPtr& noDataView() const { return noDataView_; }
+    const std::shared_ptr<FfpListFailureView>& failureView() const { return failureView_; }
     const FfpCodeDialog& codeDialog() const { return codeDialog_; }
     // The strip of the card at index, when its row is on screen.
     ui::ButtonPtr stripOfCard(long index);
@@ -99,5 +102,6 @@ private:
     bool needLoadingView_ = true;
     ui::TableViewPtr tableView_;
     ui::ViewPtr noDataView_;
+    std::shared_ptr<FfpListFailureView> failureView_;
     FfpCodeDialog codeDialog_;
 };

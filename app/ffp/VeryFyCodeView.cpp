@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/ffp/FfpCalls.h"
 #include "app/uifoundation/LoadingView.h"
@@ -71,9 +72,9 @@ void VeryFyCodeView::serviceDidFinishLoad(const std::shared_ptr<ZelService>& ser
 
 void VeryFyCodeView::pictureArrived(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (ffpCalls::failed(r, "验证码获取失败，请稍后再试")) return;
-    const ns::Value& pdata = r.data();
-    if (pdata["resultCode"].exists() && pdata["resultCode"].intValue() == -2) {
+    if (ffpCalls::failedWithAlert(r, "验证码获取失败，请稍后再试")) return;
+    const ns::Value& pdata = r.success();
+    if (reply_values::code(pdata["resultCode"]) == -2) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("验证码获取失败，请稍后再试"),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<VeryFyCodeView>()),
                                                 std::string("确定"));

@@ -221,7 +221,7 @@ void FlightPathViewController::dropStalePlanes() {
 void FlightPathViewController::getFlightPathSuccess(const ns::Value& data) {
     const ServerReply r(data);
     if (!r.succeeded()) return;
-    const ns::Value& list = r.data()["planePathList"];
+    const ns::Value& list = r.success()["planePathList"];
     setPlansCount(static_cast<int>(fpr::list(list).size()));
     if (!list.isArray()) return;
     updateFlightAnnotationDataOnly(getFlightToUpdate(list.asArray()));
@@ -235,7 +235,7 @@ void FlightPathViewController::getFlightPathSuccess(const ns::Value& data) {
 void FlightPathViewController::getFlightPathBySegRulerSuccess(const ns::Value& data) {
     const ServerReply r(data);
     if (!r.succeeded()) return;
-    const ns::Array& list = fpr::list(r.data()["planePathList"]);
+    const ns::Array& list = fpr::list(r.success()["planePathList"]);
     setFilterPlansCount(static_cast<int>(list.size()));
     radarMapStatusMgr->setFilterStatus(true);
     airportFilter(list);
@@ -264,7 +264,7 @@ void FlightPathViewController::getFlightPathByFlightNoSuccess(const ns::Value& d
         apiRequestingFlightNo.reset();
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!pdata["error"].isNil()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string("提示"), fpr::text(pdata["error"]), {}, std::string("确定"));
         apiRequestingFlightNo.reset();

@@ -1,6 +1,7 @@
 #include "app/flightsearch/FlightFollowHelper.h"
 
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/storage/SubFlightStatusHelper.h"
 #include "ns/Date.h"
@@ -37,8 +38,8 @@ std::optional<FlightFollowHelper::Result> FlightFollowHelper::recordFollowReply(
     const std::shared_ptr<SubFlightStatus>& row, const ns::Value& reply) {
     const ServerReply r(reply);
     if (!row || !r.succeeded()) return std::nullopt;
-    const auto& pdata = r.data();
-    auto result = resultOfCode(pdata["result"].integerValue());
+    const auto& pdata = r.success();
+    auto result = resultOfCode(reply_values::code(pdata["result"]).value_or(0));
     if (result != Result::Followed) return result;
     long long subId = pdata["subId"].longLongValue();
     if (subId == 0) subId = pdata["psubid"].longLongValue();
@@ -59,9 +60,8 @@ std::string FlightFollowHelper::failureText(const ns::Value& reply) {
 bool FlightFollowHelper::cancelSucceeded(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return false;
-    // Only the number 0 says yes: null, text or true is no answer.
-    const auto& result = r.data()["result"];
-    return (result.isInteger() || result.isReal()) && result.doubleValue() == 0;
+    // Only a result of 0 says yes: null, true or a code that is no number is no answer.
+    return reply_values::code(r.success()["result"]) == 0;
 }
 
 bool FlightFollowHelper::recordCancelReply(long long subId, const ns::Value& reply) {

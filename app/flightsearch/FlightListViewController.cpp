@@ -200,7 +200,7 @@ void FlightListViewController::searchByAreaSuccess(const ns::Value& reply) {
         finishPullOfKind(refreshType_);
     };
     if (!r.succeeded()) return giveUp(r.message(kNoFlightText));
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     if (!pdata["pcont"].isArray() || pdata["pcont"].asArray().empty()) return giveUp(kNoFlightText);
     const auto& rows = pdata["pcont"].asArray();
     const long p = pdata["page"].integerValue();
@@ -232,7 +232,7 @@ std::string FlightListViewController::searchDateWithHyphens() const {
 
 void FlightListViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     if (!r.succeeded() || !pdata["isSuccess"].boolValue())
         return flightsearch::alert("航班动态", r.message("未查询到该航班"), "确定");
     const auto& first = searchResults.empty() ? ns::Value() : searchResults[0];
@@ -599,7 +599,7 @@ void FlightListViewController::getPunctuality() {
 void FlightListViewController::getNewPunctualitySuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return flightsearch::alert("", r.message("准点率获取失败"), "确定");
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     const std::string error = str(pdata["error"]);
     if (error.empty()) {
         auto inputs = ns::Value::dictionary({{"dataDic", pdata}});

@@ -242,7 +242,7 @@ void MultistageFlightListViewController::searchFlightStatus(ui::Button& sender) 
 
 void MultistageFlightListViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     if (!r.succeeded() || !pdata["isSuccess"].boolValue())
         return flightsearch::alert("航班动态", r.message("未查询到该航班"), "确定");
     ns::Value result;

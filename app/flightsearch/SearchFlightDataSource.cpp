@@ -112,11 +112,8 @@ void SearchFlightDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 
 void SearchFlightDataSource::getRequestSuccess(const ns::Value& data) {
     if (!requestModel) return;
-    responseModel = requestModel->getResponse(data);
-    error.reset();
-    // The block may start the next search, which replaces the stored one.
-    auto block = callBackBlock;
-    if (block) block(responseModel, responseModel ? responseModel->error() : std::nullopt);
+    readReply(data);
+    callBack();
 }
 
 void SearchFlightDataSource::saveHistoryByPlace(const ns::Value& record) {

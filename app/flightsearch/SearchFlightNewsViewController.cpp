@@ -432,7 +432,7 @@ void SearchFlightNewsViewController::searchByCodeSuccess(const ns::Value& reply)
     const ServerReply r(reply);
     if (r.refused()) return flightsearch::alert("航班动态", r.message("未查询到该航班"), "确定");
     if (searchBtn != 1) return;
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     if (!r.succeeded() || !pdata["isSuccess"].boolValue())
         return flightsearch::alert("航班动态", "未查询到该航班", "确定");
     if (pdata["type"].integerValue() == 1) {
@@ -472,7 +472,7 @@ void SearchFlightNewsViewController::searchByAreaSuccess(const ns::Value& reply)
     const ServerReply r(reply);
     if (r.refused()) return flightsearch::alert("航班动态", r.message(kNoRouteFlightMessage), "确定");
     if (searchBtn != 2) return;
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     if (!r.succeeded() || !pdata["pcont"].isArray() || pdata["pcont"].asArray().empty())
         return flightsearch::alert("航班动态", kNoRouteFlightMessage, "确定");
     flightsearch::rememberSearchedRoute(startCode, endCode);

@@ -291,12 +291,12 @@ void FlightDetailViewController::serviceDidFinishLoad(const std::shared_ptr<ZelS
         const ServerReply r(reply);
         if (!r.succeeded()) break;
         if (isInternational_) {
-            const ns::Value& number = r.data()["flyno"];
+            const ns::Value& number = r.success()["flyno"];
             if (number.isNil()) break;
-            internationalStopData_.set(str(number), r.data());
+            internationalStopData_.set(str(number), r.success());
             initInternationalUI(internationalStopData_);
         } else {
-            initNationalUI(r.data());
+            initNationalUI(r.success());
         }
         break;
     }

@@ -104,7 +104,7 @@ void FlightDetailViewController::getAirlineDtailSuccess(const ns::Value& reply) 
         UIAlertViewUtil::showAlertViewWithTitle(std::string(), r.message("暂无该航空公司信息"), {}, std::string("好的"));
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const std::string title = str(data["pname"]);
     auto screen = flightsearch::makeScreen("AirlineDetailsViewController",
                                            ns::Value::dictionary({{"airlineList", data}}), title);
@@ -131,7 +131,7 @@ void FlightDetailViewController::searchAircraft(ui::Button& sender) {
 
 void FlightDetailViewController::airTypeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const std::string html = str(r.data()["html"]);
+    const std::string html = str(r.success()["html"]);
     if (!r.succeeded() || html.empty()) return fda::noAircraft(r.message(FlightDetailViewController::kNoAircraftText));
     auto screen = ShowAirModelViewController::create();
     screen->htmlStr = html;
@@ -155,7 +155,7 @@ void FlightDetailViewController::flightStatusByCodeSucceed(const ns::Value& repl
         UIAlertViewUtil::showAlertViewWithTitle("航班动态", r.message("未查询到该航班"), {}, std::string("确定"));
         return;
     }
-    const ns::Value& list = r.data()["flightStatusList"];
+    const ns::Value& list = r.success()["flightStatusList"];
     if (!list.isArray() || list.count() == 0 || !list[0].isDictionary()) return;
     flightsearch::pushStatusPage(navigationController(), FlightStatusInfoModel::createWithData(list[0]));
 }

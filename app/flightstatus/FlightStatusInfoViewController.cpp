@@ -312,7 +312,7 @@ void FlightStatusInfoViewController::getFlightStatusSuccess(const ns::Value& rep
         fsp::alert("航班动态", r.message("航班动态获取失败"), "确定");
         return;
     }
-    const ns::Value& list = r.data()["flightStatusList"];
+    const ns::Value& list = r.success()["flightStatusList"];
     if (list.isArray() && list.asArray().size() == 1) {
         flightStatusData_ = FlightStatusInfoModel::createWithData(list.asArray()[0]);
     } else if (list.isArray() && flightStatusData_) {
@@ -331,7 +331,7 @@ void FlightStatusInfoViewController::getFlyRouteSuccess(const ns::Value& reply) 
     if (!flightStatusData_) return;
     const ServerReply r(reply);
     if (!r.succeeded()) return fsp::alert("", r.message("飞行图获取失败"), "确定");
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     if (!text(data["error"]).empty()) return fsp::errorAlert(text(data["error"]));
     const std::string dep = text(flightStatusData_->deptCityCode()), dest = text(flightStatusData_->destCityCode());
     if (dep.empty() || dest.empty()) return;
@@ -354,7 +354,7 @@ void FlightStatusInfoViewController::getFlyRouteSuccess(const ns::Value& reply) 
 void FlightStatusInfoViewController::getNewPunctualitySuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return fsp::alert("", r.message("准点率获取失败"), "确定");
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     if (!text(data["error"]).empty()) return fsp::errorAlert(text(data["error"]));
     auto nav = navigationController();
     if (!nav) return;
@@ -831,7 +831,7 @@ void FlightStatusInfoViewController::subscribeSuccess(const ns::Value& reply) {
     // only when the follow succeeded: a failed reply's id would make the
     // button show a follow that does not exist.
     auto result = FlightFollowHelper::recordFollowReply(subFlightStatus, reply);
-    if (!result) return;
+    if (!result) return fsp::alert("航班动态", FlightFollowHelper::failureText(reply), "确定");
     if (*result == FlightFollowHelper::Result::Followed) {
         subId = subFlightStatus->subId;
         if (flightStatusData_) flightStatusData_->setSubId(subId);

@@ -36,12 +36,12 @@ ui::ImageViewPtr makeIcon(const cg::Rect& frame) {
 
 std::string text(const ns::Value& v) { return v.isNil() || v.isNull() ? std::string() : v.stringValue(); }
 
-bool refusedWithAlert(const ServerReply& reply, const std::string& failure) {
+bool failedWithAlert(const ServerReply& reply, const std::string& failure) {
     if (!reply.succeeded()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string(), reply.message(failure), {}, std::string("好的"));
         return true;
     }
-    const std::string error = text(reply.data()["error"]);
+    const std::string error = text(reply.success()["error"]);
     if (error.empty()) return false;
     UIAlertViewUtil::showAlertViewWithTitle(std::string(), error, {}, std::string("取消"), {"好的"});
     return true;

@@ -44,6 +44,6 @@ inline cg::Rect rect(double x, double y, double w, double h) { return {ws(x), ts
 std::string text(const ns::Value& v);
 // A list reply the page cannot use: no success (the server's message, else
 // failure, with "好的") or an "error" text in its data ("取消" and "好的").
-// True when refused.
-bool refusedWithAlert(const ServerReply& reply, const std::string& failure);
+// True when the page cannot use it.
+bool failedWithAlert(const ServerReply& reply, const std::string& failure);
 }  // namespace flightstatus

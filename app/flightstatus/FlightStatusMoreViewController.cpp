@@ -180,7 +180,7 @@ void FlightStatusMoreViewController::serviceDidFinishLoad(const std::shared_ptr<
 
 void FlightStatusMoreViewController::airTypeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const std::string html = text(r.data()["html"]);
+    const std::string html = text(r.success()["html"]);
     if (!r.succeeded() || html.empty()) return fmp::noSeatMap(r.message(fmp::kNoSeatMap));
     fmp::push(navigationController(), "ShowAirModelViewController", ns::Value::dictionary({{"htmlStr", html}}),
               flightStatus_ ? text(flightStatus_->planeType()) : "", true);
@@ -193,7 +193,7 @@ void FlightStatusMoreViewController::getAirlineDtailSuccess(const ns::Value& rep
         UIAlertViewUtil::showAlertViewWithTitle(std::string(), r.message("暂无该航空公司信息"), {}, std::string("好的"));
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     fmp::push(navigationController(), "AirlineDetailsViewController", ns::Value::dictionary({{"airlineList", data}}),
               flightStatus_ ? text(flightStatus_->hostAirline()) : "");
 }
@@ -201,8 +201,8 @@ void FlightStatusMoreViewController::getAirlineDtailSuccess(const ns::Value& rep
 void FlightStatusMoreViewController::getNeighborFlightSuccess(const ns::Value& reply) {
     constexpr const char* kNoNeighbour = "很抱歉，没有为您找到符合条件的航班信息！";
     const ServerReply r(reply);
-    if (refusedWithAlert(r, kNoNeighbour)) return;
-    const ns::Value& list = r.data()["parray"];
+    if (failedWithAlert(r, kNoNeighbour)) return;
+    const ns::Value& list = r.success()["parray"];
     if (!list.isArray() || list.asArray().empty()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string(), kNoNeighbour, {}, std::string("好的"));
         return;

@@ -146,8 +146,8 @@ void PreFlightInfoViewController::serviceDidFinishLoad(const std::shared_ptr<Zel
 
 void PreFlightInfoViewController::getPreFlightListSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (refusedWithAlert(r, "前序航班获取失败")) return;
-    const ns::Value& data = r.data();
+    if (failedWithAlert(r, "前序航班获取失败")) return;
+    const ns::Value& data = r.success();
     flightInfoArray = data["flightInfo"].isArray() ? data["flightInfo"] : ns::Value::emptyArray();
     flightBusyInfo = data["flightBusyInfo"];
     fillBusyHeader();
@@ -315,7 +315,7 @@ void PreFlightInfoViewController::searchByCodeSuccess(const ns::Value& reply) {
                                                 std::string("确定"));
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& list = data["flightStatusList"];
     // An empty look-up is as good as not found: no status page without a flight.
     if (!data["isSuccess"].boolValue() || !list.isArray() || list.asArray().empty()) {

@@ -77,7 +77,7 @@ void PunctualViewController::getNewPunctualitySuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string(), r.message("准点率获取失败"), {}, std::string("好的"));
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     if (!pp::empty(data["error"])) {
         UIAlertViewUtil::showAlertViewWithTitle(std::string(), text(data["error"]), {}, std::string("取消"), {"好的"});
         return;

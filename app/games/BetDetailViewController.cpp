@@ -162,7 +162,7 @@ void BetDetailViewController::getUserPointStatusSuccess(const ns::Value& reply) 
         errorAlert(r.message("未能获取旅豆数据"), "确定");
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     flag_ = static_cast<int>(integer(data["flag"]));
     const double W = contentScrollView_->bounds().size.width;
     if (integer(data["hasOrders"]) == 1) {
@@ -194,15 +194,14 @@ void BetDetailViewController::getUserPointStatusSuccess(const ns::Value& reply) 
 
 void BetDetailViewController::betSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (r.refused()) {
-        errorAlert(r.message("投注失败"), "确定");
-        return;
-    }
     if (!r.succeeded()) {
-        errorAlert("投注失败", "好");
+        if (r.refused())
+            errorAlert(r.message("投注失败"), "确定");
+        else
+            errorAlert("投注失败", "好");
         return;
     }
-    betData_ = r.data();
+    betData_ = r.success();
     showPlayViewWithStatus(3);
 }
 

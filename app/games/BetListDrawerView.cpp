@@ -113,7 +113,7 @@ void BetListDrawerView::serviceDidFinishLoad(const std::shared_ptr<ZelService>& 
     // A list that did not come keeps the orders shown.
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& orders = r.data()["openOrders"];
+    const ns::Value& orders = r.success()["openOrders"];
     dataArray_ = orders.isArray() ? orders.asArray() : ns::Array{};
     tableView_->reloadData();
 }

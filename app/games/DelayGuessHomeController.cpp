@@ -114,10 +114,6 @@ void DelayGuessHomeController::returnFlightModel(const FlightInfoModelPtr& model
     pid_ = std::to_string(model->activityId);
 }
 
-bool DelayGuessHomeController::refused(const ServerReply& reply) {
-    return gamesViews::refusedWithAlert(reply, "加载失败");
-}
-
 void DelayGuessHomeController::entrance(long loadingType) {
     std::weak_ptr<DelayGuessHomeController> weak = self<DelayGuessHomeController>();
     ZelBaseModel::create()->postWithAPI(
@@ -154,15 +150,15 @@ void DelayGuessHomeController::changeRequest() {
 
 void DelayGuessHomeController::apiResponseSuccessWithData(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (refused(r)) return;
-    updateView(reply_values::withListsCut(r.data(), kMostListedItems));
+    if (gamesViews::failedWithAlert(r, "加载失败")) return;
+    updateView(reply_values::withListsCut(r.success(), kMostListedItems));
 }
 
 void DelayGuessHomeController::guessBetResponseSuccessWithData(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (refused(r)) return;
-    const ns::Value& data = r.data();
-    if (gamesViews::integer(data["betStatus"]) == 0) {
+    if (gamesViews::failedWithAlert(r, "加载失败")) return;
+    const ns::Value& data = r.success();
+    if (reply_values::code(data["betStatus"]) == 0) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("投注成功"), {}, "确定", {});
         apiRequestWithNoLoading();
     } else {
@@ -172,10 +168,10 @@ void DelayGuessHomeController::guessBetResponseSuccessWithData(const ns::Value& 
 
 void DelayGuessHomeController::changeResponseSuccessWithData(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (refused(r)) return;
+    if (gamesViews::failedWithAlert(r, "加载失败")) return;
     airArray_.clear();
     ns::Array list;
-    const ns::Value& recommends = r.data()["recommends"];
+    const ns::Value& recommends = r.success()["recommends"];
     if (recommends.isArray())
         for (const ns::Value& r : recommends.asArray()) {
             auto f = FlightInfoModel::withObject(r);

@@ -24,8 +24,6 @@
 #include "ui/ScrollView.h"
 #include "ui/TableView.h"
 
-class ServerReply;
-
 class DelayGuessHomeController : public ZelUIViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate,
@@ -101,8 +99,6 @@ private:
     void buildToolView();
     void openPrediction(const FlightInfoModelPtr& flight);
     void push(const ui::ViewControllerPtr& screen);
-    // A reply that did not succeed, told in an alert (its perrmsg, else 加载失败).
-    static bool refused(const ServerReply& reply);
 
     std::optional<std::string> pid_;
     FlightInfoModelPtr flightModel_;

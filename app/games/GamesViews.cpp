@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/games/GameModels.h"
 #include "app/shell/FunctionProxy.h"
@@ -132,9 +133,10 @@ std::string nameThenNumber(const std::string& name, const std::string& number, c
 
 bool betPlaced(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& data = r.data();
-    if (!r.succeeded() || integer(data["betStatus"]) != 0) {
-        const std::string reason = text(data["betDesc"]);
+    const ns::Value& data = r.success();
+    if (!r.succeeded() || reply_values::code(data["betStatus"]) != 0) {
+        // A refused bet gives its reason as a declined one does.
+        const std::string reason = text((r.succeeded() ? data : r.refusalReasons())["betDesc"]);
         UIAlertViewUtil::showAlertViewWithTitle(std::string("投注失败"), reason.empty() ? r.message() : reason, {},
                                                 "确定", {});
         return false;
@@ -143,9 +145,9 @@ bool betPlaced(const ns::Value& reply) {
     return true;
 }
 
-bool refusedWithAlert(const ServerReply& reply, const std::string& failure) {
+bool failedWithAlert(const ServerReply& reply, const std::string& failure) {
     if (reply.succeeded()) return false;
-    const std::string reason = text(reply.data()["desc"]);
+    const std::string reason = text(reply.refusalReasons()["desc"]);
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, reason.empty() ? reply.message(failure) : reason, {}, "确定",
                                             {});
     return true;

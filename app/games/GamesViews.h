@@ -72,7 +72,7 @@ double number(const ns::Value& v);
 // A reply that is no success, told in an alert: the games' server gives its
 // reason in the data part's "desc", else the server's message, else the
 // failure text. True when the reply was no success.
-bool refusedWithAlert(const ServerReply& reply, const std::string& failure);
+bool failedWithAlert(const ServerReply& reply, const std::string& failure);
 // A bet's reply: placed when it succeeded with "betStatus" 0, and then its
 // "betDesc" shows as a notice; otherwise the alert "投注失败" with the reason
 // ("betDesc", else the server's message).

@@ -137,9 +137,9 @@ void GuessListViewController::request() {
 
 void GuessListViewController::replyArrived(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (gamesViews::refusedWithAlert(r, "行程获取失败")) return;
+    if (gamesViews::failedWithAlert(r, "行程获取失败")) return;
     airArray_.clear();
-    const ns::Value& trips = r.data()["availableActivitys"];
+    const ns::Value& trips = r.success()["availableActivitys"];
     if (trips.isArray())
         for (const ns::Value& t : trips.asArray())
             if (t.isDictionary()) airArray_.push_back(FlightInfoModel::withObject(t));

@@ -140,7 +140,7 @@ void PredictAndBettingViewController::apiResponseSuccessWithInitData(const ns::V
     // No limits, or a refusal: the form stays empty.
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     predictInitModel_ = PredictInitModel::initWithDic(data);
     initArray();
     initView();

@@ -115,8 +115,8 @@ void PredictDetailViewController::pageFailed() {
 
 void PredictDetailViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& data = r.data();
-    if (gamesViews::refusedWithAlert(r, "加载失败")) {
+    const ns::Value& data = r.success();
+    if (gamesViews::failedWithAlert(r, "加载失败")) {
         if (pageNum_ > 1) --pageNum_;
         return;
     }

@@ -135,9 +135,9 @@ void PredictHomeViewController::pageFailed() {
 
 void PredictHomeViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     reloading_ = false;
-    if (gamesViews::refusedWithAlert(r, "加载失败")) {
+    if (gamesViews::failedWithAlert(r, "加载失败")) {
         // Nothing was added: the next pull asks for the same page.
         if (pageNum_ > 1) --pageNum_;
         return;

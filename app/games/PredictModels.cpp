@@ -1,5 +1,7 @@
 #include "app/games/PredictModels.h"
 
+#include "ZelCore/Models/ReplyValues.h"
+
 ZEL_DEFINE_CLASS(TopTime, [](auto& c) {
     c.field("time", &TopTime::time);
     c.field("num", &TopTime::num);
@@ -39,7 +41,7 @@ std::optional<std::string> text(const ns::Value& v) {
     return std::nullopt;
 }
 
-long long integer(const ns::Value& v) { return v.isNumber() || v.isString() ? v.longLongValue() : 0; }
+using reply_values::integer;
 
 int int32(const ns::Value& v) { return v.isNumber() || v.isString() ? v.intValue() : 0; }
 

@@ -168,8 +168,8 @@ void PredictViewController::apiRequestPrediction(int minutes, int beans) {
 void PredictViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     using predict_screen_detail::R;
     const ServerReply r(reply);
-    if (gamesViews::refusedWithAlert(r, "加载失败")) return;
-    const ns::Value& data = r.data();
+    if (gamesViews::failedWithAlert(r, "加载失败")) return;
+    const ns::Value& data = r.success();
     // A reply without a flight keeps the one the screen has.
     if (data["flightInfo"].isDictionary()) flightModel_ = FlightInfoModel::withObject(data["flightInfo"]);
     auto model = PredictFlightDetailModel::initWithDic(data);
@@ -240,7 +240,7 @@ void PredictViewController::apiResponseSuccessWithInitData(const ns::Value& repl
     // No limits, or a refusal: nothing to show, and the form stays as it is.
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     predictInitModel_ = PredictInitModel::initWithDic(data);
     if (predictInitModel_->userPeas < predictInitModel_->minPeas) allowGuess_ = false;
     rebuildFooter(false);

@@ -101,7 +101,7 @@ void DelayRecordNewModel::apiRequestWithBusinessSource(int tab, int limit, int p
         [shared](const ns::Value& reply) {
             const ServerReply r(reply);
             if (!r.succeeded()) return (*shared)(nullptr);
-            (*shared)(initWithDic(r.data()));
+            (*shared)(initWithDic(r.success()));
         },
         [](const ns::Value&) {}, [shared] { (*shared)(nullptr); });
 }

@@ -518,7 +518,7 @@ void HomePageViewController::starupSucceed(const ns::Value& reply) {
     // A reply that is no success keeps what is stored as it is.
     const ServerReply r(reply);
     if (!r.succeeded() || r.envelope()["perrmsg"].stringValue() == kNoNewData) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     auto d = defaults();
     storeFlags(pdata);
     storeOrRemove(pdata, "annualReportTitle");
@@ -557,7 +557,7 @@ void HomePageViewController::showUpgrade(long type, const std::string& message, 
 void HomePageViewController::processUpgrade(const ns::Value& reply, int) {
     const ServerReply r(reply);
     if (!r.succeeded() || r.envelope()["perrmsg"].stringValue() == kNoNewData) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     storeFlags(pdata);
     defaults()->synchronize();
     HomeTableMenusView::getInstance()->refreshMenu();
@@ -614,7 +614,7 @@ void HomePageViewController::homeViewGetDataSucceed(const ns::Value& reply) {
     // An error reply, or one without data, keeps what is shown and shared.
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(ExtensionDataManager::homeInfoOfReply(r.data()));
+    homeData_ = UserPointsMgr::updateHomeDataForUserPointsStatus(ExtensionDataManager::homeInfoOfReply(r.success()));
     // A session the server has ended goes wholly before the watch reads the
     // app group again.
     if (ZelRequestAdapter::homeDataEndSession(homeData_)) ZelRequestAdapter::sessionEnded(std::string());
@@ -659,7 +659,7 @@ void HomePageViewController::requestAdvertData() {
 void HomePageViewController::getADDataSucceed(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (pdata["switchPeriod"].doubleValue() > 0) switchPeriod_ = pdata["switchPeriod"].doubleValue();
     if (const ns::Value& list = pdata["advertDataList"]; list.isArray() && list.count() > 0) {
         layoutDataArray_ = list;
@@ -1138,7 +1138,7 @@ void HomePageViewController::getZelBeanGiftStatus() {
 void HomePageViewController::getZelBeanGiftStatusSucceed(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     remindStatus_ = pdata;
     if (!pdata.contains("flag") || pdata["flag"].intValue() != 0) return;
     defaults()->setObject(ns::Value("1"), kBeanGiftedKey);
@@ -1195,7 +1195,7 @@ void HomePageViewController::requestQRImage(const ns::Value& trip) {
 
 void HomePageViewController::boardcardDataSucceed(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!r.succeeded() || !pdata["bdPassCode"].contains("buf")) {
         UIAlertViewUtil::showAlertViewWithTitle(r.message("该航班暂不支持电子登机牌"), std::nullopt, {}, "好的");
         return;
@@ -1232,7 +1232,7 @@ void HomePageViewController::flightStatusByCodeSucceed(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle("航班动态", r.message("查询失败"), {}, "确定");
         return;
     }
-    const ns::Value& list = r.data()["flightStatusList"];
+    const ns::Value& list = r.success()["flightStatusList"];
     if (!list.isArray() || list.count() == 0) return;
     std::shared_ptr<FlightStatusInfoModel> match;
     for (const auto& element : list.asArray()) {
@@ -1309,7 +1309,7 @@ void HomePageViewController::requestGetOffLineMessage() {
 
 void HomePageViewController::getOffLineMessageSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!r.succeeded() || !pdata.contains("flag")) return;
     defaults()->setObject(pdata["flag"], "NewChatSystermFlag");
     defaults()->synchronize();
@@ -1357,7 +1357,7 @@ void HomePageViewController::getSummarySuccess(const ns::Value& reply) {
         if (r.succeededWithoutData()) showAlertView("暂无行程，无法查看");
         return;
     }
-    const ns::Value pdata = r.data();
+    const ns::Value pdata = r.success();
     if (pdata["userAuthenConfig"].intValue() == 1) {
         std::weak_ptr<HomePageViewController> weak = self<HomePageViewController>();
         ns::dispatchAfter(0.3, ns::mainQueue(), [weak] {
@@ -1403,7 +1403,7 @@ void HomePageViewController::showCommonQuestionViewController() {
 
 void HomePageViewController::pushToCommonwebView(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& url = r.data()["url"];
+    const ns::Value& url = r.success()["url"];
     if (!r.succeeded() || !url.isString() || !productHosts::isAllowedWebURL(url.stringValue())) return;
     presentWeb(url.stringValue(), "常见问题");
 }

@@ -33,10 +33,11 @@ std::optional<ns::Value> HomepageDataSource::getHomepageData() {
 }
 
 void HomepageDataSource::getHomePageConfigureSuccess(const ns::Value& reply) {
-    responseModel =
-        requestModel ? requestModel->getResponse(reply) : GetHomePageConfigureResponse::createWithData(reply);
-    if (responseModel && !responseModel->error()) saveHomepageData(reply);
-    if (auto block = callBackBlock) block(responseModel, responseModel ? responseModel->error() : std::nullopt);
+    if (readReply(reply)) {
+        if (!responseModel) responseModel = GetHomePageConfigureResponse::createWithData(reply);
+        saveHomepageData(reply);
+    }
+    callBack();
 }
 
 void HomepageDataSource::getHomePageConfigureFail(const ns::ErrorPtr&) {

@@ -17,8 +17,8 @@ void TemplateListDataSource::send(const char* apiKey, long loadingType, const st
 
 void TemplateListDataSource::success(const ns::Value& reply) {
     if (!requestModel) return;
-    responseModel = requestModel->getResponse(reply);
-    if (auto block = callBackBlock) block(responseModel, responseModel ? responseModel->error() : std::nullopt);
+    readReply(reply);
+    callBack();
 }
 
 void TemplateListDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {

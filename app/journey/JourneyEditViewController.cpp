@@ -1,5 +1,6 @@
 #include "app/journey/JourneyEditViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
@@ -91,7 +92,7 @@ void JourneyEditViewController::editFlight() {
 
 void JourneyEditViewController::editFlightSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const bool saved = r.succeeded() && r.data()["status"].intValue() == 1;
+    const bool saved = r.succeeded() && reply_values::code(r.success()["status"]) == 1;
     UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, saved ? "保存成功" : r.message("保存失败，请稍后再试"), {},
                                             "确定");
 }

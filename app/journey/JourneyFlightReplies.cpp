@@ -17,7 +17,7 @@ ui::ViewControllerPtr statusPage(const ns::Value& reply, const std::string& dept
         UIAlertViewUtil::showAlertViewWithTitle(std::string("航班动态"), r.message("未查询到该航班"), {}, "确定");
         return nullptr;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     const ns::Value& list = pdata["flightStatusList"];
     if (pdata["type"].intValue() != 1 || !list.isArray() || list.asArray().empty()) return nullptr;
     auto screen = FunctionProxy::makeScreen("FlightStatusInfoViewController");
@@ -34,7 +34,7 @@ ui::ViewControllerPtr statusPage(const ns::Value& reply, const std::string& dept
 
 ui::ViewControllerPtr seatPicturePage(const ns::Value& reply, const std::string& title) {
     const ServerReply r(reply);
-    const ns::Value& html = r.data()["html"];
+    const ns::Value& html = r.success()["html"];
     if (!r.succeeded() || plainText(html).empty()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, "很抱歉，该机型数据暂未提供！", {}, "确定");
         return nullptr;

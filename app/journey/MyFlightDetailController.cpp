@@ -525,7 +525,7 @@ void MyFlightDetailController::getDetailInfo() {
 void MyFlightDetailController::getTravelDetailSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     const ns::Value& record = pdata["s2cTravelSub"];
     if (!record.isNil()) {
         const std::string source = mfd::plain(pdata["datasource"]);
@@ -579,7 +579,7 @@ void MyFlightDetailController::getsametrip() {
 void MyFlightDetailController::getSameTripSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& record = r.data()["s2cTravelSub"];
+    const ns::Value& record = r.success()["s2cTravelSub"];
     if (!record.isNil()) {
         // Only what the reply carries: a known gate or seat is never blanked.
         for (const char* key : {"pboardinggatenum", "pseatnum", "pbaggagepiece", "pbaggageweight"})
@@ -603,7 +603,7 @@ void MyFlightDetailController::getReview() {
 void MyFlightDetailController::getReviewSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (userDic_.isDictionary() || userDic_.isNil()) {
         if (userDic_.isNil()) userDic_ = ns::Value::dictionary({});
         userDic_.set("isFirst", ns::Value(pdata["isFirst"].intValue()));

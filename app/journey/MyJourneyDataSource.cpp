@@ -90,10 +90,6 @@ void MyJourneyDataSource::serviceDidStartLoad(const std::shared_ptr<ZelService>&
 void MyJourneyDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     if (isCurrent(service) && service->serviceType() == kSyncService) {
         currentSync_.reset();
-        auto response = requestModel ? requestModel->getResponse(service->data()) : nullptr;
-        auto model = std::dynamic_pointer_cast<GetMyJourneyConfigResponse>(response);
-        if (enablePaging_ && model && !model->error() && model->myJourneyConfigModel())
-            saveMyJourneyToDB(model->myJourneyConfigModel()->activityInfoArray());
         getMyJourneyPageConfigureSuccess(service->data());
     }
     hideLoadingForService(service);
@@ -119,9 +115,13 @@ void MyJourneyDataSource::serviceDidCancelLoad(const std::shared_ptr<ZelService>
 }
 
 void MyJourneyDataSource::getMyJourneyPageConfigureSuccess(const ns::Value& reply) {
-    responseModel = requestModel ? requestModel->getResponse(reply) : nullptr;
-    error.reset();
-    if (auto block = callBackBlock; block && responseModel) block(responseModel, responseModel->error());
+    if (!requestModel) return;
+    // Only a reply that succeeded is stored; the block hears any other's failure.
+    if (readReply(reply) && enablePaging_)
+        if (auto model = std::dynamic_pointer_cast<GetMyJourneyConfigResponse>(responseModel);
+            model && model->myJourneyConfigModel())
+            saveMyJourneyToDB(model->myJourneyConfigModel()->activityInfoArray());
+    callBack();
 }
 
 bool MyJourneyDataSource::saveMyJourneyToDB(const JourneyList& journeys) {

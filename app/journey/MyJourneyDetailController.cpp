@@ -168,7 +168,7 @@ void MyJourneyDetailController::getDetail() {
 void MyJourneyDetailController::getDetailSuccessWithDic(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     layoutList_.clear();
     const ns::Value& serviceText = pdata["templateService"];
     if (serviceText.isString()) {

@@ -193,9 +193,10 @@ void MyJourneyViewController::syncFlightWithDirection(const std::string& directi
 void MyJourneyViewController::handleReply(const std::shared_ptr<BaseResponse>& response, const std::string& direction,
                                           bool paging) {
     using namespace my_journey_detail;
+    // Only a reply that succeeded comes as a model: a failure keeps what is shown.
     auto reply = std::dynamic_pointer_cast<GetMyJourneyConfigResponse>(response);
     if (reply) {
-        auto model = reply->error() ? nullptr : reply->myJourneyConfigModel();
+        auto model = reply->myJourneyConfigModel();
         const int status = model ? model->status().intValue() : 0;
         if (status == -2) showAuthMaskView();
         if (status == -1) showLoginMaskView();

@@ -75,7 +75,7 @@ bool TravelDataManager::storeReply(const ns::Value& reply) {
     // brings by its id, tells of the trips.
     const ServerReply r(reply);
     if (!r.succeeded()) return false;
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& trips = data["ptraveldata"];
     const auto named = [](const ns::Value& trip) { return trip.isDictionary() && trip["pid"].isNumber(); };
     if (trips.exists() && (!trips.isArray() || !std::all_of(trips.asArray().begin(), trips.asArray().end(), named)))
@@ -98,10 +98,10 @@ bool TravelDataManager::storeReply(const ns::Value& reply) {
 }
 
 bool TravelDataManager::handleTravelData(const ns::Value& reply) {
-    if (!storeReply(reply)) return false;
-    if (needAuthentication_ || isFromHome_) return false;
     const ServerReply r(reply);
-    const ns::Value& trips = r.data()["ptraveldata"];
+    if (!r.succeeded() || !storeReply(reply)) return false;
+    if (needAuthentication_ || isFromHome_) return false;
+    const ns::Value& trips = r.success()["ptraveldata"];
     return AddScheduleToCalendar(trips.isArray() ? trips : ns::Value::emptyArray());
 }
 

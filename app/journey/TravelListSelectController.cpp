@@ -114,7 +114,7 @@ void TravelListSelectController::saveFlightSuccess(const ns::Value& reply) {
         return;
     }
     TravelDataManager::sharedInstance()->handleTravelData(reply);
-    needAuthentication_ = r.data()["userAuthenConfig"].intValue() == 1;
+    needAuthentication_ = r.success()["userAuthenConfig"].intValue() == 1;
     if (!needAuthentication_) loadTableViewDataFromDb();
     endRefreshOnNextTurn();
 }

@@ -113,7 +113,7 @@ void AddFlightViewController::openManualInput() {
 void AddFlightViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return journey_entry::alert(r.message("未查询到该航班"));
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     netReturnStatus_ = static_cast<std::int32_t>(pdata["status"].intValue());
     tktNum_ = journey_entry::text(pdata["tktNum"]);
     auto legs = legsOf(pdata["pflystatus"]);

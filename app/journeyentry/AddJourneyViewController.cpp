@@ -126,9 +126,9 @@ void AddJourneyViewController::goToActivityViewController() {
 
 void AddJourneyViewController::ticketSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!r.succeeded()) {
-        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
+        journey_entry::alert(journey_entry::failureText(r, journey_entry::kAddFailedText));
         return;
     }
     switch (pdata["status"].intValue()) {

@@ -90,10 +90,10 @@ void AddPNRViewController::otherClicked() {
 void AddPNRViewController::ticketSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) {
-        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
+        journey_entry::alert(journey_entry::failureText(r, journey_entry::kAddFailedText));
         return;
     }
-    const long status = r.data()["status"].intValue();
+    const long status = r.success()["status"].intValue();
     if (status == 3) {
         otherClicked();
     } else if (status == 1) {
@@ -101,7 +101,7 @@ void AddPNRViewController::ticketSuccess(const ns::Value& reply) {
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<AddPNRViewController>()),
                                                 std::string("查看"), {"继续添加"});
     } else if (status < 0) {
-        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
+        journey_entry::alert(journey_entry::failureText(r, journey_entry::kAddFailedText));
     }
 }
 

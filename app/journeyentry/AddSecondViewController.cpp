@@ -45,14 +45,14 @@ void AddSecondViewController::buttonClick() {
 
 void AddSecondViewController::ticketSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const long status = r.data()["status"].intValue();
+    const long status = r.success()["status"].intValue();
     const bool ok = r.succeeded();
     if (ok && status == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("行程提交成功，请等待审核"),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<AddSecondViewController>()),
                                                 std::string("查看"), {"继续添加"});
     } else if (!ok || status == -1) {
-        journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
+        journey_entry::alert(journey_entry::failureText(r, journey_entry::kAddFailedText));
     }
 }
 

@@ -149,7 +149,7 @@ void AddThirdViewController::searchByCodeSuccess(const ns::Value& reply) {
     // A success without data: the flight is typed in by hand.
     const ServerReply r(reply, ServerReply::Needs::CodeOnly);
     if (!r.succeeded()) return journey_entry::alert(r.message("未查询到该航班"));
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!pdata.exists()) {
         openManualInput();
         return;

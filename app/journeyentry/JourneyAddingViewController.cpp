@@ -28,7 +28,7 @@ void JourneyAddingViewController::requestList() {
 
 void JourneyAddingViewController::listSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& list = r.data()["list"];
+    const ns::Value& list = r.success()["list"];
     // A failure or an empty list keeps what is shown.
     if (!r.succeeded() || !list.isArray() || list.asArray().empty()) return;
     rows_.clear();

@@ -166,8 +166,8 @@ std::string text(const ns::Value& value) {
     return value.isNil() || !value.exists() ? std::string() : value.stringValue();
 }
 
-std::string refusalText(const ServerReply& reply, const std::string& fallback) {
-    const std::string desc = text(reply.data()["desc"]);
+std::string failureText(const ServerReply& reply, const std::string& fallback) {
+    const std::string desc = text((reply.succeeded() ? reply.success() : reply.refusalReasons())["desc"]);
     return desc.empty() ? reply.message(fallback) : desc;
 }
 

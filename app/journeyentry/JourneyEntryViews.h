@@ -81,8 +81,8 @@ std::string legTitle(const FlightStatusInfoModel& leg);
 // The text of a reply member ("" when absent or null).
 std::string text(const ns::Value& value);
 inline constexpr const char* kAddFailedText = "行程添加失败，请稍后再试";
-// Why a trip was not added: the reply's data "desc", else the server's
-// "perrmsg" of a refusal, else fallback.
-std::string refusalText(const ServerReply& reply, const std::string& fallback);
+// Why a trip was not added: the "desc" of the reply's success or of its
+// refusal, else the server's "perrmsg" of a refusal, else fallback.
+std::string failureText(const ServerReply& reply, const std::string& fallback);
 
 }  // namespace journey_entry

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/journeyentry/JourneyEntryViews.h"
 
@@ -259,14 +260,14 @@ void ProofOfTravelForm::uploadData(const std::string& ticketKey) {
 
 void ProofOfTravelForm::certificateSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& status = r.data()["status"];
-    if (r.succeeded() && status.exists() && !status.isNil() && status.intValue() == 1) {
+    const ns::Value& status = r.success()["status"];
+    if (r.succeeded() && reply_values::code(status) == 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string(kSubmittedText),
                                                 std::weak_ptr<ui::AlertViewDelegate>(self<ProofOfTravelForm>()),
                                                 std::string("查看"), {"继续添加"});
         return;
     }
-    journey_entry::alert(journey_entry::refusalText(r, journey_entry::kAddFailedText));
+    journey_entry::alert(journey_entry::failureText(r, journey_entry::kAddFailedText));
 }
 
 void ProofOfTravelForm::alertViewClickedButtonAtIndex(ui::AlertView&, long index) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ZelCore/Models/ActivityInfo.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/journey/JourneyExport.h"
 #include "app/journey/MyFlightDetailController.h"
@@ -284,7 +285,7 @@ void ScheduledBaseViewController::saveFlightSuccess(const ns::Value& reply) {
         if (alert && auth) alert->setTag(kAuthTipAlertTag);
         return;
     }
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const bool prompted = TravelDataManager::sharedInstance()->handleTravelData(reply);
     needAuthentication_ = data["userAuthenConfig"].intValue() == 1;
     defaults()->setBool(needAuthentication_, kNeedAuthenticationKey);
@@ -408,7 +409,7 @@ void ScheduledBaseViewController::showAuthTipIfNeed(const ns::Value& reply) {
     using scheduled_detail::defaults;
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const long long status = r.data()["authstatus"].intValue();
+    const long long status = r.success()["authstatus"].intValue();
     if (status != 0 && status != -1) return;
     auto user = LocalDataManager::getActiveUser();
     const std::string name = user && user->userName ? *user->userName : std::string();
@@ -514,12 +515,12 @@ void ScheduledBaseViewController::deleteFlight(long long tripId) {
 
 void ScheduledBaseViewController::deleteFlightSuccess(const ns::Value& reply, const std::shared_ptr<Activity>& trip) {
     const ServerReply r(reply);
-    if (r.succeeded() && r.data()["status"].intValue() == 1) {
+    if (r.succeeded() && reply_values::code(r.success()["status"]) == 1) {
         if (trip) ActivityHelper().deleteById(trip->ID);
         return;
     }
     restoreTrip(trip);
-    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, journey_entry::refusalText(r, "删除失败"), {}, "确定");
+    UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, journey_entry::failureText(r, "删除失败"), {}, "确定");
 }
 
 void ScheduledBaseViewController::restoreTrip(const std::shared_ptr<Activity>& trip) {

@@ -9,15 +9,13 @@ namespace statistics_reply {
 
 std::string text(const ns::Value& v) { return v.isString() || v.isNumber() ? v.stringValue() : std::string(); }
 
-long long integer(const ns::Value& v) { return v.isString() || v.isNumber() ? v.longLongValue() : 0; }
-
 ns::Array list(const ns::Value& v) { return v.isArray() ? v.asArray() : ns::Array(); }
 
 std::optional<ns::Value> successData(const ns::Value& reply) {
     // Only a plain success counts; a server error code is a failure the screens can tell.
     const ServerReply r(reply);
     if (!r.succeeded()) return std::nullopt;
-    return r.data();
+    return r.success();
 }
 
 void post(const std::shared_ptr<ZelBaseModel>& model, long api, const char* apiKey, const ns::Value& params,

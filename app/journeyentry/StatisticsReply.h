@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/services/ZelBaseModel.h"
 #include "ns/Value.h"
 
@@ -18,8 +19,7 @@ inline constexpr const char* kFailureText = "行程统计网络请求失败了";
 
 // A text member: a number is taken as its text; absent, null or any other kind: none.
 std::string text(const ns::Value& v);
-// An integer member from a number or a decimal text; otherwise 0.
-long long integer(const ns::Value& v);
+using reply_values::integer;
 // A list member; anything else is the empty list.
 ns::Array list(const ns::Value& v);
 

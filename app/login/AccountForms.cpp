@@ -1,5 +1,6 @@
 #include "app/login/AccountForms.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ProductHosts.h"
@@ -112,7 +113,7 @@ void UserNameInputController::save() {
 void UserNameInputController::replyArrived(long serviceNumber, const ns::Value& reply) {
     if (serviceNumber != 238) return;
     const ServerReply r(reply);
-    if (!r.succeeded() || r.data()["status"].intValue() != 1)
+    if (!r.succeeded() || reply_values::code(r.success()["status"]) != 1)
         return loginSupport::alert(r.message("未能设置用户名和密码"));
     // The record keeps the name; the password is not kept on the device.
     if (auto user = LocalDataManager::getActiveUser()) {
@@ -203,11 +204,11 @@ void MobileInputController::replyArrived(long serviceNumber, const ns::Value& re
     const ServerReply r(reply);
     if (serviceNumber == 43) {
         if (!r.succeeded()) return loginSupport::alert(r.message(loginSupport::kCodeFailedText));
-        if (!r.data()["result"].exists() || r.data()["result"].intValue() != 0) return;
+        if (reply_values::code(r.success()["result"]) != 0) return;
         loginSupport::alert("验证码已成功发送到你手机,请准确输入!");
         countdown_->start(std::string("60秒后重新获取"));
     } else if (serviceNumber == 240) {
-        if (!r.succeeded() || r.data()["status"].intValue() != 1)
+        if (!r.succeeded() || reply_values::code(r.success()["status"]) != 1)
             return loginSupport::alert(r.message("未能设置手机号"));
         std::string masked = mobile_->text();
         if (masked.size() >= 7) masked.replace(3, 4, "****");
@@ -220,7 +221,7 @@ void MobileInputController::replyArrived(long serviceNumber, const ns::Value& re
     } else if (serviceNumber == 262) {
         if (!r.succeeded()) return loginSupport::alert(r.message("未能设置手机号"));
         UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);
-        LocalDataManager::saveUserInfo(r.data());
+        LocalDataManager::saveUserInfo(r.success());
         ZelUIViewController::navDismissClicked();
     }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/login/JourneyReGetPwdViewController.h"
 #include "app/login/LoginSupport.h"
@@ -287,9 +288,9 @@ void JourneyLoginInViewController::handleLoginReply(const ns::Value& reply) {
         loginSupport::alert(r.message(WeiboLoginHelper::kLoginFailedText));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     UserOperationRecorder::sharedInstance()->updateHomepageShouldUpdateStatus(true);
-    if (pdata["loginStatus"].intValue() != 0) {
+    if (reply_values::code(pdata["loginStatus"]) != 0) {
         auto step = VerifyPhoneForLoginViewController::create();
         step->setLoginStatus(pdata["loginStatus"].integerValue());
         step->setAccount(loginSupport::trimField(accountField()));
@@ -330,7 +331,7 @@ void JourneyLoginInViewController::closeLogin() {
 
 void JourneyLoginInViewController::handleNearbyLoginReply(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!r.succeeded() || !pdata["puserinfo"].isDictionary()) return;
     if (!LocalDataManager::saveAllInfo(loginSupport::withoutPassword(pdata, "puserinfo"))) return;
     loginSupport::saveCompanyAndChatFlag(pdata, pdata["puserinfo"]);
@@ -347,7 +348,7 @@ void JourneyLoginInViewController::handleBindReply(const ns::Value& reply) {
         loginSupport::alert(r.message("绑定失败，请稍后再试"));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!LocalDataManager::saveAllInfoNew(loginSupport::withoutPassword(pdata, "s2cUserinfo"))) return;
     const std::string name = pdata["s2cUserinfo"]["pnickname"].exists()
                                  ? pdata["s2cUserinfo"]["pnickname"].stringValue()
@@ -425,7 +426,7 @@ void JourneyLoginInViewController::buildThirdPartArea(double top) {
 void JourneyLoginInViewController::handleAliTip(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (pdata["remindtxt"].isString()) {
         const std::string text = pdata["remindtxt"].stringValue();
         if (aliLabel_) aliLabel_->setText(text);
@@ -474,7 +475,7 @@ void JourneyLoginInViewController::handleAppKey(const ns::Value& reply) {
         loginSupport::alert(r.message(WeiboLoginHelper::kLoginFailedText));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     currentService_->updateAppKey(pdata["pappkey"].stringValue(), pdata["papppwd"].stringValue());
     loginCurrentWeiboService();
 }

@@ -90,7 +90,7 @@ void JourneyReGetPwdViewController::replyArrived(long serviceNumber, const ns::V
         loginSupport::alert(r.message("返回数据异常"));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     const int status = pdata["status"].intValue();
     if (status == 0) {
         loginSupport::alert(pdata["description"].stringValue());

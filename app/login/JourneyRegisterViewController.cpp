@@ -1,5 +1,6 @@
 #include "app/login/JourneyRegisterViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ZelURLRequest.h"
 #include "app/services/CommonUtil.h"
@@ -300,8 +301,9 @@ void JourneyRegisterViewController::replyArrived(long serviceNumber, const ns::V
     } else if (serviceNumber == 259) {
         // Without an answer the name's state stays unsaid.
         const ServerReply r(reply);
-        if (!r.succeeded() || !r.data()["status"].exists()) return;
-        if (r.data()["status"].intValue() != 0)
+        const auto status = r.succeeded() ? reply_values::code(r.success()["status"]) : std::nullopt;
+        if (!status) return;
+        if (*status != 0)
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "登录名已被占用", false);
         else
             showStatus(userNameStatusLabel_, userNameStatusImageView_, "", true);
@@ -314,7 +316,7 @@ void JourneyRegisterViewController::registSuccess(const ns::Value& reply) {
         loginSupport::alert(r.message(loginSupport::kRegistrationFailedText));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     registerRegflag_ = pdata["regflag"].intValue();
     if (registerRegflag_ == -1) functionTag_ = 1030;
     if (!loginSupport::saveRegistration(pdata, sentLoginName_)) return;

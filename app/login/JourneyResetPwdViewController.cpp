@@ -1,5 +1,6 @@
 #include "app/login/JourneyResetPwdViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
 #include "ui/NavigationController.h"
@@ -37,8 +38,8 @@ void JourneyResetPwdViewController::replyArrived(long serviceNumber, const ns::V
         loginSupport::alert(r.message("返回数据异常"));
         return;
     }
-    const ns::Value& pdata = r.data();
-    if (pdata["status"].intValue() != 1) {
+    const ns::Value& pdata = r.success();
+    if (reply_values::code(pdata["status"]) != 1) {
         const std::string why = pdata["description"].stringValue();
         loginSupport::alert(why.empty() ? "返回数据异常" : why);
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/services/ZelRequestHandler.h"
 #include "app/uifoundation/UIColor+qorinColor.h"
@@ -132,7 +133,7 @@ bool LoginFormScreen::registrationCodeSent(const ns::Value& reply) {
         loginSupport::alert(r.message(loginSupport::kCodeFailedText));
         return false;
     }
-    if (!r.data()["result"].exists() || r.data()["result"].intValue() != 0) return false;
+    if (reply_values::code(r.success()["result"]) != 0) return false;
     loginSupport::alert(loginSupport::kCodeSentNotice);
     return true;
 }

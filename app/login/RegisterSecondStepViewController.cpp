@@ -43,7 +43,7 @@ void RegisterSecondStepViewController::replyArrived(long serviceNumber, const ns
         loginSupport::alert(r.message(loginSupport::kRegistrationFailedText));
         return;
     }
-    if (!loginSupport::saveRegistration(r.data(), phoneNumber_)) return;
+    if (!loginSupport::saveRegistration(r.success(), phoneNumber_)) return;
     if (auto d = loginDelegate()) d->loginDidSuccess(functionTag_);
     closeLoginFlow();
 }

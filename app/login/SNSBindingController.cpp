@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/login/LoginSupport.h"
 #include "app/login/WeiboLoginHelper.h"
@@ -168,7 +169,7 @@ void SNSBindingController::serviceDidFinishLoad(const std::shared_ptr<ZelService
     ZelUIViewController::serviceDidFinishLoad(service);
     if (!service) return;
     const ServerReply r(service->data());
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (service->serviceType() == kBoundListApi) {
         // A failure is no list, nor is a list of anything but numbers: the
         // rows keep what they last knew.
@@ -184,7 +185,7 @@ void SNSBindingController::serviceDidFinishLoad(const std::shared_ptr<ZelService
         for (const auto& type : bound.asArray()) aryBidingList_.push_back(type.longLongValue());
         if (tableView_) tableView_->reloadData();
     } else if (service->serviceType() == kReleaseApi) {
-        if (!r.succeeded() || pdata["status"].intValue() != 1) {
+        if (!r.succeeded() || reply_values::code(pdata["status"]) != 1) {
             plainAlert("第三方账号解除绑定失败!");
             return;
         }

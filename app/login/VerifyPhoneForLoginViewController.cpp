@@ -1,5 +1,6 @@
 #include "app/login/VerifyPhoneForLoginViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/uifoundation/UIViewController+qorinUIViewController.h"
@@ -51,8 +52,8 @@ void VerifyPhoneForLoginViewController::replyArrived(long serviceNumber, const n
     }
     if (serviceNumber != 16) return;
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
-    if (!r.succeeded() || !pdata["puserinfo"].isDictionary() || pdata["loginStatus"].intValue() != 0) {
+    const ns::Value& pdata = r.success();
+    if (!r.succeeded() || !pdata["puserinfo"].isDictionary() || reply_values::code(pdata["loginStatus"]) != 0) {
         loginSupport::alert(r.message("返回数据异常"));
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/login/LoginSupport.h"
 #include "app/profile/UserInfo.h"
@@ -235,7 +236,7 @@ void WeiboLoginHelper::serviceDidFinishLoad(const std::shared_ptr<ZelService>& c
 bool WeiboLoginHelper::bindingAccepted(const ns::Value& reply) {
     // A refusal is no binding, whatever its data says.
     const ServerReply r(reply);
-    return r.succeeded() && r.data()["status"].intValue() == 1;
+    return r.succeeded() && reply_values::code(r.success()["status"]) == 1;
 }
 
 void WeiboLoginHelper::handleLoginReply(const ns::Value& reply) {
@@ -246,7 +247,7 @@ void WeiboLoginHelper::handleLoginReply(const ns::Value& reply) {
         loginSupport::alert(r.message(kLoginFailedText));
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     const bool newer = pdata["s2cUserinfo"].isDictionary();
     const ns::Value& user = newer ? pdata["s2cUserinfo"] : pdata["puserinfo"];
     if (!user.isDictionary() || user["puuid"].stringValue().empty()) {

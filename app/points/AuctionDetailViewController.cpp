@@ -267,7 +267,7 @@ void AuctionDetailViewController::presentDetailSuccess(const ns::Value& reply) {
     // A detail that did not come keeps the auction shown.
     const ServerReply r(reply);
     if (!r.succeeded()) return CustomAlertView::getInstance()->show(r.message("竞拍详情获取失败"));
-    setData(reply_values::withListsCut(r.data(), kMostListedItems));
+    setData(reply_values::withListsCut(r.success(), kMostListedItems));
     const ns::Value& d = data();
     auctionFlag_ = static_cast<long>(pointsViews::integer(d["auctionFlag"]));
     userBidder_ = d["userBidder"].isDictionary() ? d["userBidder"] : ns::Value();
@@ -542,9 +542,9 @@ void AuctionDetailViewController::autionGoodsSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("竞拍失败"), {}, "确定");
         return;
     }
-    bidAlert_ = UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, pointsViews::text(r.data()["desc"]),
-                                                        std::weak_ptr<ui::AlertViewDelegate>(self<AuctionDetailViewController>()),
-                                                        "确定");
+    bidAlert_ = UIAlertViewUtil::showAlertViewWithTitle(
+        std::nullopt, pointsViews::text(r.success()["desc"]),
+        std::weak_ptr<ui::AlertViewDelegate>(self<AuctionDetailViewController>()), "确定");
 }
 
 void AuctionDetailViewController::alertViewClickedButtonAtIndex(ui::AlertView& alertView, long) {

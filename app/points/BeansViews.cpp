@@ -60,7 +60,7 @@ bool acceptedReply(const std::shared_ptr<ZelService>& service, int number, ns::V
     if (!service || service->serviceType() != number) return false;
     const ServerReply r(service->data());
     if (!r.succeeded()) return false;
-    data = r.data();
+    data = r.success();
     return true;
 }
 

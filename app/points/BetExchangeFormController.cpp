@@ -114,7 +114,7 @@ void BetExchangeFormController::exchangeDetailSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("提交失败，请稍后再试"), {}, "确定");
         return;
     }
-    const ns::Value& flag = r.data()["addFlag"];
+    const ns::Value& flag = r.success()["addFlag"];
     if (flag.isNumber() || flag.isString())
         if (flag.longLongValue() != 0) return;
     if (auto* nav = navigationController())

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/PointsViews.h"
@@ -59,7 +60,7 @@ void BetExchangeResultController::exchangeDetailQuerySuccess(const ns::Value& re
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("订单查询失败，请稍后再试"), {}, "确定");
         return;
     }
-    ZelUIViewController::setData(r.data());
+    ZelUIViewController::setData(r.success());
     setData();
 }
 
@@ -250,7 +251,7 @@ void BetExchangeResultController::shareCallbackSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     auto say = [](const std::string& message) { UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, message, {}, "确定"); };
     if (!r.succeeded()) return say(r.message("分享回调失败"));
-    if (pointsViews::integer(r.data()["status"]) == 1) {
+    if (reply_values::code(r.success()["status"]) == 1) {
         if (betShareDescLabel_) layoutBanner("已获得分享奖励", "share_status_red");
         return say("分享成功");
     }

@@ -82,7 +82,7 @@ void BetGiftDetailController::presentDetailSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("礼品详情获取失败"), {}, "确定");
         return;
     }
-    setData(reply_values::withListsCut(r.data(), kMostListedItems));
+    setData(reply_values::withListsCut(r.success(), kMostListedItems));
     if (bgView_) bgView_->removeFromSuperview();
     if (winnersList_) winnersList_->cancelScrollAnimation();
     const ns::Value& d = data();
@@ -279,25 +279,25 @@ void BetGiftDetailController::exchange() {
 
 void BetGiftDetailController::exchangeGiftSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& flag = r.data()["exchangeFlag"];
+    const ns::Value& flag = r.success()["exchangeFlag"];
     // Only an accepted exchange with its flag opens anything; a refusal shows
     // the server's message, never an order 0.
     if (!r.succeeded() || !(flag.isNumber() || flag.isString())) {
         closeGrabDialog();
         exchangeData_ = ns::Value();
         std::string message = r.message();
-        if (message.empty()) message = pointsViews::text(r.data()["hint"]);
+        if (message.empty()) message = pointsViews::text(r.refusalReasons()["hint"]);
         if (message.empty()) message = "兑换失败，请稍后再试";
         answerAlert_ = UIAlertViewUtil::showAlertViewWithTitle(std::string(), message, {}, "确定");
         answerAlert_ = nullptr;
         return;
     }
     if (hotFlag_ != 1) {
-        showExchangeAnswer(r.data());
+        showExchangeAnswer(r.success());
         return;
     }
     std::weak_ptr<BetGiftDetailController> weak = self<BetGiftDetailController>();
-    ns::dispatchAfter(kHotHoldSeconds, ns::mainQueue(), [weak, answer = r.data()] {
+    ns::dispatchAfter(kHotHoldSeconds, ns::mainQueue(), [weak, answer = r.success()] {
         auto s = weak.lock();
         if (!s) return;
         s->closeGrabDialog();

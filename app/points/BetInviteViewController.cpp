@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ApiNumbers.h"
 #include "app/points/PointsViews.h"
@@ -36,7 +37,7 @@ void BetInviteViewController::getUserInviteCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     auto say = [](const std::string& m) { UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, m, {}, "确定"); };
     if (!r.succeeded()) return say(r.message("获取邀请码失败"));
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (built_) return;
     shareRules_ = pointsViews::text(pdata["shareRules"]);
     shareUrl_ = pointsViews::attributionLink(pointsViews::text(pdata["shareInfo"]["shareUrl"]), std::nullopt);
@@ -205,7 +206,7 @@ void BetInviteViewController::shareCallbackSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("分享回调失败"), {}, "确定");
         return;
     }
-    if (!r.succeeded() || pointsViews::integer(r.data()["status"]) != 1)
+    if (!r.succeeded() || reply_values::code(r.success()["status"]) != 1)
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, std::string("分享回调失败"), {}, "好");
 }
 

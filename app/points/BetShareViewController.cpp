@@ -27,7 +27,7 @@ void BetShareViewController::zelShareRewardSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("分享奖励获取失败"), {}, "确定");
         return;
     }
-    rule_ = pointsViews::text(r.data()["rule"]);
+    rule_ = pointsViews::text(r.success()["rule"]);
     initUI();
 }
 

@@ -225,7 +225,7 @@ void ExchangeCenterViewController::getGiftList() {
 void ExchangeCenterViewController::getADDataSucceed(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     auto defaults = ns::UserDefaults::standardUserDefaults();
     defaults->setObject(pdata, kAdDataKey);
     defaults->synchronize();
@@ -254,7 +254,7 @@ void ExchangeCenterViewController::getGiftListSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("礼品列表获取失败"), {}, "确定");
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     presentFlag_ = static_cast<long>(pointsViews::integer(pdata["presentFlag"]));
     giftsArray_ = pdata["exchangePresents"].isArray() ? pdata["exchangePresents"] : ns::Value::emptyArray();
     earnsArray_ = pdata["obtainPeas"].isArray() ? pdata["obtainPeas"] : ns::Value::emptyArray();

@@ -81,7 +81,7 @@ void ExchangeRecordViewController::getRecordSuccess(const ns::Value& reply) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("兑换记录获取失败"), {}, "确定");
         return;
     }
-    const ns::Value& record = r.data()["record"];
+    const ns::Value& record = r.success()["record"];
     if (record.isArray() && record.count() > 0) {
         contentView_->setHidden(true);
         dataArray_ = record;

@@ -23,7 +23,7 @@ void post(const ns::Value& api, const ns::Value& params, std::function<void(cons
                 if (noData) noData();
                 return;
             }
-            if (auto model = Model::createWithDic(r.data()); model && *give) (*give)(model);
+            if (auto model = Model::createWithDic(r.success()); model && *give) (*give)(model);
         },
         [give](const ns::Value&) {
             if (*give) (*give)(nullptr);

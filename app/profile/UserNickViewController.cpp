@@ -1,5 +1,6 @@
 #include "app/profile/UserNickViewController.h"
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ZelRequestHandler.h"
@@ -63,7 +64,7 @@ void UserNickViewController::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 
 void UserNickViewController::updateNicknameSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!r.succeeded() || r.data()["status"].intValue() != 1) {
+    if (!r.succeeded() || reply_values::code(r.success()["status"]) != 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("未能设置用户昵称"), {}, std::string("确定"));
         return;
     }

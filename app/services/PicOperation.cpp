@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "ZelCore/Categories/NSString+private.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/ServiceUI.h"
@@ -192,8 +193,8 @@ void PicOperation::uploadHeadSuccess(const ns::Value& reply) {
 
 void PicOperation::getHeaderImageUrlSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
-    if (!r.succeeded() || pdata["state"].isNil() || pdata["state"].intValue() != 0) {
+    const ns::Value& pdata = r.success();
+    if (!r.succeeded() || reply_values::code(pdata["state"]) != 0) {
         if (auto d = delegate()) d->uploadFailed();
         return;
     }
@@ -225,7 +226,7 @@ void PicOperation::failedWithDescription(const ns::Value& reply) {
 }
 
 void PicOperation::uploadCertSuccess(const ns::Value& reply) {
-    if (reply["pstatus"].intValue() == 1) {
+    if (reply_values::code(reply["pstatus"]) == 1) {
         if (auto d = delegate()) d->uploadSuccess();
     } else {
         failedWithDescription(reply);
@@ -243,14 +244,14 @@ void PicOperation::uploadFeedbackSuccess(const ns::Value& reply) {
 void PicOperation::uploadMobileSuccess(const ns::Value& reply) {
     auto d = delegate();
     if (!d) return;
-    if (reply["status"].intValue() == 1)
+    if (reply_values::code(reply["status"]) == 1)
         d->uploadSuccess();
     else
         d->uploadFailed();
 }
 
 void PicOperation::uploadCertImageSuccess(const ns::Value& reply) {
-    if (reply["status"].intValue() == 1) {
+    if (reply_values::code(reply["status"]) == 1) {
         if (auto d = delegate()) d->uploadSuccess();
     } else {
         failedWithDescription(reply);

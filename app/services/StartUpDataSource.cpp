@@ -13,9 +13,8 @@ void StartUpDataSource::getStartUpInfo(const std::shared_ptr<BaseRequest>& reque
 }
 
 void StartUpDataSource::getStartUPSuccess(const ns::Value& reply) {
-    responseModel = requestModel ? requestModel->getResponse(reply) : nullptr;
-    error = responseModel ? responseModel->error() : std::nullopt;
-    if (auto block = callBackBlock) block(responseModel, error);
+    readReply(reply);
+    callBack();
 }
 
 void StartUpDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {

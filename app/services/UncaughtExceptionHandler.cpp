@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/ZelService.h"
 #include "app/services/ZelRequestHandler.h"
@@ -368,8 +369,8 @@ bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const std::shared_p
 
 bool UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& result = r.data()["resultCode"];
-    if (!r.succeeded() || result.isNil() || result.intValue() != 0) return false;
+    const ns::Value& result = r.success()["resultCode"];
+    if (!r.succeeded() || reply_values::code(result) != 0) return false;
     removeCrashLogFile();
     return true;
 }

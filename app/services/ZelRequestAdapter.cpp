@@ -245,7 +245,7 @@ bool ZelRequestAdapter::processReInstall(const ns::Value& reply) {
     // Identifiers of a refused reply are none.
     const ServerReply r(reply);
     if (!r.succeeded()) return false;
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& clientValue = data["pclientid"];
     const ns::Value& cuuidValue = data["pcuuid"];
     std::optional<std::string> clientID;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "app/profile/UserInfo.h"
 #include "app/storage/LocalDataManager.h"
 #include "ns/Json.h"
@@ -118,5 +119,5 @@ long TencentRequestAdapter::weiboErrorFromResult(const ns::Value& result) const 
 
 long QQRequestAdapter::weiboErrorFromResult(const ns::Value& result) const {
     // The open interface answers "ret" 0 for a share it took.
-    return result["ret"].exists() && result["ret"].integerValue() == 0 ? kSuccess : kPostFailed;
+    return reply_values::code(result["ret"]) == 0 ? kSuccess : kPostFailed;
 }

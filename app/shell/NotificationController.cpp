@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/profile/UserInfo.h"
 #include "app/services/CommonUtil.h"
@@ -113,12 +114,12 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
     using namespace notification_detail;
     const ServerReply r(reply);
     const ns::Value& status = r.envelope()["status"];
-    if ((!r.succeeded() && !r.succeededWithoutData()) || (!status.isNil() && status.intValue() != 0)) {
+    if ((!r.succeeded() && !r.succeededWithoutData()) || (!status.isNil() && reply_values::code(status) != 0)) {
         alert("消息设置", r.message("获取信息失败"));
         return;
     }
     if (!r.succeeded()) return;
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     ifSendAtNight_ = data["isSendAtNight"].longLongValue();
     isReceiveMessage_ = data["isSendSmsPushFail"].longLongValue();
     notificationType_ = data["noticeLevel"].longLongValue();
@@ -135,7 +136,7 @@ void NotificationController::getSetInfoSuccess(const ns::Value& reply) {
 void NotificationController::saveSuccessCallback(const ns::Value& reply) {
     using namespace notification_detail;
     const ServerReply r(reply);
-    if (r.succeeded() && r.data()["status"].intValue() == 1) {
+    if (r.succeeded() && reply_values::code(r.success()["status"]) == 1) {
         ifSendAtNight_ = sendAtNightSwitch_ && sendAtNightSwitch_->isOn() ? 0 : 1;
         // The text-message choice is kept too, so the next showing reads what the server has.
         isReceiveMessage_ = messageSwitch_ && messageSwitch_->isOn() ? 1 : 0;
@@ -149,7 +150,7 @@ void NotificationController::saveSuccessCallback(const ns::Value& reply) {
         alert("消息设置", "保存成功");
         return;
     }
-    if (!r.succeededWithoutData()) alert("消息设置", r.message("保存失败"));
+    alert("消息设置", r.message("保存失败"));
     revertSwitches();
 }
 
@@ -289,7 +290,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
     using namespace notification_detail;
     if (service && service->serviceType() == NotificationController::kModifyApi) {
         const ServerReply r(service->data());
-        if (r.succeeded() && r.data()["status"].intValue() == 1) {
+        if (r.succeeded() && reply_values::code(r.success()["status"]) == 1) {
             if (auto user = LocalDataManager::getActiveUser()) {
                 user->isMsgOpen = 1;
                 user->noticeLevel = selectRow_ + 1;
@@ -301,7 +302,7 @@ void ZelNotificationTypeViewController::serviceDidFinishLoad(const std::shared_p
                 UIAlertViewUtil::showAlertViewWithTitle(std::string("定制提醒"), std::string("保存成功"),
                                                         self<ZelNotificationTypeViewController>(), std::string("确定"));
         } else {
-            if (!r.succeededWithoutData()) alert("定制提醒", r.message("保存失败"));
+            alert("定制提醒", r.message("保存失败"));
             // Back to the saved level, so the same row can be chosen again.
             selectRow_ = markedRow_;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/services/CommonUtil.h"
 #include "app/services/ZelRequestHandler.h"
@@ -100,8 +101,8 @@ void SplishViewController::serviceDidFinishLoad(const std::shared_ptr<ZelService
         installDidFinish(service->data());
     } else if (service && service->serviceType() == splish_detail::kDeviceTokenApi) {
         const ServerReply r(service->data());
-        const ns::Value& code = r.data()["resCode"];
-        const bool ok = r.succeeded() && !code.isNil() && code.intValue() == 0;
+        const ns::Value& code = r.success()["resCode"];
+        const bool ok = r.succeeded() && reply_values::code(code) == 0;
         ns::logDebug("%s\n", ok ? "上传devicetoken成功" : "上传devicetoken失败");
     }
     ZelUIViewController::serviceDidFinishLoad(service);
@@ -126,7 +127,7 @@ void SplishViewController::installDidFinish(const ns::Value& reply) {
         return;
     }
     auto defaults = ns::UserDefaults::standardUserDefaults();
-    const ns::Value& data = r.data();
+    const ns::Value& data = r.success();
     const ns::Value& clientId = data["pclientid"];
     const ns::Value& cuuid = data["pcuuid"];
     auto dropLocalId = [&defaults] {

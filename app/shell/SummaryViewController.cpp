@@ -268,7 +268,7 @@ void SummaryViewController::getNewMessageSuccess(const ns::Value& reply) {
     doneLoadingTableViewData();
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& list = r.data()["msgList"];
+    const ns::Value& list = r.success()["msgList"];
     std::vector<std::shared_ptr<NewMessage>> rows;
     if (list.isArray())
         for (std::size_t i = 0; i < list.count(); ++i)

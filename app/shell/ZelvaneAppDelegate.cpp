@@ -1,4 +1,5 @@
 #include "app/car/HSDLProxyManager.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/shell/ZelvaneAppDelegate.h"
 
@@ -392,9 +393,9 @@ void ZelvaneAppDelegate::serviceDidFinishLoad(const std::shared_ptr<ZelService>&
     using namespace zelvane_app_delegate_detail;
     if (service && service->serviceType() == kDeviceTokenApi) {
         const ServerReply r(service->data());
-        const ns::Value& code = r.data()["resCode"];
+        const ns::Value& code = r.success()["resCode"];
         ns::logDebug("device token upload %s\n",
-                     r.succeeded() && !code.isNil() && code.intValue() == 0 ? "succeeded" : "failed");
+                     r.succeeded() && reply_values::code(code) == 0 ? "succeeded" : "failed");
     } else if (service && service->serviceType() == kCrashLogApi) {
         UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(service);
     } else {

@@ -243,7 +243,7 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
         case kHomeInfoApi: {
             const ServerReply r(reply);
             if (!r.succeeded()) return tellWatchHomeInfoFailed(r.message());
-            const ns::Value home = ExtensionDataManager::homeInfoOfReply(r.data());
+            const ns::Value home = ExtensionDataManager::homeInfoOfReply(r.success());
             // Ended on the server: the whole logout first, so that the watch
             // reads an app group without the account.
             if (ZelRequestAdapter::homeDataEndSession(home)) ZelRequestAdapter::sessionEnded(std::string());
@@ -252,7 +252,7 @@ void ZelvaneAppDelegate::handleWatchReply(const std::shared_ptr<ZelService>& ser
             return;
         }
         case kTripSyncApi:
-            if (const ServerReply r(reply); r.succeeded()) ExtensionDataManager::saveTripData(r.data());
+            if (const ServerReply r(reply); r.succeeded()) ExtensionDataManager::saveTripData(r.success());
             return;
         case kBoardCardApi:
         case kBoardCardPastApi:

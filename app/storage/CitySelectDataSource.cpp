@@ -46,7 +46,7 @@ std::shared_ptr<CitySelectDataSource> CitySelectDataSource::getSharedInstance() 
 void CitySelectDataSource::saveCityToDB(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     ns::Value cities = pdata["pairportarray"];
     std::optional<std::string> stamp;
     if (pdata["patimestamp"].isNumber() || pdata["patimestamp"].isString()) stamp = pdata["patimestamp"].stringValue();

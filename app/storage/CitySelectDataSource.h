@@ -22,8 +22,9 @@ public:
     // Made on first use, under a lock.
     static std::shared_ptr<CitySelectDataSource> getSharedInstance();
 
-    // Nothing for a reply whose "perrcode" is not 0; otherwise the save
-    // starts on a background queue and this returns.
+    // Nothing for a reply that did not succeed (ServerReply: its code there
+    // and 0, its data there); otherwise the save starts on a background
+    // queue and this returns.
     void saveCityToDB(const ns::Value& reply);
     // Writes the list (new codes inserted, known ones rewritten or deleted
     // by their "isuse"), then on the main thread stores stamp when the

@@ -338,7 +338,7 @@ void AttentionHisView::getFlightStatusSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
     SubFlightStatusHelper helper;
-    const ns::Value list = r.data()["pcont"];
+    const ns::Value list = r.success()["pcont"];
     if (list.isArray())
         for (const auto& e : list.asArray())
             helper.updateFlightStatus(flightsearch::str(e["pstatus"]), flightsearch::str(e["pflycode"]),

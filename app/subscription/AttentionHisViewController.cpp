@@ -232,9 +232,10 @@ void AttentionHisViewController::itemSelected(const std::shared_ptr<SubFlightSta
 
 void AttentionHisViewController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (r.refused()) return flightsearch::alert("航班动态", r.message(attention_screen::kNoFlight), "确定");
-    if (!r.succeeded()) return flightsearch::alert("", attention_screen::kNoFlight, "好");
-    const ns::Value pdata = r.data();
+    if (!r.succeeded())
+        return r.refused() ? flightsearch::alert("航班动态", r.message(attention_screen::kNoFlight), "确定")
+                           : flightsearch::alert("", attention_screen::kNoFlight, "好");
+    const ns::Value pdata = r.success();
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
     attentionHisView->hideTeachView();
     collapseDrawer();
@@ -268,7 +269,7 @@ void AttentionHisViewController::searchByAreaSuccess(const ns::Value& reply) {
     constexpr const char* kNoRouteFlight = "很抱歉，没有为您找到符合条件的航班动态！";
     const ServerReply r(reply);
     if (!r.succeeded()) return flightsearch::alert("航班动态", r.message(kNoRouteFlight), "确定");
-    const ns::Value pdata = r.data();
+    const ns::Value pdata = r.success();
     const ns::Value pcont = pdata["pcont"];
     if (!pcont.isArray() || pcont.asArray().empty())
         return flightsearch::alert("航班动态", kNoRouteFlight, "确定");

@@ -210,7 +210,7 @@ void FlightStatusMessageViewController::requestFlightMessage() {
 void FlightStatusMessageViewController::querryFlightMessageSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value list = r.data()["flightmsgs"];
+    const ns::Value list = r.success()["flightmsgs"];
     if (!list.isArray() || list.asArray().empty()) return;
     FlightMessageHelper helper;
     for (const auto& e : list.asArray()) helper.saveMessage(*flightmessages::messageFrom(e));

@@ -295,7 +295,7 @@ void SubscribeFlightListViewController::requestFlightStatusByArea() {
 
 void SubscribeFlightListViewController::searchByAreaSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const auto& pdata = r.data();
+    const auto& pdata = r.success();
     CustomPullRefreshView* pulled = refreshType == 2 ? refreshHeaderView.get() : refreshFooterView.get();
     if (!r.succeeded() || !pdata["pcont"].isArray() || pdata["pcont"].asArray().empty()) {
         flightsearch::alert("航班动态", r.message("很抱歉，没有为您找到符合条件的航班动态！"), "确定");
@@ -469,12 +469,13 @@ void storeSubId(SubscribeFlightListViewController& s, const ns::Value& record, l
 void SubscribeFlightListViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     auto record = std::exchange(pendingFollow_, nullptr);
     const ServerReply r(reply);
-    const std::string msg = str(r.data()["msg"]).empty() ? r.message() : str(r.data()["msg"]);
+    // A refusal gives its "msg" as a declined follow does.
+    const std::string said = str((r.succeeded() ? r.success() : r.refusalReasons())["msg"]);
+    const std::string msg = said.empty() ? r.message() : said;
     const auto result = FlightFollowHelper::recordFollowReply(record, reply);
     if (!result) return flightsearch::alert("", msg.empty() ? FlightFollowHelper::failureText(reply) : msg, "确定");
-    if (*result == FlightFollowHelper::Result::Duplicate || *result == FlightFollowHelper::Result::DailyLimit)
+    if (*result != FlightFollowHelper::Result::Followed)
         return flightsearch::alert("", msg.empty() ? FlightFollowHelper::messageFor(*result) : msg, "确定");
-    if (*result != FlightFollowHelper::Result::Followed) return;
     subscribe_flight_list::storeSubId(*this, pendingRecord_, record->subId);
     pendingRecord_.set("subId", std::to_string(record->subId));
     if (auto cell = pendingCell_.lock()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -193,8 +194,8 @@ void SubscribeInputViewController::subscribeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return flightsearch::alert("航班动态", r.message(subscription::kSaveFailed), "确定");
     using Result = FlightFollowHelper::Result;
-    const auto result = FlightFollowHelper::resultOfCode(r.data()["result"].integerValue());
-    const long long subId = subscription::subIdValue(r.data()["subId"]);
+    const auto result = FlightFollowHelper::resultOfCode(reply_values::code(r.success()["result"]).value_or(0));
+    const long long subId = subscription::subIdValue(r.success()["subId"]);
     if (result == Result::Duplicate) return CustomAlertView::getInstance()->show("航班动态重复订阅");
     if (result != Result::Followed || subId == 0)
         return flightsearch::alert("航班动态", FlightFollowHelper::messageFor(result == Result::Followed ? Result::Failed : result), "确定");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include "ZelCore/Models/FlightStatusInfoModel.h"
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -136,8 +137,8 @@ void SubscribeListViewController::showList(bool empty, const ui::TableViewPtr& t
 void SubscribeListViewController::getSubscribeDataSuccess(const ns::Value& reply) {
     // A list that did not come keeps the lists shown, and says so.
     const ServerReply r(reply);
-    const auto& pdata = r.data();
-    const long result = pdata["result"].integerValue();
+    const auto& pdata = r.success();
+    const auto result = reply_values::code(pdata["result"]);
     if (r.succeeded() && result == -1) return doLogin();
     if (!r.succeeded() || result != 1) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("列表获取失败"), {}, "知道了");
@@ -361,9 +362,10 @@ void SubscribeListViewController::didSelectFlight(const std::string& text) {
 void SubscribeListViewController::searchByCodeSuccess(const ns::Value& reply) {
     constexpr const char* kNone = "对不起，没有符合您所查询的航班!";
     const ServerReply r(reply);
-    if (r.refused()) return flightsearch::alert("航班动态", r.message(kNone), "确定");
-    if (!r.succeeded()) return flightsearch::alert("", kNone, "好");
-    const auto& pdata = r.data();
+    if (!r.succeeded())
+        return r.refused() ? flightsearch::alert("航班动态", r.message(kNone), "确定")
+                           : flightsearch::alert("", kNone, "好");
+    const auto& pdata = r.success();
     if (!pdata["isSuccess"].boolValue()) return flightsearch::alert("", "未查询到该航班", "确定");
     const ns::Array list = pdata["flightStatusList"].isArray() ? pdata["flightStatusList"].asArray() : ns::Array();
     const ns::Array numbers = pdata["flightNoList"].isArray() ? pdata["flightNoList"].asArray() : ns::Array();

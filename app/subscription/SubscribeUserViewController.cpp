@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/flightsearch/FlightFollowHelper.h"
 #include "app/flightsearch/FlightSearchCalls.h"
@@ -179,8 +180,8 @@ void SubscribeUserViewController::subscribeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return flightsearch::alert("航班动态", r.message(subscription::kSaveFailed), "确定");
     using Result = FlightFollowHelper::Result;
-    auto result = FlightFollowHelper::resultOfCode(r.data()["result"].integerValue());
-    const long long id = subscription::subIdValue(r.data()["psubid"]);
+    auto result = FlightFollowHelper::resultOfCode(reply_values::code(r.success()["result"]).value_or(0));
+    const long long id = subscription::subIdValue(r.success()["psubid"]);
     if (result == Result::Followed && id == 0) result = Result::Failed;
     if (result != Result::Followed)
         return flightsearch::alert("航班动态", FlightFollowHelper::messageFor(result), "确定");

@@ -28,11 +28,13 @@ inline ns::Value eachLeaf(const ns::Value& v, const std::function<ns::Value(cons
 }
 
 // Made from a successful reply: a gateway's {"code": 1}, the envelope
-// without its data, and the data with every leaf null or with its numbers
-// and texts swapped.
+// without its data, its data without its code, and the data with every leaf
+// null or with its numbers and texts swapped.
 inline std::vector<std::pair<std::string, ns::Value>> oddReplies(const ns::Value& success) {
     ns::Value withoutData = success;
     withoutData.mutableDictionary()["presp"].remove("pdata");
+    ns::Value withoutCode = success;
+    withoutCode.mutableDictionary()["presp"].remove("perrcode");
     auto leaves = [&success](const std::function<ns::Value(const ns::Value&)>& leaf) {
         ns::Value r = success;
         r.mutableDictionary()["presp"].set("pdata", eachLeaf(success["presp"]["pdata"], leaf));
@@ -40,6 +42,7 @@ inline std::vector<std::pair<std::string, ns::Value>> oddReplies(const ns::Value
     };
     return {{"code only", ns::Value::dictionary({{"code", 1}})},
             {"no data", withoutData},
+            {"data but no code", withoutCode},
             {"null leaves", leaves([](const ns::Value&) { return ns::Value::null(); })},
             {"swapped leaves", leaves([](const ns::Value& v) {
                  return v.isString() ? ns::Value(static_cast<long long>(v.asString().size()))

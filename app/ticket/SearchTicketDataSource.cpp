@@ -119,10 +119,8 @@ void SearchTicketDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelServi
 
 void SearchTicketDataSource::getRequestSuccess(const ns::Value& data) {
     if (!requestModel) return;
-    responseModel = requestModel->getResponse(data);
-    error.reset();
-    auto block = callBackBlock;
-    if (block) block(responseModel, responseModel ? responseModel->error() : std::nullopt);
+    readReply(data);
+    callBack();
 }
 
 void SearchTicketDataSource::handleRequestFailure(const std::shared_ptr<ZelService>&) {

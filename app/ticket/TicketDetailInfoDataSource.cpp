@@ -54,10 +54,8 @@ void TicketDetailInfoDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelS
 
 void TicketDetailInfoDataSource::getRequestSuccess(const ns::Value& data) {
     if (!requestModel) return;
-    responseModel = requestModel->getResponse(data);
-    error.reset();
-    auto block = callBackBlock;
-    if (block) block(responseModel, responseModel ? responseModel->error() : std::nullopt);
+    readReply(data);
+    callBack();
 }
 
 void TicketDetailInfoDataSource::handleRequestFailure(const std::shared_ptr<ZelService>&) {

@@ -156,10 +156,10 @@ void TicketDetailInfoViewController::serviceDidFinishLoad(const std::shared_ptr<
             // The fare stays as it is shown, without a stop it was not told of.
             CustomAlertView::getInstance()->show(r.message("经停信息获取失败，请稍后再试"));
         } else if (isInternational_) {
-            const ns::Value& number = r.data()["flyno"];
+            const ns::Value& number = r.success()["flyno"];
             if (!number.isNil()) internationalStopData_.set(str(number), reply);
         } else {
-            updateNationalUI(r.data());
+            updateNationalUI(r.success());
         }
     }
     ticket_detail::hide(service);

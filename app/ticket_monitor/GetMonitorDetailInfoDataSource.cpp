@@ -40,10 +40,8 @@ bool GetMonitorDetailInfoDataSource::notRemindAbnomalInformationWithRequest(
 void GetMonitorDetailInfoDataSource::serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) {
     const long type = service->serviceType();
     if (type >= 86 && type <= 89 && requestModel) {
-        responseModel = requestModel->getResponse(service->data());
-        error.reset();
-        if (auto block = callBackBlock)
-            block(responseModel, responseModel ? responseModel->error() : std::optional<ns::Error>());
+        readReply(service->data());
+        callBack();
     }
     hideLoadingForService(service);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "app/checkin/PassengerInfo.h"
 #include "app/ticket_monitor/MonitorCalls.h"
@@ -305,7 +306,7 @@ void TicketCertificateSubmitViewController::serviceDidCancelLoad(const std::shar
 void TicketCertificateSubmitViewController::getCertificateSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return ticket_monitor::alert("系统消息", r.message("乘机证明信息获取失败，请稍后再试"), "确定");
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     isSupport_ = pdata["isSupport"].intValue();
     setFormEnabled(isSupport_ == 1);
     if (isSupport_ == 1)
@@ -323,7 +324,7 @@ void TicketCertificateSubmitViewController::getCertificateSuccess(const ns::Valu
 void TicketCertificateSubmitViewController::journalTicketInfoReceived(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return ticket_monitor::alert("系统消息", r.message("行程单信息获取失败，请稍后再试"), "确定");
-    ticketData_ = r.data();
+    ticketData_ = r.success();
     updata();
 }
 
@@ -364,9 +365,9 @@ void TicketCertificateSubmitViewController::sendEmailSuccess(const ns::Value& re
     const ServerReply r(reply);
     if (!r.succeeded()) return ticket_monitor::alert("系统消息", r.message("发送失败，请稍后再试"), "确定");
     // Sent only when the mail service says so.
-    const ns::Value& code = r.data()["errorCode"];
-    if (!code.isNumber() || code.intValue() != 0) {
-        const std::string why = str(r.data()["errorMsg"]);
+    const ns::Value& code = r.success()["errorCode"];
+    if (reply_values::code(code) != 0) {
+        const std::string why = str(r.success()["errorMsg"]);
         return ticket_monitor::alert("发送失败", why.empty() ? "请稍后再试" : why, "确定");
     }
     emailTextField_->setText("");

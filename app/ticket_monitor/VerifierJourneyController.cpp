@@ -228,7 +228,7 @@ void VerifierJourneyController::serviceDidFinishLoad(const std::shared_ptr<ZelSe
 void VerifierJourneyController::searchByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return ticket_monitor::alert("航班动态", r.message("未查询到该航班"), "确定");
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!pdata["isSuccess"].boolValue()) return ticket_monitor::alert("", "未查询到该航班", "确定");
     if (pdata["type"].intValue() == 1) {
         const ns::Value& list = pdata["flightStatusList"];

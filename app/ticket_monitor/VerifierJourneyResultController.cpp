@@ -55,7 +55,7 @@ void VerifierJourneyResultController::viewDidLoad() {
 
     // Only a verification that succeeded has its result shown.
     const ServerReply r(dataValidTrip_);
-    const ns::Value pdata = r.succeeded() ? r.data() : ns::Value();
+    const ns::Value pdata = r.succeeded() ? r.success() : ns::Value();
     const bool auth = pdata["auth"].boolValue();
     const bool mytrip = pdata["mytrip"].boolValue();
     aryTels_ = pdata["hotTels"];

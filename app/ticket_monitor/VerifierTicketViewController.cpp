@@ -207,7 +207,7 @@ void VerifierTicketViewController::serviceDidFailLoadWithError(const std::shared
 void VerifierTicketViewController::verifyResult(const ns::Value& reply, long type) {
     const ServerReply r(reply);
     if (!r.succeeded()) return ticket_monitor::alert("客票验真", r.message("客票验真失败，请稍后再试"), "确定");
-    auto screen = MyFlightJourneyTicketViewController::createWithTicketData(r.data(), type);
+    auto screen = MyFlightJourneyTicketViewController::createWithTicketData(r.success(), type);
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Models/TravelInfo.h"
 #include "app/checkin/PassengerInfo.h"
@@ -220,8 +221,8 @@ void ScanOneDViewController::serviceDidCancelLoad(const std::shared_ptr<ZelServi
 void ScanOneDViewController::getCertificateByCodeSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return alert("乘机凭证", r.message(kNoCertificate));
-    const ns::Value& pdata = r.data();
-    if (pdata["errorCode"].intValue() != 0) return alert("乘机凭证", pdata["errorMsg"].stringValue());
+    const ns::Value& pdata = r.success();
+    if (reply_values::code(pdata["errorCode"], 0) != 0) return alert("乘机凭证", pdata["errorMsg"].stringValue());
     const ns::Value& info = pdata["airTravelCertificateQRCodeInfo"];
     // A reply without the certificate is no certificate: an empty page would look like one.
     if (!info.isDictionary() || info.count() == 0) {
@@ -252,11 +253,11 @@ void ScanOneDViewController::noteVerifyResult(const ns::Value& reply) {
     // A reply without the receipt is no verdict: an empty page would look like one.
     // The server may say why with code 0 too.
     const ServerReply r(reply);
-    if (!r.succeeded() || r.data().count() == 0) {
+    if (!r.succeeded() || r.success().count() == 0) {
         const std::string said = r.envelope()["perrmsg"].stringValue();
         return alert("客票验真", said.empty() ? r.message(kNoItinerary) : said);
     }
-    auto page = MyFlightJourneyTicketViewController::createWithTicketData(r.data(), 1);
+    auto page = MyFlightJourneyTicketViewController::createWithTicketData(r.success(), 1);
     if (auto* nav = navigationController()) nav->pushViewController(page, true);
 }
 

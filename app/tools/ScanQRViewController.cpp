@@ -131,10 +131,10 @@ void ScanQRViewController::retryLater() {
 
 void ScanQRViewController::apiResponseSuccessWithData(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (!r.succeeded()) {
         // Refusals carry their text in perrmsg; a data part's msg comes first.
-        std::string text = pdata["msg"].stringValue();
+        std::string text = r.refusalReasons()["msg"].stringValue();
         if (text.empty()) text = r.message(kServerBusy);
         popAlertMsgWithScanResult(text, 0);
         return;

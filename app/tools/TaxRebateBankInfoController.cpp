@@ -230,7 +230,7 @@ void TaxRebateBankInfoController::serviceDidFinishLoad(const std::shared_ptr<Zel
         refuse(r.message());
         return;
     }
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     if (pdata["result"].stringValue() == "0000") {
         if (auto* nav = navigationController()) nav->pushViewController(TaxRebateFinishController::create(), true);
         return;

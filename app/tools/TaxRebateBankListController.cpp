@@ -41,7 +41,7 @@ void TaxRebateBankListController::serviceDidFailLoadWithError(const std::shared_
 
 void TaxRebateBankListController::bankListSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& banks = r.data()["bankList"];
+    const ns::Value& banks = r.success()["bankList"];
     if (!r.succeeded() || !banks.isDictionary()) {
         UIAlertViewUtil::showAlertViewWithTitle(std::nullopt, r.message("银行列表获取失败，请稍后再试"), {},
                                                 std::string("确定"));

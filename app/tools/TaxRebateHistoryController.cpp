@@ -165,7 +165,7 @@ void TaxRebateHistoryController::serviceDidFailLoadWithError(const std::shared_p
 
 void TaxRebateHistoryController::getTaxHistorySuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    const ns::Value& list = r.data()["taxRefundRecordList"];
+    const ns::Value& list = r.success()["taxRefundRecordList"];
     if (!r.succeeded() || !list.isArray()) {
         // An empty table would read as no records.
         CustomAlertView::getInstance()->show(r.message("退税记录获取失败，请稍后再试"));

@@ -104,7 +104,7 @@ void TaxRebateHomeController::serviceDidFinishLoad(const std::shared_ptr<ZelServ
     // Without the addresses the two links stay inactive.
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value& pdata = r.data();
+    const ns::Value& pdata = r.success();
     urlTutorial_ = pdata["taxRefundDescUrl"].stringValue();
     urlNoticePro_ = pdata["taxRefundServiceUrl"].stringValue();
 }

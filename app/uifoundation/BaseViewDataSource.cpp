@@ -1,5 +1,6 @@
 #include "app/uifoundation/BaseViewDataSource.h"
 
+#include "ZelCore/Models/ServerReply.h"
 #include "app/uifoundation/LoadingView.h"
 #include "ns/URLConnection.h"
 
@@ -34,4 +35,18 @@ void BaseViewDataSource::serviceDidCancelLoad(const std::shared_ptr<ZelService>&
 void BaseViewDataSource::handleRequestFailure(const std::shared_ptr<ZelService>&) {
     // A copy: the block may start the next call, which replaces it.
     if (auto block = callBackBlock) block(nullptr, error);
+}
+
+bool BaseViewDataSource::readReply(const ns::Value& reply) {
+    error = ServerReply(reply).failure();
+    if (!error) responseModel = requestModel ? requestModel->getResponse(reply) : nullptr;
+    return !error;
+}
+
+void BaseViewDataSource::callBack() {
+    // Copies: the block may start the next call, which replaces them.
+    auto block = callBackBlock;
+    auto model = error ? nullptr : responseModel;
+    auto failure = error;
+    if (block) block(model, failure);
 }

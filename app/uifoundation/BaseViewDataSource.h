@@ -9,8 +9,9 @@
 //
 // A subclass provides, per API, a request operation ending in the block
 // (which stores requestModel and callBackBlock and sends the call with
-// loading type 2), serviceDidFinishLoad calling the success operation and
-// then hideLoadingForService, and may override handleRequestFailure.
+// loading type 2), serviceDidFinishLoad calling the success operation (which
+// reads the reply with readReply) and then hideLoadingForService, and may
+// override handleRequestFailure.
 //
 // Owned by its screen; one call at a time (a new request replaces the block
 // of the one before). Main thread only.
@@ -45,12 +46,25 @@ public:
     // than 0, hiddenActivityIndicator for 0.
     static void hideLoadingForService(const std::shared_ptr<ZelService>& service);
 
+    // Reads a reply of the current call as ServerReply does, not as the
+    // records do (an absent code is success there): the reply model of
+    // requestModel becomes responseModel only when the reply succeeded, and
+    // error holds the failure of any other (the server's code and message,
+    // or the program's error of a reply without its code or its data). True
+    // when it succeeded.
+    bool readReply(const ns::Value& reply);
+    // Calls the block, if one is held, with what the last readReply read:
+    // the reply model, or no model and the failure. So no failed reply
+    // reaches a block as a model to show or store.
+    void callBack();
+
     // The request of the current call.
     std::shared_ptr<BaseRequest> requestModel;
     // The reply model of the last successful call; never handed out for a
     // failed one.
     std::shared_ptr<BaseResponse> responseModel;
-    // What made the last call fail or end early; none after a reply.
+    // What made the last call fail or end early; none after a reply that
+    // succeeded.
     std::optional<ns::Error> error;
     CallBackBlock callBackBlock;
 };

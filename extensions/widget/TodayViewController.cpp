@@ -226,7 +226,7 @@ void TodayViewController::updateSubFlight() {
 void TodayViewController::getHomeInfoSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    const ns::Value data = ExtensionDataManager::homeInfoOfReply(r.data());
+    const ns::Value data = ExtensionDataManager::homeInfoOfReply(r.success());
     homePageInfoDic_ = data;
     ExtensionDataManager::saveHomePageInfo(data);
     setUIFrame();
@@ -235,8 +235,8 @@ void TodayViewController::getHomeInfoSuccess(const ns::Value& reply) {
 
 void TodayViewController::getSubscribeDataSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!r.succeeded() || r.data()["result"].stringValue() != "1") return;
-    ExtensionDataManager::saveSubFlightArray(r.data()["subForSelfList"]);
+    if (!r.succeeded() || r.success()["result"].stringValue() != "1") return;
+    ExtensionDataManager::saveSubFlightArray(r.success()["subForSelfList"]);
     setSubFlightArray(ExtensionDataManager::getSubFlightArray());
     updateSubFlight();
     setUIFrame();
@@ -253,10 +253,10 @@ void TodayViewController::updateSubFlightSuccess(const ns::Value& reply) {
     // Asked for a list that has been replaced since.
     if (replyGeneration_ != listGeneration_) return;
     const ServerReply r(reply);
-    if (!r.succeeded() || !r.data()["pcont"].isArray()) return;
+    if (!r.succeeded() || !r.success()["pcont"].isArray()) return;
     ns::Array merged = subFlightArray_.isArray() ? subFlightArray_.asArray() : ns::Array();
     std::vector<bool> refreshed(merged.size(), false);
-    for (const ns::Value& status : r.data()["pcont"].asArray()) {
+    for (const ns::Value& status : r.success()["pcont"].asArray()) {
         const std::string number = d::text(status["pflycode"]);
         const std::string date = d::withoutDashes(d::text(status["pdate1"]));
         if (number.empty()) continue;

@@ -262,9 +262,14 @@ TEST_F(TripsList, ASyncAnsweredAfterTheLogoutStoresNothing) {
     auto list = showList();
     ASSERT_EQ(count(176), 1);
     LocalDataManager::logout();
+    // A trip a sync of the session would store (its "pid" names it), answered after the logout.
     answer(envelope(ns::Value::dictionary(
         {{"enforceflag", "1"},
-         {"ptraveldata", ns::Value::array({trip("CA1501", ns::Value::dictionary({{"ptkstatus", "OPEN FOR USE"}}))})}})));
+         {"ptraveldata",
+          ns::Value::array({trip("CA1501", ns::Value::dictionary({{"pid", 5203001},
+                                                                  {"pflytknum", "999-5203001"},
+                                                                  {"pcoupon", "1"},
+                                                                  {"ptkstatus", "OPEN FOR USE"}}))})}})));
     EXPECT_TRUE(ActivityHelper().queryAll()->empty());
     EXPECT_TRUE(list->myTripsDataArray().empty());
     EXPECT_TRUE(kitAlerts().empty());

@@ -200,6 +200,24 @@ TEST_F(EntryTest, ASeatMapOfAnotherTripIsRefused) {
     EXPECT_EQ(seat->seatData()["checkinTravelInfo"]["flightDate"], list->airListrray()[2]->flightDate());
 }
 
+// A map's "errCode" says no error only as 0 or when missing: one that is no
+// number ("E01") is an error, and the map's "errMsg" says why.
+TEST_F(EntryTest, ASeatMapIsTakenOnlyWithoutAnErrorCode) {
+    const ns::Value params = ns::Value::dictionary({{"fltno", "HU7605"}});
+    struct Case {
+        ns::Value errCode;
+        bool taken;
+    } cases[] = {{ns::Value(), true}, {ns::Value(0), true}, {ns::Value("E01"), false}, {ns::Value(5), false}};
+    for (const auto& c : cases) {
+        ns::Value map = ns::Value::dictionary(
+            {{"checkinTravelInfo", ns::Value::dictionary({{"fltno", "HU7605"}})}, {"errMsg", "座位图暂不可用"}});
+        if (c.errCode.exists()) map.set("errCode", c.errCode);
+        const auto taken = checkinCalls::seatMapOf(app_testing::CallCatcher::envelope(map), params, "选座");
+        EXPECT_EQ(taken.has_value(), c.taken) << c.errCode.description();
+        EXPECT_EQ(takeAlert(), c.taken ? "" : "座位图暂不可用") << c.errCode.description();
+    }
+}
+
 // Each screen that opens the seat map opens it only on a reply that brings
 // the map of the coupon it asked for.
 TEST_F(EntryTest, EveryScreenThatOpensASeatMapOpensOnlyItsOwn) {

@@ -202,8 +202,10 @@ TEST_F(SeatTest, OnlyAResultThatNamesItsPassengersCountsAsDone) {
         const char* api;
         void (CheckInSelectSeatController::*handle)(const ns::Value&);
         const char* refusalTitle;
-    } roads[] = {{"API_CHECKIN_PACHECKIN", &CheckInSelectSeatController::checkinSuccess, "选座"},
-                 {"API_CHECKIN_CHANGESEAT", &CheckInSelectSeatController::getChangeSeatSuccess, "修改座位"}};
+        const char* errorTitle;  // of an "errCode" other than 0
+    } roads[] = {
+        {"API_CHECKIN_PACHECKIN", &CheckInSelectSeatController::checkinSuccess, "选座", "选座失败"},
+        {"API_CHECKIN_CHANGESEAT", &CheckInSelectSeatController::getChangeSeatSuccess, "修改座位", "修改座位"}};
     for (const auto& road : roads) {
         const ns::Value success = app_testing::CallCatcher::envelope(samplePdata(road.api));
         ns::Value noPassengers = success;
@@ -213,8 +215,14 @@ TEST_F(SeatTest, OnlyAResultThatNamesItsPassengersCountsAsDone) {
         cases.push_back({"no passengers", noPassengers});
         for (const auto& [what, reply] : cases) {
             (seat.get()->*road.handle)(reply);
-            EXPECT_EQ(alertTitle(), "选座失败") << road.api << ": " << what;
-            EXPECT_EQ(takeAlert(), "未收到选座结果，请稍后再试") << road.api << ": " << what;
+            if (what == "swapped leaves") {
+                // An "errCode" written as text is no 0: the error's alert.
+                EXPECT_EQ(alertTitle(), road.errorTitle) << road.api;
+                takeAlert();
+            } else {
+                EXPECT_EQ(alertTitle(), "选座失败") << road.api << ": " << what;
+                EXPECT_EQ(takeAlert(), "未收到选座结果，请稍后再试") << road.api << ": " << what;
+            }
             EXPECT_EQ(top(), seat) << road.api << ": " << what;
         }
         (seat.get()->*road.handle)(app_testing::CallCatcher::envelope(ns::Value::emptyDictionary(), 9999, "拒绝"));

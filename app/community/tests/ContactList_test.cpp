@@ -160,6 +160,20 @@ TEST_F(ContactListTest, ARefusedFriendListKeepsTheListsAndSaysSo) {
     EXPECT_EQ(v->noneFriendArray().size(), 5u);
 }
 
+// A success without the list says nothing of the friends: those shown and
+// stored stay, and the failure is told.
+TEST_F(ContactListTest, AFriendListReplyWithoutItsListKeepsTheStoredFriends) {
+    open();
+    ASSERT_EQ(ContactDataSource::readFriendFile()->size(), 3u);
+    ReplyServer server(success(ns::Value::dictionary({{"other", 1}})));
+    service_testing::useServer(server.origin());
+    auto v = open();
+    EXPECT_EQ(alertText(), "上传失败！");
+    EXPECT_EQ(v->dataArray().size(), 3u);
+    ASSERT_TRUE(ContactDataSource::readFriendFile());
+    EXPECT_EQ(ContactDataSource::readFriendFile()->size(), 3u);
+}
+
 TEST_F(ContactListTest, TheListHearsTheUploadersFriends) {
     auto v = open();
     ContactDataSource::getSharedInstance()->upload();

@@ -11,6 +11,7 @@
 #include "app/ffp/FfpCalls.h"
 #include "app/ffp/FfpCardViewController.h"
 #include "app/ffp/FfpDataManager.h"
+#include "app/ffp/FfpListFailureView.h"
 #include "app/ffp/FfpListViewController.h"
 #include "app/ffp/FfpMileViewController.h"
 #include "app/ffp/MyFfpListViewController.h"
@@ -85,6 +86,53 @@ TEST_F(CardListTest, WithoutALoginNoCardsShow) {
     EXPECT_EQ(CustomAlertView::getInstance()->messageLabel()->text(), "请先登录");
     logIn();
     EXPECT_FALSE(FfpCardViewController::create()->needLogin());
+}
+
+// With no card on show, a list that did not come leaves its reason on the
+// page, after the notice, and 重新加载, which asks again.
+TEST_F(CardListTest, WithNoCardOnShowAFailedListLeavesItsReasonAndAWayToAskAgain) {
+    struct List {
+        const char* what;
+        std::function<std::shared_ptr<FfpScreen>()> make;
+        std::function<std::size_t(FfpScreen&)> cards;
+        std::function<std::shared_ptr<FfpListFailureView>(FfpScreen&)> failure;
+    };
+    const List lists[] = {
+        {"card list", [] { return FfpCardViewController::create(); },
+         [](FfpScreen& s) { return dynamic_cast<FfpCardViewController&>(s).cards().size(); },
+         [](FfpScreen& s) { return dynamic_cast<FfpCardViewController&>(s).failureView(); }},
+        {"account list", [] { return MyFfpListViewController::create(); },
+         [](FfpScreen& s) { return dynamic_cast<MyFfpListViewController&>(s).myFfpListArray().size(); },
+         [](FfpScreen& s) { return dynamic_cast<MyFfpListViewController&>(s).failureView(); }},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.what);
+        FfpDataManager::sharedInstance()->saveFfpList(ns::Value::emptyArray());
+        LocalDataManager::logout();
+        useClosedPort();
+        auto screen = list.make();
+        push(screen);
+        settle();
+        auto failure = list.failure(*screen);
+        ASSERT_TRUE(failure);
+        EXPECT_FALSE(failure->isHidden());
+        EXPECT_EQ(failure->reasonLabel()->text(), ffpCalls::kListFailedText);
+
+        // Asked again, refused: the server's reason stays when its notice has gone.
+        useBackend();
+        tap(failure->retryButton());
+        wait(3);
+        EXPECT_FALSE(failure->isHidden());
+        EXPECT_EQ(failure->reasonLabel()->text(), "请先登录");
+        EXPECT_TRUE(ui::testing::findViewWithText("请先登录"));
+
+        logIn();
+        tap(failure->retryButton());
+        EXPECT_EQ(list.cards(*screen), 3u);
+        EXPECT_TRUE(failure->isHidden());
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // Every card list keeps the cards it shows when a list reply fails, and says

@@ -199,6 +199,15 @@ TEST_F(PageTest, FollowStatesAndUnfollow) {
         EXPECT_EQ(page->subId, 0) << c.result;
         EXPECT_FALSE(page->isAttend);
     }
+    // A follow that is no success says so, in the server's words when it refused.
+    for (const auto& [reply, alert] : std::vector<std::pair<ns::Value, std::string>>{
+             {envelope(ns::Value(), 9, "服务忙"), "服务忙"},
+             {ns::Value::dictionary({{"code", 1}}), "对不起，航班动态关注保存失败!"}}) {
+        page->attention();
+        answer(reply);
+        EXPECT_EQ(takeAlerts(), (std::vector<std::string>{alert}));
+        EXPECT_FALSE(page->isAttend);
+    }
     EXPECT_EQ(calls.back().params, ns::Value::dictionary({{"deptAirportCode", "PEK"},
                                                           {"deptFlightDate", "2026-12-17"},
                                                           {"destAirportCode", "SHA"},

@@ -83,6 +83,12 @@ TEST_F(HomeData, RepliesFailuresAndTheCache) {
     EXPECT_FALSE(modelOf(heard[2]));
     finish(reply(0));  // no "pdata"
     EXPECT_EQ(heard.back().error->code(), -999);
+    // Its data without its code is no configuration to keep or show.
+    ns::Value noCode = replies[0];
+    noCode.mutableDictionary()["presp"].remove("perrcode");
+    finish(noCode);
+    ASSERT_TRUE(heard.back().error);
+    EXPECT_FALSE(heard.back().response);
     auto cached = source->getHomepageConfigureCacheData();
     ASSERT_TRUE(cached);
     EXPECT_TRUE(cached->isHaveFutureTrip());

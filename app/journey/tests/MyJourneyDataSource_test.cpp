@@ -132,6 +132,45 @@ TEST_F(DataSource, ACancelIsAnErrorAndAnOlderSyncsLateReplyIsDropped) {
 
 }
 
+// The record reads a sync without its code as success; the journey table
+// and the block do not.
+TEST_F(DataSource, ASyncWithItsDataButNoCodeStoresNothingAndIsHeardAsAFailure) {
+    auto source = MyJourneyDataSource::create();
+    source->requestModel = GetMyJourneyConfigRequest::create();
+    source->setEnablePaging(true);
+    std::vector<Heard> heard;
+    source->callBackBlock = [&heard](const auto& model, const auto& error) {
+        heard.push_back({1, std::dynamic_pointer_cast<GetMyJourneyConfigResponse>(model), error});
+    };
+    const ns::Value info = ns::Value::dictionary(
+        {{"activityId", 5203001}, {"flightNo", "CA1501"}, {"deptFlightDate", "2026-07-03"}, {"isVisible", 1}});
+    const ns::Value pdata = ns::Value::dictionary(
+        {{"activityList", ns::Value::array({ns::Value::dictionary({{"activityInfo", info}, {"isFuture", 1}})})}});
+    auto answer = [&](ns::Value presp) {
+        auto s = ZelService::create();
+        s->setServiceType(MyJourneyDataSource::kSyncService);
+        s->setLoadingStyle(0);
+        presp.set("pdata", pdata);
+        s->setData(ns::Value::dictionary({{"presp", presp}}));
+        source->serviceDidStartLoad(s);
+        source->serviceDidFinishLoad(s);
+    };
+
+    answer(ns::Value::emptyDictionary());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FALSE(heard[0].model);
+    ASSERT_TRUE(heard[0].error);
+    EXPECT_EQ(heard[0].error->code(), BaseResponse::kMalformedCode);
+    EXPECT_TRUE(MyJourneyDBHelper().queryAll<ActivityInfo>()->empty());
+
+    // With its code the same trip is stored.
+    answer(ns::Value::dictionary({{"perrcode", 0}}));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[1].model);
+    EXPECT_FALSE(heard[1].error);
+    EXPECT_EQ(MyJourneyDBHelper().queryAll<ActivityInfo>()->size(), 1u);
+}
+
 TEST_F(DataSource, ADeleteIsFinalOnlyWhenTheServerConfirms) {
     ASSERT_TRUE(
         MyJourneyDataSource::saveMyJourneyToDB({journey(5203999, "CA1501", "2026-07-03", "08:00", "10:00", 1),

@@ -163,10 +163,17 @@ TEST_F(CrashHandler, OnlyAConfirmedReplyDeletes) {
             {{"presp",
               ns::Value::dictionary({{"perrcode", 5}, {"pdata", ns::Value::dictionary({{"resultCode", 0}})}})}}),
         ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}})}}),
-        // A text code would read as 0 by Foundation's conversion: not a confirmation.
+        // A text code would read as 0 by Foundation's conversion: not a confirmation, nor is a
+        // result code "E01" or "0" written as text.
         ns::Value::dictionary(
             {{"presp",
               ns::Value::dictionary({{"perrcode", "ok"}, {"pdata", ns::Value::dictionary({{"resultCode", 0}})}})}}),
+        ns::Value::dictionary(
+            {{"presp",
+              ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"resultCode", "E01"}})}})}}),
+        ns::Value::dictionary(
+            {{"presp",
+              ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"resultCode", "0"}})}})}}),
         ns::Value::emptyDictionary(),
     };
     for (const auto& reply : refused) {
@@ -174,8 +181,7 @@ TEST_F(CrashHandler, OnlyAConfirmedReplyDeletes) {
         EXPECT_TRUE(logExists());
     }
     EXPECT_TRUE(UncaughtExceptionHandler::removeCrashLogFileIfConfirmed(ns::Value::dictionary(
-        {{"presp",
-          ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"resultCode", "0"}})}})}})));
+        {{"presp", ns::Value::dictionary({{"perrcode", 0}, {"pdata", ns::Value::dictionary({{"resultCode", 0}})}})}})));
     EXPECT_FALSE(logExists());
 }
 

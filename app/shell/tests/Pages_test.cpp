@@ -196,13 +196,17 @@ TEST_F(PagesTest, ASwitchSavedGoesOnAndARefusedOrUnsentSaveTurnsItBack) {
     EXPECT_EQ(LocalDataManager::getActiveUser()->ifSendAtNight, 0);
     ASSERT_TRUE(ui::testing::answerAlert("确定"));
 
-    shell_backend::setReply("API_MSGCUSTOMMODIFY", R"({"presp":{"perrcode":0,"perrmsg":"","pdata":{"status":0}}})");
-    screen->messageSwitch()->setOn(false, false);
-    screen->switchAction();
-    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "保存失败"; }));
-    EXPECT_TRUE(screen->messageSwitch()->isOn());
-    EXPECT_TRUE(screen->sendAtNightSwitch()->isOn());
-    ASSERT_TRUE(ui::testing::answerAlert("确定"));
+    // Declined, or answered with the code and no data: said so, and turned back.
+    for (const char* reply : {R"({"presp":{"perrcode":0,"perrmsg":"","pdata":{"status":0}}})",
+                              R"({"presp":{"perrcode":0,"perrmsg":""}})"}) {
+        shell_backend::setReply("API_MSGCUSTOMMODIFY", reply);
+        screen->messageSwitch()->setOn(false, false);
+        screen->switchAction();
+        EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "保存失败"; })) << reply;
+        EXPECT_TRUE(screen->messageSwitch()->isOn());
+        EXPECT_TRUE(screen->sendAtNightSwitch()->isOn());
+        ASSERT_TRUE(ui::testing::answerAlert("确定"));
+    }
 
     // Not sent at all: the back end is gone from this address.
     ns::Settings::shared()->setOverride("api.baseURL", "http://127.0.0.1:9/zelvane");
@@ -232,6 +236,13 @@ TEST_F(PagesTest, TheReminderLevelMovesItsMarkOnlyWhenSaved) {
     advance(0.5);
     level->tableViewDidSelectRowAtIndexPath(*level->contentTableView(), {0, 0});
     EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "提醒设置保存失败"; }));
+    EXPECT_EQ(level->markedRow(), 1);
+    EXPECT_EQ(level->selectRow(), 1);
+    // The code without data is no save either, and is said to be none.
+    ASSERT_TRUE(ui::testing::answerAlert("确定"));
+    shell_backend::setReply("API_MSGCUSTOMMODIFY", R"({"presp":{"perrcode":0,"perrmsg":""}})");
+    level->tableViewDidSelectRowAtIndexPath(*level->contentTableView(), {0, 2});
+    EXPECT_TRUE(until([] { return ui::testing::visibleAlertMessage() == "保存失败"; }));
     EXPECT_EQ(level->markedRow(), 1);
     EXPECT_EQ(level->selectRow(), 1);
 }

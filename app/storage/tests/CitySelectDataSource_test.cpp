@@ -105,8 +105,16 @@ TEST_F(CitySelectDataSourceTest, NumbersAndDecimalTextsStoreTheSameFlags) {
     }
 }
 
-TEST_F(CitySelectDataSourceTest, ServerErrorChangesNothing) {
-    source->saveCityToDB(reply(1, ns::Value::array({city("1", "1")})));
+// Only a reply that succeeded with its data writes: a refusal, a list
+// without its code, a code that is no number or a gateway's answer change
+// nothing and tell nobody.
+TEST_F(CitySelectDataSourceTest, AReplyThatIsNoSuccessChangesNothing) {
+    const ns::Value refused = reply(1, ns::Value::array({city("1", "1")}));
+    ns::Value withoutCode = refused, textCode = refused;
+    withoutCode.mutableDictionary()["presp"].remove("perrcode");
+    textCode.mutableDictionary()["presp"].set("perrcode", "0");
+    for (const ns::Value& r : {refused, withoutCode, textCode, ns::Value::dictionary({{"code", 1}})})
+        source->saveCityToDB(r);
     ns::Clock::runUntil([] { return false; }, 0.2);
     EXPECT_EQ(picker->refreshes(), 0);
     EXPECT_EQ(count("CityCode = 'ZQZ'"), 0);

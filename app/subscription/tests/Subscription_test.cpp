@@ -409,18 +409,19 @@ TEST_F(SubscribeFlightListTest, PageRequestsEndTheirPullAndAFollowTapCancelsARun
 TEST_F(SubscribeFlightListTest, OnlyResultOneFollows) {
     logIn();
     auto s = showRoute();
+    // Every other result is said: in the server's "msg", else the screen's text for it.
     struct Case {
         long result;
+        const char* msg;
         const char* alert;
-    } cases[] = {{-2, "重复"}, {-3, "上限"}, {0, nullptr}, {7, nullptr}};
+    } cases[] = {{-2, "重复", "重复"},
+                 {-3, "上限", "上限"},
+                 {0, "", "对不起，航班动态关注保存失败!"},
+                 {7, "保存失败了", "保存失败了"}};
     for (const auto& c : cases) {
         cellAt(*s, 0)->didClickSubscribeBtn();
-        answer(followReply(c.result, 77, c.alert ? c.alert : ""));
-        auto alerts = takeAlerts();
-        if (c.alert)
-            EXPECT_EQ(alerts, std::vector<std::string>{c.alert}) << c.result;
-        else
-            EXPECT_TRUE(alerts.empty()) << c.result;
+        answer(followReply(c.result, 77, c.msg));
+        EXPECT_EQ(takeAlerts(), std::vector<std::string>{c.alert}) << c.result;
         EXPECT_EQ(rowsWithId(77), 0U) << c.result;
         EXPECT_TRUE(s->rightCountBtn->isHidden()) << c.result;
         EXPECT_EQ(cellAt(*s, 0)->subscribeBtn->titleForState(ui::ControlStateNormal).value_or(""), "关注航班");

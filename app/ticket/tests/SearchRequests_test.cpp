@@ -163,7 +163,8 @@ TEST_F(SearchRequestsTest, RepliesKeepTheirParametersAndCarryTheServersErrors) {
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->code(), 3001);
     EXPECT_EQ(refused.error->localizedDescription(), "暂无该航线的机票信息");
-    EXPECT_TRUE(refused.reply);
+    // A failed reply comes as its error alone, with no model to show.
+    EXPECT_FALSE(refused.reply);
 
     auto empty = search(city("NOD", 1), city("SHA", 1), tomorrow());
     ASSERT_TRUE(empty.error);

@@ -24,8 +24,8 @@ public:
         callBackBlock = std::move(block);
     }
     void searchFlightSuccess(const ns::Value& data) {
-        responseModel = requestModel->getResponse(data);
-        if (callBackBlock) callBackBlock(responseModel, responseModel->error());
+        readReply(data);
+        callBack();
     }
     void serviceDidFinishLoad(const std::shared_ptr<ZelService>& service) override {
         searchFlightSuccess(service->data());
@@ -54,11 +54,12 @@ protected:
                            {{"perrcode", code}, {"perrmsg", "航班不存在"}, {"pdata", ns::Value::emptyDictionary()}})}});
     }
     // A call that ends with the reply.
-    void finish(const std::shared_ptr<ZelService>& call, int code) {
+    void finish(const std::shared_ptr<ZelService>& call, const ns::Value& data) {
         source->serviceDidStartLoad(call);
-        call->setData(reply(code));
+        call->setData(data);
         source->serviceDidFinishLoad(call);
     }
+    void finish(const std::shared_ptr<ZelService>& call, int code) { finish(call, reply(code)); }
     void fail(const std::shared_ptr<ZelService>& call, ns::ErrorPtr error) {
         source->serviceDidStartLoad(call);
         source->serviceDidFailLoadWithError(call, std::move(error));
@@ -68,16 +69,39 @@ protected:
     std::vector<Heard> heard;
 };
 
-TEST_F(DataSourceTest, BlockGetsTheReplyModelAndTheServerError) {
+// The records read a reply without its code as success; the block hears
+// such a reply as the failure it is, and never as a model to show or store.
+TEST_F(DataSourceTest, TheBlockGetsAModelOnlyForASuccessAndTheFailureOfAnyOtherReply) {
     finish(idleCall(2), 0);
-    finish(idleCall(2), 1);
-    ASSERT_EQ(heard.size(), 2u);
+    ASSERT_EQ(heard.size(), 1u);
     ASSERT_TRUE(heard[0].response);
     EXPECT_FALSE(heard[0].error);
-    ASSERT_TRUE(heard[1].response);
-    ASSERT_TRUE(heard[1].error);
-    EXPECT_EQ(heard[1].error->code(), 1);
-    EXPECT_EQ(heard[1].error->domain(), BaseResponse::errorDomain());
+    const auto good = source->responseModel;
+    const ns::Value data = ns::Value::dictionary({{"pflynum", "CA1501"}});
+    struct Case {
+        const char* name;
+        ns::Value reply;
+        long code;
+        const char* text;  // the error's description, "" for none
+    };
+    const Case cases[] = {
+        {"refused", reply(1), 1, "航班不存在"},
+        {"data but no code", ns::Value::dictionary({{"presp", ns::Value::dictionary({{"pdata", data}})}}),
+         BaseResponse::kMalformedCode, ""},
+        {"a gateway's code only", ns::Value::dictionary({{"code", 1}}), BaseResponse::kMalformedCode, ""},
+        {"no data", ns::Value::dictionary({{"presp", ns::Value::dictionary({{"perrcode", 0}})}}), -999, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finish(idleCall(2), c.reply);
+        EXPECT_FALSE(heard.back().response);
+        ASSERT_TRUE(heard.back().error);
+        EXPECT_EQ(heard.back().error->code(), c.code);
+        EXPECT_EQ(heard.back().error->domain(), BaseResponse::errorDomain());
+        EXPECT_EQ(heard.back().error->userInfo()[ns::kLocalizedDescriptionKey].stringValue(), c.text);
+        // The last good reply stays the data source's own.
+        EXPECT_EQ(source->responseModel, good);
+    }
     EXPECT_FALSE(onScreen(*LoadingView::getInstance()));
 }
 

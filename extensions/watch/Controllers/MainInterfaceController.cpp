@@ -191,7 +191,7 @@ void MainInterfaceController::serviceDidCancelLoad(const std::shared_ptr<ZelServ
 void MainInterfaceController::getHomeInfoSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
     if (!r.succeeded()) return;
-    homePageInfoDic = ExtensionDataManager::homeInfoOfReply(r.data());
+    homePageInfoDic = ExtensionDataManager::homeInfoOfReply(r.success());
     ExtensionDataManager::saveHomePageInfo(homePageInfoDic);
     setInterfaceController();
 }

@@ -105,7 +105,7 @@ void PassbookInterfaceController::boardcardDataSucceed(const ns::Value& reply) {
     // A refused reply's code is no boarding pass: neither kept nor shown, and
     // neither are bytes that are no picture.
     const ServerReply r(reply);
-    const auto bytes = r.succeeded() ? bytesOf(r.data()["bdPassCode"]["buf"]) : std::nullopt;
+    const auto bytes = r.succeeded() ? bytesOf(r.success()["bdPassCode"]["buf"]) : std::nullopt;
     const auto image = bytes ? ui::Image::imageWithData(*bytes, 2) : nullptr;
     if (!image) return showNoPass(r.message(kNoPassText));
     QRImageManager::create()->saveQRImage(image, qrImageName(tripDataDic_));
@@ -128,8 +128,8 @@ void PassbookInterfaceController::getBoardingCard() {
 
 void PassbookInterfaceController::getPassSuccess(const ns::Value& reply) {
     const ServerReply r(reply);
-    if (!reply_values::passGranted(reply)) return;
-    const auto bytes = bytesOf(r.data()["pkPassData"]);
+    if (!r.succeeded() || !reply_values::passGranted(reply)) return;
+    const auto bytes = bytesOf(r.success()["pkPassData"]);
     if (!bytes || !ui::Image::imageWithData(*bytes, 2)) return;
     const std::string mine = qrImageName(tripDataDic_);
     auto device = watchkit::InterfaceDevice::currentDevice();

@@ -124,7 +124,7 @@ void TripsInterfaceController::getMyJourneySuccess(const ns::Value& reply) {
         return syncEndedWithoutTrips();
     }
     updating_ = false;
-    const ns::Value data = r.data();
+    const ns::Value data = r.success();
     ExtensionDataManager::saveTripData(data);
     tripDataArray = ExtensionDataManager::getTripData()["ptraveldata"];
     setTableWithData(tripDataArray);
