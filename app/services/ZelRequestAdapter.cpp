@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ZelCore/Models/ReplyValues.h"
 #include "ZelCore/Models/ServerReply.h"
 #include "ZelCore/Network/RequestEntrySupport.h"
 #include "ZelCore/Network/ServiceQueue.h"
@@ -215,9 +216,10 @@ void ZelRequestAdapter::sessionEnded(const std::string& message, bool tell) {
 }
 
 bool ZelRequestAdapter::homeDataEndSession(const ns::Value& homeData) {
-    const ns::Value& status = homeData["loginstatus"];
-    return LocalDataManager::isIdentifierPresent(LocalDataManager::getSID()) && status.exists() &&
-           status.intValue() == 0;
+    // Only a plain 0 ends it: a status that is no number ("E01", null) says
+    // nothing about the session.
+    return LocalDataManager::isIdentifierPresent(LocalDataManager::getSID()) &&
+           reply_values::text(homeData["loginstatus"]) == "0";
 }
 
 void ZelRequestAdapter::alertViewClickedButtonAtIndex(long tag, long) {

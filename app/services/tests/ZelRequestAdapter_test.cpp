@@ -133,7 +133,8 @@ TEST_F(ReplyAdapterTest, OnlyLoginStatusZeroUnderASessionEndsIt) {
     } cases[] = {
         {R"({"loginstatus": 0})", true, true},   {R"({"loginstatus": "0"})", true, true},
         {R"({"loginstatus": 0})", false, false}, {R"({"loginstatus": 1})", true, false},
-        {R"({"unreadmsg": 0})", true, false},
+        {R"({"unreadmsg": 0})", true, false},    {R"({"loginstatus": "E01"})", true, false},
+        {R"({"loginstatus": null})", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.home) + (c.session ? " with a session" : ""));
