@@ -362,11 +362,10 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     const std::string sid = envelope["rsid"].stringValue();
     SampleWorld::View world(SampleWorld::shared(), start_, now,
                             [this, &sid](const std::string& ticket) { return checkins_->checkinOf(sid, ticket); });
-    // The session's traveller; a session the account table does not know answers as the sample
-    // traveller's, as the reply files' default cases do.
-    const std::string uid = envelope["rparams"]["_uid"].stringValue();
-    const SampleWorld::Traveller* sample = SampleWorld::shared().sampleTraveller();
-    world.setMe(!uid.empty() || sid.empty() || !sample ? uid : sample->uid);
+    // The session's traveller, whom "traveller:me" names; none without a session.
+    const SampleWorld::Traveller* me =
+        sid.empty() ? nullptr : SampleWorld::shared().travellerOfSession(envelope["rparams"]["_uid"].stringValue());
+    world.setMe(me ? me->uid : "");
     std::string problem;
     const auto file = reply_template::render(*parsed, {now, base_, envelope["rparams"], &world}, &problem);
     if (!file) return d::errorBlock(500, "the sample reply of " + api.name + ": " + problem, server);

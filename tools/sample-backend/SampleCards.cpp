@@ -55,8 +55,7 @@ SampleCards::Table& SampleCards::tableFor(const std::string& session, const std:
     // The session's traveller's cards of the sample world; how each airline's card behaves is the
     // table's: CA's a gold card with its number masked, MU's password refused (a picture code
     // asked), CZ's under update until the next list.
-    const SampleWorld& world = SampleWorld::shared();
-    const SampleWorld::Traveller* who = uid.empty() ? world.sampleTraveller() : world.traveller(uid);
+    const SampleWorld::Traveller* who = SampleWorld::shared().travellerOfSession(uid);
     std::int64_t id = 9001;
     if (who) it->second.holder = who->cardHolder;
     if (who)

@@ -83,10 +83,6 @@ std::optional<Written> parseTime(std::string_view written) {
     return out;
 }
 
-}  // namespace sample_world_detail
-
-namespace sample_world_detail {
-
 struct Shared {
     SampleWorld world;
     std::string problem;
@@ -339,6 +335,10 @@ std::optional<std::string> SampleWorld::contradiction(ns::Date start) const {
         }
     }
     return std::nullopt;
+}
+
+const SampleWorld::Traveller* SampleWorld::travellerOfSession(std::string_view uid) const {
+    return uid.empty() ? sampleTraveller() : traveller(uid);
 }
 
 // ---- the view ----

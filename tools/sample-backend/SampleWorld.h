@@ -79,6 +79,11 @@ public:
     // The trip of a ticket number, dashes or not.
     const Trip* tripOfTicket(std::string_view ticket) const;
     const Traveller* sampleTraveller() const;
+    // The traveller a session's calls are answered for, by the user id the account table marks on them: the
+    // world's traveller of that id, none for a user the world does not have (registered while the back end
+    // runs), and the sample traveller for a session the account table does not know (no id), as the reply
+    // files' cases without a traveller's condition are.
+    const Traveller* travellerOfSession(std::string_view uid) const;
 
     // What a session did to a coupon: none, checked in on a seat, or opened again.
     struct Checkin {

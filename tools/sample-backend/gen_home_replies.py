@@ -10,7 +10,7 @@ end fills for the session asking. Run:  python3 tools/sample-backend/gen_home_re
 
 import json
 
-from sample_replies import FLIGHTS, OTHERS, SAMPLE, coming_trip, detail_of, envelope, number, pic, stat, write_replies
+from sample_replies import FLIGHTS, OTHERS, SAMPLE, coming_trip, detail_of, envelope, number, pic, stat, traveller_cases, write_replies
 
 
 def icon(what):
@@ -204,13 +204,7 @@ def home():
         {"when": {"rparams.sampleCase": "error"}, "reply": envelope(None, 2001, "首页配置暂时无法获取")},
         {"when": {"rsid": None}, "reply": envelope(logged_out)},
     ]
-    for who in OTHERS:
-        cases += home_cases(who, {"rparams._uid": who["uid"]})
-    cases += home_cases(SAMPLE, {})
-    for c in cases:
-        if not c["when"]:
-            del c["when"]
-    return {"cases": cases}
+    return {"cases": cases + traveller_cases(home_cases)}
 
 
 # What the punctuality page shows of CA1501 today (its input keys).
@@ -286,11 +280,10 @@ def watch_home(who, pid):
 def watch_homes():
     nobody = {"updateTime": "{{now|yyyy-MM-dd HH:mm}}", "flights": [followed_flight("CA1501")], "airport1": AIRPORT,
               "loginstatus": 0, "unreadmsg": 0}
-    cases = [{"when": {"rsid": None}, "reply": envelope(nobody)}]
-    for i, who in enumerate(OTHERS):
-        cases.append({"when": {"rparams._uid": who["uid"]}, "reply": watch_home(who, 881 + i)})
-    cases.append({"reply": watch_home(SAMPLE, 880)})
-    return {"cases": cases}
+    # The treasure box's id: 880 for the sample traveller, 881 and on for the others.
+    pid = lambda who: 880 if who is SAMPLE else 881 + OTHERS.index(who)
+    return {"cases": [{"when": {"rsid": None}, "reply": envelope(nobody)}] +
+                     traveller_cases(lambda who, when: [{"when": when, "reply": watch_home(who, pid(who))}])}
 
 
 def service_list():

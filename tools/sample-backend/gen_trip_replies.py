@@ -11,7 +11,7 @@ check-in shows in every list. Run after changing the world's trips:
 
 import json
 
-from sample_replies import FLIGHTS, OTHERS, SAMPLE, detail_of, envelope, number, pic, stat, trips_of, write_replies
+from sample_replies import FLIGHTS, OTHERS, SAMPLE, detail_of, envelope, number, pic, stat, traveller_cases, trips_of, write_replies
 
 WEB = "{{base}}/web"
 
@@ -100,14 +100,7 @@ def journeys_cases(who, when):
 
 
 def journeys():
-    cases = []
-    for who in OTHERS:
-        cases += journeys_cases(who, {"rparams._uid": who["uid"]})
-    cases += journeys_cases(SAMPLE, {})
-    for c in cases:
-        if not c["when"]:
-            del c["when"]
-    return {"cases": cases}
+    return {"cases": traveller_cases(journeys_cases)}
 
 
 # ---- a trip's detail (180) ----
@@ -246,14 +239,7 @@ def older_cases(who, when):
 
 
 def older():
-    cases = [{"when": {"rsid": None}, "reply": envelope({})}]
-    for who in OTHERS:
-        cases += older_cases(who, {"rparams._uid": who["uid"]})
-    cases += older_cases(SAMPLE, {})
-    for c in cases:
-        if not c["when"]:
-            del c["when"]
-    return {"cases": cases}
+    return {"cases": [{"when": {"rsid": None}, "reply": envelope({})}] + traveller_cases(older_cases)}
 
 
 # ---- check-in: the identity form's journey list (206) and the history (208) ----
@@ -278,11 +264,9 @@ def checkin_journeys():
         {"when": {"rparams.certNo": "110101199909099999"}, "reply": envelope({"s2cCheckinTravelInfo": []})},
         {"when": {"rparams.certNo": "ZZ"}, "reply": envelope(None, 2061, "行程查询失败")},
     ]
-    for who in OTHERS + [SAMPLE]:
-        listed = [checkin_journey(t) for t in trips_of(who) if not t.past]
-        when = {} if who is SAMPLE else {"when": {"rparams._uid": who["uid"]}}
-        cases.append(dict(when, reply=envelope({"s2cCheckinTravelInfo": listed})))
-    return {"cases": cases}
+    listed = lambda who: [checkin_journey(t) for t in trips_of(who) if not t.past]
+    return {"cases": cases + traveller_cases(
+        lambda who, when: [{"when": when, "reply": envelope({"s2cCheckinTravelInfo": listed(who)})}])}
 
 
 def history_record(trip, boarding):
@@ -303,11 +287,9 @@ def history():
         {"when": {"rsid": "SIDHISTORYEMPTY"}, "reply": envelope({"records": []})},
         {"when": {"rsid": "SIDHISTORYREFUSED"}, "reply": envelope(None, 2081, "选座记录查询失败，请稍后再试")},
     ]
-    for who in OTHERS + [SAMPLE]:
-        records = [history_record(t, detail_of(t)["boarding"]) for t in trips_of(who)]
-        when = {} if who is SAMPLE else {"when": {"rparams._uid": who["uid"]}}
-        cases.append(dict(when, reply=envelope({"records": records})))
-    return {"cases": cases}
+    records = lambda who: [history_record(t, detail_of(t)["boarding"]) for t in trips_of(who)]
+    return {"cases": cases + traveller_cases(
+        lambda who, when: [{"when": when, "reply": envelope({"records": records(who)})}])}
 
 
 # ---- the flights a traveller follows: the subscription list (70) and their statuses (71) ----
@@ -348,23 +330,19 @@ def subscriptions():
         {"when": {"rsid": "SID-EMPTY"}, "reply": envelope({"result": 1, "subForSelfList": [], "subForOtherList": []})},
         {"when": {"rsid": "SID-FAIL"}, "reply": envelope({"result": 0})},
     ]
-    for who in OTHERS + [SAMPLE]:
+
+    def followed(who, when):
         own = [followed_record(fid, {"subId": 7001 + i}) for i, fid in enumerate(who["followed"])]
         others = [followed_record(fid, {"subIds": [c["subId"] for c in CONTACTS[fid]], "contactInfoList": CONTACTS[fid]})
                   for fid in who["followedForOthers"]]
-        when = {} if who is SAMPLE else {"when": {"rparams._uid": who["uid"]}}
-        cases.append(dict(when, reply=envelope({"result": 1, "subForSelfList": own, "subForOtherList": others})))
-    return {"cases": cases}
+        return [{"when": when, "reply": envelope({"result": 1, "subForSelfList": own, "subForOtherList": others})}]
+    return {"cases": cases + traveller_cases(followed)}
 
 
 def statuses():
     """What the widget and the followed cards ask of the flights followed: their statuses."""
-    cases = []
-    for who in OTHERS + [SAMPLE]:
-        listed = [followed_status(fid) for fid in who["followed"] + who["followedForOthers"]]
-        when = {} if who is SAMPLE else {"when": {"rparams._uid": who["uid"]}}
-        cases.append(dict(when, reply=envelope({"pcont": listed})))
-    return {"cases": cases}
+    listed = lambda who: [followed_status(fid) for fid in who["followed"] + who["followedForOthers"]]
+    return {"cases": traveller_cases(lambda who, when: [{"when": when, "reply": envelope({"pcont": listed(who)})}])}
 
 
 def main():

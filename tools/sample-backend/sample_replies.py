@@ -90,6 +90,19 @@ def detail_of(trip):
     return dict(DEFAULT_DETAIL, **DETAIL.get(trip.id, {}))
 
 
+def traveller_cases(cases_of):
+    """Every traveller's cases of a reply file: cases_of(who, when) gives a traveller's cases under the
+    condition when ("rparams._uid", which the back end marks on every call of a session); the sample
+    traveller's come last, without a condition, so that a session the back end does not know gets them."""
+    cases = []
+    for who in OTHERS + [SAMPLE]:
+        cases += cases_of(who, {} if who is SAMPLE else {"rparams._uid": who["uid"]})
+    for c in cases:
+        if not c["when"]:
+            del c["when"]
+    return cases
+
+
 def stat(who, field, number=False):
     return ("{{#traveller:%s.%s}}" if number else "{{traveller:%s.%s}}") % (who["login"], field)
 

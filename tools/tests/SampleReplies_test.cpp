@@ -416,6 +416,8 @@ TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
 // The home's miles are the sample traveller's; a traveller who has not logged in sees no account's
 // trip, miles or cards.
 TEST(SampleReplies, TheHomesMileageIsTheTravellersAndNoOnesWithoutASession) {
+    ASSERT_EQ(SampleWorld::sharedProblem(), "");
+    ASSERT_NE(SampleWorld::shared().sampleTraveller(), nullptr);
     const std::string mileage = std::to_string(SampleWorld::shared().sampleTraveller()->mileage);
 
     // The home as the sample traveller's session gets it.
