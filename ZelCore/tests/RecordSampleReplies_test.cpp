@@ -213,7 +213,7 @@ TEST(RecordSampleReplies, TicketMonitoring) {
 
 TEST(RecordSampleReplies, HomeConfiguration) {
     auto home = split("API_HOMEPAGE_GETCONFIGURE");
-    ASSERT_EQ(home.ok.size(), 5u);
+    ASSERT_EQ(home.ok.size(), 9u);
     ASSERT_EQ(home.failed.size(), 1u);
     EXPECT_TRUE(GetHomePageConfigureResponse::createWithData(home.failed[0])->error());
     // The default case, last: the server's own layout with the coming trip, open for check-in

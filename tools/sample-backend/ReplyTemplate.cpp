@@ -80,7 +80,7 @@ std::optional<std::string> placeholder(std::string_view body, const Context& con
         return std::nullopt;
     };
     if (body == "base") return context.base;
-    for (const std::string_view kind : {"flight:", "trip:", "traveller:"})
+    for (const std::string_view kind : {"flight:", "trip:", "traveller:", "airport:"})
         if (body.substr(0, kind.size()) == kind) {
             if (context.world) return context.world->fact(body, error);
             return SampleWorld::View(SampleWorld::shared(), context.now, context.now).fact(body, error);
@@ -103,7 +103,7 @@ std::optional<std::string> placeholder(std::string_view body, const Context& con
         at = context.now;
         rest = moment.substr(3);
     } else {
-        return fail("unknown placeholder (now, today, base, param:NAME, flight:, trip: or traveller:)");
+        return fail("unknown placeholder (now, today, base, param:NAME, flight:, trip:, traveller: or airport:)");
     }
     const auto offset = offsetSeconds(rest);
     if (!offset) return fail("an offset is + or - and a sum of Nd Nh Nm Ns");

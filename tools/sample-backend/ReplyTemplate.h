@@ -7,6 +7,7 @@
 //   {{base}}                  {{param:flightNo}}
 //   {{flight:HU7601.gate}}    {{trip:xiaozhou.HU7601.seat|--}}
 //   {{flight:HU7601.std|HH:mm}}  {{traveller:xiaozhou.mileage}}
+//   {{flight:HU7601.std|msFromNow}}  {{airport:PEK.weather}}
 //
 // "now" is the moment of the answer, "today" the midnight before it in
 // Asia/Shanghai; an offset is a sum of Nd Nh Nm Ns after + or -. The pattern

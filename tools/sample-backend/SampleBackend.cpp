@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "HttpServer.h"
-#include "SearchDates.h"
 #include "ReplyTemplate.h"
 #include "SampleBindings.h"
 #include "SampleCards.h"
@@ -17,15 +16,18 @@
 #include "SampleCommunity.h"
 #include "SampleExchange.h"
 #include "SampleFares.h"
+#include "SampleFollows.h"
 #include "SampleMonitor.h"
 #include "SamplePoints.h"
 #include "SampleReviews.h"
 #include "SampleSocial.h"
 #include "SampleUsers.h"
 #include "SampleWorld.h"
+#include "SearchDates.h"
 #include "ZelCore/Utils/CryptUtil.h"
 #include "ns/Bundle.h"
 #include "ns/DateFormatter.h"
+#include "ns/FileManager.h"
 #include "ns/Json.h"
 #include "ns/Locale.h"
 #include "ns/PropertyList.h"
@@ -61,10 +63,34 @@ ns::Value errorBlock(long code, const std::string& message, const std::string& p
     return reply;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Replies, pictures and pages are small: a larger file is a mistake, not something to send.
+constexpr std::uintmax_t kMaxServedBytes = 8u << 20;
+
+// What stands at path: its bytes; nullopt with *problem "" when nothing does, or
+// with the reason when it cannot be served (a folder, a pipe, a link to nothing,
+// a file too large or unreadable). Never waits on a pipe.
+std::optional<std::string> readServedFile(const std::string& path, std::string* problem) {
+    namespace fs = std::filesystem;
+    problem->clear();
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return std::nullopt;
+    const fs::file_status target = fs::status(path, ec);
+    if (target.type() == fs::file_type::not_found) {
+        *problem = path + " is a link to nothing";
+    } else if (fs::is_directory(target)) {
+        *problem = path + " is a folder";
+    } else if (!fs::is_regular_file(target)) {
+        *problem = path + " is not a regular file";
+    } else if (fs::file_size(path, ec) > kMaxServedBytes) {
+        *problem = path + " is larger than " + std::to_string(kMaxServedBytes >> 20) + " MB";
+    } else {
+        ns::Error error;
+        // Opened without waiting and checked once open, should it have changed since.
+        if (auto bytes = ns::FileManager::defaultManager()->readData(path, &error))
+            return std::string(bytes->begin(), bytes->end());
+        *problem = path + " cannot be read: " + error.localizedDescription();
+    }
+    return std::nullopt;
 }
 
 // The member at a dotted path ("rparams.flightNo").
@@ -111,19 +137,34 @@ std::string imageType(const std::string& name) {
 }  // namespace sample_backend_detail
 
 SampleBackend::SampleBackend(Options options)
-    : options_(std::move(options)), users_(std::make_unique<SampleUsers>()), cards_(std::make_unique<SampleCards>()),
+    : options_(std::move(options)),
+      users_(std::make_unique<SampleUsers>()),
+      cards_(std::make_unique<SampleCards>()),
       points_(std::make_unique<SamplePoints>()),
       reviews_(std::make_unique<SampleReviews>()),
       exchange_(std::make_unique<SampleExchange>()),
-      social_(std::make_unique<SampleSocial>()), checkins_(std::make_unique<SampleCheckins>()),
-      monitor_(std::make_unique<SampleMonitor>()), bindings_(std::make_unique<SampleBindings>()),
-      community_(std::make_unique<SampleCommunity>()), start_(ns::Date::now()) {}
+      social_(std::make_unique<SampleSocial>()),
+      checkins_(std::make_unique<SampleCheckins>()),
+      monitor_(std::make_unique<SampleMonitor>()),
+      bindings_(std::make_unique<SampleBindings>()),
+      community_(std::make_unique<SampleCommunity>()),
+      follows_(std::make_unique<SampleFollows>()),
+      start_(ns::Date::now()) {}
 
 SampleBackend::~SampleBackend() = default;
 
 bool SampleBackend::load(std::string* error) {
     namespace d = sample_backend_detail;
     auto bundle = ns::Bundle::mainBundle();
+    // The world every reply tells of, checked as the clock of this start reads it.
+    if (!SampleWorld::sharedProblem().empty()) {
+        if (error) *error = "the sample world " + SampleWorld::sharedProblem();
+        return false;
+    }
+    if (const auto fault = SampleWorld::shared().contradiction(start_)) {
+        if (error) *error = "the sample world " + bundle->resourcePath() + "/sample-world.json: " + *fault;
+        return false;
+    }
     if (options_.repliesDir.empty()) options_.repliesDir = bundle->resourcePath() + "/sample-replies";
     std::error_code ec;
     if (!std::filesystem::is_directory(options_.repliesDir, ec)) {
@@ -296,20 +337,22 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     const ns::Date now = ns::Date::now();
     envelope = sample_dates::withHyphenatedSearchDate(api.name, std::move(envelope));
     envelope = sample_fares::withSearchDay(api.name, std::move(envelope), now);
-    users_->annotate(api.name, envelope);
-    // A reply of the --replies-over folder is what the server answered instead:
-    // the session's cards, beans, reviews and exchanges stay as they were.
-    if (!isReplaced(api.name + ".json")) {
-        cards_->annotate(api.name, envelope, base_);
-        points_->annotate(api.name, envelope);
-        reviews_->annotate(api.name, envelope);
-        exchange_->annotate(api.name, envelope);
-    }
     const std::string server = api.entry["name"].stringValue();
-    const auto text = readReplyFile(api.name + ".json");
-    if (!text) return d::errorBlock(500, "no sample reply for " + api.name, server);
+    const ServedFile text = readReplyFile(api.name + ".json");
+    // A reply of the --replies-over folder is what another server answered: the back end's state stays.
+    const auto effect = text.replaced ? sample_state::Effect::LookOnly : sample_state::Effect::Change;
+    users_->annotate(api.name, envelope, effect);
+    cards_->annotate(api.name, envelope, base_, effect);
+    points_->annotate(api.name, envelope, effect);
+    reviews_->annotate(api.name, envelope, effect);
+    exchange_->annotate(api.name, envelope, effect);
+    if (!text.bytes)
+        return d::errorBlock(500,
+                             text.problem.empty() ? "no sample reply for " + api.name
+                                                  : "the sample reply of " + api.name + ": " + text.problem,
+                             server);
     ns::Error error;
-    auto parsed = ns::json::parse(*text, &error);
+    auto parsed = ns::json::parse(*text.bytes, &error);
     if (!parsed)
         return d::errorBlock(500, "the sample reply of " + api.name + " is not JSON: " +
                                       error.userInfo()["NSDebugDescription"].stringValue(), server);
@@ -319,11 +362,10 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     const std::string sid = envelope["rsid"].stringValue();
     SampleWorld::View world(SampleWorld::shared(), start_, now,
                             [this, &sid](const std::string& ticket) { return checkins_->checkinOf(sid, ticket); });
-    // The session's traveller; a session the account table does not know answers as the sample
-    // traveller's, as the reply files' default cases do.
-    const std::string uid = envelope["rparams"]["_uid"].stringValue();
-    const SampleWorld::Traveller* sample = SampleWorld::shared().sampleTraveller();
-    world.setMe(!uid.empty() || sid.empty() || !sample ? uid : sample->uid);
+    // The session's traveller, whom "traveller:me" names; none without a session.
+    const SampleWorld::Traveller* me =
+        sid.empty() ? nullptr : SampleWorld::shared().travellerOfSession(envelope["rparams"]["_uid"].stringValue());
+    world.setMe(me ? me->uid : "");
     std::string problem;
     const auto file = reply_template::render(*parsed, {now, base_, envelope["rparams"], &world}, &problem);
     if (!file) return d::errorBlock(500, "the sample reply of " + api.name + ": " + problem, server);
@@ -347,12 +389,13 @@ ns::Value SampleBackend::replyFor(const Api& api, ns::Value envelope) const {
     } else {
         reply = *file;
     }
-    checkins_->amend(api.name, envelope, reply, base_, now);
+    checkins_->amend(api.name, envelope, reply, base_, now, effect);
     sample_fares::pageFares(api.name, envelope, reply, now);
     sample_fares::markNeighbourDays(api.name, reply, now);
-    monitor_->adjust(api.name, envelope, reply);
-    bindings_->adjust(api.name, envelope, reply);
-    community_->amend(api.name, envelope, reply);
+    monitor_->adjust(api.name, envelope, reply, effect);
+    bindings_->adjust(api.name, envelope, reply, effect);
+    follows_->adjust(api.name, envelope, reply, effect);
+    community_->amend(api.name, envelope, reply, effect);
     if (!reply.contains("pname")) reply.set("pname", server);
     return reply;
 }
@@ -459,32 +502,25 @@ void SampleBackend::handlePost(const sample_http::Request& req, sample_http::Res
     res.dropBody = fault == "drop";
 }
 
-bool SampleBackend::isReplaced(const std::string& relative) const {
-    std::error_code ec;
-    return !options_.repliesOver.empty() &&
-           std::filesystem::is_regular_file(options_.repliesOver + "/" + relative, ec);
-}
-
-std::optional<std::string> SampleBackend::readReplyFile(const std::string& relative) const {
+SampleBackend::ServedFile SampleBackend::readReplyFile(const std::string& relative) const {
     namespace d = sample_backend_detail;
-    if (!options_.repliesOver.empty())
-        if (auto bytes = d::readFile(options_.repliesOver + "/" + relative)) return bytes;
-    return d::readFile(options_.repliesDir + "/" + relative);
+    ServedFile file;
+    if (!options_.repliesOver.empty()) {
+        file.bytes = d::readServedFile(options_.repliesOver + "/" + relative, &file.problem);
+        file.replaced = file.bytes || !file.problem.empty();
+        if (file.replaced) return file;
+    }
+    file.bytes = d::readServedFile(options_.repliesDir + "/" + relative, &file.problem);
+    return file;
 }
 
 void SampleBackend::handleImage(const sample_http::Request& req, sample_http::Response& res) {
     namespace d = sample_backend_detail;
     const std::string key = req.param("filekey");
-    std::optional<std::string> bytes;
-    if (d::isPlainFileName(key)) bytes = readReplyFile("images/" + key);
-    if (options_.log) logLine("GET " + req.path + " filekey=" + key + " -> " + (bytes ? "image" : "404"));
-    if (!bytes) {
-        res.status = 404;
-        res.body = "no such image\n";
-        return;
-    }
+    ServedFile file;
+    if (d::isPlainFileName(key)) file = readReplyFile("images/" + key);
+    if (!serve(req, file, "image", res)) return;
     res.contentType = d::imageType(key);
-    res.body = std::move(*bytes);
 }
 
 // The sample web pages: static files of sample-replies/web.
@@ -494,19 +530,13 @@ void SampleBackend::handleWebPage(const sample_http::Request& req, const std::st
     // A page in a folder: every part a plain name.
     bool plain = !name.empty();
     for (const auto& part : ns::componentsSeparatedByString(name, "/")) plain = plain && d::isPlainFileName(part);
-    std::optional<std::string> bytes;
-    if (plain) bytes = readReplyFile("web/" + name);
-    if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
-    if (!bytes) {
-        res.status = 404;
-        res.body = "no such page\n";
-        return;
-    }
+    ServedFile file;
+    if (plain) file = readReplyFile("web/" + name);
+    if (!serve(req, file, "page", res)) return;
     const std::string lower = ns::lowercaseString(name);
     // The shop's pages are dynamic pages on the real server (".do").
     const bool html = ns::hasSuffix(lower, ".html") || ns::hasSuffix(lower, ".htm") || ns::hasSuffix(lower, ".do");
     res.contentType = html ? "text/html; charset=utf-8" : d::imageType(name);
-    res.body = std::move(*bytes);
 }
 
 void SampleBackend::handleCheckinPage(const sample_http::Request& req, sample_http::Response& res) {
@@ -526,16 +556,26 @@ void SampleBackend::handleCheckinPage(const sample_http::Request& req, sample_ht
         }
         if (d::isPlainFileName(step)) file = "checkin/zelvanecki/" + step + ".html";
     }
-    std::optional<std::string> bytes;
-    if (file) bytes = readReplyFile("web/" + *file);
-    if (options_.log) logLine("GET " + req.path + " -> " + (bytes ? "page" : "404"));
-    if (!bytes) {
-        res.status = 404;
-        res.body = "no such page\n";
-        return;
-    }
+    ServedFile served;
+    if (file) served = readReplyFile("web/" + *file);
+    if (!serve(req, served, "page", res)) return;
     res.contentType = "text/html; charset=utf-8";
-    res.body = std::move(*bytes);
+}
+
+bool SampleBackend::serve(const sample_http::Request& req, ServedFile& file, const std::string& what,
+                          sample_http::Response& res) const {
+    if (options_.log)
+        logLine("GET " + req.path + " -> " +
+                (file.bytes             ? what
+                 : file.problem.empty() ? "404"
+                                        : "500 " + file.problem));
+    if (file.bytes) {
+        res.body = std::move(*file.bytes);
+        return true;
+    }
+    res.status = file.problem.empty() ? 404 : 500;
+    res.body = file.problem.empty() ? "no such " + what + "\n" : file.problem + "\n";
+    return false;
 }
 
 void SampleBackend::logLine(const std::string& line) const {

@@ -42,6 +42,7 @@ class SampleCheckins;
 class SampleMonitor;
 class SampleBindings;
 class SampleCommunity;
+class SampleFollows;
 
 namespace sample_http {
 class Server;
@@ -83,10 +84,18 @@ public:
                                     const std::vector<std::pair<std::string, std::string>>& query);
 
 private:
-    // A reply file (a path under the replies folder), from the overlay when it has it.
-    std::optional<std::string> readReplyFile(const std::string& relative) const;
-    // The file of the --replies-over folder answers in place of the replies'.
-    bool isReplaced(const std::string& relative) const;
+    // A reply file (a path under the replies folder), from the overlay when it has one: its bytes, or none
+    // with the reason when what stands there cannot be served ("" when neither folder has it).
+    struct ServedFile {
+        std::optional<std::string> bytes;
+        std::string problem;
+        bool replaced = false;  // the overlay answers in place of the replies
+    };
+    ServedFile readReplyFile(const std::string& relative) const;
+    // A GET's answer from the file (what: "image" or "page"): its bytes, else 404 for none and 500 naming
+    // what stands there; false when there is nothing to send.
+    bool serve(const sample_http::Request& req, ServedFile& file, const std::string& what,
+               sample_http::Response& res) const;
 
     struct Api {
         std::string name;  // API name
@@ -125,8 +134,8 @@ private:
     std::vector<std::string> basePaths_;  // longest first; "" is the host root
     std::optional<std::string> bodyKey_;
     std::unique_ptr<SampleUsers> users_;  // the account table the account replies choose by
-    std::unique_ptr<SampleCards> cards_;
-    std::unique_ptr<SamplePoints> points_;  // the bean games of each session  // the frequent-flyer cards of each session
+    std::unique_ptr<SampleCards> cards_;  // the frequent-flyer cards of each session
+    std::unique_ptr<SamplePoints> points_;    // the bean games of each session
     std::unique_ptr<SampleReviews> reviews_;  // the flight reviews written in each session
     std::unique_ptr<SampleExchange> exchange_;  // the exchange centre of each session
     std::unique_ptr<SampleSocial> social_;  // the peers of the social services
@@ -134,5 +143,6 @@ private:
     std::unique_ptr<SampleMonitor> monitor_;  // the ticket reminders switched off in each session
     std::unique_ptr<SampleBindings> bindings_;  // the social accounts each session released or bound
     std::unique_ptr<SampleCommunity> community_;  // the praises and comments of each session
+    std::unique_ptr<SampleFollows> follows_;      // the flights each session followed or stopped following
     ns::Date start_;  // the sample world's times count from here
 };

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-void SampleBindings::adjust(const std::string& api, const ns::Value& envelope, ns::Value& reply) {
+void SampleBindings::adjust(const std::string& api, const ns::Value& envelope, ns::Value& reply,
+                            sample_state::Effect effect) {
     const bool list = api == "API_BOUNDLISTINIT", release = api == "API_RELIEVEBOUND", bind = api == "API_TWITTERBIND";
     if (!list && !release && !bind) return;
     ns::Value presp = reply["presp"];
@@ -12,6 +13,7 @@ void SampleBindings::adjust(const std::string& api, const ns::Value& envelope, n
     const std::string session = envelope["rsid"].stringValue();
     if (session.empty()) return;
     std::lock_guard<std::mutex> lock(mutex_);
+    const sample_state::PutBack putBack(effect, sessions_);
 
     if (!list) {
         if (presp["pdata"]["status"].intValue() == 1)

@@ -10,11 +10,13 @@
 #include <mutex>
 #include <string>
 
+#include "SampleState.h"
 #include "ns/Value.h"
 
 class SampleBindings {
 public:
-    void adjust(const std::string& apiName, const ns::Value& envelope, ns::Value& reply);
+    void adjust(const std::string& apiName, const ns::Value& envelope, ns::Value& reply,
+                sample_state::Effect effect = sample_state::Effect::Change);
 
 private:
     std::mutex mutex_;

@@ -48,15 +48,17 @@ std::string picture(const std::string& base, const std::string& name) {
 
 }  // namespace sample_cards_detail
 
-SampleCards::Table& SampleCards::tableFor(const std::string& session) {
+SampleCards::Table& SampleCards::tableFor(const std::string& session, const std::string& uid) {
     auto [it, fresh] = tables_.try_emplace(session);
     if (!fresh) return it->second;
     const std::string now = sample_cards_detail::nowText("yyyy-MM-dd HH:mm");
-    // The sample traveller's cards of the sample world; how each airline's card behaves is the
+    // The session's traveller's cards of the sample world; how each airline's card behaves is the
     // table's: CA's a gold card with its number masked, MU's password refused (a picture code
     // asked), CZ's under update until the next list.
+    const SampleWorld::Traveller* who = SampleWorld::shared().travellerOfSession(uid);
     std::int64_t id = 9001;
-    if (const SampleWorld::Traveller* who = SampleWorld::shared().sampleTraveller())
+    if (who) it->second.holder = who->cardHolder;
+    if (who)
         for (const auto& w : who->cards) {
             Card c;
             c.id = id++, c.airline = w.airline, c.number = w.number, c.mileage = w.mileage, c.upDate = now;
@@ -82,7 +84,7 @@ void SampleCards::settle(Card& card) {
     card.upDate = sample_cards_detail::nowText("yyyy-MM-dd HH:mm");
 }
 
-ns::Value SampleCards::dictionary(const Card& c, const std::string& base, bool band) {
+ns::Value SampleCards::dictionary(const Card& c, const std::string& holder, const std::string& base, bool band) {
     namespace d = sample_cards_detail;
     const auto* p = d::programme(c.airline);
     const std::string name = p ? p->name : c.airline + "常客卡";
@@ -113,7 +115,7 @@ ns::Value SampleCards::dictionary(const Card& c, const std::string& base, bool b
         {"ffpAirlineCode", c.airline},
         {"ffpAirlineName", name},
         {"ffpDesc", name + "·" + d::tierName(c.clazz)},
-        {"ffpUserName", "小周"},
+        {"ffpUserName", holder},
         {"upDate", c.upDate},
         {"expireDate", d::nowText("yyyy") + "-12-31"},
         {"ffpIOSPicUrl", d::picture(base, std::string(band ? "ffpband_" : "ffpcard_") + c.airline + ".png")},
@@ -144,7 +146,8 @@ ns::Value SampleCards::dictionary(const Card& c, const std::string& base, bool b
     return v;
 }
 
-void SampleCards::annotate(const std::string& api, ns::Value& envelope, const std::string& base) {
+void SampleCards::annotate(const std::string& api, ns::Value& envelope, const std::string& base,
+                           sample_state::Effect effect) {
     static const char* const kApis[] = {"API_GETFFPLIST",    "API_GETFFPMILE",     "API_GETFFPMILE_SYN",
                                         "API_FFPVRIFY_CODE", "API_SETFFPPASS_SYN", "API_ADDFFP",
                                         "API_ADDFFP_SYN",    "API_DELETEFFP",      "API_UPDATEFFP",
@@ -155,7 +158,8 @@ void SampleCards::annotate(const std::string& api, ns::Value& envelope, const st
     ns::Value params = envelope["rparams"];
     if (!params.isDictionary()) return;
     std::lock_guard lock(mutex_);
-    Table& table = tableFor(envelope["rsid"].stringValue());
+    const sample_state::PutBack putBack(effect, tables_, nextId_, nextUuid_);
+    Table& table = tableFor(envelope["rsid"].stringValue(), params["_uid"].stringValue());
     auto text = [&params](const char* key) { return params[key].stringValue(); };
     auto state = [&params](const char* s) { params.set("_state", ns::Value(s)); };
     auto codeFits = [&] {
@@ -181,7 +185,7 @@ void SampleCards::annotate(const std::string& api, ns::Value& envelope, const st
             }
             const bool wanted =
                 named.empty() || std::find(named.begin(), named.end(), std::to_string(c.id)) != named.end();
-            if (wanted) list.append(dictionary(c, base, params.contains("screenWidth")));
+            if (wanted) list.append(dictionary(c, table.holder, base, params.contains("screenWidth")));
         }
         params.set("_list", list);
         params.set("_size", static_cast<long>(list.count()));
@@ -208,7 +212,7 @@ void SampleCards::annotate(const std::string& api, ns::Value& envelope, const st
             state("updating");
         }
         if (c) {
-            params.set("_card", dictionary(*c, base, false));
+            params.set("_card", dictionary(*c, table.holder, base, false));
             params.set("_status", c->status);
         }
     } else if (api == "API_FFPVRIFY_CODE") {

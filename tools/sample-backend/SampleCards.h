@@ -1,6 +1,8 @@
 #pragma once
 // The sample back end's frequent-flyer cards: one table per session (the
-// request's "rsid"), each starting with the sample user's three cards, so
+// request's "rsid"), each starting with the cards of the session's traveller
+// in the sample world (the sample traveller's for a session the account table
+// does not know, none for a user registered while the back end runs), so
 // that adding, deleting, refreshing and masking change what the next list
 // shows. It does not answer: it marks the request's "rparams" with what it
 // found ("_state", the card list "_list", the card "_card", ...) and the
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleState.h"
 #include "ns/Value.h"
 
 class SampleCards {
@@ -28,7 +31,8 @@ public:
 
     // Marks the request of a card API; other APIs are left alone. base: the
     // back end's own address, for the picture addresses.
-    void annotate(const std::string& apiName, ns::Value& envelope, const std::string& base);
+    void annotate(const std::string& apiName, ns::Value& envelope, const std::string& base,
+                  sample_state::Effect effect = sample_state::Effect::Change);
 
 private:
     struct Card {
@@ -44,12 +48,14 @@ private:
     };
     struct Table {
         std::vector<Card> cards;
+        std::string holder;  // the name the traveller's cards carry
         std::string lastUuid;
     };
 
-    Table& tableFor(const std::string& session);
+    // uid: the session's user, "" for a session the account table does not know.
+    Table& tableFor(const std::string& session, const std::string& uid);
     static Card* find(Table& table, std::int64_t id);
-    static ns::Value dictionary(const Card& card, const std::string& base, bool band);
+    static ns::Value dictionary(const Card& card, const std::string& holder, const std::string& base, bool band);
     static void settle(Card& card);
 
     std::mutex mutex_;

@@ -145,6 +145,12 @@ void SampleCheckins::redrawCode(ns::Value& code, const std::string& text) {
     }
 }
 
+void SampleCheckins::drawMissingCode(ns::Value& holder) {
+    if (!holder.isDictionary() || !holder["bdPassCode"].isDictionary() || holder["bdPassCode"]["buf"].exists()) return;
+    const std::string text = sample_checkins_detail::text(holder["bdPassCode"]["text"]);
+    if (!text.empty()) redrawCode(holder.mutableDictionary()["bdPassCode"], text);
+}
+
 std::string SampleCheckins::codeTextWithSeat(const std::string& text, const std::string& seat) {
     static const std::regex field("[0-9]{3}[A-Z][0-9]{4} ");
     std::smatch m;
@@ -358,6 +364,8 @@ void SampleCheckins::amendSeatInfo(const std::string& sid, Session& s, const ns:
                     : codeTextWithSeat(text(code["text"]), c->seat);
             redrawCode(code, codeText);
         }
+    } else if (pdata["boardingPass"].isDictionary()) {
+        drawMissingCode(pdata.mutableDictionary()["boardingPass"]);
     }
     // The cancel page tells the back end through a token of this coupon.
     if (pdata["pwUrl"].isString() && !ticket.empty()) {
@@ -418,7 +426,7 @@ void SampleCheckins::amendBoardingPass(Session& s, const ns::Value& params, ns::
     if (!d::succeeded(pdata)) return;
     learn(s, ticket, pdata, pdata);
     c = find(s, ticket);
-    if (!c || !c->checkedIn.value_or(false)) return;
+    if (!c || !c->checkedIn.value_or(false)) return drawMissingCode(pdata);
     for (const char* key : {"seatNo", "pseatnum"})
         if (pdata.contains(key)) pdata.set(key, c->seat);
     if (pdata["bdPassCode"].isDictionary() && !text(pdata["bdPassCode"]["text"]).empty()) {
@@ -466,7 +474,7 @@ void SampleCheckins::amendWalletPass(Session& s, ns::Value& reply, const std::st
 }
 
 void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply, const std::string& base,
-                           const ns::Date& now) {
+                           const ns::Date& now, sample_state::Effect effect) {
     using sample_checkins_detail::text;
     static const char* const kApis[] = {"API_CHECKIN_PACHECKIN",      "API_CHECKIN_CHANGESEAT",
                                         "API_CHECKIN_SHOWSEATMAP",    "API_CHECKIN_GETJOURNEY",
@@ -480,6 +488,8 @@ void SampleCheckins::amend(const std::string& api, const ns::Value& envelope, ns
     const std::string sid = text(envelope["rsid"]);
     const ns::Value& params = envelope["rparams"];
     std::lock_guard lock(mutex_);
+    // The cancel tokens handed out stay: they name a coupon, not what it holds.
+    const sample_state::PutBack putBack(effect, sessions_);
     Session& s = sessionFor(sid);
     ns::Value& pdata = sample_checkins_detail::member(reply, "presp").mutableDictionary()["pdata"];
     if (api == "API_CHECKIN_PACHECKIN") {

@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 
+#include "SampleState.h"
 #include "SampleWorld.h"
 #include "ns/Data.h"
 #include "ns/Date.h"
@@ -53,7 +54,7 @@ public:
 
     // base: the back end's own address, for the cancel page's address; now: the moment of the answer.
     void amend(const std::string& apiName, const ns::Value& envelope, ns::Value& reply, const std::string& base,
-               const ns::Date& now);
+               const ns::Date& now, sample_state::Effect effect = sample_state::Effect::Change);
     // The cancel page's confirmation; false for any other request.
     bool handle(const sample_http::Request& req, sample_http::Response& res);
     // What the session did to the ticket's coupon (dashes or not), as the sample world reads it.
@@ -65,6 +66,8 @@ public:
     // A reply's code ({"text", "buf", "signed"}) drawn anew for text; left as
     // it is when no picture can be made.
     static void redrawCode(ns::Value& code, const std::string& text);
+    // The code ("bdPassCode") of holder drawn from its text when the reply gives the text alone.
+    static void drawMissingCode(ns::Value& holder);
     // The boarding-pass code text with its seat field ("033C0001") set to seat.
     static std::string codeTextWithSeat(const std::string& text, const std::string& seat);
     // A .pkpass archive (stored, not signed) of pass.json with its manifest.

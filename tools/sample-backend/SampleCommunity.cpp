@@ -49,12 +49,14 @@ void SampleCommunity::amendTopic(const Session& s, ns::Value& topic) const {
     if (added > 0) topic.set("rcount", ns::Value(static_cast<long long>(topic["rcount"].integerValue()) + added));
 }
 
-void SampleCommunity::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply) {
+void SampleCommunity::amend(const std::string& api, const ns::Value& envelope, ns::Value& reply,
+                            sample_state::Effect effect) {
     namespace d = sample_community_detail;
     const std::string session = envelope["rsid"].stringValue();
     if (session.empty() || !reply.isDictionary()) return;
     const ns::Value& params = envelope["rparams"];
     std::lock_guard lock(mutex_);
+    const sample_state::PutBack putBack(effect, sessions_, nextReply_);
 
     if (api == "API_SNS_APPROVAL") {
         if (d::accepted(reply)) sessions_[session].praised.insert(params["id"].integerValue());

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleState.h"
 #include "ns/Value.h"
 
 class SampleCommunity {
@@ -22,7 +23,8 @@ public:
     // comment of the request's session did, and brings the reply of a topic,
     // topic-list or reply-list call up to date with the session's praises
     // and comments. Other APIs are left alone.
-    void amend(const std::string& apiName, const ns::Value& envelope, ns::Value& reply);
+    void amend(const std::string& apiName, const ns::Value& envelope, ns::Value& reply,
+               sample_state::Effect effect = sample_state::Effect::Change);
 
 private:
     struct Reply {

@@ -1,10 +1,11 @@
 #include "SampleExchange.h"
 
-void SampleExchange::annotate(const std::string& apiName, ns::Value& envelope) {
+void SampleExchange::annotate(const std::string& apiName, ns::Value& envelope, sample_state::Effect effect) {
     if (!envelope["rparams"].isDictionary()) return;
     const std::string session = envelope["rsid"].stringValue();
     ns::Value params = envelope["rparams"];
     std::lock_guard<std::mutex> lock(mutex_);
+    const sample_state::PutBack putBack(effect, completed_, claimed_, seen_, looked_);
     if (apiName == "API_USERPOINT_EXCHANGEDETAILOBJECTRULER" || apiName == "API_USERPOINT_EXCHANGEDETAILOPERATION") {
         if (params["mobile"].stringValue() != kRefusedMobile)
             completed_[session + "/" + params["orderId"].stringValue()] =

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "SampleState.h"
 #include "ns/Value.h"
 
 class SampleExchange {
@@ -24,7 +25,8 @@ public:
     static constexpr long long kOpenAfterMs = 65000;
     static constexpr const char* kRefusedMobile = "13800000000";
 
-    void annotate(const std::string& apiName, ns::Value& envelope);
+    void annotate(const std::string& apiName, ns::Value& envelope,
+                  sample_state::Effect effect = sample_state::Effect::Change);
 
 private:
     std::mutex mutex_;

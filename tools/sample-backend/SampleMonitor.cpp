@@ -19,7 +19,8 @@ void changeData(ns::Value& reply, Change change) {
 
 }  // namespace sample_monitor_detail
 
-void SampleMonitor::adjust(const std::string& api, const ns::Value& envelope, ns::Value& reply) {
+void SampleMonitor::adjust(const std::string& api, const ns::Value& envelope, ns::Value& reply,
+                           sample_state::Effect effect) {
     namespace d = sample_monitor_detail;
     const bool list = api == "API_TICKET_MONITOR_LIST", remind = api == "API_TICKET_MONITOR_REMIND",
                detail = api == "API_MYJOURNEYNEW_GETDETAIL";
@@ -31,6 +32,7 @@ void SampleMonitor::adjust(const std::string& api, const ns::Value& envelope, ns
     const std::int64_t trip = (detail ? params["activityId"] : params["tid"]).longLongValue();
     if (session.empty() || trip == 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
+    const sample_state::PutBack putBack(effect, sessions_);
     auto& trips = sessions_[session];
 
     if (remind) {

@@ -16,13 +16,15 @@
 #include <set>
 #include <string>
 
+#include "SampleState.h"
 #include "ns/Value.h"
 
 class SampleMonitor {
 public:
     static constexpr const char* kSwitchedOffText = "已关闭提醒";
 
-    void adjust(const std::string& apiName, const ns::Value& envelope, ns::Value& reply);
+    void adjust(const std::string& apiName, const ns::Value& envelope, ns::Value& reply,
+                sample_state::Effect effect = sample_state::Effect::Change);
 
 private:
     struct Trip {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "SampleState.h"
 #include "ns/Value.h"
 
 class SampleReviews {
@@ -17,7 +18,8 @@ public:
     static constexpr const char* kOwnReview = "6101";
     static constexpr const char* kAddition = "6102";
 
-    void annotate(const std::string& apiName, ns::Value& envelope);
+    void annotate(const std::string& apiName, ns::Value& envelope,
+                  sample_state::Effect effect = sample_state::Effect::Change);
 
 private:
     std::mutex mutex_;

@@ -34,8 +34,9 @@ void SampleUsers::mark(ns::Value& params, const std::string& state, const User* 
     params.set("_auth", ns::Value(user->identityVerified ? 1 : 0));
 }
 
-void SampleUsers::annotate(const std::string& api, ns::Value& envelope) {
+void SampleUsers::annotate(const std::string& api, ns::Value& envelope, sample_state::Effect effect) {
     std::lock_guard lock(mutex_);
+    const sample_state::PutBack putBack(effect, users_, codes_, verified_, nextUid_);
     // A session id as the login hands it out ("<uid>$$<sid>") counts as the
     // user's own sid, so that every state and reply case keyed by it matches.
     const std::string session = envelope["rsid"].stringValue();

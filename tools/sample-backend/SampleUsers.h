@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "SampleState.h"
 #include "ns/Value.h"
 
 class SampleUsers {
@@ -27,7 +28,8 @@ public:
     // Looks at and changes the table for the account APIs; other APIs are
     // left alone. Logins hand out "<uid>$$<sid>"; a request carrying that
     // form has its "rsid" read as the bare sid.
-    void annotate(const std::string& apiName, ns::Value& envelope);
+    void annotate(const std::string& apiName, ns::Value& envelope,
+                  sample_state::Effect effect = sample_state::Effect::Change);
 
 private:
     struct User {

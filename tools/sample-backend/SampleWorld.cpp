@@ -1,6 +1,7 @@
 #include "SampleWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -39,22 +40,85 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
-}  // namespace sample_world_detail
+// How far from day 0 a flight's day and a time's offset may lie.
+constexpr double kMaxDays = 1000;
 
-const SampleWorld& SampleWorld::shared() {
-    static const SampleWorld world = [] {
+// "+0800" or "-0700" in minutes east of UTC.
+std::optional<int> zoneMinutes(std::string_view zone) {
+    if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-') ||
+        zone.substr(1).find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const int hours = (zone[1] - '0') * 10 + (zone[2] - '0'), minutes = (zone[3] - '0') * 10 + (zone[4] - '0');
+    if (hours > 14 || minutes > 59) return std::nullopt;
+    return (zone[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+}
+
+// A time as written: a clock time on the flight's day ("14:20", "09:15+1d") or
+// a moment from the back end's start ("start-1h"); nullopt when it is neither.
+struct Written {
+    bool fromStart = false;
+    double seconds = 0;  // after the start, or after the day's midnight
+};
+
+std::optional<Written> parseTime(std::string_view written) {
+    Written out;
+    std::string_view offset;
+    if (written.rfind("start", 0) == 0) {
+        out.fromStart = true;
+        offset = written.substr(5);
+    } else {
+        const auto digit = [&](std::size_t i) { return written[i] >= '0' && written[i] <= '9'; };
+        if (written.size() < 5 || written[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4))
+            return std::nullopt;
+        const int hours = (written[0] - '0') * 10 + (written[1] - '0'),
+                  minutes = (written[3] - '0') * 10 + (written[4] - '0');
+        if (hours > 23 || minutes > 59) return std::nullopt;
+        out.seconds = hours * 3600 + minutes * 60;
+        offset = written.substr(5);
+    }
+    if (!offset.empty()) {
+        const auto later = reply_template::offsetSeconds(offset);
+        if (!later || std::abs(*later) > kMaxDays * 86400) return std::nullopt;
+        out.seconds += *later;
+    }
+    return out;
+}
+
+struct Shared {
+    SampleWorld world;
+    std::string problem;
+};
+
+const Shared& shared() {
+    static const Shared loaded = [] {
+        Shared out;
         const std::string path = ns::Bundle::mainBundle()->resourcePath() + "/sample-world.json";
         std::ifstream in(path, std::ios::binary);
-        std::string error = "cannot read " + path;
-        if (in) {
-            const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (auto w = fromText(json, &error)) return std::move(*w);
+        if (!in) {
+            out.problem = "cannot read " + path;
+            return out;
         }
-        std::fprintf(stderr, "zelvane-sample-backend: warning: the sample world: %s\n", error.c_str());
-        return SampleWorld();
+        const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        auto w = SampleWorld::fromText(json, &why);
+        if (w) {
+            if (auto fault = w->contradiction(ns::Date::now())) why = *fault;
+        }
+        if (!w || !why.empty()) {
+            out.problem = path + ": " + why;
+            return out;
+        }
+        out.world = std::move(*w);
+        return out;
     }();
-    return world;
+    return loaded;
 }
+
+}  // namespace sample_world_detail
+
+const SampleWorld& SampleWorld::shared() { return sample_world_detail::shared().world; }
+
+const std::string& SampleWorld::sharedProblem() { return sample_world_detail::shared().problem; }
 
 std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::string* error) {
     namespace d = sample_world_detail;
@@ -84,7 +148,14 @@ std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::s
         x.baggageBelt = d::text(f, "baggageBelt");
         x.punctuality = d::text(f, "punctuality");
         x.distance = f["distance"].integerValue();
-        x.day = f["day"].intValue();
+        const ns::Value& day = f["day"];
+        if (day.exists() && (!day.isNumber() || day.doubleValue() != std::floor(day.doubleValue()) ||
+                             std::abs(day.doubleValue()) > d::kMaxDays)) {
+            d::fail(error, "flight " + x.id + ": its day " + day.stringValue() + " is no whole number of days within " +
+                               std::to_string(long(d::kMaxDays)) + " of day 0");
+            return std::nullopt;
+        }
+        x.day = day.intValue();
         x.std = d::text(f, "std");
         x.sta = d::text(f, "sta");
         x.etd = d::text(f, "etd");
@@ -92,6 +163,16 @@ std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::s
         x.atd = d::text(f, "atd");
         x.ata = d::text(f, "ata");
         x.status = d::text(f, "status");
+        for (const auto& [name, zone] : {std::pair{"fromZone", &x.fromZone}, {"toZone", &x.toZone}})
+            if (f[name].exists()) {
+                const auto minutes = d::zoneMinutes(f[name].stringValue());
+                if (!minutes) {
+                    d::fail(error, "flight " + x.id + ": its " + name + " \"" + f[name].stringValue() +
+                                       "\" is no zone (\"-0700\")");
+                    return std::nullopt;
+                }
+                *zone = *minutes;
+            }
         if (x.id.empty() || x.std.empty() || x.sta.empty()) {
             d::fail(error, "a flight needs an id, std and sta");
             return std::nullopt;
@@ -100,7 +181,26 @@ std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::s
             d::fail(error, "two flights are " + x.id);
             return std::nullopt;
         }
+        for (const auto& [name, written] : {std::pair{"std", &x.std},
+                                            {"sta", &x.sta},
+                                            {"etd", &x.etd},
+                                            {"eta", &x.eta},
+                                            {"atd", &x.atd},
+                                            {"ata", &x.ata}})
+            if (!written->empty() && !d::parseTime(*written)) {
+                d::fail(error, "flight " + x.id + ": its " + name + " \"" + *written +
+                                   "\" is no time (\"14:20\", \"09:15+1d\" or \"start-1h\")");
+                return std::nullopt;
+            }
         w.flights_.push_back(std::move(x));
+    }
+    for (const auto& a : (*root)["airports"].asArray()) {
+        Airport x{d::text(a, "code"), d::text(a, "weather"), a["temperature"].stringValue()};
+        if (x.code.empty() || w.airport(x.code)) {
+            d::fail(error, "an airport needs a code of its own, not \"" + x.code + "\"");
+            return std::nullopt;
+        }
+        w.airports_.push_back(std::move(x));
     }
     for (const auto& t : (*root)["travellers"].asArray()) {
         Traveller x;
@@ -109,6 +209,8 @@ std::optional<SampleWorld> SampleWorld::fromText(const std::string& json, std::s
         x.name = d::text(t, "name");
         x.mobile = d::text(t, "mobile");
         x.password = d::text(t, "password");
+        x.cardHolder = d::text(t, "cardHolder");
+        x.idNumber = d::text(t, "idNumber");
         x.verified = t["verified"].boolValue();
         x.sample = t["sample"].boolValue();
         x.flights = t["statistics"]["flights"].integerValue();
@@ -170,6 +272,12 @@ const SampleWorld::Flight* SampleWorld::flight(std::string_view id) const {
     return nullptr;
 }
 
+const SampleWorld::Airport* SampleWorld::airport(std::string_view code) const {
+    for (const auto& a : airports_)
+        if (a.code == code) return &a;
+    return nullptr;
+}
+
 const SampleWorld::Traveller* SampleWorld::traveller(std::string_view who) const {
     if (who.empty()) return nullptr;
     for (const auto& t : travellers_)
@@ -199,6 +307,41 @@ const SampleWorld::Traveller* SampleWorld::sampleTraveller() const {
     return travellers_.empty() ? nullptr : &travellers_.front();
 }
 
+std::optional<std::string> SampleWorld::contradiction(ns::Date start) const {
+    const View view(*this, start, start);
+    for (const auto& f : flights_)
+        for (const auto& [leaves, lands] :
+             {std::pair{&Flight::std, &Flight::sta}, {&Flight::etd, &Flight::eta}, {&Flight::atd, &Flight::ata}}) {
+            const auto from = view.instant(f, f.*leaves, false), to = view.instant(f, f.*lands, true);
+            if (from && to && *to < *from)
+                return "flight " + f.id + " arrives (" + f.*lands + ") before it leaves (" + f.*leaves + ")";
+        }
+    // The account's statistics count the trips its tickets say were flown.
+    for (const auto& who : travellers_) {
+        long flights = 0, mileage = 0, minutes = 0;
+        for (const auto& t : who.trips) {
+            if (t.status != "USED/FLOWN") continue;
+            const Flight& f = *flight(t.flight);
+            ++flights;
+            mileage += f.distance;
+            minutes += view.plannedMinutes(f);
+        }
+        if (flights != who.flights || mileage != who.mileage || minutes != who.minutes) {
+            const auto figures = [](long n, long km, long min) {
+                return std::to_string(n) + " flights, " + std::to_string(km) + " km, " + std::to_string(min) +
+                       " minutes";
+            };
+            return who.login + "'s statistics say " + figures(who.flights, who.mileage, who.minutes) +
+                   "; the trips flown add up to " + figures(flights, mileage, minutes);
+        }
+    }
+    return std::nullopt;
+}
+
+const SampleWorld::Traveller* SampleWorld::travellerOfSession(std::string_view uid) const {
+    return uid.empty() ? sampleTraveller() : traveller(uid);
+}
+
 // ---- the view ----
 
 SampleWorld::View::View(const SampleWorld& world, ns::Date start, ns::Date now, CheckinOf checkins)
@@ -213,22 +356,20 @@ void SampleWorld::View::setMe(std::string_view uid) { me_ = world_->traveller(ui
 ns::Date SampleWorld::View::dayOf(const Flight& f) const { return dayZero_.dateByAddingTimeInterval(86400.0 * f.day); }
 
 std::optional<ns::Date> SampleWorld::View::moment(const Flight& f, const std::string& written) const {
-    if (written.empty()) return std::nullopt;
-    if (written.rfind("start", 0) == 0) {
-        const auto offset = reply_template::offsetSeconds(std::string_view(written).substr(5));
-        return offset ? std::optional(start_.dateByAddingTimeInterval(*offset)) : std::nullopt;
-    }
-    // "HH:mm", or "HH:mm+1d" on a later day.
-    if (written.size() < 5 || written[2] != ':') return std::nullopt;
-    const double hours = ns::Value(written.substr(0, 2)).doubleValue(),
-                 minutes = ns::Value(written.substr(3, 2)).doubleValue();
-    double later = 0;
-    if (written.size() > 5) {
-        const auto offset = reply_template::offsetSeconds(std::string_view(written).substr(5));
-        if (!offset) return std::nullopt;
-        later = *offset;
-    }
-    return dayOf(f).dateByAddingTimeInterval(hours * 3600 + minutes * 60 + later);
+    const auto t = sample_world_detail::parseTime(written);
+    if (!t) return std::nullopt;
+    return (t->fromStart ? start_ : dayOf(f)).dateByAddingTimeInterval(t->seconds);
+}
+
+long SampleWorld::View::plannedMinutes(const Flight& f) const {
+    const auto a = instant(f, f.std, false), b = instant(f, f.sta, true);
+    return a && b ? static_cast<long>(b->timeIntervalSinceDate(*a) / 60) : 0L;
+}
+
+std::optional<ns::Date> SampleWorld::View::instant(const Flight& f, const std::string& written, bool arrival) const {
+    const auto at = moment(f, written);
+    if (!at || written.rfind("start", 0) == 0) return at;
+    return at->dateByAddingTimeInterval(60.0 * (480 - (arrival ? f.toZone : f.fromZone)));
 }
 
 std::optional<ns::Date> SampleWorld::View::time(const Flight& f, std::string_view which) const {
@@ -247,6 +388,11 @@ std::optional<ns::Date> SampleWorld::View::time(const Flight& f, std::string_vie
         return a;
     };
     if (which == "std") return planned(true);
+    // Boarding begins 40 minutes before the planned departure.
+    if (which == "boarding") {
+        const auto leaves = planned(true);
+        return leaves ? std::optional(leaves->dateByAddingTimeInterval(-40 * 60)) : std::nullopt;
+    }
     if (which == "sta") return planned(false);
     if (which == "etd") return given(true);
     if (which == "eta") return given(false);
@@ -349,6 +495,12 @@ std::optional<std::string> SampleWorld::View::fact(std::string_view placeholder,
             cut == std::string_view::npos ? nullptr : world_->trip(name.substr(0, cut), name.substr(cut + 1));
         if (!t) return fail("the world has no trip " + std::string(name) + " (TRAVELLER.FLIGHT)");
         out = tripFact(*t, field, pattern, patterned, &why);
+    } else if (kind == "airport") {
+        const Airport* a = world_->airport(name);
+        if (!a) return fail("the world has no airport " + std::string(name));
+        if (field == "weather") return a->weather;
+        if (field == "temperature") return a->temperature;
+        return fail("an airport has no " + std::string(field));
     } else {
         static const Traveller nobody;
         const Traveller* who = name == "me" ? (me_ ? me_ : &nobody) : world_->traveller(name);
@@ -381,8 +533,14 @@ std::optional<std::string> SampleWorld::View::flightFact(const Flight& f, std::s
                                                          std::string_view pattern, bool patterned,
                                                          std::string* error) const {
     namespace d = sample_world_detail;
-    for (const char* t : {"std", "sta", "etd", "eta", "atd", "ata", "departure", "arrival"})
-        if (field == t) return d::timed(time(f, field), pattern, patterned, error);
+    for (const char* t : {"std", "sta", "etd", "eta", "atd", "ata", "departure", "arrival", "boarding"})
+        if (field == t) {
+            // The milliseconds from the answer to the time (below 0 once it has passed), as countdowns read it.
+            const auto at = time(f, field);
+            if (pattern == "msFromNow")
+                return at ? std::to_string(std::llround(at->timeIntervalSinceDate(now_) * 1000)) : std::string();
+            return d::timed(at, pattern, patterned, error);
+        }
     if (field == "date") return d::timed(time(f, "std"), pattern, patterned, error);
     if (field == "arrivalDate") return d::timed(time(f, "sta"), pattern, patterned, error);
     // clang-format off
@@ -402,13 +560,15 @@ std::optional<std::string> SampleWorld::View::flightFact(const Flight& f, std::s
     // 实际, 预计 or 计划: which of the times "departure" and "arrival" give.
     if (field == "departureKind") return departureTitle(f).substr(0, 6);
     if (field == "arrivalKind") return arrivalTitle(f).substr(0, 6);
-    const auto minutes = [&] {
-        const auto a = time(f, "std"), b = time(f, "sta");
-        return a && b ? static_cast<long>(b->timeIntervalSinceDate(*a) / 60) : 0L;
-    };
-    if (field == "minutes") return std::to_string(minutes());
-    if (field == "flyTime") return d::durationText(minutes());
+    if (field == "minutes") return std::to_string(plannedMinutes(f));
+    if (field == "flyTime") return d::durationText(plannedMinutes(f));
     if (field == "inTheAir") return time(f, "atd") && !time(f, "ata") ? "1" : "0";
+    // How late it leaves: the departure (actual, else estimated) after the plan, in milliseconds.
+    if (field == "delayMs") {
+        const auto planned = time(f, "std"), leaves = time(f, "departure");
+        const double late = planned && leaves ? leaves->timeIntervalSinceDate(*planned) : 0;
+        return std::to_string(std::llround(std::max(0.0, late) * 1000));
+    }
     if (error) *error = "a flight has no " + std::string(field);
     return std::nullopt;
 }
@@ -476,6 +636,7 @@ std::optional<std::string> SampleWorld::View::travellerFact(const Traveller& who
     if (field == "login") return who.login;
     if (field == "name") return who.name;
     if (field == "mobile") return who.mobile;
+    if (field == "idNumber") return who.idNumber;
     if (field == "flights") return std::to_string(who.flights);
     if (field == "mileage") return std::to_string(who.mileage);
     if (field == "minutes") return std::to_string(who.minutes);

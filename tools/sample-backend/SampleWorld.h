@@ -27,6 +27,9 @@ public:
         // Times as written: "14:20", "09:15+1d", "start-1h"; "" when not given.
         std::string std, sta, etd, eta, atd, ata;
         std::string status;  // fixed status ("备降"), or "" to follow the clock
+        // The zones of the airports whose clocks the departure and arrival times read, in minutes east of
+        // UTC ("toZone": "-0700"); Beijing's by default. The replies show those clock times as written.
+        int fromZone = 480, toZone = 480;
     };
     struct Trip {
         std::string traveller, flight, ticket, coupon = "1", cabin, status, seat, baggage, ffp;
@@ -38,8 +41,14 @@ public:
         std::string airline, number, level;
         long mileage = -1;
     };
+    // The weather at an airport as the back end tells it all day.
+    struct Airport {
+        std::string code, weather, temperature;  // "PEK", "雷阵雨", "3" (℃)
+    };
     struct Traveller {
         std::string login, uid, name, mobile, password;
+        std::string cardHolder;  // the name on the traveller's frequent-flyer cards
+        std::string idNumber;    // the identity card the traveller checks in with
         bool verified = false, sample = false;
         long flights = 0, mileage = 0, minutes = 0;  // the account's statistics
         std::vector<Card> cards;
@@ -47,13 +56,22 @@ public:
         std::vector<Trip> trips;
     };
 
-    // The world of the bundle (sample-world.json); empty, with the reason on
-    // standard error, when it cannot be read.
+    // The world of the bundle (sample-world.json), read once; empty when it
+    // cannot be read or contradicts itself, with the reason in sharedProblem().
     static const SampleWorld& shared();
+    // Why shared() is empty; "" when the world was read.
+    static const std::string& sharedProblem();
+    // nullopt, with the reason, for a text that is no world: a flight without its
+    // times or with a time that is no time, a day too far, a trip or a followed
+    // flight the world does not have, two trips of one ticket.
     static std::optional<SampleWorld> fromText(const std::string& json, std::string* error);
+    // What contradicts itself in a world started at start: an arrival before its
+    // departure, statistics that are not the sum of the trips the tickets say were flown.
+    std::optional<std::string> contradiction(ns::Date start) const;
 
     const std::vector<Flight>& flights() const { return flights_; }
     const std::vector<Traveller>& travellers() const { return travellers_; }
+    const Airport* airport(std::string_view code) const;
     const Flight* flight(std::string_view id) const;
     // By login name or user id.
     const Traveller* traveller(std::string_view who) const;
@@ -61,6 +79,11 @@ public:
     // The trip of a ticket number, dashes or not.
     const Trip* tripOfTicket(std::string_view ticket) const;
     const Traveller* sampleTraveller() const;
+    // The traveller a session's calls are answered for, by the user id the account table marks on them: the
+    // world's traveller of that id, none for a user the world does not have (registered while the back end
+    // runs), and the sample traveller for a session the account table does not know (no id), as the reply
+    // files' cases without a traveller's condition are.
+    const Traveller* travellerOfSession(std::string_view uid) const;
 
     // What a session did to a coupon: none, checked in on a seat, or opened again.
     struct Checkin {
@@ -82,17 +105,25 @@ public:
         const SampleWorld& world() const { return *world_; }
         ns::Date now() const { return now_; }
 
-        // A placeholder's fact: "flight:ID.FIELD", "trip:WHO.ID.FIELD" or
-        // "traveller:WHO.FIELD", with "|PATTERN" for a time (an ICU pattern,
+        // A placeholder's fact: "flight:ID.FIELD", "trip:WHO.ID.FIELD",
+        // "traveller:WHO.FIELD" or "airport:CODE.FIELD", with "|PATTERN" for a time (an ICU pattern,
         // "ms" or "s") or "|TEXT" shown for an empty text. nullopt and the
         // reason when it names nothing of the world.
         std::optional<std::string> fact(std::string_view placeholder, std::string* error) const;
 
         // A time of a flight ("std", "sta", "etd", "eta", "atd", "ata",
-        // "departure", "arrival"): none for an estimate the world does not
-        // give and for an actual time still to come; "departure" and
-        // "arrival" are the actual time, else the estimate, else the plan.
+        // "departure", "arrival", "boarding"): none for an estimate the world
+        // does not give and for an actual time still to come; "departure" and
+        // "arrival" are the actual time, else the estimate, else the plan;
+        // boarding begins 40 minutes before the planned departure.
         std::optional<ns::Date> time(const Flight& f, std::string_view which) const;
+        // The moment a time as written names ("14:20" on the flight's day, "start-1h"), a clock time
+        // read as Beijing's, as the replies show it; none for "".
+        std::optional<ns::Date> moment(const Flight& f, const std::string& written) const;
+        // The same instant for every airport: a clock time read in its airport's zone.
+        std::optional<ns::Date> instant(const Flight& f, const std::string& written, bool arrival) const;
+        // Planned departure to planned arrival, in minutes of flight.
+        long plannedMinutes(const Flight& f) const;
         std::string status(const Flight& f) const;
         std::string departureTitle(const Flight& f) const;
         std::string arrivalTitle(const Flight& f) const;
@@ -111,7 +142,6 @@ public:
                                             bool patterned, std::string* error) const;
         std::optional<std::string> travellerFact(const Traveller& who, std::string_view field, std::string_view pattern,
                                                  bool patterned, std::string* error) const;
-        std::optional<ns::Date> moment(const Flight& f, const std::string& written) const;
         Checkin checkinOf(const Trip& t) const;
 
         const SampleWorld* world_;
@@ -124,4 +154,5 @@ public:
 private:
     std::vector<Flight> flights_;
     std::vector<Traveller> travellers_;
+    std::vector<Airport> airports_;
 };

@@ -9,10 +9,11 @@ that the upload forms send themselves are fixed. Run it after changing the
 list:  python3 tools/sample-backend/gen_api_table.py
 """
 
-import os
 import re
 import sys
 from xml.sax.saxutils import escape
+
+from sample_replies import write_text
 
 APIS = [
     (0, "API_SYSTEM_INSTALL"), (1, "API_SYSTEM_REINSTALL"), (5, "API_SYSTEM_GETFLIGHTMSG"),
@@ -282,16 +283,13 @@ inline std::string_view nameForNumber(int number) {{
 """
 
 def main():
-    root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     entries = build()
     if "--print" in sys.argv:
         for e in entries:
             print(*e)
         return
-    with open(os.path.join(root, "resources", "ProtocolSTP.plist"), "w", encoding="utf-8") as f:
-        f.write(plist(entries))
-    with open(os.path.join(root, "ZelCore", "Network", "ApiNumbers.h"), "w", encoding="utf-8") as f:
-        f.write(header(entries))
+    write_text("resources/ProtocolSTP.plist", plist(entries))
+    write_text("ZelCore/Network/ApiNumbers.h", header(entries))
 
 if __name__ == "__main__":
     main()

@@ -5,10 +5,7 @@ topic's detail and its place in the list always agree.
 Run:  python3 tools/sample-backend/gen_community_replies.py
 """
 
-import json
-import os
-
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "sample-replies")
+from sample_replies import envelope, write_replies
 
 USERS = {
     10086: {"id": 10086, "nickname": "旅客小周", "faceurl": "head_120_120.png", "lv": "3", "gender": 1, "mileage": 128600},
@@ -94,19 +91,6 @@ def reply_record(r, by_id):
     return d
 
 
-def envelope(pdata, code=0, msg=""):
-    p = {"perrcode": code, "perrmsg": msg}
-    if pdata is not None:
-        p["pdata"] = pdata
-    return {"presp": p}
-
-
-def write(name, data):
-    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=2)
-        f.write("\n")
-
-
 def main():
     lists = {"cases": [
         {"when": {"rparams.areaid": "PEK", "rparams.index": 2},
@@ -122,7 +106,7 @@ def main():
         {"when": {"rparams.areaid": "ERR"}, "reply": envelope(None, 2001, "社区暂时无法访问")},
         {"reply": envelope({"next": 0, "list": [], "flist": []})},
     ]}
-    write("API_SNS_AREATOPICLIST.json", lists)
+    write_replies({"API_SNS_AREATOPICLIST": lists})
 
     everything = PEK + PEK_PAGE2
     details = {"cases": []}
@@ -132,7 +116,7 @@ def main():
         d["vcount"] += 1
         details["cases"].append({"when": {"rparams.id": t[0]}, "reply": envelope(d)})
     details["cases"].append({"reply": envelope(None, 2004, "该话题已被删除")})
-    write("API_SNS_TOPICDETAIL.json", details)
+    write_replies({"API_SNS_TOPICDETAIL": details})
 
     replies = {"cases": []}
     for tid, rs in REPLIES.items():
@@ -148,7 +132,7 @@ def main():
                              "reply": envelope({"next": 0, "list": [
                                  reply_record((7400, 10086, "now-5m", "第21条：收藏了！", None, None), {})]})})
     replies["cases"].append({"reply": envelope({"next": 0, "list": []})})
-    write("API_SNS_TOPICREPLYLIST.json", replies)
+    write_replies({"API_SNS_TOPICREPLYLIST": replies})
 
 
 if __name__ == "__main__":

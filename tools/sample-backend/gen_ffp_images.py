@@ -6,12 +6,9 @@ fill resources/sample-replies/API_FFPVRIFY_CODE.json. Needs rsvg-convert.
 Run:  python3 tools/sample-backend/gen_ffp_images.py
 """
 
-import json
-import os
 import subprocess
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "sample-replies")
-IMAGES = os.path.join(ROOT, "images")
+from sample_replies import REPLIES, envelope, path, write_replies
 
 # Programmes of the sample world: code, name, colour, second colour.
 PROGRAMMES = [
@@ -26,7 +23,7 @@ CODE = "2468"
 
 
 def render(svg, name):
-    out = os.path.join(IMAGES, name)
+    out = path(f"{REPLIES}/images/{name}")
     subprocess.run(["rsvg-convert", "-f", "png", "-o", out], input=svg.encode("utf-8"), check=True)
     return out
 
@@ -91,7 +88,6 @@ def picture_code():
 
 
 def main():
-    os.makedirs(IMAGES, exist_ok=True)
     for code, name, c1, c2 in PROGRAMMES:
         render(face(code, name, c1, c2), f"ffpcard_{code}.png")
         render(band(code, name, c1, c2), f"ffpband_{code}.png")
@@ -102,19 +98,14 @@ def main():
     unsigned = list(data)
     signed = [b - 256 if b > 127 else b for b in data]
 
-    def reply(pdata):
-        return {"presp": {"perrcode": 0, "perrmsg": "", "pdata": pdata}}
-
     cases = {"cases": [
-        {"when": {"rparams.airlineCode": "ZZ"}, "reply": reply({"resultCode": -2})},
+        {"when": {"rparams.airlineCode": "ZZ"}, "reply": envelope({"resultCode": -2})},
         # One airline's picture comes as signed bytes, the others' as 0..255.
         {"when": {"rparams.airlineCode": "MU"},
-         "reply": reply({"resultCode": 0, "uuid": "{{param:_uuid}}", "vericodeImg": signed})},
-        {"reply": reply({"resultCode": 0, "uuid": "{{param:_uuid}}", "vericodeImg": unsigned})},
+         "reply": envelope({"resultCode": 0, "uuid": "{{param:_uuid}}", "vericodeImg": signed})},
+        {"reply": envelope({"resultCode": 0, "uuid": "{{param:_uuid}}", "vericodeImg": unsigned})},
     ]}
-    with open(os.path.join(ROOT, "API_FFPVRIFY_CODE.json"), "w", encoding="utf-8") as fh:
-        json.dump(cases, fh, ensure_ascii=False, separators=(",", ":"))
-        fh.write("\n")
+    write_replies({"API_FFPVRIFY_CODE": cases}, compact=True)
 
 
 if __name__ == "__main__":

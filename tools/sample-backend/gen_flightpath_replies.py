@@ -6,11 +6,9 @@ or PVG at airliner speed; its three reports lie 30 s apart and end at the
 moment the back end answers. Run:  python3 tools/sample-backend/gen_flightpath_replies.py
 """
 
-import json
 import math
-import os
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "sample-replies")
+from sample_replies import envelope, write_replies
 
 # Airports as the reference data places them (latitude, longitude).
 AIRPORTS = {
@@ -107,10 +105,6 @@ def area_entry(p):
             "planePositionList": reports(p)}
 
 
-def envelope(pdata, code=0, message=""):
-    return {"presp": {"perrcode": code, "perrmsg": message, "pdata": pdata}}
-
-
 def flight_path(p, count):
     """count points: the departure, even steps along the way, then the latest reports."""
     a, b, total, flown = plane_geometry(p)
@@ -183,12 +177,9 @@ def by_pair():
 
 
 def main():
-    for name, content in (("API_GETFLIGHTPATHBYREGIONRULER", envelope({"planePathList": [area_entry(p) for p in PLANES]})),
-                          ("API_GETFLIGHTPATHBYSEGRULER", by_pair()),
-                          ("API_GETFLIGHTPATHBYFLIGHTNORULER", by_number())):
-        with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as fh:
-            json.dump(content, fh, ensure_ascii=False, indent=2)
-            fh.write("\n")
+    write_replies({"API_GETFLIGHTPATHBYREGIONRULER": envelope({"planePathList": [area_entry(p) for p in PLANES]}),
+                   "API_GETFLIGHTPATHBYSEGRULER": by_pair(),
+                   "API_GETFLIGHTPATHBYFLIGHTNORULER": by_number()})
 
 
 if __name__ == "__main__":

@@ -4,9 +4,10 @@
 Run:  python3 tools/sample-backend/gen_sample_images.py
 """
 
-import os
 import struct
 import zlib
+
+from sample_replies import REPLIES, write_bytes
 
 
 def png(width, height, pixel):
@@ -52,15 +53,12 @@ def weather(x, y):
 
 
 def main():
-    out = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "sample-replies", "images")
-    os.makedirs(out, exist_ok=True)
     for name, (w, h, f) in {
         "head_120_120.png": (120, 120, head),
         "topic_320_240.png": (320, 240, topic),
         "weather_sunny_64_64.png": (64, 64, weather),
     }.items():
-        with open(os.path.join(out, name), "wb") as fh:
-            fh.write(png(w, h, f))
+        write_bytes(f"{REPLIES}/images/{name}", png(w, h, f))
 
 
 if __name__ == "__main__":

@@ -10,73 +10,10 @@ check-in shows in every list. Run after changing the world's trips:
 """
 
 import json
-import os
 
-HERE = os.path.dirname(__file__)
-OUT = os.path.join(HERE, "..", "..", "resources", "sample-replies")
-WORLD = json.load(open(os.path.join(HERE, "world.json"), encoding="utf-8"))
-FLIGHTS = {f["id"]: f for f in WORLD["flights"]}
+from sample_replies import FLIGHTS, OTHERS, SAMPLE, detail_of, envelope, number, pic, stat, traveller_cases, trips_of, write_replies
+
 WEB = "{{base}}/web"
-
-
-def pic(name):
-    return "{{base}}/getImage?filekey=" + name
-
-
-def number(flight):
-    return flight.get("number", flight["id"].split("-")[0])
-
-
-def envelope(pdata, code=0, message=""):
-    reply = {"presp": {"perrcode": code, "perrmsg": message}}
-    if pdata is not None:
-        reply["presp"]["pdata"] = pdata
-    return reply
-
-
-class Trip:
-    """A trip of a traveller, with the placeholders that name its facts."""
-
-    def __init__(self, traveller, trip):
-        self.who = traveller
-        self.trip = trip
-        self.f = FLIGHTS[trip["flight"]]
-        self.id = trip["flight"]
-        self.number = number(self.f)
-
-    def t(self, field, pattern=None):
-        return "{{trip:%s.%s.%s%s}}" % (self.who["login"], self.id, field, "|" + pattern if pattern else "")
-
-    def n(self, field, pattern=None):
-        """The fact as a JSON number."""
-        return "{{#trip:%s.%s.%s%s}}" % (self.who["login"], self.id, field, "|" + pattern if pattern else "")
-
-    def fl(self, field, pattern=None):
-        return "{{flight:%s.%s%s}}" % (self.id, field, "|" + pattern if pattern else "")
-
-    @property
-    def past(self):
-        return self.f["day"] < 0
-
-    @property
-    def international(self):
-        return self.f["to"] in ("LAX",)
-
-
-def trips_of(traveller):
-    return [Trip(traveller, t) for t in traveller["trips"]]
-
-
-def traveller(login):
-    return next(t for t in WORLD["travellers"] if t["login"] == login)
-
-
-SAMPLE = next(t for t in WORLD["travellers"] if t.get("sample"))
-OTHERS = [t for t in WORLD["travellers"] if not t.get("sample")]
-
-
-def stat(who, field, number=False):
-    return ("{{#traveller:%s.%s}}" if number else "{{traveller:%s.%s}}") % (who["login"], field)
 
 
 def layout(page, *blocks):
@@ -163,30 +100,10 @@ def journeys_cases(who, when):
 
 
 def journeys():
-    cases = []
-    for who in OTHERS:
-        cases += journeys_cases(who, {"rparams._uid": who["uid"]})
-    cases += journeys_cases(SAMPLE, {})
-    for c in cases:
-        if not c["when"]:
-            del c["when"]
-    return {"cases": cases}
+    return {"cases": traveller_cases(journeys_cases)}
 
 
 # ---- a trip's detail (180) ----
-
-# How each trip reads beyond the world's facts.
-DETAIL = {
-    "CA1501": {"plane": ("空客A320", "A320", "6.2年"), "meal": "正餐", "bag": ("1", "12"), "boarding": "018",
-               "passed": 1, "monitor": "0", "baggageTile": True},
-    "MU583-22d": {"plane": ("波音777", "B777", "3.1年"), "meal": "两餐", "bag": ("2", "12"), "boarding": "061",
-                  "passed": 1, "monitor": "0"},
-    "MU5183-5d": {"plane": ("空客A320", "A320", "5.0年"), "meal": "点心", "bag": ("1", "8"), "boarding": "044",
-                  "passed": 1, "monitor": "0"},
-}
-DEFAULT_DETAIL = {"plane": ("波音737-800", "B737", "4.8年"), "meal": "正餐", "bag": ("", ""), "boarding": "056",
-                  "passed": 0, "monitor": "1"}
-
 
 def detail_services(trip, extra):
     """The services of a trip's detail: the trip in the air has its baggage, the airport, check-in and
@@ -210,7 +127,7 @@ def detail_services(trip, extra):
 
 def detail(trip):
     f = trip.f
-    extra = dict(DEFAULT_DETAIL, **DETAIL.get(trip.id, {}))
+    extra = detail_of(trip)
     name, code, age = extra["plane"]
     return {
         "activityInfo": {
@@ -239,7 +156,7 @@ def detail(trip):
             "seatNo": trip.t("seat", "--"), "bagPiece": extra["bag"][0], "bagWeight": extra["bag"][1],
             "bagPieceAllow": "1", "bagWeightAllow": trip.t("baggage"),
             "isMobileCheckin": 1, "checkinStatus": "AC", "bdgate": trip.fl("gate"),
-            "boardingTime": trip.fl("std", "HH:mm"), "boardingNum": extra["boarding"],
+            "boardingTime": trip.fl("boarding", "HH:mm"), "boardingNum": extra["boarding"],
             "isSecurityPassed": extra["passed"], "isBoarded": extra["passed"], "activityProgress": "3",
             "DI": "I" if trip.international else "D",
         },
@@ -322,14 +239,7 @@ def older_cases(who, when):
 
 
 def older():
-    cases = [{"when": {"rsid": None}, "reply": envelope({})}]
-    for who in OTHERS:
-        cases += older_cases(who, {"rparams._uid": who["uid"]})
-    cases += older_cases(SAMPLE, {})
-    for c in cases:
-        if not c["when"]:
-            del c["when"]
-    return {"cases": cases}
+    return {"cases": [{"when": {"rsid": None}, "reply": envelope({})}] + traveller_cases(older_cases)}
 
 
 # ---- check-in: the identity form's journey list (206) and the history (208) ----
@@ -350,18 +260,19 @@ def checkin_journey(trip):
 
 
 def checkin_journeys():
-    listed = [checkin_journey(t) for t in trips_of(SAMPLE) if not t.past]
-    return {"cases": [
+    cases = [
         {"when": {"rparams.certNo": "110101199909099999"}, "reply": envelope({"s2cCheckinTravelInfo": []})},
         {"when": {"rparams.certNo": "ZZ"}, "reply": envelope(None, 2061, "行程查询失败")},
-        {"reply": envelope({"s2cCheckinTravelInfo": listed})},
-    ]}
+    ]
+    listed = lambda who: [checkin_journey(t) for t in trips_of(who) if not t.past]
+    return {"cases": cases + traveller_cases(
+        lambda who, when: [{"when": when, "reply": envelope({"s2cCheckinTravelInfo": listed(who)})}])}
 
 
 def history_record(trip, boarding):
     f = trip.f
     return {
-        "certId": "110101199001011234", "certType": "0", "boardingNumber": boarding, "clazz": trip.t("cabin"),
+        "certId": "{{traveller:%s.idNumber}}" % trip.who["login"], "certType": "0", "boardingNumber": boarding, "clazz": trip.t("cabin"),
         "coupon": trip.t("coupon"), "deptCode": f["from"], "destCode": f["to"], "flightDate": trip.fl("date", "yyyy-MM-dd"),
         "passengerName": trip.t("passenger"), "paSeatNum": trip.t("seat"), "surName": trip.who["name"][:1],
         "tktNum": trip.trip["ticket"], "flightNum": trip.number, "tktStatus": trip.t("ticketStatus"),
@@ -372,22 +283,73 @@ def history_record(trip, boarding):
 
 
 def history():
-    records = [history_record(t, dict(DEFAULT_DETAIL, **DETAIL.get(t.id, {}))["boarding"]) for t in trips_of(SAMPLE)]
-    return {"cases": [
-        {"when": {"rsid": "SID10087"}, "reply": envelope({})},
+    cases = [
         {"when": {"rsid": "SIDHISTORYEMPTY"}, "reply": envelope({"records": []})},
         {"when": {"rsid": "SIDHISTORYREFUSED"}, "reply": envelope(None, 2081, "选座记录查询失败，请稍后再试")},
-        {"reply": envelope({"records": records})},
-    ]}
+    ]
+    records = lambda who: [history_record(t, detail_of(t)["boarding"]) for t in trips_of(who)]
+    return {"cases": cases + traveller_cases(
+        lambda who, when: [{"when": when, "reply": envelope({"records": records(who)})}])}
+
+
+# ---- the flights a traveller follows: the subscription list (70) and their statuses (71) ----
+
+# Whom the sample traveller follows a flight for, by its subscription.
+CONTACTS = {"CZ3101": [{"name": "周妈妈", "mobile": "13900139000", "subId": 7101},
+                       {"name": "周爸爸", "mobile": "13700137000", "subId": 7102}]}
+
+
+def followed_record(fid, sub):
+    f = FLIGHTS[fid]
+    fl = lambda field, pattern=None: "{{flight:%s.%s%s}}" % (fid, field, "|" + pattern if pattern else "")
+    record = {"flightNo": number(f), "airlineCode": f["airline"], "airlineName": "",
+              "deptFlightDate": fl("date", "yyyy-MM-dd"), "deptAirportCode": f["from"], "deptAirportName": f["fromAirport"],
+              "deptTerminal": fl("fromTerminal"), "destAirportCode": f["to"], "destAirportName": f["toAirport"],
+              "destTerminal": fl("toTerminal"), "std": fl("std", "HH:mm"), "sta": fl("sta", "HH:mm"),
+              "flightStatusDesc": fl("status")}
+    record.update(sub)
+    return record
+
+
+def followed_status(fid):
+    f = FLIGHTS[fid]
+    fl = lambda field, pattern=None: "{{flight:%s.%s%s}}" % (fid, field, "|" + pattern if pattern else "")
+    status = {"pstatus": fl("status"), "pflycode": number(f), "pdate1": fl("date", "yyyy-MM-dd"),
+              "pairport1": f["from"], "pairport2": f["to"],
+              "pplantime1": fl("std", "HH:mm"), "pplantime2": fl("sta", "HH:mm")}
+    # The estimates and actual times where the world gives the flight any.
+    if any(f.get(t) for t in ("etd", "eta", "atd", "ata")) and not f.get("status"):
+        status.update({"ptd": fl("etd", "HH:mm"), "pta": fl("eta", "HH:mm"),
+                       "prealtime1": fl("atd", "HH:mm"), "prealtime2": fl("ata", "HH:mm")})
+    return status
+
+
+def subscriptions():
+    cases = [
+        {"when": {"rsid": None}, "reply": envelope({"result": -1}, 0, "请先登录")},
+        {"when": {"rsid": "SID-EMPTY"}, "reply": envelope({"result": 1, "subForSelfList": [], "subForOtherList": []})},
+        {"when": {"rsid": "SID-FAIL"}, "reply": envelope({"result": 0})},
+    ]
+
+    def followed(who, when):
+        own = [followed_record(fid, {"subId": 7001 + i}) for i, fid in enumerate(who["followed"])]
+        others = [followed_record(fid, {"subIds": [c["subId"] for c in CONTACTS[fid]], "contactInfoList": CONTACTS[fid]})
+                  for fid in who["followedForOthers"]]
+        return [{"when": when, "reply": envelope({"result": 1, "subForSelfList": own, "subForOtherList": others})}]
+    return {"cases": cases + traveller_cases(followed)}
+
+
+def statuses():
+    """What the widget and the followed cards ask of the flights followed: their statuses."""
+    listed = lambda who: [followed_status(fid) for fid in who["followed"] + who["followedForOthers"]]
+    return {"cases": traveller_cases(lambda who, when: [{"when": when, "reply": envelope({"pcont": listed(who)})}])}
 
 
 def main():
-    for name, content in (("API_MYJOURNEYNEW_SYNC", journeys()), ("API_MYJOURNEYNEW_GETDETAIL", details()),
-                          ("API_MYJOURNEY_SYNC", older()), ("API_CHECKIN_GETJOURNEY", checkin_journeys()),
-                          ("API_CHECKIN_GETCHECKINRECORD", history())):
-        with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as fh:
-            json.dump(content, fh, ensure_ascii=False, indent=2)
-            fh.write("\n")
+    write_replies({"API_MYJOURNEYNEW_SYNC": journeys(), "API_MYJOURNEYNEW_GETDETAIL": details(),
+                   "API_MYJOURNEY_SYNC": older(), "API_CHECKIN_GETJOURNEY": checkin_journeys(),
+                   "API_CHECKIN_GETCHECKINRECORD": history(), "API_FLIGHTSTATUS_SUBSCRIBELIST": subscriptions(),
+                   "API_FLIGHTSTATUS_GETSTATUS": statuses()})
 
 
 if __name__ == "__main__":

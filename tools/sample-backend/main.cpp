@@ -50,8 +50,9 @@ const tool_cli::Program kProgram = {
     "\n"
     "Prints \"listening on http://127.0.0.1:PORT\" once it listens; serves until interrupted.\n"};
 
-// How long SIGINT or SIGTERM waits for the replies under way.
-constexpr int kStopGraceSeconds = 2;
+// How long SIGINT or SIGTERM waits for the replies under way: a moment for one going out, not for one
+// still being made.
+constexpr auto kStopGrace = std::chrono::milliseconds(250);
 
 // Room for many idle connections: the soft descriptor limit up to the hard one.
 void raiseDescriptorLimit() {
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
         backend.stop();
         // A worker still filling a large reply is not waited for: the signal ends the program.
         std::unique_lock lock(ranMutex);
-        if (!ranOut.wait_for(lock, std::chrono::seconds(m::kStopGraceSeconds), [&] { return ran; })) std::_Exit(0);
+        if (!ranOut.wait_for(lock, m::kStopGrace, [&] { return ran; })) std::_Exit(0);
     });
     backend.run();
     {

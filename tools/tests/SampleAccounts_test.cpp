@@ -1,6 +1,6 @@
 // The sample back end's memory of what a session did to its account: the
 // social accounts released or bound, the recipient of an exchange order, and
-// its cards, which a reply answered in place of the sample one leaves alone.
+// its cards and seats, which a reply answered in place of the sample one leaves alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include "SampleBackend.h"
 #include "SampleBindings.h"
 #include "SampleExchange.h"
+#include "ns/Bundle.h"
+#include "ns/Json.h"
 #include "ns/testing/Fixture.h"
 
 namespace tools_sample_accounts {
@@ -77,31 +79,66 @@ TEST(SampleExchangeOrders, TheOrdersQueryNamesTheRecipientTypedInItsSession) {
     EXPECT_FALSE(other["_name"].exists());
 }
 
-// A card deleted on a reply the server gave in place of the sample one (a
-// gateway's error) is still the session's: the next list shows it.
-TEST(SampleCardsBehindAReplacedReply, ADeleteAnsweredByTheReplacedReplyLeavesTheCard) {
+// A reply the server gave in place of the sample one (the --replies-over folder) changes none of the
+// back end's state: a card deleted or a seat changed on it is as before. A copy of the sample file answers
+// as the sample does (the marks its cases choose by are made), and a gateway's {"code": 1} is no change.
+TEST(SampleStateBehindAReplacedReply, AReplacedReplyAnswersAsItsFileAndChangesNothing) {
     const std::filesystem::path over = std::filesystem::path(ns::testing::testHome()) / "replies-over";
+    const std::filesystem::path copies = std::filesystem::path(ns::testing::testHome()) / "replies-copied";
     std::filesystem::create_directories(over);
+    std::filesystem::create_directories(copies);
     std::ofstream(over / "API_DELETEFFP.json") << R"({"cases": [{"reply": {"code": 1}}]})";
-    for (const bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "replaced" : "sample");
+    std::ofstream(over / "API_CHECKIN_CHANGESEAT.json") << R"({"cases": [{"reply": {"code": 1}}]})";
+    const std::string sample = ns::Bundle::mainBundle()->resourcePath() + "/sample-replies/";
+    for (const char* file : {"API_GETFFPLIST.json", "API_DELETEFFP.json", "API_CHECKIN_CHANGESEAT.json"})
+        std::filesystem::copy_file(sample + file, copies / file);
+    const char* const kTicket = "880-2153400021";
+
+    struct Seen {
+        std::vector<std::string> cards;  // the list's card numbers, after the delete
+        std::string deleted, changed;    // the replies' codes
+        std::string seat;                // the seat after the change
+    };
+    auto walk = [&](const std::string& folder) {
         SampleBackend::Options options;
-        if (replaced) options.repliesOver = over.string();
+        options.repliesOver = folder;
         SampleBackend backend(options);
         std::string error;
-        ASSERT_TRUE(backend.load(&error)) << error;
-        auto cards = [&backend] {
-            return backend
-                .answer("API_GETFFPLIST", envelope("SID10086", ns::Value::emptyDictionary()))["presp"]["pdata"]["list"]
-                .count();
+        EXPECT_TRUE(backend.load(&error)) << error;
+        auto ask = [&](const char* api, const ns::Value& params) {
+            return backend.answer(api, envelope("SID10086", params));
         };
-        const std::size_t before = cards();
-        ASSERT_GT(before, 0u);
-        const ns::Value first = backend.answer(
-            "API_GETFFPLIST", envelope("SID10086", ns::Value::emptyDictionary()))["presp"]["pdata"]["list"][0];
-        backend.answer("API_DELETEFFP", envelope("SID10086", ns::Value::dictionary({{"ffpId", first["ffpId"]}})));
-        EXPECT_EQ(cards(), replaced ? before : before - 1);
-    }
+        const ns::Value first = ask("API_GETFFPLIST", ns::Value::emptyDictionary())["presp"]["pdata"]["list"][0];
+        Seen seen;
+        seen.deleted = ns::json::write(ask("API_DELETEFFP", ns::Value::dictionary({{"ffpId", first["ffpId"]}})));
+        const ns::Value list = ask("API_GETFFPLIST", ns::Value::emptyDictionary())["presp"]["pdata"]["list"];
+        for (const auto& c : list.asArray()) seen.cards.push_back(c["ffpNo"].stringValue());
+        ask("API_CHECKIN_PACHECKIN",
+            ns::Value::dictionary({{"dataFromH5", "authCode=2468"},
+                                   {"c2sPaCheckInMessages", ns::Value::array({ns::Value::dictionary(
+                                                                {{"tktNo", kTicket}, {"selectedSeatNum", "34A"}})})}}));
+        const ns::Value changed =
+            ask("API_CHECKIN_CHANGESEAT", ns::Value::dictionary({{"tktNum", kTicket}, {"selectedSeatNum", "35A"}}));
+        seen.changed = changed["code"].stringValue() + "/" +
+                       changed["presp"]["pdata"]["passengerInfos"][0]["paSeatNum"].stringValue();
+        seen.seat = ask("API_CHECKIN_GETSEATINFO",
+                        ns::Value::dictionary({{"tktNum", kTicket}}))["presp"]["pdata"]["passengerInfo"]["paSeatNum"]
+                        .stringValue();
+        return seen;
+    };
+    const Seen asSample = walk(""), asCopies = walk(copies.string()), asGateway = walk(over.string());
+    ASSERT_EQ(asSample.cards.size(), 2u);
+    EXPECT_EQ(asSample.changed, "/35A");
+    EXPECT_EQ(asSample.seat, "35A");
+    // The copies answer as the sample: the list, the delete and the change are the same replies.
+    EXPECT_EQ(asCopies.deleted, asSample.deleted);
+    EXPECT_EQ(asCopies.changed, asSample.changed);
+    // ... and change nothing: the card and the seat are the session's as before.
+    EXPECT_EQ(asCopies.cards.size(), 3u);
+    EXPECT_EQ(asCopies.seat, "34A");
+    EXPECT_EQ(asGateway.cards, asCopies.cards);
+    EXPECT_EQ(asGateway.changed, "1/");
+    EXPECT_EQ(asGateway.seat, "34A");
 }
 
 }  // namespace tools_sample_accounts

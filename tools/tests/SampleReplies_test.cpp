@@ -416,6 +416,8 @@ TEST(SampleReplies, EachPassengerHasOneFrequentFlyerNumberWithAnAirline) {
 // The home's miles are the sample traveller's; a traveller who has not logged in sees no account's
 // trip, miles or cards.
 TEST(SampleReplies, TheHomesMileageIsTheTravellersAndNoOnesWithoutASession) {
+    ASSERT_EQ(SampleWorld::sharedProblem(), "");
+    ASSERT_NE(SampleWorld::shared().sampleTraveller(), nullptr);
     const std::string mileage = std::to_string(SampleWorld::shared().sampleTraveller()->mileage);
 
     // The home as the sample traveller's session gets it.
@@ -462,6 +464,16 @@ TEST(SampleReplies, TheHomesMileageIsTheTravellersAndNoOnesWithoutASession) {
         }
     }
     EXPECT_EQ(loggedOut, 1);
+}
+
+// The home belongs to no season: the back end answers on any day of the year, so its banners and cards
+// name no holiday.
+TEST(SampleReplies, TheHomeNamesNoSeason) {
+    std::ifstream in(repliesFolder() + "/API_HOMEPAGE_GETCONFIGURE.json");
+    const std::string home((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(home.empty());
+    for (const char* season : {"五一", "国庆", "春节", "春运", "中秋", "元旦", "圣诞", "暑期", "寒假"})
+        EXPECT_EQ(home.find(season), std::string::npos) << season;
 }
 
 // Every API the programs name in their code can be tried against the back end.

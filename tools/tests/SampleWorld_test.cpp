@@ -28,6 +28,22 @@ std::string repliesFolder() { return ns::Bundle::mainBundle()->resourcePath() + 
 
 const SampleWorld& world() { return SampleWorld::shared(); }
 
+// The traveller whose trip (by its ticket or journey) or identity card a request names, if any: what a
+// session asks of another traveller's trip is that traveller's to see, not the asking one's.
+const SampleWorld::Traveller* travellerNamedBy(const ns::Value& params) {
+    for (const auto& [key, value] : params.asDictionary()) {
+        const std::string text = value.stringValue(), digits = ticket_number::digitsOf(text);
+        for (const auto& t : world().travellers()) {
+            if (!t.idNumber.empty() && text == t.idNumber) return &t;
+            for (const auto& trip : t.trips)
+                if (text == std::to_string(trip.journey) ||
+                    (!digits.empty() && digits.find(ticket_number::digitsOf(trip.ticket)) != std::string::npos))
+                    return &t;
+        }
+    }
+    return nullptr;
+}
+
 // One case of a reply file: the request it answers and the traveller it is for.
 struct Case {
     std::string api;
@@ -98,24 +114,73 @@ std::string findingsText(const world_check::Checker& checker) {
     return out;
 }
 
-TEST(SampleWorld, TheWorldFileIsSound) {
+// Every test here reads the bundle's world: one it could not read fails each, naming why.
+class SampleWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SampleWorld::sharedProblem(), ""); }
+};
+
+// The world as shipped is sound; one that contradicts itself is refused naming the fault, as it is read
+// or as the clock of a start reads it.
+TEST_F(SampleWorldTest, TheWorldFileIsSoundAndOneThatContradictsItselfIsRefused) {
     ASSERT_FALSE(world().flights().empty());
     ASSERT_NE(world().sampleTraveller(), nullptr);
     EXPECT_EQ(world().sampleTraveller()->login, "xiaozhou");
     for (const char* bad :
          {R"({"flights": [{"id": "X1", "std": "10:00"}]})",
-          R"({"flights": [], "travellers": [{"login": "a", "trips": [{"flight": "NONE"}]}]})",
           R"({"flights": [{"id": "X1", "std": "10:00", "sta": "11:00"}, {"id": "X1", "std": "1", "sta": "2"}]})",
           "[]"}) {
         std::string error;
         EXPECT_FALSE(SampleWorld::fromText(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+
+    std::ifstream in(ns::Bundle::mainBundle()->resourcePath() + "/sample-world.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    const auto shipped = SampleWorld::fromText(text, &error);
+    ASSERT_TRUE(shipped) << error;
+    EXPECT_EQ(shipped->contradiction(kNow), std::nullopt);
+    const struct {
+        const char *from, *to, *fault;
+    } edits[] = {
+        {R"("flight": "HU7601", "journey")", R"("flight": "HU7609", "journey")",
+         "xiaozhou's trip names the flight HU7609, which the world does not have"},
+        {R"("std": "14:20", "sta": "16:35")", R"("std": "14:20", "sta": "12:35")",
+         "flight HU7601 arrives (12:35) before it leaves (14:20)"},
+        {R"("etd": "start-55m", "eta": "start+1h12m")", R"("etd": "start-55m", "eta": "start-1h12m")",
+         "flight CA1501 arrives (start-1h12m) before it leaves (start-55m)"},
+        {R"("std": "14:20")", R"("std": "99:99")", R"(flight HU7601: its std "99:99" is no time)"},
+        {R"("std": "14:20")", R"("std": "x")", R"(flight HU7601: its std "x" is no time)"},
+        {R"("std": "14:20")", R"("std": "14:20+1e12d")", R"(its std "14:20+1e12d" is no time)"},
+        {R"("id": "HU7601", "day": 1,)", R"("id": "HU7601", "day": 1e12,)",
+         "flight HU7601: its day 1000000000000 is no whole number"},
+        {R"("id": "HU7601", "day": 1,)", R"("id": "HU7601", "day": 1.5,)",
+         "flight HU7601: its day 1.5 is no whole number"},
+        {R"("toZone": "-0700")", R"("toZone": "LAX")", R"(flight MU583-22d: its toZone "LAX" is no zone)"},
+        // Without its zone, the flight to Los Angeles lands before it leaves.
+        {R"(, "toZone": "-0700")", "", "flight MU583-22d arrives (09:15) before it leaves (13:00)"},
+        {R"("flights": 3, "mileage": 4924, "minutes": 610)", R"("flights": 4, "mileage": 5448, "minutes": 535)",
+         "xiaozhou's statistics say 4 flights, 5448 km, 535 minutes; the trips flown add up to 3 flights, 4924 km, "
+         "610 minutes"},
+        {R"("status": "USED/FLOWN", "hidden": true)", R"("status": "REFUNDED", "hidden": true)",
+         "the trips flown add up to 2 flights, 4010 km, 475 minutes"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.to);
+        std::string edited = text;
+        const auto at = edited.find(e.from);
+        ASSERT_NE(at, std::string::npos) << e.from;
+        edited.replace(at, std::string_view(e.from).size(), e.to);
+        const auto w = SampleWorld::fromText(edited, &error);
+        const std::string fault = w ? w->contradiction(kNow).value_or("none") : error;
+        EXPECT_NE(fault.find(e.fault), std::string::npos) << fault;
+    }
 }
 
 // The world's clock: times count from the back end's start, an actual time once passed stays, and
 // the status follows the times.
-TEST(SampleWorld, FlightsFollowTheClockFromTheStart) {
+TEST_F(SampleWorldTest, FlightsFollowTheClockFromTheStart) {
     const SampleWorld::Flight* ca1501 = world().flight("CA1501");
     ASSERT_NE(ca1501, nullptr);
     const struct {
@@ -137,6 +202,7 @@ TEST(SampleWorld, FlightsFollowTheClockFromTheStart) {
     }
     // An open coupon of a flight that has left was flown; a checked-in one stays checked in.
     const SampleWorld::Trip* hu7601 = world().trip("xiaozhou", "HU7601");
+    ASSERT_NE(hu7601, nullptr);
     const SampleWorld::View dayAfter(world(), kNow, kNow.dateByAddingTimeInterval(2 * 86400));
     EXPECT_EQ(dayAfter.ticketStatus(*hu7601), "USED/FLOWN");
     EXPECT_EQ(dayAfter.ticketStatus(*world().trip("xiaozhou", "CA1501")), "CHECKED IN");
@@ -166,7 +232,7 @@ TEST(SampleWorld, FlightsFollowTheClockFromTheStart) {
 
 // Every reply, each case, states the world's facts of what it names; a reply to a request without
 // a session names no one's trip and no one's statistics.
-TEST(SampleWorld, EveryReplyAgreesWithTheWorld) {
+TEST_F(SampleWorldTest, EveryReplyAgreesWithTheWorld) {
     const SampleWorld::View view(world(), kNow, kNow);
     world_check::Checker checker(view);
     for (const auto& c : allCases(view)) {
@@ -179,7 +245,7 @@ TEST(SampleWorld, EveryReplyAgreesWithTheWorld) {
 
 // Each traveller's trip lists (my journeys, the watch's trips) list exactly the traveller's trips, and
 // the followed list exactly the flights the traveller follows, for them and for others.
-TEST(SampleWorld, EachTravellersListsAreTheTravellersOwn) {
+TEST_F(SampleWorldTest, EachTravellersListsAreTheTravellersOwn) {
     const SampleWorld::View view(world(), kNow, kNow);
     const auto cases = allCases(view);
     for (const char* api : {"API_MYJOURNEYNEW_SYNC", "API_MYJOURNEY_SYNC"})
@@ -217,39 +283,68 @@ TEST(SampleWorld, EachTravellersListsAreTheTravellersOwn) {
             EXPECT_EQ(listed, numbered(ids)) << list << " for " << c.who->login;
         }
     }
-    EXPECT_GT(lists, 0);
+    EXPECT_EQ(lists, int(world().travellers().size()));
+    // The statuses the widget and the followed cards ask of them: of those flights, on their days.
+    int statuses = 0;
+    for (const auto& c : cases) {
+        if (c.api != "API_FLIGHTSTATUS_GETSTATUS" || !c.who || c.fixture || c.forNobody) continue;
+        ++statuses;
+        std::vector<std::string> all = c.who->followed;
+        all.insert(all.end(), c.who->followedForOthers.begin(), c.who->followedForOthers.end());
+        std::set<std::string> listed;
+        for (const auto& f : c.reply["presp"]["pdata"]["pcont"].asArray())
+            listed.insert(f["pflycode"].stringValue() + " " + f["pdate1"].stringValue());
+        EXPECT_EQ(listed, numbered(all)) << "the statuses for " << c.who->login;
+    }
+    EXPECT_EQ(statuses, int(world().travellers().size()));
 }
 
 // The back end driven in process for the sample user's session: after a check-in of HU7601 on 34A
 // every reply of the session reads HU7601 checked in on 34A, after the cancel open again.
-class SampleWorldSession : public ::testing::Test {
+class SampleWorldSession : public SampleWorldTest {
 protected:
     void SetUp() override {
+        SampleWorldTest::SetUp();
+        if (HasFatalFailure()) return;
         ns::Clock::useVirtualTime(kNow);
         backend = std::make_unique<SampleBackend>(SampleBackend::Options{});
         std::string error;
         ASSERT_TRUE(backend->load(&error)) << error;
     }
 
-    ns::Value ask(const std::string& api, ns::Value params) {
-        return backend->answer(api, ns::Value::dictionary({{"rsid", "SID10086"}, {"rparams", std::move(params)}}));
+    // A call in the session a login of the traveller opens (the sample traveller's by default).
+    ns::Value ask(const std::string& api, ns::Value params, const SampleWorld::Traveller* who = nullptr) {
+        const std::string uid = who ? who->uid : world().sampleTraveller()->uid;
+        return backend->answer(api, ns::Value::dictionary({{"rsid", "SID" + uid}, {"rparams", std::move(params)}}));
     }
 
-    // Every API the reply files answer, asked as each of their cases names it, in the session.
-    void everyReplyAgrees(const SampleWorld::View& view, const char* stage) {
+    // Every API the reply files answer, asked as each of their cases names it, in the traveller's session:
+    // each reply states the world's facts, and of the traveller's own trips, cards and statistics only.
+    // The tickets of world trips the replies named.
+    std::vector<std::string> everyReplyAgrees(const SampleWorld::Traveller& who, const SampleWorld::View& view,
+                                              const std::string& stage) {
         world_check::Checker checker(view);
-        const SampleWorld::Traveller* me = world().traveller("xiaozhou");
+        std::set<std::string> asked;
         for (const auto& c : allCases(view)) {
-            // What changes the session's trips, and the cases of other sessions and users.
+            // What changes the session's trips.
             if (c.api == "API_CHECKIN_PACHECKIN" || c.api == "API_CHECKIN_CHANGESEAT") continue;
-            if (c.when.contains("rsid") || c.when.contains("rparams._uid")) continue;
-            const ns::Value reply = ask(c.api, c.params);
-            checker.reply(c.api, reply, me, c.api + "(" + ns::json::write(c.params) + ")");
+            ns::Value params = c.params;
+            params.remove("_uid");
+            if (const auto* other = travellerNamedBy(params); other && other != &who) continue;
+            const std::string call = c.api + "(" + ns::json::write(params) + ")";
+            if (!asked.insert(call).second) continue;
+            checker.reply(c.api, ask(c.api, params, &who), &who, call);
         }
-        EXPECT_TRUE(checker.findings().empty())
-            << stage << ": " << checker.findings().size() << " contradictions:" << findingsText(checker);
+        EXPECT_TRUE(checker.findings().empty()) << stage << " as " << who.login << ": " << checker.findings().size()
+                                                << " contradictions:" << findingsText(checker);
+        return checker.ticketsSeen();
+    }
+
+    // The sample traveller's replies, which name HU7601's seat in many places.
+    void everyReplyAgrees(const SampleWorld::View& view, const char* stage) {
         int seatsSeen = 0;
-        for (const auto& t : checker.ticketsSeen()) seatsSeen += t == "880-2153400021";
+        for (const auto& t : everyReplyAgrees(*world().sampleTraveller(), view, stage))
+            seatsSeen += t == "880-2153400021";
         EXPECT_GT(seatsSeen, 8) << stage;
     }
 
@@ -332,17 +427,94 @@ TEST_F(SampleWorldSession, ThePunctualityOfAFlightGivesItsOwnDeparture) {
     EXPECT_GE(flights, 3);
 }
 
-// A session's card list starts with the sample traveller's cards of the world, which the home counts.
+// Each traveller's session is answered from that traveller's facts: every reply agrees with the world and
+// names none of another traveller's trips, cards or statistics.
+TEST_F(SampleWorldSession, EachTravellerIsAnsweredFromTheirOwnFacts) {
+    const SampleWorld::View view(world(), kNow, kNow);
+    for (const auto& who : world().travellers())
+        if (!who.sample) everyReplyAgrees(who, view, "before any check-in");
+}
+
+// A session's card list starts with its traveller's cards of the world, which the home counts.
 TEST_F(SampleWorldSession, TheCardListIsTheTravellersCards) {
-    std::vector<std::string> listed, own;
-    const ns::Value cards = ask("API_GETFFPLIST", ns::Value::emptyDictionary());
-    for (const auto& c : cards["presp"]["pdata"]["list"].asArray())
-        listed.push_back(c["ffpAirlineCode"].stringValue() + " " + c["ffpNo"].stringValue());
-    for (const auto& c : world().traveller("xiaozhou")->cards) own.push_back(c.airline + " " + c.number);
-    EXPECT_EQ(listed, own);
-    const ns::Value home = ask("API_HOMEPAGE_GETCONFIGURE", ns::Value::emptyDictionary());
-    EXPECT_NE(home["presp"]["pdata"]["templateService"].stringValue().find(std::to_string(own.size()) + "张卡"),
-              std::string::npos);
+    for (const auto& who : world().travellers()) {
+        SCOPED_TRACE(who.login);
+        std::vector<std::string> listed, own;
+        const ns::Value cards = ask("API_GETFFPLIST", ns::Value::emptyDictionary(), &who);
+        for (const auto& c : cards["presp"]["pdata"]["list"].asArray())
+            listed.push_back(c["ffpAirlineCode"].stringValue() + " " + c["ffpNo"].stringValue() + " " +
+                             c["ffpUserName"].stringValue());
+        for (const auto& c : who.cards) own.push_back(c.airline + " " + c.number + " " + who.cardHolder);
+        EXPECT_EQ(listed, own);
+        const ns::Value home = ask("API_HOMEPAGE_GETCONFIGURE", ns::Value::emptyDictionary(), &who);
+        EXPECT_NE(home["presp"]["pdata"]["templateService"].stringValue().find(std::to_string(own.size()) + "张卡"),
+                  std::string::npos);
+    }
+}
+
+// A flight the session follows joins its subscription list under the id the follow gave it, and leaves
+// it when that id is cancelled, as does one of the list's own.
+TEST_F(SampleWorldSession, AFollowedFlightJoinsTheListAndACancelledOneLeavesIt) {
+    auto listed = [&] {
+        std::vector<std::string> out;
+        const ns::Value data = ask("API_FLIGHTSTATUS_SUBSCRIBELIST", ns::Value::emptyDictionary())["presp"]["pdata"];
+        for (const char* list : {"subForSelfList", "subForOtherList"})
+            for (const auto& f : data[list].asArray()) out.push_back(f["flightNo"].stringValue());
+        return out;
+    };
+    using L = std::vector<std::string>;
+    ASSERT_EQ(listed(), (L{"CA1501", "MU5101", "CA1831", "CZ3101"}));
+    const std::string date = reply_template::formatMoment(
+        *SampleWorld::View(world(), kNow, kNow).time(*world().flight("HU7601"), "std"), "yyyy-MM-dd");
+    const ns::Value followed =
+        ask("API_FLIGHTSTATUS_NEWSUBSCRIBE", ns::Value::dictionary({{"flightNo", "HU7601"},
+                                                                    {"deptFlightDate", date},
+                                                                    {"deptAirportCode", "PEK"},
+                                                                    {"destAirportCode", "HGH"},
+                                                                    {"type", 1}}))["presp"]["pdata"];
+    ASSERT_EQ(followed["result"].intValue(), 1);
+    EXPECT_EQ(listed(), (L{"CA1501", "MU5101", "CA1831", "HU7601", "CZ3101"}));
+    // A flight followed again is listed once; a cancel by its new id takes it out.
+    const ns::Value again =
+        ask("API_FLIGHTSTATUS_NEWSUBSCRIBE",
+            ns::Value::dictionary(
+                {{"flightNo", "CA1501"},
+                 {"deptFlightDate",
+                  ask("API_FLIGHTSTATUS_SUBSCRIBELIST",
+                      ns::Value::emptyDictionary())["presp"]["pdata"]["subForSelfList"][0]["deptFlightDate"]},
+                 {"type", 1}}))["presp"]["pdata"];
+    EXPECT_EQ(listed(), (L{"CA1501", "MU5101", "CA1831", "HU7601", "CZ3101"}));
+    ask("API_FLIGHTSTATUS_CANCELSUBSCRIBE", ns::Value::dictionary({{"rsubId", again["subId"].stringValue()}}));
+    EXPECT_EQ(listed(), (L{"MU5101", "CA1831", "HU7601", "CZ3101"}));
+    // Refused (its file says so): nothing joins.
+    ask("API_FLIGHTSTATUS_NEWSUBSCRIBE", ns::Value::dictionary({{"flightNo", "CA1831"}, {"type", 1}}));
+    ask("API_FLIGHTSTATUS_CANCELSUBSCRIBE", ns::Value::dictionary({{"rsubId", followed["subId"].stringValue()}}));
+    ask("API_FLIGHTSTATUS_CANCELSUBSCRIBEANDATTENTION",
+        ns::Value::dictionary({{"subidList", ns::Value::array({7002, 7101, 7102})}}));
+    EXPECT_EQ(listed(), (L{"CA1831"}));
+    // Another session's list is as the world has it.
+    EXPECT_EQ(ask("API_FLIGHTSTATUS_SUBSCRIBELIST", ns::Value::emptyDictionary(),
+                  world().traveller("xiaoli"))["presp"]["pdata"]["subForSelfList"]
+                  .count(),
+              3u);
+}
+
+// The balance of beans every reply gives is what the session's bets left of it.
+TEST_F(SampleWorldSession, TheBalanceIsWhatTheBetsLeft) {
+    auto balances = [&] {
+        return std::vector<long long>{
+            ask("API_USERPOINTSTATUS", ns::Value::emptyDictionary())["presp"]["pdata"]["bean_num"].longLongValue(),
+            ask("API_USERPOINTCENTER", ns::Value::emptyDictionary())["presp"]["pdata"]["skypeas"].longLongValue(),
+            ask("API_DELAY_ENTRANCE", ns::Value::emptyDictionary())["presp"]["pdata"]["delayGuess"]["beanNum"]
+                .longLongValue(),
+            ask("API_DELAY_BETINIT", ns::Value::emptyDictionary())["presp"]["pdata"]["userPeas"].longLongValue()};
+    };
+    using B = std::vector<long long>;
+    EXPECT_EQ(balances(), (B{520, 520, 520, 520}));
+    ask("API_USERPOINTSGUESS", ns::Value::emptyDictionary());
+    EXPECT_EQ(balances(), (B{495, 495, 495, 495}));
+    ask("API_DELAY_BET", ns::Value::dictionary({{"predictTime", 35}, {"betPeas", "50"}}));
+    EXPECT_EQ(balances(), (B{445, 445, 445, 445}));
 }
 
 // Each trip of the world is found by its route on its day.

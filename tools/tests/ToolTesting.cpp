@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,22 @@ Backend::Backend(std::vector<std::string> args, bool keepLog) {
 }
 
 Backend::~Backend() { stop(); }
+
+double Backend::terminate(double boundSeconds) {
+    namespace d = tool_testing_detail;
+    if (pid_ <= 0) return -1;
+    const auto start = d::Clock::now();
+    const int process = int(syscall(SYS_pidfd_open, pid_, 0));
+    kill(pid_, SIGTERM);
+    pollfd p{process, POLLIN, 0};
+    const bool ended = process >= 0 && poll(&p, 1, int(boundSeconds * 1000)) == 1;
+    const double took = std::chrono::duration<double>(d::Clock::now() - start).count();
+    if (process >= 0) close(process);
+    if (!ended) kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return ended ? took : -1;
+}
 
 std::string Backend::stop() {
     if (pid_ > 0) {

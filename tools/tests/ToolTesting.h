@@ -33,6 +33,9 @@ public:
     ~Backend();
     // Ends it; what it wrote on standard error when kept.
     std::string stop();
+    // Sends SIGTERM and waits on it up to bound: the seconds it took to end, or -1 when it was still
+    // running then (and was killed).
+    double terminate(double boundSeconds);
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 

@@ -27,6 +27,7 @@ enum class Kind {
     Status,    // a flight's status word, where the key holds one
     Code,      // an airport code: three capitals
     Han,       // a Chinese name (some keys hold codes elsewhere)
+    Weather,   // the weather or the temperature ("3℃") at the airport the fact names ("from.weather")
 };
 
 struct Key {
@@ -39,10 +40,10 @@ struct Key {
 // What each reply key states.
 const Key kKeys[] = {
     {"coupon pcoupon", "coupon", Kind::Text, true},
-    {"passengerName cnName", "passenger", Kind::Text, true},
+    {"passengerName cnName pname", "passenger", Kind::Text, true},
     {"pcabin clazz cabin", "cabin", Kind::Cabin, true},
     {"pcabinchn", "cabinName", Kind::Text, true},
-    {"seatNo paSeatNum pseatnum selectedSeatNum", "seat", Kind::Seat, true},
+    {"seatNo paSeatNum pseatnum selectedSeatNum pseat", "seat", Kind::Seat, true},
     {"tktStatus ptkstatus tkStatus", "ticketStatus", Kind::Text, true},
     {"tktStatusDesc statInfo", "ticketStatusText", Kind::Text, true},
     {"boardingPassFlag", "boardingPass", Kind::Number, true},
@@ -51,14 +52,14 @@ const Key kKeys[] = {
     {"fuelTax pfueltax", "fuelTax", Kind::Number, true},
     {"bagWeightAllow pbaggageallowance", "baggage", Kind::Text, true},
     {"ffp", "ffp", Kind::Text, true},
-    {"deptFlightDate flightDate pflydate pdate1 flightdate schDate", "std", Kind::Day, false},
+    {"deptFlightDate flightDate pflydate pdate1 flightdate schDate pflightdate", "std", Kind::Day, false},
     {"destFlightDate pdate2", "sta", Kind::Day, false},
     {"deptGate pgate1 pboardinggatenum bdGate bdgate pgate", "gate", Kind::Text, false},
     {"ckiCounter ckicounter", "counter", Kind::Text, false},
     {"deptTerminal pterminal1 pflybegterm pbegterm", "fromTerminal", Kind::Text, false},
     {"destTerminal pterminal2 pflyendterm pendterm", "toTerminal", Kind::Text, false},
-    {"deptCode deptAirportCode pairport1 pbegaddress dept pbegcode", "from", Kind::Code, false},
-    {"destCode destAirportCode arrCode pairport2 pendaddress dest pendcode", "to", Kind::Code, false},
+    {"deptCode deptAirportCode pairport1 pbegaddress dept pbegcode pdeptcode", "from", Kind::Code, false},
+    {"destCode destAirportCode arrCode pairport2 pendaddress dest pendcode parrcode", "to", Kind::Code, false},
     {"deptCityName pbegcity pcity1 deptCity", "fromCity", Kind::Han, false},
     {"destCityName pendcity pcity2 destCity arrCity", "toCity", Kind::Han, false},
     {"deptAirportName pbegairport", "fromAirport", Kind::Text, false},
@@ -67,10 +68,11 @@ const Key kKeys[] = {
     {"sta pplantime2 pflyendtime schOnnTime arrTime pendtime", "sta", Kind::Time, false},
     {"etd ptd", "etd", Kind::Time, false},
     {"eta pta", "eta", Kind::Time, false},
-    {"atd prealtime1 actualOffTime", "atd", Kind::Time, false},
+    {"atd prealtime1 actualOffTime takeOffTime", "atd", Kind::Time, false},
     {"ata prealtime2 actualOnnTime", "ata", Kind::Time, false},
     {"etdOrAtd departureTime", "departure", Kind::Time, false},
     {"etaOrAta arrivalTime", "arrival", Kind::Time, false},
+    {"bdTime boardingTime", "boarding", Kind::Time, false},
     {"etdOrAtdTitle", "departureTitle", Kind::Text, false},
     {"etaOrAtaTitle", "arrivalTitle", Kind::Text, false},
     {"actualDeptDate", "atd", Kind::Day, false},
@@ -80,6 +82,12 @@ const Key kKeys[] = {
     {"flightStatus pstatus flightStatusDesc status", "status", Kind::Status, false},
     {"ontimeperformance punctualityRate ontime", "punctuality", Kind::Text, false},
     {"flyKilo pflykilo flyDistance distanceDesc flyDistanceDesc", "distance", Kind::Distance, false},
+    {"flyTimeDesc pflytime flightDuration", "flyTime", Kind::Text, false},
+    {"delayTime", "delayMs", Kind::Number, false},
+    {"deptWeather", "from.weather", Kind::Weather, false},
+    {"destWeather", "to.weather", Kind::Weather, false},
+    {"deptTemp ptemp1", "from.temperature", Kind::Weather, false},
+    {"destTemp ptemp2", "to.temperature", Kind::Weather, false},
     {"baggageTurn carousel", "baggageBelt", Kind::Text, false},
     {"alreadyFlying", "inTheAir", Kind::Number, false},
 };
@@ -92,6 +100,8 @@ const struct {
     // The airport's board: its departure and arrival columns are the planned times.
     {"API_AIRPORT_SCREEN", {"ptd", "std", Kind::Time, false}},
     {"API_AIRPORT_SCREEN", {"pta", "sta", Kind::Time, false}},
+    // The car's status page gives the route's distance (the radar's is as the crow flies).
+    {"API_FLIGHTSTATUS_SERCHBYCODEFORMAKEUP", {"flightDistance", "distance", Kind::Distance, false}},
 };
 
 // Replies whose statistics are not the account's: the annual summary tells of last year.
@@ -107,10 +117,13 @@ const Key kTravellerKeys[] = {
 };
 
 const char* const kTicketKeys[] = {"tktNo", "tktNum", "pflytknum", "ticketNo", "petknum", "tktnum"};
-const char* const kFlightKeys[] = {"flightNo", "fltno",   "flightNum", "pflynum",
-                                   "pflycode", "flyCode", "flyNo",     "flightno"};
-const char* const kPassengerKeys[] = {"passengerName", "cnName"};
-const char* const kDateKeys[] = {"deptFlightDate", "flightDate", "pflydate", "pdate1", "flightdate", "schDate"};
+const char* const kFlightKeys[] = {"flightNo", "fltno", "flightNum", "pflynum",  "pflycode",
+                                   "flyCode",  "flyNo", "flightno",  "pflightno"};
+const char* const kPassengerKeys[] = {"passengerName", "cnName", "pname"};
+// A frequent-flyer card's number.
+const char* const kCardKeys[] = {"ffpNo", "ffpNum", "cardNo"};
+const char* const kDateKeys[] = {"deptFlightDate", "flightDate", "pflydate",   "pdate1",
+                                 "flightdate",     "schDate",    "pflightdate"};
 
 bool hasKey(const char* names, std::string_view key) {
     std::string_view all(names);
@@ -260,8 +273,37 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
             fact(at, k, key.kind == Kind::Distance ? ns::digitsOf(d::said(v)) : d::said(v), world);
         }
 
+    // Another traveller's card, named to this one.
+    for (const char* key : d::kCardKeys) {
+        const std::string number = o[key].stringValue();
+        if (!who || number.empty()) continue;
+        for (const auto& t : view_.world().travellers()) {
+            bool theirs = false;
+            for (const auto& c : t.cards) theirs = theirs || c.number == number;
+            for (const auto& trip : t.trips)
+                theirs = theirs || (!trip.ffp.empty() && ns::hasSuffix(trip.ffp, " " + number));
+            if (theirs && &t != who)
+                findings_.push_back(at + "." + key + " names " + t.login + "'s card " + number + " in a reply to " +
+                                    who->login);
+        }
+    }
+
+    // An airport's own page: its temperature.
+    if (const SampleWorld::Airport* a = view_.world().airport(o["airport"].stringValue()))
+        for (const char* key : {"temprature", "temperature"})
+            if (o[key].isString()) fact(at, key, o[key].stringValue(), a->temperature + "℃");
+
     const Named n = named(o, view_, context_);
     if (!n.flight) return;
+    // A passenger of the world beside one of its flights: the traveller asking, no one else.
+    for (const char* key : d::kPassengerKeys) {
+        const std::string name = o[key].stringValue();
+        if (!who || name.empty() || name == who->name) continue;
+        for (const auto& t : view_.world().travellers())
+            if (t.name == name)
+                findings_.push_back(at + "." + key + " names " + t.login + " (" + name + ") in a reply to " +
+                                    who->login);
+    }
     const SampleWorld::Trip* trip = n.trip;
     if (trip) {
         tickets_.push_back(trip->ticket);
@@ -303,6 +345,8 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
             if (!d::hasKey(key.names, k) || !(v.isString() || v.isNumber() || v.isBool())) continue;
             if (!read.insert(k).second) continue;
             if (key.trip && !trip) continue;
+            // A pass without a boarding time (one of a flight long flown) states none.
+            if (std::string_view(key.fact) == "boarding" && d::said(v).empty()) continue;
             const std::string ref = (key.trip ? tripRef : flightRef) + key.fact;
             const std::string text = d::said(v);
             switch (key.kind) {
@@ -346,6 +390,19 @@ void Checker::object(const ns::Value& o, const SampleWorld::Traveller* who, cons
                 case Kind::Text:
                     fact(at, k, text, *view_.fact(ref, nullptr));
                     break;
+                case Kind::Weather: {
+                    const std::string fact = key.fact;
+                    const auto dot = fact.find('.');
+                    const SampleWorld::Airport* a =
+                        view_.world().airport(fact.substr(0, dot) == "from" ? n.flight->from : n.flight->to);
+                    if (!a) break;
+                    // The weather may come with its temperature: "雷阵雨 3℃".
+                    const bool weather = fact.substr(dot + 1) == "weather";
+                    const std::string both = a->weather + " " + a->temperature + "℃";
+                    this->fact(at, k, weather && text == both ? a->weather : text,
+                               weather ? a->weather : a->temperature + "℃");
+                    break;
+                }
             }
         }
 }

@@ -4,8 +4,9 @@
 // flights (by number and day) is read key by key, and each fact it states
 // (seat, gate, counter, terminals, times, status, fare, ...) is compared with
 // what the world says at that moment; so are the statistics a traveller's
-// replies give. A reply file that contradicts the world fails without anyone
-// naming it.
+// replies give, and a reply to one traveller names no other traveller's trip,
+// passenger name or card. A reply file that contradicts the world fails
+// without anyone naming it.
 
 #include <string>
 #include <vector>

@@ -16,7 +16,9 @@ namespace checkin_seat_test {
 
 class SeatTest : public checkin_testing::CheckinTest {
 protected:
-    std::shared_ptr<CheckInSelectSeatController> openSeat(const ns::Value& when = ns::Value::emptyDictionary()) {
+    // The sample traveller's HU7601 unless when names another case.
+    std::shared_ptr<CheckInSelectSeatController> openSeat(
+        const ns::Value& when = ns::Value::dictionary({{"rparams.tktNo", "880-2153400021"}})) {
         auto seat = CheckInSelectSeatController::create();
         seat->setSeatData(samplePdata("API_CHECKIN_SHOWSEATMAP", when));
         push(seat);

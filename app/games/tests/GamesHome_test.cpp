@@ -122,8 +122,8 @@ TEST_F(GamesHome, RunningBetCountsAndRefreshesWhileShown) {
     auto home = openHome("5203001");
     EXPECT_EQ(home->guessModel()->guessFlag, 5);
     EXPECT_EQ(home->refreshTime(), 30);
-    // 1500 s of delay at 10 a minute: 250, and the first step at once.
-    EXPECT_EQ(home->guessView()->beanNum(), 251);
+    // CA1501 left 8 minutes late: 480 s of delay at 10 a minute, 80, and the first step at once.
+    EXPECT_EQ(home->guessView()->beanNum(), 81);
     EXPECT_FALSE(home->guessView()->beanLabel()->isHidden());
     EXPECT_EQ(home->flightHeader()->depTimeLabel()->text(), "实际起飞时间");
     EXPECT_FALSE(home->tableView());  // predictFlag 4: no list
@@ -131,7 +131,7 @@ TEST_F(GamesHome, RunningBetCountsAndRefreshesWhileShown) {
     EXPECT_EQ(home->predictView()->waitView()->rightValue()->text(), "待开奖");
     ASSERT_TRUE(home->pressingTimer());
     wait(6);
-    EXPECT_EQ(home->guessView()->beanNum(), 252);  // a bean each 6 s
+    EXPECT_EQ(home->guessView()->beanNum(), 82);  // a bean each 6 s
     const std::size_t before = count(DelayGuessHomeController::kEntranceApi);
     wait(30);
     EXPECT_EQ(count(DelayGuessHomeController::kEntranceApi), before + 1);
@@ -238,8 +238,12 @@ TEST_F(GamesHome, OtherTripFromTheList) {
     EXPECT_EQ(today->submmitButton()->titleForState(ui::ControlStateNormal).value_or(""),
               leftToday ? "今日起飞" : "已起飞");
     EXPECT_EQ(today->beanLabel()->text(), "");
+    // HU7605, the day after tomorrow.
     EXPECT_EQ(later->infoLabel()->text(), "距离起飞");
-    EXPECT_EQ(later->beanLabel()->text(), "5天");
+    EXPECT_EQ(later->beanLabel()->text(), "2天");
+    const FlightInfoModelPtr& farAway = list->airArray()[2];
+    farAway->destCity = "乌鲁木齐地窝堡";
+    later->updateCellWithModel(farAway);
     EXPECT_GT(later->endPlaceLabel()->frame().size.width, today->endPlaceLabel()->frame().size.width)
         << "a long city name runs as a ticker";
     shot("games-trips");

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(HomeData, RepliesFailuresAndTheCache) {
     const auto replies = sampleReplies("API_HOMEPAGE_GETCONFIGURE");
-    ASSERT_EQ(replies.size(), 6u);
+    ASSERT_EQ(replies.size(), 10u);
     const ns::Value& good = replies.back();
 
     // No cache yet; a transport failure gives the logged-out default.

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(JourneyActions, TheFilterSheetOffersAirlinesInPrecedenceAndFiltersByYearAndAirline) {
-    ASSERT_EQ(endedCount(), "4次");
+    ASSERT_EQ(endedCount(), "3次");
     screen->filterAction();
     ui::testing::runLoopTurn();
     ASSERT_TRUE(picker_());
@@ -95,7 +95,7 @@ TEST_F(JourneyActions, TheFilterSheetOffersAirlinesInPrecedenceAndFiltersByYearA
     waitSync([&] { screen->buttonDidSelected(); });
     EXPECT_EQ(screen->title(), "全部行程");
     EXPECT_TRUE(screen->isAllTrip());
-    EXPECT_EQ(endedCount(), "4次");
+    EXPECT_EQ(endedCount(), "3次");
 }
 
 TEST_F(JourneyActions, ShareSendsTheTotalsWithTheScreenPicture) {
@@ -103,8 +103,8 @@ TEST_F(JourneyActions, ShareSendsTheTotalsWithTheScreenPicture) {
     auto share = ShareManager::sharedInstance();
     EXPECT_TRUE(share->sharedImage);
     EXPECT_EQ(share->weixinTitle, "我的行程  云翼行记");
-    EXPECT_EQ(share->weixinContent, "总共飞行4次，总飞行里程5448公里");
-    EXPECT_EQ(share->shareString, "#云翼行记#总共飞行4次，总飞行里程5448公里,总飞行时长8小时55分");
+    EXPECT_EQ(share->weixinContent, "总共飞行3次，总飞行里程4924公里");
+    EXPECT_EQ(share->shareString, "#云翼行记#总共飞行3次，总飞行里程4924公里,总飞行时长10小时10分");
     EXPECT_FALSE(share->enableEdit);
     EXPECT_TRUE(share->sheet);
 }

@@ -81,8 +81,8 @@ TEST_F(JourneyScreen, StoredJourneysFirstThenPagesWithTheirCounts) {
     EXPECT_EQ(screen->futureActivityArray().size(), 4u);
     EXPECT_EQ(screen->finishedActivityArray().size(), 2u);
     // Without a filter the ended header shows the server's total.
-    EXPECT_EQ(header(1), "4次");
-    EXPECT_EQ(screen->myJourneyHead()->frequencyLabel()->text(), "4次");
+    EXPECT_EQ(header(1), "3次");
+    EXPECT_EQ(screen->myJourneyHead()->frequencyLabel()->text(), "3次");
     EXPECT_TRUE(defaults()->stringForKey("maxModifyTimeStamp"));
     ASSERT_TRUE(screen->getMoreFootView());
     EXPECT_TRUE(screen->getMoreFootView()->hasMore());

@@ -107,7 +107,7 @@ TEST_F(TravelData, SyncAgainstTheSampleBackend) {
     ASSERT_TRUE(m->travleIsUpdating());
     ASSERT_TRUE(ns::Clock::runUntil([&] { return !m->travleIsUpdating(); }, 20));
     EXPECT_EQ(rows(), 7u);
-    EXPECT_EQ(defaults()->stringForKey("tripamount"), "4");
+    EXPECT_EQ(defaults()->stringForKey("tripamount"), "3");
     ASSERT_EQ(posted("API_MYJOURNEY_SYNC").size(), 1u);
     EXPECT_EQ(posted("API_MYJOURNEY_SYNC")[0].envelope["rparams"]["rtimestamp"].longLongValue(), 0);
 }

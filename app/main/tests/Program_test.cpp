@@ -580,10 +580,10 @@ TEST_F(ProgramWalk, WithoutADisplayAWebPageIsDrawnAndTheProgramEndsCleanlyWithIt
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out.find("no display for the web pages"), std::string::npos) << out;
         EXPECT_EQ(ns::testing::childProcessesNamed("Xvfb"), std::vector<int>{});
-        // The page's blue header, where a page not drawn shows the view's white.
+        // The page's blue header beside its title, where a page not drawn shows the view's white.
         auto shot = ui::Image::imageWithContentsOfFile(own + "/shots/web-banner-page.png");
         ASSERT_TRUE(shot && shot->CGImage()) << out;
-        const auto pixel = shot->CGImage()->pixelAt(40, 200);
+        const auto pixel = shot->CGImage()->pixelAt(600, 170);
         EXPECT_GT(int(pixel.b), int(pixel.r) + 40) << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
@@ -597,10 +597,9 @@ TEST_F(ProgramWalk, WithoutADisplayAWebPageIsDrawnAndTheProgramEndsCleanlyWithIt
 // program says why once, however many pages open.
 TEST_F(ProgramWalk, WithoutADisplayOrXvfbThePagesShowTheirPlaceholderAndTheProgramSaysSoOnce) {
     const std::string home = ns::testing::testHome();
-    std::ofstream(home + "/walk.txt")
-        << "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\n"
-           "wait-text 当前行程\nwait 2\ntap-at 160 150\nwait-text 五一出行季\nwait 1\n"
-           "back\nwait-text 当前行程\ntap-at 160 150\nwait-text 五一出行季\nwait 1\nquit\n";
+    std::ofstream(home + "/walk.txt") << "wait 1\nswipe left\nswipe left\nswipe left\nwait 2\ntap-at 160 522\n"
+                                         "wait-text 当前行程\nwait 2\ntap-at 160 150\nwait-text 说走就走\nwait 1\n"
+                                         "back\nwait-text 当前行程\ntap-at 160 150\nwait-text 说走就走\nwait 1\nquit\n";
     std::string out;
     const int status = service_testing::runProgram(
         "/bin/sh",
