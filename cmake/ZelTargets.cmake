@@ -53,8 +53,52 @@ function(zel_bench name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
+# A target takes the precompiled header of its tier (cmake/pch): with the
+# view headers when it builds on UIKit, with GoogleTest when it is a test.
+# The tier follows from the libraries the target links, so it is chosen
+# once every target is declared (zel_assign_pch, at the end of the tree).
 function(zel_use_pch target)
-  target_precompile_headers(${target} REUSE_FROM zel_pch)
+  set_property(GLOBAL APPEND PROPERTY ZEL_PCH_TARGETS ${target})
+endfunction()
+
+# The targets whose headers TARGET compiles with: the libraries it links and
+# those they pass on, not those they link only.
+function(zel_compile_closure target out)
+  get_target_property(todo ${target} LINK_LIBRARIES)
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo item)
+    if(item MATCHES "^\\$<" OR NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND todo ${next})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(zel_assign_pch)
+  get_property(targets GLOBAL PROPERTY ZEL_PCH_TARGETS)
+  foreach(target IN LISTS targets)
+    zel_compile_closure(${target} closure)
+    set(test OFF)
+    if(TARGET zel_pch_test AND zel_testing IN_LIST closure)
+      set(test ON)
+    endif()
+    if(zel_uikit IN_LIST closure AND test)
+      set(tier zel_pch_uitest)
+    elseif(zel_uikit IN_LIST closure)
+      set(tier zel_pch_ui)
+    elseif(test)
+      set(tier zel_pch_test)
+    else()
+      set(tier zel_pch)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${tier})
+  endforeach()
 endfunction()
 
 set(ZEL_RESOURCES_DIR ${CMAKE_BINARY_DIR}/resources)

@@ -34,5 +34,8 @@ elseif(ZEL_SANITIZE)
 endif()
 
 # Unity builds in batches; file-scope names must stay distinct across files.
+# Sixteen files a batch: each batch parses its headers and emits their inline
+# code once, which is most of what a file costs to compile.
+set(ZEL_UNITY_BATCH 16)
 set(CMAKE_UNITY_BUILD ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_BATCH})

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ZelCore/Network/ZelService.h"
+#include "app/car/SdlText.h"
 #include "ns/Value.h"
 #include "services/MySpinServerSDK.h"
 #include "cg/Geometry.h"
@@ -54,8 +55,8 @@ bool isStillToFly(const std::string& ticketStatus);
 // by a text. Anything else is a reply the car cannot use.
 bool readableTrips(const ns::Value& list, const char* flightKey, const char* entryKey = nullptr);
 
-// The value as text; "" for none or null.
-std::string str(const ns::Value& v);
+// The value as text; "" for none or null (the head unit's helper, one function).
+using car_sdl::str;
 // The colour of a "#rrggbb" text.
 ui::Color hex(const char* text);
 
