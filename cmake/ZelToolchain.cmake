@@ -18,6 +18,12 @@ endif()
 # -pthread everywhere, so that the shared precompiled header stays valid for
 # targets that link threads.
 add_compile_options(-pthread -Wall -Wextra -Wno-missing-field-initializers)
+if(ZEL_TESTS)
+  # The app's tests share one link of its code, a shared library
+  # (zel_share_link), so every object is position-independent: the same
+  # flag everywhere keeps the precompiled headers valid for every target.
+  add_compile_options(-fPIC)
+endif()
 add_link_options(-pthread)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   # Line tables are enough for backtraces and keep objects small.
