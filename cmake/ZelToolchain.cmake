@@ -15,7 +15,7 @@ elseif(ZEL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# -pthread everywhere, so that the shared precompiled header stays valid for
+# -pthread everywhere, so that the shared precompiled headers stay valid for
 # targets that link threads.
 add_compile_options(-pthread -Wall -Wextra -Wno-missing-field-initializers)
 if(ZEL_TESTS)

@@ -55,7 +55,8 @@ bool isStillToFly(const std::string& ticketStatus);
 // by a text. Anything else is a reply the car cannot use.
 bool readableTrips(const ns::Value& list, const char* flightKey, const char* entryKey = nullptr);
 
-// The value as text; "" for none or null (the head unit's helper, one function).
+// The value as text; "" for none or null. The head unit's own helper, so that
+// files built in one batch with the head unit's see one str.
 using car_sdl::str;
 // The colour of a "#rrggbb" text.
 ui::Color hex(const char* text);
