@@ -15,9 +15,15 @@ elseif(ZEL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# -pthread everywhere, so that the shared precompiled header stays valid for
+# -pthread everywhere, so that the shared precompiled headers stay valid for
 # targets that link threads.
 add_compile_options(-pthread -Wall -Wextra -Wno-missing-field-initializers)
+if(ZEL_TESTS)
+  # The app's tests share one link of its code, a shared library
+  # (zel_share_link), so every object is position-independent: the same
+  # flag everywhere keeps the precompiled headers valid for every target.
+  add_compile_options(-fPIC)
+endif()
 add_link_options(-pthread)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   # Line tables are enough for backtraces and keep objects small.
@@ -34,5 +40,8 @@ elseif(ZEL_SANITIZE)
 endif()
 
 # Unity builds in batches; file-scope names must stay distinct across files.
+# Sixteen files a batch: each batch parses its headers and emits their inline
+# code once, which is most of what a file costs to compile.
+set(ZEL_UNITY_BATCH 16)
 set(CMAKE_UNITY_BUILD ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_BATCH})

@@ -71,8 +71,6 @@ bool readableTrips(const ns::Value& list, const char* flightKey, const char* ent
     return true;
 }
 
-std::string str(const ns::Value& v) { return v.isNil() ? std::string() : v.stringValue(); }
-
 ui::Color hex(const char* text) { return qorinColor::hexColor(text); }
 
 ui::LabelPtr label(const cg::Rect& frame, double fontSize, const ui::Color& color, ui::TextAlignment alignment,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ZelCore/Network/ZelService.h"
+#include "app/car/SdlText.h"
 #include "ns/Value.h"
 #include "services/MySpinServerSDK.h"
 #include "cg/Geometry.h"
@@ -59,8 +60,9 @@ std::string failureText(const ZelService& service, const ns::ErrorPtr& error);
 // by a text. Anything else is a reply the car cannot use.
 bool readableTrips(const ns::Value& list, const char* flightKey, const char* entryKey = nullptr);
 
-// The value as text; "" for none or null.
-std::string str(const ns::Value& v);
+// The value as text; "" for none or null. The head unit's own helper, so that
+// files built in one batch with the head unit's see one str.
+using car_sdl::str;
 // The colour of a "#rrggbb" text.
 ui::Color hex(const char* text);
 

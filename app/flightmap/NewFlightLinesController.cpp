@@ -123,7 +123,7 @@ void NewFlightLinesController::viewDidLoad() {
     ZelUIViewController::viewDidLoad();
     auto self = std::static_pointer_cast<NewFlightLinesController>(shared_from_this());
     zoomMapType_ = 0;
-    const std::string status = flightStatusData ? text(flightStatusData->flightStatus()) : "";
+    const std::string status = flightStatusData ? flight_lines_detail::text(flightStatusData->flightStatus()) : "";
     kind_ = status == "起飞" ? Kind::InTheAir : status == "到达" ? Kind::Arrived : Kind::Other;
     buildSections();
     // Only a route of two points, a known flight time and a share within 0..1
@@ -133,7 +133,7 @@ void NewFlightLinesController::viewDidLoad() {
     if (canFly_) findPosition();
 
     view()->setBackgroundColor(ui::Color::whiteColor());
-    navigationItem()->setTitle(flightStatusData ? text(flightStatusData->flightNo()) : "");
+    navigationItem()->setTitle(flightStatusData ? flight_lines_detail::text(flightStatusData->flightNo()) : "");
     navigationItem()->setLeftBarButtonItem(
         qorinBarButton::getZelvaneDefaultBackButton(zelAction(self, &NewFlightLinesController::back)));
 
@@ -174,7 +174,7 @@ void NewFlightLinesController::viewDidLoad() {
     }
 
     auto image = ui::Image::imageNamed(
-        planeImageName(flightStatusData ? text(flightStatusData->airlineCode()) : std::string()));
+        planeImageName(flightStatusData ? flight_lines_detail::text(flightStatusData->airlineCode()) : std::string()));
     planView_ = ui::ImageView::createWithImage(image);
     const cg::Size s = image ? image->size() : cg::Size{40, 40};
     planView_->setFrame({{0, 0}, {s.width / 4, s.height / 4}});

@@ -1,1 +1,1 @@
-// Builds the shared precompiled header.
+// Builds a precompiled header.

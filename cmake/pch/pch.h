@@ -1,5 +1,6 @@
-// Standard headers nearly every source file includes. Kept to the standard
-// library so that the header can be shared by all targets unchanged.
+#pragma once
+// The standard headers nearly every source file includes: the precompiled
+// header of every target (the other tiers start with it).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
