@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ScratchHome.h"
+#include "SyncReplies.h"
 #include "ZelCore/Categories/NSString+private.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
 #include "app/AppClasses.h"
@@ -28,38 +29,11 @@ namespace bench_sync_detail {
 ns::Value reply(int n) {
     ns::Value trips = ns::Value::emptyArray();
     const ns::Date first = ns::Date::dateWithTimeIntervalSince1970(1782864000);  // 2026-07-01 in Beijing
-    for (int i = 0; i < n; ++i) {
-        const std::string date = private_::stringWithDate(first.dateByAddingTimeInterval(86400.0 * i), "yyyy-MM-dd");
-        const long pid = 1000 + i;
-        trips.append(ns::Value::dictionary({{"pid", ns::Value(pid)},
-                                            {"pacttype", ns::Value(1)},
-                                            {"pflytknum", ns::Value("999-" + std::to_string(2100000000 + i))},
-                                            {"pcoupon", ns::Value("1")},
-                                            {"ptkstatus", ns::Value("OPEN FOR USE")},
-                                            {"pflynum", ns::Value("CA" + std::to_string(1000 + i % 9000))},
-                                            {"pflydate", ns::Value(date)},
-                                            {"pflybegtime", ns::Value("08:30")},
-                                            {"pflyendtime", ns::Value("10:40")},
-                                            {"pbegaddress", ns::Value("PEK")},
-                                            {"pendaddress", ns::Value("SHA")},
-                                            {"pbegcity", ns::Value("北京")},
-                                            {"pendcity", ns::Value("上海")},
-                                            {"pflybegterm", ns::Value("T3")},
-                                            {"pflyendterm", ns::Value("T2")},
-                                            {"pstarttime", ns::Value(static_cast<long long>(pid) * 1000)},
-                                            {"pmodifytime", ns::Value(static_cast<long long>(pid))},
-                                            {"statInfo", ns::Value("未使用")},
-                                            {"location", ns::Value(1)}}));
-    }
-    return ns::Value::dictionary(
-        {{"presp",
-          ns::Value::dictionary(
-              {{"perrcode", ns::Value(0)},
-               {"pdata", ns::Value::dictionary({{"historyflag", ns::Value("1")},
-                                                {"enforceflag", ns::Value("0")},
-                                                {"ptraveldata", trips},
-                                                {"ptripstat", ns::Value::dictionary({{"tripamount", ns::Value(n)}})},
-                                                {"userAuthenConfig", ns::Value(0)}})}})}});
+    for (int i = 0; i < n; ++i)
+        trips.append(journey_testing::trip(
+            1000 + i, "999-" + std::to_string(2100000000 + i), "CA" + std::to_string(1000 + i % 9000),
+            private_::stringWithDate(first.dateByAddingTimeInterval(86400.0 * i), "yyyy-MM-dd"), "08:30", "10:40"));
+    return journey_testing::syncReply(trips);
 }
 
 // A fresh home with the trip table, the import on and the calendar granted.
