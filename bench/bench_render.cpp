@@ -213,6 +213,22 @@ void BM_RawFullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RawFullFrame)->Unit(benchmark::kMillisecond);
 
+// One frame of each side of OneTextChanged, out of line so that callgrind can
+// count a frame alone (--toggle-collect=bench_render::*TextFrame*).
+[[gnu::noinline]] void rawTextFrame(Raw& raw, cairo_surface_t* s, Card& c, int n) {
+    c.subtitle = "计划 08:" + std::to_string(10 + (n % 50)) + "  实际 09:05  T3 → T2";
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, kScale, kScale);
+    // What a program that knows the change redraws: the text's rectangle.
+    cairo_rectangle(cr, 62, c.y + 28, 200, 18);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    raw.text(cr, c.subtitle, raw.regular12, 62, c.y + 28, 200, 0x99 / 255.0, 0x99 / 255.0, 0x99 / 255.0);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+}
+
 void BM_RawOneTextChanged(benchmark::State& state) {
     Raw raw;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kW * kScale), int(kH * kScale));
@@ -224,19 +240,7 @@ void BM_RawOneTextChanged(benchmark::State& state) {
         cairo_destroy(cr);
     }
     int n = 0;
-    for (auto _ : state) {
-        cs[3].subtitle = "计划 08:" + std::to_string(10 + (++n % 50)) + "  实际 09:05  T3 → T2";
-        cairo_t* cr = cairo_create(s);
-        cairo_scale(cr, kScale, kScale);
-        // What a program that knows the change redraws: the text's rectangle.
-        cairo_rectangle(cr, 62, cs[3].y + 28, 200, 18);
-        cairo_clip(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        raw.text(cr, cs[3].subtitle, raw.regular12, 62, cs[3].y + 28, 200, 0x99 / 255.0, 0x99 / 255.0, 0x99 / 255.0);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-    }
+    for (auto _ : state) rawTextFrame(raw, s, cs[3], ++n);
     cairo_surface_destroy(s);
 }
 BENCHMARK(BM_RawOneTextChanged)->Unit(benchmark::kMicrosecond);
@@ -346,6 +350,12 @@ void BM_LayersFullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_LayersFullRedraw)->Unit(benchmark::kMillisecond);
 
+[[gnu::noinline]] void layerTextFrame(Tree& t, ca::Renderer& r, int n) {
+    *t.subtitles[3] = "计划 08:" + std::to_string(10 + (n % 50)) + "  实际 09:05  T3 → T2";
+    t.subtitleLayers[3]->setNeedsDisplay();
+    r.render(*t.root);
+}
+
 void BM_LayersOneTextChanged(benchmark::State& state) {
     ns::Clock::useVirtualTime(ns::Date(484560000.0));
     cairo_surface_t* iconSurface = makeIcon();
@@ -353,14 +363,8 @@ void BM_LayersOneTextChanged(benchmark::State& state) {
     ca::Renderer r({kW, kH}, kScale);
     r.render(*t.root);
     int n = 0;
-    double area = 0;
-    for (auto _ : state) {
-        *t.subtitles[3] = "计划 08:" + std::to_string(10 + (++n % 50)) + "  实际 09:05  T3 → T2";
-        t.subtitleLayers[3]->setNeedsDisplay();
-        r.render(*t.root);
-        area = r.lastDirtyArea();
-    }
-    state.counters["dirty_px"] = area;
+    for (auto _ : state) layerTextFrame(t, r, ++n);
+    state.counters["dirty_px"] = r.lastDirtyArea();
     cairo_surface_destroy(iconSurface);
 }
 BENCHMARK(BM_LayersOneTextChanged)->Unit(benchmark::kMicrosecond);

@@ -44,6 +44,14 @@ std::string title(const std::string& flightNo, const std::string& dept, const st
 
 void showImportedAlert() { UIAlertViewUtil::showAlertViewWithTitle("您的行程已经导入日历", std::nullopt, {}, "确定"); }
 
+// The events saved for an import reach the calendar together, or none does.
+bool commit(ek::EventStore& store) {
+    ns::ErrorPtr error;
+    if (store.commit(&error)) return true;
+    ns::logWarning("calendar: events not saved: %s\n", error ? error->localizedDescription().c_str() : "");
+    return false;
+}
+
 }  // namespace travel_data_detail
 
 std::shared_ptr<TravelDataManager> TravelDataManager::sharedInstance() {
@@ -284,26 +292,28 @@ ek::EventPtr TravelDataManager::makeEvent(const ek::EventStorePtr& store, const 
 
 int TravelDataManager::saveEKEvent(const ek::EventStorePtr& store, const ns::Value& candidates) {
     using travel_data_detail::text;
-    int saved = 0;
     auto d = travel_data_detail::defaults();
+    ns::Value marks = ns::Value::emptyDictionary();
     for (const ns::Value& c : candidates.asArray()) {
         const std::string key = eventKey(c);
-        if (d->integerForKey(key) == 1) continue;
+        if (d->integerForKey(key) == 1 || marks.asDictionary().contains(key)) continue;
         auto ev = makeEvent(store, text(c["title"]), text(c["startTime"]), text(c["endTime"]));
         if (!ev) {
             ns::logDebug("calendar: skipped a trip without usable times (%s)\n", ns::escapedForLog(key).c_str());
             continue;
         }
         ns::ErrorPtr error;
-        if (!store->saveEvent(ev, ek::Span::ThisEvent, &error)) {
+        if (!store->saveEvent(ev, ek::Span::ThisEvent, false, &error)) {
             ns::logWarning("calendar: event not saved: %s\n", error ? error->localizedDescription().c_str() : "");
             continue;
         }
-        d->setInteger(1, key);
-        d->synchronize();
-        ++saved;
+        marks.set(key, ns::Value(1));
     }
-    return saved;
+    if (marks.count() == 0 || !travel_data_detail::commit(*store)) return 0;
+    // One write of the marks, once their events are on the disk.
+    d->setValuesForKeysWithDictionary(marks);
+    d->synchronize();
+    return int(marks.count());
 }
 
 int TravelDataManager::addEventFromDB() {
@@ -311,7 +321,7 @@ int TravelDataManager::addEventFromDB() {
     auto rows = helper.queryNeedAddEvent();
     if (!rows) return 0;
     auto store = ek::EventStore::create();
-    int saved = 0;
+    std::vector<const Activity*> saved;
     for (const auto& row : *rows) {
         const std::string dept = LocalDataManager::getAirportNameByCode(row->startPlace).value_or("");
         const std::string dest = LocalDataManager::getAirportNameByCode(row->endPlace).value_or("");
@@ -319,11 +329,11 @@ int TravelDataManager::addEventFromDB() {
                                   row->arrTime + "［云翼行记］ ";
         auto ev = makeEvent(store, title, row->flightDate + " " + row->depTime,
                             endText(row->flightDate, row->depTime, row->arrTime));
-        if (!ev || !store->saveEvent(ev, ek::Span::ThisEvent)) continue;
-        helper.updateCalEventToYes(row->tktNum, row->couponID);
-        ++saved;
+        if (ev && store->saveEvent(ev, ek::Span::ThisEvent, false)) saved.push_back(row.get());
     }
-    return saved;
+    if (saved.empty() || !travel_data_detail::commit(*store)) return 0;
+    for (const auto* row : saved) helper.updateCalEventToYes(row->tktNum, row->couponID);
+    return int(saved.size());
 }
 
 void TravelDataManager::alertViewClickedButtonAtIndex(ui::AlertView& alert, long index) {

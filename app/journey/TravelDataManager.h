@@ -8,7 +8,9 @@
 // alarm. One key, the flight number followed by the start text, marks an
 // imported trip in the user defaults, whichever sync brought it; a trip is
 // marked only once its event was saved, and a trip whose times do not parse
-// is not imported. The candidates are copied before the import, so a later
+// is not imported. An import's events go to the calendar in one commit, and
+// their marks into the defaults in one write after it: a sync of many trips
+// costs a few disk syncs, not some for each trip. The candidates are copied before the import, so a later
 // reply cannot change a running one. The permission is answered on the
 // calendar store's queue; the import and its messages then run on the main
 // queue. Main thread otherwise; one instance for the process.

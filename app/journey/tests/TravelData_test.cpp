@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <map>
 
 #include "JourneyTestSupport.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
@@ -27,6 +31,26 @@ protected:
     }
     // Answer the first-use question as if it had been asked before.
     static void questionAnswered() { TravelDataManager::sharedInstance()->firstTipShown(); }
+    // How often each file of the folders was put in place (written, or
+    // renamed to its name) while f ran.
+    template <class F>
+    static std::map<std::string, int> filesPlacedWhile(const std::vector<std::string>& folders, F f) {
+        std::map<std::string, int> placed;
+        const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        for (const auto& folder : folders)
+            EXPECT_GE(inotify_add_watch(fd, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+        f();
+        alignas(inotify_event) char buffer[1 << 16];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && std::string(e->name).find(".tmp-") == std::string::npos) ++placed[e->name];
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        close(fd);
+        return placed;
+    }
 };
 
 TEST_F(TravelData, SyncRequestAndReplyTable) {
@@ -180,6 +204,42 @@ TEST_F(TravelData, ATripIsMarkedOnlyOnceItsEventWasSaved) {
     m->handleTravelData(syncReply(list({trip(42, "999-42", "CZ3101", "2026-07-03", "", "")})));
     EXPECT_EQ(eventCount(), 2u);
     EXPECT_EQ(defaults()->integerForKey("CZ31012026-07-03 "), 0);
+}
+
+// An import writes the defaults as often for five trips as for one, and
+// each trip's event once.
+TEST_F(TravelData, ASyncOfManyTripsWritesTheDefaultsAsOftenAsASyncOfOne) {
+    questionAnswered();
+    TravelDataManager::saveAutoAddToCalendar(true);
+    auto m = TravelDataManager::sharedInstance();
+    m->handleTravelData(syncReply(list({trip(90, "999-90", "MU5101", "2026-06-01", "08:00", "10:00", 0)})));
+    auto store = ek::EventStore::create();
+    const std::string calendar = ek::EventStore::calendarDirectory(*store->defaultCalendarForNewEvents());
+    ASSERT_TRUE(ns::FileManager::defaultManager()->createDirectoryAtPath(calendar, true));
+    const std::string preferences = ns::preferencesDirectory();
+    const std::string defaultsFile = defaults()->path().substr(defaults()->path().rfind('/') + 1);
+    auto sync = [&](std::initializer_list<ns::Value> trips) {
+        return filesPlacedWhile({preferences, calendar}, [&] { m->handleTravelData(syncReply(list(trips))); });
+    };
+    const auto one = sync({trip(91, "999-91", "CA1501", "2026-07-01", "08:00", "10:10")});
+    const auto five = sync({trip(92, "999-92", "CA1502", "2026-07-02", "08:00", "10:10"),
+                            trip(93, "999-93", "CA1503", "2026-07-03", "08:00", "10:10"),
+                            trip(94, "999-94", "CA1504", "2026-07-04", "08:00", "10:10"),
+                            trip(95, "999-95", "CA1505", "2026-07-05", "08:00", "10:10"),
+                            trip(96, "999-96", "CA1506", "2026-07-06", "08:00", "10:10"),
+                            trip(97, "999-97", "MU5102", "2026-06-02", "08:00", "10:00", 0)});
+    ASSERT_TRUE(one.count(defaultsFile));
+    EXPECT_EQ(five.at(defaultsFile), one.at(defaultsFile));
+    std::size_t events = 0;
+    for (const auto& [name, times] : five)
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0) {
+            ++events;
+            EXPECT_EQ(times, 1) << name;
+        }
+    EXPECT_EQ(events, 5u);
+    EXPECT_EQ(eventCount(), 6u);
+    for (const char* key : {"CA15022026-07-02 08:00", "CA15042026-07-04 08:00", "CA15062026-07-06 08:00"})
+        EXPECT_EQ(defaults()->integerForKey(key), 1) << key;
 }
 
 TEST_F(TravelData, FirstUseQuestion) {

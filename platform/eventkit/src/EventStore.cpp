@@ -1,9 +1,13 @@
 #include "ek/EventStore.h"
 
+#include <fcntl.h>
 #include <libical/ical.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -112,6 +116,46 @@ std::string eventPath(const Calendar& calendar, const std::string& identifier) {
     return ns::pathByAppending(EventStore::calendarDirectory(calendar), identifier + ".ics");
 }
 
+// An event's file of a commit, written under a temporary name beside its place.
+struct Staged {
+    std::string temp, path;
+};
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+bool stage(const std::string& text, const std::string& path, std::vector<Staged>& staged) {
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fchmod(fd, 0644) == 0;
+    // The disk starts on this file while the next ones are written.
+    if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    staged.push_back({std::move(temp), path});
+    return true;
+}
+
+bool syncPath(const std::string& path, bool directory) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    const bool ok = (directory ? ::fsync(fd) : ::fdatasync(fd)) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace eventstore_detail
 
 AuthorizationStatus EventStore::authorizationStatusForEntityType(EntityType type) {
@@ -147,7 +191,7 @@ std::string EventStore::calendarDirectory(const Calendar& calendar) {
     return ns::pathByAppending(ns::pathByAppending(ns::libraryDirectory(), "Calendars"), calendar.calendarIdentifier);
 }
 
-bool EventStore::saveEvent(const EventPtr& event, Span, ns::ErrorPtr* error) {
+bool EventStore::saveEvent(const EventPtr& event, Span, bool commit, ns::ErrorPtr* error) {
     using namespace eventstore_detail;
     if (!event) return false;
     if (authorizationStatusForEntityType(EntityType::Event) != AuthorizationStatus::Authorized) {
@@ -160,13 +204,36 @@ bool EventStore::saveEvent(const EventPtr& event, Span, ns::ErrorPtr* error) {
     }
     if (!event->calendar) event->calendar = defaultCalendarForNewEvents();
     if (event->eventIdentifier.empty()) event->eventIdentifier = ns::UUID::create().UUIDString();
-    auto fm = ns::FileManager::defaultManager();
-    const std::string dir = calendarDirectory(*event->calendar);
-    if (!fm->createDirectoryAtPath(dir, true) ||
-        !fm->writeString(icalText(*event), eventPath(*event->calendar, event->eventIdentifier), true)) {
-        setError(error, kErrorWriteFailed, "the event could not be written");
+    uncommitted_.push_back(event);
+    return !commit || this->commit(error);
+}
+
+bool EventStore::commit(ns::ErrorPtr* error) {
+    using namespace eventstore_detail;
+    std::vector<EventPtr> events;
+    events.swap(uncommitted_);
+    std::vector<Staged> staged;
+    staged.reserve(events.size());
+    std::vector<std::string> dirs;
+    auto fail = [&](std::size_t from) {
+        for (std::size_t i = from; i < staged.size(); ++i) ::unlink(staged[i].temp.c_str());
+        setError(error, kErrorWriteFailed, "the events could not be written");
         return false;
+    };
+    auto fm = ns::FileManager::defaultManager();
+    for (const EventPtr& event : events) {
+        const std::string dir = calendarDirectory(*event->calendar);
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) {
+            if (!fm->createDirectoryAtPath(dir, true)) return fail(0);
+            dirs.push_back(dir);
+        }
+        if (!stage(icalText(*event), eventPath(*event->calendar, event->eventIdentifier), staged)) return fail(0);
     }
+    for (const Staged& file : staged)
+        if (!syncPath(file.temp, false)) return fail(0);
+    for (std::size_t i = 0; i < staged.size(); ++i)
+        if (::rename(staged[i].temp.c_str(), staged[i].path.c_str()) != 0) return fail(i);
+    for (const std::string& dir : dirs) syncPath(dir, true);
     return true;
 }
 

@@ -91,4 +91,45 @@ TEST(EventStore, SavedEventIsAnIcsFileThatReadsBack) {
     EXPECT_TRUE(store->eventsInCalendar(*ev->calendar).empty());
 }
 
+// Saves without commit are checked at once and written by one commit; a
+// commit that cannot write one of its events puts none of them in place and
+// leaves no temporary file.
+TEST(EventStore, SavesWithoutCommitReachTheCalendarTogether) {
+    ek::EventStore::setAuthorizationStatus(ek::EntityType::Event, ek::AuthorizationStatus::Authorized);
+    auto store = ek::EventStore::create();
+    const auto& calendar = *store->defaultCalendarForNewEvents();
+    auto files = [&] {
+        return ns::FileManager::defaultManager()
+            ->contentsOfDirectoryAtPath(ek::EventStore::calendarDirectory(calendar))
+            .value_or(std::vector<std::string>{});
+    };
+    for (const char* title : {"一", "二", "三"}) {
+        auto ev = sampleEvent(store);
+        ev->title = title;
+        ASSERT_TRUE(store->saveEvent(ev, ek::Span::ThisEvent, false));
+        EXPECT_FALSE(ev->eventIdentifier.empty());
+    }
+    auto bad = sampleEvent(store);
+    bad->endDate = bad->startDate.dateByAddingTimeInterval(-60);
+    ns::ErrorPtr error;
+    EXPECT_FALSE(store->saveEvent(bad, ek::Span::ThisEvent, false, &error));
+    EXPECT_EQ(error->code(), ek::kErrorDatesInverted);
+    EXPECT_TRUE(store->eventsInCalendar(calendar).empty());
+    ASSERT_TRUE(store->commit());
+    EXPECT_EQ(store->eventsInCalendar(calendar).size(), 3u);
+    EXPECT_EQ(files().size(), 3u);
+    EXPECT_TRUE(store->commit());  // nothing kept
+
+    // The second of three events has no place to go.
+    auto lost = sampleEvent(store);
+    lost->eventIdentifier = "no-such-folder/x";
+    for (const auto& ev : {sampleEvent(store), lost, sampleEvent(store)})
+        ASSERT_TRUE(store->saveEvent(ev, ek::Span::ThisEvent, false));
+    EXPECT_FALSE(store->commit(&error));
+    EXPECT_EQ(error->code(), ek::kErrorWriteFailed);
+    EXPECT_EQ(files().size(), 3u);
+    EXPECT_TRUE(store->commit());  // the failed ones are not kept
+    EXPECT_EQ(store->eventsInCalendar(calendar).size(), 3u);
+}
+
 }  // namespace eventstore_test

@@ -319,6 +319,9 @@ struct UserDefaults::State {
 
     const Value* find(std::string_view key) { return values.asDictionary().find(key); }
 
+    // Applies the changes (an absent value removes its key) in one write.
+    bool change(const std::vector<std::pair<std::string_view, const Value*>>& changes);
+
     // Temporary files that a writer killed before its rename left behind.
     // Writers fill and rename theirs under the file lock, so none is live
     // while we hold it.
@@ -433,32 +436,61 @@ Value UserDefaults::dictionaryForKey(std::string_view key) const {
     return v.isDictionary() ? v : Value();
 }
 
-bool UserDefaults::setObject(const Value& value, std::string_view key) {
+namespace userdefaults_detail {
+
+// Whether the key and the value can be stored (a line on stderr when not).
+bool storable(std::string_view key, const Value& value) {
     if (!isPropertyListText(key)) {
         ns::logWarning("UserDefaults: a key with a NUL character or invalid UTF-8 cannot be stored\n");
         return false;
     }
     if (!value.isAbsent() && !isPropertyList(value)) {
         ns::logWarning("UserDefaults: the value for \"%.*s\" is not a property list; not stored\n",
-                     static_cast<int>(key.size()), key.data());
+                       static_cast<int>(key.size()), key.data());
         return false;
     }
-    State& s = *state_;
-    std::lock_guard lock(s.m);
-    State::FileLock fileLock(s);
-    s.refresh(true);
-    const Value* current = s.find(key);
-    if (s.pending.empty() && (value.isAbsent() ? !current : current && *current == value)) return true;
-    if (value.isAbsent())
-        s.values.remove(key);
-    else
-        s.values.set(key, value);
-    if (s.write()) {
-        s.pending.clear();
+    return true;
+}
+
+}  // namespace userdefaults_detail
+
+bool UserDefaults::State::change(const std::vector<std::pair<std::string_view, const Value*>>& changes) {
+    std::lock_guard lock(m);
+    FileLock fileLock(*this);
+    refresh(true);
+    bool changed = !pending.empty();
+    for (const auto& [key, value] : changes) {
+        const Value* current = find(key);
+        if (value->isAbsent() ? !current : current && *current == *value) continue;
+        changed = true;
+        if (value->isAbsent())
+            values.remove(key);
+        else
+            values.set(key, *value);
+    }
+    if (!changed) return true;
+    if (write()) {
+        pending.clear();
         return true;
     }
-    s.remember(key, value);
+    for (const auto& [key, value] : changes) remember(key, *value);
     return false;
+}
+
+bool UserDefaults::setObject(const Value& value, std::string_view key) {
+    return userdefaults_detail::storable(key, value) && state_->change({{key, &value}});
+}
+
+bool UserDefaults::setValuesForKeysWithDictionary(const Value& dictionary) {
+    std::vector<std::pair<std::string_view, const Value*>> changes;
+    bool all = true;
+    for (const auto& [key, value] : dictionary.asDictionary()) {
+        if (userdefaults_detail::storable(key, value))
+            changes.emplace_back(key, &value);
+        else
+            all = false;
+    }
+    return state_->change(changes) && all;
 }
 
 Value UserDefaults::dictionaryRepresentation() const {

@@ -123,6 +123,14 @@ TEST(UserDefaults, RemovalRegistrationAndValuesAPlistCannotHold) {
     EXPECT_FALSE(d->setObject(ns::Value::null(), "k"));
     EXPECT_FALSE(d->setObject(ns::Value::array({1, ns::Value::null()}), "k"));
     EXPECT_EQ(d->stringForKey("k"), "kept");
+    // Several keys in one write, as another instance reads them; what a plist cannot hold is left out.
+    EXPECT_FALSE(d->setValuesForKeysWithDictionary(
+        ns::Value::dictionary({{"m1", 1}, {"m2", "two"}, {"m3", ns::Value::null()}, {"k", "changed"}})));
+    auto other = ns::UserDefaults::createWithSuiteName("");
+    EXPECT_EQ(other->integerForKey("m1"), 1);
+    EXPECT_EQ(other->stringForKey("m2"), "two");
+    EXPECT_FALSE(other->objectForKey("m3").exists());
+    EXPECT_EQ(other->stringForKey("k"), "changed");
 
     // The registration domain is never written to the file.
     auto onDisk = ns::readPropertyListFromFile(d->path());

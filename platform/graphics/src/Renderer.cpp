@@ -189,19 +189,28 @@ __attribute__((target("avx2"))) inline __m256i overEightAVX2(__m256i s, __m256i 
     return _mm256_adds_epu8(s, _mm256_packus_epi16(rlo, rhi));
 }
 
-// The same, eight pixels at a time; clear groups are skipped, opaque ones copied.
-__attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::uint32_t* src, int n) {
-    const __m256i ones = _mm256_set1_epi32(-1), rgb = _mm256_set1_epi32(0x00FFFFFF);
+// The same, eight pixels at a time; clear groups are skipped, opaque ones
+// copied. onColor: every dst pixel is taken to be color, and is not read
+// (clear groups then become the colour).
+template <bool onColor>
+__attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::uint32_t* src, int n,
+                                                 std::uint32_t color = 0) {
+    const __m256i ones = _mm256_set1_epi32(-1), rgb = _mm256_set1_epi32(0x00FFFFFF),
+                  solid = _mm256_set1_epi32(int(color));
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
-        if (_mm256_testz_si256(s, s)) continue;
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(s, rgb), ones)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
+        __m256i* out = reinterpret_cast<__m256i*>(dst + x);
+        if (_mm256_testz_si256(s, s)) {
+            if (onColor) _mm256_storeu_si256(out, solid);
             continue;
         }
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), overEightAVX2(s, d));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(s, rgb), ones)) == -1) {
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        const __m256i d = onColor ? solid : _mm256_loadu_si256(out);
+        _mm256_storeu_si256(out, overEightAVX2(s, d));
     }
     if (x == n) return;
     // The last one to seven pixels at once, through copies (nothing past the row is touched).
@@ -209,8 +218,11 @@ __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::
     const int left = n - x;
     std::memcpy(tailSrc, src + x, std::size_t(left) * 4);
     const __m256i s = _mm256_load_si256(reinterpret_cast<const __m256i*>(tailSrc));
-    if (_mm256_testz_si256(s, s)) return;
-    std::memcpy(tailDst, dst + x, std::size_t(left) * 4);
+    if (!onColor && _mm256_testz_si256(s, s)) return;
+    if (onColor)
+        std::fill_n(tailDst, left, color);
+    else
+        std::memcpy(tailDst, dst + x, std::size_t(left) * 4);
     const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(tailDst));
     _mm256_store_si256(reinterpret_cast<__m256i*>(tailDst), overEightAVX2(s, d));
     std::memcpy(dst + x, tailDst, std::size_t(left) * 4);
@@ -218,7 +230,7 @@ __attribute__((target("avx2"))) void overRowAVX2(std::uint32_t* dst, const std::
 
 #endif
 
-// Whether overRows can run here (else Cairo composites).
+// Whether overRow can run here (else Cairo composites).
 bool fastOver() {
 #ifdef ZEL_RENDERER_AVX2
     return haveAVX2();
@@ -227,18 +239,21 @@ bool fastOver() {
 #endif
 }
 
-// src over dst for a block of rows of premultiplied ARGB words.
-inline void overRows(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, int w, int h) {
-    for (int y = 0; y < h; ++y) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * dstStride);
-        const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(y) * srcStride);
+// src over a row of n dst pixels, premultiplied ARGB words (over color
+// when it is given: dst is not read then).
+inline void overRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::optional<std::uint32_t> color) {
 #ifdef ZEL_RENDERER_AVX2
-        overRowAVX2(d, s, w);
+    if (color)
+        overRowAVX2<true>(dst, src, n, *color);
+    else
+        overRowAVX2<false>(dst, src, n);
 #else
-        for (int x = 0; x < w; ++x)
-            if (s[x]) d[x] = overPixel(s[x], d[x]);
+    for (int x = 0; x < n; ++x)
+        if (color)
+            dst[x] = overPixel(src[x], *color);
+        else if (src[x])
+            dst[x] = overPixel(src[x], dst[x]);
 #endif
-    }
 }
 
 }  // namespace renderer_detail
@@ -266,6 +281,8 @@ struct RenderData {
     renderer_detail::ShadowKey shadowKey;
     renderer_detail::Offscreen raster;
     std::uint64_t rasterGeneration = 0;
+    std::optional<ui::Color> fillColor;  // the background colour fillPixel is of
+    std::uint32_t fillPixel = 0;
 };
 
 void RenderDataDeleter::operator()(RenderData* d) const { delete d; }
@@ -322,6 +339,15 @@ struct Pass {
     // rectangle on whole pixels (then a pixel-exact image may go straight in).
     cg::Rect maskBox = cg::Rect::infinite();
     bool maskExact = true;
+    // An opaque colour the damage (within maskBox then) still owes the frame:
+    // the next picture that goes straight into the frame is put over it in the
+    // same pass, so each pixel is written once and not read; anything else
+    // that draws pays it first.
+    struct OwedFill {
+        bool owed = false;
+        std::uint32_t pixel = 0;
+        cg::Rect maskBox = cg::Rect::infinite();
+    } owed;
 };
 
 inline cg::Rect unite(const cg::Rect& a, const cg::Rect& b) {
@@ -664,11 +690,82 @@ void drawAt(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p
 void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p, double alpha, bool withShadow,
                   bool own = true);
 
+// The part of a damage rectangle an owed fill covers.
+cg::Rect owedRect(const cg::Rect& damage, const Pass& p) {
+    return p.owed.maskBox.isInfinite() ? damage : damage.intersection(p.owed.maskBox);
+}
+
+// Writes rows of the main frame inside r (pixels): the colour, and src over
+// it (or over what is there, without a colour) inside over, a part of r.
+void putRows(Pass& p, const cg::Rect& r, const cg::Rect& over, const unsigned char* src, int srcStride,
+             std::optional<std::uint32_t> color) {
+    cairo_surface_t* dst = p.r->frame.get();
+    unsigned char* d = cairo_image_surface_get_data(dst);
+    const int ds = cairo_image_surface_get_stride(dst);
+    const int x0 = int(r.minX()), x1 = int(r.maxX());
+    const bool blends = !over.isNull() && !over.isEmpty();
+    const int ox0 = blends ? int(over.minX()) : x1, ox1 = blends ? int(over.maxX()) : x1;
+    const int oy0 = blends ? int(over.minY()) : 0, oy1 = blends ? int(over.maxY()) : 0;
+    for (int y = int(r.minY()); y < int(r.maxY()); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(d + std::ptrdiff_t(y) * ds);
+        const bool inOver = y >= oy0 && y < oy1;
+        if (color) {
+            std::fill(row + x0, row + (inOver ? ox0 : x1), *color);
+            if (inOver) std::fill(row + ox1, row + x1, *color);
+        }
+        if (inOver)
+            overRow(row + ox0, reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(y - oy0) * srcStride),
+                    ox1 - ox0, color);
+    }
+    cairo_surface_mark_dirty_rectangle(dst, x0, int(r.minY()), x1 - x0, int(r.height()));
+}
+
+// Fills the damage with the colour owed, if any.
+void payOwedFill(Pass& p) {
+    if (!p.owed.owed) return;
+    p.owed.owed = false;
+    cairo_surface_flush(p.r->frame.get());
+    for (const auto& c : p.clip) {
+        const cg::Rect r = owedRect(c, p);
+        if (!r.isNull() && !r.isEmpty()) putRows(p, r, cg::Rect::null(), nullptr, 0, p.owed.pixel);
+    }
+}
+
+// The frame's pixel of an opaque colour, as Cairo fills with it.
+std::uint32_t framePixel(const ui::Color& c) {
+    std::uint32_t pixel = 0;
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&pixel), CAIRO_FORMAT_ARGB32, 1, 1, 4);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha());
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+    return pixel;
+}
+
+// Instead of filling the damage with the layer's background now, owes it,
+// when the fill is opaque and lands on whole pixels of the main frame.
+bool oweFill(cairo_t* cr, Layer& l, const ui::Color& c, double alpha, Pass& p) {
+    if (!p.r || !p.maskExact || !fastOver() || alpha < 1 || c.isPattern() || c.alpha() < 1) return false;
+    if (cairo_get_group_target(cr) != p.r->frame.get() || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
+    RenderData& rd = ensure(l);
+    if (!rd.fillColor || !(*rd.fillColor == c)) {
+        rd.fillColor = c;
+        rd.fillPixel = framePixel(c);
+    }
+    payOwedFill(p);
+    p.owed = {true, rd.fillPixel, p.maskBox};
+    return true;
+}
+
 // Puts the part fill (user space, pixel for pixel through ctm; the source
 // pixel of device pixel (x, y) is (x, y) + shift) over the main frame inside
-// the damage, without Cairo: the same pixels, at a fraction of the cost.
+// the damage, without Cairo: the same pixels, at a fraction of the cost. A
+// fill owed is put in with it.
 bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, const cairo_matrix_t& ctm, int shiftX,
-                   int shiftY, const Pass& p) {
+                   int shiftY, Pass& p) {
     if (!p.r || !p.maskExact || !fastOver()) return false;
     cairo_surface_t* dst = p.r->frame.get();
     if (cairo_get_group_target(cr) != dst || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return false;
@@ -688,24 +785,31 @@ bool overIntoFrame(cairo_t* cr, cairo_surface_t* src, const cg::Rect& fill, cons
                                                cairo_image_surface_get_height(src)))
                         .intersection(p.frameRect);
     if (!p.maskBox.isInfinite()) area = area.intersection(p.maskBox);
-    if (area.isNull() || area.isEmpty()) return true;
+    if (area.isNull() || area.isEmpty()) {
+        payOwedFill(p);
+        return true;
+    }
     cairo_surface_flush(src);
     cairo_surface_flush(dst);
-    unsigned char* d = cairo_image_surface_get_data(dst);
     const unsigned char* s = cairo_image_surface_get_data(src);
-    const int ds = cairo_image_surface_get_stride(dst), ss = cairo_image_surface_get_stride(src);
+    const int ss = cairo_image_surface_get_stride(src);
+    const std::optional<std::uint32_t> color = p.owed.owed ? std::optional(p.owed.pixel) : std::nullopt;
     for (const auto& c : p.clip) {
         const cg::Rect r = area.intersection(c);
-        if (r.isNull() || r.isEmpty()) continue;
-        const int rx = int(r.minX()), ry = int(r.minY()), rw = int(r.width()), rh = int(r.height());
-        overRows(d + std::ptrdiff_t(ry) * ds + std::ptrdiff_t(rx) * 4, ds,
-                 s + std::ptrdiff_t(ry + shiftY) * ss + std::ptrdiff_t(rx + shiftX) * 4, ss, rw, rh);
-        cairo_surface_mark_dirty_rectangle(dst, rx, ry, rw, rh);
+        const bool blends = !r.isNull() && !r.isEmpty();
+        const cg::Rect under = color ? owedRect(c, p) : r;
+        if (under.isNull() || under.isEmpty()) continue;
+        const cg::Rect over = blends ? r.intersection(under) : cg::Rect::null();
+        const unsigned char* from =
+            blends ? s + std::ptrdiff_t(int(over.minY()) + shiftY) * ss + std::ptrdiff_t(int(over.minX()) + shiftX) * 4
+                   : nullptr;
+        putRows(p, under, over, from, ss, color);
     }
+    p.owed.owed = false;
     return true;
 }
 
-void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, const Pass& p) {
+void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, Pass& p) {
     ImageSource src;
     if (!imageSource(l, st, src)) return;
     const cg::Rect dest = imageRect(l, st, src);
@@ -734,6 +838,7 @@ void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, const
                                                           int(std::lround(toPattern.y0)), p)))
             return;
     }
+    payOwedFill(p);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(src.surface);
     cairo_pattern_set_matrix(pat, &m);
     cairo_pattern_set_extend(pat, exact ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
@@ -753,6 +858,7 @@ void drawImage(cairo_t* cr, const Layer& l, const State& st, double alpha, const
 }
 
 void drawShape(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p, double alpha) {
+    payOwedFill(p);
     const ShapeLayer& shape = Access::shape(l);
     const cg::Rect box = shape.shapeBounds(st);
     if (box.isNull() || box.isEmpty()) return;
@@ -913,11 +1019,13 @@ void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, P
         cairo_new_path(cr);
         if (clipInside(p, h, bounds, radius)) {
             // The damage lies inside the shape: filling it is the same and cheaper than the curves.
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            for (const auto& c : p.clip) cairo_rectangle(cr, c.minX(), c.minY(), c.width(), c.height());
-            fillWithColor(cr, *st.backgroundColor, alpha);
-            cairo_restore(cr);
+            if (!oweFill(cr, l, *st.backgroundColor, alpha, p)) {
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                for (const auto& c : p.clip) cairo_rectangle(cr, c.minX(), c.minY(), c.width(), c.height());
+                fillWithColor(cr, *st.backgroundColor, alpha);
+                cairo_restore(cr);
+            }
         } else {
             roundedRect(cr, bounds, radius);
             fillWithColor(cr, *st.backgroundColor, alpha);
@@ -947,6 +1055,7 @@ void paintContent(cairo_t* cr, Layer& l, const State& st, const Homography& h, P
     if (!l.sublayers().empty()) {
         forEachInDrawingOrder(l, [&](Layer* c) { draw(cr, *c, h, &st, p); });
     }
+    payOwedFill(p);  // when no picture took it
     if (clip) {
         cairo_restore(cr);
         p.maskBox = outerMaskBox;
@@ -1102,6 +1211,13 @@ void composite(cairo_t* cr, const Offscreen& off, const Homography& h, double al
     cairo_restore(cr);
 }
 
+// Whether the layer paints nothing of its own but its picture (if it has
+// one), and its sublayers, if any, straight into what is below.
+bool picturesOnly(const Layer& l, const State& st) {
+    return !l.mask() && !visibleColor(st.backgroundColor) && !(st.borderWidth > 0 && visibleColor(st.borderColor)) &&
+           !drawsShadow(l, st) && !Access::isShape(l) && (st.opacity >= 1 || l.sublayers().empty());
+}
+
 // Whether the layer paints at most one thing (so its opacity can go straight into that paint).
 bool singlePaint(const Layer& l, const State& st) {
     if (!l.sublayers().empty() || l.mask()) return false;
@@ -1185,10 +1301,13 @@ void drawAt(cairo_t* cr, Layer& l, const State& st, const Homography& h, Pass& p
     if (!p.model) {
         double q = 0;
         if (const auto* tr = Access::transition(l, p.now, q)) {
+            payOwedFill(p);
             drawTransition(cr, l, st, h, p, *tr, q);
             return;
         }
     }
+    // A fill owed goes on to a picture only through layers that draw nothing else.
+    if (p.owed.owed && !(picturesOnly(l, st) && !l.shouldRasterize() && h.isAffine())) payOwedFill(p);
     if (l.shouldRasterize()) {
         RenderData& rd = ensure(l);
         const double scale = l.rasterizationScale();
@@ -1474,6 +1593,7 @@ bool Renderer::render(Layer& root, const cg::Rect& dirty) {
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
     draw(cr, root, base, nullptr, p);
+    payOwedFill(p);
     cairo_destroy(cr);
     cairo_surface_flush(im.frame.get());
     lastLayersDrawn_ = p.drawn;

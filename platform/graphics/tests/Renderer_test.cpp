@@ -571,7 +571,8 @@ TEST(Renderer, AChangedTextRedrawsOnlyItsInkAndMatchesAFullRender) {
 // Pictures drawn pixel for pixel over others are put in the frame by the
 // renderer's own loop: every byte is the one Cairo's over gives (clear,
 // opaque and partly covered pixels, rows of any length, under a mask on
-// whole pixels or a rounded one).
+// whole pixels or a rounded one, and redrawn over a plain colour that the
+// loop puts in with them).
 TEST(Renderer, PicturesOverPicturesMatchCairo) {
     constexpr int kW = 64, kH = 40;
     std::mt19937 rng(7);
@@ -613,26 +614,36 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
         }
     } drawer;
     drawer.image = cg::Image::createWithRGBA(37, 23, over.rgba.data(), 37 * 4, true);
+    const ui::Color plain = *ui::Color::fromHexString("#53ab3a");
     struct Case {
         const char* name;
         Rect mask;  // null: no mask
         double radius;
         bool drawn = false;
+        bool redrawnOverPlain = false;  // drawn over a plain colour, then drawn again
     };
-    for (const Case& c : {Case{"no mask", Rect::null(), 0}, Case{"a mask on whole pixels", Rect(9, 7, 21, 30), 0},
-                          Case{"a rounded mask", Rect(9, 7, 21, 30), 6}, Case{"drawn", Rect::null(), 0, true},
-                          Case{"drawn, a mask on whole pixels", Rect(9, 7, 21, 30), 0, true}}) {
+    for (const Case& c :
+         {Case{"no mask", Rect::null(), 0}, Case{"a mask on whole pixels", Rect(9, 7, 21, 30), 0},
+          Case{"a rounded mask", Rect(9, 7, 21, 30), 6}, Case{"drawn", Rect::null(), 0, true},
+          Case{"drawn, a mask on whole pixels", Rect(9, 7, 21, 30), 0, true},
+          Case{"redrawn over a plain colour", Rect::null(), 0, true, true},
+          Case{"redrawn over a plain colour, a mask on whole pixels", Rect(9, 7, 21, 30), 0, true, true},
+          Case{"redrawn over a plain colour, a rounded mask", Rect(9, 7, 21, 30), 6, true, true}}) {
         SCOPED_TRACE(c.name);
         auto root = rootOf(kW, kH);
         auto bottom = box(Rect(0, 0, kW, kH), std::nullopt);
-        bottom->setContents(cg::Image::createWithRGBA(kW, kH, under.rgba.data(), kW * 4, true));
+        if (c.redrawnOverPlain)
+            bottom->setBackgroundColor(plain);
+        else
+            bottom->setContents(cg::Image::createWithRGBA(kW, kH, under.rgba.data(), kW * 4, true));
         root->addSublayer(bottom);
-        LayerPtr parent = root;
+        LayerPtr parent = c.redrawnOverPlain ? bottom : root;
         if (!c.mask.isNull()) {
-            parent = box(c.mask, std::nullopt);
-            parent->setMasksToBounds(true);
-            parent->setCornerRadius(c.radius);
-            root->addSublayer(parent);
+            auto masking = box(c.mask, std::nullopt);
+            masking->setMasksToBounds(true);
+            masking->setCornerRadius(c.radius);
+            parent->addSublayer(masking);
+            parent = masking;
         }
         auto top =
             box(Rect(3, 5, 37, 23).offsetBy(c.mask.isNull() ? 0 : -c.mask.minX(), c.mask.isNull() ? 0 : -c.mask.minY()),
@@ -646,12 +657,23 @@ TEST(Renderer, PicturesOverPicturesMatchCairo) {
         parent->addSublayer(top);
         ca::Renderer r({kW, kH}, 1, ui::Color::blackColor());
         r.render(*root);
+        if (c.redrawnOverPlain) {
+            top->setNeedsDisplay();
+            r.render(*root);
+            ASSERT_EQ(r.lastDirtyRects().size(), 1u);
+            EXPECT_LT(r.lastDirtyArea(), 37 * 23 + 1);
+        }
 
         cairo_surface_t* want = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
         cairo_t* cr = cairo_create(want);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
+        if (c.redrawnOverPlain) {
+            cairo_set_source_rgb(cr, plain.red(), plain.green(), plain.blue());
+            cairo_paint(cr);
+        }
         for (const Picture* p : {&under, static_cast<const Picture*>(&over)}) {
+            if (p == &under && c.redrawnOverPlain) continue;
             cairo_surface_t* s = cairo_image_surface_create_for_data(
                 reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p->argb.data())), CAIRO_FORMAT_ARGB32, p->w,
                 p->h, p->w * 4);

@@ -4,6 +4,12 @@
 // with setAccessAnswer (granted unless told otherwise) and keeps it. Saved
 // events are iCalendar files in the sandbox, one per event, under
 // Library/Calendars/<calendar id>/.
+//
+// A save without commit is checked and kept by the store until commit()
+// writes every event kept: all of them reach the disk together (each file
+// synced after all are written, then put in place, then the folder synced),
+// or, when one cannot be written, none is put in place. A store that goes
+// away drops what it kept.
 
 #include <functional>
 #include <memory>
@@ -69,10 +75,18 @@ public:
     // The one calendar of the sandbox.
     CalendarPtr defaultCalendarForNewEvents() const;
 
-    // Writes the event's file (replacing an earlier save of the same event).
-    // Refused without authorisation, with an end before the start, or when
-    // the file cannot be written; error (when given) says which.
-    bool saveEvent(const EventPtr& event, Span span, ns::ErrorPtr* error = nullptr);
+    // Writes the event's file (replacing an earlier save of the same event),
+    // with the events kept uncommitted. Refused without authorisation, with an
+    // end before the start, or when a file cannot be written; error (when
+    // given) says which.
+    bool saveEvent(const EventPtr& event, Span span, ns::ErrorPtr* error = nullptr) {
+        return saveEvent(event, span, true, error);
+    }
+    // The same; without commit the event is checked, given its identifier and
+    // kept for the next commit.
+    bool saveEvent(const EventPtr& event, Span span, bool commit, ns::ErrorPtr* error = nullptr);
+    // Writes every event kept since the last commit (true when there is none).
+    bool commit(ns::ErrorPtr* error = nullptr);
     bool removeEvent(const EventPtr& event, Span span, ns::ErrorPtr* error = nullptr);
 
     // Every event saved in the calendar, read back from its files, ordered by
@@ -80,6 +94,9 @@ public:
     std::vector<EventPtr> eventsInCalendar(const Calendar& calendar) const;
     // The folder of a calendar's files.
     static std::string calendarDirectory(const Calendar& calendar);
+
+private:
+    std::vector<EventPtr> uncommitted_;
 };
 using EventStorePtr = std::shared_ptr<EventStore>;
 

@@ -75,6 +75,9 @@ public:
     bool setDouble(double value, std::string_view key) { return setObject(Value(value), key); }
     bool setFloat(float value, std::string_view key) { return setObject(Value(value), key); }
     bool removeObjectForKey(std::string_view key) { return setObject(Value(), key); }
+    // Each key of the dictionary set to its value, in one write of the file;
+    // an entry that is no property list is left out, and the answer is false.
+    bool setValuesForKeysWithDictionary(const Value& dictionary);
 
     // The domain's values over the registration domain's.
     Value dictionaryRepresentation() const;
