@@ -332,7 +332,12 @@ int TravelDataManager::addEventFromDB() {
         if (ev && store->saveEvent(ev, ek::Span::ThisEvent, false)) saved.push_back(row.get());
     }
     if (saved.empty() || !travel_data_detail::commit(*store)) return 0;
-    for (const auto* row : saved) helper.updateCalEventToYes(row->tktNum, row->couponID);
+    helper.inTransaction(
+        DbHelper::kActivityDB,
+        [&] {
+            for (const auto* row : saved) helper.updateCalEventToYes(row->tktNum, row->couponID);
+        },
+        "calendar: the trips' marks were not stored");
     return int(saved.size());
 }
 

@@ -90,30 +90,6 @@ bool writeRow(StorageDatabase& db, const City& city) {
 
 ns::Value typeArgument(std::string_view type) { return intOfText(type); }
 
-// Opens PrimaryDB and writes rows in one exclusive transaction; a failure
-// is logged with the given text and answers NO.
-template <class Rows>
-bool inTransaction(DbHelper& helper, const char* failure, Rows&& rows) {
-    if (!helper.openDataBase(DbHelper::kPrimaryDB)) {
-        log("open DB failure");
-        return false;
-    }
-    StorageDatabase& database = *helper.db();
-    bool ok = database.beginExclusiveTransaction();
-    if (ok) {
-        rows(database);
-        ok = database.commit();
-        if (!ok) {
-            log(failure);
-            database.rollback();
-        }
-    } else {
-        log(failure);
-    }
-    helper.closeDatabase();
-    return ok;
-}
-
 // ---- the search over the in-use rows, kept in memory ----
 //
 // A search by keyword tests four columns and a decoded one of every row; the
@@ -364,10 +340,14 @@ bool CityHelper::insertAirport(const City& city) {
 
 bool CityHelper::insertAirports(const CityList& cities) {
     using namespace city_helper_detail;
-    return inTransaction(*this, "Error while insert data to ZEL_CITY", [&](StorageDatabase& database) {
-        for (const auto& city : cities)
-            if (city) database.executeUpdate(kInsert, insertArguments(*city));
-    });
+    return inTransaction(
+        kPrimaryDB,
+        [&] {
+            StorageDatabase& database = *db();
+            for (const auto& city : cities)
+                if (city) database.executeUpdate(kInsert, insertArguments(*city));
+        },
+        "Error while insert data to ZEL_CITY");
 }
 
 bool CityHelper::updateAirport(const City& city) {
@@ -377,25 +357,32 @@ bool CityHelper::updateAirport(const City& city) {
 
 bool CityHelper::writeAirports(const CityList& cities) {
     using namespace city_helper_detail;
-    return inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
-        for (const auto& city : cities)
-            if (city) writeRow(database, *city);
-    });
+    return inTransaction(
+        kPrimaryDB,
+        [&] {
+            StorageDatabase& database = *db();
+            for (const auto& city : cities)
+                if (city) writeRow(database, *city);
+        },
+        "Error while update data to ZEL_CITY");
 }
 
 bool CityHelper::updateAirports(const CityList& cities, bool* allWritten) {
     using namespace city_helper_detail;
     bool every = true;
-    const bool committed = inTransaction(*this, "Error while update data to ZEL_CITY", [&](StorageDatabase& database) {
-        for (const auto& city : cities) {
-            if (!city) continue;
-            const bool ok =
-                city->isUse == 1
-                    ? writeRow(database, *city)
-                    : database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?", {textArgument(city->cityCode)});
-            every = every && ok;
-        }
-    });
+    const bool committed = inTransaction(
+        kPrimaryDB,
+        [&] {
+            StorageDatabase& database = *db();
+            for (const auto& city : cities) {
+                if (!city) continue;
+                const bool ok = city->isUse == 1 ? writeRow(database, *city)
+                                                 : database.executeUpdate("DELETE FROM ZEL_CITY WHERE CityCode = ?",
+                                                                          {textArgument(city->cityCode)});
+                every = every && ok;
+            }
+        },
+        "Error while update data to ZEL_CITY");
     if (allWritten) *allWritten = committed && every;
     return committed;
 }

@@ -223,6 +223,21 @@ bool DbHelper::executeUpdateIn(int type, std::string_view sql, const std::vector
     return ok;
 }
 
+bool DbHelper::inTransaction(int type, const std::function<void()>& body, const char* failure) {
+    const bool kept = keepsOpen_;
+    keepsOpen_ = true;
+    bool ok = openDataBase(type) && db_->beginExclusiveTransaction();
+    if (ok) {
+        body();
+        ok = db_ && openType_ == type && db_->commit();
+        if (!ok && db_) db_->rollback();
+    }
+    if (!ok) ns::logWarning("%s\n", failure);
+    keepsOpen_ = kept;
+    if (!kept) closeNow();
+    return ok;
+}
+
 bool DbHelper::executeQueryIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
                               const std::function<bool(const StorageResultSet& rs)>& row, const char* openFailure) {
     if (!openDataBase(type)) {
@@ -292,7 +307,8 @@ bool DbHelper::migrateDatabase(int type) {
 bool DbHelper::isInstalled(int type) {
     const DatabaseInfo* info = databaseInfo(type);
     if (!info) return false;
-    auto attributes = ns::FileManager::defaultManager()->attributesOfItemAtPath(DbHelper().pathToDatabase(info->fileName));
+    auto attributes =
+        ns::FileManager::defaultManager()->attributesOfItemAtPath(DbHelper().pathToDatabase(info->fileName));
     return attributes && attributes->size > 0;
 }
 

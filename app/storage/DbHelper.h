@@ -73,6 +73,13 @@ public:
     bool executeQueryIn(int type, std::string_view sql, const std::vector<ns::Value>& arguments,
                         const std::function<bool(const StorageResultSet& rs)>& row, const char* openFailure = nullptr);
 
+    // Runs body inside one exclusive transaction of the database of that type:
+    // the table operations of this helper in body share its connection, so a
+    // list of rows costs one commit, not one each. body uses this database
+    // only. False, with failure logged and nothing written, when the database
+    // does not open, the transaction does not begin or its commit fails.
+    bool inTransaction(int type, const std::function<void()>& body, const char* failure);
+
     const std::shared_ptr<StorageDatabase>& db() const { return db_; }
     void setDb(std::shared_ptr<StorageDatabase> db) { db_ = std::move(db); }
 

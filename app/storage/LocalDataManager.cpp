@@ -4,6 +4,7 @@
 
 #include "ZelCore/Network/qorinReq.h"
 #include "ZelCore/Utils/ExtensionDataManager.h"
+#include "ZelCore/Utils/FileUtil.h"
 #include "ZelCore/Utils/QRImageManager.h"
 #include "app/sharing/ShareManager.h"
 #include "app/sharing/WeiboServiceManager.h"
@@ -12,15 +13,14 @@
 #include "app/storage/CityHelper.h"
 #include "app/storage/MessageHelper.h"
 #include "app/storage/MyJourneyDBHelper.h"
-#include "app/storage/SubFlightStatusHelper.h"
 #include "app/storage/NewMessageHelper.h"
+#include "app/storage/SubFlightStatusHelper.h"
 #include "app/storage/UserInfoHelper.h"
 #include "app/storage/UserOperationRecorder.h"
 #include "app/storage/ZelCache.h"
 #include "ns/Crypto.h"
 #include "ns/DarwinNotificationCenter.h"
 #include "ns/Dispatch.h"
-#include "ZelCore/Utils/FileUtil.h"
 #include "ns/FileManager.h"
 #include "ns/Keychain.h"
 #include "ns/KeyedArchiver.h"
@@ -177,9 +177,8 @@ std::shared_ptr<Activity> activityFromTrip(const ns::Value& trip, bool full) {
     return a;
 }
 
-void storeTrip(const ns::Value& trip, bool full, long type) {
+void storeTrip(ActivityHelper& helper, const ns::Value& trip, bool full, long type) {
     auto activity = activityFromTrip(trip, full);
-    ActivityHelper helper;
     if (helper.isActivityExist(activity->tktNum, activity->couponID)) {
         activity->infoType = (!full || type != 0) ? 1 : 0;
         helper.update(*activity);
@@ -434,12 +433,26 @@ std::optional<std::string> LocalDataManager::loginName() {
 // ---- trips and statistics ----
 
 void LocalDataManager::saveTravelInfo(const ns::Value& trips) {
-    for (const auto& trip : trips.asArray()) addTravel(trip, 0);
+    // One commit for the list: a commit per trip kept the main thread waiting
+    // for the disk several times a trip.
+    ActivityHelper helper;
+    helper.inTransaction(
+        DbHelper::kActivityDB,
+        [&] {
+            for (const auto& trip : trips.asArray()) local_data_detail::storeTrip(helper, trip, true, 0);
+        },
+        "saveTravelInfo: the trips were not stored");
 }
 
-void LocalDataManager::addTravel(const ns::Value& trip) { local_data_detail::storeTrip(trip, false, 0); }
+void LocalDataManager::addTravel(const ns::Value& trip) {
+    ActivityHelper helper;
+    local_data_detail::storeTrip(helper, trip, false, 0);
+}
 
-void LocalDataManager::addTravel(const ns::Value& trip, long type) { local_data_detail::storeTrip(trip, true, type); }
+void LocalDataManager::addTravel(const ns::Value& trip, long type) {
+    ActivityHelper helper;
+    local_data_detail::storeTrip(helper, trip, true, type);
+}
 
 void LocalDataManager::updateTravel(const ns::Value& trip, long type) {
     ActivityHelper helper;

@@ -273,7 +273,8 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     EXPECT_EQ(watchHeard, 1);
     ns::DarwinNotificationCenter::defaultCenter()->removeObserver(watch);
     EXPECT_FALSE(ExtensionDataManager::getHomePageInfo().exists());
-    EXPECT_FALSE(ns::UserDefaults::createWithSuiteName(ShareManager::kIMessageGroups[0])->objectForKey("travelInfo").exists());
+    EXPECT_FALSE(
+        ns::UserDefaults::createWithSuiteName(ShareManager::kIMessageGroups[0])->objectForKey("travelInfo").exists());
 
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM ZEL_SUBFLIGHTSTATUS", DbHelper::kNewMessageDB), 0);
     EXPECT_EQ(ExtensionDataManager::getSubFlightArray().count(), 0u);
@@ -284,9 +285,9 @@ TEST_F(LocalDataManagerTest, LoginSaveThenLogoutStateTable) {
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM ZEL_USERINFO WHERE ISACTIVE = 1"), 0);
     EXPECT_FALSE(exists(UserInfo::filePath()));
     EXPECT_EQ(ExtensionDataManager::getIphoneSID(), std::nullopt);
-    for (const char* key : {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount", "ruserkey", "ruserpwd",
-                            "friends", "historyflag", "FfpListData", "HaveShownPresentHintFlag", "HomepageInfoData",
-                            "newHomepageData"})
+    for (const char* key :
+         {"tripamount", "triptotaltime", "triptotalmileage", "tripopenamount", "ruserkey", "ruserpwd", "friends",
+          "historyflag", "FfpListData", "HaveShownPresentHintFlag", "HomepageInfoData", "newHomepageData"})
         EXPECT_FALSE(defaults()->objectForKey(key).exists()) << key;
     EXPECT_EQ(defaults()->objectForKey("NewChatSystermFlag"), ns::Value(0));
     EXPECT_TRUE(UserOperationRecorder::sharedInstance()->homepageForceUpdate());
@@ -342,7 +343,8 @@ TEST_F(LocalDataManagerTest, LoginAnswerVariants) {
 TEST_F(LocalDataManagerTest, AStoredLoginIsToldToTheWatch) {
     auto center = ns::DarwinNotificationCenter::defaultCenter();
     int told = 0;
-    center->addObserver("LoginWatchNotification", [&told](const std::string&) { ++told; }, &told);
+    center->addObserver(
+        "LoginWatchNotification", [&told](const std::string&) { ++told; }, &told);
     ASSERT_TRUE(LocalDataManager::saveAllInfo(local_data_test::loginAnswer()));
     EXPECT_TRUE(ns::Clock::runUntil([&told] { return told == 1; }, 10));
     center->removeEveryObserver(&told);
@@ -386,8 +388,9 @@ TEST_F(LocalDataManagerTest, BindInfoReplacesTheAccountsInTheRow) {
 TEST_F(LocalDataManagerTest, LoginTokensGoToTheKeychainAndLeaveAtLogout) {
     ns::Value answer = local_data_test::loginAnswer();
     ns::Value user = answer["puserinfo"];
-    user.set("ptwitterdata", ns::Value::array({ns::Value::dictionary(
-                                 {{"ptwitterid", "t1"}, {"ptype", 0}, {"pkey", "SINA-TOKEN-42"}, {"ppwd", "UID-42"}})}));
+    user.set("ptwitterdata",
+             ns::Value::array({ns::Value::dictionary(
+                 {{"ptwitterid", "t1"}, {"ptype", 0}, {"pkey", "SINA-TOKEN-42"}, {"ppwd", "UID-42"}})}));
     answer.set("puserinfo", user);
     ASSERT_TRUE(ns::Keychain::set(UserTwitterInfo::tokenService("77"), "SinaWeibo", "someone else's"));
     ASSERT_TRUE(LocalDataManager::saveAllInfo(answer));
@@ -485,6 +488,31 @@ TEST_F(LocalDataManagerTest, HeadImageOnlyFetchesWebAddresses) {
     ns::Clock::runUntil([] { return false; }, 0.05);
     EXPECT_EQ(photoNotifications_, 1);
     EXPECT_EQ(server.hits, 0);
+}
+
+namespace local_data_test {
+// SQLite's file change counter: bytes 24..27 of the header, one more for
+// every committed write transaction.
+std::uint32_t commitsOf(const std::string& path) {
+    const auto data = ns::FileManager::defaultManager()->readData(path);
+    if (!data || data->size() < 28) return 0;
+    const auto& b = *data;
+    return std::uint32_t(b[24]) << 24 | std::uint32_t(b[25]) << 16 | std::uint32_t(b[26]) << 8 | b[27];
+}
+}  // namespace local_data_test
+
+TEST_F(LocalDataManagerTest, ASyncedListOfTripsIsStoredInOneCommit) {
+    using local_data_test::commitsOf;
+    using local_data_test::trip;
+    const std::string path = ActivityHelper().pathToDatabase(DbHelper::databaseInfo(DbHelper::kActivityDB)->fileName);
+    LocalDataManager::saveTravelInfo(ns::Value::array({trip(1, "781-1", 1)}));
+    const std::uint32_t before = commitsOf(path);
+    ns::Value trips = ns::Value::emptyArray();
+    for (int i = 2; i <= 6; ++i) trips.append(trip(i, ("781-" + std::to_string(i)).c_str(), 1));
+    trips.append(trip(1, "781-1", 1));  // one already stored: updated in the same commit
+    LocalDataManager::saveTravelInfo(trips);
+    EXPECT_EQ(commitsOf(path), before + 1);
+    EXPECT_EQ(ActivityHelper().queryAll()->size(), 6u);
 }
 
 TEST_F(LocalDataManagerTest, TripsAreInsertedOnceAndUpdatedByTicketAndCoupon) {
